@@ -44,3 +44,27 @@ class EMathError : public Exception {
 public:
   explicit EMathError(std::string Msg = "Erro aritmético de ponto flutuante") : Exception(std::move(Msg)) {}
 };
+
+// Exception classes of the numeric core; each carries only its message.
+#define QX_DECLARE_EXCEPTION(Name, Parent) \
+  class Name : public Parent { public: explicit Name(std::string Msg = {}) : Parent(std::move(Msg)) {} };
+QX_DECLARE_EXCEPTION(EOperatorExpected, Exception)
+QX_DECLARE_EXCEPTION(EExpected_Open, Exception)
+QX_DECLARE_EXCEPTION(EExpected_Close, Exception)
+QX_DECLARE_EXCEPTION(EIdentExpected, Exception)
+QX_DECLARE_EXCEPTION(ETypeMismatch, Exception)
+QX_DECLARE_EXCEPTION(EMyDivByZero, Exception)
+QX_DECLARE_EXCEPTION(EImprDim, Exception)
+QX_DECLARE_EXCEPTION(EExpectedTabSim, Exception)
+QX_DECLARE_EXCEPTION(EIterMax, Exception)
+QX_DECLARE_EXCEPTION(ESingMat, Exception)
+QX_DECLARE_EXCEPTION(EHouse, Exception)
+QX_DECLARE_EXCEPTION(EInvalidParam, Exception)
+QX_DECLARE_EXCEPTION(ETabVarException, Exception)
+QX_DECLARE_EXCEPTION(EInvalidIndexVar, ETabVarException)
+QX_DECLARE_EXCEPTION(EUnknownVariable, ETabVarException)
+#undef QX_DECLARE_EXCEPTION
+
+// Raises the exception of Code with its fixed Portuguese message; Text fills code 1006's
+// pattern and is the message of codes outside the table. Never returns.
+[[noreturn]] void RaiseCodedError(int Code, const std::string& Text = {});
