@@ -1,6 +1,7 @@
 #include "qxFuncoesDeEscalares.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "qxConstTypes.h"
@@ -40,7 +41,8 @@ double ScalarPower(double X, double Y) {
   if (EitherMissing(X, Y)) return MissValue;
   try {
     // The extended result may still be too large for a Double.
-    return Guarded(static_cast<double>(RealPower(X, Y)));
+    const long double R = RealPower(X, Y);
+    return std::fabs(R) <= std::numeric_limits<double>::max() ? static_cast<double>(R) : MissValue;
   } catch (const EMathError&) {
     return MissValue;
   }

@@ -1,6 +1,7 @@
 #include "qxMath.h"
 
 #include <cmath>
+#include <limits>
 
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
@@ -8,10 +9,10 @@
 
 namespace {
 
+// An extended result stored as Double; beyond the Double range is an overflow.
 double CheckedDouble(long double Value) {
-  const double Result = static_cast<double>(Value);
-  if (!std::isfinite(Result)) throw EMathError();
-  return Result;
+  if (!(std::fabs(Value) <= std::numeric_limits<double>::max())) throw EMathError();
+  return static_cast<double>(Value);
 }
 
 }  // namespace
