@@ -63,7 +63,10 @@ void ListFolder(const fs::path& Folder, std::vector<std::string>& List, bool Rec
   std::vector<fs::directory_entry> Entries;
   for (fs::directory_iterator It(Folder, Ec), End; !Ec && It != End; It.increment(Ec)) Entries.push_back(*It);
   std::sort(Entries.begin(), Entries.end(), [](const fs::directory_entry& A, const fs::directory_entry& B) {
-    return A.path().filename().string() < B.path().filename().string();
+    // Name order as users read it: without regard to case, exact bytes breaking ties.
+    const std::string NA = A.path().filename().string(), NB = B.path().filename().string();
+    int C = CompareTextFold(NA, NB);
+    return C != 0 ? C < 0 : NA < NB;
   });
   const std::string Prefix = AddTrailingBackslash(Folder.string());
   for (const fs::directory_entry& E : Entries) {

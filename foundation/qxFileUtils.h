@@ -21,9 +21,10 @@ std::string MakeUniqueFileName(const std::string& Dir, const std::string& Prefix
 
 // Decides which directory entries FindFolderFiles lists (an empty filter accepts all).
 using TqxEntryFilter = std::function<bool(const std::filesystem::directory_entry&)>;
-// Appends to List the full path of every entry of Folder that Filter accepts, in name order,
-// each subfolder's entries (when Recursive) right after the subfolder itself; symbolic links to
-// folders are listed but not entered, unreadable subfolders are skipped. Raises Exception
+// Appends to List the full path of every entry of Folder that Filter accepts, in name order
+// (without regard to case), each subfolder's entries (when Recursive) right after the subfolder
+// itself; symbolic links to folders are listed but not entered, unreadable subfolders are
+// skipped. Raises Exception
 // "Invalid starting directory" when Folder is not a folder. The current folder never changes.
 void FindFolderFiles(const std::string& Folder, std::vector<std::string>& List, bool Recursive,
                      const TqxEntryFilter& Filter);

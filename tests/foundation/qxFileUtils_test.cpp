@@ -123,7 +123,7 @@ TEST(qxFileUtils, PrivateTempFolderIsRemovedWhenTheProgramExits) {
 }
 
 TEST_F(FileUtilsTest, FindFolderFilesListsFullPathsInNameOrder) {
-  Touch("b.DLL");
+  Touch("B.DLL");
   Touch("a.txt");
   Touch("c.dll");
   Touch("sub/z.dll");
@@ -137,11 +137,11 @@ TEST_F(FileUtilsTest, FindFolderFilesListsFullPathsInNameOrder) {
   };
   Strings List{"kept"};
   FindFolderFiles(Root, List, false, Dll);
-  EXPECT_EQ(List, (Strings{"kept", Root + "b.DLL", Root + "c.dll"}));
+  EXPECT_EQ(List, (Strings{"kept", Root + "B.DLL", Root + "c.dll"}));
 
   Strings All;
   FindFolderFiles(Root.substr(0, Root.size() - 1), All, true, nullptr);   // without the final "/"
-  EXPECT_EQ(All, (Strings{Root + "a.txt", Root + "b.DLL", Root + "c.dll", Root + "link", Root + "sub",
+  EXPECT_EQ(All, (Strings{Root + "a.txt", Root + "B.DLL", Root + "c.dll", Root + "link", Root + "sub",
                           Root + "sub/deeper", Root + "sub/deeper/y.DLL", Root + "sub/z.dll"}));
   EXPECT_EQ(fs::current_path(), Cwd);
 
