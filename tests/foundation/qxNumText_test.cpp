@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <string>
+
+#include "qxNumText.h"
+
+namespace {
+
+struct FormatCase {
+  double Value;
+  int P, D;
+  const char* Text;
+};
+
+// Expected texts derived by hand from the general-format rule.
+const FormatCase kFormatCases[] = {
+    {1234.5, 10, 3, "1234.5"},
+    {0.000001, 10, 3, "1E-006"},
+    {1.5E12, 10, 3, "1.5E012"},
+    {0.0001, 10, 3, "0.0001"},
+    {9999999999.0, 10, 3, "9999999999"},
+    {1E10, 10, 3, "1E010"},
+    {100, 2, 3, "1E002"},
+    {2.5, 1, 3, "2"},       // exact tie: to even
+    {3.5, 1, 3, "4"},
+    {0.125, 2, 3, "0.12"},  // exact tie: to even
+    {0.375, 2, 3, "0.38"},
+    {0.000001, 12, 7, "1E-0006"},  // exponent digits clamp to 4
+    {-0.0, 7, 3, "0"},
+    {0.10000000149011612, 10, 3, "0.1000000015"},
+    {-1.0E16, 10, 3, "-1E016"},
+    {9.9999, 3, 3, "10"},  // rounding carries into a new digit
+    {99999.5, 5, 3, "1E005"},
+    {0.5, 15, 0, "0.5"},
+    {1E-5, 15, 0, "1E-5"},
+    {123456789012345678.0, 15, 0, "1.23456789012346E17"},
+    {-2.75, 15, 0, "-2.75"},
+};
+
+void CheckFormatTable() {
+  for (const auto& C : kFormatCases)
+    EXPECT_EQ(FormatFloat(C.Value, C.P, C.D), C.Text) << C.Value << " P=" << C.P << " D=" << C.D;
+}
+
+}  // namespace
+
+TEST(FormatFloat, GeneralFormatTable) { CheckFormatTable(); }
+
+TEST(FormatFloat, IgnoresTheProcessLocale) {
+  // A pt_BR locale uses a decimal comma; the formatter must not.
+  const std::string Old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "pt_BR.UTF-8 locale not installed";
+  CheckFormatTable();
+  double V = 0;
+  EXPECT_TRUE(TryParseFloat("1.5", V));
+  EXPECT_EQ(V, 1.5);
+  std::setlocale(LC_ALL, Old.c_str());
+}
+
+TEST(TryParseFloat, AcceptsPlainNumbers) {
+  struct Case { const char* Text; double Value; };
+  const Case Cases[] = {
+      {"1e3", 1000}, {"-2.5E-3", -0.0025}, {"+4", 4}, {".5", 0.5}, {"5.", 5}, {"0", 0},
+      {"1e-400", 0},  // underflow reads 0
+      {"0.000e999", 0}, {"00012.50", 12.5},
+  };
+  for (const auto& C : Cases) {
+    double V = -1;
+    EXPECT_TRUE(TryParseFloat(C.Text, V)) << C.Text;
+    EXPECT_EQ(V, C.Value) << C.Text;
+  }
+}
+
+TEST(TryParseFloat, RefusesWhatIsNotANumber) {
+  const char* Bad[] = {"", ".", "abc", "inf", "nan", "-inf", "0x10", "1,5", "1 5", " 1", "1 ", "1e", "1e+",
+                       "1.2.3", "--1", "1e999", "-1e400000", "+", "1/0"};
+  for (const char* T : Bad) {
+    double V = 7;
+    EXPECT_FALSE(TryParseFloat(T, V)) << T;
+  }
+}
+
+TEST(TryParseFloat, SeparatorIsAParameter) {
+  double V = 0;
+  EXPECT_TRUE(TryParseFloat("1,5", V, ','));
+  EXPECT_EQ(V, 1.5);
+  EXPECT_FALSE(TryParseFloat("1.5", V, ','));
+}
