@@ -1,6 +1,9 @@
 #include "qxTaggedStream.h"
 #include <bit>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include "qxCodePage.h"
 
 namespace {
@@ -142,3 +145,31 @@ bool TqxStreamReader::EndOfList() const { return NextTag() == vaNull; }
 std::string TqxStreamReader::ReadRaw(std::size_t Count) { return std::string(Take(Count), Count); }
 
 double TqxStreamReader::ReadDouble() { return std::bit_cast<double>(LoadLE<std::uint64_t>(Take(8))); }
+
+// ---- files ----------------------------------------------------------------------------------
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* F) const { std::fclose(F); }
+};
+}  // namespace
+
+std::string ReadFileBytes(const std::string& Path) {
+  std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "rb"));
+  if (!F) throw EFOpenError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
+  std::string Bytes;
+  char Buffer[65536];
+  std::size_t Got;
+  while ((Got = std::fread(Buffer, 1, sizeof Buffer, F.get())) > 0) Bytes.append(Buffer, Got);
+  if (std::ferror(F.get())) throw EReadError();
+  return Bytes;
+}
+
+void WriteFileBytes(const std::string& Path, std::string_view Bytes) {
+  std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "wb"));
+  if (!F) throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(errno));
+  const bool Written = std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) == Bytes.size();
+  const bool Closed = std::fclose(F.release()) == 0;
+  if (!Written || !Closed)
+    throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(errno));
+}

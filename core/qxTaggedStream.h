@@ -14,6 +14,22 @@ public:
   explicit EReadError(std::string Msg = "Stream read error") : Exception(std::move(Msg)) {}
 };
 
+// A file that cannot be opened or created: 'Cannot open file "<path>". <reason>' and
+// 'Cannot create file "<path>". <reason>'.
+class EFOpenError : public Exception {
+public:
+  using Exception::Exception;
+};
+class EFCreateError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The whole content of a file, read as bytes (EFOpenError, or EReadError when reading fails).
+std::string ReadFileBytes(const std::string& Path);
+// Creates or overwrites Path with Bytes (EFCreateError when it cannot).
+void WriteFileBytes(const std::string& Path, std::string_view Bytes);
+
 // Tags of the items.
 enum TqxValueTag : std::uint8_t {
   vaNull = 0,        // list end
