@@ -65,6 +65,7 @@ private:
 class TqxStreamReader {
 public:
   explicit TqxStreamReader(std::string_view Data) : FData(Data) {}
+  TqxStreamReader(std::string&&) = delete;  // the bytes must outlive the reader
   void ReadSignature();            // EReadError "Invalid stream format" unless "TPF0"
   std::int32_t ReadInteger();      // tag 2, 3 or 4, any value
   // Tags 6, 12, 20 and 18. 8-bit bytes that are not valid UTF-8 are read as Windows-1252;

@@ -36,7 +36,8 @@ TEST(TaggedStream, IntegersTakeTheSmallestWidthAndReadBack) {
 }
 
 TEST(TaggedStream, ReaderAcceptsAnyWidthForAnyValue) {
-  TqxStreamReader R(Bytes({4, 5, 0, 0, 0, 3, 0xFF, 0xFF}));
+  const std::string Data = Bytes({4, 5, 0, 0, 0, 3, 0xFF, 0xFF});
+  TqxStreamReader R(Data);
   EXPECT_EQ(R.ReadInteger(), 5);
   EXPECT_EQ(R.ReadInteger(), -1);
 }
@@ -61,14 +62,16 @@ TEST(TaggedStream, StringTagsFollowTheText) {
 
 TEST(TaggedStream, EightBitTextThatIsNotUtf8ReadsAsWindows1252) {
   // "Média" as stored by a Windows-1252 program: E9 is é; 80 is the euro sign.
-  TqxStreamReader R(Bytes({6, 5, 'M', 0xE9, 'd', 'i', 'a', 12, 1, 0, 0, 0, 0x80}));
+  const std::string Data = Bytes({6, 5, 'M', 0xE9, 'd', 'i', 'a', 12, 1, 0, 0, 0, 0x80});
+  TqxStreamReader R(Data);
   EXPECT_EQ(R.ReadString(), "Média");
   EXPECT_EQ(R.ReadString(), "€");
 }
 
 TEST(TaggedStream, Utf16TextConvertsToUtf8) {
   // "é😀" in UTF-16LE: E9 00, 3D D8 00 DE (surrogate pair of U+1F600)
-  TqxStreamReader R(Bytes({18, 3, 0, 0, 0, 0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE}));
+  const std::string Data = Bytes({18, 3, 0, 0, 0, 0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE});
+  TqxStreamReader R(Data);
   EXPECT_EQ(R.ReadString(), "é\xF0\x9F\x98\x80");
 }
 
