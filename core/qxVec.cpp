@@ -44,6 +44,22 @@ int CheckedLen(long long N) {
   return static_cast<int>(N);
 }
 
+// X truncated toward zero; outside the range of T (MissValue too) is a range error.
+template <class T>
+T TruncTo(double X) {
+  const double R = std::trunc(X);
+  if (!(R >= std::numeric_limits<T>::min() && R <= std::numeric_limits<T>::max())) throw ERangeError();
+  return static_cast<T>(R);
+}
+
+// A vector of kind TKind holding Values, each stored as the kind stores.
+template <class TKind>
+std::unique_ptr<TKind> FromValues(const std::vector<double>& Values) {
+  auto V = std::make_unique<TKind>(CheckedLen(static_cast<long long>(Values.size())));
+  for (std::size_t K = 0; K < Values.size(); ++K) V->Set(static_cast<int>(K) + 1, Values[K]);
+  return V;
+}
+
 double Finite(long double X) {
   const double D = static_cast<double>(X);
   if (!std::isfinite(D)) throw EMathError();
@@ -154,6 +170,17 @@ void TqxVec::CheckIndex(int I) const {
 }
 
 void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + Name); }
+
+template <class T>
+void TqxVec::ResizeStorage(std::vector<T>& Data, int N) {
+  if (N < 0) RaiseNoMemory();
+  try {
+    Data.resize(static_cast<std::size_t>(N), T{});
+  } catch (const std::exception&) {
+    RaiseNoMemory();
+  }
+  Len = N;
+}
 
 std::string TqxVec::GetAsString(int I) const { return RealText(Get(I), Width, Precision); }
 
@@ -266,21 +293,9 @@ double TqxDFVec::Get(int I) const {
   return FData[static_cast<std::size_t>(I - 1)];
 }
 
-int TqxDFVec::GetAsInteger(int I) const {
-  const double X = std::trunc(Get(I));
-  if (!(X >= INT_MIN && X <= INT_MAX)) throw ERangeError();
-  return static_cast<int>(X);
-}
+int TqxDFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
 
-void TqxDFVec::SetLen(int N) {
-  if (N < 0) RaiseNoMemory();
-  try {
-    FData.resize(static_cast<std::size_t>(N), 0.0);
-  } catch (const std::exception&) {
-    RaiseNoMemory();
-  }
-  Len = N;
-}
+void TqxDFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxDFVec::NewOfKind(int N) const { return std::make_unique<TqxDFVec>(N); }
 
@@ -294,9 +309,7 @@ TqxSFVec::TqxSFVec(int N) {
 }
 
 std::unique_ptr<TqxSFVec> TqxSFVec::CreateFromArray(const std::vector<double>& Values) {
-  auto V = std::make_unique<TqxSFVec>(CheckedLen(static_cast<long long>(Values.size())));
-  for (std::size_t K = 0; K < Values.size(); ++K) V->Set(static_cast<int>(K) + 1, Values[K]);
-  return V;
+  return FromValues<TqxSFVec>(Values);
 }
 
 void TqxSFVec::Set(int I, double X) {
@@ -313,21 +326,9 @@ double TqxSFVec::Get(int I) const {
   return F == MissFloat ? MissValue : static_cast<double>(F);
 }
 
-int TqxSFVec::GetAsInteger(int I) const {
-  const double X = std::trunc(Get(I));
-  if (!(X >= INT_MIN && X <= INT_MAX)) throw ERangeError();
-  return static_cast<int>(X);
-}
+int TqxSFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
 
-void TqxSFVec::SetLen(int N) {
-  if (N < 0) RaiseNoMemory();
-  try {
-    FData.resize(static_cast<std::size_t>(N), 0.0f);
-  } catch (const std::exception&) {
-    RaiseNoMemory();
-  }
-  Len = N;
-}
+void TqxSFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSFVec::NewOfKind(int N) const { return std::make_unique<TqxSFVec>(N); }
 
@@ -337,16 +338,12 @@ TqxSIVec::TqxSIVec(int N) {
 }
 
 std::unique_ptr<TqxSIVec> TqxSIVec::CreateFromArray(const std::vector<double>& Values) {
-  auto V = std::make_unique<TqxSIVec>(CheckedLen(static_cast<long long>(Values.size())));
-  for (std::size_t K = 0; K < Values.size(); ++K) V->Set(static_cast<int>(K) + 1, Values[K]);
-  return V;
+  return FromValues<TqxSIVec>(Values);
 }
 
 void TqxSIVec::Set(int I, double X) {
   CheckIndex(I);
-  const double T = std::trunc(X);
-  if (!(T >= -32768.0 && T <= 32767.0)) throw ERangeError();
-  FData[static_cast<std::size_t>(I - 1)] = static_cast<std::int16_t>(T);
+  FData[static_cast<std::size_t>(I - 1)] = TruncTo<std::int16_t>(X);
   Modified = true;
 }
 
@@ -361,15 +358,7 @@ std::int16_t TqxSIVec::GetSmallInt(int I) const {
   return FData[static_cast<std::size_t>(I - 1)];
 }
 
-void TqxSIVec::SetLen(int N) {
-  if (N < 0) RaiseNoMemory();
-  try {
-    FData.resize(static_cast<std::size_t>(N), 0);
-  } catch (const std::exception&) {
-    RaiseNoMemory();
-  }
-  Len = N;
-}
+void TqxSIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSIVec::NewOfKind(int N) const { return std::make_unique<TqxSIVec>(N); }
 
@@ -386,9 +375,7 @@ std::unique_ptr<TqxLIVec> TqxLIVec::CreateFromArray(const std::vector<std::int32
 
 void TqxLIVec::Set(int I, double X) {
   CheckIndex(I);
-  const double T = std::trunc(X);
-  if (!(T >= INT32_MIN && T <= INT32_MAX)) throw ERangeError();
-  FData[static_cast<std::size_t>(I - 1)] = static_cast<std::int32_t>(T);
+  FData[static_cast<std::size_t>(I - 1)] = TruncTo<std::int32_t>(X);
   Modified = true;
 }
 
@@ -408,15 +395,7 @@ void TqxLIVec::SetInt(int I, std::int32_t N) {
   FData[static_cast<std::size_t>(I - 1)] = N;
 }
 
-void TqxLIVec::SetLen(int N) {
-  if (N < 0) RaiseNoMemory();
-  try {
-    FData.resize(static_cast<std::size_t>(N), 0);
-  } catch (const std::exception&) {
-    RaiseNoMemory();
-  }
-  Len = N;
-}
+void TqxLIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxLIVec::NewOfKind(int N) const { return std::make_unique<TqxLIVec>(N); }
 

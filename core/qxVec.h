@@ -226,6 +226,8 @@ protected:
   TqxVec() = default;
   void CheckIndex(int I) const;                         // ERangeError outside 1..Len
   [[noreturn]] void RaiseNoMemory() const;
+  // Resizes a kind's storage (new elements 0) and sets Len; the memory message on failure.
+  template <class T> void ResizeStorage(std::vector<T>& Data, int N);
   int Len = 0;
 
 private:
