@@ -19,7 +19,8 @@ public:
   // "Tipo:    Geral", then the common header lines.
   void PrintHeader(std::vector<std::string>& Out) const override;
 
-  // A list of vector records, one per stored row.
+  // A list of vector records, one per stored row. Without column names, NCols is read from
+  // the first row.
   void WriteData(TqxStreamWriter& Writer) override;
   void ReadData(TqxStreamReader& Reader) override;
   // NRows stored rows of NCols elements each.
