@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::int16_t ErrImproperDims = 501;
 
-// A sum or product of raw values as the Double it is stored as. The original ran with the
-// overflow trap on, so a value beyond the Double range is an arithmetic fault, never an infinity.
+// A sum or product of raw values as the Double it is stored as: a value beyond the Double range
+// is an arithmetic fault (EMathError), never an infinity.
 double Stored(long double S) {
   if (!std::isfinite(S) || std::fabs(S) > static_cast<long double>(DBL_MAX)) throw EMathError();
   return static_cast<double>(S);
