@@ -34,6 +34,8 @@ void TqxGeneral::ReadData(TqxStreamReader& Reader) {
   Reader.ReadListBegin();
   while (!Reader.EndOfList()) AttachRow(TqxVec::LoadFromStream(Reader));
   Reader.ReadListEnd();
+  // A matrix saved without column names has its width only in its rows.
+  if (!HasColNames() && RowCount() > 0) SetNCols(GetRow(1)->GetLen());
 }
 
 bool TqxGeneral::StoredShapeIsValid() const {

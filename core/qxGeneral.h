@@ -36,7 +36,8 @@ public:
   // SearchRow along column j over the rows.
   bool SearchCol(int j, int& Pos, bool Ascending, double X) const;
 
-  // A list of vector records, one per stored row.
+  // A list of vector records, one per stored row. Without column names, NCols is read from
+  // the first row.
   void WriteData(TqxStreamWriter& Writer) override;
   void ReadData(TqxStreamReader& Reader) override;
   // NRows stored rows of NCols elements each.

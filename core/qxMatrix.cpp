@@ -185,6 +185,9 @@ void TqxMatrix::SetRowNamesFromTokens(std::string_view Text, std::string_view De
 }
 
 void TqxMatrix::SetColNames(std::vector<std::string> Names) {
+  if (static_cast<int>(Names.size()) != FNCols)
+    throw ERangeError("Número de nomes de colunas (" + std::to_string(Names.size()) + ") diferente de " +
+                      std::to_string(FNCols));
   FColNames = std::move(Names);
   FModified = true;
 }
@@ -464,10 +467,18 @@ void TqxMatrix::ReadColNames(TqxStreamReader& Reader) {
   }
   Reader.ReadListEnd();
   FNCols = static_cast<int>(Names.size());
-  FColNames = std::move(Names);
+  // An empty list is how a matrix without names was written: it comes back without one.
+  if (Names.empty())
+    FColNames.reset();
+  else
+    FColNames = std::move(Names);
 }
 
 void TqxMatrix::SaveToStream(TqxStreamWriter& Writer) {
+  // A file the loader would refuse is not written (nor does it replace a good one).
+  if (!StoredShapeIsValid())
+    throw Exception("Matriz " + FName + " inconsistente: as linhas não conferem com " + std::to_string(FNRows) +
+                    " x " + std::to_string(FNCols));
   WriteSignature(Writer);
   WriteHeader(Writer);
   WriteData(Writer);

@@ -101,7 +101,7 @@ public:
   // The column-name list: nullptr when the matrix has none.
   const std::vector<std::string>* GetColNames() const noexcept { return FColNames ? &*FColNames : nullptr; }
   bool HasColNames() const noexcept { return FColNames.has_value(); }
-  // Replaces (or creates) the list; NCols is not changed.
+  // Replaces (or creates) the list: one name per column (else ERangeError).
   void SetColNames(std::vector<std::string> Names);
   // Removes the list (a matrix without column names).
   void ClearColNames() noexcept { FColNames.reset(); }
@@ -267,7 +267,8 @@ public:
   // Writes the file (".mat", or the kind's extension, appended when Path has none);
   // then Modified := false and FileName := the path used. EFCreateError when it cannot.
   void SaveToFile(const std::string& Path);
-  // Items of the file: signature, kind, header and storage.
+  // Items of the file: signature, kind, header and storage. A matrix whose stored rows do not
+  // have its kind's shape raises Exception and writes nothing.
   void SaveToStream(TqxStreamWriter& Writer);
   // A new matrix of the file's kind. A file that cannot be read raises Exception
   // "Erro de leitura do arquivo: \r\n" + Path; no object is returned.
@@ -283,7 +284,8 @@ public:
   void WriteHeader(TqxStreamWriter& Writer) const;      // version .. MaxIDSize, column names
   void ReadHeader(TqxStreamReader& Reader);
   virtual void WriteColNames(TqxStreamWriter& Writer) const;
-  // A new list; a repeated name (case ignored) gets 2, 3, ... appended until it is new.
+  // A new list (none for an empty one); a repeated name (case ignored) gets 2, 3, ... appended
+  // until it is new. NCols := the number of names.
   virtual void ReadColNames(TqxStreamReader& Reader);
   virtual void WriteData(TqxStreamWriter& Writer) = 0;  // the kind's storage
   virtual void ReadData(TqxStreamReader& Reader) = 0;

@@ -167,6 +167,28 @@ TEST_F(qxMatrixFile, RepeatedColumnNamesAreMadeUnique) {
   EXPECT_EQ(*Back->GetColNames(), (std::vector<std::string>{"x", "x2", "x3", "X4"}));  // case ignored
 }
 
+TEST_F(qxMatrixFile, MatrixWithoutColumnNamesComesBackWithoutThem) {
+  TqxGeneral M(2, 3);
+  M.Set(2, 3, 6.0);
+  M.ClearColNames();
+  const std::string Saved = Bytes(M);
+  auto Back = Load(Saved);
+  ASSERT_NE(Back, nullptr);
+  EXPECT_FALSE(Back->HasColNames());
+  EXPECT_EQ(Back->GetNCols(), 3);
+  EXPECT_EQ(Back->Get(2, 3), 6.0);
+  EXPECT_EQ(Bytes(*Back), Saved);
+}
+
+TEST_F(qxMatrixFile, InconsistentMatrixIsNotWrittenOverAGoodFile) {
+  const std::string Path = Dir() + "bom.mat";
+  auto M = OneByOne();
+  M->SaveToFile(Path);
+  M->ReplaceRow(1, TqxDFVec::CreateFromArray({1, 2}));  // the row no longer fits NCols 1
+  EXPECT_THROW(M->SaveToFile(Path), Exception);
+  EXPECT_EQ(TqxMatrix::LoadFromFile(Path)->Get(1, 1), 1.0);
+}
+
 TEST_F(qxMatrixFile, SaveAddsTheExtensionAndKeepsTheFullPath) {
   auto M = OneByOne();
   M->SaveToFile(Dir() + "dados");
@@ -191,11 +213,18 @@ TEST_F(qxMatrixFile, SaveAddsTheExtensionAndKeepsTheFullPath) {
 }
 
 TEST_F(qxMatrixFile, DamagedFilesFailWithTheReadErrorAndNoObject) {
-  auto TwoByTwo = [] {
-    auto M = std::make_unique<TqxGeneral>(2, 2);
-    M->SetName("B");
-    M->ReplaceRow(2, TqxDFVec::CreateFromArray({1, 2, 3}));  // a second row of 3 elements
-    return M;
+  // A 2 x 2 header over a first row of 2 elements and a second row of 3.
+  auto RaggedBytes = [] {
+    TqxGeneral M(2, 2);
+    std::string Out;
+    TqxStreamWriter Writer(Out);
+    M.WriteSignature(Writer);
+    M.WriteHeader(Writer);
+    Writer.WriteListBegin();
+    TqxDFVec::CreateFromArray({1, 2})->SaveToStream(Writer);
+    TqxDFVec::CreateFromArray({1, 2, 3})->SaveToStream(Writer);
+    Writer.WriteListEnd();
+    return Out;
   };
   struct Case {
     const char* What;
@@ -214,10 +243,7 @@ TEST_F(qxMatrixFile, DamagedFilesFailWithTheReadErrorAndNoObject) {
       {"unknown tag for the name", [] { return OneByOneBytes().replace(1035, 1, "\x07"s); }},
       {"no list end", [] { return OneByOneBytes().substr(0, 1073); }},
       {"kind 6 without a maker", [] { return OneByOneBytes().replace(KindAt, 2, "\x02\x06"s); }},
-      {"second row of 3 elements", [&] {
-         auto M = TwoByTwo();
-         return Bytes(*M);
-       }},
+      {"second row of 3 elements", RaggedBytes},
   };
   const std::string Path = Dir() + "estragado.mat";
   for (const Case& C : Cases) {

@@ -112,6 +112,9 @@ TEST(qxMatrix, NamesFromTokensFillTheMissingOnesWithDefaults) {
   M.SetColNamesFromTokens("a b c d", " ");  // at most NCols tokens
   EXPECT_EQ(*M.GetColNames(), (std::vector<std::string>{"a", "b", "c"}));
 
+  EXPECT_THROW(M.SetColNames({"a", "b"}), ERangeError);  // one name per column
+  EXPECT_EQ(M.GetColName(3), "c");
+
   M.SetRowNamesFromTokens("x,y", ",");
   EXPECT_EQ(M.GetRowName(1), "x");
   EXPECT_EQ(M.GetRowName(2), "y");
