@@ -91,13 +91,15 @@ std::unique_ptr<TqxMatrix> NewMatrixOfKind(int Kind, int N) {
         M->AttachRow(std::make_unique<TqxDFVec>(N));
         break;
     }
+  }
+  M->SetNRows(N);
+  M->SetNCols(N);
+  if (N > 0) {
     std::vector<std::string> Names;
     Names.reserve(static_cast<std::size_t>(N));
     for (int j = 1; j <= N; ++j) Names.push_back("Col" + std::to_string(j));
     M->SetColNames(std::move(Names));
   }
-  M->SetNRows(N);
-  M->SetNCols(N);
   return M;
 }
 
