@@ -2,29 +2,13 @@
 
 #include <algorithm>
 #include "qxExceptions.h"
+#include "SysUtilsEx.h"
 
 namespace {
 
 // Managers alive now. A plain pointer (constant-initialised), so listener destructors that run
 // during static destruction, after the process-wide manager is gone, find an empty chain.
 TMessageManager* GFirstManager = nullptr;
-
-// Case folding of message names: ASCII letters and Latin-1 À–Þ (except ×) of UTF-8 text.
-// TODO(text routines): use the shared folding routine once it exists.
-std::string FoldCase(const std::string& S) {
-  std::string R = S;
-  for (std::size_t I = 0; I < R.size(); ++I) {
-    unsigned char C = static_cast<unsigned char>(R[I]);
-    if (C >= 'A' && C <= 'Z') {
-      R[I] = static_cast<char>(C + 32);
-    } else if (C == 0xC3 && I + 1 < R.size()) {
-      unsigned char D = static_cast<unsigned char>(R[I + 1]);
-      if (D >= 0x80 && D <= 0x9E && D != 0x97) R[I + 1] = static_cast<char>(D + 0x20);
-      ++I;
-    }
-  }
-  return R;
-}
 
 }  // namespace
 

@@ -1,0 +1,604 @@
+#include "SysUtilsEx.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "qxExceptions.h"
+#include "qxNumText.h"
+
+namespace {
+
+constexpr char32_t EscapeBase = 0xDC00;   // invalid byte b is kept as EscapeBase + b
+constexpr char32_t Replacement = 0xFFFD;
+
+bool IsBlankOrTab(char32_t Ch) { return Ch == U' ' || Ch == U'\t'; }
+
+bool InSet(char32_t Ch, std::u32string_view Set) { return Set.find(Ch) != std::u32string_view::npos; }
+
+// Copy(Text, From, Count) with the usual clamping: From below 1 reads from 1.
+std::u32string CopyCP(const std::u32string& Text, int From, int Count) {
+  if (From < 1) From = 1;
+  if (Count <= 0 || From > static_cast<int>(Text.size())) return {};
+  return Text.substr(static_cast<size_t>(From - 1), static_cast<size_t>(Count));
+}
+
+std::u32string TrimBlanksCP(const std::u32string& Text) {
+  size_t B = 0, E = Text.size();
+  while (B < E && IsBlankOrTab(Text[B])) ++B;
+  while (E > B && IsBlankOrTab(Text[E - 1])) --E;
+  return Text.substr(B, E - B);
+}
+
+std::u32string DelSpace1CP(const std::u32string& Text) {
+  std::u32string R;
+  for (size_t i = 0; i < Text.size(); ++i)
+    if (!(IsBlankOrTab(Text[i]) && i > 0 && IsBlankOrTab(Text[i - 1]))) R += Text[i];
+  return R;
+}
+
+// Optional sign and decimal digits only; false when out of int or not of that form.
+bool TryTextToInt(std::string_view Text, int& Value) {
+  std::string T = TrimBlanks(Text);
+  std::string_view V = T;
+  bool Plus = !V.empty() && V.front() == '+';
+  if (Plus) V.remove_prefix(1);
+  if (V.empty() || (Plus && V.front() == '-')) return false;
+  int R = 0;
+  auto [Ptr, Ec] = std::from_chars(V.data(), V.data() + V.size(), R, 10);
+  if (Ec != std::errc() || Ptr != V.data() + V.size()) return false;
+  Value = R;
+  return true;
+}
+
+// The scrambler's fixed multiplier and increment (any fixed 16-bit pair serves).
+constexpr std::uint32_t ScrambleM = 52845;
+constexpr std::uint32_t ScrambleA = 22719;
+
+std::string Scramble(std::string_view Text, int Key, bool Encrypting) {
+  if (Key < 0 || Key > 65535) throw ERangeError();
+  std::uint32_t K = static_cast<std::uint32_t>(Key);
+  std::string Out(Text.size(), '\0');
+  for (size_t i = 0; i < Text.size(); ++i) {
+    unsigned char In = static_cast<unsigned char>(Text[i]);
+    unsigned char Res = static_cast<unsigned char>(In ^ (K >> 8));
+    Out[i] = static_cast<char>(Res);
+    std::uint32_t C = Encrypting ? Res : In;   // both directions advance on the scrambled byte
+    K = ((K + C) * ScrambleM + ScrambleA) & 0xFFFFu;
+  }
+  return Out;
+}
+
+// Separators of the script editor's word scan.
+const std::u32string& EditorSeparators() {
+  static const std::u32string Set = std::u32string(1, U'\0') + U"\n\r \"#%'()*+,-./:;<=>[\\]{}";
+  return Set;
+}
+
+std::string& ApplicationDir() {
+  static std::string Dir;
+  return Dir;
+}
+
+TqxBeepHook& BeepHook() {
+  static TqxBeepHook Hook;
+  return Hook;
+}
+
+}  // namespace
+
+// ---- UTF-8 and case folding ----------------------------------------------------------------
+
+std::u32string Utf8Decode(std::string_view Text) {
+  std::u32string R;
+  R.reserve(Text.size());
+  size_t i = 0;
+  const size_t N = Text.size();
+  while (i < N) {
+    unsigned char B0 = static_cast<unsigned char>(Text[i]);
+    if (B0 < 0x80) {
+      R += B0;
+      ++i;
+      continue;
+    }
+    int Len = 0;
+    char32_t Cp = 0, Min = 0;
+    if (B0 >= 0xC2 && B0 <= 0xDF) { Len = 2; Cp = B0 & 0x1F; Min = 0x80; }
+    else if (B0 >= 0xE0 && B0 <= 0xEF) { Len = 3; Cp = B0 & 0x0F; Min = 0x800; }
+    else if (B0 >= 0xF0 && B0 <= 0xF4) { Len = 4; Cp = B0 & 0x07; Min = 0x10000; }
+    bool Ok = Len > 0 && i + static_cast<size_t>(Len) <= N;
+    for (int k = 1; Ok && k < Len; ++k) {
+      unsigned char B = static_cast<unsigned char>(Text[i + static_cast<size_t>(k)]);
+      if ((B & 0xC0) != 0x80) Ok = false;
+      else Cp = (Cp << 6) | (B & 0x3F);
+    }
+    if (Ok && (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))) Ok = false;
+    if (Ok) {
+      R += Cp;
+      i += static_cast<size_t>(Len);
+    } else {
+      R += EscapeBase + B0;
+      ++i;
+    }
+  }
+  return R;
+}
+
+std::string Utf8Encode(char32_t Cp) {
+  std::string R;
+  if (Cp >= EscapeBase + 0x80 && Cp <= EscapeBase + 0xFF) {
+    R += static_cast<char>(Cp - EscapeBase);
+    return R;
+  }
+  if ((Cp >= 0xD800 && Cp <= 0xDFFF) || Cp > 0x10FFFF) Cp = Replacement;
+  if (Cp < 0x80) {
+    R += static_cast<char>(Cp);
+  } else if (Cp < 0x800) {
+    R += static_cast<char>(0xC0 | (Cp >> 6));
+    R += static_cast<char>(0x80 | (Cp & 0x3F));
+  } else if (Cp < 0x10000) {
+    R += static_cast<char>(0xE0 | (Cp >> 12));
+    R += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    R += static_cast<char>(0x80 | (Cp & 0x3F));
+  } else {
+    R += static_cast<char>(0xF0 | (Cp >> 18));
+    R += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
+    R += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    R += static_cast<char>(0x80 | (Cp & 0x3F));
+  }
+  return R;
+}
+
+std::string Utf8Encode(std::u32string_view Text) {
+  std::string R;
+  R.reserve(Text.size());
+  for (char32_t Cp : Text) R += Utf8Encode(Cp);
+  return R;
+}
+
+int Utf8Length(std::string_view Text) { return static_cast<int>(Utf8Decode(Text).size()); }
+
+char32_t FoldCase(char32_t Ch) {
+  if ((Ch >= U'A' && Ch <= U'Z') || (Ch >= 0xC0 && Ch <= 0xDE && Ch != 0xD7)) return Ch + 0x20;
+  return Ch;
+}
+
+char32_t UpperFold(char32_t Ch) {
+  if ((Ch >= U'a' && Ch <= U'z') || (Ch >= 0xE0 && Ch <= 0xFE && Ch != 0xF7)) return Ch - 0x20;
+  return Ch;
+}
+
+std::string FoldCase(std::string_view Text) {
+  std::u32string U = Utf8Decode(Text);
+  for (char32_t& C : U) C = FoldCase(C);
+  return Utf8Encode(U);
+}
+
+std::string UpperFold(std::string_view Text) {
+  std::u32string U = Utf8Decode(Text);
+  for (char32_t& C : U) C = UpperFold(C);
+  return Utf8Encode(U);
+}
+
+int CompareTextFold(std::string_view A, std::string_view B) {
+  std::u32string UA = Utf8Decode(A), UB = Utf8Decode(B);
+  size_t N = std::min(UA.size(), UB.size());
+  for (size_t i = 0; i < N; ++i) {
+    char32_t CA = FoldCase(UA[i]), CB = FoldCase(UB[i]);
+    if (CA != CB) return CA < CB ? -1 : 1;
+  }
+  if (UA.size() == UB.size()) return 0;
+  return UA.size() < UB.size() ? -1 : 1;
+}
+
+bool SameTextFold(std::string_view A, std::string_view B) { return CompareTextFold(A, B) == 0; }
+
+bool SameTextAnsi(std::string_view A, std::string_view B) { return SameTextFold(A, B); }
+
+// ---- Trimming, padding and characters ------------------------------------------------------
+
+std::string TrimBlanks(std::string_view Text) {
+  size_t B = 0, E = Text.size();
+  while (B < E && (Text[B] == ' ' || Text[B] == '\t')) ++B;
+  while (E > B && (Text[E - 1] == ' ' || Text[E - 1] == '\t')) --E;
+  return std::string(Text.substr(B, E - B));
+}
+
+std::string RTrim(std::string_view Text, std::string_view CharSet) {
+  std::u32string U = Utf8Decode(Text);
+  if (U.size() > 255) throw ERangeError();
+  std::u32string Set = Utf8Decode(CharSet);
+  while (!U.empty() && InSet(U.back(), Set)) U.pop_back();
+  return Utf8Encode(U);
+}
+
+std::string LTrimZeros(std::string_view Text) {
+  size_t B = Text.find_first_not_of('0');
+  if (B == std::string_view::npos) return "0";
+  return std::string(Text.substr(B));
+}
+
+std::string DelSpace1(std::string_view Text) { return Utf8Encode(DelSpace1CP(Utf8Decode(Text))); }
+
+std::string DelSpaces(std::string_view Text) {
+  std::string R;
+  for (char C : Text)
+    if (C != ' ' && C != '\t') R += C;
+  return R;
+}
+
+void RemoveChar(std::string& Text, char32_t Ch) {
+  std::u32string U = Utf8Decode(Text);
+  std::erase(U, Ch);
+  Text = Utf8Encode(U);
+}
+
+std::string ChangeChar(std::string_view Text, char32_t OldChar, char32_t NewChar) {
+  std::u32string U = Utf8Decode(Text);
+  std::replace(U.begin(), U.end(), OldChar, NewChar);
+  return Utf8Encode(U);
+}
+
+std::string AddCharL(char32_t Ch, std::string_view Text, int Width) {
+  int Missing = Width - Utf8Length(Text);
+  std::string R;
+  if (Missing > 0) {
+    std::string One = Utf8Encode(Ch);
+    for (int i = 0; i < Missing; ++i) R += One;
+  }
+  return R.append(Text);
+}
+
+std::string AddCharR(char32_t Ch, std::string_view Text, int Width) {
+  int Missing = Width - Utf8Length(Text);
+  std::string R(Text);
+  if (Missing > 0) {
+    std::string One = Utf8Encode(Ch);
+    for (int i = 0; i < Missing; ++i) R += One;
+  }
+  return R;
+}
+
+std::string LeftStr(std::string_view Text, int Width) { return AddCharR(U' ', Text, Width); }
+std::string RightStr(std::string_view Text, int Width) { return AddCharL(U' ', Text, Width); }
+
+std::string StrPadZeroL(std::string_view Text, int Width) { return AddCharL(U'0', TrimBlanks(Text), Width); }
+
+std::string StrCenter(std::string_view Text, int Width) {
+  return Spaces(Width / 2 - Utf8Length(Text) / 2) + std::string(Text);
+}
+
+std::string Spaces(int N) { return N > 0 ? std::string(static_cast<size_t>(N), ' ') : std::string(); }
+
+char32_t LastChar(std::string_view Text) {
+  std::u32string U = Utf8Decode(Text);
+  return U.empty() ? U'\0' : U.back();
+}
+
+bool HasChar(char32_t Ch, std::string_view Text) { return InSet(Ch, Utf8Decode(Text)); }
+
+bool HasCharOf(std::string_view Text, std::string_view Chars) {
+  std::u32string Set = Utf8Decode(Chars);
+  for (char32_t C : Utf8Decode(Text))
+    if (InSet(C, Set)) return true;
+  return false;
+}
+
+bool CharInSetOf(char32_t Ch, std::string_view CharSet) { return HasChar(Ch, CharSet); }
+
+// ---- Searching, cutting and replacing --------------------------------------------------------
+
+std::string TextBefore(std::string_view Text, std::string_view Sub) {
+  size_t P = Text.find(Sub);
+  return std::string(P == std::string_view::npos ? Text : Text.substr(0, P));
+}
+
+std::string SubString(std::string_view Text, char32_t StartChar, char32_t EndChar) {
+  std::u32string U = Utf8Decode(Text);
+  size_t S = U.find(StartChar), E = U.rfind(EndChar);
+  if (S == std::u32string::npos || E == std::u32string::npos || E <= S) return {};
+  return Utf8Encode(std::u32string_view(U).substr(S + 1, E - S - 1));
+}
+
+std::string CopyBetween(std::string_view Text, int P1, int P2) {
+  if (P1 <= 0 || P2 <= 0) return {};
+  return Utf8Encode(CopyCP(Utf8Decode(Text), P1 + 1, P2 - P1 - 1));
+}
+
+std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart) {
+  if (OldPart.empty()) return std::string(Text);
+  std::string R;
+  size_t From = 0;
+  for (size_t P; (P = Text.find(OldPart, From)) != std::string_view::npos; From = P + OldPart.size()) {
+    R.append(Text.substr(From, P - From));
+    R.append(NewPart);
+  }
+  R.append(Text.substr(From));
+  return R;
+}
+
+std::string ReplaceAll(std::string_view Text, std::string_view Pattern, std::string_view NewText) {
+  return ReplaceSubStr(Text, Pattern, NewText);
+}
+
+std::string DeleteSubStr(std::string_view Text, char32_t StartChar, char32_t EndChar) {
+  std::u32string U = Utf8Decode(Text);
+  if (U.size() < 2) return std::string(Text);
+  std::u32string R;
+  size_t i = 0;
+  while (i < U.size()) {
+    if (U[i] != StartChar) {
+      R += U[i++];
+      continue;
+    }
+    size_t E = U.find(EndChar, i + 1);
+    i = (E == std::u32string::npos) ? U.size() : E + 1;
+  }
+  return Utf8Encode(R);
+}
+
+int LastPos(std::string_view Sub, std::string_view Text) {
+  if (Sub.empty()) return -1;
+  std::u32string U = Utf8Decode(Text), S = Utf8Decode(Sub);
+  size_t P = U.rfind(S);
+  return P == std::u32string::npos ? -1 : static_cast<int>(P) + 1;
+}
+
+int PosFrom(std::string_view Sub, std::string_view Text, int From) {
+  if (Sub.empty()) return 0;
+  if (From < 1) From = 1;
+  std::u32string U = Utf8Decode(Text), S = Utf8Decode(Sub);
+  if (static_cast<size_t>(From) > U.size()) return 0;
+  size_t P = U.find(S, static_cast<size_t>(From - 1));
+  return P == std::u32string::npos ? 0 : static_cast<int>(P) + 1;
+}
+
+// ---- Tokens, splitting and joining ------------------------------------------------------------
+
+std::string NextToken(std::string_view Text, int& Pos, std::string_view Delimiters) {
+  std::u32string U = Utf8Decode(Text), D = Utf8Decode(Delimiters);
+  const int Len = static_cast<int>(U.size());
+  int P = std::max(Pos, 1);
+  while (P <= Len && InSet(U[static_cast<size_t>(P - 1)], D)) ++P;
+  int Start = P;
+  while (P <= Len && !InSet(U[static_cast<size_t>(P - 1)], D)) ++P;
+  Pos = P;
+  return Utf8Encode(CopyCP(U, Start, P - Start));
+}
+
+void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters) {
+  List.clear();
+  std::u32string U = Utf8Decode(Text), D = Utf8Decode(Delimiters);
+  if (InSet(U' ', D)) U = DelSpace1CP(TrimBlanksCP(U));
+  size_t Start = 0;
+  for (size_t i = 0; i < U.size(); ++i) {
+    if (InSet(U[i], D)) {
+      List.push_back(Utf8Encode(std::u32string_view(U).substr(Start, i - Start)));
+      Start = i + 1;
+    }
+  }
+  // The last piece: the rest, or an empty piece after a final delimiter.
+  if (!U.empty()) List.push_back(Utf8Encode(std::u32string_view(U).substr(Start)));
+}
+
+std::vector<std::string> Split(std::string_view Text, std::string_view Delimiters) {
+  std::vector<std::string> List;
+  Split(Text, List, Delimiters);
+  return List;
+}
+
+int SplitAtFirst(char32_t Sep, std::string& Left, std::string& Right, bool Trim, std::string_view Text) {
+  std::u32string U = Utf8Decode(Text);
+  size_t P = U.find(Sep);
+  if (P == std::u32string::npos) {
+    Left.clear();
+    Right = Trim ? TrimBlanks(Text) : std::string(Text);
+    return 0;
+  }
+  std::u32string L = U.substr(0, P), R = U.substr(P + 1);
+  if (Trim) {
+    L = TrimBlanksCP(L);
+    R = TrimBlanksCP(R);
+  }
+  Left = Utf8Encode(L);
+  Right = Utf8Encode(R);
+  return static_cast<int>(P) + 1;
+}
+
+std::string JoinStrings(const std::vector<std::string>& Lines, char32_t Sep) {
+  std::string R, S = Utf8Encode(Sep);
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (i > 0) R += S;
+    R += Lines[i];
+  }
+  return R;
+}
+
+std::vector<std::string> RemoveDuplicates(const std::vector<std::string>& Lines) {
+  std::vector<bool> Marked(Lines.size(), false);
+  std::vector<std::string> R;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (Marked[i]) continue;
+    for (size_t j = i + 1; j < Lines.size(); ++j)
+      if (!Marked[j] && SameTextFold(Lines[i], Lines[j])) Marked[j] = true;
+    R.push_back(Lines[i]);
+  }
+  return R;
+}
+
+std::vector<std::string> ExtractAllBetween(std::string_view Text, std::string_view OpenDelim,
+                                           std::string_view CloseDelim, bool AllowDuplicates) {
+  std::vector<std::string> R;
+  if (OpenDelim.empty() || CloseDelim.empty()) return R;
+  size_t From = 0;
+  while (true) {
+    size_t O = Text.find(OpenDelim, From);
+    if (O == std::string_view::npos) break;
+    size_t S = O + OpenDelim.size();
+    size_t C = Text.find(CloseDelim, S);
+    if (C == std::string_view::npos) break;
+    std::string Found(Text.substr(S, C - S));
+    From = C + CloseDelim.size();
+    if (AllowDuplicates) {
+      R.push_back(std::move(Found));
+      continue;
+    }
+    // A sorted list that ignores duplicates (compared without regard to case).
+    auto It = std::lower_bound(R.begin(), R.end(), Found, [](const std::string& A, const std::string& B) {
+      return CompareTextFold(A, B) < 0;
+    });
+    if (It == R.end() || !SameTextFold(*It, Found)) R.insert(It, std::move(Found));
+  }
+  return R;
+}
+
+std::string ExtractField(std::string_view Text, int Index, char32_t Sep) {
+  if (Index < 0) return {};
+  std::u32string U = Utf8Decode(Text);
+  size_t Start = 0;
+  for (int k = 0; k < Index; ++k) {
+    size_t P = U.find(Sep, Start);
+    if (P == std::u32string::npos) return {};
+    Start = P + 1;
+  }
+  size_t End = U.find(Sep, Start);
+  if (End == std::u32string::npos) End = U.size();
+  return Utf8Encode(std::u32string_view(U).substr(Start, End - Start));
+}
+
+// ---- Identifiers ----------------------------------------------------------------------------
+
+namespace {
+bool IsAsciiLetter(char32_t Ch) { return (Ch >= U'A' && Ch <= U'Z') || (Ch >= U'a' && Ch <= U'z'); }
+bool IsAsciiDigit(char32_t Ch) { return Ch >= U'0' && Ch <= U'9'; }
+bool IsIdentChar(char32_t Ch) { return IsAsciiLetter(Ch) || IsAsciiDigit(Ch) || Ch == U'_'; }
+}  // namespace
+
+bool IsIdentStart(char32_t Ch) { return IsAsciiLetter(Ch) || Ch == U'_'; }
+
+std::string MakeIdentifier(std::string_view Text) {
+  std::u32string U = Utf8Decode(Text);
+  std::string R;
+  if (U.empty() || !IsIdentStart(U[0])) R += '_';
+  for (char32_t C : U) R += IsIdentChar(C) ? static_cast<char>(C) : '_';
+  return R;
+}
+
+bool IsValidDottedName(std::string_view Text) {
+  if (Text.empty() || !IsIdentStart(static_cast<unsigned char>(Text.front())) || Text.back() == '.') return false;
+  return std::all_of(Text.begin(), Text.end(),
+                     [](char C) { return C == '.' || IsIdentChar(static_cast<unsigned char>(C)); });
+}
+
+// ---- Script editor helpers ------------------------------------------------------------------
+
+void WordAtPos(std::string_view Text, int Pos, int& WordStart, std::string& Word, int& WordEnd) {
+  WordStart = 0;
+  WordEnd = 0;
+  Word.clear();
+  std::u32string U = Utf8Decode(Text);
+  const int Len = static_cast<int>(U.size());
+  if (Pos < 1 || Pos > Len) return;
+  const std::u32string& Seps = EditorSeparators();
+  auto IsSep = [&](int P) { return InSet(U[static_cast<size_t>(P - 1)], Seps); };
+  WordStart = WordEnd = Pos;
+  if (!IsSep(Pos)) {
+    while (WordStart > 1 && !IsSep(WordStart - 1)) --WordStart;
+    while (WordEnd < Len && !IsSep(WordEnd + 1)) ++WordEnd;
+  }
+  Word = Utf8Encode(CopyCP(U, WordStart, WordEnd - WordStart + 1));
+}
+
+std::string WordAtPosDelims(std::string_view Text, int Pos) {
+  int S = 0, E = 0;
+  std::string W;
+  WordAtPos(Text, Pos, S, W, E);
+  return W;
+}
+
+void PosToLineCol(std::string_view Text, int Pos, int& Col, int& Line) {
+  std::u32string U = Utf8Decode(Text);
+  if (Pos < 0 || Pos > static_cast<int>(U.size())) {
+    Col = Line = -1;
+    return;
+  }
+  Line = 0;
+  Col = 0;
+  for (size_t i = 0; i < static_cast<size_t>(Pos); ++i) {
+    bool Break = U[i] == U'\n' ? (i == 0 || U[i - 1] != U'\r') : U[i] == U'\r';
+    if (Break) {
+      ++Line;
+      Col = 0;
+    } else if (U[i] != U'\n') {
+      ++Col;
+    }
+  }
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+char32_t FilterKey(char32_t Key, std::initializer_list<std::string_view> CharSets, bool Beep) {
+  for (std::string_view Set : CharSets)
+    if (CharInSetOf(Key, Set)) return Key;
+  if (Beep && BeepHook()) BeepHook()();
+  return U'\0';
+}
+
+TqxBeepHook SetBeepHook(TqxBeepHook Hook) {
+  TqxBeepHook Old = std::move(BeepHook());
+  BeepHook() = std::move(Hook);
+  return Old;
+}
+
+// ---- Conversions ------------------------------------------------------------------------------
+
+std::string BooleanToStr(bool B) { return B ? "Sim" : "Não"; }
+
+bool TextToBoolean(std::string_view Text) {
+  std::string U = UpperFold(Text);
+  for (const char* W : {"1", "SIM", "TRUE", "VERDADEIRO", "S", "T"})
+    if (U == W) return true;
+  return false;
+}
+
+double StrToFloatDefault(std::string_view Text, double Default) {
+  double V = 0.0;
+  return TryParseFloat(TrimBlanks(Text), V, '.') ? V : Default;
+}
+
+std::string IntegerToStr(long long N) {
+  char Buf[24];
+  auto [Ptr, Ec] = std::to_chars(Buf, Buf + sizeof Buf, N);
+  (void)Ec;
+  return std::string(Buf, Ptr);
+}
+
+int TextToInt(std::string_view Text) {
+  int V = 0;
+  if (!TryTextToInt(Text, V)) throw EConvertError("'" + std::string(Text) + "' não é um valor inteiro válido");
+  return V;
+}
+
+int CopyToIntDef(std::string_view Text, int From, int Count, int Default, bool Trim) {
+  std::string Piece = Utf8Encode(CopyCP(Utf8Decode(Text), From, Count));
+  if (!Trim && Piece != TrimBlanks(Piece)) return Default;
+  int V = 0;
+  return TryTextToInt(Piece, V) ? V : Default;
+}
+
+// ---- Small chores -------------------------------------------------------------------------------
+
+void SwapIntegers(int& A, int& B) { std::swap(A, B); }
+
+void SetApplicationDir(std::string Dir) { ApplicationDir() = std::move(Dir); }
+
+std::string GetApplicationDir() {
+  if (ApplicationDir().empty()) throw Exception("SysUtilsEx: Invalid Application Dir");
+  return ApplicationDir();
+}
+
+// ---- Scrambler --------------------------------------------------------------------------------
+
+std::string Encrypt(std::string_view Text, int Key) { return Scramble(Text, Key, true); }
+std::string Decrypt(std::string_view Text, int Key) { return Scramble(Text, Key, false); }

@@ -1,0 +1,161 @@
+#pragma once
+// General text and utility routines shared by every layer and offered to scripts.
+// Texts are UTF-8; lengths and 1-based positions count code points, not bytes.
+// A character set is given as a UTF-8 text whose code points are its members.
+// Bytes that are not valid UTF-8 count as one character each and come back unchanged.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- UTF-8 and the one case-folding rule -------------------------------------------------
+
+// The code points of Text (an invalid byte b becomes U+DC00 + b, so that it round-trips).
+std::u32string Utf8Decode(std::string_view Text);
+// UTF-8 form of the code points (U+DC80..U+DCFF give back the raw byte they stand for).
+std::string Utf8Encode(std::u32string_view Text);
+std::string Utf8Encode(char32_t Ch);
+// Number of code points of Text.
+int Utf8Length(std::string_view Text);
+
+// Lower case under the system's rule: ASCII A-Z and Latin-1 À-Þ (not ×) map to a-z, à-þ.
+char32_t FoldCase(char32_t Ch);
+std::string FoldCase(std::string_view Text);
+// Upper case under the same rule: a-z and à-þ (not ÷) map to A-Z, À-Þ.
+char32_t UpperFold(char32_t Ch);
+std::string UpperFold(std::string_view Text);
+// Equality and order of two texts without regard to case (the folding rule above).
+bool SameTextFold(std::string_view A, std::string_view B);
+int CompareTextFold(std::string_view A, std::string_view B);   // < 0, 0, > 0
+
+// ---- Base of objects reached through interfaces ---------------------------------------------
+
+// Interfaces in this system never own: an object is freed by its owner only.
+class T_NRC_InterfacedObject {
+public:
+  virtual ~T_NRC_InterfacedObject() = default;
+};
+
+// ---- Trimming, padding and characters ------------------------------------------------------
+
+std::string TrimBlanks(std::string_view Text);                    // no leading/trailing blanks, tabs
+// Text without trailing characters of CharSet; a text over 255 characters is a range error.
+std::string RTrim(std::string_view Text, std::string_view CharSet);
+std::string LTrimZeros(std::string_view Text);                    // "0" when empty or all zeros
+std::string DelSpace1(std::string_view Text);                     // runs of blanks/tabs -> first one
+std::string DelSpaces(std::string_view Text);                     // every blank and tab removed
+void RemoveChar(std::string& Text, char32_t Ch);                  // every Ch deleted
+std::string ChangeChar(std::string_view Text, char32_t OldChar, char32_t NewChar);
+std::string AddCharL(char32_t Ch, std::string_view Text, int Width);   // Ch in front up to Width
+std::string AddCharR(char32_t Ch, std::string_view Text, int Width);   // Ch after up to Width
+std::string LeftStr(std::string_view Text, int Width);            // left-justified, never cut
+std::string RightStr(std::string_view Text, int Width);           // right-justified, never cut
+std::string StrPadZeroL(std::string_view Text, int Width);        // trimmed, "0" in front up to Width
+std::string StrCenter(std::string_view Text, int Width);          // (Width/2 - Len/2) blanks, then Text
+std::string Spaces(int N);                                        // N blanks (none when N <= 0)
+char32_t LastChar(std::string_view Text);                         // 0 for an empty text
+bool HasChar(char32_t Ch, std::string_view Text);
+bool HasCharOf(std::string_view Text, std::string_view Chars);   // some character of Text in Chars
+bool CharInSetOf(char32_t Ch, std::string_view CharSet);
+
+// ---- Searching, cutting and replacing --------------------------------------------------------
+
+std::string TextBefore(std::string_view Text, std::string_view Sub);   // whole text when Sub absent
+// Text between the first StartChar and the last EndChar; empty when either is missing.
+std::string SubString(std::string_view Text, char32_t StartChar, char32_t EndChar);
+// Characters strictly between positions P1 and P2; empty when P1 <= 0 or P2 <= 0.
+std::string CopyBetween(std::string_view Text, int P1, int P2);
+// Every non-overlapping occurrence of OldPart, left to right, replaced by NewPart (any length).
+std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart);
+// The same replacement, under the script editor's name.
+std::string ReplaceAll(std::string_view Text, std::string_view Pattern, std::string_view NewText);
+// Every stretch from a StartChar through the next EndChar removed (an unclosed one runs to the
+// end); texts shorter than 2 characters come back unchanged.
+std::string DeleteSubStr(std::string_view Text, char32_t StartChar, char32_t EndChar);
+int LastPos(std::string_view Sub, std::string_view Text);              // -1 when absent
+int PosFrom(std::string_view Sub, std::string_view Text, int From);    // 0 when absent
+
+// ---- Tokens, splitting and joining ------------------------------------------------------------
+
+// Skips delimiters from Pos, returns the following run; Pos ends on the delimiter after it
+// (or one past the end); empty when nothing is left.
+std::string NextToken(std::string_view Text, int& Pos, std::string_view Delimiters);
+// List := the pieces between delimiters, empty ones included (a final delimiter adds an empty
+// piece); with blank as a delimiter the text is first trimmed and its blank runs reduced to one.
+void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters);
+std::vector<std::string> Split(std::string_view Text, std::string_view Delimiters);
+// Splits at the first Sep into Left and Right (both trimmed when Trim); returns its position,
+// 0 when absent (Left empty, Right the whole text).
+int SplitAtFirst(char32_t Sep, std::string& Left, std::string& Right, bool Trim, std::string_view Text);
+std::string JoinStrings(const std::vector<std::string>& Lines, char32_t Sep);
+// The lines without repeats (without regard to case), first occurrences kept in order.
+std::vector<std::string> RemoveDuplicates(const std::vector<std::string>& Lines);
+// Every text between an OpenDelim and the next CloseDelim; without AllowDuplicates sorted
+// (without regard to case) and with repeats dropped.
+std::vector<std::string> ExtractAllBetween(std::string_view Text, std::string_view OpenDelim,
+                                           std::string_view CloseDelim, bool AllowDuplicates);
+// The Index-th field (0-based) between Sep characters; empty when empty or absent.
+std::string ExtractField(std::string_view Text, int Index, char32_t Sep);
+
+// ---- Identifiers ----------------------------------------------------------------------------
+
+bool IsIdentStart(char32_t Ch);                                   // ASCII letter or "_"
+// "_" in front unless the text starts with an ASCII letter or "_"; every other character that
+// is not an ASCII letter, digit or "_" becomes "_" ("" gives "_").
+std::string MakeIdentifier(std::string_view Text);
+// Non-empty, starts with a letter or "_", does not end with ".", only letters, digits, "_", ".".
+bool IsValidDottedName(std::string_view Text);
+
+// ---- Script editor helpers ------------------------------------------------------------------
+
+// The run of characters outside the editor separators around Pos, with its first and last
+// positions; the single character at Pos when it is a separator; nothing (0, "", 0) when Pos
+// lies outside the text.
+void WordAtPos(std::string_view Text, int Pos, int& WordStart, std::string& Word, int& WordEnd);
+std::string WordAtPosDelims(std::string_view Text, int Pos);
+// Line := the line breaks ("\r\n", "\r" or "\n") among the first Pos characters, Col := the
+// characters after the last of them; both -1 when Pos is outside 0..Length.
+void PosToLineCol(std::string_view Text, int Pos, int& Col, int& Line);
+bool SameTextAnsi(std::string_view A, std::string_view B);        // SameTextFold
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+// Key when it belongs to one of CharSets, else 0 (and the beep hook is called when Beep).
+char32_t FilterKey(char32_t Key, std::initializer_list<std::string_view> CharSets, bool Beep);
+using TqxBeepHook = std::function<void()>;
+// Installs the beep FilterKey sounds (none by default, headless); returns the previous one.
+TqxBeepHook SetBeepHook(TqxBeepHook Hook);
+
+// ---- Conversions ------------------------------------------------------------------------------
+
+std::string BooleanToStr(bool B);                                 // "Sim" / "Não"
+bool TextToBoolean(std::string_view Text);   // "1", "SIM", "TRUE", "VERDADEIRO", "S", "T" (any case)
+// The number in Text (blanks and tabs around it allowed, "." as separator), else Default.
+double StrToFloatDefault(std::string_view Text, double Default);
+std::string IntegerToStr(long long N);
+// Optional sign and decimal digits (blanks around allowed); anything else, or a value outside
+// int, raises EConvertError.
+int TextToInt(std::string_view Text);
+// The integer in Copy(Text, From, Count) (trimmed when Trim); Default when it is not one.
+int CopyToIntDef(std::string_view Text, int From, int Count, int Default, bool Trim);
+
+// ---- Small chores -------------------------------------------------------------------------------
+
+void SwapIntegers(int& A, int& B);
+template <class T> void FreeAndNilObject(T*& Obj) {
+  T* Old = Obj;
+  Obj = nullptr;
+  delete Old;
+}
+
+// The program folder, stored at start-up; GetApplicationDir raises Exception
+// "SysUtilsEx: Invalid Application Dir" while it is empty.
+void SetApplicationDir(std::string Dir);
+std::string GetApplicationDir();
+
+// ---- Reversible scrambler for script texts (bytes in, bytes out, same length) ---------------
+
+// Key must lie in 0..65535 (else a range error). Decrypt(Encrypt(T, K), K) == T.
+std::string Encrypt(std::string_view Text, int Key);
+std::string Decrypt(std::string_view Text, int Key);

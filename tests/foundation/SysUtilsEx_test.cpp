@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SysUtilsEx.h"
+#include "qxExceptions.h"
+
+using Strings = std::vector<std::string>;
+
+TEST(SysUtilsExFold, FoldsAsciiAndLatin1ButNotTimesOrDivide) {
+  EXPECT_TRUE(SameTextFold("água", "ÁGUA"));
+  EXPECT_TRUE(SameTextFold("Ação É", "aÇÃO é"));
+  EXPECT_EQ(FoldCase(U'×'), U'×');       // U+00D7 is not a letter
+  EXPECT_EQ(UpperFold(U'÷'), U'÷');      // U+00F7 likewise
+  EXPECT_EQ(UpperFold(U'þ'), U'Þ');
+  EXPECT_EQ(UpperFold(U'ß'), U'ß');      // no single upper case in Latin-1
+  EXPECT_EQ(UpperFold("média"), "MÉDIA");
+  EXPECT_FALSE(SameTextFold("a", "ab"));
+  EXPECT_LT(CompareTextFold("abc", "ABD"), 0);
+}
+
+TEST(SysUtilsExUtf8, CountsCodePointsAndKeepsInvalidBytes) {
+  EXPECT_EQ(Utf8Length("Média"), 5);
+  const std::string Bad = "a\xE9z\xC3";   // Windows-1252 é, then a cut sequence
+  EXPECT_EQ(Utf8Length(Bad), 4);
+  EXPECT_EQ(Utf8Encode(Utf8Decode(Bad)), Bad);
+  EXPECT_EQ(ChangeChar(Bad, U'z', U'y'), "a\xE9y\xC3");
+}
+
+TEST(SysUtilsExTrim, TrimmingAndBlankRuns) {
+  EXPECT_EQ(TrimBlanks(" \t a b \t"), "a b");
+  EXPECT_EQ(RTrim("abc;;,", ";,"), "abc");
+  EXPECT_THROW(RTrim(std::string(256, 'x'), "x"), ERangeError);
+  EXPECT_EQ(RTrim(std::string(255, 'x'), "x"), "");
+  EXPECT_EQ(LTrimZeros("000"), "0");
+  EXPECT_EQ(LTrimZeros(""), "0");
+  EXPECT_EQ(LTrimZeros("0012"), "12");
+  EXPECT_EQ(DelSpace1("a  \t b\t\tc"), "a b\tc");
+  EXPECT_EQ(DelSpaces(" a \tb "), "ab");
+  std::string T = "Ééé";
+  RemoveChar(T, U'é');
+  EXPECT_EQ(T, "É");
+}
+
+TEST(SysUtilsExPad, PaddingCountsCharacters) {
+  EXPECT_EQ(AddCharL(U'*', "é", 3), "**é");
+  EXPECT_EQ(AddCharR(U'ç', "ab", 4), "abçç");
+  EXPECT_EQ(LeftStr("abcdef", 3), "abcdef");    // never cut
+  EXPECT_EQ(RightStr("ab", 4), "  ab");
+  EXPECT_EQ(StrPadZeroL(" 12 ", 5), "00012");
+  EXPECT_EQ(StrCenter("abc", 10), "    abc");   // 10 div 2 - 3 div 2 = 4
+  EXPECT_EQ(StrCenter("abcdef", 2), "abcdef");
+  EXPECT_EQ(Spaces(-3), "");
+  EXPECT_EQ(LastChar("pé"), U'é');
+  EXPECT_EQ(LastChar(""), U'\0');
+}
+
+TEST(SysUtilsExSearch, PositionsAreCharacterPositions) {
+  EXPECT_EQ(TextBefore("nome := x", ":="), "nome ");
+  EXPECT_EQ(TextBefore("abc", "z"), "abc");
+  EXPECT_EQ(SubString("f(a(b)c)d", U'(', U')'), "a(b)c");
+  EXPECT_EQ(SubString(")x(", U'(', U')'), "");
+  EXPECT_EQ(CopyBetween("ação", 1, 4), "çã");
+  EXPECT_EQ(CopyBetween("abc", 0, 3), "");
+  EXPECT_EQ(LastPos("é", "éaéb"), 3);
+  EXPECT_EQ(LastPos("z", "abc"), -1);
+  EXPECT_EQ(PosFrom("a", "ãaba", 3), 4);
+  EXPECT_EQ(PosFrom("a", "ãaba", 5), 0);
+  EXPECT_TRUE(HasCharOf("xyé", "é"));
+  EXPECT_FALSE(HasCharOf("xyz", "ab"));
+}
+
+TEST(SysUtilsExReplace, EveryOccurrenceAnyLength) {
+  struct Case { const char* Text; const char* Old; const char* New; const char* Expected; };
+  const Case Cases[] = {
+      {"ab", "a", "xyz", "xyzb"},        // not cut to the length of the text
+      {"a", "a", "b", "b"},              // one-character texts are replaced too
+      {"aaa", "aa", "b", "ba"},          // non-overlapping, left to right
+      {"abab", "ab", "", ""},
+      {"x", "", "y", "x"},               // an empty pattern changes nothing
+      {"pão e pão", "pão", "pães", "pães e pães"},
+  };
+  for (const Case& C : Cases) {
+    EXPECT_EQ(ReplaceSubStr(C.Text, C.Old, C.New), C.Expected) << C.Text;
+    EXPECT_EQ(ReplaceAll(C.Text, C.Old, C.New), C.Expected) << C.Text;
+  }
+  const std::string Long(40000, 'a');
+  EXPECT_EQ(ReplaceSubStr(Long, "a", "bb").size(), 80000u);
+}
+
+TEST(SysUtilsExReplace, DeleteSubStrRemovesStretches) {
+  EXPECT_EQ(DeleteSubStr("a{x}b{y}c", U'{', U'}'), "abc");
+  EXPECT_EQ(DeleteSubStr("ab{cd", U'{', U'}'), "ab");   // unclosed: to the end
+  EXPECT_EQ(DeleteSubStr("{", U'{', U'}'), "{");
+  EXPECT_EQ(DeleteSubStr("a'b'c", U'\'', U'\''), "ac");
+}
+
+TEST(SysUtilsExTokens, SplitKeepsEmptyPieces) {
+  EXPECT_EQ(Split("a,,b,", ","), (Strings{"a", "", "b", ""}));
+  EXPECT_EQ(Split("  a   b ", " "), (Strings{"a", "b"}));
+  EXPECT_EQ(Split("", ","), Strings{});
+  EXPECT_EQ(Split("é;ç", ";"), (Strings{"é", "ç"}));
+  Strings L{"old"};
+  Split("x", L, ",");
+  EXPECT_EQ(L, Strings{"x"});
+}
+
+TEST(SysUtilsExTokens, NextTokenAndSplitAtFirst) {
+  int Pos = 1;
+  EXPECT_EQ(NextToken(",,ab,c", Pos, ","), "ab");
+  EXPECT_EQ(Pos, 5);   // on the comma after "ab"
+  EXPECT_EQ(NextToken(",,ab,c", Pos, ","), "c");
+  EXPECT_EQ(Pos, 7);
+  EXPECT_EQ(NextToken(",,ab,c", Pos, ","), "");
+
+  std::string Left, Right;
+  EXPECT_EQ(SplitAtFirst(U'=', Left, Right, true, " x = y = z "), 4);
+  EXPECT_EQ(Left, "x");
+  EXPECT_EQ(Right, "y = z");
+  EXPECT_EQ(SplitAtFirst(U'=', Left, Right, false, "abc"), 0);
+  EXPECT_EQ(Left, "");
+  EXPECT_EQ(Right, "abc");
+  EXPECT_EQ(JoinStrings({"a", "b", ""}, U';'), "a;b;");
+  EXPECT_EQ(ExtractField("a;;c", 1, U';'), "");
+  EXPECT_EQ(ExtractField("a;;c", 2, U';'), "c");
+  EXPECT_EQ(ExtractField("a;;c", 3, U';'), "");
+}
+
+TEST(SysUtilsExLists, DuplicatesAndBetween) {
+  EXPECT_EQ(RemoveDuplicates({"b", "Água", "B", "água", "c"}), (Strings{"b", "Água", "c"}));
+  EXPECT_EQ(ExtractAllBetween("<b> <a> <B> <c", "<", ">", true), (Strings{"b", "a", "B"}));
+  EXPECT_EQ(ExtractAllBetween("<b> <a> <B> <c", "<", ">", false), (Strings{"a", "b"}));
+  EXPECT_EQ(ExtractAllBetween("%%x%% %%y%%", "%%", "%%", true), (Strings{"x", "y"}));
+}
+
+TEST(SysUtilsExIdent, IdentifiersKnowAsciiLettersOnly) {
+  EXPECT_EQ(MakeIdentifier("1a-b"), "_1a_b");
+  EXPECT_EQ(MakeIdentifier("x y"), "x_y");
+  EXPECT_EQ(MakeIdentifier("Média"), "M_dia");
+  EXPECT_EQ(MakeIdentifier("-a"), "__a");
+  EXPECT_EQ(MakeIdentifier("éa"), "__a");
+  EXPECT_EQ(MakeIdentifier(""), "_");
+  EXPECT_TRUE(IsIdentStart(U'_'));
+  EXPECT_FALSE(IsIdentStart(U'é'));
+  EXPECT_TRUE(IsValidDottedName("a.b_1"));
+  EXPECT_FALSE(IsValidDottedName("a."));
+  EXPECT_FALSE(IsValidDottedName("1a"));
+  EXPECT_FALSE(IsValidDottedName("média"));
+  EXPECT_FALSE(IsValidDottedName(""));
+}
+
+TEST(SysUtilsExEditor, WordAtPosAndLineCol) {
+  int S = -9, E = -9;
+  std::string W;
+  WordAtPos("x := média+1", 7, S, W, E);
+  EXPECT_EQ(W, "média");
+  EXPECT_EQ(S, 6);
+  EXPECT_EQ(E, 10);
+  WordAtPos("abc de", 1, S, W, E);   // a word at the very start is found
+  EXPECT_EQ(W, "abc");
+  WordAtPos("a+b", 2, S, W, E);
+  EXPECT_EQ(W, "+");
+  EXPECT_EQ(S, 2);
+  WordAtPos("ab", 3, S, W, E);
+  EXPECT_EQ(W, "");
+  EXPECT_EQ(S, 0);
+  EXPECT_EQ(WordAtPosDelims("f(\"x\")", 4), "x");
+
+  int Col = 0, Line = 0;
+  PosToLineCol("ab\r\ncd\ne", 6, Col, Line);   // a b CR LF c d: line 1, column 2
+  EXPECT_EQ(Line, 1);
+  EXPECT_EQ(Col, 2);
+  PosToLineCol("ab\r\ncd\ne", 8, Col, Line);
+  EXPECT_EQ(Line, 2);
+  EXPECT_EQ(Col, 1);
+  PosToLineCol("ab", 3, Col, Line);
+  EXPECT_EQ(Line, -1);
+  EXPECT_EQ(Col, -1);
+}
+
+TEST(SysUtilsExKeys, FilterKeyBeepsThroughTheHook) {
+  int Beeps = 0;
+  TqxBeepHook Old = SetBeepHook([&] { ++Beeps; });
+  EXPECT_EQ(FilterKey(U'5', {"0123456789", "."}, true), U'5');
+  EXPECT_EQ(FilterKey(U'é', {"abc", "é"}, true), U'é');
+  EXPECT_EQ(FilterKey(U'x', {"0123456789", "."}, false), U'\0');
+  EXPECT_EQ(Beeps, 0);
+  EXPECT_EQ(FilterKey(U'x', {"0123456789", "."}, true), U'\0');
+  EXPECT_EQ(Beeps, 1);
+  SetBeepHook(std::move(Old));
+}
+
+TEST(SysUtilsExConvert, BooleansAndIntegers) {
+  EXPECT_EQ(BooleanToStr(true), "Sim");
+  EXPECT_EQ(BooleanToStr(false), "Não");
+  for (const char* T : {"sim", "t", "1", "Verdadeiro", "TRUE", "s"}) EXPECT_TRUE(TextToBoolean(T)) << T;
+  for (const char* T : {"yes", "", "0", " sim", "Não"}) EXPECT_FALSE(TextToBoolean(T)) << T;
+
+  EXPECT_EQ(IntegerToStr(-2147483648LL), "-2147483648");
+  EXPECT_EQ(TextToInt(" -12 "), -12);
+  EXPECT_EQ(TextToInt("+7"), 7);
+  EXPECT_EQ(TextToInt("2147483647"), 2147483647);
+  for (const char* T : {"12a", "", "+-1", "1.0", "2147483648", "0x10"}) EXPECT_THROW(TextToInt(T), EConvertError) << T;
+  EXPECT_EQ(CopyToIntDef("ab123cd", 3, 3, -1, false), 123);
+  EXPECT_EQ(CopyToIntDef("ab 12 cd", 3, 4, -1, true), 12);
+  EXPECT_EQ(CopyToIntDef("ab 12 cd", 3, 4, -1, false), -1);
+  EXPECT_EQ(CopyToIntDef("abc", 1, 3, 9, true), 9);
+}
+
+TEST(SysUtilsExConvert, StrToFloatDefault) {
+  EXPECT_EQ(StrToFloatDefault(" -2.5E-3 ", 7), -0.0025);
+  EXPECT_EQ(StrToFloatDefault("1e3", 7), 1000);
+  for (const char* T : {"", "abc", "1,5", "inf", "nan", "1 5"}) EXPECT_EQ(StrToFloatDefault(T, 7), 7) << T;
+}
+
+TEST(SysUtilsExMisc, ApplicationDirAndChores) {
+  SetApplicationDir("");
+  try {
+    GetApplicationDir();
+    FAIL() << "no exception";
+  } catch (const Exception& E) {
+    EXPECT_STREQ(E.what(), "SysUtilsEx: Invalid Application Dir");
+  }
+  SetApplicationDir("/opt/quantix/");
+  EXPECT_EQ(GetApplicationDir(), "/opt/quantix/");
+  SetApplicationDir("");
+
+  int A = 1, B = 2;
+  SwapIntegers(A, B);
+  EXPECT_EQ(A, 2);
+  EXPECT_EQ(B, 1);
+  int* P = new int(5);
+  FreeAndNilObject(P);
+  EXPECT_EQ(P, nullptr);
+}
+
+TEST(SysUtilsExScrambler, RoundTripsAnyBytesAndKey) {
+  const std::string Texts[] = {"", "Média = soma(x)/n; // ação", std::string("\0\xFF\x80z", 4)};
+  for (int Key : {0, 1, 4660, 65535}) {
+    for (const std::string& T : Texts) {
+      std::string S = Encrypt(T, Key);
+      EXPECT_EQ(S.size(), T.size());
+      EXPECT_EQ(Decrypt(S, Key), T) << Key;
+    }
+  }
+  // The key changes the output, so a text scrambled under one key does not read under another.
+  EXPECT_NE(Encrypt("abcdef", 1000), Encrypt("abcdef", 60000));
+  EXPECT_NE(Decrypt(Encrypt("abcdef", 1000), 1001), "abcdef");
+  EXPECT_THROW(Encrypt("a", -1), ERangeError);
+  EXPECT_THROW(Decrypt("a", 65536), ERangeError);
+}

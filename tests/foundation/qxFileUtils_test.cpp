@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "qxExceptions.h"
+#include "qxFileUtils.h"
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// A scratch folder of the test's own, removed afterwards.
+class FileUtilsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string T = (fs::temp_directory_path() / "qxfiletest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(T.data()), nullptr);
+    Root = T + "/";
+  }
+  void TearDown() override { fs::remove_all(Root); }
+  void Touch(const std::string& Rel) {
+    fs::create_directories(fs::path(Root + Rel).parent_path());
+    std::ofstream(Root + Rel) << "x";
+  }
+  Strings Entries() const {
+    Strings R;
+    for (const auto& E : fs::recursive_directory_iterator(Root)) R.push_back(E.path().string());
+    std::sort(R.begin(), R.end());
+    return R;
+  }
+  std::string Root;
+};
+
+bool EndsWith(const std::string& S, const std::string& Tail) {
+  return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
+}
+
+}  // namespace
+
+TEST(qxFileUtils, AddTrailingBackslashAppendsSlash) {
+  EXPECT_EQ(AddTrailingBackslash("/tmp/a"), "/tmp/a/");
+  EXPECT_EQ(AddTrailingBackslash("/tmp/a/"), "/tmp/a/");
+  EXPECT_EQ(AddTrailingBackslash(""), "");
+}
+
+TEST_F(FileUtilsTest, UniqueNameInAGivenFolderCreatesNothing) {
+  Touch("Chart1.jpg");
+  Touch("Chart2.jpg");
+  const Strings Before = Entries();
+  EXPECT_EQ(MakeUniqueFileName(Root, "Chart", "jpg"), Root + "Chart3.jpg");
+  EXPECT_EQ(MakeUniqueFileName(Root, "Chart", ".jpg"), Root + "Chart3.jpg");
+  EXPECT_EQ(MakeUniqueFileName(Root, "Tab", ""), Root + "Tab1");
+  EXPECT_EQ(Entries(), Before);
+
+  // A dangling symbolic link takes its name as well.
+  fs::create_symlink(Root + "nowhere", Root + "Chart3.jpg");
+  EXPECT_EQ(MakeUniqueFileName(Root, "Chart", "jpg"), Root + "Chart4.jpg");
+
+  // A missing folder is created with its parents.
+  EXPECT_EQ(MakeUniqueFileName(Root + "a/b/", "x", "txt"), Root + "a/b/x1.txt");
+  EXPECT_TRUE(fs::is_directory(Root + "a/b"));
+}
+
+TEST_F(FileUtilsTest, UnusableFolderFallsBackToThePrivateOne) {
+  Touch("plain");   // a file where a folder is asked for
+  const std::string Temp = GetTempDirWithSlash();
+  EXPECT_TRUE(EndsWith(MakeUniqueFileName(Root + "plain/", "qxop", "bxml"), "qxop1.bxml"));
+  EXPECT_EQ(MakeUniqueFileName(Root + "plain/", "qxop", "bxml").rfind(Temp, 0), 0u);
+  EXPECT_EQ(MakeUniqueFileName("", "qxop", "bxml"), Temp + "qxop1.bxml");
+}
+
+TEST(qxFileUtils, PrivateTempFolderIsOwnerOnlyAndStable) {
+  const std::string Temp = GetTempDirWithSlash();
+  ASSERT_TRUE(EndsWith(Temp, "/"));
+  EXPECT_EQ(GetTempDirWithSlash(), Temp);
+  struct stat St {};
+  ASSERT_EQ(stat(Temp.c_str(), &St), 0);
+  EXPECT_TRUE(S_ISDIR(St.st_mode));
+  EXPECT_EQ(St.st_mode & 07777, 0700u);
+  EXPECT_EQ(St.st_uid, geteuid());
+}
+
+TEST(qxFileUtils, PrivateTempFolderIsRemovedWhenTheProgramExits) {
+  const std::string ParentTemp = GetTempDirWithSlash();
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  std::fflush(nullptr);
+  pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    // The child gets a folder of its own, leaves a file in it and exits normally.
+    close(Pipe[0]);
+    std::string Temp = GetTempDirWithSlash();
+    std::ofstream(Temp + "left-behind.txt") << "x";
+    Temp += '\n';
+    bool Ok = write(Pipe[1], Temp.data(), Temp.size()) == static_cast<ssize_t>(Temp.size());
+    close(Pipe[1]);
+    std::exit(Ok ? 0 : 3);
+  }
+  close(Pipe[1]);
+  std::string Got;
+  char Buf[256];
+  for (ssize_t N; (N = read(Pipe[0], Buf, sizeof Buf)) > 0;) Got.append(Buf, static_cast<size_t>(N));
+  close(Pipe[0]);
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status));
+  ASSERT_EQ(WEXITSTATUS(Status), 0);
+  ASSERT_TRUE(EndsWith(Got, "/\n"));
+  const std::string ChildTemp = Got.substr(0, Got.size() - 1);
+  EXPECT_NE(ChildTemp, ParentTemp);
+  EXPECT_FALSE(fs::exists(ChildTemp));
+  EXPECT_TRUE(fs::is_directory(ParentTemp));   // the child's exit spared the parent's folder
+}
+
+TEST_F(FileUtilsTest, FindFolderFilesListsFullPathsInNameOrder) {
+  Touch("B.DLL");
+  Touch("a.txt");
+  Touch("c.dll");
+  Touch("sub/z.dll");
+  Touch("sub/deeper/y.DLL");
+  fs::create_symlink(Root + "sub", Root + "link");
+  const fs::path Cwd = fs::current_path();
+
+  auto Dll = [](const fs::directory_entry& E) {
+    std::string X = E.path().extension().string();
+    return E.is_regular_file() && (X == ".dll" || X == ".DLL");
+  };
+  Strings List{"kept"};
+  FindFolderFiles(Root, List, false, Dll);
+  EXPECT_EQ(List, (Strings{"kept", Root + "B.DLL", Root + "c.dll"}));
+
+  Strings All;
+  FindFolderFiles(Root.substr(0, Root.size() - 1), All, true, nullptr);   // without the final "/"
+  EXPECT_EQ(All, (Strings{Root + "a.txt", Root + "B.DLL", Root + "c.dll", Root + "link", Root + "sub",
+                          Root + "sub/deeper", Root + "sub/deeper/y.DLL", Root + "sub/z.dll"}));
+  EXPECT_EQ(fs::current_path(), Cwd);
+
+  Strings None;
+  try {
+    FindFolderFiles(Root + "missing", None, true, nullptr);
+    FAIL() << "no exception";
+  } catch (const Exception& E) {
+    EXPECT_STREQ(E.what(), "Invalid starting directory");
+  }
+  EXPECT_THROW(FindFolderFiles(Root + "a.txt", None, false, nullptr), Exception);
+  EXPECT_TRUE(None.empty());
+}
