@@ -5,39 +5,8 @@
 #include <cmath>
 
 #include "qxConstTypes.h"
-#if __has_include("qxMath.h")
 #include "qxGlib.h"
 #include "qxMath.h"
-#else
-// TEMPORARY until the scalar units reach main.
-namespace {
-double LnGamma(double X) {
-  double A = 0.0, Xs = X;
-  if (X < 7.0) {
-    double P = 1.0;
-    while (Xs < 7.0) { P *= Xs; if (!std::isfinite(P)) return MissValue; Xs += 1.0; }
-    if (P <= 0.0) return MissValue;
-    A = -std::log(P);
-  }
-  const double Z = 1.0 / (Xs * Xs);
-  const double R = (Xs - 0.5) * std::log(Xs) - Xs + 0.918938533204673 + A +
-      (0.083333333333333 - Z * (0.002777777777778 - Z * (0.000793650793651 - Z * 0.000595238095238))) / Xs;
-  return std::isfinite(R) ? R : MissValue;
-}
-double LnGammaLanczos(double X) {
-  const double A = X - 1.0, B = A + 5.5;
-  if (B <= 0.0) return MissValue;
-  const double S = 1.0 + 76.18009173 / (A + 1) - 86.50532033 / (A + 2) + 24.01409822 / (A + 3) -
-                   1.231739516 / (A + 4) + 0.00120858003 / (A + 5) - 5.36382E-6 / (A + 6);
-  const double R = (A + 0.5) * std::log(B) - B + std::log(2.50662827465 * S);
-  return std::isfinite(R) ? R : MissValue;
-}
-double SnapToInteger(double X) {
-  const double N = std::round(X);
-  return std::fabs(N - X) < IntegerTolerance ? N : X;
-}
-}  // namespace
-#endif
 
 namespace {
 
