@@ -346,10 +346,9 @@ double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uin
 
 double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status) {
   Status = qxpsOk;
-  double Am = 1.0, Bm = 1.0, Az = 1.0;
+  double Am = 1.0, Az = 1.0;
   const double Qab = A + B, Qap = A + 1.0, Qam = A - 1.0;
   double Bz = 1.0 - Qab * X / Qap;
-  (void)Bm;
   for (int M = 1;; ++M) {
     const double Em = M, Tem = 2.0 * M;
     double D = Em * (B - Em) * X / ((Qam + Tem) * (A + Tem));
@@ -360,7 +359,6 @@ double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status
     const double Bpp = Bp + D * Bp;
     const double Old = Az;
     Am = Ap / Bpp;
-    Bm = Bp / Bpp;
     Az = App / Bpp;
     Bz = 1.0;
     if (std::fabs(Az - Old) < 3e-7 * std::fabs(Az)) break;

@@ -229,6 +229,24 @@ TEST(BetaQuantile, RegimesAgainstReference) {
   }
 }
 
+// A non-finite argument or a tolerance below the spacing of doubles must end in a status, never
+// in an endless loop.
+TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
+  const double NaN = std::nan("");
+  std::uint16_t S = 0;
+  EXPECT_EQ(PeizerPrattG(NaN), MissValue);
+  EXPECT_EQ(IncompleteGammaProb(NaN, 2, 0, Lower, S), MissValue);
+  EXPECT_EQ(IncompleteBetaSeries(NaN, 2, 3, 0, 0, 0, Lower), MissValue);
+  EXPECT_EQ(ChiSqrQuantile(NaN, 4, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadProbability);
+  EXPECT_EQ(BetaQuantile(0.5, NaN, 2, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
+  // Negative and zero tolerances fall back to a few ulps of the bracket.
+  ExpectRel(ChiSqrQuantile(0.95, 10, -1e-9, Lower, S), 18.307038053275146, 1e-9);  // R: qchisq(0.95, 10)
+  ExpectRel(ChiSqrQuantile(0.05, 1500, 0.0, Upper, S), 1591.2149622807227, 1e-5);
+  ExpectRel(NormalQuantile(0.975, -1.0, Lower, S), 1.959963984540054, 1e-11);     // R: qnorm(0.975)
+}
+
 // ---- Kolmogorov, root finders ---------------------------------------------------------------
 
 TEST(KolmogorovProb, AgainstLongSeries) {
