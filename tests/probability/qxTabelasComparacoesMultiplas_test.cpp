@@ -26,13 +26,21 @@ std::vector<std::string> ColNames(const TqxGeneral& T) {
   return Names;
 }
 
+// Name, label, print format, column names and row count of a table.
+void ExpectLayout(const TqxGeneral& T, const char* Name, const char* Label, const std::vector<std::string>& Cols,
+                  int NRows) {
+  EXPECT_EQ(T.GetName(), Name);
+  EXPECT_EQ(T.GetMLab(), Label);
+  EXPECT_EQ(ColNames(T), Cols);
+  EXPECT_EQ(T.GetColWidth(), 10);
+  EXPECT_EQ(T.GetPrecision(), 8);
+  EXPECT_EQ(T.GetNRows(), NRows);
+}
+
 TEST(MakeTukeyTable, LayoutAndCriticalValues) {
   const auto T = MakeTukeyTable(4, *MakeVec({10, 20}), *MakeVec({0.05, 0.01}));
-  EXPECT_EQ(T->GetName(), "Tab_Tukey");
-  EXPECT_EQ(T->GetMLab(), "Limites Críticos para o Teste da Amplitude Estudentizada (Tukey)");
-  EXPECT_EQ(ColNames(*T), (std::vector<std::string>{"GL_Res", "Alfa", "Trat2", "Trat3", "Trat4"}));
-  EXPECT_EQ(T->GetColWidth(), 10);
-  EXPECT_EQ(T->GetPrecision(), 8);
+  ExpectLayout(*T, "Tab_Tukey", "Limites Críticos para o Teste da Amplitude Estudentizada (Tukey)",
+               {"GL_Res", "Alfa", "Trat2", "Trat3", "Trat4"}, 4);
   ASSERT_EQ(T->GetNRows(), 4);
   // Exact studentized-range quantiles (nested quadrature); p = 2 is sqrt(2) qt(1 - alpha/2, V).
   struct Row { double V, Alpha, Q[3]; } const Rows[] = {
@@ -66,11 +74,8 @@ TEST(MakeTukeyTable, DegenerateRequests) {
 
 TEST(MakeDuncanTable, LayoutAndCriticalValues) {
   const auto T = MakeDuncanTable(4, *MakeVec({10, 20}));
-  EXPECT_EQ(T->GetName(), "Duncan");
-  EXPECT_EQ(T->GetMLab(), "Limites Críticos para o Teste de Amplitude Múltipla de Duncan");
-  EXPECT_EQ(ColNames(*T), (std::vector<std::string>{"GL_Res", "Alfa", "Amp_2", "Amp_3", "Amp_4"}));
-  EXPECT_EQ(T->GetColWidth(), 10);
-  EXPECT_EQ(T->GetPrecision(), 8);
+  ExpectLayout(*T, "Duncan", "Limites Críticos para o Teste de Amplitude Múltipla de Duncan",
+               {"GL_Res", "Alfa", "Amp_2", "Amp_3", "Amp_4"}, 6);
   ASSERT_EQ(T->GetNRows(), 6);
   const double Alphas[6] = {0.05, 0.01, 0.1, 0.05, 0.01, 0.1};
   const double Degrees[6] = {10, 10, 10, 20, 20, 20};
