@@ -19,6 +19,23 @@ public:
   // "Tipo:    Geral", then the common header lines.
   void PrintHeader(std::vector<std::string>& Out) const override;
 
+  // ---- Algebra and row editing (qxMatrixProd.cpp, qxMatrixRows.cpp) ---------------------------
+  // On this matrix, or on a new general copy when NewMatrix (a data set's copy is general too).
+  std::unique_ptr<TqxMatrix> ElemOpScalar(std::uint8_t Op, bool ScalarFirst, double X, bool NewMatrix) override;
+  // Kinds 0..3 with every row's name (kind 2: none); a non-square source gives its leading
+  // square block to kinds 1..3; kinds 4, 5: empty.
+  std::unique_ptr<TqxMatrix> Copy(int TargetKind) const override;
+  void DeleteCols(const TqxVec& Index) override;
+  // Sorts the rows in place by the key columns in order; a direction other than 0 (or none
+  // given) is ascending. Rows equal on every key do not keep their order. ERangeError for a
+  // key outside 1..NCols.
+  void SortRows(const TqxVec& Keys, const TqxVec& Directions);
+  // Row i becomes the row that was at Index(i); 501 and no change unless Index is a
+  // permutation of 1..NRows.
+  void PermuteRows(const TqxVec& Index, std::int16_t& ErrCode);
+  // SearchRow along column j over the rows.
+  bool SearchCol(int j, int& Pos, bool Ascending, double X) const;
+
   // A list of vector records, one per stored row. Without column names, NCols is read from
   // the first row.
   void WriteData(TqxStreamWriter& Writer) override;

@@ -186,6 +186,76 @@ public:
   TqxMatrixChangeEvent OnChange;
   TqxElementColorEvent OnElementColor;
 
+  // ---- Algebra: products, element-wise operations, conversions (qxMatrixProd.cpp) ------------
+  // Results are new matrices and vectors owned by the caller; an operation that worked in place
+  // returns an empty pointer (the receiver holds the result). ErrCode is 0, or 501 when the
+  // dimensions do not fit: the result is then empty (MissValue for a number) and the operands
+  // are unchanged. Products sum raw values in long double (a missing -1E16 enters the sums) and
+  // dispatch on the kind of B, so a diagonal or triangular B costs no work on its zeros; a data
+  // set computes as a general matrix. Element-wise operations use the missing-aware operators of
+  // the op code (0..14: + - / * ^ >= > <= < = <> or and max min).
+
+  // a op b with B of the same shape. The result: symmetric for two symmetric matrices (over the
+  // lower triangle), diagonal for two diagonal ones with + - / * max min, a general copy of A
+  // with only its diagonal changed for a diagonal B with + -, A's diagonal times B's for a
+  // diagonal B with *, otherwise general over all elements. A itself holds the result when
+  // NewMatrix is clear and its kind can hold it (general, or the kinds above).
+  virtual std::unique_ptr<TqxMatrix> ElemOpMatrix(const TqxMatrix& B, std::uint8_t Op, bool NewMatrix,
+                                                  std::int16_t& ErrCode);
+  // General NCols x NRows; row names become column names, column names row names.
+  virtual std::unique_ptr<TqxMatrix> Transpose() const;
+  // General A B; needs NCols = B.NRows.
+  virtual std::unique_ptr<TqxMatrix> Mult(const TqxMatrix& B, std::int16_t& ErrCode) const;
+  // x'A (PreMult, Len(x) = NRows) or A x (Len(x) = NCols).
+  virtual std::unique_ptr<TqxDFVec> VecMult(const TqxVec& x, bool PreMult, std::int16_t& ErrCode) const;
+  // Every element v becomes v op X (X op v with ScalarFirst), on this matrix or on a new copy.
+  // Each kind supplies it; the base raises EAbstractError.
+  virtual std::unique_ptr<TqxMatrix> ElemOpScalar(std::uint8_t Op, bool ScalarFirst, double X, bool NewMatrix);
+  // A new matrix of TargetKind holding this one's values as far as that kind holds them, with
+  // Name and column names copied; empty for a kind it cannot make. The base converts through
+  // Get (kinds 0..3, leading square block for 1..3, no row names).
+  virtual std::unique_ptr<TqxMatrix> Copy(int TargetKind) const;
+  virtual std::unique_ptr<TqxMatrix> TranspMul1(const TqxMatrix& B, std::int16_t& ErrCode) const;  // A B'
+  virtual std::unique_ptr<TqxMatrix> ProdAtB(const TqxMatrix& B, std::int16_t& ErrCode) const;     // A'B
+  virtual std::unique_ptr<TqxMatrix> ProdAAt() const;   // symmetric A A'
+  virtual std::unique_ptr<TqxMatrix> ProdAtA() const;   // symmetric A'A
+  // General B'A B; needs A square and B.NRows = NRows.
+  virtual std::unique_ptr<TqxMatrix> ProdBtAB(const TqxMatrix& B, std::int16_t& ErrCode) const;
+  // x'A x; needs A square of order Len(x).
+  virtual double QuadForm(const TqxVec& x, std::int16_t& ErrCode) const;
+  // General B A B'; needs A square and B.NCols = NRows.
+  virtual std::unique_ptr<TqxMatrix> ProdBABt(const TqxMatrix& B, std::int16_t& ErrCode) const;
+  // b'A b for column j of B; needs A square, B.NRows = NRows and j in 1..B.NCols.
+  virtual double ColQuadForm(const TqxMatrix& B, int j, std::int16_t& ErrCode) const;
+  virtual std::unique_ptr<TqxDFVec> AsVector() const;      // all elements, row by row
+  virtual std::unique_ptr<TqxDFVec> MainDiagonal() const;  // (i, i), i = 1..min(NRows, NCols)
+  // General C'A D; needs C.NRows = NRows and NCols = D.NRows.
+  std::unique_ptr<TqxMatrix> TripleProduct(const TqxMatrix& C, const TqxMatrix& D, std::int16_t& ErrCode) const;
+  // Symmetric of order NCols: (i, j) = sum over rows From..To (cut to 1..NRows) of A(r, i) A(r, j).
+  std::unique_ptr<TqxMatrix> CrossProdRows(int From, int To) const;
+  // Kronecker products; element products through the missing-aware multiplication.
+  std::unique_ptr<TqxMatrix> Kronecker(const TqxMatrix& B) const;
+  // NRows x Len(x) NCols: row i holds, for each x(m) in turn, A(i, 1) x(m) .. A(i, NCols) x(m).
+  std::unique_ptr<TqxMatrix> VecKronecker(const TqxVec& x) const;
+  // Element (e - 1) B.NRows + h = A(e, a) B(h, b).
+  std::unique_ptr<TqxDFVec> ColKronecker(const TqxMatrix& B, int a, int b) const;
+  // Row d = A(d, 1) B(d, .), A(d, 2) B(d, .), ... (plain products); needs NRows = B.NRows.
+  std::unique_ptr<TqxMatrix> HorKronecker(const TqxMatrix& B, std::int16_t& ErrCode) const;
+
+  // ---- Elementary operations and searching (qxMatrixRows.cpp) ----------------------------------
+  // Plain arithmetic stored through Set, so the special kinds change within what they store; an
+  // index outside the matrix raises ERangeError, a result beyond the Double range EMathError.
+  void ExchangeCols(int a, int b);                               // names travel with the columns
+  void ElementaryExchange(int a, int b, bool OnRows);            // rows a, b or columns a, b
+  void ElementaryScale(int k, bool OnRows, double X);            // row or column k times X
+  void ElementaryAdd(int a, int b, bool OnRows, double X);       // a := a + X b (rows or columns)
+  // Binary search of X in row i, ordered ascending or descending over its columns: Pos is the
+  // last position after which X belongs (0 before the first); true when X is found there.
+  bool SearchRow(int i, int& Pos, bool Ascending, double X) const;
+  // Removes the listed columns (distinct, ascending, in 1..NCols) and their names. Each kind
+  // supplies it; the base raises EAbstractError.
+  virtual void DeleteCols(const TqxVec& Index);
+
   // ---- Binary files ---------------------------------------------------------------------------
   // Header fields kept and written as they stand.
   const std::string& GetVersion() const noexcept { return FVersion; }
