@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::int16_t ErrImproperDims = 501;
 
-// A sum or product of raw values as the Double it is stored as. The original ran with the
-// overflow trap on, so a value beyond the Double range is an arithmetic fault, never an infinity.
+// A sum or product of raw values as the Double it is stored as: a value beyond the Double range
+// is an arithmetic fault (EMathError), never an infinity.
 double Stored(long double S) {
   if (!std::isfinite(S) || std::fabs(S) > static_cast<long double>(DBL_MAX)) throw EMathError();
   return static_cast<double>(S);
@@ -29,6 +29,12 @@ bool NonCommuting(std::uint8_t Op) noexcept {
 }
 
 bool IsSquare(const TqxMatrix& M) noexcept { return M.GetNRows() == M.GetNCols(); }
+
+// ErrCode := 0 when the operands fit, else 501 (improper dimensions).
+bool Fits(bool Ok, std::int16_t& ErrCode) noexcept {
+  ErrCode = Ok ? 0 : ErrImproperDims;
+  return Ok;
+}
 
 // F'A F, general, where the factor F is B (B'A B) or B' (B A B'). A diagonal B scales:
 // element (i, j) = b_i b_j A(i, j). Otherwise column by column: t = A' f_i, then element (i, k)
@@ -91,13 +97,15 @@ std::unique_ptr<TqxMatrix> NewMatrixOfKind(int Kind, int N) {
         M->AttachRow(std::make_unique<TqxDFVec>(N));
         break;
     }
+  }
+  M->SetNRows(N);
+  M->SetNCols(N);
+  if (N > 0) {
     std::vector<std::string> Names;
     Names.reserve(static_cast<std::size_t>(N));
     for (int j = 1; j <= N; ++j) Names.push_back("Col" + std::to_string(j));
     M->SetColNames(std::move(Names));
   }
-  M->SetNRows(N);
-  M->SetNCols(N);
   return M;
 }
 
@@ -331,11 +339,7 @@ std::unique_ptr<TqxMatrix> TqxGeneral::ElemOpScalar(std::uint8_t Op, bool Scalar
 
 std::unique_ptr<TqxMatrix> TqxMatrix::ElemOpMatrix(const TqxMatrix& B, std::uint8_t Op, bool NewMatrix,
                                                    std::int16_t& ErrCode) {
-  ErrCode = 0;
-  if (B.GetNRows() != GetNRows() || B.GetNCols() != GetNCols()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(B.GetNRows() == GetNRows() && B.GetNCols() == GetNCols(), ErrCode)) return nullptr;
   const int KA = DispatchKind(*this), KB = DispatchKind(B);
   // The general result of the rows that run over all elements: A itself when A is general and
   // may change, else a general copy of A.
@@ -388,11 +392,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::ElemOpMatrix(const TqxMatrix& B, std::uint
 // ---- Products -----------------------------------------------------------------------------------
 
 std::unique_ptr<TqxMatrix> TqxMatrix::Mult(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (GetNCols() != B.GetNRows()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(GetNCols() == B.GetNRows(), ErrCode)) return nullptr;
   switch (DispatchKind(B)) {
     case mkDiagonal: return ProdDiagonal(*this, B, false);
     case mkTriangular: return ProdTriangular(*this, B, false);
@@ -401,11 +401,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::Mult(const TqxMatrix& B, std::int16_t& Err
 }
 
 std::unique_ptr<TqxDFVec> TqxMatrix::VecMult(const TqxVec& x, bool PreMult, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (x.GetLen() != (PreMult ? GetNRows() : GetNCols())) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(x.GetLen() == (PreMult ? GetNRows() : GetNCols()), ErrCode)) return nullptr;
   const int N = PreMult ? GetNCols() : GetNRows();
   auto V = std::make_unique<TqxDFVec>(N);
   for (int i = 1; i <= N; ++i) {
@@ -418,11 +414,7 @@ std::unique_ptr<TqxDFVec> TqxMatrix::VecMult(const TqxVec& x, bool PreMult, std:
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::TranspMul1(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (GetNCols() != B.GetNCols()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(GetNCols() == B.GetNCols(), ErrCode)) return nullptr;
   const int KB = DispatchKind(B);
   if (KB == mkDiagonal) return ProdDiagonal(*this, B, false);  // B' = B
   auto R = std::make_unique<TqxGeneral>(GetNRows(), B.GetNRows());
@@ -437,11 +429,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::TranspMul1(const TqxMatrix& B, std::int16_
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::ProdAtB(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (GetNRows() != B.GetNRows()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(GetNRows() == B.GetNRows(), ErrCode)) return nullptr;
   const int KB = DispatchKind(B);
   auto R = std::make_unique<TqxGeneral>(GetNCols(), B.GetNCols());
   for (int c = 1; c <= GetNCols(); ++c)
@@ -489,29 +477,17 @@ std::unique_ptr<TqxMatrix> TqxMatrix::CrossProdRows(int From, int To) const {
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::ProdBtAB(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (!IsSquare(*this) || B.GetNRows() != GetNRows()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(IsSquare(*this) && B.GetNRows() == GetNRows(), ErrCode)) return nullptr;
   return Congruence(*this, B, true);
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::ProdBABt(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (!IsSquare(*this) || B.GetNCols() != GetNRows()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(IsSquare(*this) && B.GetNCols() == GetNRows(), ErrCode)) return nullptr;
   return Congruence(*this, B, false);
 }
 
 double TqxMatrix::QuadForm(const TqxVec& x, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (!IsSquare(*this) || x.GetLen() != GetNRows()) {
-    ErrCode = ErrImproperDims;
-    return MissValue;
-  }
+  if (!Fits(IsSquare(*this) && x.GetLen() == GetNRows(), ErrCode)) return MissValue;
   long double Q = 0;
   for (int i = 1; i <= GetNRows(); ++i) {
     long double S = 0;
@@ -522,11 +498,8 @@ double TqxMatrix::QuadForm(const TqxVec& x, std::int16_t& ErrCode) const {
 }
 
 double TqxMatrix::ColQuadForm(const TqxMatrix& B, int j, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (!IsSquare(*this) || B.GetNRows() != GetNRows() || j < 1 || j > B.GetNCols()) {
-    ErrCode = ErrImproperDims;
+  if (!Fits(IsSquare(*this) && B.GetNRows() == GetNRows() && j >= 1 && j <= B.GetNCols(), ErrCode))
     return MissValue;
-  }
   const int KB = DispatchKind(B);
   if (KB == mkDiagonal) {
     const long double b = B.Get(j, j);
@@ -545,11 +518,7 @@ double TqxMatrix::ColQuadForm(const TqxMatrix& B, int j, std::int16_t& ErrCode) 
 
 std::unique_ptr<TqxMatrix> TqxMatrix::TripleProduct(const TqxMatrix& C, const TqxMatrix& D,
                                                     std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (C.GetNRows() != GetNRows() || GetNCols() != D.GetNRows()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(C.GetNRows() == GetNRows() && GetNCols() == D.GetNRows(), ErrCode)) return nullptr;
   const int M = C.GetNCols(), P = D.GetNCols();
   auto R = std::make_unique<TqxGeneral>(M, P);
   std::vector<long double> t(static_cast<std::size_t>(GetNCols()) + 1);
@@ -600,11 +569,7 @@ std::unique_ptr<TqxDFVec> TqxMatrix::ColKronecker(const TqxMatrix& B, int a, int
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::HorKronecker(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  ErrCode = 0;
-  if (GetNRows() != B.GetNRows()) {
-    ErrCode = ErrImproperDims;
-    return nullptr;
-  }
+  if (!Fits(GetNRows() == B.GetNRows(), ErrCode)) return nullptr;
   const int BC = B.GetNCols();
   auto R = std::make_unique<TqxGeneral>(0, GetNCols() * BC);
   for (int d = 1; d <= GetNRows(); ++d) {

@@ -2,6 +2,7 @@
 // rows, the elementary row and column operations, binary search in a row or column, and
 // deletion of a list of columns.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,14 +193,15 @@ void TqxGeneral::DeleteCols(const TqxVec& Index) {
     if (c < 1 || c > GetNCols() || (k > 1 && c <= WholeAt(Index, k - 1))) return;
   }
   DeleteColData(Index);
+  std::optional<std::vector<std::string>> Kept;
   if (const std::vector<std::string>* Names = GetColNames()) {
-    std::vector<std::string> Kept = *Names;
+    Kept = *Names;
     for (int k = K; k >= 1; --k) {
       const int c = WholeAt(Index, k);
-      if (c <= static_cast<int>(Kept.size())) Kept.erase(Kept.begin() + (c - 1));
+      if (c <= static_cast<int>(Kept->size())) Kept->erase(Kept->begin() + (c - 1));
     }
-    SetColNames(std::move(Kept));
   }
   SetNCols(GetNCols() - K);
+  if (Kept) SetColNames(std::move(*Kept));
   SetModified(true);
 }

@@ -124,7 +124,7 @@ protected:
   }
   std::vector<int> Registered;
 
-  // Acceptance data: A 3 x 2, B 2 x 3, S the symmetric [[4, 2], [2, 3]] held as a general matrix.
+  // Example data: A 3 x 2, B 2 x 3, S the symmetric [[4, 2], [2, 3]] held as a general matrix.
   const Dense A{{1, 2}, {3, 4}, {5, 6}};
   const Dense B{{1, 0, 2}, {-1, 3, 1}};
   const Dense S{{4, 2}, {2, 3}};
@@ -132,7 +132,7 @@ protected:
 
 // ---- General products (hand and R: A %*% B, crossprod, tcrossprod, t(B) %*% S %*% B) ----------
 
-TEST_F(MatrixProd, GeneralProductsOfTheWorkedExample) {
+TEST_F(MatrixProd, GeneralProductsOfASmallExample) {
   std::int16_t Err = -1;
   auto a = Gen(A), b = Gen(B), s = Gen(S);
 

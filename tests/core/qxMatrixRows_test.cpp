@@ -50,7 +50,7 @@ TEST(MatrixRows, SortRowsByKeysAndDirections) {
     std::vector<std::int32_t> Keys, Dirs;
     Dense Expected;
   } Cases[] = {
-      // Key 1 ascending, then key 2 descending (worked example).
+      // Key 1 ascending, then key 2 descending (hand trace of the Shell sort).
       {"two keys", {{1, 5}, {2, 1}, {1, 7}}, {1, 2}, {1, 0}, {{1, 7}, {1, 5}, {2, 1}}},
       {"empty keys", {{3, 1}, {1, 2}, {2, 3}}, {}, {}, {{3, 1}, {1, 2}, {2, 3}}},
       {"descending", {{1}, {3}, {2}, {5}, {4}}, {1}, {0}, {{5}, {4}, {3}, {2}, {1}}},
