@@ -17,6 +17,7 @@
 #include "qxVec.h"
 
 class TqxMatrix;
+class TqxGeneral;  // result tables of the column statistics
 
 // Kind codes, written as the kind of the binary file.
 enum TqxMatrixKind : std::uint8_t {
@@ -150,6 +151,37 @@ public:
   void PermuteCols(const TqxVec& Index);
   // Column j as a new vector named after the column: all NRows values, or only those not missing.
   std::unique_ptr<TqxDFVec> CopyCol(int j, bool WithMissing) const;
+
+  // ---- Column statistics (built in qxMatrixStats.cpp) ----------------------------------------
+  // Missing values are skipped. Cols lists 1-based columns (one listed twice is computed twice),
+  // Codes statistic codes (keys: DescStatKeys in qxConstTypes.h, QuantileStatKeys in
+  // qxMatrixStats.h). A column outside 1..NCols or an unknown code raises ERangeError.
+  // Results are new and the caller's.
+  // Codes 0..15, one row per listed column, one column per code; "Variaveis", label
+  // "Estatísticas descritivas".
+  std::unique_ptr<TqxGeneral> DescStats(const TqxLIVec& Cols, const TqxLIVec& Codes) const;
+  // The same with frequency weights from column WeightCol (a row takes part when its weight is
+  // not missing and > 0); "Estat", label "Estatísticas descritivas ponderadas".
+  std::unique_ptr<TqxGeneral> WDescStats(const TqxLIVec& Cols, const TqxLIVec& Codes, int WeightCol) const;
+  // Element k := statistic Codes[k] of column Cols[k] (equal lengths, else ERangeError), the
+  // coefficient of variation as a ratio; all MissValue when no listed column has a valid value.
+  std::unique_ptr<TqxDFVec> DescStatsVec(const TqxLIVec& Cols, const TqxLIVec& Codes) const;
+  std::unique_ptr<TqxDFVec> WDescStatsVec(const TqxLIVec& Cols, const TqxLIVec& Codes, int WeightCol) const;
+  // Order statistics 0..19 of each listed column; "Variaveis", label "Quantis dos Dados - " +
+  // MLab; a column without valid values gives a row of MissValue.
+  std::unique_ptr<TqxGeneral> ColQuantiles(const TqxLIVec& Cols, const TqxLIVec& Codes) const;
+  // One value over the non-missing elements by function code: 21 sum of |x|, 22 mean, 23 sum,
+  // 24 sum of squares, 29 Euclidean norm, 43 trace, 46 maximum, 47 minimum; Count := values
+  // used. Another code gives 0; mean, maximum and minimum of no value give MissValue.
+  double Reduce(int Op, int& Count) const;
+  // Square root of the sum of squares of column Col over rows FromRow..ToRow, missing skipped.
+  double ColNorm(int Col, int FromRow, int ToRow) const;
+  // Sum of products of two columns over rows FromRow..ToRow; rows with a missing value skipped.
+  double ColDotProduct(int ColA, int ColB, int FromRow, int ToRow) const;
+  // Smallest and largest element of column Col, missing values taking part as stored.
+  void ColMinMax(int Col, double& Min, double& Max) const;
+  // True when column Col is non-decreasing (Ascending) or non-increasing.
+  bool ColIsSorted(int Col, bool Ascending) const;
 
   // ---- Print format -------------------------------------------------------------------------
   std::uint8_t GetColWidth() const noexcept { return FColWidth; }

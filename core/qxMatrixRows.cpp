@@ -44,7 +44,9 @@ bool BinarySearch(int n, F At, int& Pos, bool Ascending, double X) {
   int lo = 0, hi = n + 1;
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
-    if ((X >= At(mid)) == Ascending)
+    // Descending rows mirror the test (X <= element): with X >= element they would step left of an
+    // equal element and find X only at the ends.
+    if (Ascending ? X >= At(mid) : X <= At(mid))
       lo = mid;
     else
       hi = mid;

@@ -118,6 +118,8 @@ TEST(MatrixRows, BinarySearchInColumnsAndRows) {
       {false, true, 1 - 1E-12, true, 1},  // the ends compare within 1E-11
       {true, false, 9, true, 1},  {true, false, 6, false, 2}, {true, false, 10, false, 0},
       {true, false, 3 - 1E-12, true, 4},
+      // Inner elements of a descending row are found too (by hand: 7 and 5 sit at 2 and 3).
+      {true, false, 7, true, 2},  {true, false, 5, true, 3},  {true, false, 2, false, 4},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.X);
