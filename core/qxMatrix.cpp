@@ -1,0 +1,553 @@
+#include "qxMatrix.h"
+
+#include <filesystem>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "MessageManager.h"
+#include "qxExceptions.h"
+#include "qxGlib.h"
+#include "qxNumText.h"
+
+namespace {
+
+constexpr int MaxPrintField = 255;  // the print widths are single bytes
+
+// Text right-aligned in Width characters, never cut.
+std::string AlignRight(const std::string& Text, int Width) {
+  const int Len = Utf8Length(Text);
+  return Len >= Width ? Text : std::string(static_cast<std::size_t>(Width - Len), ' ') + Text;
+}
+
+std::string DefaultColName(int j) { return "Col" + std::to_string(j); }
+
+std::vector<std::string> DefaultColNames(int NCols) {
+  std::vector<std::string> Names;
+  Names.reserve(static_cast<std::size_t>(NCols));
+  for (int j = 1; j <= NCols; ++j) Names.push_back(DefaultColName(j));
+  return Names;
+}
+
+// Runs of characters outside the delimiter set (the delimiters are single bytes).
+std::vector<std::string> Tokens(std::string_view Text, std::string_view Delimiters) {
+  std::vector<std::string> Out;
+  std::size_t P = 0;
+  while (P < Text.size()) {
+    while (P < Text.size() && Delimiters.find(Text[P]) != std::string_view::npos) ++P;
+    const std::size_t Start = P;
+    while (P < Text.size() && Delimiters.find(Text[P]) == std::string_view::npos) ++P;
+    if (P > Start) Out.emplace_back(Text.substr(Start, P - Start));
+  }
+  return Out;
+}
+
+// The integer positions of Index when each lies in 1..Limit, else nothing.
+std::optional<std::vector<int>> ValidPositions(const TqxVec& Index, int Limit) {
+  std::vector<int> Pos;
+  Pos.reserve(static_cast<std::size_t>(Index.GetLen()));
+  for (int k = 1; k <= Index.GetLen(); ++k) {
+    const double X = Index.Get(k);
+    if (!(X >= 1 && X <= Limit) || X != static_cast<double>(static_cast<int>(X))) return std::nullopt;
+    Pos.push_back(static_cast<int>(X));
+  }
+  return Pos;
+}
+
+std::array<TqxMatrixFactory, mkDataSet + 1>& KindRegistry() {
+  static std::array<TqxMatrixFactory, mkDataSet + 1> Registry;
+  return Registry;
+}
+
+[[noreturn]] void RaiseReadError(const std::string& Path) {
+  throw Exception("Erro de leitura do arquivo: \r\n" + Path);
+}
+
+}  // namespace
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+TqxMatrix::TqxMatrix(int NRows, int NCols) {
+  if (NRows < 0 || NCols < 0 || NRows > MaxMatrixRows)
+    throw ERangeError("Dimensões inválidas para a matriz: " + std::to_string(NRows) + " x " +
+                      std::to_string(NCols));
+  FNRows = NRows;
+  FNCols = NCols;
+  if (NCols > 0) FColNames = DefaultColNames(NCols);
+  SetMLab("");  // a new matrix counts as modified
+}
+
+TqxMatrix::~TqxMatrix() = default;
+
+std::string TqxMatrix::GetObjectClassName() const { return "TqxMatrix"; }
+std::string TqxMatrix::GetBlockName() const { return "qxMatrix"; }
+std::string TqxMatrix::GetBlockDescription() const {
+  return "Estilo de formatação para Matrizes do tipo TqxMatrix";
+}
+bool TqxMatrix::PrintDescVars() const { return false; }
+
+// ---- Elements -----------------------------------------------------------------------------------
+
+std::string TqxMatrix::GetAsString(int i, int j) const {
+  const double X = Get(i, j);
+  if (::IsMissValue(X)) return AlignRight("-", FColWidth);
+  return AlignRight(FormatFloat(X, FPrecision, 3), FColWidth);
+}
+
+void TqxMatrix::SetAsString(int i, int j, std::string_view Text) {
+  FModified = true;
+  Set(i, j, StrToValue(TrimBlanks(Text)));
+}
+
+bool TqxMatrix::IsMissValue(int i, int j, double& Value) const {
+  Value = Get(i, j);
+  return ::IsMissValue(Value);
+}
+
+std::string TqxMatrix::AsLiteral() const {
+  std::string S = "`" + FName + " = [";
+  for (int i = 1; i <= FNRows; ++i) {
+    if (i > 1) S += ',';
+    S += '[';
+    for (int j = 1; j <= FNCols; ++j) {
+      if (j > 1) S += ',';
+      S += TrimBlanks(GetAsString(i, j));
+    }
+    S += ']';
+  }
+  return S + "]`";
+}
+
+// ---- Names --------------------------------------------------------------------------------------
+
+void TqxMatrix::SetName(std::string_view Text) {
+  FModified = true;
+  FName = IsValidDottedName(Text) ? std::string(Text) : MakeIdentifier(Text);
+  WidenMaxIDSize(Utf8Length(FName));
+}
+
+void TqxMatrix::SetMLab(std::string_view Text) {
+  FMLab = Text;
+  FModified = true;
+}
+
+std::string TqxMatrix::GroupName() const {
+  static constexpr std::string_view Key = "Grupo:";
+  const auto P = FMLab.find(Key);
+  return P == std::string::npos ? std::string() : FMLab.substr(P + Key.size());
+}
+
+std::string TqxMatrix::GetRowName(int i) const { return GetRow(i)->Name; }
+
+void TqxMatrix::SetRowName(int i, std::string_view Text) {
+  FModified = true;
+  GetRow(i)->Name = Text;
+  WidenMaxIDSize(Utf8Length(Text) + 3);
+}
+
+std::string TqxMatrix::GetColName(int j) const {
+  if (!FColNames || j < 1 || j > static_cast<int>(FColNames->size())) return "Índice de coluna incorreto";
+  return (*FColNames)[static_cast<std::size_t>(j - 1)];
+}
+
+void TqxMatrix::SetColName(int j, std::string_view Text) {
+  if (j < 1 || j > FNCols)
+    throw Exception("Classe: " + GetObjectClassName() + "\rPropriedade: ColName\rErro: Índice de coluna [" +
+                    std::to_string(j) + "] inválido");
+  std::string Name = TrimBlanks(Text);
+  if (!IsValidDottedName(Name)) Name = MakeIdentifier(Name);
+  // A matrix that lost its list (or has a short one) gets default names for the others.
+  if (!FColNames) FColNames.emplace();
+  for (int k = static_cast<int>(FColNames->size()) + 1; k <= FNCols; ++k) FColNames->push_back(DefaultColName(k));
+  const int Len = Utf8Length(Name);
+  (*FColNames)[static_cast<std::size_t>(j - 1)] = std::move(Name);
+  if (Len >= FColWidth) FColWidth = static_cast<std::uint8_t>(std::min(Len + 2, MaxPrintField));
+  FModified = true;
+}
+
+void TqxMatrix::SetColNamesFromTokens(std::string_view Text, std::string_view Delimiters) {
+  FModified = true;
+  std::vector<std::string> Tok = Tokens(Text, Delimiters);
+  std::vector<std::string> Names;
+  Names.reserve(static_cast<std::size_t>(FNCols));
+  for (int j = 1; j <= FNCols; ++j)
+    Names.push_back(j <= static_cast<int>(Tok.size()) ? std::move(Tok[static_cast<std::size_t>(j - 1)])
+                                                      : DefaultColName(j));
+  FColNames = std::move(Names);
+}
+
+void TqxMatrix::SetRowNamesFromTokens(std::string_view Text, std::string_view Delimiters) {
+  FModified = true;
+  const std::vector<std::string> Tok = Tokens(Text, Delimiters);
+  for (int i = 1; i <= RowCount(); ++i)
+    SetRowName(i, i <= static_cast<int>(Tok.size()) ? Tok[static_cast<std::size_t>(i - 1)] : "L" + std::to_string(i));
+}
+
+void TqxMatrix::SetColNames(std::vector<std::string> Names) {
+  if (static_cast<int>(Names.size()) != FNCols)
+    throw ERangeError("Número de nomes de colunas (" + std::to_string(Names.size()) + ") diferente de " +
+                      std::to_string(FNCols));
+  FColNames = std::move(Names);
+  FModified = true;
+}
+
+int TqxMatrix::IndexByName(std::string_view Text) const {
+  if (FColNames)
+    for (std::size_t k = 0; k < FColNames->size(); ++k)
+      if (SameTextFold((*FColNames)[k], Text)) return static_cast<int>(k) + 1;
+  throw Exception("Classe: " + GetObjectClassName() + "\rMétodo: IndexByName\r< " + std::string(Text) +
+                  " > Não é um identificador válido");
+}
+
+std::unique_ptr<TqxLIVec> TqxMatrix::IndexCols(std::string_view Text) const {
+  static const std::vector<std::string> NoNames;
+  return qxIndexCols(std::string(Text), FColNames ? *FColNames : NoNames);
+}
+
+std::unique_ptr<TqxLIVec> TqxMatrix::IndexColsFromStrings(const std::vector<std::string>& List) const {
+  auto Index = std::make_unique<TqxLIVec>(static_cast<int>(List.size()));
+  for (std::size_t k = 0; k < List.size(); ++k) {
+    int Pos = 0;
+    if (FColNames)
+      for (std::size_t c = 0; c < FColNames->size() && Pos == 0; ++c)
+        if (SameTextFold((*FColNames)[c], List[k])) Pos = static_cast<int>(c) + 1;
+    if (Pos == 0)
+      throw Exception("Classe: " + GetObjectClassName() + "\rMétodo: IndexColsFromStrings\rErro: Variável < " +
+                      List[k] + " > não existe");
+    Index->SetInt(static_cast<int>(k) + 1, Pos);
+  }
+  return Index;
+}
+
+// ---- Size ---------------------------------------------------------------------------------------
+
+void TqxMatrix::SetNRows(int N) noexcept {
+  if (N >= 0 && N <= MaxMatrixRows) FNRows = N;
+}
+
+void TqxMatrix::SetNCols(int N) {
+  if (N < 0) throw ERangeError("Número de colunas inválido: " + std::to_string(N));
+  FNCols = N;
+}
+
+// ---- Rows and columns ---------------------------------------------------------------------------
+
+void TqxMatrix::CheckRowIndex(int i) const {
+  if (i < 1 || i > RowCount()) throw ERangeError("Índice de linha fora dos limites (" + std::to_string(i) + ")");
+}
+
+void TqxMatrix::WidenMaxIDSize(int Width) noexcept {
+  if (Width > FMaxIDSize) FMaxIDSize = static_cast<std::uint8_t>(std::min(Width, MaxPrintField));
+}
+
+TqxDFVec* TqxMatrix::GetRow(int i) const {
+  CheckRowIndex(i);
+  return FRows[static_cast<std::size_t>(i - 1)].get();
+}
+
+void TqxMatrix::SetRow(int i, std::unique_ptr<TqxDFVec> v) {
+  FModified = true;
+  const bool Stored = v && i >= 1 && i <= RowCount() && FRows[static_cast<std::size_t>(i - 1)].get() == v.get();
+  // The row already at i stays where it is, owned by the matrix, whatever follows.
+  if (Stored) static_cast<void>(v.release());
+  if (!Stored && (!v || i < 1 || i > FNRows || i > RowCount() || v->GetLen() != FNCols))
+    throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!Stored) FRows[static_cast<std::size_t>(i - 1)] = std::move(v);
+}
+
+void TqxMatrix::AttachRow(std::unique_ptr<TqxDFVec> v) {
+  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  FModified = true;
+  FRows.push_back(std::move(v));
+}
+
+void TqxMatrix::Add(std::unique_ptr<TqxDFVec> v) {
+  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  const int NameLen = Utf8Length(v->Name);
+  AttachRow(std::move(v));
+  WidenMaxIDSize(NameLen);
+  ++FNRows;
+}
+
+void TqxMatrix::Insert(int i, std::unique_ptr<TqxDFVec> v) {
+  if (i < 1 || i > RowCount() + 1) throw ERangeError("Índice de linha fora dos limites (" + std::to_string(i) + ")");
+  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  FModified = true;
+  WidenMaxIDSize(Utf8Length(v->Name));
+  FRows.insert(FRows.begin() + (i - 1), std::move(v));
+  ++FNRows;
+}
+
+void TqxMatrix::Delete(int i) {
+  CheckRowIndex(i);
+  FModified = true;
+  FRows.erase(FRows.begin() + (i - 1));
+  if (FNRows > 0) --FNRows;
+}
+
+void TqxMatrix::ReplaceRow(int i, std::unique_ptr<TqxDFVec> v) {
+  CheckRowIndex(i);
+  auto& Slot = FRows[static_cast<std::size_t>(i - 1)];
+  if (v && Slot.get() == v.get()) {
+    static_cast<void>(v.release());  // already there: nothing to free
+    return;
+  }
+  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  FModified = true;
+  Slot = std::move(v);
+}
+
+void TqxMatrix::Exchange(int i, int j) {
+  CheckRowIndex(i);
+  CheckRowIndex(j);
+  FModified = true;
+  std::swap(FRows[static_cast<std::size_t>(i - 1)], FRows[static_cast<std::size_t>(j - 1)]);
+}
+
+void TqxMatrix::DeleteCol(int j) {
+  if (j < 1 || j > FNCols) return;
+  FModified = true;
+  for (auto& Row : FRows)
+    if (Row->GetLen() >= j) Row->Delete(j, 1);
+  --FNCols;
+  // The names follow their data: keeping name j would shift every later name onto the wrong column.
+  if (FColNames && static_cast<int>(FColNames->size()) >= j) FColNames->erase(FColNames->begin() + (j - 1));
+}
+
+void TqxMatrix::DeleteColData(const TqxVec& Index) {
+  const auto Pos = ValidPositions(Index, FNCols);
+  if (!Pos) return;
+  FModified = true;
+  std::vector<bool> Drop(static_cast<std::size_t>(FNCols) + 1, false);
+  for (int p : *Pos) Drop[static_cast<std::size_t>(p)] = true;
+  for (auto& Row : FRows) {
+    auto Kept = std::make_unique<TqxDFVec>(0);
+    Kept->Name = Row->Name;
+    std::vector<double> Values;
+    for (int k = 1; k <= Row->GetLen(); ++k)
+      if (k > FNCols || !Drop[static_cast<std::size_t>(k)]) Values.push_back(Row->Get(k));
+    Kept->AddValues(Values);
+    Row = std::move(Kept);
+  }
+}
+
+void TqxMatrix::PermuteCols(const TqxVec& Index) {
+  const auto Pos = ValidPositions(Index, FNCols);
+  if (!Pos) return;
+  FModified = true;
+  const int N = static_cast<int>(Pos->size());
+  std::vector<double> Old;
+  for (auto& Row : FRows) {
+    if (Row->GetLen() != N) continue;
+    Old.assign(Row->Data(), Row->Data() + N);
+    for (int k = 0; k < N; ++k) Row->Data()[k] = Old[static_cast<std::size_t>((*Pos)[static_cast<std::size_t>(k)] - 1)];
+  }
+}
+
+std::unique_ptr<TqxDFVec> TqxMatrix::CopyCol(int j, bool WithMissing) const {
+  if (j < 1 || j > FNCols) throw ERangeError("Índice de coluna fora dos limites (" + std::to_string(j) + ")");
+  auto Col = std::make_unique<TqxDFVec>(0);
+  Col->Name = GetColName(j);
+  std::vector<double> Values;
+  Values.reserve(static_cast<std::size_t>(FNRows));
+  for (int i = 1; i <= FNRows; ++i) {
+    const double X = Get(i, j);
+    if (WithMissing || !::IsMissValue(X)) Values.push_back(X);
+  }
+  Col->AddValues(Values);
+  return Col;
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+void TqxMatrix::PrintHeader(std::vector<std::string>& Out) const {
+  Out.push_back("Nome:    " + FName);
+  Out.push_back("Linhas:  " + std::to_string(FNRows));
+  Out.push_back("Colunas: " + std::to_string(FNCols));
+}
+
+// ---- Locking and notification -------------------------------------------------------------------
+
+void TqxMatrix::Lock() {
+  ++FLockCount;
+  if (FLockCount == 1 && OnChange) OnChange(*this, mcLockState);
+}
+
+void TqxMatrix::Unlock() {
+  if (FLockCount <= 0) {
+    FLockCount = 0;
+    throw Exception("TqxMatrix: Unlock syncronize error");
+  }
+  --FLockCount;
+  if (FLockCount == 0 && OnChange) OnChange(*this, mcLockState);
+}
+
+void TqxMatrix::NotifyChange(TqxMatrixChanges Changes) {
+  GetMessageManager().Broadcast(MatrixChangeMessageId(), {MessageParam(this)});
+  if (OnChange) OnChange(*this, Changes);
+}
+
+int MatrixChangeMessageId() {
+  static const int Id = [] {
+    TMessageManager& Bus = GetMessageManager();
+    const int Known = Bus.GetMessageId("qxm_MatrixChange");
+    return Known >= 0 ? Known : Bus.RegisterMessage("qxm_MatrixChange");
+  }();
+  return Id;
+}
+
+// ---- Binary files -------------------------------------------------------------------------------
+
+void TqxMatrix::SetVersion(std::string_view V) {
+  const std::u32string Chars = Utf8Decode(V);
+  FVersion = Chars.size() > 10 ? Utf8Encode(std::u32string_view(Chars).substr(0, 10)) : std::string(V);
+}
+
+std::string TqxMatrix::FileExtension() const { return ".mat"; }
+
+void TqxMatrix::WriteSignature(TqxStreamWriter& Writer) const {
+  Writer.WriteSignature();
+  Writer.WriteInteger(FKind);
+}
+
+void TqxMatrix::WriteHeader(TqxStreamWriter& Writer) const {
+  Writer.WriteString(FVersion);
+  Writer.WriteRaw(std::string_view(reinterpret_cast<const char*>(Reserved.data()), Reserved.size()));
+  Writer.WriteString(FName);
+  Writer.WriteString(FMLab);
+  Writer.WriteInteger(Reserved1);
+  Writer.WriteInteger(Reserved2);
+  Writer.WriteInteger(FNRows);
+  Writer.WriteInteger(FMaxIDSize);
+  WriteColNames(Writer);
+}
+
+void TqxMatrix::WriteColNames(TqxStreamWriter& Writer) const {
+  Writer.WriteListBegin();
+  if (FColNames)
+    for (const auto& Name : *FColNames) Writer.WriteString(Name);
+  Writer.WriteListEnd();
+}
+
+void TqxMatrix::ReadHeader(TqxStreamReader& Reader) {
+  SetVersion(Reader.ReadString());
+  const std::string Bytes = Reader.ReadRaw(Reserved.size());
+  std::copy(Bytes.begin(), Bytes.end(), Reserved.begin());
+  FName = Reader.ReadString();  // as stored: the file's name is the object's identity
+  SetMLab(Reader.ReadString());
+  Reserved1 = Reader.ReadInteger();
+  Reserved2 = Reader.ReadInteger();
+  SetNRows(Reader.ReadInteger());
+  const std::int32_t IDSize = Reader.ReadInteger();
+  if (IDSize < 0 || IDSize > MaxPrintField) throw EReadError("Invalid property value");
+  FMaxIDSize = static_cast<std::uint8_t>(IDSize);
+  ReadColNames(Reader);
+}
+
+void TqxMatrix::ReadColNames(TqxStreamReader& Reader) {
+  std::vector<std::string> Names;
+  std::unordered_set<std::string> Taken;            // folded names already in the list
+  std::unordered_map<std::string, int> NextSuffix;  // per folded stored name: the next digit to try
+  Reader.ReadListBegin();
+  while (!Reader.EndOfList()) {
+    const std::string Stored = Reader.ReadString();
+    std::string Name = Stored;
+    std::string Folded = FoldCase(Name);
+    if (Taken.count(Folded)) {
+      const std::string Base = FoldCase(Stored);
+      int& K = NextSuffix.try_emplace(Base, 2).first->second;
+      do {
+        Name = Stored + std::to_string(K++);
+        Folded = FoldCase(Name);
+      } while (Taken.count(Folded));
+    }
+    Taken.insert(std::move(Folded));
+    Names.push_back(std::move(Name));
+  }
+  Reader.ReadListEnd();
+  FNCols = static_cast<int>(Names.size());
+  // An empty list is how a matrix without names was written: it comes back without one.
+  if (Names.empty())
+    FColNames.reset();
+  else
+    FColNames = std::move(Names);
+}
+
+void TqxMatrix::SaveToStream(TqxStreamWriter& Writer) {
+  // A file the loader would refuse is not written (nor does it replace a good one).
+  if (!StoredShapeIsValid())
+    throw Exception("Matriz " + FName + " inconsistente: as linhas não conferem com " + std::to_string(FNRows) +
+                    " x " + std::to_string(FNCols));
+  WriteSignature(Writer);
+  WriteHeader(Writer);
+  WriteData(Writer);
+}
+
+void TqxMatrix::SaveToFile(const std::string& Path) {
+  std::string Target = Path;
+  if (!std::filesystem::path(Target).has_extension()) Target += FileExtension();
+  std::string Bytes;
+  TqxStreamWriter Writer(Bytes);
+  SaveToStream(Writer);
+  WriteFileBytes(Target, Bytes);
+  FModified = false;
+  FFileName = Target;
+}
+
+std::int32_t TqxMatrix::ReadSignature(TqxStreamReader& Reader) {
+  Reader.ReadSignature();
+  return Reader.ReadInteger();
+}
+
+std::unique_ptr<TqxMatrix> TqxMatrix::LoadFromStream(TqxStreamReader& Reader, std::int16_t& ErrCode) {
+  ErrCode = 0;
+  const int Kind = ReadSignature(Reader) & 127;
+  std::unique_ptr<TqxMatrix> M = CreateMatrixOfKind(Kind);
+  if (!M) {
+    ErrCode = qxFileReadError;
+    return nullptr;
+  }
+  try {
+    M->ReadHeader(Reader);
+    M->ReadData(Reader);
+    if (!M->StoredShapeIsValid()) ErrCode = qxFileReadError;
+  } catch (const Exception&) {
+    ErrCode = qxFileReadError;
+  } catch (const std::bad_alloc&) {
+    ErrCode = qxFileReadError;
+  }
+  if (ErrCode != 0) return nullptr;
+  M->FModified = false;
+  return M;
+}
+
+std::unique_ptr<TqxMatrix> TqxMatrix::LoadFromFile(const std::string& Path) {
+  const std::string Bytes = ReadFileBytes(Path);
+  TqxStreamReader Reader(Bytes);
+  std::int16_t ErrCode = 0;
+  std::unique_ptr<TqxMatrix> M;
+  try {
+    M = LoadFromStream(Reader, ErrCode);
+  } catch (const EReadError&) {
+    RaiseReadError(Path);  // no signature or kind: the same message as any other unreadable file
+  }
+  if (ErrCode != 0 || !M) RaiseReadError(Path);
+  M->FModified = false;
+  M->FFileName = Path;
+  return M;
+}
+
+// ---- Kind registry ------------------------------------------------------------------------------
+
+void RegisterMatrixKind(int Kind, TqxMatrixFactory Factory) {
+  if (Kind < 0 || Kind > mkDataSet) throw ERangeError("Tipo de matriz inválido: " + std::to_string(Kind));
+  KindRegistry()[static_cast<std::size_t>(Kind)] = std::move(Factory);
+}
+
+std::unique_ptr<TqxMatrix> CreateMatrixOfKind(int Kind) {
+  if (Kind < 0 || Kind > 127) throw ERangeError("Tipo de matriz inválido: " + std::to_string(Kind));
+  if (Kind > mkDataSet) throw Exception("Método \"UserCreate\" não definido");
+  const TqxMatrixFactory& Make = KindRegistry()[static_cast<std::size_t>(Kind)];
+  return Make ? Make() : nullptr;
+}

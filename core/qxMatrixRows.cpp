@@ -1,0 +1,209 @@
+// Operations that rearrange or edit a matrix in place: sorting rows by key columns, reordering
+// rows, the elementary row and column operations, binary search in a row or column, and
+// deletion of a list of columns.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qxExceptions.h"
+#include "qxGeneral.h"
+#include "qxGlib.h"
+
+namespace {
+
+constexpr std::int16_t ErrImproperDims = 501;
+
+// Plain arithmetic: a result beyond the Double range is an arithmetic fault, never an infinity.
+double Checked(double X) {
+  if (!std::isfinite(X)) throw EMathError();
+  return X;
+}
+
+void CheckIndex(int k, int Limit, const char* What) {
+  if (k < 1 || k > Limit)
+    throw ERangeError(std::string("Índice de ") + What + " fora dos limites (" + std::to_string(k) + ")");
+}
+
+// The integer value of element k of an index vector, or 0 when it is not a whole number.
+int WholeAt(const TqxVec& V, int k) {
+  const double X = V.Get(k);
+  if (!(X >= -2147483648.0 && X <= 2147483647.0) || X != std::trunc(X)) return 0;
+  return static_cast<int>(X);
+}
+
+// Binary search over n ordered elements At(1..n): Pos is the last position whose element is not
+// beyond X in the order (0 when none); true when that element equals X.
+template <typename F>
+bool BinarySearch(int n, F At, int& Pos, bool Ascending, double X) {
+  if (n < 1) {
+    Pos = 0;
+    return false;
+  }
+  int lo = 0, hi = n + 1;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    // Descending rows mirror the test (X <= element): with X >= element they would step left of an
+    // equal element and find X only at the ends.
+    if (Ascending ? X >= At(mid) : X <= At(mid))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  if (FloatEquals(X, At(1)))
+    lo = 1;
+  else if (FloatEquals(X, At(n)))
+    lo = n;
+  Pos = lo;
+  return lo >= 1 && lo <= n && FloatEquals(X, At(lo));
+}
+
+}  // namespace
+
+// ---- Sorting and reordering rows ------------------------------------------------------------
+
+void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
+  const int K = Keys.GetLen(), n = GetNRows();
+  std::vector<int> Col(static_cast<std::size_t>(K) + 1);
+  std::vector<bool> Asc(static_cast<std::size_t>(K) + 1);
+  for (int k = 1; k <= K; ++k) {
+    Col[static_cast<std::size_t>(k)] = WholeAt(Keys, k);
+    CheckIndex(Col[static_cast<std::size_t>(k)], GetNCols(), "coluna");
+    // A key without a direction sorts ascending, as any direction other than 0 does.
+    Asc[static_cast<std::size_t>(k)] = k > Directions.GetLen() || Directions.Get(k) != 0;
+  }
+  // Rows r (earlier) and s (later) are in order when, at the first of the first m keys where
+  // they differ, s is greater (ascending) or smaller (descending). Rows equal on all m keys are
+  // not in order, so they are exchanged.
+  auto InOrder = [&](int r, int s, int m) {
+    for (int k = 1; k <= m; ++k) {
+      const int c = Col[static_cast<std::size_t>(k)];
+      const double a = Get(r, c), b = Get(s, c);
+      if (a != b) return Asc[static_cast<std::size_t>(k)] ? b > a : b < a;
+    }
+    return false;
+  };
+  // One Shell sort per leading set of keys; the last pass, with all keys, fixes the order.
+  for (int m = 1; m <= K; ++m)
+    for (int g = n / 2; g > 0; g /= 2)
+      for (int d = 1; d <= n - g; ++d)
+        for (int e = d; e > 0; e -= g)
+          if (!InOrder(e, e + g, m)) Exchange(e, e + g);
+}
+
+void TqxGeneral::PermuteRows(const TqxVec& Index, std::int16_t& ErrCode) {
+  ErrCode = 0;
+  const int n = GetNRows();
+  // Index must be a permutation of 1..NRows: a repeated position would leave one row object in
+  // two places and lose another.
+  if (Index.GetLen() != n || RowCount() != n) {
+    ErrCode = ErrImproperDims;
+    return;
+  }
+  std::vector<bool> Seen(static_cast<std::size_t>(n) + 1, false);
+  for (int i = 1; i <= n; ++i) {
+    const int p = WholeAt(Index, i);
+    if (p < 1 || p > n || Seen[static_cast<std::size_t>(p)]) {
+      ErrCode = ErrImproperDims;
+      return;
+    }
+    Seen[static_cast<std::size_t>(p)] = true;
+  }
+  std::vector<std::unique_ptr<TqxDFVec>> Old = std::move(Rows());
+  Rows().clear();
+  Rows().reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) Rows().push_back(std::move(Old[static_cast<std::size_t>(WholeAt(Index, i) - 1)]));
+  SetModified(true);
+}
+
+// ---- Elementary operations --------------------------------------------------------------------
+
+void TqxMatrix::ExchangeCols(int a, int b) {
+  CheckIndex(a, GetNCols(), "coluna");
+  CheckIndex(b, GetNCols(), "coluna");
+  for (int i = 1; i <= GetNRows(); ++i) {
+    const double X = Get(i, a);
+    Set(i, a, Get(i, b));
+    Set(i, b, X);
+  }
+  // The names travel with their columns, as row names do with their rows.
+  if (const std::vector<std::string>* Names = GetColNames();
+      Names && a <= static_cast<int>(Names->size()) && b <= static_cast<int>(Names->size())) {
+    std::vector<std::string> Swapped = *Names;
+    std::swap(Swapped[static_cast<std::size_t>(a - 1)], Swapped[static_cast<std::size_t>(b - 1)]);
+    SetColNames(std::move(Swapped));
+  }
+  SetModified(true);
+}
+
+void TqxMatrix::ElementaryExchange(int a, int b, bool OnRows) {
+  if (OnRows)
+    Exchange(a, b);
+  else
+    ExchangeCols(a, b);
+}
+
+void TqxMatrix::ElementaryScale(int k, bool OnRows, double X) {
+  if (OnRows) {
+    CheckIndex(k, GetNRows(), "linha");
+    for (int j = 1; j <= GetNCols(); ++j) Set(k, j, Checked(Get(k, j) * X));
+  } else {
+    CheckIndex(k, GetNCols(), "coluna");
+    for (int i = 1; i <= GetNRows(); ++i) Set(i, k, Checked(Get(i, k) * X));
+  }
+}
+
+void TqxMatrix::ElementaryAdd(int a, int b, bool OnRows, double X) {
+  if (OnRows) {
+    CheckIndex(a, GetNRows(), "linha");
+    CheckIndex(b, GetNRows(), "linha");
+    for (int j = 1; j <= GetNCols(); ++j) Set(a, j, Checked(Get(a, j) + X * Get(b, j)));
+  } else {
+    CheckIndex(a, GetNCols(), "coluna");
+    CheckIndex(b, GetNCols(), "coluna");
+    for (int i = 1; i <= GetNRows(); ++i) Set(i, a, Checked(Get(i, a) + X * Get(i, b)));
+  }
+}
+
+// ---- Searching ----------------------------------------------------------------------------------
+
+bool TqxMatrix::SearchRow(int i, int& Pos, bool Ascending, double X) const {
+  if (GetNRows() == 0) {
+    Pos = 0;
+    return false;
+  }
+  return BinarySearch(GetNCols(), [&](int j) { return Get(i, j); }, Pos, Ascending, X);
+}
+
+bool TqxGeneral::SearchCol(int j, int& Pos, bool Ascending, double X) const {
+  return BinarySearch(GetNRows(), [&](int i) { return Get(i, j); }, Pos, Ascending, X);
+}
+
+// ---- Column deletion ----------------------------------------------------------------------------
+
+void TqxMatrix::DeleteCols(const TqxVec&) {
+  throw EAbstractError("Classe: " + GetObjectClassName() + "\rMétodo: DeleteCols não implementado");
+}
+
+void TqxGeneral::DeleteCols(const TqxVec& Index) {
+  // Distinct column numbers in 1..NCols, ascending; any other list changes nothing.
+  const int K = Index.GetLen();
+  if (K == 0) return;
+  for (int k = 1; k <= K; ++k) {
+    const int c = WholeAt(Index, k);
+    if (c < 1 || c > GetNCols() || (k > 1 && c <= WholeAt(Index, k - 1))) return;
+  }
+  DeleteColData(Index);
+  std::optional<std::vector<std::string>> Kept;
+  if (const std::vector<std::string>* Names = GetColNames()) {
+    Kept = *Names;
+    for (int k = K; k >= 1; --k) {
+      const int c = WholeAt(Index, k);
+      if (c <= static_cast<int>(Kept->size())) Kept->erase(Kept->begin() + (c - 1));
+    }
+  }
+  SetNCols(GetNCols() - K);
+  if (Kept) SetColNames(std::move(*Kept));
+  SetModified(true);
+}

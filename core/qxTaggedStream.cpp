@@ -1,0 +1,175 @@
+#include "qxTaggedStream.h"
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include "qxCodePage.h"
+
+namespace {
+
+const char Signature[4] = {'T', 'P', 'F', '0'};
+
+template <class T>
+void AppendLE(std::string& Out, T Value) {
+  using U = std::make_unsigned_t<T>;
+  U Bits = static_cast<U>(Value);
+  for (std::size_t K = 0; K < sizeof(T); ++K) {
+    Out += static_cast<char>(Bits & 0xFF);
+    Bits = static_cast<U>(Bits >> 8);
+  }
+}
+
+template <class U>
+U LoadLE(const char* P) {
+  U Bits = 0;
+  for (std::size_t K = sizeof(U); K-- > 0;)
+    Bits = static_cast<U>((Bits << 8) | static_cast<unsigned char>(P[K]));
+  return Bits;
+}
+
+}  // namespace
+
+// ---- writer ---------------------------------------------------------------------------------
+
+void TqxStreamWriter::WriteSignature() { FOut.append(Signature, 4); }
+
+void TqxStreamWriter::WriteInteger(std::int32_t Value) {
+  if (Value >= -128 && Value <= 127) {
+    FOut += static_cast<char>(vaInt8);
+    AppendLE<std::int8_t>(FOut, static_cast<std::int8_t>(Value));
+  } else if (Value >= -32768 && Value <= 32767) {
+    FOut += static_cast<char>(vaInt16);
+    AppendLE<std::int16_t>(FOut, static_cast<std::int16_t>(Value));
+  } else {
+    FOut += static_cast<char>(vaInt32);
+    AppendLE<std::int32_t>(FOut, Value);
+  }
+}
+
+void TqxStreamWriter::WriteString(std::string_view Text) {
+  if (IsAsciiText(Text)) {
+    if (Text.size() <= 255) {
+      FOut += static_cast<char>(vaString);
+      FOut += static_cast<char>(Text.size());
+    } else {
+      FOut += static_cast<char>(vaLString);
+      AppendLE<std::int32_t>(FOut, static_cast<std::int32_t>(Text.size()));
+    }
+    FOut.append(Text);
+    return;
+  }
+  const std::string Utf8 = BytesToUtf8(Text);
+  FOut += static_cast<char>(vaUTF8String);
+  AppendLE<std::int32_t>(FOut, static_cast<std::int32_t>(Utf8.size()));
+  FOut.append(Utf8);
+}
+
+void TqxStreamWriter::WriteListBegin() { FOut += static_cast<char>(vaList); }
+
+void TqxStreamWriter::WriteListEnd() { FOut += static_cast<char>(vaNull); }
+
+void TqxStreamWriter::WriteRaw(std::string_view Bytes) { FOut.append(Bytes); }
+
+void TqxStreamWriter::WriteDouble(double Value) {
+  AppendLE<std::uint64_t>(FOut, std::bit_cast<std::uint64_t>(Value));
+}
+
+// ---- reader ---------------------------------------------------------------------------------
+
+const char* TqxStreamReader::Take(std::size_t Count) {
+  if (Count > Remaining()) throw EReadError();
+  const char* P = FData.data() + FPos;
+  FPos += Count;
+  return P;
+}
+
+std::uint8_t TqxStreamReader::ReadTag() { return static_cast<std::uint8_t>(*Take(1)); }
+
+std::uint8_t TqxStreamReader::NextTag() const {
+  if (Remaining() == 0) throw EReadError();
+  return static_cast<std::uint8_t>(FData[FPos]);
+}
+
+std::int32_t TqxStreamReader::ReadInt32Raw() {
+  return static_cast<std::int32_t>(LoadLE<std::uint32_t>(Take(4)));
+}
+
+void TqxStreamReader::ReadSignature() {
+  if (Remaining() < 4 || std::memcmp(FData.data() + FPos, Signature, 4) != 0)
+    throw EReadError("Invalid stream format");
+  FPos += 4;
+}
+
+std::int32_t TqxStreamReader::ReadInteger() {
+  switch (ReadTag()) {
+    case vaInt8: return static_cast<std::int8_t>(*Take(1));
+    case vaInt16: return static_cast<std::int16_t>(LoadLE<std::uint16_t>(Take(2)));
+    case vaInt32: return ReadInt32Raw();
+    default: throw EReadError("Invalid property value");
+  }
+}
+
+std::string TqxStreamReader::ReadString() {
+  const std::uint8_t Tag = ReadTag();
+  std::int64_t Count;
+  switch (Tag) {
+    case vaString: Count = static_cast<unsigned char>(*Take(1)); break;
+    case vaLString:
+    case vaUTF8String:
+    case vaWString: Count = ReadInt32Raw(); break;
+    default: throw EReadError("Invalid property value");
+  }
+  if (Count < 0) throw EReadError("Invalid property value");
+  if (Tag == vaWString) {
+    if (static_cast<std::uint64_t>(Count) * 2 > Remaining()) throw EReadError();
+    const char* P = Take(static_cast<std::size_t>(Count) * 2);
+    std::u16string Units(static_cast<std::size_t>(Count), u'\0');
+    for (std::size_t K = 0; K < Units.size(); ++K) Units[K] = LoadLE<std::uint16_t>(P + 2 * K);
+    return Utf16ToUtf8(Units);
+  }
+  const char* P = Take(static_cast<std::size_t>(Count));
+  return BytesToUtf8(std::string_view(P, static_cast<std::size_t>(Count)));
+}
+
+void TqxStreamReader::ReadListBegin() {
+  if (ReadTag() != vaList) throw EReadError("Invalid property value");
+}
+
+void TqxStreamReader::ReadListEnd() {
+  if (ReadTag() != vaNull) throw EReadError("Invalid property value");
+}
+
+bool TqxStreamReader::EndOfList() const { return NextTag() == vaNull; }
+
+std::string TqxStreamReader::ReadRaw(std::size_t Count) { return std::string(Take(Count), Count); }
+
+double TqxStreamReader::ReadDouble() { return std::bit_cast<double>(LoadLE<std::uint64_t>(Take(8))); }
+
+// ---- files ----------------------------------------------------------------------------------
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* F) const { std::fclose(F); }
+};
+}  // namespace
+
+std::string ReadFileBytes(const std::string& Path) {
+  std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "rb"));
+  if (!F) throw EFOpenError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
+  std::string Bytes;
+  char Buffer[65536];
+  std::size_t Got;
+  while ((Got = std::fread(Buffer, 1, sizeof Buffer, F.get())) > 0) Bytes.append(Buffer, Got);
+  if (std::ferror(F.get())) throw EReadError();
+  return Bytes;
+}
+
+void WriteFileBytes(const std::string& Path, std::string_view Bytes) {
+  std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "wb"));
+  if (!F) throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(errno));
+  const bool Written = std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) == Bytes.size();
+  const bool Closed = std::fclose(F.release()) == 0;
+  if (!Written || !Closed)
+    throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(errno));
+}

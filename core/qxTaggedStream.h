@@ -1,0 +1,88 @@
+#pragma once
+// The tagged-value stream of the object files (".vet", ".mat", ".dst"): the signature "TPF0",
+// then items, each a tag byte and its value, little-endian. Texts are UTF-8 in memory.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include "qxExceptions.h"
+
+// A stream that is not in this format, or ends early. Messages: "Invalid stream format" (bad
+// signature), "Invalid property value" (unexpected tag or stored size), "Stream read error" (cut short).
+class EReadError : public Exception {
+public:
+  explicit EReadError(std::string Msg = "Stream read error") : Exception(std::move(Msg)) {}
+};
+
+// A file that cannot be opened or created: 'Cannot open file "<path>". <reason>' and
+// 'Cannot create file "<path>". <reason>'.
+class EFOpenError : public Exception {
+public:
+  using Exception::Exception;
+};
+class EFCreateError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// The whole content of a file, read as bytes (EFOpenError, or EReadError when reading fails).
+std::string ReadFileBytes(const std::string& Path);
+// Creates or overwrites Path with Bytes (EFCreateError when it cannot).
+void WriteFileBytes(const std::string& Path, std::string_view Bytes);
+
+// Tags of the items.
+enum TqxValueTag : std::uint8_t {
+  vaNull = 0,        // list end
+  vaList = 1,        // list begin
+  vaInt8 = 2,
+  vaInt16 = 3,
+  vaInt32 = 4,
+  vaString = 6,      // 1-byte length, 8-bit text
+  vaLString = 12,    // 4-byte length, 8-bit text
+  vaWString = 18,    // 4-byte count of UTF-16LE units (read only)
+  vaUTF8String = 20  // 4-byte byte count, UTF-8 text
+};
+
+// Appends items to a byte buffer owned by the caller.
+class TqxStreamWriter {
+public:
+  explicit TqxStreamWriter(std::string& Out) : FOut(Out) {}
+  void WriteSignature();                  // "TPF0"
+  void WriteInteger(std::int32_t Value);  // tag 2, 3 or 4: the smallest width that holds Value
+  // ASCII text: tag 6 (up to 255 bytes) or 12; any other text: tag 20 with its UTF-8 bytes
+  // (a text that is not valid UTF-8 is taken as Windows-1252 and converted).
+  void WriteString(std::string_view Text);
+  void WriteListBegin();
+  void WriteListEnd();
+  void WriteRaw(std::string_view Bytes);  // as they are, without tag
+  void WriteDouble(double Value);         // 8 raw bytes, IEEE 754
+private:
+  std::string& FOut;
+};
+
+// Reads items from bytes the caller keeps alive. Every read checks the bytes left before it
+// allocates, so a stored size never causes an allocation larger than the stream.
+class TqxStreamReader {
+public:
+  explicit TqxStreamReader(std::string_view Data) : FData(Data) {}
+  TqxStreamReader(std::string&&) = delete;  // the bytes must outlive the reader
+  void ReadSignature();            // EReadError "Invalid stream format" unless "TPF0"
+  std::int32_t ReadInteger();      // tag 2, 3 or 4, any value
+  // Tags 6, 12, 20 and 18. 8-bit bytes that are not valid UTF-8 are read as Windows-1252;
+  // UTF-16 is converted to UTF-8.
+  std::string ReadString();
+  void ReadListBegin();
+  void ReadListEnd();
+  bool EndOfList() const;          // the next byte is the list-end tag (not consumed)
+  std::string ReadRaw(std::size_t Count);
+  double ReadDouble();
+  std::uint8_t NextTag() const;    // the next byte, not consumed (EReadError at the end)
+  std::size_t Remaining() const { return FData.size() - FPos; }
+  std::size_t Position() const { return FPos; }
+private:
+  std::uint8_t ReadTag();
+  const char* Take(std::size_t Count);  // EReadError when fewer bytes are left
+  std::int32_t ReadInt32Raw();
+  std::string_view FData;
+  std::size_t FPos = 0;
+};

@@ -1,0 +1,1217 @@
+#include "qxVec.h"
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include "MessageManager.h"
+#include "SysUtilsEx.h"
+#include "qxCVec.h"
+#include "qxCodePage.h"
+#include "qxConstTypes.h"
+#include "qxExceptions.h"
+#include "qxFuncoesDeEscalares.h"
+#include "qxGlib.h"
+#include "qxGlibText.h"
+#include "qxNumText.h"
+#include "qxRound.h"
+#include "qxTaggedStream.h"
+#include "qxXMLWriter.h"
+
+namespace {
+
+bool IsMiss(double X) { return ::IsMissValue(X); }
+
+std::string IntText(long long N) {
+  char Buffer[24];
+  const auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, N);
+  return std::string(Buffer, R.ptr);
+}
+
+std::string PadTo(std::string S, int Width) {
+  if (static_cast<int>(S.size()) < Width) S.insert(0, static_cast<std::size_t>(Width) - S.size(), ' ');
+  return S;
+}
+
+// Text of a real element: "." when missing, else the general format, right-aligned in Width.
+std::string RealText(double X, int Width, int Prec) {
+  return PadTo(IsMiss(X) ? std::string(".") : FormatFloat(X, Prec, 3), Width);
+}
+
+// A length computed in 64 bits that must fit a vector.
+int CheckedLen(long long N) {
+  if (N < 0 || N > INT_MAX) throw Exception("Falta de memória ao alocar o Vetor ");
+  return static_cast<int>(N);
+}
+
+// X truncated toward zero; outside the range of T (MissValue too) is a range error.
+template <class T>
+T TruncTo(double X) {
+  const double R = std::trunc(X);
+  if (!(R >= std::numeric_limits<T>::min() && R <= std::numeric_limits<T>::max())) throw ERangeError();
+  return static_cast<T>(R);
+}
+
+// A vector of kind TKind holding Values, each stored as the kind stores.
+template <class TKind>
+std::unique_ptr<TKind> FromValues(const std::vector<double>& Values) {
+  auto V = std::make_unique<TKind>(CheckedLen(static_cast<long long>(Values.size())));
+  for (std::size_t K = 0; K < Values.size(); ++K) V->Set(static_cast<int>(K) + 1, Values[K]);
+  return V;
+}
+
+double Finite(long double X) {
+  const double D = static_cast<double>(X);
+  if (!std::isfinite(D)) throw EMathError();
+  return D;
+}
+
+using TBinaryOp = TScalarOperator;
+using TUnaryFunction = TScalarFunction;
+
+// The scalar operator of a binary operation code, null outside 0..14.
+TBinaryOp BinaryOp(unsigned Op) { return ScalarOperator(static_cast<int>(Op)); }
+
+bool CompareGT(double E, double X) { return E > X; }
+bool CompareGE(double E, double X) { return E >= X; }
+bool CompareLT(double E, double X) { return E < X; }
+bool CompareLE(double E, double X) { return E <= X; }
+
+// ---- sorting on a work copy (elements 0-based here) ------------------------------------------
+
+// Quick sort with the first element of each range as pivot, lifted out to leave a hole; the
+// index array (when given) follows every move. Recursion goes into the smaller part and the
+// larger part is handled by the loop, so the stack stays logarithmic.
+class TQuickSorter {
+public:
+  TQuickSorter(std::vector<double>& V, std::int32_t* Index, bool Ascending)
+      : FV(V), FIndex(Index), FAscending(Ascending) {}
+
+  void Run() {
+    const int N = static_cast<int>(FV.size());
+    if (N < 2) return;
+    // Already ordered input is the slow case of this partition (each pass scans the whole
+    // range); knowing it lets the first scan of each pass jump straight to the pivot's ties.
+    bool Ordered = true;
+    for (int K = 0; K + 1 < N && Ordered; ++K) Ordered = Cmp(FV[K], FV[K + 1]) <= 0;
+    Sort(0, N - 1, Ordered);
+  }
+
+private:
+  int Cmp(double A, double B) const { return CompareFloat(FAscending, A, B); }
+
+  void Move(int To, int From) {
+    FV[To] = FV[From];
+    if (FIndex) FIndex[To] = FIndex[From];
+  }
+
+  int Partition(int L, int R, bool Ordered) {
+    const double Pivot = FV[L];
+    const std::int32_t PivotIndex = FIndex ? FIndex[L] : 0;
+    int I = L, J = R;
+    if (Ordered) {
+      // In an ordered range the scan from the right would stop at the last tie of the pivot.
+      J = L;
+      while (J < R && Cmp(FV[J + 1], Pivot) <= 0) ++J;
+    }
+    while (I < J) {
+      while (I < J && Cmp(FV[J], Pivot) > 0) --J;
+      if (I < J) Move(I++, J);
+      while (I < J && Cmp(FV[I], Pivot) < 0) ++I;
+      if (I < J) Move(J--, I);
+    }
+    FV[I] = Pivot;
+    if (FIndex) FIndex[I] = PivotIndex;
+    return I;
+  }
+
+  // Both parts of an ordered range stay ordered: only ties of the pivot move.
+  void Sort(int L, int R, bool Ordered) {
+    while (L < R) {
+      const int P = Partition(L, R, Ordered);
+      if (P - L < R - P) {
+        Sort(L, P - 1, Ordered);
+        L = P + 1;
+      } else {
+        Sort(P + 1, R, Ordered);
+        R = P - 1;
+      }
+    }
+  }
+
+  std::vector<double>& FV;
+  std::int32_t* FIndex;
+  bool FAscending;
+};
+
+}  // namespace
+
+// ---- registration and notification -----------------------------------------------------------
+
+int VectorChangeMessageId() {
+  static const int Id = [] {
+    TMessageManager& Bus = GetMessageManager();
+    const int Known = Bus.GetMessageId("qxm_VectorChange");
+    return Known >= 0 ? Known : Bus.RegisterMessage("qxm_VectorChange");
+  }();
+  return Id;
+}
+
+void TqxVec::NotifyChange() {
+  GetMessageManager().Broadcast(VectorChangeMessageId(), {MessageParam(this)});
+}
+
+// ---- TqxVec: elements, creation, length ------------------------------------------------------
+
+TqxVec::~TqxVec() = default;
+
+void TqxVec::CheckIndex(int I) const {
+  if (I < 1 || I > Len) throw ERangeError();
+}
+
+void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + Name); }
+
+template <class T>
+void TqxVec::ResizeStorage(std::vector<T>& Data, int N) {
+  if (N < 0) RaiseNoMemory();
+  try {
+    Data.resize(static_cast<std::size_t>(N), T{});
+  } catch (const std::exception&) {
+    RaiseNoMemory();
+  }
+  Len = N;
+}
+
+std::string TqxVec::GetAsString(int I) const { return RealText(Get(I), Width, Precision); }
+
+std::string TqxVec::GetAsStringPrec(int I, int Prec) const { return RealText(Get(I), Width, Prec); }
+
+bool TqxVec::IsMissValue(int I, double& X) const {
+  X = Get(I);
+  return IsMiss(X);
+}
+
+void TqxVec::Exchange(int I, int J) {
+  const double X = Get(I);
+  Set(I, Get(J));
+  Set(J, X);
+}
+
+void TqxVec::Fill(double X) {
+  for (int I = 1; I <= Len; ++I) Set(I, X);
+}
+
+void TqxVec::InitFormat() {
+  LineWidth = 400;
+  CenterLines = false;
+  Precision = 10;
+  Width = 13;
+}
+
+std::vector<double> TqxVec::Values() const {
+  std::vector<double> V(static_cast<std::size_t>(Len));
+  for (int I = 1; I <= Len; ++I) V[static_cast<std::size_t>(I - 1)] = Get(I);
+  return V;
+}
+
+void TqxVec::StoreValues(const std::vector<double>& V) {
+  for (int I = 1; I <= Len; ++I) Set(I, V[static_cast<std::size_t>(I - 1)]);
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::Target(bool NewVec) {
+  return NewVec ? std::make_unique<TqxDFVec>(Len) : nullptr;
+}
+
+std::unique_ptr<TqxVec> TqxVec::Duplicate() const {
+  auto R = NewOfKind(Len);
+  R->Name = Name;
+  for (int I = 1; I <= Len; ++I) R->Set(I, Get(I));
+  return R;
+}
+
+std::unique_ptr<TqxVec> TqxVec::Copy(int From, int Count) const {
+  if (From <= 0 || Count <= 0 || From > Len) return nullptr;
+  const int N = std::min(Count, Len - From + 1);
+  auto R = NewOfKind(N);
+  R->Name = Name;
+  for (int K = 1; K <= N; ++K) R->Set(K, Get(From + K - 1));
+  return R;
+}
+
+void TqxVec::Append(double X) {
+  SetLen(CheckedLen(static_cast<long long>(Len) + 1));
+  Set(Len, X);
+}
+
+void TqxVec::Add(double X) { Append(X); }
+
+void TqxVec::AddValues(const std::vector<double>& V) {
+  const int L = Len;
+  SetLen(CheckedLen(static_cast<long long>(L) + static_cast<long long>(V.size())));
+  for (std::size_t K = 0; K < V.size(); ++K) Set(L + static_cast<int>(K) + 1, V[K]);
+}
+
+void TqxVec::Delete(int From, int Count) {
+  if (From < 1) throw ERangeError();
+  if (From > Len || Count <= 0) return;
+  if (static_cast<long long>(From) + Count - 1 >= Len) {
+    SetLen(From - 1);
+    return;
+  }
+  for (int I = From + Count; I <= Len; ++I) Set(I - Count, Get(I));
+  SetLen(Len - Count);
+}
+
+TqxFont& TqxVec::GetFont() {
+  if (!FFont) FFont = std::make_unique<TqxFont>();
+  return *FFont;
+}
+
+void TqxVec::SetText(int I, const std::string& S) { Set(I, StrToFloatDefault(S, MissValue)); }
+
+// ---- the four kinds --------------------------------------------------------------------------
+
+TqxDFVec::TqxDFVec(int N) {
+  SetLen(N);
+  InitFormat();
+}
+
+std::unique_ptr<TqxDFVec> TqxDFVec::CreateFromArray(const std::vector<double>& Values) {
+  auto V = std::make_unique<TqxDFVec>(CheckedLen(static_cast<long long>(Values.size())));
+  std::copy(Values.begin(), Values.end(), V->FData.begin());
+  return V;
+}
+
+void TqxDFVec::Set(int I, double X) {
+  CheckIndex(I);
+  FData[static_cast<std::size_t>(I - 1)] = X;
+  Modified = true;
+}
+
+double TqxDFVec::Get(int I) const {
+  CheckIndex(I);
+  return FData[static_cast<std::size_t>(I - 1)];
+}
+
+int TqxDFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
+
+void TqxDFVec::SetLen(int N) { ResizeStorage(FData, N); }
+
+std::unique_ptr<TqxVec> TqxDFVec::NewOfKind(int N) const { return std::make_unique<TqxDFVec>(N); }
+
+namespace {
+const float MissFloat = static_cast<float>(MissValue);
+}
+
+TqxSFVec::TqxSFVec(int N) {
+  SetLen(N);
+  InitFormat();
+}
+
+std::unique_ptr<TqxSFVec> TqxSFVec::CreateFromArray(const std::vector<double>& Values) {
+  return FromValues<TqxSFVec>(Values);
+}
+
+void TqxSFVec::Set(int I, double X) {
+  CheckIndex(I);
+  const float F = IsMiss(X) ? MissFloat : static_cast<float>(X);
+  if (!std::isfinite(F)) throw EMathError();
+  FData[static_cast<std::size_t>(I - 1)] = F;
+  Modified = true;
+}
+
+double TqxSFVec::Get(int I) const {
+  CheckIndex(I);
+  const float F = FData[static_cast<std::size_t>(I - 1)];
+  return F == MissFloat ? MissValue : static_cast<double>(F);
+}
+
+int TqxSFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
+
+void TqxSFVec::SetLen(int N) { ResizeStorage(FData, N); }
+
+std::unique_ptr<TqxVec> TqxSFVec::NewOfKind(int N) const { return std::make_unique<TqxSFVec>(N); }
+
+TqxSIVec::TqxSIVec(int N) {
+  SetLen(N);
+  InitFormat();
+}
+
+std::unique_ptr<TqxSIVec> TqxSIVec::CreateFromArray(const std::vector<double>& Values) {
+  return FromValues<TqxSIVec>(Values);
+}
+
+void TqxSIVec::Set(int I, double X) {
+  CheckIndex(I);
+  FData[static_cast<std::size_t>(I - 1)] = TruncTo<std::int16_t>(X);
+  Modified = true;
+}
+
+double TqxSIVec::Get(int I) const { return GetSmallInt(I); }
+
+int TqxSIVec::GetAsInteger(int I) const { return GetSmallInt(I); }
+
+std::string TqxSIVec::GetAsString(int I) const { return IntText(GetSmallInt(I)); }
+
+std::int16_t TqxSIVec::GetSmallInt(int I) const {
+  CheckIndex(I);
+  return FData[static_cast<std::size_t>(I - 1)];
+}
+
+void TqxSIVec::SetLen(int N) { ResizeStorage(FData, N); }
+
+std::unique_ptr<TqxVec> TqxSIVec::NewOfKind(int N) const { return std::make_unique<TqxSIVec>(N); }
+
+TqxLIVec::TqxLIVec(int N) {
+  SetLen(N);
+  InitFormat();
+}
+
+std::unique_ptr<TqxLIVec> TqxLIVec::CreateFromArray(const std::vector<std::int32_t>& Values) {
+  auto V = std::make_unique<TqxLIVec>(CheckedLen(static_cast<long long>(Values.size())));
+  std::copy(Values.begin(), Values.end(), V->FData.begin());
+  return V;
+}
+
+void TqxLIVec::Set(int I, double X) {
+  CheckIndex(I);
+  FData[static_cast<std::size_t>(I - 1)] = TruncTo<std::int32_t>(X);
+  Modified = true;
+}
+
+double TqxLIVec::Get(int I) const { return GetInt(I); }
+
+int TqxLIVec::GetAsInteger(int I) const { return GetInt(I); }
+
+std::string TqxLIVec::GetAsString(int I) const { return IntText(GetInt(I)); }
+
+std::int32_t TqxLIVec::GetInt(int I) const {
+  CheckIndex(I);
+  return FData[static_cast<std::size_t>(I - 1)];
+}
+
+void TqxLIVec::SetInt(int I, std::int32_t N) {
+  CheckIndex(I);
+  FData[static_cast<std::size_t>(I - 1)] = N;
+}
+
+void TqxLIVec::SetLen(int N) { ResizeStorage(FData, N); }
+
+std::unique_ptr<TqxVec> TqxLIVec::NewOfKind(int N) const { return std::make_unique<TqxLIVec>(N); }
+
+// ---- element-wise operations -----------------------------------------------------------------
+
+std::unique_ptr<TqxDFVec> TqxVec::ElemOpScalar(std::uint8_t, bool, double, bool) {
+  throw EAbstractError();
+}
+
+std::unique_ptr<TqxDFVec> TqxDFVec::ElemOpScalar(std::uint8_t Op, bool NewVec, double X, bool ScalarFirst) {
+  auto R = NewVec ? std::make_unique<TqxDFVec>(Len) : nullptr;
+  TqxVec& T = R ? static_cast<TqxVec&>(*R) : *this;
+  if (const TBinaryOp F = BinaryOp(Op))
+    for (int I = 1; I <= Len; ++I) T.Set(I, ScalarFirst ? F(X, Get(I)) : F(Get(I), X));
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::ElemOpVector(const TqxVec& Other, std::uint8_t Op, bool NewVec,
+                                               std::int16_t& Err) {
+  Err = 0;
+  if (Other.Len != Len) {
+    Err = 701;
+    return nullptr;
+  }
+  auto R = Target(NewVec);
+  TqxVec& T = R ? static_cast<TqxVec&>(*R) : *this;
+  if (const TBinaryOp F = BinaryOp(Op))
+    for (int I = 1; I <= Len; ++I) T.Set(I, F(Get(I), Other.Get(I)));
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::ElemFunction(int Code, bool NewVec) {
+  auto R = Target(NewVec);
+  TqxVec& T = R ? static_cast<TqxVec&>(*R) : *this;
+  if (const TUnaryFunction F = ScalarFunction(Code))
+    for (int I = 1; I <= Len; ++I) T.Set(I, F(Get(I)));
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::AddScaled(const TqxVec& Other, bool NewVec, double Alpha,
+                                            std::int16_t& Err) {
+  Err = 0;
+  if (Other.Len != Len) {
+    Err = 701;
+    return nullptr;
+  }
+  auto R = Target(NewVec);
+  TqxVec& T = R ? static_cast<TqxVec&>(*R) : *this;
+  for (int I = 1; I <= Len; ++I) {
+    const double Product = Alpha * Other.Get(I);
+    T.Set(I, Finite(static_cast<long double>(Product + Get(I))));
+  }
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::KronProd(const TqxVec& Other) const {
+  auto R = std::make_unique<TqxDFVec>(CheckedLen(static_cast<long long>(Len) * Other.Len));
+  int K = 0;
+  for (int I = 1; I <= Len; ++I)
+    for (int J = 1; J <= Other.Len; ++J) R->Set(++K, ScalarMul(Get(I), Other.Get(J)));
+  return R;
+}
+
+double TqxVec::DotProduct(const TqxVec& Other, std::int16_t& Err) const {
+  Err = 0;
+  if (Other.Len != Len) {
+    Err = 701;
+    return MissValue;
+  }
+  long double S = 0;
+  for (int I = 1; I <= Len; ++I) S += static_cast<long double>(Get(I)) * Other.Get(I);
+  return Finite(S);
+}
+
+std::unique_ptr<TqxDFVec> ProdEscVec(TqxVec& V, bool NewVec, double X) {
+  auto R = NewVec ? std::make_unique<TqxDFVec>(V.GetLen()) : nullptr;
+  TqxVec& T = R ? static_cast<TqxVec&>(*R) : V;
+  for (int I = 1; I <= V.GetLen(); ++I) T.Set(I, ScalarMul(X, V.Get(I)));
+  return R;
+}
+
+namespace {
+std::unique_ptr<TqxDFVec> PairOp(const char* Routine, TBinaryOp F, TqxVec& A, const TqxVec& B, bool NewVec) {
+  if (A.GetLen() != B.GetLen())
+    throw Exception(std::string(Routine) + ": Os vetores não possuem o mesmo tamanho !");
+  auto R = NewVec ? std::make_unique<TqxDFVec>(A.GetLen()) : nullptr;
+  TqxVec& T = R ? static_cast<TqxVec&>(*R) : A;
+  for (int I = 1; I <= A.GetLen(); ++I) T.Set(I, F(A.Get(I), B.Get(I)));
+  return R;
+}
+}  // namespace
+
+std::unique_ptr<TqxDFVec> VecSum(TqxVec& A, const TqxVec& B, bool NewVec) {
+  return PairOp("VecSum", ScalarAdd, A, B, NewVec);
+}
+
+std::unique_ptr<TqxDFVec> VecSub(TqxVec& A, const TqxVec& B, bool NewVec) {
+  return PairOp("VecSub", ScalarSub, A, B, NewVec);
+}
+
+std::unique_ptr<TqxDFVec> VecProd(TqxVec& A, const TqxVec& B, bool NewVec) {
+  return PairOp("VecProd", ScalarMul, A, B, NewVec);
+}
+
+// ---- whole-vector tests ----------------------------------------------------------------------
+
+bool TqxVec::AllCompare(std::uint8_t Op, double X) const {
+  if (Op < 5 || Op > 10) return false;
+  const TBinaryOp F = BinaryOp(Op);
+  for (int I = 1; I <= Len; ++I)
+    if (F(X, Get(I)) != 1.0) return false;
+  return true;
+}
+
+bool TqxVec::AnyCompare(std::uint8_t Op, double X) const {
+  if (Op < 5 || Op > 10) return false;
+  const TBinaryOp F = BinaryOp(Op);
+  for (int I = 1; I <= Len; ++I)
+    if (F(X, Get(I)) == 1.0) return true;
+  return false;
+}
+
+bool TqxVec::HasMissing() const {
+  for (int I = 1; I <= Len; ++I)
+    if (IsMiss(Get(I))) return true;
+  return false;
+}
+
+bool TqxVec::AnyMissingAt(const TqxVec& Index) const {
+  for (int K = 1; K <= Index.Len; ++K) {
+    const double P = Index.Get(K);
+    if (P >= 1 && P <= Len && IsMiss(Get(static_cast<int>(P)))) return true;
+  }
+  return false;
+}
+
+// ---- statistics ------------------------------------------------------------------------------
+
+double TqxVec::Sum(int& N) const {
+  N = 0;
+  long double S = 0;
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    S += X;
+    ++N;
+  }
+  return Finite(S);
+}
+
+double TqxVec::SumAbs(int& N) const {
+  N = 0;
+  long double S = 0;
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    S += std::fabs(X);
+    ++N;
+  }
+  return Finite(S);
+}
+
+double TqxVec::SumOfSq(int& N) const {
+  N = 0;
+  long double S = 0;
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    S += static_cast<long double>(X) * X;
+    ++N;
+  }
+  return Finite(S);
+}
+
+double TqxVec::Norm(int& N) const { return ScalarSqrt(SumOfSq(N)); }
+
+double TqxVec::RangeMean(int From, int To, int& N) const {
+  N = 0;
+  long double M = 0;
+  for (int I = From; I <= To; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    ++N;
+    M += (X - M) / N;
+  }
+  const double R = static_cast<double>(M);
+  return N == 0 || !std::isfinite(R) ? MissValue : R;
+}
+
+double TqxVec::Mean(int& N) const { return RangeMean(1, Len, N); }
+
+void TqxVec::RangeMeanVar(int From, int To, double& Mean, double& Variance, int& N) const {
+  N = 0;
+  long double M = 0, S = 0;
+  for (int I = From; I <= To; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    ++N;
+    const long double D = X - M;
+    M += D / N;
+    S += D * D * (N - 1) / N;
+  }
+  Mean = Finite(M);
+  Variance = N > 1 ? Finite(S / (N - 1)) : 0.0;
+}
+
+void TqxVec::MeanVar(double& Mean, double& Variance, int& N) const { RangeMeanVar(1, Len, Mean, Variance, N); }
+
+double TqxVec::Max() const {
+  double R = MissValue;
+  bool Found = false;
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    if (!Found || X > R) R = X;
+    Found = true;
+  }
+  return R;
+}
+
+double TqxVec::Min() const {
+  double R = MissValue;
+  bool Found = false;
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    if (!Found || X < R) R = X;
+    Found = true;
+  }
+  return R;
+}
+
+void TqxVec::MinMax(double& Min, double& Max) const {
+  Min = Max = MissValue;
+  int I = 1;
+  while (I <= Len && IsMiss(Get(I))) ++I;
+  if (I > Len) return;
+  Min = Max = Get(I);
+  auto Take = [&](double Small, double Large) {
+    if (Large > Max) Max = Large;
+    if (Small < Min) Min = Small;
+  };
+  for (I = I + 1; I + 1 <= Len; I += 2) {
+    const double A = Get(I), B = Get(I + 1);
+    const bool MA = IsMiss(A), MB = IsMiss(B);
+    if (!MA && !MB) {
+      if (A > B) Take(B, A);
+      else Take(A, B);
+    } else if (!MA) {
+      Take(A, A);
+    } else if (!MB) {
+      Take(B, B);
+    }
+  }
+  if (I == Len && !IsMiss(Get(I))) Take(Get(I), Get(I));
+}
+
+double TqxVec::Extreme(bool IsMin) const {
+  int Pos;
+  return ExtremePos(IsMin, Pos);
+}
+
+double TqxVec::ExtremePos(bool IsMin, int& Pos) const {
+  double R = Get(1);
+  Pos = 1;
+  for (int I = 2; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMin ? X < R : X > R) {
+      R = X;
+      Pos = I;
+    }
+  }
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::Accum(bool NewVec) {
+  auto R = Target(NewVec);
+  TqxVec& T = R ? static_cast<TqxVec&>(*R) : *this;
+  long double S = 0;
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) {
+      T.Set(I, MissValue);
+    } else {
+      S += X;
+      T.Set(I, Finite(S));
+    }
+  }
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::DescStats() const {
+  long double N = 0, M1 = 0, M2 = 0, M3 = 0, M4 = 0;
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    if (IsMiss(X)) continue;
+    N += 1;
+    const long double D = (X - M1) / N;
+    const long double D2 = D * D;
+    M4 += D2 * D2 * N * (N - 1) * (N * N - 3 * N + 3) + 6 * D2 * M2 - 4 * D * M3;
+    M3 += D2 * D * N * (N - 1) * (N - 2) - 3 * D * M2;
+    M2 += D2 * N * (N - 1);
+    M1 += D;
+  }
+  const double n = static_cast<double>(N);
+  const double Mean = N > 0 ? Finite(M1) : MissValue;
+  const double CSS = Finite(M2);
+  // Spread and shape need two, three and four values; undefined entries are missing and the
+  // others stand.
+  const double S2 = N > 1 ? ScalarDiv(CSS, n - 1) : MissValue;
+  const double S = ScalarSqrt(S2);
+  const double Skew = ScalarDiv(Finite(N * M3), ScalarMul((n - 1) * (n - 2), ScalarMul(S, S2)));
+  const double Kurt = ScalarDiv(Finite(N * (N + 1) * M4 - 3 * (N - 1) * M2 * M2),
+                                ScalarMul((n - 1) * (n - 2) * (n - 3), ScalarMul(S2, S2)));
+  return TqxDFVec::CreateFromArray({n, n, Mean, N > 0 ? Finite(N * M1) : 0.0, S2, S,
+                                    ScalarDiv(S, std::sqrt(n)), ScalarDiv(ScalarMul(100.0, S), Mean),
+                                    CSS, Skew, Kurt});
+}
+
+TqxVec& TqxVec::Quantiles(TqxVec& P) const {
+  for (int K = 1; K <= P.Len; ++K) {
+    const double p = P.Get(K);
+    double Q;
+    if (p < 0 || p > 1) {
+      Q = MissValue;
+    } else if (FloatEquals(p, 0)) {
+      Q = Get(1);
+    } else if (FloatEquals(p, 1)) {
+      Q = Get(Len);
+    } else {
+      const double np = p * Len;
+      const int k = static_cast<int>(np);
+      if (FloatEquals(np - k, 0) && k >= 1 && k < Len)
+        Q = (Get(k) + Get(k + 1)) / 2;
+      else
+        Q = Get(std::min(k + 1, Len));
+    }
+    P.Set(K, Q);
+  }
+  return P;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::Ranks() const {
+  // rank = 0.5 + #(below) + 0.5 #(equal, itself included). The counts do not depend on how ties
+  // are ordered, so any sort of a copy serves to count.
+  std::vector<double> Sorted = Values();
+  std::sort(Sorted.begin(), Sorted.end());
+  auto R = std::make_unique<TqxDFVec>(Len);
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Get(I);
+    const auto Lo = std::lower_bound(Sorted.begin(), Sorted.end(), X);
+    const auto Hi = std::upper_bound(Lo, Sorted.end(), X);
+    R->Set(I, 0.5 + static_cast<double>(Lo - Sorted.begin()) + 0.5 * static_cast<double>(Hi - Lo));
+  }
+  return R;
+}
+
+double TqxVec::PolyValue(double X) const {
+  long double R = Get(Len);
+  for (int I = Len - 1; I >= 1; --I) R = R * X + Get(I);
+  return Finite(R);
+}
+
+// ---- sorting and searching -------------------------------------------------------------------
+
+void TqxVec::ShellSort(bool Ascending) {
+  std::vector<double> V = Values();
+  const int N = Len;
+  for (int Gap = N / 2; Gap > 0; Gap /= 2)
+    for (int I = 0; I < N - Gap; ++I)
+      for (int J = I; J >= 0 && CompareFloat(Ascending, V[J], V[J + Gap]) == 1; J -= Gap)
+        std::swap(V[J], V[J + Gap]);
+  StoreValues(V);
+}
+
+void TqxVec::QuickSort(bool Ascending) {
+  std::vector<double> V = Values();
+  TQuickSorter(V, nullptr, Ascending).Run();
+  StoreValues(V);
+}
+
+std::unique_ptr<TqxLIVec> TqxVec::QuickSortIndex(bool Ascending) {
+  std::vector<double> V = Values();
+  auto Index = std::make_unique<TqxLIVec>(Len);
+  std::vector<std::int32_t> Positions(static_cast<std::size_t>(Len));
+  for (int I = 0; I < Len; ++I) Positions[static_cast<std::size_t>(I)] = I + 1;
+  TQuickSorter(V, Positions.data(), Ascending).Run();
+  StoreValues(V);
+  for (int I = 1; I <= Len; ++I) Index->SetInt(I, Positions[static_cast<std::size_t>(I - 1)]);
+  return Index;
+}
+
+std::unique_ptr<TqxVec> TqxVec::Sort(bool NewVec, bool Ascending) {
+  if (!NewVec) {
+    QuickSort(Ascending);
+    return nullptr;
+  }
+  auto R = Duplicate();
+  R->QuickSort(Ascending);
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::SortRanks(bool Ascending, bool SortSelf) {
+  std::unique_ptr<TqxVec> Work = SortSelf ? nullptr : Duplicate();
+  TqxVec& Sorted = Work ? *Work : *this;
+  const auto Index = Sorted.QuickSortIndex(Ascending);
+  auto R = std::make_unique<TqxDFVec>(Len);
+  for (int K = 1; K <= Len; ++K) R->Set(Index->GetInt(K), IsMiss(Sorted.Get(K)) ? MissValue : K);
+  return R;
+}
+
+void TqxVec::Permute(const TqxVec& Index, std::int16_t& Err) {
+  Err = 0;
+  if (Index.Len != Len) {
+    Err = 701;
+    return;
+  }
+  const std::vector<double> Old = Values();
+  std::vector<double> V(Old.size());
+  for (int I = 1; I <= Len; ++I) {
+    const int From = Index.GetAsInteger(I);
+    if (From < 1 || From > Len) throw ERangeError();
+    V[static_cast<std::size_t>(I - 1)] = Old[static_cast<std::size_t>(From - 1)];
+  }
+  StoreValues(V);
+}
+
+std::unique_ptr<TqxVec> TqxVec::SelectByIndex(const TqxVec& Index) const {
+  auto R = NewOfKind(Index.Len);
+  R->Name = Name;
+  for (int K = 1; K <= Index.Len; ++K) R->Set(K, Get(Index.GetAsInteger(K)));
+  return R;
+}
+
+bool TqxVec::Find(double X, int& Index) const {
+  for (int I = 1; I <= Len; ++I)
+    if (FloatEquals(Get(I), X)) {
+      Index = I;
+      return true;
+    }
+  Index = -1;
+  return false;
+}
+
+std::unique_ptr<TqxSIVec> TqxVec::FindIndexes(double X, bool (*Compare)(double, double)) const {
+  int Count = 0;
+  for (int I = 1; I <= Len; ++I) {
+    const double E = Get(I);
+    if (!IsMiss(E) && Compare(E, X)) ++Count;
+  }
+  auto R = std::make_unique<TqxSIVec>(Count);
+  int K = 0;
+  for (int I = 1; I <= Len; ++I) {
+    const double E = Get(I);
+    if (!IsMiss(E) && Compare(E, X)) R->Set(++K, I);
+  }
+  return R;
+}
+
+std::unique_ptr<TqxSIVec> TqxVec::FindGT(double X) const { return FindIndexes(X, CompareGT); }
+std::unique_ptr<TqxSIVec> TqxVec::FindGTE(double X) const { return FindIndexes(X, CompareGE); }
+std::unique_ptr<TqxSIVec> TqxVec::FindLT(double X) const { return FindIndexes(X, CompareLT); }
+std::unique_ptr<TqxSIVec> TqxVec::FindLTE(double X) const { return FindIndexes(X, CompareLE); }
+
+namespace {
+// Positions of the first window of Period elements whose Score (sum or mean) is smallest.
+std::unique_ptr<TqxSIVec> FindMinWindow(const TqxVec& V, std::uint16_t Period, bool AsMean) {
+  if (Period == 0 || Period > V.GetLen()) throw Exception("Período inválido");
+  auto Score = [&](int Start) {
+    double S = 0;
+    for (int I = Start; I < Start + Period; ++I) S += V.Get(I);
+    return AsMean ? S / Period : S;
+  };
+  int Best = 1;
+  double BestScore = Score(1);
+  for (int Start = 2; Start <= V.GetLen() - Period + 1; ++Start) {
+    const double S = Score(Start);
+    if (S < BestScore) {
+      BestScore = S;
+      Best = Start;
+    }
+  }
+  auto R = std::make_unique<TqxSIVec>(Period);
+  for (int K = 1; K <= Period; ++K) R->Set(K, Best + K - 1);
+  return R;
+}
+}  // namespace
+
+std::unique_ptr<TqxSIVec> TqxVec::FindMinSun(std::uint16_t Period) const { return FindMinWindow(*this, Period, false); }
+
+std::unique_ptr<TqxSIVec> TqxVec::FindMinMean(std::uint16_t Period) const { return FindMinWindow(*this, Period, true); }
+
+// ---- builders --------------------------------------------------------------------------------
+
+std::unique_ptr<TqxLIVec> IndexSequence(int From, int To) {
+  if (To < From) return nullptr;
+  auto R = std::make_unique<TqxLIVec>(CheckedLen(static_cast<long long>(To) - From + 1));
+  for (int K = 1; K <= R->GetLen(); ++K) R->SetInt(K, From + K - 1);
+  return R;
+}
+
+std::unique_ptr<TqxVec> ConstantVec(int Count, bool AsDouble, double X) {
+  std::unique_ptr<TqxVec> R;
+  if (AsDouble) R = std::make_unique<TqxDFVec>(Count);
+  else R = std::make_unique<TqxLIVec>(Count);
+  R->Fill(X);
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> VecOfTwo(double X, double Y) { return TqxDFVec::CreateFromArray({X, Y}); }
+
+std::unique_ptr<TqxDFVec> AddValueAt(const TqxVec& V, bool AtStart, double X) {
+  auto R = std::make_unique<TqxDFVec>(CheckedLen(static_cast<long long>(V.GetLen()) + 1));
+  R->Name = V.Name;
+  const int Shift = AtStart ? 1 : 0;
+  for (int I = 1; I <= V.GetLen(); ++I) R->Set(I + Shift, V.Get(I));
+  R->Set(AtStart ? 1 : R->GetLen(), X);
+  return R;
+}
+
+namespace {
+template <class TKind>
+std::unique_ptr<TKind> Concat(std::unique_ptr<TKind>& A, const TqxVec& B, bool KeepA, int Count) {
+  const int LA = A ? A->GetLen() : 0;
+  const int LB = std::clamp(Count, 0, B.GetLen());
+  auto R = std::make_unique<TKind>(CheckedLen(static_cast<long long>(LA) + LB));
+  if (A) R->Name = A->Name;
+  for (int I = 1; I <= LA; ++I) R->Set(I, A->Get(I));
+  for (int I = 1; I <= LB; ++I) R->Set(LA + I, B.Get(I));
+  if (KeepA) return R;
+  A = std::move(R);
+  return nullptr;
+}
+}  // namespace
+
+std::unique_ptr<TqxDFVec> ConcatDFVec(std::unique_ptr<TqxDFVec>& A, const TqxVec& B, bool KeepA, int Count) {
+  return Concat(A, B, KeepA, Count);
+}
+
+std::unique_ptr<TqxLIVec> ConcatLIVec(std::unique_ptr<TqxLIVec>& A, const TqxVec& B, bool KeepA, int Count) {
+  return Concat(A, B, KeepA, Count);
+}
+
+std::unique_ptr<TqxDFVec> StepSequence(std::int16_t& Err, double Start, double Stop, double Step) {
+  Err = 0;
+  if (Step == 0) throw EMathError();
+  const double Steps = (Stop - Start) / Step;
+  if (!std::isfinite(Steps)) throw EMathError();
+  if (Steps < 0) {
+    Err = 1;
+    return nullptr;
+  }
+  auto R = std::make_unique<TqxDFVec>(CheckedLen(Trunc(Steps) + 1));
+  double X = Start;
+  for (int I = 1; I <= R->GetLen(); ++I) {
+    R->Set(I, X);
+    X += Step;
+  }
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> KronProdList(const std::vector<const TqxVec*>& List) {
+  if (List.empty()) return nullptr;
+  std::unique_ptr<TqxDFVec> R = std::make_unique<TqxDFVec>(List[0]->GetLen());
+  R->Name = List[0]->Name;
+  for (int I = 1; I <= R->GetLen(); ++I) R->Set(I, List[0]->Get(I));
+  for (std::size_t K = 1; K < List.size(); ++K) R = R->KronProd(*List[K]);
+  return R;
+}
+
+// ---- typed lists of numbers ------------------------------------------------------------------
+
+namespace {
+const TqxCharSet ListSeparators(std::string_view("\t\n\r \"()=\\"));
+const TqxCharSet StandardSeparators(std::string_view("\t\n\r \"(),=\\"));
+
+std::vector<std::string> TokensOf(const std::string& Text, const TqxCharSet& Separators) {
+  TqxCVec C;
+  C.Append(Text);
+  return C.Tokens(Separators);
+}
+
+// An a-b range token: a '-' after the first character splits it.
+void AppendIndexToken(const std::string& Token, std::vector<long long>& Out) {
+  const std::size_t Dash = Token.find('-', 1);
+  if (Dash == std::string::npos) {
+    Out.push_back(TextToInt(Token));
+    return;
+  }
+  const long long A = TextToInt(Token.substr(0, Dash));
+  const long long B = TextToInt(Token.substr(Dash + 1));
+  const long long Count = (B >= A ? B - A : A - B) + 1;
+  CheckedLen(static_cast<long long>(Out.size()) + Count);
+  for (long long K = 0; K < Count; ++K) Out.push_back(B >= A ? A + K : A - K);
+}
+}  // namespace
+
+std::unique_ptr<TqxDFVec> StrToDFVec(const std::string& Text) {
+  if (Text.empty()) return nullptr;
+  std::vector<double> Values;
+  for (const std::string& Token : TokensOf(Text, ListSeparators)) Values.push_back(StrToValue(Token));
+  return TqxDFVec::CreateFromArray(Values);
+}
+
+std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text) {
+  if (Text.empty()) return nullptr;
+  std::vector<std::int32_t> Values;
+  for (const std::string& Token : TokensOf(Text, ListSeparators)) Values.push_back(TextToInt(Token));
+  return TqxLIVec::CreateFromArray(Values);
+}
+
+std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text) {
+  std::vector<long long> Values;
+  for (const std::string& Token : TokensOf(Text, StandardSeparators)) AppendIndexToken(Token, Values);
+  return TqxLIVec::CreateFromArray(std::vector<std::int32_t>(Values.begin(), Values.end()));
+}
+
+std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::string& Stop,
+                                          const std::string& Step) {
+  double A, B, H;
+  if (!TryParseFloat(TrimBlanks(Start), A) || !TryParseFloat(TrimBlanks(Stop), B) ||
+      !TryParseFloat(TrimBlanks(Step), H))
+    return nullptr;
+  const double Count = (B - A) / H + 1;
+  if (!std::isfinite(Count) || Count < -0.5 || Count > INT_MAX) return nullptr;
+  auto R = std::make_unique<TqxDFVec>(static_cast<int>(Round(Count)));
+  double X = A;
+  for (int I = 1; I <= R->GetLen(); ++I) {
+    R->Set(I, X);
+    X += H;
+  }
+  return R;
+}
+
+std::unique_ptr<TqxLIVec> StrToLISequence(const std::string& Start, const std::string& Stop,
+                                          const std::string& Step) {
+  long long A, B, H;
+  try {
+    A = TextToInt(Start);
+    B = TextToInt(Stop);
+    H = TextToInt(Step);
+  } catch (const EConvertError&) {
+    return nullptr;
+  }
+  if (H == 0) return nullptr;
+  const double Count = static_cast<double>(B - A) / static_cast<double>(H) + 1;
+  if (Count < -0.5 || Count > INT_MAX) return nullptr;
+  const int N = static_cast<int>(Round(Count));
+  if (A + (N - 1LL) * H < INT32_MIN || A + (N - 1LL) * H > INT32_MAX) return nullptr;
+  auto R = std::make_unique<TqxLIVec>(N);
+  for (int I = 1; I <= N; ++I) R->SetInt(I, static_cast<std::int32_t>(A + (I - 1LL) * H));
+  return R;
+}
+
+std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector<std::string>& Names) {
+  std::vector<std::int32_t> Positions;
+  for (const std::string& Token : TokensOf(Text, StandardSeparators)) {
+    const auto It = std::find_if(Names.begin(), Names.end(),
+                                 [&](const std::string& N) { return SameTextFold(N, Token); });
+    if (It == Names.end())
+      throw Exception("Função: qxIndexCols\r< " + Token + " > Não é um identificador válido");
+    Positions.push_back(static_cast<std::int32_t>(It - Names.begin()) + 1);
+  }
+  return TqxLIVec::CreateFromArray(Positions);
+}
+
+// ---- binary record and files -----------------------------------------------------------------
+
+void TqxVec::SaveToStream(TqxStreamWriter& Writer) const {
+  Writer.WriteSignature();
+  Writer.WriteInteger(Len);
+  Writer.WriteString(Name);
+  for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
+  Reader.ReadSignature();
+  const std::int32_t N = Reader.ReadInteger();
+  if (N < 0) throw EReadError("Invalid property value");
+  // Each element takes 8 bytes of what is left: a larger claim is a damaged stream, refused
+  // before anything is allocated.
+  if (static_cast<std::uint64_t>(N) * 8 > Reader.Remaining()) throw EReadError();
+  auto V = std::make_unique<TqxDFVec>(N);
+  V->ReadBody(Reader);
+  return V;
+}
+
+void TqxVec::ReadBody(TqxStreamReader& Reader) {
+  Name = Reader.ReadString();
+  if (static_cast<std::uint64_t>(Len) * 8 > Reader.Remaining()) throw EReadError();
+  for (int I = 1; I <= Len; ++I) {
+    const double X = Reader.ReadDouble();
+    Set(I, std::isfinite(X) ? X : MissValue);  // a stored infinity or NaN is no value
+  }
+  Modified = false;
+}
+
+namespace {
+bool HasExtension(const std::string& Path) {
+  const std::size_t Slash = Path.find_last_of('/');
+  const std::size_t Dot = Path.find_last_of('.');
+  return Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash);
+}
+}  // namespace
+
+void TqxVec::SaveToFile(const std::string& Path) {
+  std::string Bytes;
+  TqxStreamWriter Writer(Bytes);
+  SaveToStream(Writer);
+  WriteFileBytes(HasExtension(Path) ? Path : Path + ".vet", Bytes);
+  Modified = false;
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::LoadFromFile(const std::string& Path) {
+  const std::string Bytes = ReadFileBytes(Path);
+  TqxStreamReader Reader(Bytes);
+  auto V = LoadFromStream(Reader);
+  V->FileName = Path;
+  return V;
+}
+
+// ---- printed and one-line texts --------------------------------------------------------------
+
+void TqxVec::WriteToText(std::ostream& F, std::uint8_t Digits) const {
+  std::string Text = IntText(Len) + ";" + Name + "\n";
+  if (Len > 0) {
+    for (int I = 1; I <= Len; ++I) {
+      if (I > 1) Text += ';';
+      Text += FormatFloat(Get(I), Digits, 4);
+    }
+    Text += '\n';
+  }
+  F.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+}
+
+void TqxVec::Print(std::vector<std::string>& Lines) const {
+  // A width that leaves no room still prints one element per block.
+  const int PerBlock = std::max(1, Width > 0 ? (LineWidth - 5) / Width : 1);
+  std::string ValueLine;
+  for (int From = 1; From <= Len; From += PerBlock) {
+    PrintBlock(From, std::min(PerBlock, Len - From + 1), ValueLine, Lines);
+    Lines.emplace_back();
+  }
+  Lines.emplace_back();
+}
+
+void TqxVec::PrintBlock(int From, int Count, std::string& ValueLine, std::vector<std::string>& Lines) const {
+  std::string IndexLine;
+  ValueLine.clear();
+  if (!Name.empty()) {
+    IndexLine = std::string(5, ' ');
+    ValueLine = PadLeft(Name, 5);
+  }
+  for (int K = From; K < From + Count; ++K) {
+    IndexLine += PadTo(IntText(K), Width);
+    ValueLine += RealText(Get(K), Width, Precision);
+  }
+  if (CenterLines) {
+    IndexLine = PadCenter(IndexLine, LineWidth);
+    ValueLine = PadCenter(ValueLine, LineWidth);
+  }
+  Lines.push_back(IndexLine);
+  Lines.push_back(ValueLine);
+}
+
+std::string TqxVec::ToText() const {
+  std::string Text;
+  for (int I = 1; I <= Len; ++I) {
+    if (I > 1) Text += ' ';
+    Text += GetAsString(I);
+  }
+  return Text;
+}
+
+std::string TqxVec::ToExprText() const {
+  std::string Text = "`" + Name + " = [";
+  if (Len == 0) return Text + "`";
+  for (int I = 1; I <= Len; ++I) {
+    if (I > 1) Text += ',';
+    Text += TrimBlanks(GetAsString(I));
+  }
+  return Text + "]`";
+}
+
+// ---- output block ----------------------------------------------------------------------------
+
+void TqxVec::WriteContent(std::vector<std::string>& Lines, int Indent) const {
+  std::string Line(Indent > 0 ? static_cast<std::size_t>(Indent) : 0, ' ');
+  Line += Name.empty() ? std::string("<Vector>") : "<Vector Name=\"" + XMLEscape(Name, true) + "\">";
+  for (int I = 1; I <= Len; ++I) Line += "<e>" + TrimBlanks(GetAsString(I)) + "</e>";
+  Line += "</Vector>";
+  Lines.push_back(std::move(Line));
+}
+
+void TqxVec::WriteBlock(std::vector<std::string>& Lines, int Indent) const {
+  WriteBlockFrame(*this, Lines, Indent, Indent + 2);
+}
+
+// ---- vector text files -----------------------------------------------------------------------
+
+std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
+  TqxCVec Record;
+  Record.ReadFromText(F, ';', TqxCharSet(std::string_view("\r\n")));
+  std::string Text = Record.Text;
+  const std::string Trimmed = TrimBlanks(Text);
+  if (UpperFold(Trimmed) == "FIM") return nullptr;
+  const bool Ended = !Text.empty() && Text.back() == ';';
+  if (Ended) Text.pop_back();
+  // A last record is kept even when the file ends right after its ";" (or lacks it); only a
+  // blank rest ends the file.
+  else if (Trimmed.empty()) return nullptr;
+  Text = BytesToUtf8(Text);
+  const std::size_t Eq = Text.find('=');
+  TqxCVec Values;
+  Values.Append(Eq == std::string::npos ? Text : Text.substr(Eq + 1));
+  auto V = Values.ToDFVec();
+  V->Name = Eq == std::string::npos ? std::string() : Text.substr(0, Eq);
+  return V;
+}

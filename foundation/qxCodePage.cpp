@@ -1,0 +1,89 @@
+#include "qxCodePage.h"
+#include "SysUtilsEx.h"
+
+namespace {
+
+void AppendUtf8(std::string& Out, char32_t Cp) { Out += Utf8Encode(Cp); }
+
+// Code points of the bytes 0x80..0x9F in Windows-1252; the rest of the upper half is Latin-1.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view Text) {
+  const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
+  const std::size_t N = Text.size();
+  std::size_t I = 0;
+  while (I < N) {
+    const unsigned char B = P[I];
+    if (B < 0x80) {
+      ++I;
+      continue;
+    }
+    int More;
+    char32_t Cp, Min;
+    if (B >= 0xC2 && B <= 0xDF) {
+      More = 1; Cp = B & 0x1F; Min = 0x80;
+    } else if (B >= 0xE0 && B <= 0xEF) {
+      More = 2; Cp = B & 0x0F; Min = 0x800;
+    } else if (B >= 0xF0 && B <= 0xF4) {
+      More = 3; Cp = B & 0x07; Min = 0x10000;
+    } else {
+      return false;
+    }
+    if (N - I <= static_cast<std::size_t>(More)) return false;
+    for (int K = 1; K <= More; ++K) {
+      const unsigned char C = P[I + K];
+      if ((C & 0xC0) != 0x80) return false;
+      Cp = (Cp << 6) | (C & 0x3F);
+    }
+    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return false;
+    I += More + 1;
+  }
+  return true;
+}
+
+bool IsAsciiText(std::string_view Text) {
+  for (char C : Text)
+    if (static_cast<unsigned char>(C) >= 0x80) return false;
+  return true;
+}
+
+std::string Win1252ToUtf8(std::string_view Bytes) {
+  std::string Out;
+  Out.reserve(Bytes.size() + Bytes.size() / 4);
+  for (char C : Bytes) {
+    const unsigned char B = static_cast<unsigned char>(C);
+    if (B < 0x80) Out += C;
+    else if (B < 0xA0) AppendUtf8(Out, Cp1252High[B - 0x80]);
+    else AppendUtf8(Out, B);
+  }
+  return Out;
+}
+
+std::string BytesToUtf8(std::string_view Bytes) {
+  if (IsValidUtf8(Bytes)) return std::string(Bytes);
+  return Win1252ToUtf8(Bytes);
+}
+
+std::string Utf16ToUtf8(std::u16string_view Units) {
+  std::string Out;
+  Out.reserve(Units.size());
+  for (std::size_t I = 0; I < Units.size(); ++I) {
+    const char16_t U = Units[I];
+    if (U >= 0xD800 && U <= 0xDBFF && I + 1 < Units.size() && Units[I + 1] >= 0xDC00 &&
+        Units[I + 1] <= 0xDFFF) {
+      AppendUtf8(Out, 0x10000 + ((static_cast<char32_t>(U) - 0xD800) << 10) + (Units[I + 1] - 0xDC00));
+      ++I;
+    } else if (U >= 0xD800 && U <= 0xDFFF) {
+      AppendUtf8(Out, 0xFFFD);
+    } else {
+      AppendUtf8(Out, U);
+    }
+  }
+  return Out;
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "qxTaggedStream.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> List) {
+  std::string S;
+  for (int B : List) S += static_cast<char>(B);
+  return S;
+}
+
+// Integer widths: the smallest of three that holds the value (by hand from the tag table).
+TEST(TaggedStream, IntegersTakeTheSmallestWidthAndReadBack) {
+  struct Case { std::int32_t Value; std::string Expected; };
+  const Case Cases[] = {
+      {0, Bytes({2, 0x00})},
+      {-128, Bytes({2, 0x80})},
+      {127, Bytes({2, 0x7F})},
+      {128, Bytes({3, 0x80, 0x00})},
+      {200, Bytes({3, 0xC8, 0x00})},
+      {-32768, Bytes({3, 0x00, 0x80})},
+      {32768, Bytes({4, 0x00, 0x80, 0x00, 0x00})},
+      {40000, Bytes({4, 0x40, 0x9C, 0x00, 0x00})},
+      {-2147483647 - 1, Bytes({4, 0x00, 0x00, 0x00, 0x80})},
+  };
+  for (const Case& C : Cases) {
+    std::string Out;
+    TqxStreamWriter W(Out);
+    W.WriteInteger(C.Value);
+    EXPECT_EQ(Out, C.Expected) << C.Value;
+    TqxStreamReader R(Out);
+    EXPECT_EQ(R.ReadInteger(), C.Value);
+    EXPECT_EQ(R.Remaining(), 0u);
+  }
+}
+
+TEST(TaggedStream, ReaderAcceptsAnyWidthForAnyValue) {
+  const std::string Data = Bytes({4, 5, 0, 0, 0, 3, 0xFF, 0xFF});
+  TqxStreamReader R(Data);
+  EXPECT_EQ(R.ReadInteger(), 5);
+  EXPECT_EQ(R.ReadInteger(), -1);
+}
+
+TEST(TaggedStream, StringTagsFollowTheText) {
+  std::string Out;
+  TqxStreamWriter W(Out);
+  W.WriteString("ab");
+  EXPECT_EQ(Out, Bytes({6, 2, 'a', 'b'}));
+
+  Out.clear();
+  W.WriteString(std::string(300, 'x'));  // plain ASCII over 255: tag 12, 4-byte length
+  EXPECT_EQ(Out.substr(0, 5), Bytes({12, 0x2C, 0x01, 0, 0}));
+  EXPECT_EQ(Out.size(), 305u);
+
+  Out.clear();
+  W.WriteString("Média");  // by hand: UTF-8 bytes 4D C3 A9 64 69 61
+  EXPECT_EQ(Out, Bytes({20, 6, 0, 0, 0, 0x4D, 0xC3, 0xA9, 0x64, 0x69, 0x61}));
+  TqxStreamReader R(Out);
+  EXPECT_EQ(R.ReadString(), "Média");
+}
+
+TEST(TaggedStream, EightBitTextThatIsNotUtf8ReadsAsWindows1252) {
+  // "Média" as stored by a Windows-1252 program: E9 is é; 80 is the euro sign.
+  const std::string Data = Bytes({6, 5, 'M', 0xE9, 'd', 'i', 'a', 12, 1, 0, 0, 0, 0x80});
+  TqxStreamReader R(Data);
+  EXPECT_EQ(R.ReadString(), "Média");
+  EXPECT_EQ(R.ReadString(), "€");
+}
+
+TEST(TaggedStream, Utf16TextConvertsToUtf8) {
+  // "é😀" in UTF-16LE: E9 00, 3D D8 00 DE (surrogate pair of U+1F600)
+  const std::string Data = Bytes({18, 3, 0, 0, 0, 0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE});
+  TqxStreamReader R(Data);
+  EXPECT_EQ(R.ReadString(), "é\xF0\x9F\x98\x80");
+}
+
+TEST(TaggedStream, ListsDoublesAndRawBytesRoundTrip) {
+  std::string Out;
+  TqxStreamWriter W(Out);
+  W.WriteSignature();
+  W.WriteListBegin();
+  W.WriteInteger(7);
+  W.WriteDouble(1.0);
+  W.WriteDouble(-1.0E16);
+  W.WriteListEnd();
+  W.WriteRaw(std::string(3, '\x7F'));
+  // by hand: 1.0 = 3FF0000000000000, little-endian
+  EXPECT_EQ(Out.substr(7, 8), Bytes({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+
+  TqxStreamReader R(Out);
+  R.ReadSignature();
+  R.ReadListBegin();
+  EXPECT_FALSE(R.EndOfList());
+  EXPECT_EQ(R.ReadInteger(), 7);
+  EXPECT_EQ(R.ReadDouble(), 1.0);
+  EXPECT_EQ(R.ReadDouble(), -1.0E16);
+  EXPECT_TRUE(R.EndOfList());
+  R.ReadListEnd();
+  EXPECT_EQ(R.ReadRaw(3), std::string(3, '\x7F'));
+}
+
+void ExpectReadError(const std::string& Data, const char* Message, void (*Read)(TqxStreamReader&)) {
+  TqxStreamReader R(Data);
+  try {
+    Read(R);
+    ADD_FAILURE() << "no error for " << Message;
+  } catch (const EReadError& E) {
+    EXPECT_STREQ(E.what(), Message);
+  }
+}
+
+TEST(TaggedStream, MalformedStreamsFailWithTheReadError) {
+  ExpectReadError("TPF1", "Invalid stream format", [](TqxStreamReader& R) { R.ReadSignature(); });
+  ExpectReadError("TP", "Invalid stream format", [](TqxStreamReader& R) { R.ReadSignature(); });
+  ExpectReadError(Bytes({6, 1, 'a'}), "Invalid property value", [](TqxStreamReader& R) { R.ReadInteger(); });
+  ExpectReadError(Bytes({2, 1}), "Invalid property value", [](TqxStreamReader& R) { R.ReadString(); });
+  ExpectReadError(Bytes({0}), "Invalid property value", [](TqxStreamReader& R) { R.ReadListBegin(); });
+  ExpectReadError(Bytes({3, 1}), "Stream read error", [](TqxStreamReader& R) { R.ReadInteger(); });
+  // A stored length far beyond the bytes left is refused before anything is allocated.
+  ExpectReadError(Bytes({12, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}), "Stream read error",
+                  [](TqxStreamReader& R) { R.ReadString(); });
+  ExpectReadError(Bytes({20, 0xFF, 0xFF, 0xFF, 0xFF}), "Invalid property value",
+                  [](TqxStreamReader& R) { R.ReadString(); });
+  ExpectReadError(Bytes({18, 0xFF, 0xFF, 0xFF, 0x7F}), "Stream read error",
+                  [](TqxStreamReader& R) { R.ReadString(); });
+  ExpectReadError(std::string(7, '\0'), "Stream read error", [](TqxStreamReader& R) { R.ReadDouble(); });
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The vector's external forms: binary record and ".vet" files, text files, typed lists,
+// printed layout, one-line texts and the output block.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "qxConstTypes.h"
+#include "qxExceptions.h"
+#include "qxFileUtils.h"
+#include "qxTaggedStream.h"
+#include "qxVec.h"
+
+namespace {
+
+const double M = MissValue;
+
+std::vector<double> ValuesOf(const TqxVec& V) {
+  std::vector<double> R;
+  for (int I = 1; I <= V.GetLen(); ++I) R.push_back(V.Get(I));
+  return R;
+}
+
+std::string Bytes(std::initializer_list<int> List) {
+  std::string S;
+  for (int B : List) S += static_cast<char>(B);
+  return S;
+}
+
+std::string Record(const TqxVec& V) {
+  std::string Out;
+  TqxStreamWriter W(Out);
+  V.SaveToStream(W);
+  return Out;
+}
+
+// ---- binary record ------------------------------------------------------------------------------
+
+TEST(VecRecord, IndexVectorRecordByteForByte) {
+  // by hand from the record table: "TPF0", 02 02, 06 02 "ab", 1.0 and 2.0 as doubles
+  auto V = TqxLIVec::CreateFromArray({1, 2});
+  V->Name = "ab";
+  EXPECT_EQ(Record(*V), Bytes({0x54, 0x50, 0x46, 0x30, 0x02, 0x02, 0x06, 0x02, 0x61, 0x62, 0, 0, 0, 0, 0,
+                               0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40}));
+}
+
+TEST(VecRecord, LengthAndNameItemsFollowTheirSize) {
+  TqxDFVec A(200), B(40000);
+  EXPECT_EQ(Record(A).substr(4, 3), Bytes({0x03, 0xC8, 0x00}));
+  EXPECT_EQ(Record(B).substr(4, 5), Bytes({0x04, 0x40, 0x9C, 0x00, 0x00}));
+  TqxDFVec C(0);
+  C.Name = "Média";
+  EXPECT_EQ(Record(C).substr(6), Bytes({0x14, 0x06, 0x00, 0x00, 0x00, 0x4D, 0xC3, 0xA9, 0x64, 0x69, 0x61}));
+}
+
+TEST(VecRecord, LoadThenSaveGivesTheSameBytes) {
+  auto V = TqxDFVec::CreateFromArray({1.5, M, -0.0, 1E-300, 3});
+  V->Name = "Média x";
+  const std::string First = Record(*V);
+  TqxStreamReader R(First);
+  auto L = TqxVec::LoadFromStream(R);
+  EXPECT_EQ(R.Remaining(), 0u);
+  EXPECT_EQ(L->Name, "Média x");
+  EXPECT_FALSE(L->Modified);
+  EXPECT_EQ(Record(*L), First);
+  // every kind is stored as doubles and loads as a TqxDFVec
+  auto S = TqxSFVec::CreateFromArray({0.5, M});
+  const std::string SB = Record(*S);
+  TqxStreamReader SR(SB);
+  auto SL = TqxVec::LoadFromStream(SR);
+  EXPECT_EQ(SL->KindName(), "TqxDFVec");
+  EXPECT_EQ(ValuesOf(*SL), (std::vector<double>{0.5, M}));
+}
+
+TEST(VecRecord, DamagedRecordsFailWithTheReadError) {
+  struct Case { std::string Data; const char* Message; };
+  const Case Cases[] = {
+      // a length of 2,147,483,647 before 16 bytes: refused before anything is allocated
+      {Bytes({'T', 'P', 'F', '0', 4, 0xFF, 0xFF, 0xFF, 0x7F, 6, 0}) + std::string(16, '\0'), "Stream read error"},
+      {Bytes({'T', 'P', 'F', '0', 2, 0xFF, 6, 0}), "Invalid property value"},          // negative length
+      {Bytes({'T', 'P', 'F', '1', 2, 0, 6, 0}), "Invalid stream format"},
+      {Bytes({'T', 'P', 'F', '0', 6, 1, 'x'}), "Invalid property value"},              // length not an integer
+      {Bytes({'T', 'P', 'F', '0', 2, 1, 2, 0}) + std::string(8, '\0'), "Invalid property value"},  // name
+      {Bytes({'T', 'P', 'F', '0', 2, 2, 6, 0}) + std::string(15, '\0'), "Stream read error"},      // cut short
+      {Bytes({'T', 'P', 'F', '0', 2, 1, 6, 200, 'a'}) + std::string(8, '\0'), "Stream read error"},
+  };
+  for (const Case& C : Cases) {
+    TqxStreamReader R(C.Data);
+    try {
+      TqxVec::LoadFromStream(R);
+      ADD_FAILURE() << C.Message;
+    } catch (const EReadError& E) {
+      EXPECT_STREQ(E.what(), C.Message);
+    }
+  }
+}
+
+TEST(VecRecord, StoredNonFiniteValuesLoadAsMissing) {
+  std::string Data = Bytes({'T', 'P', 'F', '0', 2, 2, 6, 0});
+  Data += Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F});  // NaN
+  Data += Bytes({0, 0, 0, 0, 0, 0, 0xF0, 0x7F});  // +infinity
+  TqxStreamReader R(Data);
+  EXPECT_EQ(ValuesOf(*TqxVec::LoadFromStream(R)), (std::vector<double>{M, M}));
+}
+
+TEST(VecRecord, FilesAddTheVetExtension) {
+  const std::string Dir = GetTempDirWithSlash();
+  auto V = TqxDFVec::CreateFromArray({1, 2, 3});
+  V->Name = "d";
+  V->Modified = true;
+  V->SaveToFile(Dir + "dados");
+  EXPECT_FALSE(V->Modified);
+  EXPECT_TRUE(V->FileName.empty());
+  ASSERT_TRUE(std::filesystem::exists(Dir + "dados.vet"));
+  EXPECT_EQ(std::filesystem::file_size(Dir + "dados.vet"), Record(*V).size());
+  auto L = TqxVec::LoadFromFile(Dir + "dados.vet");
+  EXPECT_EQ(L->FileName, Dir + "dados.vet");
+  EXPECT_EQ(L->Name, "d");
+  EXPECT_EQ(ValuesOf(*L), (std::vector<double>{1, 2, 3}));
+  V->SaveToFile(Dir + "dados.bin");
+  EXPECT_TRUE(std::filesystem::exists(Dir + "dados.bin"));
+  EXPECT_THROW(TqxVec::LoadFromFile(Dir + "missing.vet"), EFOpenError);
+  EXPECT_THROW(V->SaveToFile(Dir + "no/such/folder/x.vet"), EFCreateError);
+}
+
+// ---- vector text files ------------------------------------------------------------------------
+
+TEST(VecTextFile, RecordsUpToFim) {
+  std::istringstream F("x=1 2 3;\nFIM\n");
+  auto X = ReadVectorText(F);
+  ASSERT_TRUE(X);
+  EXPECT_EQ(X->Name, "x");
+  EXPECT_EQ(ValuesOf(*X), (std::vector<double>{1, 2, 3}));
+  EXPECT_FALSE(ReadVectorText(F));
+
+  std::istringstream G("y = 1/4 abc;\r\nfim\r\n");
+  auto Y = ReadVectorText(G);
+  EXPECT_EQ(Y->Name, "y ");
+  EXPECT_EQ(ValuesOf(*Y), (std::vector<double>{0.25, M}));
+  EXPECT_FALSE(ReadVectorText(G));
+}
+
+TEST(VecTextFile, LastRecordAtTheVeryEndIsKept) {
+  std::istringstream F("a=1;b=2;");
+  EXPECT_EQ(ReadVectorText(F)->Name, "a");
+  auto B = ReadVectorText(F);
+  ASSERT_TRUE(B);
+  EXPECT_EQ(B->Name, "b");
+  EXPECT_EQ(ValuesOf(*B), (std::vector<double>{2}));
+  EXPECT_FALSE(ReadVectorText(F));
+
+  std::istringstream G("a=1;\r\n  \r\n");  // only blanks left
+  EXPECT_TRUE(ReadVectorText(G));
+  EXPECT_FALSE(ReadVectorText(G));
+
+  std::istringstream H("a=1 2\n 3");  // a last record without its ";" (line breaks dropped)
+  auto A = ReadVectorText(H);
+  ASSERT_TRUE(A);
+  EXPECT_EQ(ValuesOf(*A), (std::vector<double>{1, 2, 3}));
+  EXPECT_FALSE(ReadVectorText(H));
+}
+
+TEST(VecTextFile, Windows1252NamesDecode) {
+  std::istringstream F("M\xE9" "dia=1;");
+  EXPECT_EQ(ReadVectorText(F)->Name, "Média");
+  std::istringstream G("Média=1;");
+  EXPECT_EQ(ReadVectorText(G)->Name, "Média");
+}
+
+// ---- typed lists ------------------------------------------------------------------------------
+
+TEST(VecLists, Parsers) {
+  EXPECT_EQ(ValuesOf(*StrToIndexVec("5-3 7")), (std::vector<double>{5, 4, 3, 7}));
+  EXPECT_EQ(ValuesOf(*StrToIndexVec("1 3 5-8")), (std::vector<double>{1, 3, 5, 6, 7, 8}));
+  EXPECT_EQ(ValuesOf(*StrToIndexVec("2,4 -1 -3--1")), (std::vector<double>{2, 4, -1, -3, -2, -1}));
+  auto Empty = StrToIndexVec("");
+  ASSERT_TRUE(Empty);
+  EXPECT_EQ(Empty->GetLen(), 0);
+  EXPECT_THROW(StrToIndexVec("1 x"), EConvertError);
+  EXPECT_THROW(StrToIndexVec("5-"), EConvertError);
+
+  EXPECT_EQ(ValuesOf(*StrToDFVec("1,5")), (std::vector<double>{M}));
+  EXPECT_EQ(ValuesOf(*StrToDFVec("1 (2) \"3\" x=1/2\t.")), (std::vector<double>{1, 2, 3, M, 0.5, M}));
+  EXPECT_FALSE(StrToDFVec(""));
+  std::string Many;
+  for (int I = 1; I <= 300; ++I) Many += std::to_string(I) + " ";
+  auto V = StrToDFVec(Many);
+  ASSERT_EQ(V->GetLen(), 300);
+  EXPECT_EQ(V->Get(300), 300);
+
+  EXPECT_EQ(ValuesOf(*StrToLIVec(" 4 -2 ")), (std::vector<double>{4, -2}));
+  EXPECT_THROW(StrToLIVec("4 2.5"), EConvertError);
+  EXPECT_FALSE(StrToLIVec(""));
+}
+
+TEST(VecLists, IndexColsByName) {
+  const std::vector<std::string> Names = {"a", "Média", "c"};
+  EXPECT_EQ(ValuesOf(*qxIndexCols("c, A MÉDIA", Names)), (std::vector<double>{3, 1, 2}));
+  try {
+    qxIndexCols("a zz", Names);
+    FAIL();
+  } catch (const Exception& E) {
+    EXPECT_STREQ(E.what(), "Função: qxIndexCols\r< zz > Não é um identificador válido");
+  }
+}
+
+// ---- printed and one-line texts --------------------------------------------------------------
+
+TEST(VecTexts, PrintedLayout) {
+  auto V = TqxDFVec::CreateFromArray({1.5, M});
+  V->Name = "v";
+  std::vector<std::string> Lines;
+  V->Print(Lines);
+  ASSERT_EQ(Lines.size(), 4u);
+  EXPECT_EQ(Lines[0], std::string(5 + 12, ' ') + "1" + std::string(12, ' ') + "2");
+  EXPECT_EQ(Lines[1], "    v" + std::string(10, ' ') + "1.5" + std::string(12, ' ') + ".");
+  EXPECT_EQ(Lines[2], "");
+  EXPECT_EQ(Lines[3], "");
+
+  TqxDFVec Long(31);
+  Lines.clear();
+  Long.Print(Lines);  // blocks of (400 - 5) div 13 = 30 elements
+  ASSERT_EQ(Lines.size(), 7u);
+  EXPECT_EQ(Lines[0].size(), 30u * 13);
+  EXPECT_EQ(Lines[3], std::string(11, ' ') + "31");
+  EXPECT_EQ(Lines[6], "");
+
+  TqxDFVec None(0);
+  Lines.clear();
+  None.Print(Lines);
+  EXPECT_EQ(Lines, (std::vector<std::string>{""}));
+
+  auto Short = TqxDFVec::CreateFromArray({7});
+  Short->CenterLines = true;
+  Short->LineWidth = 41;
+  Short->Width = 5;
+  Lines.clear();
+  Short->Print(Lines);
+  EXPECT_EQ(Lines[0], std::string(18, ' ') + "    1");  // 41 div 2 - 5 div 2 blanks
+  EXPECT_EQ(Lines[1], std::string(18, ' ') + "    7");
+}
+
+TEST(VecTexts, OneLineTexts) {
+  auto V = TqxDFVec::CreateFromArray({1.5, M, 2});
+  V->Name = "v";
+  EXPECT_EQ(V->ToExprText(), "`v = [1.5,.,2]`");
+  TqxDFVec E(0);
+  E.Name = "e";
+  EXPECT_EQ(E.ToExprText(), "`e = [`");
+
+  std::ostringstream F;
+  TqxDFVec::CreateFromArray({0.000001, 1234.5, M})->WriteToText(F, 12);
+  EXPECT_EQ(F.str(), "3;\n1E-0006;1234.5;-1E0016\n");
+  std::ostringstream G;
+  E.WriteToText(G, 7);
+  EXPECT_EQ(G.str(), "0;e\n");
+}
+
+// ---- output block ---------------------------------------------------------------------------
+
+TEST(VecBlock, BlockLinesAndEscapedName) {
+  auto V = TqxDFVec::CreateFromArray({1.5, M});
+  V->Name = "v";
+  std::vector<std::string> Lines;
+  V->WriteBlock(Lines, 2);
+  EXPECT_EQ(Lines, (std::vector<std::string>{"  <qxVector:block>",
+                                             "    <Vector Name=\"v\"><e>1.5</e><e>.</e></Vector>",
+                                             "  </qxVector:block>"}));
+  V->Name = "a\"<b";
+  Lines.clear();
+  V->WriteContent(Lines, 0);
+  EXPECT_EQ(Lines[0], "<Vector Name=\"a&#34;&lt;b\"><e>1.5</e><e>.</e></Vector>");
+
+  auto L = TqxLIVec::CreateFromArray({-3});
+  Lines.clear();
+  L->WriteContent(Lines, 1);
+  EXPECT_EQ(Lines[0], " <Vector><e>-3</e></Vector>");
+  const IqxBXMLBlock& B = *L;
+  EXPECT_EQ(B.GetObjectClassName(), "TqxLIVec");
+  EXPECT_EQ(B.GetBlockName(), "qxVector");
+  EXPECT_EQ(B.GetBlockDescription(), "Biblioteca para Renderização de Vetores");
+}
+
+}  // namespace
