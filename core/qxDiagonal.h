@@ -79,6 +79,8 @@ public:
   void ShowInBook(TBaseSpreadSheetBook& Book) const override;
 
 private:
+  // B'·A·B (Transposed) or B·A·B', with the dimension check.
+  std::unique_ptr<TqxMatrix> Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const;
   // Blocks of the columns listed in Cols: the label (WithLabel) and element texts as Print
   // shows them, else as the column lists do.
   void PrintBlocks(const TqxVec& Cols, bool WithLabel, std::vector<std::string>& Out) const;

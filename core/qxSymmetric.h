@@ -60,6 +60,10 @@ public:
   // (pivot tolerance 1E-8, absolute). A dropped pivot gives 1106 and 0 for its component;
   // B.NRows other than the order gives 501 with both matrices unchanged.
   void Solve(TqxMatrix& B, std::int16_t& ErrCode) override;
+
+private:
+  // B'·A·B (Transposed) or B·A·B', with the dimension check.
+  std::unique_ptr<TqxMatrix> Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const;
 };
 
 // Registers the maker of the empty symmetric matrix as kind 1 with the kind registry.
