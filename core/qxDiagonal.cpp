@@ -216,6 +216,8 @@ void TqxDiagonal::DeleteCols(const TqxVec& Index) {
   SetModified(true);
 }
 
+void TqxDiagonal::DeleteCol(int j) { DeleteCols(*TqxLIVec::CreateFromArray({j})); }
+
 void TqxDiagonal::Inv(std::int16_t& ErrCode, double Tol) {
   for (int i = 1; i <= GetNRows(); ++i) {
     const double d = Get(i, i);

@@ -58,6 +58,8 @@ public:
   // Removes the listed diagonal elements and their column names; the order shrinks on both
   // sides. The list must hold distinct positions 1..NCols in ascending order, else nothing.
   void DeleteCols(const TqxVec& Index) override;
+  // The same for one column: DeleteCols of (j); nothing outside 1..NCols.
+  void DeleteCol(int j) override;
 
   // d(i) := 1/d(i) in place: 0, or 1103 at the first |d(i)| <= Tol (the elements before it
   // already inverted).

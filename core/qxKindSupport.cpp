@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "SysUtilsEx.h"
-#include "qxXMLWriter.h"
-
 #include "qxExceptions.h"
 #include "qxMatrixProd.h"
 #include "qxTaggedStream.h"
 #include "qxVec.h"
+#include "qxXMLWriter.h"
 
 double StoredSum(long double Sum) {
   const double D = static_cast<double>(Sum);

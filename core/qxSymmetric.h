@@ -53,7 +53,8 @@ public:
   // Turns the factor L held in this matrix into (L·L')⁻¹ in place; a diagonal element not above
   // Tol in absolute value counts as 0 (its row and column of the inverse become 0).
   void InvertFromCholesky(double Tol);
-  // Inverse in place through the Cholesky factor with Tol; 0, or 1103 when a pivot was dropped,
+  // Inverse in place through the Cholesky factor with Tol, then InvertFromCholesky with 1E-8
+  // (both absolute, so they do not scale with the matrix); 0, or 1103 when a pivot was dropped,
   // the matrix then holding the incomplete factor.
   void Inv(std::int16_t& ErrCode, double Tol) override;
   // Replaces each column of B by the solution of A·x = b; this matrix keeps its Cholesky factor
