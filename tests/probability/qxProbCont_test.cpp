@@ -231,11 +231,9 @@ TEST(ContinuousFramework, QuantilePlotWithoutLineWithEnvelopeAndOnBuilderFailure
 }
 
 TEST(ContinuousFramework, SimulationEnvelopeTakesColumnExtremesOfSortedSamplesFromItsGenerator) {
-  // Twin objects with the same seed. The seed hook moves a seed that equals the previous one on,
-  // so a spacer generator is made between the two.
+  // Twin objects whose generators take the same seed.
   FixRandomSeeds(99);
   TqxProbNormal A(0, 1);
-  TqxLinear Spacer;
   FixRandomSeeds(99);
   TqxProbNormal B(0, 1);
   UseClockRandomSeeds();
