@@ -17,13 +17,6 @@ using namespace linalg_test;
 
 class DecompTest : public LinAlgTest {};
 
-std::unique_ptr<TqxSymmetric> Sym(const Table& T) {
-  auto S = std::make_unique<TqxSymmetric>(static_cast<int>(T.size()));
-  for (std::size_t i = 0; i < T.size(); ++i)
-    for (std::size_t j = 0; j <= i; ++j) S->Set(static_cast<int>(i + 1), static_cast<int>(j + 1), T[i][j]);
-  return S;
-}
-
 // ---- Lists -----------------------------------------------------------------------------------------
 
 TEST_F(DecompTest, ListHandsItemsOutAndFreesTheRest) {

@@ -94,6 +94,23 @@ TEST_F(EigenTest, SortingReordersTheVectorsWithTheValues) {
   EXPECT_FALSE(Values);
 }
 
+TEST_F(EigenTest, TridiagonalizeThenQLGivesTheEigenvalues) {
+  // The two steps of Eigen called one by one; the values come unsorted (R: eigen).
+  auto A = Mat({{4, 1, 2}, {1, 3, 0}, {2, 0, 5}});
+  TqxDFVec d(3), e(3);
+  A->Tridiagonalize(d, e, true);
+  EXPECT_EQ(e.Get(1), 0);
+  std::int16_t Err = -1;
+  A->TriDiagQL(d, e, Err, true);
+  ASSERT_EQ(Err, 0);
+  d.QuickSort(false);
+  EXPECT_NEAR(d.Get(1), 6.669079088282288, 1E-12);
+  EXPECT_NEAR(d.Get(2), 3.476023602918135, 1E-12);
+  EXPECT_NEAR(d.Get(3), 1.854897308799577, 1E-12);
+  TqxDFVec Short(2);
+  EXPECT_THROW(A->Tridiagonalize(Short, e, true), ERangeError);
+}
+
 // ---- Singular value decomposition ------------------------------------------------------------------
 
 TEST_F(EigenTest, SingularValueDecompositionRebuildsA) {
@@ -200,13 +217,6 @@ TEST_F(EigenTest, SVDLeastSquaresRefusesShapesItCannotFill) {
 }
 
 // ---- Sweeping symmetric matrices -------------------------------------------------------------------
-
-std::unique_ptr<TqxSymmetric> Sym(const Table& T) {
-  auto S = std::make_unique<TqxSymmetric>(static_cast<int>(T.size()));
-  for (std::size_t i = 0; i < T.size(); ++i)
-    for (std::size_t j = 0; j <= i; ++j) S->Set(static_cast<int>(i + 1), static_cast<int>(j + 1), T[i][j]);
-  return S;
-}
 
 TEST_F(EigenTest, SweepGInverseAndHMatrix) {
   // Pivot 1 is swept; pivot 2 falls to 0, below 1E-9 times its first value, and stays unswept.

@@ -18,6 +18,7 @@
 #include "qxGeneral.h"
 #include "qxMatrixKinds.h"
 #include "qxNumText.h"
+#include "qxSymmetric.h"
 
 namespace linalg_test {
 
@@ -39,6 +40,14 @@ inline std::unique_ptr<TqxGeneral> Mat(const Table& Rows) {
   for (int i = 1; i <= m; ++i)
     for (int j = 1; j <= n; ++j) A->Set(i, j, Rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
   return A;
+}
+
+// A symmetric matrix over the lower triangle of T.
+inline std::unique_ptr<TqxSymmetric> Sym(const Table& T) {
+  auto S = std::make_unique<TqxSymmetric>(static_cast<int>(T.size()));
+  for (std::size_t i = 0; i < T.size(); ++i)
+    for (std::size_t j = 0; j <= i; ++j) S->Set(static_cast<int>(i + 1), static_cast<int>(j + 1), T[i][j]);
+  return S;
 }
 
 inline Table ToTable(const TqxMatrix& A) {

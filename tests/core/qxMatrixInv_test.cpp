@@ -249,6 +249,12 @@ TEST_F(InvTest, DependentAndZeroColumns) {
   EXPECT_EQ(Err, 503);
   EXPECT_FALSE(R);
 
+  // A kind that cannot hold Q.
+  auto S = Sym({{2, 1}, {1, 2}});
+  S->GramSchmidtDecomp(R, Err);
+  EXPECT_EQ(Err, 501);
+  EXPECT_FALSE(R);
+
   // A column of norm 0 is the division fault, raised as an arithmetic error.
   auto Z = Mat({{1, 0}, {2, 0}});
   EXPECT_THROW(Z->NormalizeCol(2), EMathError);
