@@ -270,7 +270,7 @@ public:
   int PivotRow(int i, int j) const;
   // Reduced row echelon form (partial pivoting; |x| below 1E-11 counts as zero).
   std::unique_ptr<TqxMatrix> Echelon(bool NewMatrix);
-  // All elements row by row (the same as AsVector).
+  // All NRows·NCols elements row by row, whatever the kind stores.
   std::unique_ptr<TqxDFVec> ElementsToVector() const;
 
   // ---- Algebra: products, element-wise operations, conversions (qxMatrixProd.cpp) ------------

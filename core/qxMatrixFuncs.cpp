@@ -90,6 +90,15 @@ std::unique_ptr<TqxGeneral> Widened(const TqxMatrix& A, int dr, int dc, int Top,
   return R;
 }
 
+// All n·m elements row by row, whatever the kind stores (a diagonal's AsVector is its diagonal).
+std::unique_ptr<TqxDFVec> AllElements(const TqxMatrix& M) {
+  auto V = std::make_unique<TqxDFVec>(M.GetNRows() * M.GetNCols());
+  double* Out = V->Data();
+  for (int i = 1; i <= M.GetNRows(); ++i)
+    for (int j = 1; j <= M.GetNCols(); ++j) *Out++ = M.Get(i, j);
+  return V;
+}
+
 // Writes the elements of V row by row into R.
 void FillRowByRow(TqxMatrix& R, const TqxVec& V) {
   int k = 0;
@@ -226,21 +235,21 @@ std::unique_ptr<TqxMatrix> TqxMatrix::AddVecCol(const TqxVec& v, bool AtLeft, st
 // ---- Ranks, sorted elements and comparisons ---------------------------------------------------
 
 std::unique_ptr<TqxMatrix> TqxMatrix::Ranks(bool NewMatrix) {
-  const std::unique_ptr<TqxDFVec> Rk = AsVector()->Ranks();
+  const std::unique_ptr<TqxDFVec> Rk = AllElements(*this)->Ranks();
   std::unique_ptr<TqxMatrix> Made;
   FillRowByRow(Target(*this, NewMatrix, Made), *Rk);
   return Made;
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::SortRanks(bool NewMatrix, bool Ascending) {
-  const std::unique_ptr<TqxDFVec> Rk = AsVector()->SortRanks(Ascending, true);
+  const std::unique_ptr<TqxDFVec> Rk = AllElements(*this)->SortRanks(Ascending, true);
   std::unique_ptr<TqxMatrix> Made;
   FillRowByRow(Target(*this, NewMatrix, Made), *Rk);
   return Made;
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::SortElements(bool Ascending) const {
-  const std::unique_ptr<TqxDFVec> V = AsVector();
+  const std::unique_ptr<TqxDFVec> V = AllElements(*this);
   V->QuickSort(Ascending);
   auto R = std::make_unique<TqxGeneral>(GetNRows(), GetNCols());
   if (!GetName().empty()) R->SetName(GetName());
@@ -266,7 +275,7 @@ bool TqxMatrix::AnyCompare(std::uint8_t Op, double X) const {
   return false;
 }
 
-std::unique_ptr<TqxDFVec> TqxMatrix::ElementsToVector() const { return AsVector(); }
+std::unique_ptr<TqxDFVec> TqxMatrix::ElementsToVector() const { return AllElements(*this); }
 
 // ---- Reduced row echelon form -----------------------------------------------------------------
 
