@@ -48,6 +48,19 @@ std::unique_ptr<TqxGeneral> NewReparam(int Rows, int N, const char* Name, bool I
   return R;
 }
 
+// The mean row, then row k + 1 (named Prefix + k) holding contrast k: Elem(k, l) in the column
+// of level l; format 9, 5.
+template <typename F>
+std::unique_ptr<TqxGeneral> ContrastReparam(int N, const char* Name, const char* Label, const char* Prefix, F Elem) {
+  std::unique_ptr<TqxGeneral> R = NewReparam(N, N, Name);
+  SetFormat(*R, Label, 9, 5);
+  for (int k = 1; k <= N - 1; ++k) {
+    R->SetRowName(k + 1, Numbered(Prefix, k));
+    for (int l = 1; l <= N; ++l) R->Set(k + 1, l + 1, Elem(k, l));
+  }
+  return R;
+}
+
 // The orthonormal polynomials of degree 1..Degree at the levels x under the weights w (all 1
 // when w is absent), with the recurrence's coefficients, for the makers and the fit.
 struct TOrthoPolys {
@@ -141,14 +154,8 @@ std::unique_ptr<TqxGeneral> MakeBinaryContrasts(int N) {
 // ---- Reparametrisations -----------------------------------------------------------------------------
 
 std::unique_ptr<TqxGeneral> MakeHelmertReparam(int N) {
-  std::unique_ptr<TqxGeneral> R = NewReparam(N, N, "LHelmert");
-  SetFormat(*R, "Matriz de reparametrização (MCS) com constrastes de Helemert", 9, 5);
-  for (int k = 1; k <= N - 1; ++k) {
-    R->SetRowName(k + 1, Numbered("H_", k));
-    for (int l = 1; l <= k; ++l) R->Set(k + 1, l + 1, -1.0 / k);
-    R->Set(k + 1, k + 2, 1.0);
-  }
-  return R;
+  return ContrastReparam(N, "LHelmert", "Matriz de reparametrização (MCS) com constrastes de Helemert", "H_",
+                         [](int k, int l) { return l <= k ? -1.0 / k : l == k + 1 ? 1.0 : 0.0; });
 }
 
 std::unique_ptr<TqxGeneral> MakeIndicatorReparam(int N) {
@@ -163,35 +170,18 @@ std::unique_ptr<TqxGeneral> MakeIndicatorReparam(int N) {
 }
 
 std::unique_ptr<TqxGeneral> MakeControlReparam(int N) {
-  std::unique_ptr<TqxGeneral> R = NewReparam(N, N, "LControle");
-  SetFormat(*R, "Matriz de reparametrização (MCS) - Desvios com último tratamento", 9, 5);
-  for (int k = 1; k <= N - 1; ++k) {
-    R->SetRowName(k + 1, Numbered("D_", k));
-    R->Set(k + 1, k + 1, 1.0);
-    R->Set(k + 1, N + 1, -1.0);
-  }
-  return R;
+  return ContrastReparam(N, "LControle", "Matriz de reparametrização (MCS) - Desvios com último tratamento", "D_",
+                         [N](int k, int l) { return l == k ? 1.0 : l == N ? -1.0 : 0.0; });
 }
 
 std::unique_ptr<TqxGeneral> MakeProfileReparam(int N) {
-  std::unique_ptr<TqxGeneral> R = NewReparam(N, N, "Perfis");
-  SetFormat(*R, "Matriz de reparametrização (MCS) utilizando perfis", 9, 5);
-  for (int k = 1; k <= N - 1; ++k) {
-    R->SetRowName(k + 1, Numbered("P_", k));
-    R->Set(k + 1, k + 1, 1.0);
-    R->Set(k + 1, k + 2, -1.0);
-  }
-  return R;
+  return ContrastReparam(N, "Perfis", "Matriz de reparametrização (MCS) utilizando perfis", "P_",
+                         [](int k, int l) { return l == k ? 1.0 : l == k + 1 ? -1.0 : 0.0; });
 }
 
 std::unique_ptr<TqxGeneral> MakeMeanReparam(int N) {
-  std::unique_ptr<TqxGeneral> R = NewReparam(N, N, "LMedia");
-  SetFormat(*R, "Matriz de reparametrização (MCS) utilizando contrastes simples", 9, 5);
-  for (int k = 1; k <= N - 1; ++k) {
-    R->SetRowName(k + 1, Numbered("M_", k));
-    for (int l = 1; l <= N; ++l) R->Set(k + 1, l + 1, l == k ? (N - 1.0) / N : -1.0 / N);
-  }
-  return R;
+  return ContrastReparam(N, "LMedia", "Matriz de reparametrização (MCS) utilizando contrastes simples", "M_",
+                         [N](int k, int l) { return l == k ? (N - 1.0) / N : -1.0 / N; });
 }
 
 // ---- Orthonormal polynomials ------------------------------------------------------------------------
