@@ -138,56 +138,22 @@ std::unique_ptr<TqxMatrix> TqxDiagonal::ProdAAt() const {
 std::unique_ptr<TqxMatrix> TqxDiagonal::ProdAtA() const { return ProdAAt(); }
 
 std::unique_ptr<TqxMatrix> TqxDiagonal::ProdBtAB(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  const int n = GetNRows();
-  if (B.GetNRows() != n) {
-    ErrCode = ImproperDimensions;
-    return nullptr;
-  }
-  ErrCode = 0;
-  const int Kind = DispatchKind(B);
-  if (Kind == mkDiagonal) {
-    auto R = std::make_unique<TqxDiagonal>(n);
-    for (int i = 1; i <= n; ++i)
-      R->Set(i, i, StoredSum(static_cast<long double>(B.Get(i, i)) * B.Get(i, i) * Get(i, i)));
-    return R;
-  }
-  // (i, j) = sum over k of B(k, i)·d(k)·B(k, j); a lower B has B(k, i) = 0 for k < i.
-  const int m = B.GetNCols();
-  auto R = std::make_unique<TqxSymmetric>(m);
-  for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= i; ++j) {
-      long double Sum = 0;
-      for (int k = Kind == mkTriangular ? i : 1; k <= n; ++k)
-        Sum += static_cast<long double>(B.Get(k, i)) * Get(k, k) * B.Get(k, j);
-      R->Set(i, j, StoredSum(Sum));
-    }
-  return R;
+  return Congruence(B, true, ErrCode);
 }
 
 std::unique_ptr<TqxMatrix> TqxDiagonal::ProdBABt(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  const int n = GetNRows();
-  if (B.GetNCols() != n) {
-    ErrCode = ImproperDimensions;
-    return nullptr;
-  }
-  ErrCode = 0;
-  const int Kind = DispatchKind(B);
-  if (Kind == mkDiagonal) {
-    auto R = std::make_unique<TqxDiagonal>(n);
-    for (int i = 1; i <= n; ++i)
-      R->Set(i, i, StoredSum(static_cast<long double>(B.Get(i, i)) * B.Get(i, i) * Get(i, i)));
-    return R;
-  }
-  // (i, j) = sum over k of B(i, k)·d(k)·B(j, k); for j <= i a lower B has B(j, k) = 0 for k > j.
-  const int m = B.GetNRows();
-  auto R = std::make_unique<TqxSymmetric>(m);
-  for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= i; ++j) {
-      long double Sum = 0;
-      for (int k = 1; k <= (Kind == mkTriangular ? j : n); ++k)
-        Sum += static_cast<long double>(B.Get(i, k)) * Get(k, k) * B.Get(j, k);
-      R->Set(i, j, StoredSum(Sum));
-    }
+  return Congruence(B, false, ErrCode);
+}
+
+std::unique_ptr<TqxMatrix> TqxDiagonal::Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const {
+  if (!CongruenceFits(*this, B, Transposed, ErrCode)) return nullptr;
+  // Diagonal with a diagonal B (b²·d), else symmetric: sums over k of b_i(k)·d(k)·b_j(k).
+  std::unique_ptr<TqxMatrix> R;
+  if (DispatchKind(B) == mkDiagonal)
+    R = std::make_unique<TqxDiagonal>(GetNRows());
+  else
+    R = std::make_unique<TqxSymmetric>(Transposed ? B.GetNCols() : B.GetNRows());
+  CongruenceSums(*this, B, Transposed, true, true, *R);
   return R;
 }
 
@@ -249,6 +215,8 @@ void TqxDiagonal::DeleteCols(const TqxVec& Index) {
   if (Names) SetColNames(std::move(*Names));
   SetModified(true);
 }
+
+void TqxDiagonal::DeleteCol(int j) { DeleteCols(*TqxLIVec::CreateFromArray({j})); }
 
 void TqxDiagonal::Inv(std::int16_t& ErrCode, double Tol) {
   for (int i = 1; i <= GetNRows(); ++i) {

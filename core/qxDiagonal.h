@@ -58,6 +58,8 @@ public:
   // Removes the listed diagonal elements and their column names; the order shrinks on both
   // sides. The list must hold distinct positions 1..NCols in ascending order, else nothing.
   void DeleteCols(const TqxVec& Index) override;
+  // The same for one column: DeleteCols of (j); nothing outside 1..NCols.
+  void DeleteCol(int j) override;
 
   // d(i) := 1/d(i) in place: 0, or 1103 at the first |d(i)| <= Tol (the elements before it
   // already inverted).
@@ -79,6 +81,8 @@ public:
   void ShowInBook(TBaseSpreadSheetBook& Book) const override;
 
 private:
+  // B'·A·B (Transposed) or B·A·B', with the dimension check.
+  std::unique_ptr<TqxMatrix> Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const;
   // Blocks of the columns listed in Cols: the label (WithLabel) and element texts as Print
   // shows them, else as the column lists do.
   void PrintBlocks(const TqxVec& Cols, bool WithLabel, std::vector<std::string>& Out) const;

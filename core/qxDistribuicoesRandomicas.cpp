@@ -14,6 +14,7 @@
 #include "qxGlib.h"
 #include "qxMath.h"
 #include "qxNumText.h"
+#include "qxVec.h"
 
 namespace {
 
@@ -226,11 +227,11 @@ double TqxRanDist::NextValue() {
   return std::isfinite(Value) ? Value : MissValue;
 }
 
-std::vector<double> TqxRanDist::SampleValues(std::int32_t N) {
+std::unique_ptr<TqxDFVec> TqxRanDist::Sample(std::int32_t N) {
   if (N < 0) throw ERangeError();
-  std::vector<double> Values(static_cast<std::size_t>(N));
-  for (double& Value : Values) Value = NextValue();
-  return Values;
+  auto Result = std::make_unique<TqxDFVec>(N);
+  for (std::int32_t I = 1; I <= N; ++I) Result->Set(I, NextValue());
+  return Result;
 }
 
 void TqxRanDist::SetGenerator(std::unique_ptr<TqxRandom> G) {

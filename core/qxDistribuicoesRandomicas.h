@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class TqxDFVec;
+
 // The largest double below 1: the top of every uniform value.
 inline constexpr double LargestBelowOne = 0x1.fffffffffffffp-1;  // 1 - 2^-53
 // Tries (uniform draws in loops) one NextValue call may spend before it returns MissValue.
@@ -115,8 +117,8 @@ public:
   virtual void SetParam3(double Value);
   // The next variate; MissValue when the tries run out or the result is not finite.
   double NextValue();
-  // N successive variates in order (N < 0: ERangeError).
-  std::vector<double> SampleValues(std::int32_t N);
+  // A new vector of N successive variates in order (N < 0: ERangeError).
+  std::unique_ptr<TqxDFVec> Sample(std::int32_t N);
   // Frees the current uniform generator and takes G (null: ERangeError).
   void SetGenerator(std::unique_ptr<TqxRandom> G);
   TqxRandom& Generator() { return *FGenerator; }

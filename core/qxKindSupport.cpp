@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "SysUtilsEx.h"
-#include "qxXMLWriter.h"
-
 #include "qxExceptions.h"
+#include "qxMatrixProd.h"
 #include "qxTaggedStream.h"
 #include "qxVec.h"
+#include "qxXMLWriter.h"
 
 double StoredSum(long double Sum) {
   const double D = static_cast<double>(Sum);
@@ -69,6 +70,46 @@ bool SingleRecordShapeIsValid(const TqxMatrix& M, int Len) {
   if (M.GetNCols() != M.GetNRows() || M.RowCount() > 1) return false;
   if (M.RowCount() == 0) return Len <= 0;
   return M.GetRow(1)->GetLen() == std::max(Len, 0);
+}
+
+void CongruenceSums(const TqxMatrix& A, const TqxMatrix& B, bool Transposed, bool ALower, bool LowerOnly,
+                    TqxMatrix& R) {
+  const int n = A.GetNRows();
+  const int m = Transposed ? B.GetNCols() : B.GetNRows();
+  const int Kind = DispatchKind(B);
+  if (Kind == mkDiagonal) {
+    for (int i = 1; i <= m; ++i)
+      for (int j = 1; j <= (LowerOnly ? i : m); ++j)
+        if (!ALower || j <= i)
+          R.Set(i, j, StoredSum(static_cast<long double>(B.Get(i, i)) * B.Get(j, j) * A.Get(i, j)));
+    return;
+  }
+  const auto b = [&B, Transposed](int i, int l) { return Transposed ? B.Get(l, i) : B.Get(i, l); };
+  // Where b_i can be non-zero: a lower triangular B holds column i from row i down and row i up
+  // to column i.
+  const bool BLower = Kind == mkTriangular;
+  const auto First = [=](int i) { return BLower && Transposed ? i : 1; };
+  const auto Last = [=](int i) { return BLower && !Transposed ? std::min(i, n) : n; };
+  std::vector<long double> t(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= m; ++i) {
+    for (int h = 1; h <= n; ++h) {
+      long double Sum = 0;
+      for (int l = ALower ? std::max(h, First(i)) : First(i); l <= Last(i); ++l)
+        Sum += static_cast<long double>(b(i, l)) * A.Get(l, h);
+      t[static_cast<std::size_t>(h)] = Sum;
+    }
+    for (int j = 1; j <= (LowerOnly ? i : m); ++j) {
+      long double Sum = 0;
+      for (int h = First(j); h <= Last(j); ++h) Sum += b(j, h) * t[static_cast<std::size_t>(h)];
+      R.Set(i, j, StoredSum(Sum));
+    }
+  }
+}
+
+bool CongruenceFits(const TqxMatrix& A, const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) {
+  const bool Fits = (Transposed ? B.GetNRows() : B.GetNCols()) == A.GetNRows();
+  ErrCode = Fits ? 0 : 501;
+  return Fits;
 }
 
 bool ElemOpScalarKeepsKind(std::uint8_t Op, bool ScalarFirst) {

@@ -29,6 +29,17 @@ void ReadSingleRecord(TqxMatrix& M, TqxStreamReader& Reader, int Len);
 // Square, with one stored row of Len elements (or none, for Len <= 0).
 bool SingleRecordShapeIsValid(const TqxMatrix& M, int Len);
 
+// The three-factor products of a square A of order n. With Transposed, R = B'·A·B and b_i is
+// column i of B; otherwise R = B·A·B' and b_i is row i of B. Element (i, j) of R is
+// b_j'·t_i with t_i = A'·b_i, summed where the factors can be non-zero: a triangular B's zeros
+// are skipped, and A's upper triangle too when ALower. Only j <= i is set when LowerOnly (a
+// symmetric R). A diagonal B gives (i, j) = B(i, i)·B(j, j)·A(i, j) instead.
+void CongruenceSums(const TqxMatrix& A, const TqxMatrix& B, bool Transposed, bool ALower, bool LowerOnly,
+                    TqxMatrix& R);
+// Whether B fits the three-factor product with the square A (B.NRows, or B.NCols when not
+// Transposed, equal to A's order): ErrCode 0, else 501.
+bool CongruenceFits(const TqxMatrix& A, const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode);
+
 // Kind of the result of ElemOpScalar for the kinds that hold zeros they cannot change
 // (triangular, diagonal): the own kind for "*" and for "/" with the element first, the general
 // kind for every other operation (its zeros take part, so 0 ^ 0 gives 1 in either order).

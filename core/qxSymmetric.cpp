@@ -81,76 +81,17 @@ std::unique_ptr<TqxMatrix> TqxSymmetric::ElemOpScalar(std::uint8_t Op, bool Scal
 }
 
 std::unique_ptr<TqxMatrix> TqxSymmetric::ProdBtAB(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  const int n = GetNRows();
-  if (B.GetNRows() != n) {
-    ErrCode = ImproperDimensions;
-    return nullptr;
-  }
-  ErrCode = 0;
-  const int m = B.GetNCols();
-  auto R = std::make_unique<TqxSymmetric>(m);
-  switch (DispatchKind(B)) {
-    case mkDiagonal:
-      for (int i = 1; i <= m; ++i)
-        for (int j = 1; j <= i; ++j)
-          R->Set(i, j, StoredSum(static_cast<long double>(B.Get(i, i)) * B.Get(j, j) * Get(i, j)));
-      break;
-    default: {
-      // Column i of B gives t = A·b_i, then element (i, j) = b_j'·t; a triangular B is zero
-      // above its diagonal, so its column i starts at row i.
-      const bool Lower = DispatchKind(B) == mkTriangular;
-      std::vector<long double> t(static_cast<std::size_t>(n) + 1);
-      for (int i = 1; i <= m; ++i) {
-        for (int h = 1; h <= n; ++h) {
-          long double Sum = 0;
-          for (int l = Lower ? i : 1; l <= n; ++l) Sum += static_cast<long double>(B.Get(l, i)) * Get(l, h);
-          t[static_cast<std::size_t>(h)] = Sum;
-        }
-        for (int j = 1; j <= i; ++j) {
-          long double Sum = 0;
-          for (int h = Lower ? j : 1; h <= n; ++h) Sum += B.Get(h, j) * t[static_cast<std::size_t>(h)];
-          R->Set(i, j, StoredSum(Sum));
-        }
-      }
-    }
-  }
-  return R;
+  return Congruence(B, true, ErrCode);
 }
 
 std::unique_ptr<TqxMatrix> TqxSymmetric::ProdBABt(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  const int n = GetNRows();
-  if (B.GetNCols() != n) {
-    ErrCode = ImproperDimensions;
-    return nullptr;
-  }
-  ErrCode = 0;
-  const int m = B.GetNRows();
-  auto R = std::make_unique<TqxSymmetric>(m);
-  switch (DispatchKind(B)) {
-    case mkDiagonal:
-      for (int i = 1; i <= m; ++i)
-        for (int j = 1; j <= i; ++j)
-          R->Set(i, j, StoredSum(static_cast<long double>(B.Get(i, i)) * B.Get(j, j) * Get(i, j)));
-      break;
-    default: {
-      // Row i of B gives t = b_i'·A, then element (i, k) = t·b_k; a triangular B's row k ends
-      // at column k.
-      const bool Lower = DispatchKind(B) == mkTriangular;
-      std::vector<long double> t(static_cast<std::size_t>(n) + 1);
-      for (int i = 1; i <= m; ++i) {
-        for (int j = 1; j <= n; ++j) {
-          long double Sum = 0;
-          for (int k = 1; k <= (Lower ? i : n); ++k) Sum += static_cast<long double>(B.Get(i, k)) * Get(k, j);
-          t[static_cast<std::size_t>(j)] = Sum;
-        }
-        for (int k = 1; k <= i; ++k) {
-          long double Sum = 0;
-          for (int l = 1; l <= (Lower ? k : n); ++l) Sum += B.Get(k, l) * t[static_cast<std::size_t>(l)];
-          R->Set(i, k, StoredSum(Sum));
-        }
-      }
-    }
-  }
+  return Congruence(B, false, ErrCode);
+}
+
+std::unique_ptr<TqxMatrix> TqxSymmetric::Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const {
+  if (!CongruenceFits(*this, B, Transposed, ErrCode)) return nullptr;
+  auto R = std::make_unique<TqxSymmetric>(Transposed ? B.GetNCols() : B.GetNRows());
+  CongruenceSums(*this, B, Transposed, false, true, *R);
   return R;
 }
 

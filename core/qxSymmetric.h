@@ -53,13 +53,18 @@ public:
   // Turns the factor L held in this matrix into (L·L')⁻¹ in place; a diagonal element not above
   // Tol in absolute value counts as 0 (its row and column of the inverse become 0).
   void InvertFromCholesky(double Tol);
-  // Inverse in place through the Cholesky factor with Tol; 0, or 1103 when a pivot was dropped,
+  // Inverse in place through the Cholesky factor with Tol, then InvertFromCholesky with 1E-8
+  // (both absolute, so they do not scale with the matrix); 0, or 1103 when a pivot was dropped,
   // the matrix then holding the incomplete factor.
   void Inv(std::int16_t& ErrCode, double Tol) override;
   // Replaces each column of B by the solution of A·x = b; this matrix keeps its Cholesky factor
   // (pivot tolerance 1E-8, absolute). A dropped pivot gives 1106 and 0 for its component;
   // B.NRows other than the order gives 501 with both matrices unchanged.
   void Solve(TqxMatrix& B, std::int16_t& ErrCode) override;
+
+private:
+  // B'·A·B (Transposed) or B·A·B', with the dimension check.
+  std::unique_ptr<TqxMatrix> Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const;
 };
 
 // Registers the maker of the empty symmetric matrix as kind 1 with the kind registry.

@@ -169,74 +169,24 @@ std::unique_ptr<TqxMatrix> TqxTriangular::ProdAtA() const {
 }
 
 std::unique_ptr<TqxMatrix> TqxTriangular::ProdBtAB(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  const int n = GetNRows();
-  if (B.GetNRows() != n) {
-    ErrCode = ImproperDimensions;
-    return nullptr;
-  }
-  ErrCode = 0;
-  const int Kind = DispatchKind(B);
-  if (Kind == mkDiagonal) {
-    auto R = std::make_unique<TqxTriangular>(n);
-    for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= i; ++j)
-        R->Set(i, j, StoredSum(static_cast<long double>(B.Get(i, i)) * B.Get(j, j) * Get(i, j)));
-    return R;
-  }
-  // Column i of B gives t(h) = sum over l of B(l, i)·a(l, h), with l >= h (A lower) and l >= i
-  // (B lower); then element (i, j) = sum over h of B(h, j)·t(h).
-  const bool Lower = Kind == mkTriangular;
-  const int m = B.GetNCols();
-  auto R = std::make_unique<TqxGeneral>(m, m);
-  std::vector<long double> t(static_cast<std::size_t>(n) + 1);
-  for (int i = 1; i <= m; ++i) {
-    for (int h = 1; h <= n; ++h) {
-      long double Sum = 0;
-      for (int l = Lower ? std::max(i, h) : h; l <= n; ++l) Sum += static_cast<long double>(B.Get(l, i)) * Get(l, h);
-      t[static_cast<std::size_t>(h)] = Sum;
-    }
-    for (int j = 1; j <= m; ++j) {
-      long double Sum = 0;
-      for (int h = Lower ? j : 1; h <= n; ++h) Sum += B.Get(h, j) * t[static_cast<std::size_t>(h)];
-      R->Set(i, j, StoredSum(Sum));
-    }
-  }
-  return R;
+  return Congruence(B, true, ErrCode);
 }
 
 std::unique_ptr<TqxMatrix> TqxTriangular::ProdBABt(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  const int n = GetNRows();
-  if (B.GetNCols() != n) {
-    ErrCode = ImproperDimensions;
-    return nullptr;
+  return Congruence(B, false, ErrCode);
+}
+
+std::unique_ptr<TqxMatrix> TqxTriangular::Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const {
+  if (!CongruenceFits(*this, B, Transposed, ErrCode)) return nullptr;
+  // With a diagonal B the product keeps this matrix's zeros: b_i·b_j·a(i, j).
+  std::unique_ptr<TqxMatrix> R;
+  if (DispatchKind(B) == mkDiagonal) {
+    R = std::make_unique<TqxTriangular>(GetNRows());
+  } else {
+    const int m = Transposed ? B.GetNCols() : B.GetNRows();
+    R = std::make_unique<TqxGeneral>(m, m);
   }
-  ErrCode = 0;
-  const int Kind = DispatchKind(B);
-  if (Kind == mkDiagonal) {
-    auto R = std::make_unique<TqxTriangular>(n);
-    for (int i = 1; i <= n; ++i)
-      for (int j = 1; j <= i; ++j)
-        R->Set(i, j, StoredSum(static_cast<long double>(B.Get(i, i)) * B.Get(j, j) * Get(i, j)));
-    return R;
-  }
-  // Row i of B gives t(l) = sum over j of B(i, j)·a(j, l), with j >= l (A lower) and j <= i
-  // (B lower); then element (i, k) = sum over l of B(k, l)·t(l).
-  const bool Lower = Kind == mkTriangular;
-  const int m = B.GetNRows();
-  auto R = std::make_unique<TqxGeneral>(m, m);
-  std::vector<long double> t(static_cast<std::size_t>(n) + 1);
-  for (int i = 1; i <= m; ++i) {
-    for (int l = 1; l <= n; ++l) {
-      long double Sum = 0;
-      for (int j = l; j <= (Lower ? std::min(i, n) : n); ++j) Sum += static_cast<long double>(B.Get(i, j)) * Get(j, l);
-      t[static_cast<std::size_t>(l)] = Sum;
-    }
-    for (int k = 1; k <= m; ++k) {
-      long double Sum = 0;
-      for (int l = 1; l <= (Lower ? std::min(k, n) : n); ++l) Sum += B.Get(k, l) * t[static_cast<std::size_t>(l)];
-      R->Set(i, k, StoredSum(Sum));
-    }
-  }
+  CongruenceSums(*this, B, Transposed, true, false, *R);
   return R;
 }
 

@@ -57,6 +57,10 @@ public:
   // Inverse in place by forward substitution: 0, or 1103 at the first diagonal element not
   // above Tol in absolute value (the diagonal elements before it are already inverted).
   void Inv(std::int16_t& ErrCode, double Tol) override;
+
+private:
+  // B'·A·B (Transposed) or B·A·B', with the dimension check.
+  std::unique_ptr<TqxMatrix> Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const;
 };
 
 // Registers the maker of the empty triangular matrix as kind 3 with the kind registry.

@@ -115,6 +115,10 @@ TEST_F(qxDiagonal, DeleteColsShrinksTheOrder) {
     D->DeleteCols(*TqxLIVec::CreateFromArray(Bad));
     EXPECT_EQ(D->GetNCols(), 2);
   }
+  D->DeleteCol(1);  // one column: the same rule
+  EXPECT_EQ(D->GetNRows(), 1);
+  EXPECT_TRUE(ElementsNear(*D, {{3}}));
+  EXPECT_EQ(D->GetColName(1), "C");
 }
 
 TEST_F(qxDiagonal, PrintShowsTheDiagLine) {

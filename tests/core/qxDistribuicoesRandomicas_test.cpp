@@ -13,6 +13,7 @@
 
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
+#include "qxVec.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ std::vector<double> Draw(TqxRandom& G, int N) {
   std::vector<double> V;
   for (int I = 0; I < N; ++I) V.push_back(G.NextUniform());
   return V;
+}
+
+// N draws of Gen through Sample, as plain values.
+std::vector<double> SampleOf(TqxRanDist& Gen, int N) {
+  const std::unique_ptr<TqxDFVec> V = Gen.Sample(N);
+  return std::vector<double>(V->Data(), V->Data() + V->GetLen());
 }
 
 // Gives the variate generator a scripted source and returns it (still owned by the generator).
@@ -249,7 +256,7 @@ TEST_F(Random, PolarNormalKeepsTheSpare) {
 TEST_F(Random, ScriptedDiscreteVariates) {
   TqxBernoulli B(0.3);
   Script(B, {0.3, 0.30000000000000004, 0.0, 0.9});
-  EXPECT_EQ(B.SampleValues(4), (std::vector<double>{1, 0, 1, 0}));  // 1 exactly when U <= 0.3
+  EXPECT_EQ(SampleOf(B, 4), (std::vector<double>{1, 0, 1, 0}));  // 1 exactly when U <= 0.3
 
   // By hand: 10 - #{U < 0.2} with 0.8, #{U < 0.2} with 0.2.
   const std::vector<double> Us = {0.1, 0.5, 0.19, 0.9, 0.0, 0.3, 0.21, 0.7, 0.6, 0.4};
@@ -269,7 +276,7 @@ TEST_F(Random, ScriptedDiscreteVariates) {
 
   TqxDiscreteUnif D(1, 6);
   Script(D, {0.0, 0.5, 1.0});
-  EXPECT_EQ(D.SampleValues(3), (std::vector<double>{1, 4, 6}));  // the top U stays on Max
+  EXPECT_EQ(SampleOf(D, 3), (std::vector<double>{1, 4, 6}));  // the top U stays on Max
 
   TqxHyperGeom H(5, 3, 2);
   TqxScriptedRandom& S = Script(H, {0.3, 0.0, 0.0});
@@ -475,16 +482,16 @@ TEST_F(Random, UnimplementedOperationsAreAbstract) {
 
 TEST_F(Random, SampleDrawsInOrder) {
   TqxNormal A(0, 1);
-  EXPECT_TRUE(A.SampleValues(0).empty());
-  EXPECT_THROW(A.SampleValues(-1), ERangeError);
+  EXPECT_EQ(A.Sample(0)->GetLen(), 0);
+  EXPECT_THROW(A.Sample(-1), ERangeError);
   FixRandomSeeds(99);
   TqxGamma2 G(2.5, 3), H(2.5, 3);
   FixRandomSeeds(99);
   TqxGamma2 G2(2.5, 3);
-  const std::vector<double> S = G.SampleValues(5);
+  const std::vector<double> S = SampleOf(G, 5);
   ASSERT_EQ(S.size(), 5u);
   for (double V : S) EXPECT_EQ(V, G2.NextValue());
-  EXPECT_NE(S, H.SampleValues(5));
+  EXPECT_NE(S, SampleOf(H, 5));
 }
 
 // ----- distributions of 100,000 draws per algorithm branch (fixed seeds)
@@ -531,7 +538,7 @@ TEST_F(Random, ContinuousVariatesHaveTheirMoments) {
   for (const Case& C : Cases) {
     FixRandomSeeds(Seed++);
     auto Gen = C.Make();
-    ExpectMoments(Gen->SampleValues(Draws), C.Moments, C.Name);
+    ExpectMoments(SampleOf(*Gen, Draws), C.Moments, C.Name);
   }
 }
 
@@ -570,7 +577,7 @@ TEST_F(Random, DiscreteVariatesFollowTheirProbabilities) {
   for (const Case& C : Cases) {
     FixRandomSeeds(Seed++);
     auto Gen = C.Make();
-    const std::vector<double> X = Gen->SampleValues(Draws);
+    const std::vector<double> X = SampleOf(*Gen, Draws);
     ExpectMoments(X, PmfMoments(C.Pmf, C.Lo, C.Hi), C.Name);
     ExpectChiSquare(X, C.Pmf, C.Lo, C.Hi, C.Name);
   }

@@ -15,13 +15,23 @@
 
 using Rows2D = std::vector<std::vector<double>>;
 
-// Every kind 0..5 registered, as the program does at start-up.
+// Every kind 0..5 registered, as the program does at start-up; kinds that had no maker before
+// lose it again afterwards, so that tests of this executable that run later see the registry
+// as they left it.
 class KindsTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    for (int Kind = mkGeneral; Kind <= mkToeplitz; ++Kind)
+      if (!CreateMatrixOfKind(Kind)) Unregistered.push_back(Kind);
     RegisterGeneralKind();
     RegisterSpecialMatrixKinds();
   }
+  void TearDown() override {
+    for (int Kind : Unregistered) RegisterMatrixKind(Kind, TqxMatrixFactory{});
+  }
+
+private:
+  std::vector<int> Unregistered;
 };
 
 // Element (i, j) := Rows[i-1][j-1] through Set (lower triangle only for the lower-stored

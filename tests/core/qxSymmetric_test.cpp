@@ -56,6 +56,16 @@ TEST_F(qxSymmetric, ElemOpScalarStaysSymmetric) {
   EXPECT_TRUE(ElementsNear(*S, {{6, 3}, {3, 2}}));
 }
 
+// Op code 3 (*), by hand: two symmetric matrices combine over the stored triangle, in place.
+TEST_F(qxSymmetric, ElemOpMatrixOfTwoSymmetricWorksInPlace) {
+  auto S = Square<TqxSymmetric>({{1}, {2, 3}});
+  std::int16_t Err = -1;
+  EXPECT_EQ(S->ElemOpMatrix(*Square<TqxSymmetric>({{2}, {5, -1}}), 3, false, Err), nullptr);
+  EXPECT_EQ(Err, 0);
+  EXPECT_EQ(S->GetKind(), mkSymmetric);
+  EXPECT_TRUE(ElementsNear(*S, {{2, 10}, {10, -3}}));
+}
+
 // R: t(B) %*% S %*% B and A %*% S %*% t(A); the quadratic form by hand.
 TEST_F(qxSymmetric, ThreeFactorProducts) {
   const auto S = Square<TqxSymmetric>({{4}, {2, 3}});
