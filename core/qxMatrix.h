@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,11 +14,16 @@
 #include <vector>
 
 #include "SysUtilsEx.h"
+#include "qxBXMLBlock.h"
 #include "qxTaggedStream.h"
 #include "qxVec.h"
 
 class TqxMatrix;
 class TqxGeneral;  // result tables of the column statistics
+class TBaseSpreadSheetBook;   // BaseSpreadSheetBook.h
+class TXML_Writer;            // qxXMLWriter.h
+class TqxCVec;                // qxCVec.h
+struct _xmlNode;              // libxml2's node (xmlNode), as MSXML4.h hands it out
 
 // Kind codes, written as the kind of the binary file.
 enum TqxMatrixKind : std::uint8_t {
@@ -49,7 +55,7 @@ inline constexpr int MaxMatrixRows = 134217727;
 // Error code of a matrix or data-set file that cannot be read.
 inline constexpr std::int16_t qxFileReadError = 1501;
 
-class TqxMatrix : public T_NRC_InterfacedObject {
+class TqxMatrix : public T_NRC_InterfacedObject, public IqxBXMLBlock {
 public:
   ~TqxMatrix() override;
   TqxMatrix(const TqxMatrix&) = delete;
@@ -326,6 +332,49 @@ public:
   // Extension given to a path without one: ".mat" (a data set: ".dst").
   virtual std::string FileExtension() const;
 
+  // ---- Printing, text file, sheet and XML (qxMatrixPrint/Text/Sheet/XML.cpp) ----------------
+  // Printing appends lines to Out: column blocks that fit LineWidth - MaxIDSize, each with the
+  // label, a header of names and dashes, one line per row and an empty line; then one more empty
+  // line. An Exception while printing ends it with the line Name + ": " + message.
+  virtual void Print(std::vector<std::string>& Out) const;
+  // Label line (when set), PadLeft(Name, MaxIDSize) + the names of columns FromCol+1 ..
+  // FromCol+Count right-aligned in ColWidth ("Col" + number without a name list), dashes.
+  virtual void PrintColHeader(int FromCol, int Count, std::vector<std::string>& Out) const;
+  // One line: the name ("SNom" when empty) and the names of the columns listed in Index.
+  virtual void PrintColHeaderSel(const TqxVec& Index, std::vector<std::string>& Out) const;
+  // Row label (the name, or "L" + i) and GetAsString of columns FromCol.. (Count of them, cut at
+  // NCols); returns the length of the line before centring.
+  virtual int PrintRow(int i, int FromCol, int Count, std::vector<std::string>& Out) const;
+  // Cursor is the last column printed (0 at first); takes the next columns that fit, at least
+  // one; returns how many (0 when none is left) and leaves Cursor on the last one.
+  virtual int NextColBlock(int& Cursor) const;
+  // The same over the positions 1..Len of the index vector Index.
+  virtual int NextColBlockSel(int& Cursor, const TqxVec& Index) const;
+
+  // Writes the matrix as statements of a matrix text file: "TIPO=" kind word, "NOMECOL=" names
+  // (when it has a name list), Name "=" and one line per stored row (values with ColWidth
+  // significant digits, rows ended by RowSep, the last by Terminator), and "FIM/" when WriteFim.
+  void WriteText(std::ostream& F, bool WriteFim, char RowSep, char Terminator) const;
+
+  // Fills the active sheet of Book (owned by the caller): caption " " + Name (" Sem Nome") and
+  // " - " + label; column names bold and centred in row 1, row names bold in column 1, elements
+  // centred. The wait cursor and the book's updates end on every path.
+  virtual void ShowInBook(TBaseSpreadSheetBook& Book) const;
+
+  // The output block (IqxBXMLBlock): content is WriteXML at the block's indent.
+  void WriteContent(std::vector<std::string>& Lines, int Indent) const override;
+  void WriteBlock(std::vector<std::string>& Lines, int Indent) const override;
+  // The "Matrix" element at Indent + 2 with its "Data": the column names and the row lines.
+  virtual void WriteXML(std::vector<std::string>& Lines, int Indent) const;
+  // "<Cols>", one "<Col>" per name of the list (escaped), "</Cols>" at the writer's indent.
+  virtual void ColsToXML(TXML_Writer& Writer) const;
+  // One line per row: <row Label="name or number"><e>text</e>...</row>, an element coloured by
+  // OnElementColor getting cor="#RRGGBB".
+  virtual void RowsToXML(TXML_Writer& Writer) const;
+  // NCols := the number of element children of Node; their texts become the column names
+  // (a new list, replacing any earlier one).
+  virtual void ColNamesFromXML(const _xmlNode* Node);
+
 protected:
   // No rows; Version "1.0"; Col1..ColN names when NCols > 0; the empty label (so Modified).
   TqxMatrix(int NRows, int NCols);
@@ -336,6 +385,10 @@ protected:
   const std::vector<std::unique_ptr<TqxDFVec>>& Rows() const noexcept { return FRows; }
   // MaxIDSize := Width when larger (at most 255).
   void WidenMaxIDSize(int Width) noexcept;
+  // Printing and sheet helpers: the text centred on 110 when CenterLines (a wider line is left
+  // as it is); the header of column j (its name, or "Col" + j without a name list).
+  std::string CenterLine(const std::string& Line) const;
+  std::string ColHeaderText(int j) const;
 
 private:
   int FLockCount = 0;
@@ -369,3 +422,24 @@ void RegisterMatrixKind(int Kind, TqxMatrixFactory Factory);
 // The empty matrix of Kind (0..6); nullptr when that kind has no maker yet. A kind of 7..127
 // raises Exception "Método "UserCreate" não definido"; any other is an ERangeError.
 std::unique_ptr<TqxMatrix> CreateMatrixOfKind(int Kind);
+
+// ---- Matrix text file and XML helpers (qxMatrixText.cpp, qxMatrixXML.cpp) -------------------
+// 1..5 when the first five characters of Text (all of it when shorter) are "TIPO", "NOMEC",
+// "NOMEL", "COMEN" or "FIM", case ignored; 0 otherwise.
+int MatrixTextKeyword(std::string_view Text);
+// 1..6 when the first two characters are "GE", "SI", "DI", "TR", "VA" or "TO", case ignored; else 0.
+int MatrixTextKind(std::string_view Text);
+// The matrix of one data statement "Name=row;row/" of kind Kind (0..5), named through SetName;
+// row and column names from the NOMEL and NOMECOL texts when given (else Col1..ColN).
+// Blank row pieces add no row. Rows that do not fit the kind raise Exception
+// "Linha inválida passada para a matriz " + Name; a kind without a maker raises Exception.
+std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>& RowNames,
+                                                const std::optional<std::string>& ColNames,
+                                                const TqxCVec& Statement, char Terminator, char RowSep,
+                                                int Kind);
+// Reads statements from F (bytes; line breaks dropped; text that is not UTF-8 read as
+// Windows-1252) up to one data statement: a new matrix, labelled by a COMEN statement; nullptr
+// at "FIM", at an empty statement and at the end of the file.
+std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator);
+// The colour 0xRRGGBB as six upper-case hexadecimal digits RRGGBB.
+std::string ColorToHex(std::uint32_t Color);
