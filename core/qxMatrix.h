@@ -294,6 +294,18 @@ public:
   // supplies it; the base raises EAbstractError.
   virtual void DeleteCols(const TqxVec& Index);
 
+  // ---- Added with the special kinds (base bodies in qxKindSupport.cpp) ----------------------
+  // The columns named in Names (all for an empty text) in print blocks, as each kind defines.
+  // The base raises EAbstractError.
+  virtual void PrintCols(std::string_view Names, std::vector<std::string>& Out) const;
+  // Inverse in place: ErrCode 0, or the kind's code of a singular matrix. The base raises
+  // EAbstractError; each kind that inverts supplies it.
+  virtual void Inv(std::int16_t& ErrCode, double Tol);
+  // Solves this matrix's system for the right-hand sides in B (as each kind defines: B's
+  // columns, or B's first row); ErrCode 0, 501 for a B that does not fit, or the kind's code of
+  // a singular matrix. The base raises EAbstractError.
+  virtual void Solve(TqxMatrix& B, std::int16_t& ErrCode);
+
   // ---- Binary files ---------------------------------------------------------------------------
   // Header fields kept and written as they stand.
   const std::string& GetVersion() const noexcept { return FVersion; }

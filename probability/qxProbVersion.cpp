@@ -1,2 +1,0 @@
-// Keeps the probability library non-empty while its units are being added.
-namespace qx_probability_anchor { int Anchor = 0; }

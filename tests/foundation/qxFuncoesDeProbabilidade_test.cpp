@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "qxConstTypes.h"
+#include "qxFuncoesDeProbabilidade.h"
+
+namespace {
+
+constexpr TqxTail Lower = TqxTail::Lower;
+constexpr TqxTail Upper = TqxTail::Upper;
+constexpr TqxSides One = TqxSides::OneSided;
+constexpr TqxSides Two = TqxSides::TwoSided;
+
+void ExpectRel(double Actual, double Expected, double Rel) {
+  EXPECT_NEAR(Actual, Expected, Rel * std::fabs(Expected)) << "relative tolerance " << Rel;
+}
+
+// ---- Normal ------------------------------------------------------------------------------
+
+TEST(NormalProb, MatchesReferenceTails) {
+  struct Case { double X; TqxTail Tail; double Expected; } const Cases[] = {
+      {1.96, Lower, 0.9750021048517796},     // R: pnorm(1.96)
+      {5.0, Upper, 2.866515718791939e-07},   // R: pnorm(5, lower.tail = FALSE)
+      {-1.0, Lower, 0.15865525393145707},    // python: NormalDist().cdf(-1)
+      {2.0, Upper, 0.022750131948179195},    // python: 1 - NormalDist().cdf(2) computed with mpmath ncdf
+      {-3.0, Lower, 0.0013498980316300946},  // mpmath: ncdf(-3)
+      {-10.0, Lower, 7.6198530241604696e-24},  // mpmath: ncdf(-10)
+      {4.0, Lower, 0.99996832875816688},     // mpmath: ncdf(4)
+  };
+  for (const auto& C : Cases) ExpectRel(NormalProb(C.X, C.Tail), C.Expected, 1e-12);
+}
+
+TEST(NormalProb, ExactValuesAtCentreAndFarTails) {
+  EXPECT_EQ(NormalProb(0.0, Lower), 0.5);
+  EXPECT_EQ(NormalProb(0.0, Upper), 0.5);
+  EXPECT_EQ(NormalProb(40.0, Upper), 0.0);
+  EXPECT_EQ(NormalProb(-40.0, Upper), 1.0);
+  EXPECT_EQ(NormalProb(std::nan(""), Upper), MissValue);
+}
+
+TEST(Erfc, AgreesWithLibraryWithinItsFitAndIsSymmetric) {
+  EXPECT_NEAR(Erfc(0.0), 1.0, 1e-7);
+  for (double X : {0.1, 0.5, 1.0, 2.0, 3.5}) {
+    EXPECT_NEAR(Erfc(X), std::erfc(X), 1.2e-7 * std::erfc(X)) << X;  // fitted to 1.2e-7 relative
+    EXPECT_DOUBLE_EQ(Erfc(-X), 2.0 - Erfc(X));
+  }
+}
+
+TEST(NormalQuantile, MatchesReference) {
+  std::uint16_t S = 99;
+  EXPECT_NEAR(NormalQuantile(0.975, 1e-15, Lower, S), 1.959963984540054, 1e-11);  // R: qnorm(0.975)
+  EXPECT_EQ(S, 0);
+  ExpectRel(NormalQuantile(1e-10, 1e-15, Lower, S), -6.361340902404056, 1e-11);   // R: qnorm(1e-10)
+  ExpectRel(NormalQuantile(1e-200, 1e-15, Lower, S), -30.20559417957963, 1e-11);  // R: qnorm(1e-200)
+  ExpectRel(NormalQuantile(1e-10, 1e-15, Upper, S), 6.361340902404056, 1e-11);    // symmetry
+  EXPECT_NEAR(NormalQuantile(0.5, 1e-20, Lower, S), 0.0, 1e-15);
+  // Below 1e-300 the start value misses its +-0.003 bracket: the bracket must widen.
+  ExpectRel(NormalQuantile(1e-300, 1e-15, Lower, S), -37.047096299361199, 1e-11);  // mpmath: bisection of ncdf
+}
+
+TEST(NormalQuantile, ProbabilityOutsideOpenIntervalGivesZeroWith2031) {
+  for (double P : {0.0, 1.0, -0.5, 1.5}) {
+    std::uint16_t S = 0;
+    EXPECT_EQ(NormalQuantile(P, 1e-10, Lower, S), 0.0);
+    EXPECT_EQ(S, qxpsBadProbability);
+  }
+}
+
+// ---- Chi-square and gamma -------------------------------------------------------------------
+
+TEST(ChiSqrProb, ReferenceValuesAndStatuses) {
+  std::uint16_t S = 99;
+  EXPECT_NEAR(ChiSqrProb(18.30703805327515, 10, Lower, S), 0.95, 1e-9);  // R: qchisq(0.95, 10)
+  EXPECT_EQ(S, 0);
+  ExpectRel(ChiSqrProb(2100, 2000, Upper, S), 0.05867111137731809, 1e-6);  // R: pchisq(2100, 2000, lower = F)
+  EXPECT_EQ(S, qxpsNormalApprox);
+  EXPECT_EQ(ChiSqrProb(0, 5, Upper, S), 1.0);
+  EXPECT_EQ(ChiSqrProb(-1, 5, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsOutsideSupport);
+  EXPECT_EQ(ChiSqrProb(3, 0, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
+}
+
+TEST(IncompleteGammaProb, BothRegimesAgainstReference) {
+  std::uint16_t S = 99;
+  // R: pgamma(5, 2.5); continued-fraction regime (x > 1, x >= a)
+  ExpectRel(IncompleteGammaProb(5, 2.5, std::lgamma(2.5), Lower, S), 0.9247647538534878, 1e-9);
+  EXPECT_EQ(S, 0);
+  // mpmath: gammainc(3, 0, 1.5, regularized=True); series regime
+  ExpectRel(IncompleteGammaProb(1.5, 3, std::lgamma(3.0), Lower, S), 0.19115316946194183, 1e-9);
+  // Upper tail wanted from a lower-tail series above 0.9: precision-loss remark.
+  IncompleteGammaProb(0.5, 0.1, std::lgamma(0.1), Upper, S);
+  EXPECT_EQ(S, qxpsComplementLoss);
+  EXPECT_EQ(IncompleteGammaProb(-1, 2, 0, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsOutsideSupport);
+}
+
+TEST(ChiSqrPercentPoint, AS91) {
+  std::uint16_t S = 99;
+  ExpectRel(ChiSqrPercentPoint(0.95, 10, std::lgamma(5.0), S), 18.30703805327515, 1e-7);  // R: qchisq(0.95, 10)
+  EXPECT_EQ(S, 0);
+  EXPECT_EQ(ChiSqrPercentPoint(0.000001, 5, std::lgamma(2.5), S), -1.0);
+  EXPECT_EQ(S, 1);
+  EXPECT_EQ(ChiSqrPercentPoint(0.5, 0, 0, S), -1.0);
+  EXPECT_EQ(S, 2);
+  // Small-V start (V <= 0.32) and the small chi-square start.
+  ExpectRel(ChiSqrPercentPoint(0.5, 0.3, std::lgamma(0.15), S), 0.012469611517980435, 1e-6);  // mpmath bisection
+  ExpectRel(ChiSqrPercentPoint(0.99, 1, std::lgamma(0.5), S), 6.6348966010212151, 1e-7);     // mpmath bisection
+}
+
+TEST(ChiSqrQuantile, RegimesAgainstReference) {
+  struct Case { double P, DF; TqxTail Tail; double Expected; double Rel; std::uint16_t Status; } const Cases[] = {
+      {0.95, 10, Lower, 18.307038053275146, 1e-9, 0},          // mpmath bisection of gammainc
+      {0.99, 1, Lower, 6.6348966010212151, 1e-9, 0},
+      {0.9, 3, Upper, 0.58437437415518326, 1e-9, 0},
+      {0.5, 0.5, Upper, 0.087347604705746821, 1e-9, 0},
+      {0.999999, 2, Upper, 2.0000010000006667e-6, 1e-9, 0},
+      {1e-6, 0.5, Lower, 1.349939578622346e-24, 1e-6, 0},     // closed form exp(L)
+      {0.05, 1500, Upper, 1591.2149622807227, 1e-5, qxpsNormalApprox},  // Peizer-Pratt approximation
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(ChiSqrQuantile(C.P, C.DF, 1e-10, C.Tail, S), C.Expected, C.Rel);
+    EXPECT_EQ(S, C.Status) << C.P << " " << C.DF;
+  }
+}
+
+TEST(ChiSqrQuantile, DomainFaults) {
+  std::uint16_t S = 0;
+  EXPECT_EQ(ChiSqrQuantile(0.5, 0, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
+  EXPECT_EQ(ChiSqrQuantile(0.5, -1, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
+  EXPECT_EQ(ChiSqrQuantile(0.0, 4, 1e-10, Lower, S), 0.0);
+  EXPECT_EQ(S, 0);
+  EXPECT_EQ(ChiSqrQuantile(1.0, 4, 1e-10, Upper, S), 0.0);
+  EXPECT_EQ(ChiSqrQuantile(1.0, 4, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadProbability);
+}
+
+// ---- Beta, F and t ------------------------------------------------------------------------
+
+TEST(BetaProb, RegimesAgainstReference) {
+  struct Case { double X, A, B; TqxTail Tail; double Expected, Abs; std::uint16_t Status; } const Cases[] = {
+      {0.5, 2, 3, Lower, 0.6875, 1e-9, 0},                       // R: pbeta(0.5, 2, 3)
+      {0.3, 1, 1, Lower, 0.3, 1e-9, 0},  // uniform; LnGamma's rounded constants leave ~1e-11
+      {0.45, 600, 700, Lower, 0.2021283598239798, 1e-8, qxpsNormalApprox},  // R: pbeta(0.45, 600, 700)
+      {0.2, 3.5, 7, Upper, 0.81953258484958648, 1e-9, 0},         // mpmath: betainc
+      {0.8, 0.5, 0.5, Lower, 0.70483276469913349, 1e-9, 0},       // mpmath; arcsine law
+      {0.7, 20, 30, Lower, 0.99999405624741468, 1e-9, 0},         // mpmath
+      {0.9, 25, 2, Upper, 0.74873570430785159, 1e-9, 0},          // mpmath
+      {0.01, 10, 400, Lower, 0.0090309764512425062, 1e-9, 0},     // mpmath
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_NEAR(BetaProb(C.X, C.A, C.B, C.Tail, S), C.Expected, C.Abs) << C.X << " " << C.A << " " << C.B;
+    EXPECT_EQ(S, C.Status) << C.X << " " << C.A << " " << C.B;
+  }
+}
+
+TEST(BetaProb, ScaledSeriesStaysAtMostOne) {
+  std::uint16_t S = 99;
+  const double P = BetaProb(0.4, 2, 300.5, Lower, S);  // mpmath: 1 - 6e-64
+  EXPECT_NEAR(P, 1.0, 1e-9);
+  EXPECT_LE(P, 1.0);
+}
+
+TEST(BetaProb, DomainFaults) {
+  std::uint16_t S = 0;
+  EXPECT_EQ(BetaProb(0.5, 0, 2, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
+  EXPECT_EQ(BetaProb(1.5, 2, 2, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsOutsideSupport);
+  EXPECT_EQ(BetaProb(1.0, 2, 2, Upper, S), 0.0);
+}
+
+TEST(TAndF, ProbabilitiesAgainstR) {
+  std::uint16_t S = 99;
+  ExpectRel(TDistProb(2, 5, One, Upper, S), 0.05096973941492914, 2e-9);  // R: pt(2, 5, lower = F)
+  EXPECT_EQ(TDistProb(0, 7, One, Upper, S), 0.5);
+  ExpectRel(TDistProb(2, 5, Two, Upper, S), 2 * 0.05096973941492914, 2e-9);  // two-sided p-value
+  ExpectRel(TDistProb(-2, 5, One, Lower, S), 0.05096973941492914, 2e-9);
+  ExpectRel(FDistProb(3, 5, 10, Upper, S), 0.06555756209384415, 2e-9);   // R: pf(3, 5, 10, lower = F)
+  EXPECT_EQ(S, 0);
+  // Both degrees of freedom infinite: a step at 1.
+  EXPECT_EQ(FDistProb(0.5, 0, 0, Lower, S), 0.0);
+  EXPECT_EQ(FDistProb(1.5, 0, 0, Lower, S), 1.0);
+  // Infinite denominator degrees of freedom: chi-square / NumDF.
+  ExpectRel(FDistProb(18.307038053275146 / 10, 10, 0, Upper, S), 0.05, 1e-9);
+}
+
+TEST(TAndF, QuantilesAgainstR) {
+  std::uint16_t S = 99;
+  const double T = TDistQuantile(0.975, 10, 1e-10, Lower, One, S);
+  ExpectRel(T, 2.228138851986274, 2e-9);  // R: qt(0.975, 10)
+  ExpectRel(TDistQuantile(0.05, 10, 1e-10, Upper, Two, S), 2.228138851986274, 2e-9);
+  ExpectRel(TDistQuantile(0.95, 10, 1e-10, Lower, One, S), 1.812461122811676, 2e-9);   // R: qt(0.95, 10)
+  ExpectRel(TDistQuantile(0.05, 10, 1e-10, Lower, One, S), -1.812461122811676, 2e-9);  // R: qt(0.05, 10)
+  ExpectRel(FDistQuantile(0.05, 5, 10, 1e-10, Upper, S), 3.325834530413011, 2e-9);  // R: qf(0.95, 5, 10)
+  S = 99;
+  ExpectRel(FDistQuantile(0.05, 5, 2000, 1e-10, Upper, S), 2.218571374069089, 1e-7);  // R: qf(0.95, 5, 2000)
+  EXPECT_EQ(S, qxpsFInterpolated);
+  EXPECT_EQ(FDistQuantile(0, 3, 7, 1e-10, Lower, S), 0.0);
+  EXPECT_EQ(S, 0);
+  EXPECT_EQ(FDistQuantile(1.2, 3, 7, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadProbability);
+  // A one-sided t at P = 1 has no finite quantile.
+  EXPECT_EQ(TDistQuantile(1.0, 10, 1e-10, Lower, One, S), MissValue);
+  EXPECT_EQ(S, qxpsBadProbability);
+}
+
+TEST(BetaQuantile, RegimesAgainstReference) {
+  struct Case { double P, A, B; TqxTail Tail; double Expected, Rel; } const Cases[] = {
+      {0.05, 5, 2.5, Lower, 0.375528001964586463, 1e-9},   // mpmath bisection of betainc (series regime)
+      {0.9, 0.3, 0.4, Lower, 0.98126952834213346, 1e-8},
+      {0.9, 0.3, 0.4, Upper, 0.0019290606612533789, 1e-8},
+      {0.05, 1, 4, Upper, 0.52712919549841209, 1e-9},      // closed form 1 - 0.05^(1/4)
+      {0.4, 4, 0.2, Lower, 0.98542880646977061, 1e-8},
+      {1e-5, 3, 2, Lower, 0.013618613505753169, 1e-8},
+      {0.3, 50, 700, Lower, 0.061624483959973439, 1e-4},   // normal approximation
+      {0.6, 600, 700, Lower, 0.46502349932301136, 1e-6},   // normal approximation
+      {0.05, 2.5, 600, Lower, 0.0009529181642276672, 1e-6},  // through the F quantile
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(BetaQuantile(C.P, C.A, C.B, 1e-10, C.Tail, S), C.Expected, C.Rel);
+  }
+}
+
+// A non-finite argument or a tolerance below the spacing of doubles must end in a status, never
+// in an endless loop.
+TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
+  const double NaN = std::nan("");
+  std::uint16_t S = 0;
+  EXPECT_EQ(PeizerPrattG(NaN), MissValue);
+  EXPECT_EQ(IncompleteGammaProb(NaN, 2, 0, Lower, S), MissValue);
+  EXPECT_EQ(IncompleteBetaSeries(NaN, 2, 3, 0, 0, 0, Lower), MissValue);
+  EXPECT_EQ(ChiSqrQuantile(NaN, 4, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadProbability);
+  EXPECT_EQ(BetaQuantile(0.5, NaN, 2, 1e-10, Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
+  // Negative and zero tolerances fall back to a few ulps of the bracket.
+  ExpectRel(ChiSqrQuantile(0.95, 10, -1e-9, Lower, S), 18.307038053275146, 1e-9);  // R: qchisq(0.95, 10)
+  ExpectRel(ChiSqrQuantile(0.05, 1500, 0.0, Upper, S), 1591.2149622807227, 1e-5);
+  ExpectRel(NormalQuantile(0.975, -1.0, Lower, S), 1.959963984540054, 1e-11);     // R: qnorm(0.975)
+}
+
+// ---- Kolmogorov, root finders ---------------------------------------------------------------
+
+TEST(KolmogorovProb, AgainstLongSeries) {
+  // R: 2 * sum((-1)^(k-1) * exp(-2 k^2 x^2)), k = 1..1000
+  EXPECT_NEAR(KolmogorovProb(1.358), 0.05002679733444698, 1e-10);
+  EXPECT_NEAR(KolmogorovProb(1.224), 0.09992557750630869, 1e-10);
+  EXPECT_NEAR(KolmogorovProb(1.628), 0.009975522431181053, 1e-10);
+  EXPECT_NEAR(KolmogorovProb(0.2), 1.0, 1e-9);
+}
+
+double Step(const TqxRootContext&, TqxTail, double X) { return X < 0.3 ? -1.0 : 1.0; }
+double Cubic(const TqxRootContext& C, TqxTail, double X) { return X * X * X - C[0]; }
+
+TEST(RootFinders, BracketedRootStopsAtItsCapOnAStep) {
+  std::int32_t RS = 99;
+  const double X = BracketedRoot(Step, TqxRootContext{}, Lower, 0.0, 1.0, -1e-9, RS);
+  EXPECT_EQ(RS, qxRootIterationLimit);
+  EXPECT_NEAR(X, 0.3, 1e-12);
+}
+
+TEST(RootFinders, FindRootsOrReportTheSignAtTheSecondEnd) {
+  TqxRootContext C{};
+  C[0] = 2.0;
+  std::int32_t RS = 99;
+  EXPECT_NEAR(BracketedRoot(Cubic, C, Lower, 0.0, 3.0, 1e-14, RS), std::cbrt(2.0), 1e-13);
+  EXPECT_EQ(RS, 0);
+  EXPECT_NEAR(BrentRoot(Cubic, C, Lower, 0.0, 3.0, 1e-14, RS), std::cbrt(2.0), 1e-13);
+  EXPECT_EQ(RS, 0);
+  EXPECT_EQ(BrentRoot(Cubic, C, Lower, 2.0, 3.0, 1e-14, RS), 0.0);
+  EXPECT_EQ(RS, 1);
+  EXPECT_EQ(BracketedRoot(Cubic, C, Lower, -3.0, 0.0, 1e-14, RS), 0.0);
+  EXPECT_EQ(RS, -1);
+}
+
+TEST(RootFinders, ScanSignChangesRecordsUpToCapacity) {
+  auto Sine = [](const TqxRootContext&, TqxTail, double X) { return std::sin(X); };
+  double Lo[2], Hi[2];
+  std::int32_t Count = 2;
+  ScanSignChanges(Sine, TqxRootContext{}, Lower, 0.5, 10.5, 10, Lo, Hi, Count);  // roots pi, 2pi, 3pi
+  ASSERT_EQ(Count, 2);
+  EXPECT_LT(Lo[0], M_PI);
+  EXPECT_GT(Hi[0], M_PI);
+  EXPECT_LT(Lo[1], 2 * M_PI);
+  EXPECT_GT(Hi[1], 2 * M_PI);
+}
+
+}  // namespace
