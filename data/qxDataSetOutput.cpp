@@ -156,16 +156,8 @@ void TqxDataSet::ShowInBook(TBaseSpreadSheetBook& Book) const {
   TBaseSheet& Sheet = Book.GetActiveSheet();
   Sheet.SetShowHeaders(false);
   const TSheetFillGuard Guard(Book);
-
-  std::string Caption = " " + (GetName().empty() ? std::string("Sem Nome") : GetName());
-  if (!GetMLab().empty()) Caption += " - " + GetMLab();
-  Book.SetCaption(Caption);
   Sheet.SetActiveText(FIdentVar.empty() ? std::string("Obs.") : "Obs./" + FIdentVar);
-
-  for (int j = 1; j <= GetNCols(); ++j) {
-    Sheet.WriteTextCentered(1, j + 1, GetCol(j)->GetName());
-    Sheet.SetBold(1, j + 1);
-  }
+  WriteSheetFrame(Book, Sheet);   // the names are the columns' (GetColName)
   bool IsNumber = false;
   std::string Text;
   double Value = 0.0;

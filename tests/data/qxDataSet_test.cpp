@@ -641,8 +641,8 @@ TEST(qxDataSet, ShowInBookFillsTheSheet) {
       "ShowHeaders(0)",
       "Busy",
       "BeginUpdate",
-      "Caption( dados - Teste)",
       "Active(Obs.)",
+      "Caption( dados - Teste)",
       "Text(1,2,x)",
       "SetBold(1,2)",
       "Text(1,3,sexo)",
@@ -666,8 +666,8 @@ TEST(qxDataSet, ShowInBookFillsTheSheet) {
   DS->SetName("");
   Book.Log.clear();
   DS->ShowInBook(Book);
-  EXPECT_EQ(Book.Log[2], "Caption( _ - Teste)");
-  EXPECT_EQ(Book.Log[3], "Active(Obs./id)");
+  EXPECT_EQ(Book.Log[2], "Active(Obs./id)");
+  EXPECT_EQ(Book.Log[3], "Caption( _ - Teste)");
   EXPECT_EQ(Book.Log[9], "Number(2,2,1.500000,2)");
   EXPECT_EQ(Book.Log[10], "Font(2,2,Arial,10,0,1,0)");
 }
