@@ -22,14 +22,23 @@ namespace {
 // ---- Column list ----------------------------------------------------------------------------------
 
 void TListCols::AddObject(std::unique_ptr<TqxDataSetCol> Column) {
+  std::unordered_set<std::string> Taken = FoldedNames();
+  AddObject(std::move(Column), Taken);
+}
+
+void TListCols::AddObject(std::unique_ptr<TqxDataSetCol> Column, std::unordered_set<std::string>& Taken) {
   if (!Column) throw Exception("Variável inexistente");
   const std::string Given = Column->GetName();
-  auto Taken = [this](const std::string& Name) {
-    return std::any_of(FItems.begin(), FItems.end(),
-                       [&Name](const auto& C) { return SameTextFold(C->GetName(), Name); });
-  };
-  for (int Suffix = 2; Taken(Column->GetName()); ++Suffix) Column->SetName(Given + std::to_string(Suffix));
+  for (int Suffix = 2; Taken.count(FoldCase(Column->GetName())) > 0; ++Suffix)
+    Column->SetName(Given + std::to_string(Suffix));
+  Taken.insert(FoldCase(Column->GetName()));
   FItems.push_back(std::move(Column));
+}
+
+std::unordered_set<std::string> TListCols::FoldedNames() const {
+  std::unordered_set<std::string> Names;
+  for (const auto& C : FItems) Names.insert(FoldCase(C->GetName()));
+  return Names;
 }
 
 void TListCols::Delete(int Index) {
@@ -43,7 +52,12 @@ TqxDSStructure::~TqxDSStructure() = default;
 
 std::unique_ptr<TqxDSStructure> TqxDSStructure::Copy() const {
   auto S = std::make_unique<TqxDSStructure>();
-  for (int k = 0; k < FColumns.Count(); ++k) S->Adopt(CloneColumn(*FColumns.Items(k)));
+  std::unordered_set<std::string> Taken;
+  for (int k = 0; k < FColumns.Count(); ++k) {
+    std::unique_ptr<TqxDataSetCol> C = CloneColumn(*FColumns.Items(k));
+    C->SetLinks(nullptr, S.get());
+    S->FColumns.AddObject(std::move(C), Taken);
+  }
   return S;
 }
 
@@ -175,6 +189,18 @@ void TqxDataSet::LinkStruct() {
   FStruct->FOwner = this;
   for (int k = 0; k < FStruct->Count(); ++k) FStruct->FColumns.Items(k)->SetLinks(this, FStruct.get());
   SetNCols(FStruct->Count());
+  SyncColNames();
+}
+
+void TqxDataSet::AdoptColumns(std::vector<std::unique_ptr<TqxDataSetCol>> Columns) {
+  std::unordered_set<std::string> Taken = FStruct->FColumns.FoldedNames();
+  for (auto& C : Columns) {
+    TqxDataSetCol* Col = C.get();
+    Col->SetLinks(nullptr, FStruct.get());
+    FStruct->FColumns.AddObject(std::move(C), Taken);
+    Col->SetLinks(this, FStruct.get());
+  }
+  SetNCols(GetNCols() + static_cast<int>(Columns.size()));
   SyncColNames();
 }
 
@@ -325,7 +351,9 @@ std::unique_ptr<TqxDataSet> TqxDataSet::Clone() const {
   DS->SetMLab(GetMLab());
   DS->FIdentVar = FIdentVar;
   DS->SetMaxIDSize(GetMaxIDSize());
-  for (int k = 1; k <= FStruct->Count(); ++k) DS->FStruct->AddColCopy(*GetCol(k));
+  std::vector<std::unique_ptr<TqxDataSetCol>> Columns;
+  for (int k = 1; k <= FStruct->Count(); ++k) Columns.push_back(CloneColumn(*GetCol(k)));
+  DS->AdoptColumns(std::move(Columns));
   for (int i = 1; i <= TqxMatrix::RowCount(); ++i) DS->AttachRow(CopyRow(*GetRow(i)));
   DS->SetNRows(GetNRows());
   return DS;
@@ -341,7 +369,9 @@ std::unique_ptr<TqxDataSet> TqxDataSet::CopyCols(const TqxVec& Index) const {
   auto DS = std::make_unique<TqxDataSet>(GetName() + "_1");
   DS->SetMLab(GetMLab());
   DS->SetIdentVar(FIdentVar);
-  for (int J : Cols) DS->FStruct->AddCol(CloneColumn(*GetCol(J)));
+  std::vector<std::unique_ptr<TqxDataSetCol>> Columns;
+  for (int J : Cols) Columns.push_back(CloneColumn(*GetCol(J)));
+  DS->AdoptColumns(std::move(Columns));
   for (int i = 1; i <= GetNRows(); ++i) {
     const TqxDFVec& Src = *GetRow(i);
     auto Row = std::make_unique<TqxDFVec>(static_cast<int>(Cols.size()));
@@ -428,6 +458,7 @@ void TqxDataSet::WriteColNames(TqxStreamWriter& Writer) const {
 }
 
 void TqxDataSet::ReadColNames(TqxStreamReader& Reader) {
+  std::vector<std::unique_ptr<TqxDataSetCol>> Columns;
   Reader.ReadListBegin();
   while (!Reader.EndOfList()) {
     Reader.ReadString();   // the name again: the record holds it
@@ -435,11 +466,10 @@ void TqxDataSet::ReadColNames(TqxStreamReader& Reader) {
     std::unique_ptr<TqxDataSetCol> C = Kind >= 0 && Kind <= 255 ? CreateColumnByKind(Kind) : nullptr;
     if (!C) throw EReadError("Invalid property value");
     C->ReadData(Reader);
-    FStruct->Adopt(std::move(C));
-    SetNCols(GetNCols() + 1);
+    Columns.push_back(std::move(C));
   }
   Reader.ReadListEnd();
-  SyncColNames();
+  AdoptColumns(std::move(Columns));
 }
 
 void TqxDataSet::WriteData(TqxStreamWriter& Writer) {

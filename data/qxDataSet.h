@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "qxDataSetCol.h"
@@ -39,6 +40,10 @@ public:
   // Adds the column after making its name unique: while another column has its name (case
   // ignored), it is renamed to the name it came with followed by 2, then 3, ...
   void AddObject(std::unique_ptr<TqxDataSetCol> Column);
+  // The same rule when many columns are added at once: Taken holds the folded names of the list
+  // (FoldedNames) and receives the new one.
+  void AddObject(std::unique_ptr<TqxDataSetCol> Column, std::unordered_set<std::string>& Taken);
+  std::unordered_set<std::string> FoldedNames() const;
   // Frees the entry at Index (0-based).
   void Delete(int Index);
 
@@ -226,6 +231,8 @@ private:
   void SyncColNames();
   // Takes the columns of Struct as this data set's.
   void LinkStruct();
+  // Adds the columns (names made unique) with NCols following; the rows are not touched.
+  void AdoptColumns(std::vector<std::unique_ptr<TqxDataSetCol>> Columns);
   // The column at J as a factor, or nullptr for a numeric column.
   const TqxFactor* FactorAt(int J) const;
 

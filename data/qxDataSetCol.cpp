@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "MSXML4.h"
@@ -165,8 +166,19 @@ void TqxFactor::ReadData(TqxStreamReader& Reader) {
   FContrMatrix.reset();
   ClearLevels();
   FReadCodeMap.clear();
+  // AddLevel's rule, with the folded names kept at hand: a stored list may be long.
+  std::unordered_map<std::string, int> Codes;
   Reader.ReadListBegin();
-  while (!Reader.EndOfList()) FReadCodeMap.push_back(AddLevel(Reader.ReadString()));
+  while (!Reader.EndOfList()) {
+    std::string Level = TrimBlanks(Reader.ReadString());
+    if (Level.empty()) Level = "-";
+    const auto [It, IsNew] = Codes.try_emplace(FoldCase(Level), LevelCount());
+    if (IsNew) {
+      WidenSize(Utf8Length(Level) + 3);
+      FLevels.push_back(std::move(Level));
+    }
+    FReadCodeMap.push_back(It->second);
+  }
   Reader.ReadListEnd();
   FContrType = ReadByteItem(Reader);
   FLevelType = ReadByteItem(Reader);
