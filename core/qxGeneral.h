@@ -3,6 +3,8 @@
 // row i. Result tables of statistics and analyses are general matrices.
 #include "qxMatrix.h"
 
+class TqxSymmetric;  // qxSymmetric.h
+
 class TqxGeneral : public TqxMatrix {
 public:
   // NRows rows of NCols zeros, columns named Col1..ColN. Negative sizes raise ERangeError.
@@ -42,6 +44,16 @@ public:
   void ReadData(TqxStreamReader& Reader) override;
   // NRows stored rows of NCols elements each.
   bool StoredShapeIsValid() const override;
+
+  // ---- Corrected sums of squares and products (qxCrossProducts.cpp) ------------------------------
+  // One-pass updating over the rows without a missing value in the listed columns: a new
+  // symmetric matrix of order Len(Cols) of corrected sums of squares and products, Means a new
+  // vector of the column means, N the rows used. A column outside 1..NCols raises ERangeError.
+  std::unique_ptr<TqxSymmetric> SSPMatrix(const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means, int& N) const;
+  // The same with the weights of column WeightCol; a row whose weight is missing or not above 0
+  // is left out. SumW the sum of the weights used; Means the weighted means.
+  std::unique_ptr<TqxSymmetric> WeightedSSPMatrix(const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means,
+                                                  int WeightCol, double& SumW, int& N) const;
 };
 
 // Registers the maker of the empty general matrix as kind 0 with the kind registry.
