@@ -24,6 +24,7 @@ class TBaseSpreadSheetBook;   // BaseSpreadSheetBook.h
 class TXML_Writer;            // qxXMLWriter.h
 class TqxCVec;                // qxCVec.h
 struct _xmlNode;              // libxml2's node (xmlNode), as MSXML4.h hands it out
+class TqxTriangular;
 
 // Kind codes, written as the kind of the binary file.
 enum TqxMatrixKind : std::uint8_t {
@@ -404,6 +405,28 @@ public:
   // NCols := the number of element children of Node; their texts become the column names
   // (a new list, replacing any earlier one).
   virtual void ColNamesFromXML(const _xmlNode* Node);
+  // ---- Sweeping, orthonormalisation, projections, pseudo-inverse (qxMatrixInv.cpp,
+  // qxGramSchmidt.cpp, qxEigen.cpp) ---------------------------------------------------------------
+  // The sweep operator on pivot k in place: a pivot below Tol (signed, absolute) clears row and
+  // column k. The general kind supplies it; the base raises EAbstractError.
+  virtual void Sweep(int k, double Tol);
+  // A new general matrix of this size whose columns are this one's orthonormalised by classical
+  // Gram-Schmidt (missing values skipped in the norms). A column of norm 0 raises EMathError.
+  std::unique_ptr<TqxGeneral> GramSchmidt() const;
+  // The columns become orthonormal columns Q in place, and R a new triangular matrix of order
+  // NCols holding R' (A = Q R'). ErrCode 503 and R empty at a column of squared norm <= 1E-8
+  // (earlier columns stay transformed); 501 for a kind whose storage cannot hold Q (kinds 1..5).
+  void GramSchmidtDecomp(std::unique_ptr<TqxTriangular>& R, std::int16_t& ErrCode);
+  // The same with the inner products weighted by row 1 of W (W.NCols = NRows, else 501).
+  void WGramSchmidtDecomp(const TqxMatrix& W, std::unique_ptr<TqxTriangular>& R, std::int16_t& ErrCode);
+  // The symmetric P = A (A'A)^-1 A' of order NRows; empty when A'A does not invert (tolerance
+  // 1E-8, absolute: it does not scale with the data).
+  std::unique_ptr<TqxMatrix> ProjectionMatrix() const;
+  // The symmetric I - P; empty when P is.
+  std::unique_ptr<TqxMatrix> ResidualProjection() const;
+  // The Moore-Penrose pseudo-inverse (NCols x NRows) through the singular value decomposition,
+  // singular values below 1E-8 of the largest taken as 0; empty when the decomposition fails.
+  std::unique_ptr<TqxGeneral> PseudoInverse() const;
 
 protected:
   // No rows; Version "1.0"; Col1..ColN names when NCols > 0; the empty label (so Modified).
