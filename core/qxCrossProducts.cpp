@@ -214,6 +214,25 @@ std::string RowNameOf(const TqxMatrix& A, int i) {
   return Name.empty() ? "L" + std::to_string(i) : Name;
 }
 
+// One row "Val_Conc" holding Value(a, b) for every pair a < b of 1..n, each column named by the
+// names of a and b joined by ".".
+template <class TValue, class TName>
+std::unique_ptr<TqxGeneral> PairTable(const char* Name, const char* Label, int n, TValue Value, TName NameOf) {
+  auto Table = std::make_unique<TqxGeneral>(1, n * (n - 1) / 2);
+  Table->SetName(Name);
+  Table->SetMLab(Label);
+  Table->SetRowName(1, "Val_Conc");
+  std::vector<std::string> Names;
+  for (int a = 1; a <= n; ++a)
+    for (int b = a + 1; b <= n; ++b) {
+      Names.push_back(NameOf(a) + "." + NameOf(b));
+      const double V = static_cast<double>(Value(a, b));
+      Table->Set(1, static_cast<int>(Names.size()), std::isfinite(V) ? V : MissValue);
+    }
+  Table->SetColNames(std::move(Names));
+  return Table;
+}
+
 }  // namespace
 
 void ComputePearceCondition(const TqxMatrix& A, std::unique_ptr<TqxGeneral>& ColRes,
@@ -237,37 +256,18 @@ void ComputePearceCondition(const TqxMatrix& A, std::unique_ptr<TqxGeneral>& Col
     if (t[static_cast<std::size_t>(v - 1)] == 0.0L)
       throw EMathError("Condição de Pearce: a soma da coluna " + std::to_string(v) + " é zero");
 
-  auto Cols = std::make_unique<TqxGeneral>(1, c * (c - 1) / 2);
-  Cols->SetName("Pearce_Col");
-  Cols->SetMLab("Condição de Pearce aplicada às colunas");
-  Cols->SetRowName(1, "Val_Conc");
-  std::vector<std::string> Names;
-  int Pos = 0;
-  for (int k = 1; k <= c; ++k)
-    for (int e = k + 1; e <= c; ++e) {
-      long double Sum = 0.0L;
-      for (int l = 1; l <= r; ++l)
-        Sum += static_cast<long double>(A.Get(l, k)) * A.Get(l, e) / s[static_cast<std::size_t>(l - 1)];
-      Cols->Set(1, ++Pos, static_cast<double>(Sum));
-      Names.push_back(CrossProductColName(A, k) + "." + CrossProductColName(A, e));
-    }
-  Cols->SetColNames(std::move(Names));
-
-  auto Rows = std::make_unique<TqxGeneral>(1, r * (r - 1) / 2);
-  Rows->SetName("Pearce_Lin");
-  Rows->SetMLab("Condição de Pearce aplicada às linhas");
-  Rows->SetRowName(1, "Val_Conc");
-  Names.clear();
-  Pos = 0;
-  for (int o = 1; o <= r; ++o)
-    for (int u = o + 1; u <= r; ++u) {
-      long double Sum = 0.0L;
-      for (int v = 1; v <= c; ++v)
-        Sum += static_cast<long double>(A.Get(o, v)) * A.Get(u, v) / t[static_cast<std::size_t>(v - 1)];
-      Rows->Set(1, ++Pos, static_cast<double>(Sum));
-      Names.push_back(RowNameOf(A, o) + "." + RowNameOf(A, u));
-    }
-  Rows->SetColNames(std::move(Names));
+  auto Cols = PairTable("Pearce_Col", "Condição de Pearce aplicada às colunas", c, [&](int k, int e) {
+    long double Sum = 0.0L;
+    for (int l = 1; l <= r; ++l)
+      Sum += static_cast<long double>(A.Get(l, k)) * A.Get(l, e) / s[static_cast<std::size_t>(l - 1)];
+    return Sum;
+  }, [&](int k) { return CrossProductColName(A, k); });
+  auto Rows = PairTable("Pearce_Lin", "Condição de Pearce aplicada às linhas", r, [&](int o, int u) {
+    long double Sum = 0.0L;
+    for (int v = 1; v <= c; ++v)
+      Sum += static_cast<long double>(A.Get(o, v)) * A.Get(u, v) / t[static_cast<std::size_t>(v - 1)];
+    return Sum;
+  }, [&](int o) { return RowNameOf(A, o); });
 
   // A zero total (row sums that cancel) admits no proportional table.
   Proportional = T != 0.0L;
