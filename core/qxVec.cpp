@@ -9,6 +9,7 @@
 #include "qxCVec.h"
 #include "qxCodePage.h"
 #include "qxConstTypes.h"
+#include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
 #include "qxFuncoesDeEscalares.h"
 #include "qxGlib.h"
@@ -965,6 +966,16 @@ std::unique_ptr<TqxDFVec> KronProdList(const std::vector<const TqxVec*>& List) {
   for (std::size_t K = 1; K < List.size(); ++K) R = R->KronProd(*List[K]);
   return R;
 }
+
+std::unique_ptr<TqxDFVec> RandomIntVec(int Count, int Range, int Offset) {
+  auto R = std::make_unique<TqxDFVec>(Count);
+  TqxLinear Generator;
+  for (int I = 1; I <= Count; ++I)
+    R->Set(I, std::trunc(Generator.NextUniform() * Range) + static_cast<double>(Offset));
+  return R;
+}
+
+std::unique_ptr<TqxDFVec> NormalRandomVec(int Count) { return TqxNormal01().Sample(Count); }
 
 // ---- typed lists of numbers ------------------------------------------------------------------
 

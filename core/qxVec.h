@@ -339,6 +339,10 @@ std::unique_ptr<TqxLIVec> ConcatLIVec(std::unique_ptr<TqxLIVec>& A, const TqxVec
 std::unique_ptr<TqxDFVec> StepSequence(std::int16_t& Err, double Start, double Stop, double Step);
 // Kronecker product of the vectors, left to right; a copy of the only one; empty for none.
 std::unique_ptr<TqxDFVec> KronProdList(const std::vector<const TqxVec*>& List);
+// Count values Int(U * Range) + Offset, U uniform on [0, 1) from a new TqxLinear generator.
+std::unique_ptr<TqxDFVec> RandomIntVec(int Count, int Range, int Offset);
+// Count standard normal variates from a new TqxNormal01 generator.
+std::unique_ptr<TqxDFVec> NormalRandomVec(int Count);
 
 // ---- typed lists of numbers ----------------------------------------------------------------------
 // The tokens (separated by tab, line feed, carriage return, blank, '"', '(', ')', '=' or '\',

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 #include "MessageManager.h"
 #include "qxConstTypes.h"
+#include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
 #include "qxVec.h"
 
@@ -600,6 +602,35 @@ TEST(VecBuilders, ConstantsPairsAndConcatenation) {
   std::unique_ptr<TqxLIVec> L;
   ConcatLIVec(L, *DF({7, 8}), false, 1);
   EXPECT_EQ(ValuesOf(*L), (std::vector<double>{7}));
+}
+
+TEST(VecBuilders, RandomVectorsDrawFromNewGenerators) {
+  // With the seed hook, a generator made afterwards repeats the builder's draws.
+  // (A generator from another base comes between, so the repeated seed is not taken for a
+  // clash with the one just made.)
+  auto Between = [] {
+    FixRandomSeeds(99);
+    TqxLinear Other;
+  };
+  FixRandomSeeds(2024);
+  auto Dice = RandomIntVec(1000, 6, 1);
+  Between();
+  FixRandomSeeds(2024);
+  TqxLinear Same;
+  for (int I = 1; I <= 1000; ++I) {
+    const double X = Dice->Get(I);
+    EXPECT_EQ(X, std::trunc(Same.NextUniform() * 6) + 1);
+    EXPECT_TRUE(X >= 1 && X <= 6) << X;
+  }
+  FixRandomSeeds(77);
+  auto Z = NormalRandomVec(5);
+  Between();
+  FixRandomSeeds(77);
+  TqxNormal01 Normal;
+  ASSERT_EQ(Z->GetLen(), 5);
+  for (int I = 1; I <= 5; ++I) EXPECT_EQ(Z->Get(I), Normal.NextValue());
+  UseClockRandomSeeds();
+  EXPECT_EQ(NormalRandomVec(0)->GetLen(), 0);
 }
 
 }  // namespace
