@@ -124,6 +124,7 @@ void FixRandomSeeds(std::uint32_t Base) {
   S.Fixed = true;
   S.Base = Base;
   S.Count = 0;
+  S.Last = 0;  // so the same Base repeats the same seeds in one process
 }
 
 void UseClockRandomSeeds() { SeedState().Fixed = false; }

@@ -606,15 +606,8 @@ TEST(VecBuilders, ConstantsPairsAndConcatenation) {
 
 TEST(VecBuilders, RandomVectorsDrawFromNewGenerators) {
   // With the seed hook, a generator made afterwards repeats the builder's draws.
-  // (A generator from another base comes between, so the repeated seed is not taken for a
-  // clash with the one just made.)
-  auto Between = [] {
-    FixRandomSeeds(99);
-    TqxLinear Other;
-  };
   FixRandomSeeds(2024);
   auto Dice = RandomIntVec(1000, 6, 1);
-  Between();
   FixRandomSeeds(2024);
   TqxLinear Same;
   for (int I = 1; I <= 1000; ++I) {
@@ -624,7 +617,6 @@ TEST(VecBuilders, RandomVectorsDrawFromNewGenerators) {
   }
   FixRandomSeeds(77);
   auto Z = NormalRandomVec(5);
-  Between();
   FixRandomSeeds(77);
   TqxNormal01 Normal;
   ASSERT_EQ(Z->GetLen(), 5);
