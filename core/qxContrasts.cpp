@@ -67,6 +67,10 @@ struct TOrthoPolys {
   long double p0 = 0;                           // the constant polynomial's value
   std::vector<std::vector<long double>> Value;  // Value[d - 1][i - 1]: degree d at level i
   std::vector<long double> A, B, c;             // degree d's coefficients at index d - 1
+  // Degree d (1..) at level i (1..), as stored.
+  double At(int d, int i) const {
+    return static_cast<double>(Value[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(i - 1)]);
+  }
 };
 
 long double Weight(const TqxVec* w, int i) { return w ? static_cast<long double>(w->Get(i)) : 1.0L; }
@@ -86,6 +90,7 @@ long double InvSqrtPositive(long double V) {
 
 TOrthoPolys OrthoPolys(const TqxVec& x, const TqxVec* w, int Degree) {
   CheckSameLength(x, w);
+  if (Degree < 0) throw ERangeError("Grau inválido: " + std::to_string(Degree));
   const int n = x.GetLen();
   TOrthoPolys P;
   long double SumW = 0;
@@ -102,7 +107,10 @@ TOrthoPolys OrthoPolys(const TqxVec& x, const TqxVec* w, int Degree) {
     }
     const long double c = InvSqrtPositive(S - A * A - B * B);
     std::vector<long double> r(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = c * (static_cast<long double>(x.Get(static_cast<int>(i) + 1)) - A) * p[i] - c * B * q[i];
+    for (int i = 1; i <= n; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i - 1);
+      r[k] = c * (static_cast<long double>(x.Get(i)) - A) * p[k] - c * B * q[k];
+    }
     q = p;
     p = r;
     P.Value.push_back(std::move(r));
@@ -118,7 +126,7 @@ std::unique_ptr<TqxGeneral> ValuesOf(const TOrthoPolys& P, int n, int Degree) {
   auto R = std::make_unique<TqxGeneral>(n, Degree);
   for (int d = 1; d <= Degree; ++d)
     for (int i = 1; i <= n; ++i)
-      R->Set(i, d, static_cast<double>(P.Value[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(i - 1)]));
+      R->Set(i, d, P.At(d, i));
   return R;
 }
 
@@ -202,7 +210,7 @@ std::unique_ptr<TqxGeneral> MakeOrthoPolyReparam(const TqxVec& x, int Degree) {
   for (int d = 1; d <= Degree; ++d) {
     R->SetRowName(d + 1, Numbered("Pol_", d));
     for (int i = 1; i <= n; ++i)
-      R->Set(d + 1, i + 1, static_cast<double>(P.Value[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(i - 1)]));
+      R->Set(d + 1, i + 1, P.At(d, i));
   }
   return R;
 }

@@ -29,7 +29,7 @@ std::unique_ptr<TqxGeneral> MakeMeanReparam(int N);       // "LMedia", rows "M_"
 // Columns are orthogonal, of unit length under the weights and orthogonal to the constant; sums
 // run in long double. Degree must stay below the number of distinct levels of positive weight:
 // a degree with nothing left to normalise (or weights summing to 0 or less) raises EMathError.
-// Vectors of different lengths raise ERangeError.
+// Vectors of different lengths, or a negative Degree, raise ERangeError.
 
 // "PolOrt", n x Degree, rows "x_" + i, columns "Pol_" + d.
 std::unique_ptr<TqxGeneral> MakeOrthoPolyContrasts(const TqxVec& x, int Degree);

@@ -191,6 +191,24 @@ public:
   // True when column Col is non-decreasing (Ascending) or non-increasing.
   bool ColIsSorted(int Col, bool Ascending) const;
 
+  // ---- Group runs and constant columns (qxCrossProducts.cpp) ----------------------------------
+  // The run of rows from Row whose key columns all equal row Row's within 1E-11 (rows ordered by
+  // the keys): a new vector of the k key values, the r response means and the r counts (count s
+  // of the non-missing values of response s; a mean over no value is MissValue). Row ends on the
+  // first row of the next run; nullptr when Row > NRows. Columns outside 1..NCols: ERangeError.
+  std::unique_ptr<TqxDFVec> NextGroupMeans(const TqxLIVec& Keys, const TqxLIVec& Responses, int& Row) const;
+  // The same run, counting only rows without a missing response: a new vector of the keys, the
+  // group means and the group count j. Each counted row also adds 1 to Total, updates
+  // OverallMeans (one per response) and accumulates the total corrected sums of squares into
+  // AccumSquares (element s) when SquaresOnly is set and ForceProducts clear, otherwise the
+  // corrected products into the lower triangle of AccumProducts (s, u), u <= s. The accumulator
+  // chosen must be given (else ERangeError).
+  std::unique_ptr<TqxDFVec> NextGroupMoments(const TqxLIVec& Keys, const TqxLIVec& Responses, bool SquaresOnly,
+                                             bool ForceProducts, int& Total, int& Row, TqxVec* AccumSquares,
+                                             TqxMatrix* AccumProducts, TqxVec& OverallMeans) const;
+  // True when every element of column j equals row 1's within 1E-11 (so for 0 or 1 rows).
+  bool ColIsConstant(int j) const;
+
   // ---- Print format -------------------------------------------------------------------------
   std::uint8_t GetColWidth() const noexcept { return FColWidth; }
   void SetColWidth(std::uint8_t W) noexcept { FColWidth = W; }

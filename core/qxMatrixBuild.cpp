@@ -6,14 +6,29 @@
 #include <utility>
 
 #include "qxConstTypes.h"
+#include "qxDiagonal.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
 #include "qxMatrixProd.h"
+#include "qxSymmetric.h"
+#include "qxTriangular.h"
 
 namespace {
 
 constexpr std::int16_t ErrImproperDims = 501;
+// Pivot tolerance of the Cholesky factor of R and of its inverse (absolute).
+constexpr double CholeskyTol = 1.0E-8;
+
+// M as a general matrix: itself when it is one, else a general copy.
+std::unique_ptr<TqxGeneral> AsGeneral(std::unique_ptr<TqxMatrix> M) {
+  if (auto* G = dynamic_cast<TqxGeneral*>(M.get()); G && M->GetKind() == mkGeneral) {
+    static_cast<void>(M.release());
+    return std::unique_ptr<TqxGeneral>(G);
+  }
+  std::unique_ptr<TqxMatrix> C = M->Copy(mkGeneral);
+  return std::unique_ptr<TqxGeneral>(static_cast<TqxGeneral*>(C.release()));
+}
 
 }  // namespace
 
@@ -92,6 +107,30 @@ std::unique_ptr<TqxMatrix> MatrixPower(const TqxMatrix& A, int n, std::int16_t& 
   if (!R) R = A.Copy(mkGeneral);
   for (int k = 2; k <= n && R; ++k) R = A.Mult(*R, ErrCode);
   return R;
+}
+
+void EigenInvRH(const TqxSymmetric& H, const TqxSymmetric& R, std::unique_ptr<TqxGeneral>& Vectors,
+                std::unique_ptr<TqxDiagonal>& Values, int& Rank, double Tol) {
+  // Inv(R)·H = L'^-1 (L^-1 H L'^-1) L' with R = L L': the middle matrix is symmetric, and its
+  // eigenvectors g give those of Inv(R)·H as L'^-1 g.
+  std::unique_ptr<TqxMatrix> Work = R.Copy(mkSymmetric);
+  const std::unique_ptr<TqxTriangular> L = static_cast<TqxSymmetric&>(*Work).Cholesky(Rank, true, CholeskyTol);
+  if (Rank != R.GetNRows()) return;
+  std::int16_t Err = 0;
+  L->Inv(Err, CholeskyTol);
+  if (Err != 0) return;
+  std::unique_ptr<TqxMatrix> M = H.ProdBABt(*L, Err);
+  if (Err != 0 || !M) return;
+  std::unique_ptr<TqxGeneral> G = AsGeneral(std::move(M));
+  std::unique_ptr<TqxDiagonal> Vals;
+  int EigenRank = 0;
+  G->Eigen(Vals, true, EigenRank, true, Tol, Err);
+  if (Err != 0) return;
+  std::unique_ptr<TqxMatrix> V = L->ProdAtB(*G, Err);
+  if (Err != 0 || !V) return;
+  Vectors = AsGeneral(std::move(V));
+  Values = std::move(Vals);
+  Rank = EigenRank;
 }
 
 std::unique_ptr<TqxGeneral> MakeEigenReport(const TqxMatrix& Values, int Rank) {

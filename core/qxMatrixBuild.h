@@ -8,6 +8,9 @@
 
 #include "qxGeneral.h"
 
+class TqxDiagonal;
+class TqxSymmetric;
+
 // N x N general identity.
 std::unique_ptr<TqxGeneral> MakeIdentity(int N);
 // N x N general Hilbert matrix, (i, j) = 1/(i + j - 1) computed in long double.
@@ -27,6 +30,14 @@ std::unique_ptr<TqxGeneral> RandomizeTreatments(int N);
 // kind, n >= 2 the products A (A ... A), of the kind the products give (a diagonal A stays
 // diagonal). A not square, or n < 0: 501.
 std::unique_ptr<TqxMatrix> MatrixPower(const TqxMatrix& A, int n, std::int16_t& ErrCode);
+// Eigen system of Inv(R)·H for symmetric H and R of one order (R the residual, H the hypothesis
+// matrix of a multivariate test): Values := a new diagonal of the eigenvalues, descending;
+// Vectors := a new general matrix of the eigenvectors as columns (H v = l R v). Rank: the pivots
+// of R's Cholesky factor kept (tolerance 1E-8, absolute), then the eigenvalues with |l| >= Tol.
+// When R is not of full rank or a step fails (orders that differ, an eigenvalue that does not
+// converge) Vectors and Values are left as they were.
+void EigenInvRH(const TqxSymmetric& H, const TqxSymmetric& R, std::unique_ptr<TqxGeneral>& Vectors,
+                std::unique_ptr<TqxDiagonal>& Values, int& Rank, double Tol);
 // Table "Autoval" of the eigenvalues on the diagonal of Values, one row per value:
 // "Auto_Valor", "Diferenca" (from the value before; MissValue in row 1), "Proporcao" (of the sum
 // of the first Rank values) and "Prop_Acum". A sum that is 0 (or not finite) raises EMathError.

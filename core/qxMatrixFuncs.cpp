@@ -191,7 +191,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::AppendCols(const TqxMatrix& B, std::int16_
   if (HasColNames() && m + mb > 0) {
     std::vector<std::string> Names = *R->GetColNames();
     for (int j = 1; j <= mb; ++j)
-      Names[static_cast<std::size_t>(m + j - 1)] = B.HasColNames() ? ColNameOr(B, j, m + j) : "Col" + std::to_string(m + j);
+      Names[static_cast<std::size_t>(m + j - 1)] = ColNameOr(B, j, m + j);
     R->SetColNames(std::move(Names));
   }
   return R;

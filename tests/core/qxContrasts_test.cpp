@@ -123,6 +123,7 @@ TEST_F(Contrasts, NothingLeftToNormaliseRaisesTheArithmeticFault) {
   // Weights summing to 0 leave no constant polynomial.
   EXPECT_THROW(MakeWOrthoPolyContrasts(*Vec({1, 2}), *Vec({1, -1}), 1), EMathError);
   EXPECT_THROW(MakeWOrthoPolyContrasts(*Vec({1, 2}), *Vec({1}), 1), ERangeError);
+  EXPECT_THROW(MakeOrthoPolyContrasts(*Vec({1, 2}), -1), ERangeError);
 }
 
 TEST_F(Contrasts, OrthoPolyFitGivesTheWeightedLeastSquaresPolynomials) {

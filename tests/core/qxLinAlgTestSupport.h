@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "qxGeneral.h"
-#include "qxMatrixKinds.h"
+#include "qxKindsTestSupport.h"
 #include "qxNumText.h"
 #include "qxSymmetric.h"
 
@@ -24,14 +24,8 @@ namespace linalg_test {
 
 using Table = std::vector<std::vector<double>>;
 
-// Every kind registered, as the program does at start-up.
-class LinAlgTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    RegisterGeneralKind();
-    RegisterSpecialMatrixKinds();
-  }
-};
+// Every kind registered, as the program does at start-up, and the registry restored after.
+class LinAlgTest : public KindsTest {};
 
 inline std::unique_ptr<TqxGeneral> Mat(const Table& Rows) {
   const int m = static_cast<int>(Rows.size());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,60 @@ TEST_F(MatrixBuild, MatrixPower) {
   EXPECT_EQ(D3->GetKind(), mkDiagonal);
   EXPECT_TRUE(ElementsNear(*D3, {{8, 0}, {0, 27}}));
   EXPECT_EQ(MatrixPower(*Square<TqxSymmetric>({{1, 2}, {2, 1}}), 1, Err)->GetKind(), mkSymmetric);
+}
+
+// max over columns of |H v - l R v|.
+double GeneralisedResidual(const TqxMatrix& H, const TqxMatrix& R, const TqxMatrix& V, const TqxMatrix& L) {
+  double Worst = 0;
+  const int n = H.GetNRows();
+  for (int c = 1; c <= n; ++c)
+    for (int i = 1; i <= n; ++i) {
+      double Hv = 0, Rv = 0;
+      for (int k = 1; k <= n; ++k) {
+        Hv += H.Get(i, k) * V.Get(k, c);
+        Rv += R.Get(i, k) * V.Get(k, c);
+      }
+      Worst = std::max(Worst, std::fabs(Hv - L.Get(c, c) * Rv));
+    }
+  return Worst;
+}
+
+TEST_F(MatrixBuild, EigenInvRHSolvesTheGeneralisedEigenProblem) {
+  struct Case {
+    Rows2D H, R;
+    double l1, l2;  // roots of det(H - l R) = 0 (sympy)
+  };
+  const Case Cases[] = {
+      {{{2, 1}, {1, 2}}, {{2, 0}, {0, 2}}, 1.5, 0.5},
+      {{{3, 1}, {1, 2}}, {{4, 2}, {2, 3}}, 1.0, 0.625},
+  };
+  for (const Case& C : Cases) {
+    auto H = Square<TqxSymmetric>(C.H), R = Square<TqxSymmetric>(C.R);
+    std::unique_ptr<TqxGeneral> Vectors;
+    std::unique_ptr<TqxDiagonal> Values;
+    int Rank = -1;
+    EigenInvRH(*H, *R, Vectors, Values, Rank, 1E-8);
+    ASSERT_NE(Vectors, nullptr);
+    ASSERT_NE(Values, nullptr);
+    EXPECT_EQ(Rank, 2);
+    EXPECT_NEAR(Values->Get(1, 1), C.l1, 1E-12);
+    EXPECT_NEAR(Values->Get(2, 2), C.l2, 1E-12);
+    EXPECT_LT(GeneralisedResidual(*H, *R, *Vectors, *Values), 1E-12);
+    EXPECT_TRUE(ElementsNear(*R, C.R));  // R itself is not factored
+  }
+}
+
+TEST_F(MatrixBuild, EigenInvRHLeavesItsOutputsWhenRIsSingular) {
+  auto H = Square<TqxSymmetric>({{2, 1}, {1, 2}});
+  std::unique_ptr<TqxGeneral> Vectors;
+  std::unique_ptr<TqxDiagonal> Values;
+  int Rank = -1;
+  EigenInvRH(*H, *Square<TqxSymmetric>({{1, 1}, {1, 1}}), Vectors, Values, Rank, 1E-8);
+  EXPECT_EQ(Rank, 1);
+  EXPECT_EQ(Vectors, nullptr);
+  EXPECT_EQ(Values, nullptr);
+  EigenInvRH(*H, *Square<TqxSymmetric>({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}), Vectors, Values, Rank, 1E-8);
+  EXPECT_EQ(Vectors, nullptr);  // orders that differ
 }
 
 TEST_F(MatrixBuild, EigenReportTabulatesEveryValue) {
