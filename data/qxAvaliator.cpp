@@ -5,6 +5,7 @@
 #include "SysUtilsEx.h"
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
+#include "qxExpressionParser.h"
 #include "qxMatrix.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
@@ -28,22 +29,6 @@ bool IsOperatorStart(char32_t C) {
     case '#': case '&': case '*': case '+': case '-': case '/': case '<': case '=': case '>':
     case '@': case '^': case '`': case '|': return true;
     default: return false;
-  }
-}
-
-// The characters that may follow C in a two-character operator ("" when C starts none).
-std::u32string_view SecondChars(char32_t C) {
-  switch (C) {
-    case '<': return U"=>";
-    case '>': return U"=<";
-    case '@': return U"/";
-    case '^': return U"=";
-    case '|': return U"|";
-    case '#': return U"#/";
-    case '*': return U"*";
-    case '-': return U"/";
-    case '/': return U"/";
-    default: return U"";
   }
 }
 
@@ -215,9 +200,9 @@ void TAvaliator::Tokenize() {
       }
     } else if (C == '=' || C == '&' || C == '+' || C == '(' || C == ')' || C == ';') {
       Step();
-    } else if (!SecondChars(C).empty()) {
+    } else if (!OperatorSecondChars(C).empty()) {
       Step();
-      if (SecondChars(C).find(Ch(Pos)) != std::u32string_view::npos) Step();
+      if (OperatorSecondChars(C).find(Ch(Pos)) != std::u32string_view::npos) Step();
     } else {
       Step();   // a character that cannot begin a token is dropped
       continue;

@@ -14,6 +14,7 @@
 #include "qxMatrix.h"
 #include "qxMatrixBuild.h"
 #include "qxMatrixProd.h"
+#include "qxProbVec.h"
 #include "qxSweep.h"
 #include "qxSymmetric.h"
 #include "qxTriangular.h"
@@ -463,7 +464,7 @@ TEvalOperand FunctionOfVector(int Code, TqxDFVec& A) {
     case 44: return Made(A.SortRanks(true, false), 0);
     case 46: return TEvalOperand::Number(A.Extreme(false));
     case 47: return TEvalOperand::Number(A.Extreme(true));
-    case 51: return TEvalOperand::Failure(ErrDims);   // QNORM: the quantile routine is not built yet
+    case 51: return Made(NormalQuantileVec(A), 0);
     default: return Made(A.ElemFunction(Code, true), 0);
   }
 }

@@ -17,8 +17,13 @@ bool InWords(const std::vector<std::string>& Words, const std::string& Text) {
   return std::any_of(Words.begin(), Words.end(), [&](const std::string& W) { return SameTextFold(W, Text); });
 }
 
-// The characters that may follow C in a two-character operator; empty when C starts none.
-std::u32string_view SecondChars(char32_t C) {
+std::string TokenIndexError(const char* Method) {
+  return std::string("Método <") + Method + ">.\r\nÍndice do Token Inválido";
+}
+
+}  // namespace
+
+std::u32string_view OperatorSecondChars(char32_t C) {
   switch (C) {
     case '<': return U"=>";
     case '>': return U"<=";
@@ -32,12 +37,6 @@ std::u32string_view SecondChars(char32_t C) {
     default: return U"";
   }
 }
-
-std::string TokenIndexError(const char* Method) {
-  return std::string("Método <") + Method + ">.\r\nÍndice do Token Inválido";
-}
-
-}  // namespace
 
 // ---- TAbstractParser ------------------------------------------------------------------------
 
@@ -130,9 +129,9 @@ bool TExpressionParser::GetToken(std::u32string_view Line, int& Pos, std::string
     Take();
     return true;
   }
-  if (!SecondChars(C).empty()) {
+  if (!OperatorSecondChars(C).empty()) {
     Take();
-    if (Pos <= Len && SecondChars(C).find(At(Pos)) != std::u32string_view::npos) Take();
+    if (Pos <= Len && OperatorSecondChars(C).find(At(Pos)) != std::u32string_view::npos) Take();
     return true;
   }
   if (IsLetter(C)) {

@@ -84,6 +84,11 @@ private:
   int FCurrentIndex = -1;
 };
 
+// The characters that may follow C in a two-character operator of the expression language
+// ("<=", "<>", ">=", "><", "@/", "^=", "||", "##", "#/", "**", "-/", "//"); empty when C starts
+// none. Shared by this scanner and the evaluator's.
+std::u32string_view OperatorSecondChars(char32_t C);
+
 class TExpressionParser : public TAbstractParser {
 public:
   // Blanks are skipped; "&", "(", ")", "+", ";", "=" and the line end are one-character tokens;

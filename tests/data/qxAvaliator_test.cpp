@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
 #include "qxExceptions.h"
+#include "qxExprTestSupport.h"
 #include "qxGeneral.h"
 #include "qxMatrixKinds.h"
 #include "qxNotifier.h"
@@ -45,15 +45,6 @@ std::vector<double> Elements(const TqxVec& V) {
   std::vector<double> E;
   for (int i = 1; i <= V.GetLen(); ++i) E.push_back(V.Get(i));
   return E;
-}
-
-std::string ExceptionText(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return "<no exception>";
 }
 
 // Evaluator over a table holding V = (1, 2, 3) and M = [[4, 7], [2, 6]].
@@ -164,6 +155,8 @@ TEST_F(EvalFixture, ValuesOfExpressions) {
       // by hand: ATA(M) = [[20, 40], [40, 85]] = L L' with L = [[sqrt 20, 0], [40 / sqrt 20, sqrt 5]]
       {"CHOL(ATA(M))", vtMatrix, 2, {std::sqrt(20.0), 0, 40 / std::sqrt(20.0), std::sqrt(5.0)}, 1e-12},
       {"LN(EXP(2))", vtNumeric, 0, {2}, 1e-15},
+      // R: qnorm(c(0.5, 0.975, 0.025))
+      {"QNORM(0.5 || 0.975 || 0.025)", vtVector, 0, {0, 1.959963984540054, -1.959963984540054}, 1e-14},
       {"RAIZ(-1)", vtNumeric, 0, {Miss}, 0},
   };
   for (const TValueCase& C : Cases) {
@@ -183,7 +176,7 @@ TEST_F(EvalFixture, ValuesOfExpressions) {
   }
 }
 
-TEST_F(EvalFixture, RandomBuildersGiveTheirShapes) {
+TEST_F(EvalFixture, RandomBuildersAndRangeErrors) {
   TEvalResult& R = Eval("VALUNIF(5)");
   ASSERT_EQ(R.Kind(), vtVector);
   ASSERT_EQ(R.AsVector()->GetLen(), 5);
@@ -196,6 +189,7 @@ TEST_F(EvalFixture, RandomBuildersGiveTheirShapes) {
   EXPECT_EQ(Eval("ALOC(3)").AsMatrix()->GetNCols(), 3);
   EXPECT_THROW(Eval("I(-1)"), ERangeError);
   EXPECT_THROW(Eval("I(10 ## 10)"), ERangeError);
+  EXPECT_THROW(Eval("QNORM(V)"), ERangeError);   // 1, 2, 3 are no probabilities
 }
 
 TEST_F(EvalFixture, FailingFunctionsGiveTheirCodes) {

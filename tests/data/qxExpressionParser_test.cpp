@@ -1,26 +1,17 @@
 // Term expression parser: token classes, identifiers, rewriting and the scanner's errors.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "qxExceptions.h"
+#include "qxExprTestSupport.h"
 #include "qxExpressionParser.h"
 
 namespace {
 
 const std::string LineEnd(1, '\0');
-
-std::string ExceptionText(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return "<no exception>";
-}
 
 class ParserFixture : public ::testing::Test {
 protected:
