@@ -155,6 +155,13 @@ TEST_F(EvalFixture, ValuesOfExpressions) {
       // by hand: ATA(M) = [[20, 40], [40, 85]] = L L' with L = [[sqrt 20, 0], [40 / sqrt 20, sqrt 5]]
       {"CHOL(ATA(M))", vtMatrix, 2, {std::sqrt(20.0), 0, 40 / std::sqrt(20.0), std::sqrt(5.0)}, 1e-12},
       {"LN(EXP(2))", vtNumeric, 0, {2}, 1e-15},
+      {"ECHELON(M)", vtMatrix, 2, {1, 0, 0, 1}, 1e-12},
+      {"ATA(GS(M))", vtMatrix, 2, {1, 0, 0, 1}, 1e-12},     // orthonormal columns
+      {"ATA(MGS(M))", vtMatrix, 2, {1, 0, 0, 1}, 1e-12},
+      {"G2INV(ATA(M))", vtMatrix, 2, {0.85, -0.4, -0.4, 0.2}, 1e-12},   // by hand: inverse of [[20, 40], [40, 85]]
+      {"HERMITE(ATA(M))", vtMatrix, 2, {1, 0, 0, 1}, 1e-12},
+      {"POSTO(3 - V)", vtVector, 0, {3, 2, 1}, 0},
+      {"POSTO(M)", vtMatrix, 2, {2, 4, 1, 3}, 0},
       // R: qnorm(c(0.5, 0.975, 0.025))
       {"QNORM(0.5 || 0.975 || 0.025)", vtVector, 0, {0, 1.959963984540054, -1.959963984540054}, 1e-14},
       {"RAIZ(-1)", vtNumeric, 0, {Miss}, 0},
@@ -190,6 +197,25 @@ TEST_F(EvalFixture, RandomBuildersAndRangeErrors) {
   EXPECT_THROW(Eval("I(-1)"), ERangeError);
   EXPECT_THROW(Eval("I(10 ## 10)"), ERangeError);
   EXPECT_THROW(Eval("QNORM(V)"), ERangeError);   // 1, 2, 3 are no probabilities
+}
+
+TEST_F(EvalFixture, BuildersGiveTheirShapes) {
+  struct TCase {
+    const char* Text;
+    int Rows, Cols;
+  };
+  const std::vector<TCase> Cases{
+      {"HELMERT(3)", 3, 4}, {"CONTROLE(3)", 3, 4}, {"PERFIL(3)", 3, 4}, {"IND(3)", 3, 4},
+      {"CMEDIA(3)", 3, 4}, {"EXPER(3)", 3, 2}, {"POLORT(V)", 3, 4}, {"I(0)", 0, 0},
+      {"HILBERT(3.9)", 3, 3},   // orders are truncated
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    TEvalResult& R = Eval(C.Text);
+    ASSERT_EQ(R.Kind(), vtMatrix);
+    EXPECT_EQ(R.AsMatrix()->GetNRows(), C.Rows);
+    EXPECT_EQ(R.AsMatrix()->GetNCols(), C.Cols);
+  }
 }
 
 TEST_F(EvalFixture, FailingFunctionsGiveTheirCodes) {
