@@ -21,6 +21,7 @@
 class TqxMatrix;
 class TqxGeneral;  // result tables of the column statistics
 class TBaseSpreadSheetBook;   // BaseSpreadSheetBook.h
+class TBaseSheet;
 class TXML_Writer;            // qxXMLWriter.h
 class TqxCVec;                // qxCVec.h
 struct _xmlNode;              // libxml2's node (xmlNode), as MSXML4.h hands it out
@@ -424,6 +425,11 @@ protected:
   // as it is); the header of column j (its name, or "Col" + j without a name list).
   std::string CenterLine(const std::string& Line) const;
   std::string ColHeaderText(int j) const;
+
+  // ---- Shared by the sheet fills of the kinds and the data set --------------------------------
+  // The book caption " " + Name (" Sem Nome") + " - " + label, then the column headers centred
+  // and bold in row 1, columns 2..NCols+1.
+  void WriteSheetFrame(TBaseSpreadSheetBook& Book, TBaseSheet& Sheet) const;
 
 private:
   int FLockCount = 0;
