@@ -4,6 +4,7 @@
 #include "qxMatrix.h"
 
 class TqxDiagonal;
+class TqxSymmetric;  // qxSymmetric.h
 
 class TqxGeneral : public TqxMatrix {
 public:
@@ -81,6 +82,16 @@ public:
   // QL with implicit shifts on the tridiagonal d, e: eigenvalues into d (e is destroyed); with
   // WantVectors the rotations are applied to the matrix's columns. 1101 after 30 iterations.
   void TriDiagQL(TqxDFVec& d, TqxDFVec& e, std::int16_t& ErrCode, bool WantVectors);
+
+  // ---- Corrected sums of squares and products (qxCrossProducts.cpp) ------------------------------
+  // One-pass updating over the rows without a missing value in the listed columns: a new
+  // symmetric matrix of order Len(Cols) of corrected sums of squares and products, Means a new
+  // vector of the column means, N the rows used. A column outside 1..NCols raises ERangeError.
+  std::unique_ptr<TqxSymmetric> SSPMatrix(const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means, int& N) const;
+  // The same with the weights of column WeightCol; a row whose weight is missing or not above 0
+  // is left out. SumW the sum of the weights used; Means the weighted means.
+  std::unique_ptr<TqxSymmetric> WeightedSSPMatrix(const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means,
+                                                  int WeightCol, double& SumW, int& N) const;
 };
 
 // Registers the maker of the empty general matrix as kind 0 with the kind registry.

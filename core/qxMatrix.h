@@ -191,6 +191,24 @@ public:
   // True when column Col is non-decreasing (Ascending) or non-increasing.
   bool ColIsSorted(int Col, bool Ascending) const;
 
+  // ---- Group runs and constant columns (qxCrossProducts.cpp) ----------------------------------
+  // The run of rows from Row whose key columns all equal row Row's within 1E-11 (rows ordered by
+  // the keys): a new vector of the k key values, the r response means and the r counts (count s
+  // of the non-missing values of response s; a mean over no value is MissValue). Row ends on the
+  // first row of the next run; nullptr when Row > NRows. Columns outside 1..NCols: ERangeError.
+  std::unique_ptr<TqxDFVec> NextGroupMeans(const TqxLIVec& Keys, const TqxLIVec& Responses, int& Row) const;
+  // The same run, counting only rows without a missing response: a new vector of the keys, the
+  // group means and the group count j. Each counted row also adds 1 to Total, updates
+  // OverallMeans (one per response) and accumulates the total corrected sums of squares into
+  // AccumSquares (element s) when SquaresOnly is set and ForceProducts clear, otherwise the
+  // corrected products into the lower triangle of AccumProducts (s, u), u <= s. The accumulator
+  // chosen must be given (else ERangeError).
+  std::unique_ptr<TqxDFVec> NextGroupMoments(const TqxLIVec& Keys, const TqxLIVec& Responses, bool SquaresOnly,
+                                             bool ForceProducts, int& Total, int& Row, TqxVec* AccumSquares,
+                                             TqxMatrix* AccumProducts, TqxVec& OverallMeans) const;
+  // True when every element of column j equals row 1's within 1E-11 (so for 0 or 1 rows).
+  bool ColIsConstant(int j) const;
+
   // ---- Print format -------------------------------------------------------------------------
   std::uint8_t GetColWidth() const noexcept { return FColWidth; }
   void SetColWidth(std::uint8_t W) noexcept { FColWidth = W; }
@@ -225,6 +243,55 @@ public:
 
   TqxMatrixChangeEvent OnChange;
   TqxElementColorEvent OnElementColor;
+
+  // ---- Whole-matrix operations and element functions (qxMatrixFuncs.cpp) ---------------------
+  // They work through Get and Set, so every kind has them. Results are new general matrices
+  // owned by the caller unless said otherwise. Operations with NewMatrix work in place on a
+  // general matrix (kind 0) without NewMatrix and then return an empty pointer; otherwise on a
+  // new general copy, which they return. ErrCode is 0, or 501 when the operands do not fit (the
+  // result is then empty and nothing changes).
+
+  // Every element x := the scalar function of Code (function codes 0..20, 26, 58; 30 is the
+  // running sum in row order); any other code changes nothing.
+  std::unique_ptr<TqxMatrix> ElemFunction(std::uint8_t Code, bool NewMatrix);
+  // Len(RowIdx) x Len(ColIdx): (k, l) = A(RowIdx(k), ColIdx(l)), the chosen columns' names.
+  // Empty (no error code) when an index is not a row (column) number of the matrix.
+  std::unique_ptr<TqxMatrix> SubMatrix(const TqxVec& RowIdx, const TqxVec& ColIdx) const;
+  // Symmetric block on the diagonal from (From, From), of order min(NRows - From + 1,
+  // NCols - From + 1, Count) (at least 0); the columns' names name rows and columns. Empty when
+  // From is not a row of the matrix.
+  std::unique_ptr<TqxMatrix> SymSubMatrix(int From, int Count) const;
+  // A general copy followed by B's rows (values and names); needs B.NCols = NCols.
+  std::unique_ptr<TqxMatrix> AppendRows(const TqxMatrix& B, std::int16_t& ErrCode) const;
+  // A's columns then B's, named as A, rows named as A's; B's unnamed columns are "Col" + their
+  // position in the result. Needs B.NRows = NRows.
+  std::unique_ptr<TqxMatrix> AppendCols(const TqxMatrix& B, std::int16_t& ErrCode) const;
+  // One more row (column) of X, first or last; names kept, the new column named "Col" + position.
+  std::unique_ptr<TqxMatrix> AddScalarRow(bool AtTop, double X) const;
+  std::unique_ptr<TqxMatrix> AddScalarCol(bool AtLeft, double X) const;
+  // v becomes the first or last row (needs Len(v) = NCols); the matrix takes v over (v is left
+  // empty), except on failure, where the caller keeps it.
+  std::unique_ptr<TqxMatrix> AddVecRow(std::unique_ptr<TqxDFVec>& v, bool NewMatrix, bool AtTop,
+                                       std::int16_t& ErrCode);
+  // A copy of v as the first or last column, named after v when v has a name (needs
+  // Len(v) = NRows).
+  std::unique_ptr<TqxMatrix> AddVecCol(const TqxVec& v, bool AtLeft, std::int16_t& ErrCode) const;
+  // Every element := its rank over the whole matrix (ties: mean rank), row by row.
+  std::unique_ptr<TqxMatrix> Ranks(bool NewMatrix);
+  // Every element := its position in the sorted order of all elements (missing stays missing).
+  std::unique_ptr<TqxMatrix> SortRanks(bool NewMatrix, bool Ascending);
+  // Same shape, filled row by row with all elements sorted.
+  std::unique_ptr<TqxMatrix> SortElements(bool Ascending) const;
+  // Op(X, a) = 1 for every element a / for some element (Op a comparison code 5..10, X the left
+  // operand); another code, or a matrix without elements, gives false.
+  bool AllCompare(std::uint8_t Op, double X) const;
+  bool AnyCompare(std::uint8_t Op, double X) const;
+  // The row r >= i with the largest |A(r, j)|, the first on ties (i when none is larger).
+  int PivotRow(int i, int j) const;
+  // Reduced row echelon form (partial pivoting; |x| below 1E-11 counts as zero).
+  std::unique_ptr<TqxMatrix> Echelon(bool NewMatrix);
+  // All NRows·NCols elements row by row, whatever the kind stores.
+  std::unique_ptr<TqxDFVec> ElementsToVector() const;
 
   // ---- Algebra: products, element-wise operations, conversions (qxMatrixProd.cpp) ------------
   // Results are new matrices and vectors owned by the caller; an operation that worked in place

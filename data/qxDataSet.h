@@ -192,7 +192,8 @@ public:
   int NextColBlock(int& Cursor) const override;
   // The "Variables" block in place of the column names.
   void ColsToXML(TXML_Writer& Writer) const override;
-  // The structure's FromXML; NCols := the element children less one.
+  // The structure's FromXML; NCols follows the columns (the element children less one when the
+  // data set had none).
   void ColNamesFromXML(const _xmlNode* Node) override;
   // Caption, "Obs." in the active cell, names bold and centred in row 1, every row with its
   // display values (numbers with 2 decimals), fonts other than "Arial" 10 plain applied.

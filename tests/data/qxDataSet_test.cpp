@@ -131,6 +131,9 @@ TEST(qxDataSet, ColumnsAddedAppendedAndDeletedKeepTheMatrixInStep) {
   DS->SetColName(3, " altura_em_centimetros ");   // 21 characters > Size 10
   EXPECT_EQ(DS->GetColName(3), "altura_em_centimetros");
   EXPECT_EQ(DS->GetCol(3)->GetSize(), 23);
+  DS->SetColName(2, std::string(300, 'n'));        // 302 does not fit a byte: the widest width
+  EXPECT_EQ(DS->GetCol(2)->GetSize(), 255);
+  DS->SetColName(2, "sexo");
   EXPECT_THROW(DS->SetColName(5, "w"), Exception);
   EXPECT_EQ(DS->GetColName(9), "Índice de coluna incorreto");
 
