@@ -389,11 +389,7 @@ void TqxMatrix::NotifyChange(TqxMatrixChanges Changes) {
 }
 
 int MatrixChangeMessageId() {
-  static const int Id = [] {
-    TMessageManager& Bus = GetMessageManager();
-    const int Known = Bus.GetMessageId("qxm_MatrixChange");
-    return Known >= 0 ? Known : Bus.RegisterMessage("qxm_MatrixChange");
-  }();
+  static const int Id = GetMessageManager().RegisterOrGetMessageId("qxm_MatrixChange");
   return Id;
 }
 
