@@ -296,13 +296,7 @@ void TqxDiagonal::ShowInBook(TBaseSpreadSheetBook& Book) const {
   TBaseSheet& Sheet = Book.GetActiveSheet();
   Sheet.SetShowHeaders(false);
   const TSheetFillGuard Guard(Book);
-  std::string Caption = " " + (GetName().empty() ? std::string("Sem Nome") : GetName());
-  if (!GetMLab().empty()) Caption += " - " + GetMLab();
-  Book.SetCaption(Caption);
-  for (int j = 1; j <= GetNCols(); ++j) {
-    Sheet.WriteTextCentered(1, j + 1, ColHeaderText(j));
-    Sheet.SetBold(1, j + 1);
-  }
+  WriteSheetFrame(Book, Sheet);
   Sheet.WriteTextBold(2, 1, true, "Diag");
   for (int i = 1; i <= GetNRows(); ++i) Sheet.WriteTextCentered(2, i + 1, GetAsString(i, i));
 }

@@ -21,9 +21,11 @@
 class TqxMatrix;
 class TqxGeneral;  // result tables of the column statistics
 class TBaseSpreadSheetBook;   // BaseSpreadSheetBook.h
+class TBaseSheet;
 class TXML_Writer;            // qxXMLWriter.h
 class TqxCVec;                // qxCVec.h
 struct _xmlNode;              // libxml2's node (xmlNode), as MSXML4.h hands it out
+class TqxTriangular;
 
 // Kind codes, written as the kind of the binary file.
 enum TqxMatrixKind : std::uint8_t {
@@ -189,6 +191,24 @@ public:
   // True when column Col is non-decreasing (Ascending) or non-increasing.
   bool ColIsSorted(int Col, bool Ascending) const;
 
+  // ---- Group runs and constant columns (qxCrossProducts.cpp) ----------------------------------
+  // The run of rows from Row whose key columns all equal row Row's within 1E-11 (rows ordered by
+  // the keys): a new vector of the k key values, the r response means and the r counts (count s
+  // of the non-missing values of response s; a mean over no value is MissValue). Row ends on the
+  // first row of the next run; nullptr when Row > NRows. Columns outside 1..NCols: ERangeError.
+  std::unique_ptr<TqxDFVec> NextGroupMeans(const TqxLIVec& Keys, const TqxLIVec& Responses, int& Row) const;
+  // The same run, counting only rows without a missing response: a new vector of the keys, the
+  // group means and the group count j. Each counted row also adds 1 to Total, updates
+  // OverallMeans (one per response) and accumulates the total corrected sums of squares into
+  // AccumSquares (element s) when SquaresOnly is set and ForceProducts clear, otherwise the
+  // corrected products into the lower triangle of AccumProducts (s, u), u <= s. The accumulator
+  // chosen must be given (else ERangeError).
+  std::unique_ptr<TqxDFVec> NextGroupMoments(const TqxLIVec& Keys, const TqxLIVec& Responses, bool SquaresOnly,
+                                             bool ForceProducts, int& Total, int& Row, TqxVec* AccumSquares,
+                                             TqxMatrix* AccumProducts, TqxVec& OverallMeans) const;
+  // True when every element of column j equals row 1's within 1E-11 (so for 0 or 1 rows).
+  bool ColIsConstant(int j) const;
+
   // ---- Print format -------------------------------------------------------------------------
   std::uint8_t GetColWidth() const noexcept { return FColWidth; }
   void SetColWidth(std::uint8_t W) noexcept { FColWidth = W; }
@@ -223,6 +243,55 @@ public:
 
   TqxMatrixChangeEvent OnChange;
   TqxElementColorEvent OnElementColor;
+
+  // ---- Whole-matrix operations and element functions (qxMatrixFuncs.cpp) ---------------------
+  // They work through Get and Set, so every kind has them. Results are new general matrices
+  // owned by the caller unless said otherwise. Operations with NewMatrix work in place on a
+  // general matrix (kind 0) without NewMatrix and then return an empty pointer; otherwise on a
+  // new general copy, which they return. ErrCode is 0, or 501 when the operands do not fit (the
+  // result is then empty and nothing changes).
+
+  // Every element x := the scalar function of Code (function codes 0..20, 26, 58; 30 is the
+  // running sum in row order); any other code changes nothing.
+  std::unique_ptr<TqxMatrix> ElemFunction(std::uint8_t Code, bool NewMatrix);
+  // Len(RowIdx) x Len(ColIdx): (k, l) = A(RowIdx(k), ColIdx(l)), the chosen columns' names.
+  // Empty (no error code) when an index is not a row (column) number of the matrix.
+  std::unique_ptr<TqxMatrix> SubMatrix(const TqxVec& RowIdx, const TqxVec& ColIdx) const;
+  // Symmetric block on the diagonal from (From, From), of order min(NRows - From + 1,
+  // NCols - From + 1, Count) (at least 0); the columns' names name rows and columns. Empty when
+  // From is not a row of the matrix.
+  std::unique_ptr<TqxMatrix> SymSubMatrix(int From, int Count) const;
+  // A general copy followed by B's rows (values and names); needs B.NCols = NCols.
+  std::unique_ptr<TqxMatrix> AppendRows(const TqxMatrix& B, std::int16_t& ErrCode) const;
+  // A's columns then B's, named as A, rows named as A's; B's unnamed columns are "Col" + their
+  // position in the result. Needs B.NRows = NRows.
+  std::unique_ptr<TqxMatrix> AppendCols(const TqxMatrix& B, std::int16_t& ErrCode) const;
+  // One more row (column) of X, first or last; names kept, the new column named "Col" + position.
+  std::unique_ptr<TqxMatrix> AddScalarRow(bool AtTop, double X) const;
+  std::unique_ptr<TqxMatrix> AddScalarCol(bool AtLeft, double X) const;
+  // v becomes the first or last row (needs Len(v) = NCols); the matrix takes v over (v is left
+  // empty), except on failure, where the caller keeps it.
+  std::unique_ptr<TqxMatrix> AddVecRow(std::unique_ptr<TqxDFVec>& v, bool NewMatrix, bool AtTop,
+                                       std::int16_t& ErrCode);
+  // A copy of v as the first or last column, named after v when v has a name (needs
+  // Len(v) = NRows).
+  std::unique_ptr<TqxMatrix> AddVecCol(const TqxVec& v, bool AtLeft, std::int16_t& ErrCode) const;
+  // Every element := its rank over the whole matrix (ties: mean rank), row by row.
+  std::unique_ptr<TqxMatrix> Ranks(bool NewMatrix);
+  // Every element := its position in the sorted order of all elements (missing stays missing).
+  std::unique_ptr<TqxMatrix> SortRanks(bool NewMatrix, bool Ascending);
+  // Same shape, filled row by row with all elements sorted.
+  std::unique_ptr<TqxMatrix> SortElements(bool Ascending) const;
+  // Op(X, a) = 1 for every element a / for some element (Op a comparison code 5..10, X the left
+  // operand); another code, or a matrix without elements, gives false.
+  bool AllCompare(std::uint8_t Op, double X) const;
+  bool AnyCompare(std::uint8_t Op, double X) const;
+  // The row r >= i with the largest |A(r, j)|, the first on ties (i when none is larger).
+  int PivotRow(int i, int j) const;
+  // Reduced row echelon form (partial pivoting; |x| below 1E-11 counts as zero).
+  std::unique_ptr<TqxMatrix> Echelon(bool NewMatrix);
+  // All NRows·NCols elements row by row, whatever the kind stores.
+  std::unique_ptr<TqxDFVec> ElementsToVector() const;
 
   // ---- Algebra: products, element-wise operations, conversions (qxMatrixProd.cpp) ------------
   // Results are new matrices and vectors owned by the caller; an operation that worked in place
@@ -386,6 +455,28 @@ public:
   // NCols := the number of element children of Node; their texts become the column names
   // (a new list, replacing any earlier one).
   virtual void ColNamesFromXML(const _xmlNode* Node);
+  // ---- Sweeping, orthonormalisation, projections, pseudo-inverse (qxMatrixInv.cpp,
+  // qxGramSchmidt.cpp, qxEigen.cpp) ---------------------------------------------------------------
+  // The sweep operator on pivot k in place: a pivot below Tol (signed, absolute) clears row and
+  // column k. The general kind supplies it; the base raises EAbstractError.
+  virtual void Sweep(int k, double Tol);
+  // A new general matrix of this size whose columns are this one's orthonormalised by classical
+  // Gram-Schmidt (missing values skipped in the norms). A column of norm 0 raises EMathError.
+  std::unique_ptr<TqxGeneral> GramSchmidt() const;
+  // The columns become orthonormal columns Q in place, and R a new triangular matrix of order
+  // NCols holding R' (A = Q R'). ErrCode 503 and R empty at a column of squared norm <= 1E-8
+  // (earlier columns stay transformed); 501 for a kind whose storage cannot hold Q (kinds 1..5).
+  void GramSchmidtDecomp(std::unique_ptr<TqxTriangular>& R, std::int16_t& ErrCode);
+  // The same with the inner products weighted by row 1 of W (W.NCols = NRows, else 501).
+  void WGramSchmidtDecomp(const TqxMatrix& W, std::unique_ptr<TqxTriangular>& R, std::int16_t& ErrCode);
+  // The symmetric P = A (A'A)^-1 A' of order NRows; empty when A'A does not invert (tolerance
+  // 1E-8, absolute: it does not scale with the data).
+  std::unique_ptr<TqxMatrix> ProjectionMatrix() const;
+  // The symmetric I - P; empty when P is.
+  std::unique_ptr<TqxMatrix> ResidualProjection() const;
+  // The Moore-Penrose pseudo-inverse (NCols x NRows) through the singular value decomposition,
+  // singular values below 1E-8 of the largest taken as 0; empty when the decomposition fails.
+  std::unique_ptr<TqxGeneral> PseudoInverse() const;
 
 protected:
   // No rows; Version "1.0"; Col1..ColN names when NCols > 0; the empty label (so Modified).
@@ -401,6 +492,11 @@ protected:
   // as it is); the header of column j (its name, or "Col" + j without a name list).
   std::string CenterLine(const std::string& Line) const;
   std::string ColHeaderText(int j) const;
+
+  // ---- Shared by the sheet fills of the kinds and the data set --------------------------------
+  // The book caption " " + Name (" Sem Nome") + " - " + label, then the column headers centred
+  // and bold in row 1, columns 2..NCols+1.
+  void WriteSheetFrame(TBaseSpreadSheetBook& Book, TBaseSheet& Sheet) const;
 
 private:
   int FLockCount = 0;

@@ -62,6 +62,12 @@ public:
   // B.NRows other than the order gives 501 with both matrices unchanged.
   void Solve(TqxMatrix& B, std::int16_t& ErrCode) override;
 
+  // ---- Added with the cross products (qxCrossProducts.cpp) ------------------------------------
+  // A covariance or cross-product matrix becomes the correlation matrix in place: each element
+  // below the diagonal divided by the square root of its two diagonal elements (missing-aware,
+  // so a zero or negative variance gives MissValue), then the diagonal set to 1.
+  void CovToCorr();
+
 private:
   // B'·A·B (Transposed) or B·A·B', with the dimension check.
   std::unique_ptr<TqxMatrix> Congruence(const TqxMatrix& B, bool Transposed, std::int16_t& ErrCode) const;

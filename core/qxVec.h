@@ -27,6 +27,8 @@ struct TqxFont {
   int Size = 10;
   bool Bold = false;
   bool Italic = false;
+  // Added for the data-set columns' fonts: the colour as 0xRRGGBB (0, black, by default).
+  std::uint32_t Color = 0;
 };
 
 // One-dimensional data interface through which chart series and sheets read and write values.

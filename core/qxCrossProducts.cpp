@@ -1,0 +1,282 @@
+#include "qxCrossProducts.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "qxConstTypes.h"
+#include "qxExceptions.h"
+#include "qxFuncoesDeEscalares.h"
+#include "qxGlib.h"
+#include "qxSymmetric.h"
+
+namespace {
+
+void CheckCol(const char* Routine, const TqxMatrix& M, int Col) {
+  if (Col < 1 || Col > M.GetNCols())
+    throw ERangeError(std::string(Routine) + ": Índice de Coluna inválido [" + std::to_string(Col) + "]");
+}
+
+std::vector<int> ColumnList(const char* Routine, const TqxMatrix& M, const TqxLIVec& Cols) {
+  std::vector<int> List(static_cast<std::size_t>(Cols.GetLen()));
+  for (int k = 1; k <= Cols.GetLen(); ++k) {
+    List[static_cast<std::size_t>(k - 1)] = Cols.GetInt(k);
+    CheckCol(Routine, M, Cols.GetInt(k));
+  }
+  return List;
+}
+
+// The updating pass shared by the plain and the weighted cross products. The running means and
+// sums are kept in long double and stored as Double at the end.
+std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means,
+                                        int WeightCol, double& SumW, int& N) {
+  const char* Routine = WeightCol > 0 ? "WeightedSSPMatrix" : "SSPMatrix";
+  const std::vector<int> C = ColumnList(Routine, M, Cols);
+  if (WeightCol > 0) CheckCol(Routine, M, WeightCol);
+  const std::size_t p = C.size();
+  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L);
+  long double SW = 0.0L;
+  N = 0;
+  for (int i = 1; i <= M.GetNRows(); ++i) {
+    const TqxDFVec& Row = *M.GetRow(i);
+    if (Row.AnyMissingAt(Cols)) continue;
+    long double w = 1.0L;
+    if (WeightCol > 0) {
+      const double W = Row.Get(WeightCol);
+      if (::IsMissValue(W) || !(W > 0.0)) continue;
+      w = W;
+    }
+    ++N;
+    SW += w;
+    for (std::size_t j = 0; j < p; ++j) {
+      d[j] = w * (static_cast<long double>(Row.Get(C[j])) - m[j]);
+      m[j] += d[j] / SW;
+      // (x(k) - m(k)) with m(k) already updated for k <= j.
+      long double* Sj = &S[j * (j + 1) / 2];
+      for (std::size_t k = 0; k <= j; ++k) Sj[k] += d[j] * (static_cast<long double>(Row.Get(C[k])) - m[k]);
+    }
+  }
+  auto Result = std::make_unique<TqxSymmetric>(static_cast<int>(p));
+  Means = std::make_unique<TqxDFVec>(static_cast<int>(p));
+  for (std::size_t j = 0; j < p; ++j) {
+    Means->Set(static_cast<int>(j + 1), static_cast<double>(m[j]));
+    for (std::size_t k = 0; k <= j; ++k)
+      Result->Set(static_cast<int>(j + 1), static_cast<int>(k + 1), static_cast<double>(S[j * (j + 1) / 2 + k]));
+  }
+  SumW = static_cast<double>(SW);
+  return Result;
+}
+
+bool KeysEqual(const TqxMatrix& M, int Row, const std::vector<int>& Keys, const std::vector<double>& Values) {
+  for (std::size_t k = 0; k < Keys.size(); ++k)
+    if (!FloatEquals(M.Get(Row, Keys[k]), Values[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string CrossProductColName(const TqxMatrix& A, int j) {
+  if (A.GetKind() == mkDataSet || (A.GetColNames() && j >= 1 && j <= static_cast<int>(A.GetColNames()->size())))
+    return A.GetColName(j);
+  return "Col" + std::to_string(j);
+}
+
+// ---- Corrected sums of squares and products --------------------------------------------------
+
+std::unique_ptr<TqxSymmetric> TqxGeneral::SSPMatrix(const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means,
+                                                    int& N) const {
+  double SumW = 0.0;
+  return UpdateSSP(*this, Cols, Means, 0, SumW, N);
+}
+
+std::unique_ptr<TqxSymmetric> TqxGeneral::WeightedSSPMatrix(const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means,
+                                                            int WeightCol, double& SumW, int& N) const {
+  if (WeightCol < 1) CheckCol("WeightedSSPMatrix", *this, WeightCol);
+  return UpdateSSP(*this, Cols, Means, WeightCol, SumW, N);
+}
+
+void TqxSymmetric::CovToCorr() {
+  const int n = GetNRows();
+  std::vector<double> Diag(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) Diag[static_cast<std::size_t>(i - 1)] = Get(i, i);
+  // Missing-aware: a zero or negative variance gives MissValue for that column's correlations.
+  for (int i = 2; i <= n; ++i)
+    for (int j = 1; j < i; ++j)
+      Set(i, j, ScalarDiv(Get(i, j), ScalarSqrt(ScalarMul(Diag[static_cast<std::size_t>(i - 1)],
+                                                          Diag[static_cast<std::size_t>(j - 1)]))));
+  for (int i = 1; i <= n; ++i) Set(i, i, 1.0);
+}
+
+// ---- Group runs ------------------------------------------------------------------------------
+
+std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMeans(const TqxLIVec& Keys, const TqxLIVec& Responses, int& Row) const {
+  if (Row > GetNRows()) return nullptr;
+  if (Row < 1) throw ERangeError("NextGroupMeans: Índice de Linha inválido [" + std::to_string(Row) + "]");
+  const std::vector<int> K = ColumnList("NextGroupMeans", *this, Keys);
+  const std::vector<int> R = ColumnList("NextGroupMeans", *this, Responses);
+  const int k = static_cast<int>(K.size()), r = static_cast<int>(R.size());
+  auto Result = std::make_unique<TqxDFVec>(k + 2 * r);
+  std::vector<double> KeyValues(K.size());
+  for (int a = 0; a < k; ++a) {
+    KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
+    Result->Set(a + 1, KeyValues[static_cast<std::size_t>(a)]);
+  }
+  std::vector<double> Mean(R.size(), 0.0);
+  std::vector<int> Count(R.size(), 0);
+  while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
+    for (std::size_t s = 0; s < R.size(); ++s) {
+      const double x = Get(Row, R[s]);
+      if (::IsMissValue(x)) continue;
+      ++Count[s];
+      Mean[s] += (x - Mean[s]) / Count[s];
+    }
+    ++Row;
+  }
+  for (int s = 0; s < r; ++s) {
+    Result->Set(k + s + 1, Count[static_cast<std::size_t>(s)] > 0 ? Mean[static_cast<std::size_t>(s)] : MissValue);
+    Result->Set(k + r + s + 1, Count[static_cast<std::size_t>(s)]);
+  }
+  return Result;
+}
+
+std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMoments(const TqxLIVec& Keys, const TqxLIVec& Responses,
+                                                      bool SquaresOnly, bool ForceProducts, int& Total, int& Row,
+                                                      TqxVec* AccumSquares, TqxMatrix* AccumProducts,
+                                                      TqxVec& OverallMeans) const {
+  if (Row > GetNRows()) return nullptr;
+  if (Row < 1) throw ERangeError("NextGroupMoments: Índice de Linha inválido [" + std::to_string(Row) + "]");
+  const std::vector<int> K = ColumnList("NextGroupMoments", *this, Keys);
+  const std::vector<int> R = ColumnList("NextGroupMoments", *this, Responses);
+  const int k = static_cast<int>(K.size()), r = static_cast<int>(R.size());
+  const bool Products = !SquaresOnly || ForceProducts;
+  if (OverallMeans.GetLen() < r || (Products && (!AccumProducts || AccumProducts->GetNRows() < r)) ||
+      (!Products && (!AccumSquares || AccumSquares->GetLen() < r)))
+    throw ERangeError("NextGroupMoments: acumulador ausente ou de tamanho inválido");
+  auto Result = std::make_unique<TqxDFVec>(k + r + 1);
+  std::vector<double> KeyValues(K.size());
+  for (int a = 0; a < k; ++a) {
+    KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
+    Result->Set(a + 1, KeyValues[static_cast<std::size_t>(a)]);
+  }
+  std::vector<double> x(R.size()), Mean(R.size(), 0.0);
+  int j = 0;
+  while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
+    bool AnyMissing = false;
+    for (std::size_t s = 0; s < R.size() && !AnyMissing; ++s) {
+      x[s] = Get(Row, R[s]);
+      AnyMissing = ::IsMissValue(x[s]);
+    }
+    ++Row;
+    if (AnyMissing) continue;
+    ++j;
+    ++Total;
+    for (int s = 1; s <= r; ++s) {
+      const double xs = x[static_cast<std::size_t>(s - 1)];
+      double& Ms = Mean[static_cast<std::size_t>(s - 1)];
+      Ms += (xs - Ms) / j;
+      const double w = xs - OverallMeans.Get(s);
+      OverallMeans.Set(s, OverallMeans.Get(s) + w / Total);
+      if (Products) {
+        for (int u = 1; u <= s; ++u)
+          AccumProducts->Set(s, u, AccumProducts->Get(s, u) +
+                                       (x[static_cast<std::size_t>(u - 1)] - OverallMeans.Get(u)) * w);
+      } else {
+        AccumSquares->Set(s, AccumSquares->Get(s) + w * ((Total - 1.0) / Total) * w);
+      }
+    }
+  }
+  for (int s = 0; s < r; ++s) Result->Set(k + s + 1, Mean[static_cast<std::size_t>(s)]);
+  Result->Set(k + r + 1, j);
+  return Result;
+}
+
+bool TqxMatrix::ColIsConstant(int j) const {
+  CheckCol("ColIsConstant", *this, j);
+  if (GetNRows() < 2) return true;
+  const double First = Get(1, j);
+  for (int i = 2; i <= GetNRows(); ++i)
+    if (!FloatEquals(Get(i, j), First)) return false;
+  return true;
+}
+
+// ---- Pearce condition ------------------------------------------------------------------------
+
+namespace {
+
+bool AllEqualFirst(const TqxGeneral& M) {
+  for (int j = 2; j <= M.GetNCols(); ++j)
+    if (!FloatEquals(M.Get(1, j), M.Get(1, 1))) return false;
+  return true;
+}
+
+std::string RowNameOf(const TqxMatrix& A, int i) {
+  const std::string Name = i <= A.RowCount() ? A.GetRowName(i) : std::string();
+  return Name.empty() ? "L" + std::to_string(i) : Name;
+}
+
+// One row "Val_Conc" holding Value(a, b) for every pair a < b of 1..n, each column named by the
+// names of a and b joined by ".".
+template <class TValue, class TName>
+std::unique_ptr<TqxGeneral> PairTable(const char* Name, const char* Label, int n, TValue Value, TName NameOf) {
+  auto Table = std::make_unique<TqxGeneral>(1, n * (n - 1) / 2);
+  Table->SetName(Name);
+  Table->SetMLab(Label);
+  Table->SetRowName(1, "Val_Conc");
+  std::vector<std::string> Names;
+  for (int a = 1; a <= n; ++a)
+    for (int b = a + 1; b <= n; ++b) {
+      Names.push_back(NameOf(a) + "." + NameOf(b));
+      const double V = static_cast<double>(Value(a, b));
+      Table->Set(1, static_cast<int>(Names.size()), std::isfinite(V) ? V : MissValue);
+    }
+  Table->SetColNames(std::move(Names));
+  return Table;
+}
+
+}  // namespace
+
+void ComputePearceCondition(const TqxMatrix& A, std::unique_ptr<TqxGeneral>& ColRes,
+                            std::unique_ptr<TqxGeneral>& RowRes, bool& Proportional, bool& RowsEqual,
+                            bool& ColsEqual) {
+  const int r = A.GetNRows(), c = A.GetNCols();
+  std::vector<long double> s(static_cast<std::size_t>(r), 0.0L), t(static_cast<std::size_t>(c), 0.0L);
+  long double T = 0.0L;
+  for (int l = 1; l <= r; ++l)
+    for (int v = 1; v <= c; ++v) {
+      const long double a = A.Get(l, v);
+      s[static_cast<std::size_t>(l - 1)] += a;
+      t[static_cast<std::size_t>(v - 1)] += a;
+      T += a;
+    }
+  // Every concurrence value divides by these sums: a zero one has no defined condition.
+  for (int l = 1; l <= r; ++l)
+    if (s[static_cast<std::size_t>(l - 1)] == 0.0L)
+      throw EMathError("Condição de Pearce: a soma da linha " + std::to_string(l) + " é zero");
+  for (int v = 1; v <= c; ++v)
+    if (t[static_cast<std::size_t>(v - 1)] == 0.0L)
+      throw EMathError("Condição de Pearce: a soma da coluna " + std::to_string(v) + " é zero");
+
+  auto Cols = PairTable("Pearce_Col", "Condição de Pearce aplicada às colunas", c, [&](int k, int e) {
+    long double Sum = 0.0L;
+    for (int l = 1; l <= r; ++l)
+      Sum += static_cast<long double>(A.Get(l, k)) * A.Get(l, e) / s[static_cast<std::size_t>(l - 1)];
+    return Sum;
+  }, [&](int k) { return CrossProductColName(A, k); });
+  auto Rows = PairTable("Pearce_Lin", "Condição de Pearce aplicada às linhas", r, [&](int o, int u) {
+    long double Sum = 0.0L;
+    for (int v = 1; v <= c; ++v)
+      Sum += static_cast<long double>(A.Get(o, v)) * A.Get(u, v) / t[static_cast<std::size_t>(v - 1)];
+    return Sum;
+  }, [&](int o) { return RowNameOf(A, o); });
+
+  // A zero total (row sums that cancel) admits no proportional table.
+  Proportional = T != 0.0L;
+  for (int v = 1; v <= r && Proportional; ++v)
+    for (int w = 1; w <= c && Proportional; ++w)
+      Proportional = FloatEquals(A.Get(v, w), static_cast<double>(s[static_cast<std::size_t>(v - 1)] *
+                                                                   t[static_cast<std::size_t>(w - 1)] / T));
+  ColsEqual = AllEqualFirst(*Cols);
+  RowsEqual = AllEqualFirst(*Rows);
+  ColRes = std::move(Cols);
+  RowRes = std::move(Rows);
+}

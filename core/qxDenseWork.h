@@ -1,0 +1,45 @@
+#pragma once
+// A dense row-major work copy of a matrix for the decompositions: loaded through Get, computed
+// on in Doubles, written back through Set. Each element is stored as a Double between steps,
+// exactly as when the algorithms work on the matrix element by element, only faster.
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "qxMatrix.h"
+
+class TqxDenseWork {
+public:
+  TqxDenseWork(int NRows, int NCols)
+      : FM(NRows), FN(NCols), FA(static_cast<std::size_t>(NRows) * static_cast<std::size_t>(NCols), 0.0) {}
+  // Rows 1..NRows and columns 1..NCols of Src.
+  explicit TqxDenseWork(const TqxMatrix& Src) : TqxDenseWork(Src.GetNRows(), Src.GetNCols()) {
+    for (int i = 1; i <= FM; ++i)
+      for (int j = 1; j <= FN; ++j) (*this)(i, j) = Src.Get(i, j);
+  }
+
+  int NRows() const noexcept { return FM; }
+  int NCols() const noexcept { return FN; }
+  // Element (i, j), 1-based; no range check (the callers' loops stay inside).
+  double& operator()(int i, int j) noexcept {
+    return FA[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(FN) + static_cast<std::size_t>(j - 1)];
+  }
+  double operator()(int i, int j) const noexcept {
+    return FA[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(FN) + static_cast<std::size_t>(j - 1)];
+  }
+  void SwapRows(int r, int s) noexcept {
+    for (int j = 1; j <= FN; ++j) std::swap((*this)(r, j), (*this)(s, j));
+  }
+  void SwapCols(int c, int d) noexcept {
+    for (int i = 1; i <= FM; ++i) std::swap((*this)(i, c), (*this)(i, d));
+  }
+  // Every element back into Dst (of at least this size) through Set.
+  void StoreTo(TqxMatrix& Dst) const {
+    for (int i = 1; i <= FM; ++i)
+      for (int j = 1; j <= FN; ++j) Dst.Set(i, j, (*this)(i, j));
+  }
+
+private:
+  int FM, FN;
+  std::vector<double> FA;
+};

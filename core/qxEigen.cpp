@@ -1,0 +1,561 @@
+// Householder tridiagonalisation with the QL algorithm (eigen systems of symmetric matrices),
+// the Golub-Reinsch singular value decomposition, the pseudo-inverse and least squares by it.
+// The convergence tests compare Doubles: a value is negligible when adding it to a reference
+// Double leaves the reference unchanged.
+#include "qxEigen.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "qxDenseWork.h"
+#include "qxDiagonal.h"
+#include "qxExceptions.h"
+#include "qxGlib.h"
+#include "qxMatrixProd.h"
+
+namespace {
+
+constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t ErrSVDNoConvergence = 502;
+constexpr std::int16_t ErrQLNoConvergence = 1101;
+constexpr int MaxIterations = 30;
+
+using Work = std::vector<double>;   // 1-based work vectors: element 0 unused
+
+// |x| + Ref == Ref, both held as Doubles.
+bool Negligible(double x, double Ref) {
+  const double Sum = std::fabs(x) + Ref;
+  return Sum == Ref;
+}
+
+void CheckFinite(const Work& v) {
+  for (double x : v)
+    if (!std::isfinite(x)) throw EMathError();
+}
+
+void CheckFinite(const TqxDenseWork& A) {
+  for (int i = 1; i <= A.NRows(); ++i)
+    for (int j = 1; j <= A.NCols(); ++j)
+      if (!std::isfinite(A(i, j))) throw EMathError();
+}
+
+// Householder reduction of the symmetric matrix held in the lower triangle of a.
+void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
+  const int n = a.NCols();
+  for (int i = n; i >= 2; --i) {
+    const int l = i - 1;
+    double h = 0.0;
+    if (l > 1) {
+      long double Sc = 0.0L;
+      for (int k = 1; k <= l; ++k) Sc += std::fabs(a(i, k));
+      const double Scale = static_cast<double>(Sc);
+      if (Scale == 0.0) {
+        e[static_cast<std::size_t>(i)] = a(i, l);
+      } else {
+        long double H = 0.0L;
+        for (int k = 1; k <= l; ++k) {
+          a(i, k) /= Scale;
+          H += static_cast<long double>(a(i, k)) * a(i, k);
+        }
+        h = static_cast<double>(H);
+        double f = a(i, l);
+        double g = -TransferSign(std::sqrt(h), f);
+        e[static_cast<std::size_t>(i)] = Scale * g;
+        h -= f * g;
+        a(i, l) = f - g;
+        long double F = 0.0L;
+        for (int j = 1; j <= l; ++j) {
+          if (WantVectors) a(j, i) = a(i, j) / h;
+          long double G = 0.0L;
+          for (int k = 1; k <= j; ++k) G += static_cast<long double>(a(j, k)) * a(i, k);
+          for (int k = j + 1; k <= l; ++k) G += static_cast<long double>(a(k, j)) * a(i, k);
+          g = static_cast<double>(G);
+          e[static_cast<std::size_t>(j)] = g / h;
+          F += static_cast<long double>(e[static_cast<std::size_t>(j)]) * a(i, j);
+        }
+        f = static_cast<double>(F);
+        const double hh = f / (h + h);
+        for (int j = 1; j <= l; ++j) {
+          f = a(i, j);
+          g = e[static_cast<std::size_t>(j)] - hh * f;
+          e[static_cast<std::size_t>(j)] = g;
+          for (int k = 1; k <= j; ++k) a(j, k) -= f * e[static_cast<std::size_t>(k)] + g * a(i, k);
+        }
+      }
+    } else {
+      e[static_cast<std::size_t>(i)] = a(i, l);
+    }
+    d[static_cast<std::size_t>(i)] = h;
+  }
+  if (n >= 1) {
+    e[1] = 0.0;
+    if (WantVectors) d[1] = 0.0;
+  }
+  if (!WantVectors) {
+    for (int i = 1; i <= n; ++i) d[static_cast<std::size_t>(i)] = a(i, i);
+    return;
+  }
+  for (int i = 1; i <= n; ++i) {
+    const int l = i - 1;
+    if (d[static_cast<std::size_t>(i)] != 0.0) {
+      for (int j = 1; j <= l; ++j) {
+        long double G = 0.0L;
+        for (int k = 1; k <= l; ++k) G += static_cast<long double>(a(i, k)) * a(k, j);
+        const double g = static_cast<double>(G);
+        for (int k = 1; k <= l; ++k) a(k, j) -= g * a(k, i);
+      }
+    }
+    d[static_cast<std::size_t>(i)] = a(i, i);
+    a(i, i) = 1.0;
+    for (int j = 1; j <= l; ++j) a(j, i) = a(i, j) = 0.0;
+  }
+}
+
+// QL with implicit shifts on the tridiagonal d, e; the rotations go to z's columns when z is
+// given. Returns 0 or 1101.
+std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* z) {
+  const int n = static_cast<int>(d.size()) - 1;
+  for (int i = 2; i <= n; ++i) e[static_cast<std::size_t>(i - 1)] = e[static_cast<std::size_t>(i)];
+  if (n >= 1) e[static_cast<std::size_t>(n)] = 0.0;
+  auto D = [&d](int i) -> double& { return d[static_cast<std::size_t>(i)]; };
+  auto E = [&e](int i) -> double& { return e[static_cast<std::size_t>(i)]; };
+  for (int l = 1; l <= n; ++l) {
+    int Iter = 0;
+    int m;
+    do {
+      for (m = l; m <= n - 1; ++m) {
+        const double dd = std::fabs(D(m)) + std::fabs(D(m + 1));
+        if (Negligible(E(m), dd)) break;
+      }
+      if (m != l) {
+        if (Iter == MaxIterations) return ErrQLNoConvergence;
+        ++Iter;
+        double g = (D(l + 1) - D(l)) / (2.0 * E(l));
+        double r = std::sqrt(g * g + 1.0);
+        g = D(m) - D(l) + E(l) / (g + TransferSign(r, g));
+        double s = 1.0, c = 1.0, p = 0.0;
+        for (int i = m - 1; i >= l; --i) {
+          double f = s * E(i);
+          const double b = c * E(i);
+          if (std::fabs(f) >= std::fabs(g)) {
+            c = g / f;
+            r = std::sqrt(c * c + 1.0);
+            E(i + 1) = f * r;
+            s = 1.0 / r;
+            c *= s;
+          } else {
+            s = f / g;
+            r = std::sqrt(s * s + 1.0);
+            E(i + 1) = g * r;
+            c = 1.0 / r;
+            s *= c;
+          }
+          g = D(i + 1) - p;
+          r = (D(i) - g) * s + 2.0 * c * b;
+          p = s * r;
+          D(i + 1) = g + p;
+          g = c * r - b;
+          if (z)
+            for (int k = 1; k <= z->NRows(); ++k) {
+              f = (*z)(k, i + 1);
+              (*z)(k, i + 1) = s * (*z)(k, i) + c * f;
+              (*z)(k, i) = c * (*z)(k, i) - s * f;
+            }
+        }
+        D(l) -= p;
+        E(l) = g;
+        E(m) = 0.0;
+      }
+    } while (m != l);
+  }
+  return 0;
+}
+
+void RotateCols(TqxDenseWork& A, int j, int i, double c, double s) {
+  for (int r = 1; r <= A.NRows(); ++r) {
+    const double x = A(r, j), z = A(r, i);
+    A(r, j) = x * c + z * s;
+    A(r, i) = z * c - x * s;
+  }
+}
+
+// Golub-Reinsch: a (m x n) becomes U, w (1..n) the singular values, v (n x n) V. Returns 0 or 502.
+std::int16_t SVDCore(TqxDenseWork& a, Work& w, TqxDenseWork& v) {
+  const int m = a.NRows(), n = a.NCols();
+  Work rv1(static_cast<std::size_t>(n) + 1, 0.0);
+  auto W = [&w](int i) -> double& { return w[static_cast<std::size_t>(i)]; };
+  auto RV = [&rv1](int i) -> double& { return rv1[static_cast<std::size_t>(i)]; };
+  double g = 0.0, Scale = 0.0, ANorm = 0.0;
+  int l = 1;
+  // Householder reduction to bidiagonal form.
+  for (int i = 1; i <= n; ++i) {
+    l = i + 1;
+    RV(i) = Scale * g;
+    g = 0.0;
+    Scale = 0.0;
+    if (i <= m) {
+      long double Sc = 0.0L;
+      for (int k = i; k <= m; ++k) Sc += std::fabs(a(k, i));
+      Scale = static_cast<double>(Sc);
+      if (Scale != 0.0) {
+        long double S = 0.0L;
+        for (int k = i; k <= m; ++k) {
+          a(k, i) /= Scale;
+          S += static_cast<long double>(a(k, i)) * a(k, i);
+        }
+        const double s = static_cast<double>(S);
+        const double f = a(i, i);
+        g = -TransferSign(std::sqrt(s), f);
+        const double h = f * g - s;
+        a(i, i) = f - g;
+        for (int j = l; j <= n; ++j) {
+          long double Sum = 0.0L;
+          for (int k = i; k <= m; ++k) Sum += static_cast<long double>(a(k, i)) * a(k, j);
+          const double ff = static_cast<double>(Sum) / h;
+          for (int k = i; k <= m; ++k) a(k, j) += ff * a(k, i);
+        }
+        for (int k = i; k <= m; ++k) a(k, i) *= Scale;
+      }
+    }
+    W(i) = Scale * g;
+    g = 0.0;
+    Scale = 0.0;
+    if (i <= m && i != n) {
+      long double Sc = 0.0L;
+      for (int k = l; k <= n; ++k) Sc += std::fabs(a(i, k));
+      Scale = static_cast<double>(Sc);
+      if (Scale != 0.0) {
+        long double S = 0.0L;
+        for (int k = l; k <= n; ++k) {
+          a(i, k) /= Scale;
+          S += static_cast<long double>(a(i, k)) * a(i, k);
+        }
+        const double s = static_cast<double>(S);
+        const double f = a(i, l);
+        g = -TransferSign(std::sqrt(s), f);
+        const double h = f * g - s;
+        a(i, l) = f - g;
+        for (int k = l; k <= n; ++k) RV(k) = a(i, k) / h;
+        for (int j = l; j <= m; ++j) {
+          long double Sum = 0.0L;
+          for (int k = l; k <= n; ++k) Sum += static_cast<long double>(a(j, k)) * a(i, k);
+          const double ss = static_cast<double>(Sum);
+          for (int k = l; k <= n; ++k) a(j, k) += ss * RV(k);
+        }
+        for (int k = l; k <= n; ++k) a(i, k) *= Scale;
+      }
+    }
+    ANorm = std::fmax(ANorm, std::fabs(W(i)) + std::fabs(RV(i)));
+  }
+  // Accumulation of the right-hand transformations.
+  for (int i = n; i >= 1; --i) {
+    if (i < n) {
+      if (g != 0.0) {
+        // Double division avoids a possible underflow.
+        for (int j = l; j <= n; ++j) v(j, i) = (a(i, j) / a(i, l)) / g;
+        for (int j = l; j <= n; ++j) {
+          long double Sum = 0.0L;
+          for (int k = l; k <= n; ++k) Sum += static_cast<long double>(a(i, k)) * v(k, j);
+          const double s = static_cast<double>(Sum);
+          for (int k = l; k <= n; ++k) v(k, j) += s * v(k, i);
+        }
+      }
+      for (int j = l; j <= n; ++j) v(i, j) = v(j, i) = 0.0;
+    }
+    v(i, i) = 1.0;
+    g = RV(i);
+    l = i;
+  }
+  // Accumulation of the left-hand transformations.
+  for (int i = std::min(m, n); i >= 1; --i) {
+    l = i + 1;
+    g = W(i);
+    for (int j = l; j <= n; ++j) a(i, j) = 0.0;
+    if (g != 0.0) {
+      g = 1.0 / g;
+      for (int j = l; j <= n; ++j) {
+        long double Sum = 0.0L;
+        for (int k = l; k <= m; ++k) Sum += static_cast<long double>(a(k, i)) * a(k, j);
+        const double f = (static_cast<double>(Sum) / a(i, i)) * g;
+        for (int k = i; k <= m; ++k) a(k, j) += f * a(k, i);
+      }
+      for (int j = i; j <= m; ++j) a(j, i) *= g;
+    } else {
+      for (int j = i; j <= m; ++j) a(j, i) = 0.0;
+    }
+    a(i, i) += 1.0;
+  }
+  // Diagonalisation of the bidiagonal form.
+  for (int k = n; k >= 1; --k) {
+    for (int Its = 1; Its <= MaxIterations; ++Its) {
+      bool Cancel = true;
+      int nm = 0;
+      for (l = k; l >= 1; --l) {
+        nm = l - 1;
+        // rv1(1) is always 0, so W(0) is never read.
+        if (Negligible(RV(l), ANorm)) {
+          Cancel = false;
+          break;
+        }
+        if (Negligible(W(nm), ANorm)) break;
+      }
+      if (Cancel) {
+        double c = 0.0, s = 1.0;
+        for (int i = l; i <= k; ++i) {
+          const double f = s * RV(i);
+          RV(i) = c * RV(i);
+          if (Negligible(f, ANorm)) break;
+          g = W(i);
+          const double h = Pythag(f, g);
+          W(i) = h;
+          c = g / h;
+          s = -f / h;
+          RotateCols(a, nm, i, c, s);
+        }
+      }
+      double z = W(k);
+      if (l == k) {
+        if (z < 0.0) {
+          W(k) = -z;
+          for (int j = 1; j <= n; ++j) v(j, k) = -v(j, k);
+        }
+        break;
+      }
+      if (Its == MaxIterations) return ErrSVDNoConvergence;
+      double x = W(l);
+      nm = k - 1;
+      double y = W(nm);
+      g = RV(nm);
+      double h = RV(k);
+      double f = ((y - z) * (y + z) + (g - h) * (g + h)) / (2.0 * h * y);
+      g = Pythag(f, 1.0);
+      f = ((x - z) * (x + z) + h * ((y / (f + TransferSign(g, f))) - h)) / x;
+      double c = 1.0, s = 1.0;
+      for (int j = l; j <= nm; ++j) {
+        const int i = j + 1;
+        g = RV(i);
+        y = W(i);
+        h = s * g;
+        g = c * g;
+        z = Pythag(f, h);
+        RV(j) = z;
+        c = f / z;
+        s = h / z;
+        f = x * c + g * s;
+        g = g * c - x * s;
+        h = y * s;
+        y *= c;
+        RotateCols(v, j, i, c, s);
+        z = Pythag(f, h);
+        W(j) = z;
+        if (z != 0.0) {   // a zero z keeps the previous rotation
+          c = f / z;
+          s = h / z;
+        }
+        f = c * g + s * y;
+        x = c * y - s * g;
+        RotateCols(a, j, i, c, s);
+      }
+      RV(l) = 0.0;
+      RV(k) = f;
+      W(k) = x;
+    }
+  }
+  return 0;
+}
+
+// Column k of A := old column Index(k).
+void PermuteDenseCols(TqxDenseWork& A, const TqxLIVec& Index) {
+  const TqxDenseWork Old(A);
+  for (int k = 1; k <= A.NCols(); ++k)
+    for (int i = 1; i <= A.NRows(); ++i) A(i, k) = Old(i, Index.GetInt(k));
+}
+
+std::unique_ptr<TqxDFVec> ToVec(const Work& x) {
+  const int n = static_cast<int>(x.size()) - 1;
+  auto V = std::make_unique<TqxDFVec>(n);
+  for (int i = 1; i <= n; ++i) V->Set(i, x[static_cast<std::size_t>(i)]);
+  return V;
+}
+
+void CheckSquareVectors(const TqxGeneral& A, const TqxDFVec& d, const TqxDFVec& e) {
+  const int n = A.GetNCols();
+  if (A.GetNRows() != n || d.GetLen() != n || e.GetLen() != n)
+    throw ERangeError("Dimensões incompatíveis na tridiagonalização");
+}
+
+}  // namespace
+
+double Pythag(double a, double b) {
+  const double AbsA = std::fabs(a), AbsB = std::fabs(b);
+  if (AbsB > AbsA) {
+    const double r = a / b;
+    return AbsB * std::sqrt(1.0 + r * r);
+  }
+  if (a != 0.0) {
+    const double r = b / a;
+    return AbsA * std::sqrt(1.0 + r * r);
+  }
+  return 0.0;
+}
+
+// ---- Eigen systems -----------------------------------------------------------------------------
+
+void TqxGeneral::Tridiagonalize(TqxDFVec& d, TqxDFVec& e, bool WantVectors) {
+  CheckSquareVectors(*this, d, e);
+  const int n = GetNCols();
+  TqxDenseWork A(*this);
+  Work D(static_cast<std::size_t>(n) + 1, 0.0), E(D);
+  Tred(A, D, E, WantVectors);
+  CheckFinite(A);
+  A.StoreTo(*this);
+  for (int i = 1; i <= n; ++i) {
+    d.Set(i, D[static_cast<std::size_t>(i)]);
+    e.Set(i, E[static_cast<std::size_t>(i)]);
+  }
+}
+
+void TqxGeneral::TriDiagQL(TqxDFVec& d, TqxDFVec& e, std::int16_t& ErrCode, bool WantVectors) {
+  CheckSquareVectors(*this, d, e);
+  const int n = GetNCols();
+  Work D(static_cast<std::size_t>(n) + 1, 0.0), E(D);
+  for (int i = 1; i <= n; ++i) {
+    D[static_cast<std::size_t>(i)] = d.Get(i);
+    E[static_cast<std::size_t>(i)] = e.Get(i);
+  }
+  TqxDenseWork Z = WantVectors ? TqxDenseWork(*this) : TqxDenseWork(0, 0);
+  ErrCode = TriQL(D, E, WantVectors ? &Z : nullptr);
+  CheckFinite(D);
+  CheckFinite(E);
+  CheckFinite(Z);
+  if (WantVectors) Z.StoreTo(*this);
+  for (int i = 1; i <= n; ++i) {
+    d.Set(i, D[static_cast<std::size_t>(i)]);
+    e.Set(i, E[static_cast<std::size_t>(i)]);
+  }
+}
+
+void TqxGeneral::Eigen(std::unique_ptr<TqxDiagonal>& Values, bool WantVectors, int& Rank, bool Sort, double Tol,
+                       std::int16_t& ErrCode) {
+  Values.reset();
+  ErrCode = 0;
+  Rank = 0;
+  const int n = GetNCols();
+  if (GetNRows() != n) {
+    ErrCode = ErrImproperDims;
+    return;
+  }
+  TqxDenseWork A(*this);
+  Work D(static_cast<std::size_t>(n) + 1, 0.0), E(D);
+  Tred(A, D, E, WantVectors);
+  ErrCode = TriQL(D, E, WantVectors ? &A : nullptr);
+  CheckFinite(A);
+  CheckFinite(D);
+  if (ErrCode != 0) {
+    if (WantVectors) A.StoreTo(*this);   // left partly transformed, as the iteration stopped
+    return;
+  }
+  std::unique_ptr<TqxDFVec> d = ToVec(D);
+  if (Sort) {
+    std::unique_ptr<TqxLIVec> Index = d->QuickSortIndex(false);
+    if (WantVectors) PermuteDenseCols(A, *Index);
+  }
+  Rank = n;
+  for (int i = 1; i <= n; ++i)
+    if (std::fabs(d->Get(i)) < Tol) --Rank;
+  // Without vectors the matrix keeps its values: the reduction's leftovers mean nothing.
+  if (WantVectors) A.StoreTo(*this);
+  Values = MakeDiagonal(std::move(d));
+}
+
+// ---- Singular value decomposition ----------------------------------------------------------------
+
+void SVDecompose(TqxGeneral& A, std::unique_ptr<TqxDiagonal>& W, std::unique_ptr<TqxGeneral>& V, int& Rank,
+                 std::int16_t& ErrCode, double Tol) {
+  const int n = A.GetNCols();
+  if (n > SVDMaxCols)
+    throw ERangeError("SVDecompose: a matriz tem mais de " + std::to_string(SVDMaxCols) + " colunas");
+  W.reset();
+  Rank = 0;
+  ErrCode = 0;
+  TqxDenseWork a(A), v(n, n);
+  Work w(static_cast<std::size_t>(n) + 1, 0.0);
+  ErrCode = SVDCore(a, w, v);
+  CheckFinite(a);
+  CheckFinite(v);
+  CheckFinite(w);
+  V = std::make_unique<TqxGeneral>(n, n);
+  if (ErrCode != 0) {
+    v.StoreTo(*V);
+    a.StoreTo(A);
+    return;
+  }
+  std::unique_ptr<TqxDFVec> Values = ToVec(w);
+  std::unique_ptr<TqxLIVec> Index = Values->QuickSortIndex(false);
+  PermuteDenseCols(v, *Index);
+  PermuteDenseCols(a, *Index);
+  v.StoreTo(*V);
+  a.StoreTo(A);
+  // Values below Tol times the largest do not count; neither does an exact 0, so that a zero
+  // matrix has rank 0 and nothing divides by it.
+  Rank = n;
+  while (Rank > 0) {
+    const double x = Values->Get(Rank);
+    if (x > 0.0 && !(x < Values->Get(1) * Tol)) break;
+    --Rank;
+  }
+  W = MakeDiagonal(std::move(Values));
+}
+
+std::unique_ptr<TqxGeneral> TqxMatrix::PseudoInverse() const {
+  const int m = GetNRows(), n = GetNCols();
+  auto U = std::make_unique<TqxGeneral>(m, n);
+  for (int i = 1; i <= m; ++i)
+    for (int j = 1; j <= n; ++j) U->Set(i, j, Get(i, j));
+  std::unique_ptr<TqxDiagonal> W;
+  std::unique_ptr<TqxGeneral> V;
+  int Rank = 0;
+  std::int16_t Err = 0;
+  // 1E-8 of the largest singular value: smaller ones are rounding noise of a rank deficiency.
+  SVDecompose(*U, W, V, Rank, Err, 1E-8);
+  if (Err != 0) return nullptr;
+  auto X = std::make_unique<TqxGeneral>(n, m);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= m; ++j) {
+      long double Sum = 0.0L;
+      for (int k = 1; k <= Rank; ++k)
+        Sum += static_cast<long double>(V->Get(i, k)) * U->Get(j, k) / W->Get(k, k);
+      X->Set(i, j, static_cast<double>(Sum));
+    }
+  return X;
+}
+
+void SVDLeastSquares(TqxGeneral& A, TqxMatrix& B, std::int16_t& ErrCode) {
+  ErrCode = 0;
+  const int m = A.GetNRows(), n = A.GetNCols();
+  // The solution has n rows: B must have room for them and must hold any value.
+  if (B.GetNRows() != m || m < n || DispatchKind(B) != mkGeneral) {
+    ErrCode = ErrImproperDims;
+    return;
+  }
+  std::unique_ptr<TqxDiagonal> D;
+  std::unique_ptr<TqxGeneral> V;
+  int r = 0;
+  SVDecompose(A, D, V, r, ErrCode, 1E-8);
+  if (ErrCode != 0) return;
+  const TqxDenseWork U(A), Vd(*V);
+  std::vector<double> t(static_cast<std::size_t>(r) + 1, 0.0);
+  for (int c = 1; c <= B.GetNCols(); ++c) {
+    for (int j = 1; j <= r; ++j) {
+      long double Sum = 0.0L;
+      for (int s = 1; s <= m; ++s) Sum += static_cast<long double>(U(s, j)) * B.Get(s, c);
+      t[static_cast<std::size_t>(j)] = static_cast<double>(Sum) / D->Get(j, j);
+    }
+    for (int s = 1; s <= n; ++s) {
+      long double Sum = 0.0L;
+      for (int j = 1; j <= r; ++j) Sum += static_cast<long double>(Vd(s, j)) * t[static_cast<std::size_t>(j)];
+      B.Set(s, c, static_cast<double>(Sum));
+    }
+  }
+}

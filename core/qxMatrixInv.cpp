@@ -1,0 +1,226 @@
+// Inversion by Gauss-Jordan elimination, Crout LU decomposition and solving, and the sweep
+// operator of the general kind. The algorithms work on a dense copy (qxDenseWork.h) that holds
+// each element as a Double between steps, and write it back; sums of products accumulate in
+// long double.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "qxDenseWork.h"
+#include "qxExceptions.h"
+#include "qxGeneral.h"
+#include "qxGlib.h"
+#include "qxMatrixProd.h"
+
+namespace {
+
+constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t ErrSingularInv = 1103;
+
+// A result beyond the Double range: the arithmetic fault the original raised at that point.
+void CheckFinite(const TqxDenseWork& A) {
+  for (int i = 1; i <= A.NRows(); ++i)
+    for (int j = 1; j <= A.NCols(); ++j)
+      if (!std::isfinite(A(i, j))) throw EMathError();
+}
+
+// Gauss-Jordan with full pivoting; returns 0 or 1103. On a zero pivot it stops at once and
+// leaves A partly transformed.
+std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
+  const int n = A.NCols();
+  std::int16_t Err = 0;
+  std::vector<int> PivCount(static_cast<std::size_t>(n) + 1, 0), RowOf(PivCount), ColOf(PivCount);
+  for (int Step = 1; Step <= n; ++Step) {
+    double Big = 0.0;
+    int r = 1, c = 1;
+    for (int j = 1; j <= n; ++j) {
+      if (PivCount[static_cast<std::size_t>(j)] == 1) continue;
+      for (int k = 1; k <= n; ++k) {
+        const int Count = PivCount[static_cast<std::size_t>(k)];
+        if (Count == 0) {
+          // ">=": the last of equal candidates wins; the pivot order fixes the rounding.
+          if (std::fabs(A(j, k)) >= Big) {
+            Big = std::fabs(A(j, k));
+            r = j;
+            c = k;
+          }
+        } else if (Count > 1) {
+          return ErrSingularInv;
+        }
+      }
+    }
+    ++PivCount[static_cast<std::size_t>(c)];
+    if (r != c) A.SwapRows(r, c);
+    RowOf[static_cast<std::size_t>(Step)] = r;
+    ColOf[static_cast<std::size_t>(Step)] = c;
+    const double Pivot = A(c, c);
+    if (std::fabs(Pivot) < Tol) Err = ErrSingularInv;
+    if (Pivot == 0.0) return ErrSingularInv;
+    const double PivInv = 1.0 / Pivot;
+    A(c, c) = 1.0;
+    for (int l = 1; l <= n; ++l) A(c, l) *= PivInv;
+    for (int m = 1; m <= n; ++m) {
+      if (m == c) continue;
+      const double f = A(m, c);
+      A(m, c) = 0.0;
+      for (int l = 1; l <= n; ++l) A(m, l) -= A(c, l) * f;
+    }
+  }
+  for (int l = n; l >= 1; --l)
+    if (RowOf[static_cast<std::size_t>(l)] != ColOf[static_cast<std::size_t>(l)])
+      A.SwapCols(RowOf[static_cast<std::size_t>(l)], ColOf[static_cast<std::size_t>(l)]);
+  return Err;
+}
+
+// Crout's method with implicit pivoting. Returns 0 or 1103 (an all-zero row: Perm is left
+// empty); PivotReplaced tells that a pivot within 1E-11 of 0 was replaced by 1.5E-9.
+std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& PivotReplaced) {
+  const int n = A.NCols();
+  D = 1;
+  PivotReplaced = false;
+  Perm.clear();
+  std::vector<double> Scale(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    double Big = 0.0;
+    for (int j = 1; j <= n; ++j) Big = std::fmax(Big, std::fabs(A(i, j)));
+    if (Big == 0.0) return ErrSingularInv;
+    Scale[static_cast<std::size_t>(i)] = 1.0 / Big;
+  }
+  std::vector<int> P(static_cast<std::size_t>(n) + 1, 0);
+  for (int j = 1; j <= n; ++j) {
+    for (int i = 1; i < j; ++i) {
+      long double Sum = A(i, j);
+      for (int k = 1; k < i; ++k) Sum -= static_cast<long double>(A(i, k)) * A(k, j);
+      A(i, j) = static_cast<double>(Sum);
+    }
+    double Big = 0.0;
+    int IMax = j;
+    for (int i = j; i <= n; ++i) {
+      long double Sum = A(i, j);
+      for (int k = 1; k < j; ++k) Sum -= static_cast<long double>(A(i, k)) * A(k, j);
+      A(i, j) = static_cast<double>(Sum);
+      // ">=": the last of equal scaled pivots wins, as the pivot order fixes the rounding.
+      const double Dum = Scale[static_cast<std::size_t>(i)] * std::fabs(A(i, j));
+      if (Dum >= Big) {
+        Big = Dum;
+        IMax = i;
+      }
+    }
+    if (IMax != j) {
+      A.SwapRows(IMax, j);
+      D = -D;
+      Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
+    }
+    P[static_cast<std::size_t>(j)] = IMax;
+    if (FloatEquals(A(j, j), 0.0)) {
+      A(j, j) = 1.5E-9;
+      PivotReplaced = true;
+    }
+    if (j != n) {
+      const double Pivot = A(j, j);
+      for (int i = j + 1; i <= n; ++i) A(i, j) /= Pivot;
+    }
+  }
+  Perm = std::move(P);
+  return 0;
+}
+
+}  // namespace
+
+void TqxGeneral::Inv(std::int16_t& ErrCode, double Tol) {
+  ErrCode = 0;
+  if (GetNRows() != GetNCols()) {
+    ErrCode = ErrImproperDims;
+    return;
+  }
+  TqxDenseWork A(*this);
+  ErrCode = GaussJordan(A, Tol);
+  CheckFinite(A);
+  A.StoreTo(*this);
+}
+
+void TqxGeneral::LUDecomp(std::unique_ptr<TqxLIVec>& Perm, int& D, std::int16_t& ErrCode, bool& PivotReplaced) {
+  Perm.reset();
+  D = 1;
+  ErrCode = 0;
+  PivotReplaced = false;
+  if (GetNRows() != GetNCols()) {
+    ErrCode = ErrImproperDims;
+    return;
+  }
+  TqxDenseWork A(*this);
+  std::vector<int> P;
+  ErrCode = CroutLU(A, P, D, PivotReplaced);
+  if (ErrCode != 0) return;   // nothing was changed before the zero row was met
+  A.StoreTo(*this);
+  const int n = GetNCols();
+  Perm = std::make_unique<TqxLIVec>(n);
+  for (int j = 1; j <= n; ++j) Perm->SetInt(j, P[static_cast<std::size_t>(j)]);
+}
+
+void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
+  ErrCode = 0;
+  const int n = GetNCols();
+  // B is overwritten column by column, so it must be able to hold any values.
+  if (GetNRows() != n || B.GetNRows() != n || DispatchKind(B) != mkGeneral) {
+    ErrCode = ErrImproperDims;
+    return;
+  }
+  TqxDenseWork A(*this);
+  std::vector<int> Perm;
+  int D = 1;
+  bool PivotReplaced = false;
+  ErrCode = CroutLU(A, Perm, D, PivotReplaced);
+  if (ErrCode != 0) return;
+  A.StoreTo(*this);
+  // A replaced pivot makes the factors a different matrix's: the solution would be meaningless.
+  if (PivotReplaced) {
+    ErrCode = ErrSingularInv;
+    return;
+  }
+  TqxDenseWork X(B);
+  for (int c = 1; c <= X.NCols(); ++c) {
+    for (int i = 1; i <= n; ++i) {
+      const int ip = Perm[static_cast<std::size_t>(i)];
+      long double s = X(ip, c);
+      X(ip, c) = X(i, c);
+      for (int k = 1; k < i; ++k) s -= static_cast<long double>(A(i, k)) * X(k, c);
+      X(i, c) = static_cast<double>(s);
+    }
+    for (int i = n; i >= 1; --i) {
+      long double s = X(i, c);
+      for (int k = i + 1; k <= n; ++k) s -= static_cast<long double>(A(i, k)) * X(k, c);
+      X(i, c) = static_cast<double>(s / A(i, i));
+    }
+  }
+  CheckFinite(X);
+  X.StoreTo(B);
+}
+
+void TqxMatrix::Sweep(int, double) {
+  throw EAbstractError("Sweep não implementado para " + GetObjectClassName());
+}
+
+void TqxGeneral::Sweep(int k, double Tol) {
+  const int n = GetNRows();
+  if (GetNCols() != n || k < 1 || k > n) throw ERangeError("Sweep: índice de pivô inválido");
+  TqxDenseWork A(*this);
+  const double d = A(k, k);
+  if (d < Tol) {
+    for (int j = 1; j <= n; ++j) {
+      A(k, j) = 0.0;
+      A(j, k) = 0.0;
+    }
+  } else {
+    for (int j = 1; j <= n; ++j) A(k, j) /= d;
+    for (int i = 1; i <= n; ++i) {
+      if (i == k) continue;
+      const double b = A(i, k);
+      for (int j = 1; j <= n; ++j) A(i, j) -= A(k, j) * b;
+      A(i, k) = -b / d;
+    }
+    A(k, k) = 1.0 / d;
+  }
+  CheckFinite(A);
+  A.StoreTo(*this);
+}

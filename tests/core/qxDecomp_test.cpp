@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "qxDecomp.h"
+#include "qxDiagonal.h"
+#include "qxExceptions.h"
+#include "qxLinAlgTestSupport.h"
+#include "qxSymmetric.h"
+#include "qxTriangular.h"
+
+namespace {
+
+using namespace linalg_test;
+
+class DecompTest : public LinAlgTest {};
+
+// ---- Lists -----------------------------------------------------------------------------------------
+
+TEST_F(DecompTest, ListHandsItemsOutAndFreesTheRest) {
+  TqxDataSets L;
+  EXPECT_EQ(L.Add(Mat({{1}})), 0);
+  EXPECT_EQ(L.Add(std::make_unique<TqxDFVec>(3)), 1);
+  EXPECT_EQ(L.Add(Mat({{2}})), 2);
+  EXPECT_EQ(L.Count(), 3);
+  EXPECT_TRUE(L.GetMatrix(0));
+  EXPECT_FALSE(L.GetMatrix(1));
+  EXPECT_TRUE(L.GetVec(1));
+  EXPECT_THROW(L.GetItem(3), ERangeError);
+  EXPECT_THROW(L.GetItem(-1), ERangeError);
+
+  // A vector is not taken as a matrix: it stays.
+  EXPECT_FALSE(L.TakeAs<TqxMatrix>(1));
+  EXPECT_TRUE(L.GetVec(1));
+  // Taking keeps the slot, so the other indexes keep their meaning.
+  std::unique_ptr<TqxGeneral> First = L.TakeAs<TqxGeneral>(0);
+  ASSERT_TRUE(First);
+  EXPECT_EQ(L.Count(), 3);
+  EXPECT_EQ(L.GetItem(0), nullptr);
+  EXPECT_EQ(L.GetMatrix(2)->Get(1, 1), 2);
+  // Deleting hands the item back and closes the gap.
+  std::unique_ptr<T_NRC_InterfacedObject> Vec = L.Delete(1);
+  EXPECT_TRUE(dynamic_cast<TqxDFVec*>(Vec.get()));
+  EXPECT_EQ(L.Count(), 2);
+  EXPECT_EQ(L.GetMatrix(1)->Get(1, 1), 2);
+  L.SetItem(1, Mat({{5}}));   // the replaced item is freed (the sanitizer build checks)
+  EXPECT_EQ(L.GetMatrix(1)->Get(1, 1), 5);
+}
+
+// ---- T D T' ----------------------------------------------------------------------------------------
+
+TEST_F(DecompTest, TrDecompOfARegularMatrix) {
+  auto A = Sym({{4, 2}, {2, 5}});
+  TqxTrDecomp D(*A, 2);
+  // By hand: T = [[1, 0], [0.5, 1]], D = diag(4, 4), T^-1 = [[1, 0], [-0.5, 1]]; the regression
+  // of variable 2 on variable 1 has slope 2/4; the inverse of the leading 1 x 1 block is 1/4.
+  EXPECT_EQ(D.GetErrCode(), 0);
+  EXPECT_EQ(D.GetRank(), 2);
+  ASSERT_EQ(D.Count(), 4);
+  EXPECT_EQ(ToTable(*D.FatT()), (Table{{1, 0}, {0.5, 1}}));
+  EXPECT_EQ(ToTable(*D.FatD()), (Table{{4, 0}, {0, 4}}));
+  EXPECT_EQ(ToTable(*D.LInv()), (Table{{1, 0}, {-0.5, 1}}));
+  EXPECT_EQ(D.Coef(1), 0.5);
+  EXPECT_EQ(D.Coef(2), 0);
+  ASSERT_EQ(D.Cov()->GetNRows(), 1);
+  EXPECT_EQ(D.Cov()->Get(1, 1), 0.25);
+  EXPECT_EQ(D.DiagD(2), 4);
+  EXPECT_EQ(D.DiagD(3), 0);
+  EXPECT_EQ(D.FatT()->GetName(), "FatT");
+  EXPECT_EQ(D.FatD()->GetMLab(), "Fator diagonal");
+  EXPECT_EQ(D.LInv()->GetName(), "L_Inv");
+  EXPECT_EQ(D.Cov()->GetMLab(), "Matriz de covariâncias");
+}
+
+TEST_F(DecompTest, TrDecompRegressionOfAResponse) {
+  // Sums of squares and products of (1, x, y) for x = 1, 2, 3 and y = 1, 2, 2. By hand: the
+  // least-squares line is y = 2/3 + x/2, the residual sum of squares 1/6, and (X'X)^-1 =
+  // [[7/3, -1], [-1, 1/2]].
+  auto A = Sym({{3, 6, 5}, {6, 14, 11}, {5, 11, 9}});
+  TqxTrDecomp D(*A, 3);
+  ASSERT_EQ(D.GetErrCode(), 0);
+  EXPECT_NEAR(D.Coef(1), 2.0 / 3, 1E-14);
+  EXPECT_NEAR(D.Coef(2), 0.5, 1E-14);
+  EXPECT_NEAR(D.DiagD(3), 1.0 / 6, 1E-14);
+  EXPECT_LT(MaxDiff(ToTable(*D.Cov()), {{7.0 / 3, -1}, {-1, 0.5}}), 1E-13);
+}
+
+TEST_F(DecompTest, TrDecompOfASingularMatrix) {
+  auto A = Sym({{1, 1}, {1, 1}});
+  TqxTrDecomp D(*A, 2);
+  EXPECT_EQ(D.GetRank(), 1);
+  EXPECT_EQ(D.GetErrCode(), 1103);
+  EXPECT_EQ(D.Count(), 2);
+  EXPECT_TRUE(D.FatT());
+  EXPECT_TRUE(D.FatD());
+  EXPECT_FALSE(D.LInv());
+  EXPECT_FALSE(D.Cov());
+  EXPECT_EQ(D.Coef(1), 0);
+  EXPECT_EQ(D.DiagD(2), 0);
+
+  EXPECT_THROW(TqxTrDecomp(*A, 3), ERangeError);
+  TqxTrDecomp NonSquare(*Mat({{1, 2}}), 0);
+  EXPECT_EQ(NonSquare.GetErrCode(), 501);
+  EXPECT_EQ(NonSquare.Count(), 0);
+}
+
+TEST_F(DecompTest, ItemsTakenOutliveTheDecomposition) {
+  std::unique_ptr<TqxTriangular> T;
+  {
+    auto A = Sym({{4, 2}, {2, 5}});
+    TqxTrDecomp D(*A, 2);
+    T = D.TakeAs<TqxTriangular>(0);
+    EXPECT_FALSE(D.FatT());
+    EXPECT_EQ(D.Coef(1), 0.5);   // kept apart from the items
+  }
+  ASSERT_TRUE(T);
+  EXPECT_EQ(T->Get(2, 1), 0.5);
+}
+
+// ---- Householder least squares -----------------------------------------------------------------------
+
+TEST_F(DecompTest, HouseholderLeastSquaresByHand) {
+  // x = 1, 2, 3, y = 1, 2, 2 with an intercept (see TrDecompRegressionOfAResponse); the
+  // regression sum of squares is y'y - RSS = 9 - 1/6.
+  auto A = Mat({{1, 1, 1}, {1, 2, 2}, {1, 3, 2}});
+  TqxHouseLSP H(*A, 3);
+  ASSERT_EQ(H.GetErrCode(), 0);
+  EXPECT_EQ(H.Count(), 4);
+  EXPECT_NEAR(H.ResidualSS(1), 1.0 / 6, 1E-14);
+  EXPECT_NEAR(H.RegressionSS(1), 9 - 1.0 / 6, 1E-13);
+  EXPECT_THROW(H.ResidualSS(2), ERangeError);
+  EXPECT_FALSE(H.Solution());
+  H.Solve();
+  ASSERT_TRUE(H.Solution());
+  EXPECT_EQ(H.Solution()->GetName(), "Solucao_MQ");
+  EXPECT_NEAR(H.Solution()->Get(1, 1), 2.0 / 3, 1E-14);
+  EXPECT_NEAR(H.Solution()->Get(2, 1), 0.5, 1E-14);
+  // The leading block becomes (X'X)^-1 in its upper triangle.
+  H.InvertR();
+  EXPECT_NEAR(A->Get(1, 1), 7.0 / 3, 1E-13);
+  EXPECT_NEAR(A->Get(1, 2), -1, 1E-13);
+  EXPECT_NEAR(A->Get(2, 2), 0.5, 1E-13);
+
+  // No regressors: the residual sums of squares are those of the responses.
+  auto B = Mat({{1, 2}, {2, 0}, {2, 1}});
+  TqxHouseLSP N(*B, 1);
+  ASSERT_EQ(N.GetErrCode(), 0);
+  EXPECT_EQ(N.ResidualSS(1), 9);
+  EXPECT_EQ(N.ResidualSS(2), 5);
+  EXPECT_EQ(N.RegressionSS(1), 0);
+  EXPECT_EQ(N.RegressionSS(2), 0);
+}
+
+TEST_F(DecompTest, HouseholderFailsOnAVanishingColumn) {
+  auto A = Mat({{1, 0, 1}, {1, 0, 2}, {1, 0, 4}});
+  TqxHouseLSP H(*A, 3);
+  EXPECT_EQ(H.GetErrCode(), 504);
+  EXPECT_EQ(H.Count(), 0);
+  H.Solve();
+  EXPECT_EQ(H.Count(), 0);
+  EXPECT_THROW(TqxHouseLSP(*A, 5), ERangeError);
+}
+
+TEST_F(DecompTest, HouseholderLeastSquaresOnNistLongley) {
+  NistRegression R;
+  if (!ReadNistRegression("Longley.dat", R)) GTEST_SKIP() << "NIST reference data not found in " << NistDir();
+  // Columns: a column of ones, x1..x6, y.
+  const int N = static_cast<int>(R.Data.size());
+  TqxGeneral A(N, 8);
+  for (int i = 1; i <= N; ++i) {
+    const std::vector<double>& Row = R.Data[static_cast<std::size_t>(i - 1)];
+    A.Set(i, 1, 1.0);
+    for (int j = 1; j <= 6; ++j) A.Set(i, j + 1, Row[static_cast<std::size_t>(j)]);
+    A.Set(i, 8, Row[0]);
+  }
+  TqxHouseLSP H(A, 8);
+  ASSERT_EQ(H.GetErrCode(), 0);
+  H.Solve();
+  ASSERT_TRUE(H.Solution());
+  // NIST StRD Longley certified values.
+  std::cout << "[ LRE      ] Longley by Householder:";
+  for (int k = 0; k <= 6; ++k) {
+    const double L = LRE(H.Solution()->Get(k + 1, 1), R.Certified.at("B" + std::to_string(k)));
+    std::cout << " B" << k << " " << L;
+    EXPECT_GE(L, 11) << "B" << k;
+  }
+  const double LR = LRE(H.ResidualSS(1), R.Certified.at("ResidualSS"));
+  std::cout << ", residual SS " << LR << "\n";
+  EXPECT_GE(LR, 9);
+}
+
+}  // namespace
