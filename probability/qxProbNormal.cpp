@@ -21,6 +21,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double LnTwoPi = 1.8378770664093454836;  // ln(2π)
+// Most Newton steps the three-parameter log-normal's threshold iteration takes.
+constexpr std::int32_t MaxThresholdSteps = 100000;
 
 // Running mean and sum of squared deviations (Welford), in extended precision.
 struct TRunning {
@@ -196,7 +198,7 @@ double TqxProbHalfNormal::Quantile(double P) {
   if (UpperTail) Z = NormalQuantile(P / 2, Tolerance, TqxTail::Upper, Status);
   else if (P <= 0.5) Z = NormalQuantile((1 + P) / 2, Tolerance, TqxTail::Lower, Status);
   else Z = NormalQuantile((1 - P) / 2, Tolerance, TqxTail::Upper, Status);
-  return Z / Theta;
+  return FiniteOrMissing(Z / Theta);
 }
 
 double TqxProbHalfNormal::Density(double X) {
@@ -510,8 +512,10 @@ std::unique_ptr<TqxDFVec> TqxProbLogNormal3::EstimateMLE(const TqxVec& Data, std
     return nullptr;
   };
 
+  // A step limit beyond any sensible request is held to a bound, so the loop always ends.
+  const std::int32_t Limit = std::clamp<std::int32_t>(MaxIter, 0, MaxThresholdSteps);
   bool Converged = false;
-  for (int Step = 0;;) {
+  for (std::int32_t Step = 0;;) {
     if (!(T < Min)) return Fail();
     long double S1 = 0, S2 = 0, S3 = 0, S4 = 0, S5 = 0, S6 = 0;
     for (double x : X) {
@@ -535,7 +539,7 @@ std::unique_ptr<TqxDFVec> TqxProbLogNormal3::EstimateMLE(const TqxVec& Data, std
     AppendResultRow(*Iterations, "", {static_cast<double>(Step), TNext, FiniteOrMissing(static_cast<double>(B))});
     Converged = std::fabs(TNext - T) < std::fabs(Tolerance * TNext);
     T = TNext;
-    if (Converged || Step > MaxIter) break;
+    if (Converged || Step > Limit) break;
   }
   // The threshold must lie below the data and within the setter's range.
   if (!Converged || !(T < Min) || T < 0) return Fail();

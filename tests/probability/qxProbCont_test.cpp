@@ -13,23 +13,10 @@
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxProbNormal.h"
+#include "qxProbTestSupport.h"
 #include "qxVec.h"
 
 namespace {
-
-std::unique_ptr<TqxDFVec> Sample() {
-  auto V = TqxDFVec::CreateFromArray({12.1, 15.3, 9.8, 20.4, 17.6, 11.2, 14.9, 25.3, 13.7, 16.8});
-  V->Name = "x";
-  return V;
-}
-
-std::vector<double> Elements(const TqxVec& V) {
-  std::vector<double> R;
-  for (int i = 1; i <= V.GetLen(); ++i) R.push_back(V.Get(i));
-  return R;
-}
-
-std::vector<double> Row(const TqxMatrix& M, int i) { return Elements(*M.GetRow(i)); }
 
 void ExpectNear(const std::vector<double>& Actual, const std::vector<double>& Expected, double Tol) {
   ASSERT_EQ(Actual.size(), Expected.size());
@@ -40,11 +27,6 @@ void ExpectNear(const std::vector<double>& Actual, const std::vector<double>& Ex
 const std::vector<double> NormalPositionsQ = {
     -1.6448536269514727, -1.0364333894937896, -0.67448975019608174, -0.38532046640756762, -0.12566134685507403,
     0.12566134685507403, 0.38532046640756762,  0.67448975019608174,  1.0364333894937896,   1.6448536269514727};
-
-struct TSeeds {
-  explicit TSeeds(std::uint32_t Base) { FixRandomSeeds(Base); }
-  ~TSeeds() { UseClockRandomSeeds(); }
-};
 
 }  // namespace
 
@@ -73,7 +55,7 @@ TEST(ContinuousFramework, DensityGrid) {
 
 TEST(ContinuousFramework, PlottingQuantilesSortAndUseTheirPositions) {
   TqxProbStdNormal S;
-  auto Data = Sample();
+  auto Data = FitSample();
   std::unique_ptr<TqxDFVec> P;
   const auto Q = S.PlottingQuantiles(*Data, P, 0.375);
   EXPECT_EQ(Elements(*Data), (std::vector<double>{9.8, 11.2, 12.1, 13.7, 14.9, 15.3, 16.8, 17.6, 20.4, 25.3}));
@@ -162,7 +144,7 @@ TEST(ContinuousFramework, QuantilePlotWithReferenceLine) {
   TqxChartBuilderScope Scope(B);
   TqxProbStdNormal S;
   std::unique_ptr<TqxGeneral> Result;
-  const auto W = S.QuantilePlot(Sample(), true, false, 0.5, Result);
+  const auto W = S.QuantilePlot(FitSample(), true, false, 0.5, Result);
   ASSERT_NE(W, nullptr);
   EXPECT_EQ(W->GetLeftAxisTitle(), "x");
 
@@ -196,7 +178,7 @@ TEST(ContinuousFramework, QuantilePlotWithoutLineWithEnvelopeAndOnBuilderFailure
   TqxChartBuilderScope Scope(B);
   TqxProbNormal N(15, 4);
   std::unique_ptr<TqxGeneral> Result;
-  const auto W = N.QuantilePlot(Sample(), false, true, 0.5, Result);
+  const auto W = N.QuantilePlot(FitSample(), false, true, 0.5, Result);
   ASSERT_NE(W, nullptr);
   ASSERT_EQ(B.Calls().size(), 1u);
   EXPECT_FALSE(B.Calls()[0].WithSegments);
@@ -220,7 +202,7 @@ TEST(ContinuousFramework, QuantilePlotWithoutLineWithEnvelopeAndOnBuilderFailure
 
   B.ForcedErrorCode = 2;
   try {
-    S.QuantilePlot(Sample(), true, false, 0.5, Result);
+    S.QuantilePlot(FitSample(), true, false, 0.5, Result);
     ADD_FAILURE() << "no error";
   } catch (const Exception& E) {
     EXPECT_EQ(E.Message(), "Erro na geração dos gráficos: Código 2");
@@ -231,11 +213,9 @@ TEST(ContinuousFramework, QuantilePlotWithoutLineWithEnvelopeAndOnBuilderFailure
 }
 
 TEST(ContinuousFramework, SimulationEnvelopeTakesColumnExtremesOfSortedSamplesFromItsGenerator) {
-  // Twin objects with the same seed. The seed hook moves a seed that equals the previous one on,
-  // so a spacer generator is made between the two.
+  // Twin objects whose generators take the same seed.
   FixRandomSeeds(99);
   TqxProbNormal A(0, 1);
-  TqxLinear Spacer;
   FixRandomSeeds(99);
   TqxProbNormal B(0, 1);
   UseClockRandomSeeds();

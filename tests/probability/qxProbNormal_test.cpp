@@ -14,23 +14,11 @@
 #include "qxGeneral.h"
 #include "qxNotifier.h"
 #include "qxProbNormal.h"
+#include "qxProbTestSupport.h"
 #include "qxSymmetric.h"
 #include "qxVec.h"
 
 namespace {
-
-// The sample of the fit tests.
-std::unique_ptr<TqxDFVec> Sample() {
-  auto V = TqxDFVec::CreateFromArray({12.1, 15.3, 9.8, 20.4, 17.6, 11.2, 14.9, 25.3, 13.7, 16.8});
-  V->Name = "x";
-  return V;
-}
-
-std::vector<double> Row(const TqxMatrix& M, int i) {
-  std::vector<double> R;
-  for (int j = 1; j <= M.GetNCols(); ++j) R.push_back(M.Get(i, j));
-  return R;
-}
 
 void ExpectRowNear(const TqxMatrix& M, int i, const std::vector<double>& Expected, double RelTol) {
   ASSERT_EQ(M.GetNCols(), static_cast<int>(Expected.size())) << M.GetName();
@@ -48,11 +36,6 @@ std::uint16_t RaisedCode(const std::function<void()>& F) {
   }
   return 100;
 }
-
-struct TSeeds {
-  explicit TSeeds(std::uint32_t Base) { FixRandomSeeds(Base); }
-  ~TSeeds() { UseClockRandomSeeds(); }
-};
 
 }  // namespace
 
@@ -221,7 +204,7 @@ TEST(NormalFamily, HalfNormalAndLogNormalEstimators) {
   EXPECT_EQ(H.NumEstimated, 1);
   EXPECT_EQ(H.EstimateMLE(*TqxDFVec::CreateFromArray({-1, 0}), It, Err, 1e-7, true, 25), nullptr);
 
-  const auto X = Sample();
+  const auto X = FitSample();
   const auto HM = H.EstimateMoments(*X, false);
   EXPECT_NEAR(HM->Get(1), 0.05078832341202198, 1e-15);  // mpmath: 1/(sqrt(pi/2) mean)
   EXPECT_EQ(HM->Get(2), 10);
@@ -265,7 +248,7 @@ TEST(NormalFamily, HalfNormalAndLogNormalEstimators) {
 
 TEST(NormalFamily, FitTestsAndReturnPeriodsAfterEstimation) {
   TqxProbNormal N;
-  auto X = Sample();
+  auto X = FitSample();
   std::unique_ptr<TqxGeneral> It;
   std::int32_t Err = 0;
   N.EstimateMLE(*X, It, Err, 1e-7, true, 25);
@@ -327,7 +310,7 @@ TEST(NormalFamily, FitTestsAndReturnPeriodsAfterEstimation) {
 }
 
 TEST(NormalFamily, LogLikelihoods) {
-  const auto X = Sample();
+  const auto X = FitSample();
   TqxProbNormal N(10, 2);
   EXPECT_NEAR(N.LogLikelihood(*X), -80.86210713764618, 1e-12);  // mpmath: sum of log dnorm(x, 10, 2)
 
@@ -366,7 +349,7 @@ TEST(NormalFamily, LogLikelihoods) {
 }
 
 TEST(NormalFamily, ThreeParameterLogNormalThreshold) {
-  const auto X = Sample();
+  const auto X = FitSample();
   TqxProbLogNormal3 L3;
   std::unique_ptr<TqxGeneral> It;
   std::int32_t Err = 9;
@@ -426,7 +409,7 @@ TEST(NormalFamily, ThreeParameterLogNormalThreshold) {
 }
 
 TEST(NormalFamily, ThreeParameterLogNormalMomentsAndProfile) {
-  const auto X = Sample();
+  const auto X = FitSample();
   TqxProbLogNormal3 L3;
   // mpmath: the moment formulas with n, mean, sd and the adjusted skewness G1 = 0.90184
   const auto M = L3.EstimateMoments(*X, false);
