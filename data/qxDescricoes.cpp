@@ -1,5 +1,7 @@
 #include "qxDescricoes.h"
 
+#include <algorithm>
+
 #include "SysUtilsEx.h"
 #include "qxBXMLTextOutput.h"
 #include "qxDataSet.h"
@@ -48,6 +50,12 @@ void WriteStemRow(TqxBXML_Output& Output, std::string_view Line) {
   Output.EndRow();
 }
 
+std::string ListText(const TqxVariable& Var, bool WithLabels) {
+  if (!WithLabels) return Var.Name;
+  const std::string Label = Var.GetLabel();
+  return Label.empty() ? Var.Name : Var.Name + " (" + Label + ")";
+}
+
 }  // namespace
 
 bool OpenHelpFile(std::string_view Path) {
@@ -71,6 +79,26 @@ bool OpenHelpFile(std::string_view Path) {
 void MatrixKindName(int Kind, std::string& Text) {
   static const char* const Names[] = {"Geral", "Simétrica", "Diagonal", "Triangular", "Vandermonde", "Toeplitz"};
   if (Kind >= 0 && Kind <= 5) Text = Names[Kind];
+}
+
+void ListVariables(std::vector<TqxVarListItem>& Items, const TqxTabVar& Table,
+                   const std::vector<TqxEnumVarType>& Kinds, bool WithLabels) {
+  Items.clear();
+  const bool All = std::find(Kinds.begin(), Kinds.end(), vtAll) != Kinds.end();
+  for (int i = 0; TqxVariable* Var = Table.GetVar(i); ++i)
+    if (All || std::find(Kinds.begin(), Kinds.end(), Var->Kind()) != Kinds.end())
+      Items.emplace_back(ListText(*Var, WithLabels), Var);
+}
+
+void ListMatrices(std::vector<TqxVarListItem>& Items, const TqxTabVar& Table,
+                  const std::vector<std::uint8_t>& MatrixKinds, bool WithLabels) {
+  Items.clear();
+  for (int i = 0; TqxVariable* Var = Table.GetVar(i); ++i) {
+    if (Var->Kind() != vtMatrix) continue;
+    const TqxMatrix* M = Var->AsMatrix();
+    if (M != nullptr && std::find(MatrixKinds.begin(), MatrixKinds.end(), M->GetKind()) != MatrixKinds.end())
+      Items.emplace_back(ListText(*Var, WithLabels), Var);
+  }
 }
 
 void ListRowNames(std::vector<std::string>& Items, const TqxMatrix& Matrix) {

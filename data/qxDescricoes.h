@@ -2,9 +2,13 @@
 // Small routines the dialogs share: opening a help page, naming matrix kinds, filling lists
 // with variables, matrices, rows and columns, describing a data-set column, the key filter of
 // number edits, the title of a matrix and the stem-and-leaf writer.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "qxVars.h"
 
 class TqxMatrix;
 class TqxDataSet;
@@ -20,6 +24,18 @@ bool OpenHelpFile(std::string_view Path);
 // Text := "Geral", "Simétrica", "Diagonal", "Triangular", "Vandermonde", "Toeplitz" for the
 // matrix kinds 0 to 5; any other kind leaves Text as it was.
 void MatrixKindName(int Kind, std::string& Text);
+
+// One entry of a variable list: the text shown and the variable (borrowed from its table).
+using TqxVarListItem = std::pair<std::string, TqxVariable*>;
+
+// Items := in table order, every variable whose kind is listed in Kinds (every one when Kinds
+// holds vtAll); the text is the name, with WithLabels and a label "name (label)".
+void ListVariables(std::vector<TqxVarListItem>& Items, const TqxTabVar& Table,
+                   const std::vector<TqxEnumVarType>& Kinds, bool WithLabels);
+// The same for the matrix variables whose matrix kind (0 to 5) is listed in MatrixKinds; the
+// matrix is read through the variable, which marks it used.
+void ListMatrices(std::vector<TqxVarListItem>& Items, const TqxTabVar& Table,
+                  const std::vector<std::uint8_t>& MatrixKinds, bool WithLabels);
 
 // Items := the name of each row 1 .. NRows, or the row number when the row has no name.
 void ListRowNames(std::vector<std::string>& Items, const TqxMatrix& Matrix);

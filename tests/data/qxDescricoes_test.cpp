@@ -12,6 +12,9 @@
 #include "qxGeneral.h"
 #include "qxHelpHook.h"
 #include "qxNotifier.h"
+#include "qxSymmetric.h"
+#include "qxVars.h"
+#include "qxVec.h"
 
 namespace fs = std::filesystem;
 
@@ -245,4 +248,60 @@ TEST_F(HelpPages, HookFailureOrNoHookShowsTheMessage) {
   SetApplicationDir("");
   std::string File, Anchor;
   EXPECT_FALSE(ResolveHelpPage("Correlacao/Ideias Gerais.htm", File, Anchor));
+}
+
+// One variable of each kind, in this order: n (number), v (vector), A (general, labelled),
+// S (symmetric), dados (data set, labelled).
+class VariableLists : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Table.AddNumeric("n", 1.0);
+    Table.AddVector("v", std::make_unique<TqxDFVec>(2));
+    auto A = std::make_unique<TqxGeneral>(2, 2);
+    A->SetMLab("Médias");
+    Table.AddMatrix("A", std::move(A));
+    Table.AddMatrix("S", std::make_unique<TqxSymmetric>(2));
+    auto D = std::make_unique<TqxDataSet>("dados");
+    D->SetMLab("Dados");
+    Table.AddDataSet("dados", std::move(D));
+  }
+  TLines Texts(const std::vector<TqxVarListItem>& Items) {
+    TLines Out;
+    for (const auto& [Text, Var] : Items) {
+      int Index = -1;   // each entry carries the table's own variable
+      EXPECT_TRUE(Var != nullptr && Table.Find(Var->Name, Index) && Table.GetVar(Index) == Var) << Text;
+      Out.push_back(Text);
+    }
+    return Out;
+  }
+  TqxTabVar Table;
+};
+
+TEST_F(VariableLists, ByKindWithAndWithoutLabels) {
+  std::vector<TqxVarListItem> Items = {{"velho", nullptr}};
+  ListVariables(Items, Table, {vtAll}, true);
+  EXPECT_EQ(Texts(Items), (TLines{"n", "v", "A (Médias)", "S", "dados (Dados)"}));
+  ListVariables(Items, Table, {vtMatrix, vtDataSet}, false);
+  EXPECT_EQ(Texts(Items), (TLines{"A", "S", "dados"}));
+  ListVariables(Items, Table, {vtNumeric, vtVector}, true);
+  EXPECT_EQ(Texts(Items), (TLines{"n", "v"}));
+  ListVariables(Items, Table, {}, true);
+  EXPECT_TRUE(Items.empty());
+  for (int i = 0; i < Table.Count(); ++i) EXPECT_FALSE(Table.GetVar(i)->Used()) << i;
+
+  TqxTabVar Empty;
+  ListVariables(Items, Empty, {vtAll}, true);
+  EXPECT_TRUE(Items.empty());
+}
+
+TEST_F(VariableLists, MatricesByMatrixKind) {
+  std::vector<TqxVarListItem> Items;
+  ListMatrices(Items, Table, {mkSymmetric}, true);
+  EXPECT_EQ(Texts(Items), TLines{"S"});
+  ListMatrices(Items, Table, {mkGeneral, mkSymmetric, mkDiagonal}, true);
+  EXPECT_EQ(Texts(Items), (TLines{"A (Médias)", "S"}));   // the data set is not a matrix variable
+  EXPECT_TRUE(Table.VarByName("A").Used());
+  EXPECT_FALSE(Table.VarByName("dados").Used());
+  ListMatrices(Items, Table, {mkToeplitz}, false);
+  EXPECT_TRUE(Items.empty());
 }
