@@ -1,7 +1,6 @@
 // Variable table: unique names, lookup, removal, ownership and the two bus messages.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "MessageManager.h"
 #include "qxDataSet.h"
 #include "qxExceptions.h"
+#include "qxExprTestSupport.h"
 #include "qxGeneral.h"
 #include "qxVars.h"
 #include "qxVec.h"
@@ -31,15 +31,6 @@ public:
 private:
   bool& FFreed;
 };
-
-std::string ExceptionText(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return "<no exception>";
-}
 
 void BroadcastRename(const std::string& Old, const std::string& New) {
   GetMessageManager().Broadcast(NomeMudouMessageId(), {MessageParam(&Old), MessageParam(&New)});
