@@ -198,19 +198,23 @@ TEST_F(ConvertTest, UnsafePluginNamesLoadNothing) {
   EXPECT_EQ(FindConverterFile(Plugins, "QXTEXT", "XSL"), fs::canonical(Plugins + "qxText.xsl").string());
 }
 
-// A file that is no usable plug-in counts as absent (the style sheet serves) and is named in
-// one warning per conversion.
+// A file that is no usable plug-in (no library at all, or a library without NewProcessor)
+// counts as absent (the style sheet serves) and is named in one warning per conversion.
 TEST_F(ConvertTest, UnusablePluginWarnsAndFallsBack) {
   CopyShipped(Plugins);
-  WriteAll(Plugins + "qxText.so", "not a library");
-  TqxRecordingNotifier Notes;
-  TqxNotifierScope Scope(Notes);
-  WriteAll(Input, DocumentHead({"xmlns:qxText=\"texto\""}) + TextBlock("qxText", "um") + TextBlock("qxText", "dois") +
-                      DocumentTail());
-  EXPECT_TRUE(Contains(Convert(), "dois"));
-  ASSERT_EQ(Notes.Notices().size(), 1u);
-  EXPECT_EQ(Notes.Notices()[0].Kind, TqxNoticeKind::Warning);
-  EXPECT_TRUE(Contains(Notes.Notices()[0].Text, fs::canonical(Plugins + "qxText.so").string()));
+  for (const std::string Kind : {"", "NoExport"}) {
+    SCOPED_TRACE(Kind);
+    if (Kind.empty()) WriteAll(Plugins + "qxText.so", "not a library");
+    else CopyTestPlugin(Kind, Plugins, "qxText.so");
+    TqxRecordingNotifier Notes;
+    TqxNotifierScope Scope(Notes);
+    WriteAll(Input, DocumentHead({"xmlns:qxText=\"texto\""}) + TextBlock("qxText", "um") + TextBlock("qxText", "dois") +
+                        DocumentTail());
+    EXPECT_TRUE(Contains(Convert(), "dois"));
+    ASSERT_EQ(Notes.Notices().size(), 1u);
+    EXPECT_EQ(Notes.Notices()[0].Kind, TqxNoticeKind::Warning);
+    EXPECT_TRUE(Contains(Notes.Notices()[0].Text, fs::canonical(Plugins + "qxText.so").string()));
+  }
 }
 
 // A document the name of the HTML file comes from never chooses its folder: only the plain

@@ -71,7 +71,7 @@ inline void CopyShipped(const std::string& Folder, bool WithControl = true) {
     fs::copy_file(ViewerPluginDir + "/Control.so", Folder + "Control.so", fs::copy_options::overwrite_existing);
 }
 
-// Copies the test plug-in of Kind ("Echo", "Marker", "Count", "Images") as Folder + Name.
+// Copies the test plug-in of Kind ("Echo", "Marker", "Count", "Images", "NoExport") as Folder + Name.
 inline void CopyTestPlugin(const std::string& Kind, const std::string& Folder, const std::string& Name) {
   fs::copy_file(TestProcessorDir + "/qxTest" + Kind + ".so", Folder + Name, fs::copy_options::overwrite_existing);
 }

@@ -80,13 +80,13 @@
 
   <!-- <legend title="..."> with <item color="#RRGGBB">text</item>: a colour square per item -->
   <xsl:template match="*[local-name()='legend']">
-    <table border="0" cellspacing="2" cellpadding="2">
-      <xsl:if test="@title != ''">
-        <tr><td colspan="2"><b><xsl:value-of select="@title"/></b></td></tr>
-      </xsl:if>
+    <xsl:if test="@title != ''">
+      <p><b><xsl:value-of select="@title"/></b></p>
+    </xsl:if>
+    <table border="0" cellspacing="2" cellpadding="1">
       <xsl:for-each select="*[local-name()='item']">
         <tr>
-          <td width="14" bgcolor="{@color}">&#160;&#160;&#160;</td>
+          <td width="14" bgcolor="{@color}">&#160;&#160;</td>
           <td><xsl:apply-templates/></td>
         </tr>
       </xsl:for-each>
