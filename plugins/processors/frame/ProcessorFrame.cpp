@@ -84,22 +84,22 @@ const char* DoProcess(TBXML_ProcessorHandle* H) noexcept {
   }
 }
 
-const char* DoGetName(TBXML_ProcessorHandle* H) noexcept {
+// A text the processor computes, handed out; "" when it cannot be had.
+template <class F> const char* HandResult(TBXML_ProcessorHandle* H, F Get) noexcept {
   try {
-    const char* Text = Hand(Self(H), Self(H)->GetName());
+    const char* Text = Hand(Self(H), Get(*Self(H)));
     return Text ? Text : "";
   } catch (...) {
     return "";
   }
 }
 
+const char* DoGetName(TBXML_ProcessorHandle* H) noexcept {
+  return HandResult(H, [](const TPluginProcessor& P) { return P.GetName(); });
+}
+
 const char* DoGetOutputFileName(TBXML_ProcessorHandle* H) noexcept {
-  try {
-    const char* Text = Hand(Self(H), Self(H)->GetOutputFileName());
-    return Text ? Text : "";
-  } catch (...) {
-    return "";
-  }
+  return HandResult(H, [](const TPluginProcessor& P) { return P.GetOutputFileName(); });
 }
 
 TBXML_Lines* DoGetBuffer(TBXML_ProcessorHandle* H) noexcept { return Self(H)->Buffer; }
