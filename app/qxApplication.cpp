@@ -46,12 +46,6 @@ std::vector<TLibRegistration>& ScriptLibraryRegistrations() {
   return List;
 }
 
-int RegisterOnce(const std::string& Name) {
-  TMessageManager& Bus = GetMessageManager();
-  const int Id = Bus.GetMessageId(Name);
-  return Id >= 0 ? Id : Bus.RegisterMessage(Name);
-}
-
 // Information, warnings and errors as message boxes over the active window.
 class TqxMessageBoxNotifier : public IqxNotifier {
 public:
@@ -93,8 +87,8 @@ int ObjetosRemovidosMessageId() { return GObjetosRemovidosId; }
 int VarAddedMessageId() { return GVarAddedId; }
 
 void RegisterApplicationMessages() {
-  GObjetosRemovidosId = RegisterOnce("qxPM_OBJETOS_REMOVIDOS");
-  GVarAddedId = RegisterOnce("qxPM_VarAdded");
+  GObjetosRemovidosId = GetMessageManager().RegisterOrGetMessageId("qxPM_OBJETOS_REMOVIDOS");
+  GVarAddedId = GetMessageManager().RegisterOrGetMessageId("qxPM_VarAdded");
 }
 
 void RegisterScriptLibrary(TLibRegistration Proc) { ScriptLibraryRegistrations().push_back(std::move(Proc)); }
