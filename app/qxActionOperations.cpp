@@ -1,5 +1,6 @@
 #include "qxActionOperations.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -109,6 +112,11 @@ void ShowInViewer(TBXML_Output& Doc) {
   A.AddTempFile(File);
   TBXML_Viewer* Viewer = TBXML_Viewer::Create(File, A.PluginFolder, &A.MainWindow().MdiArea());
   Viewer->SetFileListVisible(false);
+  // Room for a page: two thirds of the area, at least 640 x 480.
+  if (auto* Sub = qobject_cast<QMdiSubWindow*>(Viewer->parentWidget())) {
+    const QSize Area = A.MainWindow().MdiArea().size();
+    Sub->resize(std::max(640, Area.width() * 2 / 3), std::max(480, Area.height() * 2 / 3));
+  }
   if (!Viewer->HTMLFileName().empty()) A.AddTempFile(Viewer->HTMLFileName());
 }
 
