@@ -16,7 +16,8 @@ TEST_F(AppTest, AboutBoxScrollsItsCreditsWhileActive) {
   EXPECT_EQ(About.CreditsBox()->size(), QSize(377, 91));
   EXPECT_FALSE(About.TimerActive());
 
-  About.Activate();
+  QEvent Activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&About, &Activate);
   EXPECT_EQ(About.Offset(), 0);
   EXPECT_TRUE(About.TimerActive());
   EXPECT_EQ(About.Credits().size(), QSize(377, 570));
@@ -26,7 +27,8 @@ TEST_F(AppTest, AboutBoxScrollsItsCreditsWhileActive) {
   About.Tick();
   EXPECT_EQ(About.Offset(), -20);
 
-  About.Deactivate();
+  QEvent Deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&About, &Deactivate);
   EXPECT_FALSE(About.TimerActive());
   EXPECT_TRUE(About.Credits().isNull());
   About.Activate();   // a new activation starts over

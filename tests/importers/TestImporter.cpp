@@ -28,9 +28,13 @@ void ReleaseAll() {
 
 __attribute__((destructor)) void Unload() { ReleaseAll(); }
 
-const char* Fail(const char* Message) {
-  Error = Message;
-  return Error.c_str();
+const char* Fail(const char* Message) noexcept {
+  try {
+    Error = Message;
+    return Error.c_str();
+  } catch (...) {
+    return "sem memória";
+  }
 }
 
 }  // namespace

@@ -25,9 +25,14 @@ void ReleaseFactories() {
 // Unloading the library gives the host its factories back.
 __attribute__((destructor)) void UnloadLineport() { ReleaseFactories(); }
 
-const char* Fail(const char* Message) {
-  LastError = Message != nullptr ? Message : "";
-  return LastError.c_str();
+// Keeps the message for the host; nothing is ever thrown out of the library.
+const char* Fail(const char* Message) noexcept {
+  try {
+    LastError = Message != nullptr ? Message : "";
+    return LastError.c_str();
+  } catch (...) {
+    return "Memória insuficiente";
+  }
 }
 
 }  // namespace
