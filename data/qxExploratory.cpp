@@ -342,7 +342,9 @@ std::unique_ptr<TqxDataSet> LetterValues(const TqxDataSet& DataSet, const TqxLIV
     };
     const int n = static_cast<int>(X.size());
     auto At = [&](int i) { return n ? X[static_cast<std::size_t>(i - 1)] : MissValue; };
-    AddRow("M-Mediana", (n + 1) / 2.0, At(n / 2 + 1), At(n - n / 2), MissValue, 0);
+    // For an even count the lower of the two middle values is the lower one (x[n div 2 + 1] is
+    // the upper middle value).
+    AddRow("M-Mediana", (n + 1) / 2.0, At(n - n / 2), At(n / 2 + 1), MissValue, 0);
     double Depth = (n + 1) / 2.0;
     int c = n;
     for (std::size_t l = 0; n > 0 && l < Letters.size() && Depth > 2; ++l) {
