@@ -29,29 +29,14 @@ bool IsDigit(char32_t C) { return C >= U'0' && C <= U'9'; }
 
 using TTermNames = std::vector<std::string>;
 
-std::vector<std::string> FactorsOf(const std::string& Term) {
-  std::vector<std::string> F;
-  std::string Piece;
-  for (char C : Term) {
-    if (C == '.') {
-      F.push_back(Piece);
-      Piece.clear();
-    } else {
-      Piece += C;
-    }
-  }
-  F.push_back(Piece);
-  return F;
-}
-
 bool HasFactor(const std::vector<std::string>& Factors, const std::string& F) {
   return std::find(Factors.begin(), Factors.end(), F) != Factors.end();
 }
 
 // B occurs in A when every factor of B is a factor of A (a factor "A" does not occur in "AB").
 bool Occurs(const std::string& B, const std::string& A) {
-  const std::vector<std::string> FA = FactorsOf(A);
-  for (const std::string& F : FactorsOf(B))
+  const std::vector<std::string> FA = TermNameFactors(A);
+  for (const std::string& F : TermNameFactors(B))
     if (!HasFactor(FA, F)) return false;
   return true;
 }
@@ -75,7 +60,7 @@ TTermNames Combine(const std::string& Op, const TTermNames& A, const TTermNames&
     R = A;
     std::vector<std::string> F;
     for (const auto& a : A)
-      for (const auto& f : FactorsOf(a))
+      for (const auto& f : TermNameFactors(a))
         if (!HasFactor(F, f)) F.push_back(f);
     std::string Joined;
     for (const auto& f : F) Joined += (Joined.empty() ? "" : ".") + f;
@@ -96,7 +81,7 @@ TTermNames Combine(const std::string& Op, const TTermNames& A, const TTermNames&
 
 void Normalise(TTermNames& Terms, bool OrderByDegree) {
   for (std::string& T : Terms) {
-    const std::vector<std::string> F = FactorsOf(T);
+    const std::vector<std::string> F = TermNameFactors(T);
     std::string Kept;
     for (std::size_t i = 0; i < F.size(); ++i)
       if (std::find(F.begin() + static_cast<std::ptrdiff_t>(i) + 1, F.end(), F[i]) == F.end())

@@ -187,18 +187,16 @@ int TqxTermList::TermOrder(int I) const {
   return N;
 }
 
-std::vector<std::string> TqxTermList::TermFactors(int I) const {
-  std::vector<std::string> Pieces;
-  std::string Piece;
-  for (char C : Name(I)) {
-    if (C == '.') {
-      Pieces.push_back(Piece);
-      Piece.clear();
-    } else {
-      Piece += C;
-    }
+std::vector<std::string> TqxTermList::TermFactors(int I) const { return TermNameFactors(Name(I)); }
+
+std::vector<std::string> TermNameFactors(std::string_view Name) {
+  std::vector<std::string> Pieces(1);
+  for (char C : Name) {
+    if (C == '.')
+      Pieces.emplace_back();
+    else
+      Pieces.back() += C;
   }
-  Pieces.push_back(Piece);
   return Pieces;
 }
 

@@ -18,11 +18,9 @@
 #include <vector>
 
 #include "qxExpressionParser.h"
+#include "qxMatrix.h"   // SS holds a vector or a matrix by value of the variant
+#include "qxVec.h"
 
-class TqxVec;
-class TqxDFVec;
-class TqxLIVec;
-class TqxMatrix;
 class TqxTriangular;
 class TqxDataSet;
 class TqxBXML_Output;
@@ -190,6 +188,9 @@ private:
   std::vector<TEntry> FItems;
   std::unique_ptr<TExpressionParser> FParser;
 };
+
+// The factors of a term name: its pieces split at "." ("A.B.C" gives A, B, C).
+std::vector<std::string> TermNameFactors(std::string_view Name);
 
 // True when every flag below N set in A is also set in B.
 bool FactorsSubset(int N, const TBits& A, const TBits& B);
