@@ -350,9 +350,7 @@ void TqxTermList::ComputeFTests() {
       if (!std::isfinite(FValue)) RaiseArithmetic("no teste F do termo", TermName);
       std::uint16_t Status = 0;
       // The numerator's own degrees of freedom: a composite numerator has Satterthwaite's.
-      // FDistProb rather than FDistTailProb: the latter's continued fraction is off by far more
-      // than its 1e-7 (I_0.3(2, 3) gives 0.382 for 0.3483).
-      const double P = FDistProb(FValue, NumDF, DenDF, TqxTail::Upper, Status);
+      const double P = FDistTailProb(NumDF, DenDF, FValue, Status);
       T.NumMS->Set(r, NumMS);
       T.NumDF->Set(r, NumDF);
       T.DenMS->Set(r, DenMS);
