@@ -167,14 +167,14 @@ void TqxMatrix::SetColName(int j, std::string_view Text) {
 }
 
 void TqxMatrix::SetColNamesFromTokens(std::string_view Text, std::string_view Delimiters) {
-  FModified = true;
   std::vector<std::string> Tok = Tokens(Text, Delimiters);
   std::vector<std::string> Names;
   Names.reserve(static_cast<std::size_t>(FNCols));
   for (int j = 1; j <= FNCols; ++j)
     Names.push_back(j <= static_cast<int>(Tok.size()) ? std::move(Tok[static_cast<std::size_t>(j - 1)])
                                                       : DefaultColName(j));
-  FColNames = std::move(Names);
+  // Through the virtual setter, so that a data set renames its column objects too.
+  SetColNames(std::move(Names));
 }
 
 void TqxMatrix::SetRowNamesFromTokens(std::string_view Text, std::string_view Delimiters) {
@@ -389,11 +389,7 @@ void TqxMatrix::NotifyChange(TqxMatrixChanges Changes) {
 }
 
 int MatrixChangeMessageId() {
-  static const int Id = [] {
-    TMessageManager& Bus = GetMessageManager();
-    const int Known = Bus.GetMessageId("qxm_MatrixChange");
-    return Known >= 0 ? Known : Bus.RegisterMessage("qxm_MatrixChange");
-  }();
+  static const int Id = GetMessageManager().RegisterOrGetMessageId("qxm_MatrixChange");
   return Id;
 }
 

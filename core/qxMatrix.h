@@ -102,7 +102,7 @@ public:
   // Trimmed and made an identifier; raises Exception for j outside 1..NCols; widens ColWidth.
   virtual void SetColName(int j, std::string_view Text);
   // The tokens of Text (runs outside the Delimiters characters), at most NCols, as they are;
-  // columns without a token get "Col" + number. Replaces the column-name list.
+  // columns without a token get "Col" + number. Replaces the list through SetColNames.
   void SetColNamesFromTokens(std::string_view Text, std::string_view Delimiters);
   // Stored row i gets token i; rows without a token get "L" + number.
   virtual void SetRowNamesFromTokens(std::string_view Text, std::string_view Delimiters);
@@ -110,8 +110,9 @@ public:
   // The column-name list: nullptr when the matrix has none.
   const std::vector<std::string>* GetColNames() const noexcept { return FColNames ? &*FColNames : nullptr; }
   bool HasColNames() const noexcept { return FColNames.has_value(); }
-  // Replaces (or creates) the list: one name per column (else ERangeError).
-  void SetColNames(std::vector<std::string> Names);
+  // Replaces (or creates) the list: one name per column (else ERangeError). A data set renames
+  // its column objects as well.
+  virtual void SetColNames(std::vector<std::string> Names);
   // Removes the list (a matrix without column names).
   void ClearColNames() noexcept { FColNames.reset(); }
 
@@ -155,8 +156,8 @@ public:
   // 1..NCols. NCols and the names are the caller's.
   void DeleteColData(const TqxVec& Index);
   // Element k of every row := old element Index[k]; nothing when Index is not a list of
-  // positions 1..NCols of NCols entries.
-  void PermuteCols(const TqxVec& Index);
+  // positions 1..NCols of NCols entries. Names stay; a data set moves its column objects.
+  virtual void PermuteCols(const TqxVec& Index);
   // Column j as a new vector named after the column: all NRows values, or only those not missing.
   std::unique_ptr<TqxDFVec> CopyCol(int j, bool WithMissing) const;
 
@@ -352,7 +353,7 @@ public:
   // ---- Elementary operations and searching (qxMatrixRows.cpp) ----------------------------------
   // Plain arithmetic stored through Set, so the special kinds change within what they store; an
   // index outside the matrix raises ERangeError, a result beyond the Double range EMathError.
-  void ExchangeCols(int a, int b);                               // names travel with the columns
+  virtual void ExchangeCols(int a, int b);                       // names travel with the columns
   void ElementaryExchange(int a, int b, bool OnRows);            // rows a, b or columns a, b
   void ElementaryScale(int k, bool OnRows, double X);            // row or column k times X
   void ElementaryAdd(int a, int b, bool OnRows, double X);       // a := a + X b (rows or columns)

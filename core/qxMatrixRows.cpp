@@ -127,13 +127,11 @@ void TqxMatrix::ExchangeCols(int a, int b) {
     Set(i, a, Get(i, b));
     Set(i, b, X);
   }
-  // The names travel with their columns, as row names do with their rows.
-  if (const std::vector<std::string>* Names = GetColNames();
-      Names && a <= static_cast<int>(Names->size()) && b <= static_cast<int>(Names->size())) {
-    std::vector<std::string> Swapped = *Names;
-    std::swap(Swapped[static_cast<std::size_t>(a - 1)], Swapped[static_cast<std::size_t>(b - 1)]);
-    SetColNames(std::move(Swapped));
-  }
+  // The names travel with their columns, as row names do with their rows. The list is swapped
+  // in place, not through the virtual SetColNames: a data set would rename its column objects
+  // before its ExchangeCols has moved them.
+  if (FColNames && a <= static_cast<int>(FColNames->size()) && b <= static_cast<int>(FColNames->size()))
+    std::swap((*FColNames)[static_cast<std::size_t>(a - 1)], (*FColNames)[static_cast<std::size_t>(b - 1)]);
   SetModified(true);
 }
 

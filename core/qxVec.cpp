@@ -150,11 +150,7 @@ private:
 // ---- registration and notification -----------------------------------------------------------
 
 int VectorChangeMessageId() {
-  static const int Id = [] {
-    TMessageManager& Bus = GetMessageManager();
-    const int Known = Bus.GetMessageId("qxm_VectorChange");
-    return Known >= 0 ? Known : Bus.RegisterMessage("qxm_VectorChange");
-  }();
+  static const int Id = GetMessageManager().RegisterOrGetMessageId("qxm_VectorChange");
   return Id;
 }
 

@@ -46,6 +46,19 @@ void TListCols::Delete(int Index) {
   FItems.erase(FItems.begin() + Index);
 }
 
+void TListCols::Exchange(int A, int B) {
+  if (A < 0 || A >= Count()) RaiseBadColumn(A + 1);
+  if (B < 0 || B >= Count()) RaiseBadColumn(B + 1);
+  std::swap(FItems[static_cast<std::size_t>(A)], FItems[static_cast<std::size_t>(B)]);
+}
+
+void TListCols::Permute(const std::vector<int>& From) {
+  std::vector<std::unique_ptr<TqxDataSetCol>> Old = std::move(FItems);
+  FItems.clear();
+  FItems.reserve(Old.size());
+  for (int k : From) FItems.push_back(std::move(Old.at(static_cast<std::size_t>(k))));
+}
+
 // ---- Structure ------------------------------------------------------------------------------------
 
 TqxDSStructure::~TqxDSStructure() = default;
@@ -214,7 +227,7 @@ void TqxDataSet::SyncColNames() {
   if (Names.empty())
     ClearColNames();
   else
-    SetColNames(std::move(Names));
+    TqxGeneral::SetColNames(std::move(Names));   // the list only: the columns already carry them
   SetModified(WasModified);
 }
 
@@ -243,9 +256,22 @@ std::string TqxDataSet::GetColName(int J) const {
 
 void TqxDataSet::SetColName(int J, std::string_view Text) {
   TqxGeneral::SetColName(J, Text);   // the index check, ColWidth and Modified
+  RenameCol(J, Text);
+}
+
+void TqxDataSet::SetColNames(std::vector<std::string> Names) {
+  if (static_cast<int>(Names.size()) != GetNCols() || GetNCols() != FStruct->Count())
+    throw ERangeError("Número de nomes de colunas (" + std::to_string(Names.size()) + ") diferente de " +
+                      std::to_string(FStruct->Count()));
+  // Each rename resynchronises the matrix's list from the columns, so Names is read, not the list.
+  for (int J = 1; J <= FStruct->Count(); ++J) RenameCol(J, Names[static_cast<std::size_t>(J - 1)]);
+  SetModified(true);
+}
+
+void TqxDataSet::RenameCol(int J, std::string_view Text) {
   const std::string Name = TrimBlanks(Text);
   TqxDataSetCol* C = GetCol(J);
-  C->SetName(Name);
+  C->SetName(Name);   // resynchronises the matrix's list
   if (Utf8Length(Name) > C->GetSize()) C->WidenSize(Utf8Length(Name) + 2);
 }
 
@@ -402,6 +428,28 @@ TqxDataSetCol* TqxDataSet::AppendCol(std::unique_ptr<TqxDataSetCol> Column) {
   for (int i = 1; i <= TqxMatrix::RowCount(); ++i) GetRow(i)->Append(0.0);
   SyncColNames();
   return C;
+}
+
+void TqxDataSet::ExchangeCols(int a, int b) {
+  TqxGeneral::ExchangeCols(a, b);   // the index checks (ERangeError), the cells and the name list
+  FStruct->FColumns.Exchange(a - 1, b - 1);
+  SyncColNames();
+}
+
+void TqxDataSet::PermuteCols(const TqxVec& Index) {
+  const int N = GetNCols();
+  if (Index.GetLen() != N || N != FStruct->Count()) return;
+  std::vector<int> From;
+  std::vector<bool> Seen(static_cast<std::size_t>(N) + 1, false);
+  for (int k = 1; k <= N; ++k) {
+    const double X = Index.Get(k);
+    if (!(X >= 1 && X <= N) || X != std::trunc(X) || Seen[static_cast<std::size_t>(X)]) return;
+    Seen[static_cast<std::size_t>(X)] = true;
+    From.push_back(static_cast<int>(X) - 1);
+  }
+  TqxGeneral::PermuteCols(Index);
+  FStruct->FColumns.Permute(From);
+  SyncColNames();
 }
 
 void TqxDataSet::DeleteCol(int J) {

@@ -46,6 +46,10 @@ public:
   std::unordered_set<std::string> FoldedNames() const;
   // Frees the entry at Index (0-based).
   void Delete(int Index);
+  // Swaps the entries at A and B (0-based); Exception for a position outside the list.
+  void Exchange(int A, int B);
+  // Entry k := old entry From[k] (0-based); From must be a permutation of 0..Count - 1.
+  void Permute(const std::vector<int>& From);
 
 private:
   std::vector<std::unique_ptr<TqxDataSetCol>> FItems;
@@ -137,6 +141,9 @@ public:
   // The matrix checks (Exception for J outside 1..NCols), then the column's SetName of the
   // trimmed text; Size widened to its length + 2 (at most 255).
   void SetColName(int J, std::string_view Text) override;
+  // One name per column (else ERangeError, nothing renamed); column k renamed to Names[k] as
+  // SetColName renames it.
+  void SetColNames(std::vector<std::string> Names) override;
   // True when the blank-trimmed Name is a factor column.
   bool IsFactor(std::string_view Name) const;
   // True when some column has a label.
@@ -171,6 +178,12 @@ public:
                            std::uint8_t Precision);
   // Links and adds the column (made unique by name), NCols + 1, 0.0 appended to every row.
   TqxDataSetCol* AppendCol(std::unique_ptr<TqxDataSetCol> Column);
+  // The matrix's exchange of the cells and names, and the two column objects with them.
+  void ExchangeCols(int a, int b) override;
+  // The cells reordered as the matrix reorders them, and the column objects with them. A data
+  // set cannot show one column twice: an Index that is not a permutation of 1..NCols changes
+  // nothing.
+  void PermuteCols(const TqxVec& Index) override;
   // Removes column J from every row and frees its column object; nothing outside 1..NCols.
   void DeleteCol(int J) override;
   // Removes the listed columns (any order, repeats counted once); nothing when a position lies
@@ -230,6 +243,8 @@ private:
   friend class TqxDataSetCol;
   // The matrix's name list follows the column objects (products and copies read it).
   void SyncColNames();
+  // The column's SetName of the blank-trimmed Text; Size widened to fit it.
+  void RenameCol(int J, std::string_view Text);
   // Takes the columns of Struct as this data set's.
   void LinkStruct();
   // Adds the columns (names made unique) with NCols following; the rows are not touched.

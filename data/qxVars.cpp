@@ -9,12 +9,6 @@
 
 namespace {
 
-int RegisteredId(const char* Name) {
-  TMessageManager& Bus = GetMessageManager();
-  const int Known = Bus.GetMessageId(Name);
-  return Known >= 0 ? Known : Bus.RegisterMessage(Name);
-}
-
 // Names in a table are plain ASCII identifiers, and the comparison ignores ASCII letter case.
 bool SameAsciiText(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
@@ -46,12 +40,12 @@ std::unique_ptr<T> Downcast(std::unique_ptr<T_NRC_InterfacedObject> P) {
 }  // namespace
 
 int RemoverObjetoMessageId() {
-  static const int Id = RegisteredId("QXM_REMOVER_OBJETO");
+  static const int Id = GetMessageManager().RegisterOrGetMessageId("QXM_REMOVER_OBJETO");
   return Id;
 }
 
 int NomeMudouMessageId() {
-  static const int Id = RegisteredId("QXM_NOME_MUDOU");
+  static const int Id = GetMessageManager().RegisterOrGetMessageId("QXM_NOME_MUDOU");
   return Id;
 }
 

@@ -69,6 +69,11 @@ int TMessageManager::GetMessageId(const std::string& Name) const {
   return It == FMessageNames.end() ? -1 : static_cast<int>(It - FMessageNames.begin());
 }
 
+int TMessageManager::RegisterOrGetMessageId(const std::string& Name) {
+  const int Known = GetMessageId(Name);
+  return Known >= 0 ? Known : RegisterMessage(Name);
+}
+
 void TMessageManager::CheckId(int Id) const {
   if (Id < 0 || Id >= MessageCount())
     throw ERangeError("Mensagem não registrada (" + std::to_string(Id) + ")");

@@ -64,6 +64,9 @@ public:
   int RegisterMessage(const std::string& Name);
   // Id of a registered name (without regard to case); -1 when not registered.
   int GetMessageId(const std::string& Name) const;
+  // The id of Name, registering it first when it is not registered yet: for senders that need
+  // their message whether or not another unit registered it before them.
+  int RegisterOrGetMessageId(const std::string& Name);
   // Number of registered names; valid ids are 0 .. MessageCount-1.
   int MessageCount() const noexcept { return static_cast<int>(FMessageNames.size()); }
 

@@ -144,8 +144,6 @@ void TqxProbExponential2::SetBoth(double T, double L) {
   SetLambda(L);
 }
 
-double TqxProbExponential2::RandomValue() { return Generator().NextValue(); }
-
 void TqxProbExponential2::SetParams(std::span<const double> Values) {
   SetTheta(ParamAt(Values, 0));
   SetLambda(ParamAt(Values, 1));

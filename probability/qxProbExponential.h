@@ -18,7 +18,7 @@ public:
   double GetLambda() const noexcept { return Lambda; }
   void SetLambda(double Value);                                     // > 0
 
-  double RandomValue() override;
+  double RandomValue() override;                                    // the generator's next value
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // x < 0 raises code 1
   // "Expo": Lambda, Media, Variancia, D_Padrao, Assimetria 2, Curtose 6 (excess).
@@ -54,7 +54,6 @@ public:
   double GetTheta() const noexcept { return Theta; }
   void SetTheta(double Value);                                      // ≥ 0
 
-  double RandomValue() override;
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // the exponential's at x − θ
   // "Expo", "Medidas Descritivas (2 parâmetros)": Teta, Lambda, Media, Variancia, D_Padrao, 2, 6.
@@ -94,7 +93,7 @@ public:
   void SetLower(double Value);
   void SetUpper(double Value);                                      // > Lower
 
-  double RandomValue() override;
+  double RandomValue() override;                                    // the generator's next value
   void SetParams(std::span<const double> Values) override;
   // x outside [Lower, Upper] raises code 2; so does any x while Upper ≤ Lower.
   double Probability(double X) override;

@@ -20,18 +20,6 @@ namespace {
 const char* const NoReturnPeriods = "Período de Retorno: ainda não implementado";
 const char* const IterationTitle = "Passos do processo iterativo";
 
-// Running mean and sum of squared deviations (Welford), in extended precision.
-struct TRunning {
-  int Count = 0;
-  long double Mean = 0, SS = 0;
-  void Add(long double X) {
-    ++Count;
-    const long double D = X - Mean;
-    Mean += D / Count;
-    SS += D * (X - Mean);
-  }
-};
-
 long double MeanLog(const std::vector<double>& V) {
   long double S = 0;
   for (double X : V) S += std::log(static_cast<long double>(X));
@@ -84,9 +72,10 @@ std::unique_ptr<TqxDFVec> TqxProbGamma::EstimateMLE(const TqxVec& Data, std::uni
     return nullptr;
   }
   const double C = static_cast<double>(MeanLog(V));
-  TRunning B;
-  for (double X : V) B.Add(X);
-  double A = static_cast<double>(B.Mean);
+  double XBar = 0, S2 = 0;
+  int Count = 0;
+  TqxDFVec::CreateFromArray(V)->MeanVar(XBar, S2, Count);
+  double A = XBar;
 
   Iterations = NewResultTable("IT_Gama1", IterationTitle, {"Passo", "Alfa", "Diferenca"});
   AppendResultRow(*Iterations, "", {0, A, MissValue});
@@ -170,8 +159,6 @@ void TqxProbGamma2::SetLambda(double Value) {
   Lambda = Value;
 }
 
-double TqxProbGamma2::RandomValue() { return Generator().NextValue(); }
-
 void TqxProbGamma2::SetParams(std::span<const double> Values) {
   SetLambda(ParamAt(Values, 0));
   SetAlpha(ParamAt(Values, 1));
@@ -193,12 +180,11 @@ std::unique_ptr<TqxDFVec> TqxProbGamma2::EstimateMLE(const TqxVec& Data, std::un
   const std::vector<double> V = SampleValues(Data, true);
   const int m = static_cast<int>(V.size());
   if (m < 2) return nullptr;
-  TRunning R;
-  for (double X : V) R.Add(X);
-  const double XBar = static_cast<double>(R.Mean);
-  const double S2 = static_cast<double>(R.SS / (m - 1));
+  double XBar = 0, S2 = 0;
+  int Count = 0;
+  TqxDFVec::CreateFromArray(V)->MeanVar(XBar, S2, Count);
   // ln x̄ − mean ln x: positive unless every value is the same (Jensen).
-  const double Gap = static_cast<double>(std::log(R.Mean) - MeanLog(V));
+  const double Gap = static_cast<double>(std::log(static_cast<long double>(XBar)) - MeanLog(V));
   if (!(S2 > 0) || !(Gap > 0) || !std::isfinite(Gap)) {
     ErrCode = 1;
     return nullptr;
@@ -269,8 +255,6 @@ void TqxProbGamma3::SetTheta(double Value) {
   Generator().SetParam3(Value);
   Theta = Value;
 }
-
-double TqxProbGamma3::RandomValue() { return Generator().NextValue(); }
 
 void TqxProbGamma3::SetParams(std::span<const double> Values) {
   SetTheta(ParamAt(Values, 0));
@@ -432,8 +416,6 @@ double TqxProbGamma3::Density(double X) { return TqxProbGamma2::Density(X - Thet
 // ---- log-Pearson type III ---------------------------------------------------------------------
 
 TqxProbLogPearson3::TqxProbLogPearson3() : TqxProbGamma3(std::make_unique<TqxLPearson3>()) {}
-
-double TqxProbLogPearson3::RandomValue() { return Generator().NextValue(); }
 
 double TqxProbLogPearson3::Probability(double X) {
   if (!(X > 0)) RaiseProbError(qxpeVariable, X);

@@ -59,7 +59,6 @@ public:
   double GetLambda() const noexcept { return Lambda; }
   void SetLambda(double Value);                                     // > 0
 
-  double RandomValue() override;
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // the gamma's at x/λ
   // "MD_Gama", "Medidas Descritivas (2 parâmetros)": Alfa, Lambda, Media, Variancia, D_Padrao,
@@ -92,7 +91,6 @@ public:
   double GetTheta() const noexcept { return Theta; }
   void SetTheta(double Value);
 
-  double RandomValue() override;
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // the two-parameter's at x − θ
   // "MD_Gama3", "Medidas Descritivas (3 parâmetros)": Teta, Lambda, Alfa, Media, Variancia,
@@ -134,7 +132,6 @@ class TqxProbLogPearson3 : public TqxProbGamma3 {
 public:
   TqxProbLogPearson3();
 
-  double RandomValue() override;
   double Probability(double X) override;                            // the gamma3's at ln x; x ≤ 0: code 1
   // The three-parameter gamma's on ln x of the non-missing values (all must be positive, else
   // ErrCode 1).

@@ -88,8 +88,6 @@ void TqxProbGumbel::SetBoth(double U, double S) {
   SetScale(S);
 }
 
-double TqxProbGumbel::RandomValue() { return Generator().NextValue(); }
-
 void TqxProbGumbel::SetParams(std::span<const double> Values) {
   SetLocation(ParamAt(Values, 0));
   SetScale(ParamAt(Values, 1));

@@ -14,7 +14,7 @@ class TqxProbStdGumbel : public TqxProbCont {
 public:
   TqxProbStdGumbel();
 
-  double RandomValue() override;
+  double RandomValue() override;                                    // the generator's next value
   double Probability(double X) override;                            // exp(−exp(−x))
   // "Gumbel", "Medidas Descritivas: Padrão": Media, Variancia, D_Padrao, Assimetria, Curtose.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
@@ -35,7 +35,6 @@ public:
   void SetLocation(double Value);
   void SetScale(double Value);                                      // > 0
 
-  double RandomValue() override;
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // the standard's at (x − u)/s
   // "Gumbel", "Medidas Descritivas: (2 parâmetros)": Gama, Lambda, Media, Variancia, D_Padrao,

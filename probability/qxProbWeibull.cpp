@@ -161,8 +161,6 @@ void TqxProbWeibull::SetLambda(double Value) {
   Lambda = Value;
 }
 
-double TqxProbWeibull::RandomValue() { return Generator().NextValue(); }
-
 void TqxProbWeibull::SetParams(std::span<const double> Values) {
   SetLambda(ParamAt(Values, 0));
   SetAlpha(ParamAt(Values, 1));
@@ -310,8 +308,6 @@ void TqxProbWeibull3::SetTheta(double Value) {
   Theta = Value;
   Lambda -= Value;
 }
-
-double TqxProbWeibull3::RandomValue() { return Generator().NextValue(); }
 
 void TqxProbWeibull3::SetParams(std::span<const double> Values) {
   SetLambda(ParamAt(Values, 1));

@@ -20,7 +20,7 @@ public:
   double GetAlpha() const noexcept { return Alpha; }
   void SetAlpha(double Value);                                      // > 0
 
-  double RandomValue() override;
+  double RandomValue() override;                                    // the generator's next value
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // 1 − exp(−x^α)
   // "Weibull": Alfa, Media, Variancia, D_Padrao, Assimetria, Curtose (the kurtosis itself).
@@ -45,7 +45,6 @@ public:
   double GetLambda() const noexcept { return Lambda; }
   void SetLambda(double Value);                                     // > 0
 
-  double RandomValue() override;
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // the standard's at x/λ
   // "Weibull", "Medidas Descritivas (2 parâmetros)": Lambda, Alfa, then the moments.
@@ -84,7 +83,6 @@ public:
   // before Theta is read as the characteristic value).
   void SetTheta(double Value);
 
-  double RandomValue() override;
   void SetParams(std::span<const double> Values) override;
   double Probability(double X) override;                            // the two-parameter's at x − θ
   // "Weibull", "Medidas Descritivas (3 parâmetros)": Theta, Lambda, Alfa, then the moments.

@@ -34,6 +34,32 @@ private:
   std::vector<int> Unregistered;
 };
 
+// A general matrix that reports kind 6, as the data set does (the data layer is above this one).
+class DataSetLike : public TqxGeneral {
+public:
+  DataSetLike(int R, int C) : TqxGeneral(R, C) { SetKind(mkDataSet); }
+};
+
+// Kinds of the products' results for A's kind KA and B's kind KB, as the kinds' tables give
+// them; a data set (kind 6) counts as general on either side.
+inline int MultKind(int KA, int KB) {
+  if (KA == mkTriangular) return KB == mkDiagonal || KB == mkTriangular ? mkTriangular : mkGeneral;
+  if (KA == mkDiagonal) return KB == mkDiagonal ? mkDiagonal : KB == mkTriangular ? mkTriangular : mkGeneral;
+  return mkGeneral;
+}
+inline int TranspMul1Kind(int KA, int KB) {
+  if (KB != mkDiagonal) return mkGeneral;
+  return KA == mkTriangular ? mkTriangular : KA == mkDiagonal ? mkDiagonal : mkGeneral;
+}
+inline int ProdAtBKind(int KA, int KB) { return KA == mkDiagonal ? MultKind(KA, KB) : mkGeneral; }
+// ProdBtAB and ProdBABt.
+inline int ThreeFactorKind(int KA, int KB) {
+  if (KA == mkSymmetric) return mkSymmetric;
+  if (KA == mkTriangular) return KB == mkDiagonal ? mkTriangular : mkGeneral;
+  if (KA == mkDiagonal) return KB == mkDiagonal ? mkDiagonal : mkSymmetric;
+  return mkGeneral;
+}
+
 // Element (i, j) := Rows[i-1][j-1] through Set (lower triangle only for the lower-stored
 // kinds, the diagonal for the diagonal kind).
 inline void Fill(TqxMatrix& M, const Rows2D& Rows) {

@@ -16,12 +16,6 @@
 
 namespace {
 
-// A general matrix that reports kind 6, as the data set does.
-class DataSetLike : public TqxGeneral {
-public:
-  DataSetLike(int R, int C) : TqxGeneral(R, C) { SetKind(mkDataSet); }
-};
-
 // Order-4 samples with small integer elements, so every product is exact in Double.
 std::unique_ptr<TqxMatrix> Sample(int Kind) {
   switch (Kind) {
@@ -53,23 +47,6 @@ struct ProductCase {
   // Kind of the result for A's kind and B's kind, as the kinds' tables give it.
   int (*ResultKind)(int KA, int KB);
 };
-
-int MultKind(int KA, int KB) {
-  if (KA == mkTriangular) return KB == mkDiagonal || KB == mkTriangular ? mkTriangular : mkGeneral;
-  if (KA == mkDiagonal) return KB == mkDiagonal ? mkDiagonal : KB == mkTriangular ? mkTriangular : mkGeneral;
-  return mkGeneral;
-}
-int TranspMul1Kind(int KA, int KB) {
-  if (KB != mkDiagonal) return mkGeneral;
-  return KA == mkTriangular ? mkTriangular : KA == mkDiagonal ? mkDiagonal : mkGeneral;
-}
-int ProdAtBKind(int KA, int KB) { return KA == mkDiagonal ? MultKind(KA, KB) : mkGeneral; }
-int ThreeFactorKind(int KA, int KB) {
-  if (KA == mkSymmetric) return mkSymmetric;
-  if (KA == mkTriangular) return KB == mkDiagonal ? mkTriangular : mkGeneral;
-  if (KA == mkDiagonal) return KB == mkDiagonal ? mkDiagonal : mkSymmetric;
-  return mkGeneral;
-}
 
 const ProductCase ProductCases[] = {
     {"Mult", [](const TqxMatrix& A, const TqxMatrix& B, std::int16_t& E) { return A.Mult(B, E); }, MultKind},

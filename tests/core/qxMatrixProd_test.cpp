@@ -11,66 +11,22 @@
 #include "qxExceptions.h"
 #include "qxFuncoesDeEscalares.h"
 #include "qxGeneral.h"
+#include "qxKindsTestSupport.h"
 #include "qxMatrixProd.h"
 
 namespace {
 
 using Dense = std::vector<std::vector<double>>;
 
-// Stand-ins for the symmetric, diagonal and triangular kinds holding exactly the storage the
-// matrix model gives them (lower-triangle rows, one diagonal row), so that results of those
-// kinds can be made and read before the kinds themselves are registered.
-class TTestKind : public TqxMatrix {
-public:
-  explicit TTestKind(std::uint8_t Kind) : TqxMatrix(0, 0) { SetKind(Kind); }
-  double Get(int i, int j) const override {
-    switch (GetKind()) {
-      case mkSymmetric: return GetRow(std::max(i, j))->Get(std::min(i, j));
-      case mkTriangular: return j > i ? 0 : GetRow(i)->Get(j);
-      default: return i == j ? GetRow(1)->Get(i) : 0;
-    }
-  }
-  void Set(int i, int j, double Value) override {
-    if (GetKind() == mkSymmetric)
-      GetRow(std::max(i, j))->Set(std::min(i, j), Value);
-    else if (GetKind() == mkTriangular && j <= i)
-      GetRow(i)->Set(j, Value);
-    else if (GetKind() == mkDiagonal && i == j)
-      GetRow(1)->Set(i, Value);
-    else
-      return;
-    SetModified(true);
-  }
-  void WriteData(TqxStreamWriter&) override {}
-  void ReadData(TqxStreamReader&) override {}
-  bool StoredShapeIsValid() const override { return true; }
-};
-
-// A general subclass of kind 6, as the data set is.
-class TTestDataSet : public TqxGeneral {
-public:
-  TTestDataSet(int NRows, int NCols) : TqxGeneral(NRows, NCols) { SetKind(mkDataSet); }
-};
-
-std::unique_ptr<TqxGeneral> Gen(const Dense& D) {
-  auto M = std::make_unique<TqxGeneral>(static_cast<int>(D.size()), D.empty() ? 0 : static_cast<int>(D[0].size()));
-  for (std::size_t i = 0; i < D.size(); ++i)
-    for (std::size_t j = 0; j < D[i].size(); ++j) M->Set(static_cast<int>(i + 1), static_cast<int>(j + 1), D[i][j]);
-  return M;
-}
-
 // A matrix of Kind (0..3, 6) from a square D, holding what that kind can hold of it.
 std::unique_ptr<TqxMatrix> OfKind(int Kind, const Dense& D) {
   const int N = static_cast<int>(D.size());
   std::unique_ptr<TqxMatrix> M;
   if (Kind == mkDataSet)
-    M = std::make_unique<TTestDataSet>(N, N);
+    M = std::make_unique<DataSetLike>(N, N);
   else
     M = NewMatrixOfKind(Kind, N);
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= N; ++j)
-      if (Kind == mkGeneral || Kind == mkDataSet || (Kind == mkDiagonal ? i == j : j <= i))
-        M->Set(i, j, D[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
+  Fill(*M, D);
   return M;
 }
 
@@ -107,23 +63,9 @@ void ExpectValues(const TqxMatrix& M, const Dense& E, double RelTol = 0) {
     }
 }
 
-std::unique_ptr<TqxDFVec> Vec(const std::vector<double>& V) { return TqxDFVec::CreateFromArray(V); }
-
-// Registers the stand-in kinds 1..3 where no real kind is registered, and removes them again.
-class MatrixProd : public ::testing::Test {
+// Every kind registered, as the program does at start-up.
+class MatrixProd : public KindsTest {
 protected:
-  void SetUp() override {
-    for (int Kind : {mkSymmetric, mkDiagonal, mkTriangular})
-      if (!CreateMatrixOfKind(Kind)) {
-        RegisterMatrixKind(Kind, [Kind] { return std::make_unique<TTestKind>(static_cast<std::uint8_t>(Kind)); });
-        Registered.push_back(Kind);
-      }
-  }
-  void TearDown() override {
-    for (int Kind : Registered) RegisterMatrixKind(Kind, TqxMatrixFactory{});
-  }
-  std::vector<int> Registered;
-
   // Example data: A 3 x 2, B 2 x 3, S the symmetric [[4, 2], [2, 3]] held as a general matrix.
   const Dense A{{1, 2}, {3, 4}, {5, 6}};
   const Dense B{{1, 0, 2}, {-1, 3, 1}};
@@ -134,7 +76,7 @@ protected:
 
 TEST_F(MatrixProd, GeneralProductsOfASmallExample) {
   std::int16_t Err = -1;
-  auto a = Gen(A), b = Gen(B), s = Gen(S);
+  auto a = General(A), b = General(B), s = General(S);
 
   auto AB = a->Mult(*b, Err);
   EXPECT_EQ(Err, 0);
@@ -164,7 +106,7 @@ TEST_F(MatrixProd, GeneralProductsOfASmallExample) {
 
 TEST_F(MatrixProd, DimensionMismatchGivesCode501AndNoResult) {
   std::int16_t Err = 0;
-  auto a = Gen(A), s = Gen(S);
+  auto a = General(A), s = General(S);
   EXPECT_FALSE(a->Mult(*a, Err));
   EXPECT_EQ(Err, 501);
   Err = 0;
@@ -174,11 +116,11 @@ TEST_F(MatrixProd, DimensionMismatchGivesCode501AndNoResult) {
     const char* Name;
     std::function<bool(std::int16_t&)> Call;
   } Cases[] = {
-      {"TranspMul1", [&](std::int16_t& E) { return !a->TranspMul1(*Gen({{1, 2, 3}}), E); }},
+      {"TranspMul1", [&](std::int16_t& E) { return !a->TranspMul1(*General({{1, 2, 3}}), E); }},
       {"ProdAtB", [&](std::int16_t& E) { return !a->ProdAtB(*s, E); }},
       {"ProdBtAB non-square A", [&](std::int16_t& E) { return !a->ProdBtAB(*s, E); }},
       {"ProdBtAB rows", [&](std::int16_t& E) { return !s->ProdBtAB(*a, E); }},
-      {"ProdBABt cols", [&](std::int16_t& E) { return !s->ProdBABt(*Gen({{1, 2, 3}}), E); }},
+      {"ProdBABt cols", [&](std::int16_t& E) { return !s->ProdBABt(*General({{1, 2, 3}}), E); }},
       {"VecMult", [&](std::int16_t& E) { return !a->VecMult(*Vec({1, 2}), true, E); }},
       {"ColQuadForm", [&](std::int16_t& E) { return s->ColQuadForm(*a, 1, E) == MissValue; }},
       {"ColQuadForm column", [&](std::int16_t& E) { return s->ColQuadForm(*s, 3, E) == MissValue; }},
@@ -196,33 +138,33 @@ TEST_F(MatrixProd, DimensionMismatchGivesCode501AndNoResult) {
 
 TEST_F(MatrixProd, KroneckerFamily) {
   // Hand: kronecker(matrix(c(1,3,2,4),2), matrix(c(0,1,1,0),2)).
-  auto K = Gen({{1, 2}, {3, 4}})->Kronecker(*Gen({{0, 1}, {1, 0}}));
+  auto K = General({{1, 2}, {3, 4}})->Kronecker(*General({{0, 1}, {1, 0}}));
   EXPECT_EQ(K->GetKind(), mkGeneral);
   ExpectValues(*K, {{0, 1, 0, 2}, {1, 0, 2, 0}, {0, 3, 0, 4}, {3, 0, 4, 0}});
 
-  auto a = Gen(A);
+  auto a = General(A);
   ExpectValues(*a->VecKronecker(*Vec({1, 10})), {{1, 2, 10, 20}, {3, 4, 30, 40}, {5, 6, 50, 60}});
-  auto C = a->ColKronecker(*Gen({{7, 1}, {8, 2}}), 2, 1);  // (2, 4, 6) x (7, 8)
+  auto C = a->ColKronecker(*General({{7, 1}, {8, 2}}), 2, 1);  // (2, 4, 6) x (7, 8)
   ASSERT_EQ(C->GetLen(), 6);
   const double Expected[] = {14, 16, 28, 32, 42, 48};
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(C->Get(k), Expected[k - 1]);
 
   std::int16_t Err = -1;
-  auto H = a->HorKronecker(*Gen({{1, -1}, {2, 0}, {0, 3}}), Err);
+  auto H = a->HorKronecker(*General({{1, -1}, {2, 0}, {0, 3}}), Err);
   EXPECT_EQ(Err, 0);
   ExpectValues(*H, {{1, -1, 2, -2}, {6, 0, 8, 0}, {0, 15, 0, 18}});
 
   // A missing element gives a missing product in the Kronecker products (missing-aware *).
-  auto M = Gen({{MissValue, 2}})->Kronecker(*Gen({{3}}));
+  auto M = General({{MissValue, 2}})->Kronecker(*General({{3}}));
   EXPECT_EQ(M->Get(1, 1), MissValue);
   EXPECT_EQ(M->Get(1, 2), 6);
 }
 
 TEST_F(MatrixProd, TripleProductAndCrossProductsOfRowRanges) {
   std::int16_t Err = -1;
-  auto a = Gen(A);
-  auto C = Gen({{1, 0}, {0, 1}, {1, 1}});
-  auto D = Gen({{1, 1, 0}, {0, 2, 1}});
+  auto a = General(A);
+  auto C = General({{1, 0}, {0, 1}, {1, 1}});
+  auto D = General({{1, 1, 0}, {0, 2, 1}});
   auto T = a->TripleProduct(*C, *D, Err);
   EXPECT_EQ(Err, 0);
   ExpectValues(*T, Mul(Mul(Tr(Full(*C)), A), Full(*D)));
@@ -238,17 +180,19 @@ TEST_F(MatrixProd, TripleProductAndCrossProductsOfRowRanges) {
 TEST_F(MatrixProd, RawValuesEnterTheSumsAndOverflowIsAnArithmeticFault) {
   std::int16_t Err = -1;
   // A missing value takes part in a product as the number -1E16 (hand: -1E16 + 1).
-  auto P = Gen({{MissValue, 1}})->Mult(*Gen({{1}, {1}}), Err);
+  auto P = General({{MissValue, 1}})->Mult(*General({{1}, {1}}), Err);
   EXPECT_EQ(P->Get(1, 1), -9999999999999999.0);
   // A sum beyond the Double range is never stored as an infinity.
-  EXPECT_THROW(Gen({{1E200}})->Mult(*Gen({{1E200}}), Err), EMathError);
+  EXPECT_THROW(General({{1E200}})->Mult(*General({{1E200}}), Err), EMathError);
   // Long double accumulation: 1E16 + 1 - 1E16 is 1, where Doubles would give 0 (hand).
-  auto Q = Gen({{1E16, 1, -1E16}})->Mult(*Gen({{1}, {1}, {1}}), Err);
+  auto Q = General({{1E16, 1, -1E16}})->Mult(*General({{1}, {1}, {1}}), Err);
   EXPECT_EQ(Q->Get(1, 1), 1);
 }
 
 // ---- Dispatch on the second operand's kind ------------------------------------------------------
 
+// The real kinds and a data set on either side, against dense algebra done here (the kinds'
+// own tests compare with the general product instead); result kinds from the kinds' tables.
 TEST_F(MatrixProd, ProductsEqualThoseOfGeneralCopiesForEveryPairOfKinds) {
   const Dense G{{2, -1, 0.5, 3}, {1, 4, -2, 0.25}, {-3, 0.5, 5, 1}, {0.75, 2, -1, 6}};
   const Dense H{{1.5, 0, -2, 1}, {3, -0.5, 1, 2}, {0.25, 4, -1, -3}, {2, 1, 0.5, -1}};
@@ -261,16 +205,29 @@ TEST_F(MatrixProd, ProductsEqualThoseOfGeneralCopiesForEveryPairOfKinds) {
       auto a = OfKind(KA, G);
       auto b = OfKind(KB, H);
       const Dense FA = Full(*a), FB = Full(*b);
-      std::int16_t Err = -1;
-      auto R = a->Mult(*b, Err);
-      EXPECT_EQ(Err, 0);
-      EXPECT_EQ(R->GetKind(), mkGeneral);
-      ExpectValues(*R, Mul(FA, FB), Tol);
-      ExpectValues(*a->TranspMul1(*b, Err), Mul(FA, Tr(FB)), Tol);
-      ExpectValues(*a->ProdAtB(*b, Err), Mul(Tr(FA), FB), Tol);
-      ExpectValues(*a->ProdBtAB(*b, Err), Mul(Mul(Tr(FB), FA), FB), Tol);
-      ExpectValues(*a->ProdBABt(*b, Err), Mul(Mul(FB, FA), Tr(FB)), Tol);
       const Dense BtAB = Mul(Mul(Tr(FB), FA), FB);
+      const struct {
+        const char* Name;
+        std::unique_ptr<TqxMatrix> (TqxMatrix::*Op)(const TqxMatrix&, std::int16_t&) const;
+        int ResultKind;
+        Dense Expected;
+      } Products[] = {
+          {"Mult", &TqxMatrix::Mult, MultKind(KA, KB), Mul(FA, FB)},
+          {"TranspMul1", &TqxMatrix::TranspMul1, TranspMul1Kind(KA, KB), Mul(FA, Tr(FB))},
+          {"ProdAtB", &TqxMatrix::ProdAtB, ProdAtBKind(KA, KB), Mul(Tr(FA), FB)},
+          {"ProdBtAB", &TqxMatrix::ProdBtAB, ThreeFactorKind(KA, KB), BtAB},
+          {"ProdBABt", &TqxMatrix::ProdBABt, ThreeFactorKind(KA, KB), Mul(Mul(FB, FA), Tr(FB))},
+      };
+      std::int16_t Err = -1;
+      for (const auto& P : Products) {
+        SCOPED_TRACE(P.Name);
+        Err = -1;
+        const auto R = ((*a).*P.Op)(*b, Err);
+        EXPECT_EQ(Err, 0);
+        ASSERT_NE(R, nullptr);
+        EXPECT_EQ(R->GetKind(), P.ResultKind);
+        ExpectValues(*R, P.Expected, Tol);
+      }
       for (int j = 1; j <= 4; ++j)
         EXPECT_NEAR(a->ColQuadForm(*b, j, Err), BtAB[j - 1][j - 1], Tol * std::fabs(BtAB[j - 1][j - 1]));
       EXPECT_EQ(Err, 0);
@@ -288,7 +245,7 @@ TEST_F(MatrixProd, DataSetAsSecondOperandComputesAsGeneral) {
   // Kind 6 gives the general product with code 0, never an empty or all-zero result.
   const Dense G{{1, 2}, {3, 4}};
   auto ds = OfKind(mkDataSet, {{5, 6}, {7, 8}});
-  auto a = Gen(G);
+  auto a = General(G);
   std::int16_t Err = -1;
   auto R = a->Mult(*ds, Err);
   EXPECT_EQ(Err, 0);
@@ -306,12 +263,12 @@ TEST_F(MatrixProd, DataSetAsSecondOperandComputesAsGeneral) {
 
 TEST_F(MatrixProd, ProductWorkers) {
   auto T = OfKind(mkTriangular, {{1, 0}, {2, 3}});
-  auto Ones = Gen({{1, 1}, {1, 1}});
+  auto Ones = General({{1, 1}, {1, 1}});
   ExpectValues(*ProdTriangular(*Ones, *T, true), {{1, 1}, {5, 5}});  // T * ones, by hand
   ExpectValues(*ProdTriangular(*Ones, *T, false), {{3, 3}, {3, 3}});  // ones * T
 
   auto D = OfKind(mkDiagonal, {{2, 0}, {0, 3}});
-  auto M = Gen({{1, 2}, {3, 4}});
+  auto M = General({{1, 2}, {3, 4}});
   ExpectValues(*ProdDiagonal(*M, *D, true), {{2, 4}, {9, 12}});   // rows doubled and tripled
   ExpectValues(*ProdDiagonal(*M, *D, false), {{2, 6}, {6, 12}});  // columns
 
@@ -332,8 +289,8 @@ TEST_F(MatrixProd, ProductWorkers) {
 }
 
 TEST_F(MatrixProd, ElementWiseWorkers) {
-  auto A6 = Gen({{6, 1}, {2, 8}});
-  auto R = Gen({{0, 0}, {0, 0}});
+  auto A6 = General({{6, 1}, {2, 8}});
+  auto R = General({{0, 0}, {0, 0}});
   ElemOpDiagonal(*A6, *Vec({3, 4}), 2, *R, false);
   EXPECT_EQ(R->Get(1, 1), 2);
   EXPECT_EQ(R->Get(2, 2), 2);
@@ -343,7 +300,7 @@ TEST_F(MatrixProd, ElementWiseWorkers) {
   ElemOpDiagonal(*A6, *Vec({3, 4}), 13, *R, true);  // max commutes: Swap does not matter
   EXPECT_EQ(R->Get(1, 1), 6);
 
-  auto A = Gen({{1, 5}, {MissValue, 2}}), B = Gen({{3, 5}, {1, MissValue}});
+  auto A = General({{1, 5}, {MissValue, 2}}), B = General({{3, 5}, {1, MissValue}});
   const struct {
     std::uint8_t Op;
     Dense Expected;
@@ -355,17 +312,17 @@ TEST_F(MatrixProd, ElementWiseWorkers) {
       {13, {{3, 5}, {MissValue, MissValue}}},
   };
   for (const auto& C : Cases) {
-    auto Out = Gen({{0, 0}, {0, 0}});
+    auto Out = General({{0, 0}, {0, 0}});
     ElemOpFull(*A, *B, C.Op, *Out);
     SCOPED_TRACE(static_cast<int>(C.Op));
     ExpectValues(*Out, C.Expected);
   }
-  auto Untouched = Gen({{7, 7}, {7, 7}});
+  auto Untouched = General({{7, 7}, {7, 7}});
   ElemOpFull(*A, *B, 15, *Untouched);
   ExpectValues(*Untouched, {{7, 7}, {7, 7}});
 
-  auto Low = Gen({{0, 0}, {0, 0}});
-  ElemOpLower(*Gen({{1, 2}, {3, 4}}), *Gen({{10, 20}, {30, 40}}), 0, *Low);
+  auto Low = General({{0, 0}, {0, 0}});
+  ElemOpLower(*General({{1, 2}, {3, 4}}), *General({{10, 20}, {30, 40}}), 0, *Low);
   ExpectValues(*Low, {{11, 0}, {33, 44}});  // the upper triangle is not visited
 }
 
@@ -421,7 +378,7 @@ TEST_F(MatrixProd, ElemOpMatrixResultKindsFollowTheKinds) {
 }
 
 TEST_F(MatrixProd, GeneralElemOpScalar) {
-  auto a = Gen({{2, 0}, {4, MissValue}});
+  auto a = General({{2, 0}, {4, MissValue}});
   // Scalar first: 8 / element, a zero element gives MissValue (hand).
   auto R = a->ElemOpScalar(2, true, 8, true);
   ASSERT_TRUE(R);
@@ -439,7 +396,7 @@ TEST_F(MatrixProd, GeneralElemOpScalar) {
 // ---- Conversion, transpose and vector forms -----------------------------------------------------
 
 TEST_F(MatrixProd, CopyToEachKind) {
-  auto g = Gen({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  auto g = General({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   g->SetName("M");
   g->SetColNames({"a", "b", "c"});
   g->SetRowName(2, "r2");
@@ -468,12 +425,12 @@ TEST_F(MatrixProd, CopyToEachKind) {
   EXPECT_FALSE(g->Copy(mkVandermonde));
   EXPECT_FALSE(g->Copy(mkToeplitz));
   // A non-square source gives its leading square block.
-  auto Wide = Gen({{1, 2, 3}, {4, 5, 6}})->Copy(mkSymmetric);
+  auto Wide = General({{1, 2, 3}, {4, 5, 6}})->Copy(mkSymmetric);
   ExpectValues(*Wide, {{1, 4}, {4, 5}});
 }
 
 TEST_F(MatrixProd, TransposeSwapsRowAndColumnNames) {
-  auto g = Gen({{1, 2, 3}, {4, 5, 6}});
+  auto g = General({{1, 2, 3}, {4, 5, 6}});
   g->SetRowName(1, "L1");
   g->SetRowName(2, "L2");
   auto T = g->Transpose();

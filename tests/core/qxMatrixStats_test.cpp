@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qxColumnsTestSupport.h"
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
@@ -16,19 +17,6 @@
 namespace {
 
 const double M = MissValue;
-
-// A general matrix holding the given columns (all of the same length), named A, B, C, ...
-std::unique_ptr<TqxGeneral> FromColumns(const std::vector<std::vector<double>>& Cols) {
-  const int NRows = Cols.empty() ? 0 : static_cast<int>(Cols[0].size());
-  auto A = std::make_unique<TqxGeneral>(NRows, static_cast<int>(Cols.size()));
-  for (std::size_t j = 0; j < Cols.size(); ++j) {
-    A->SetColName(static_cast<int>(j) + 1, std::string(1, static_cast<char>('A' + j)));
-    for (int i = 0; i < NRows; ++i) A->Set(i + 1, static_cast<int>(j) + 1, Cols[j][static_cast<std::size_t>(i)]);
-  }
-  return A;
-}
-
-std::unique_ptr<TqxLIVec> Ints(std::vector<std::int32_t> V) { return TqxLIVec::CreateFromArray(V); }
 
 std::unique_ptr<TqxLIVec> AllCodes(int Count) { return IndexSequence(0, Count - 1); }
 

@@ -153,6 +153,134 @@ TEST(qxDataSet, ColumnsAddedAppendedAndDeletedKeepTheMatrixInStep) {
   EXPECT_TRUE(DS->StoredShapeIsValid());
 }
 
+namespace {
+
+// Dados with a third column: nivel ordered (levels baixo, alto), rows (alto, baixo).
+std::unique_ptr<TqxDataSet> DadosComNivel() {
+  auto DS = Dados();
+  auto* Nivel = static_cast<TqxFactor*>(DS->GetStruct().AddOrdered("nivel", "", 15));
+  Nivel->AddLevel("baixo");
+  Nivel->AddLevel("alto");
+  DS->GetRow(1)->Append(1);
+  DS->GetRow(2)->Append(0);
+  return DS;
+}
+
+// Row I as its cell texts, then the column names as the column objects and the matrix list give
+// them; every column object must still name the data set.
+std::vector<std::string> RowTexts(const TqxDataSet& DS, int I) {
+  std::vector<std::string> Out;
+  for (int J = 1; J <= DS.GetNCols(); ++J) Out.push_back(DS.CellAsText(I, J));
+  return Out;
+}
+
+std::vector<std::string> ObjectNames(const TqxDataSet& DS) {
+  std::vector<std::string> Out;
+  for (int J = 1; J <= DS.GetStruct().Count(); ++J) {
+    Out.push_back(DS.GetCol(J)->GetName());
+    EXPECT_EQ(DS.GetCol(J)->GetDataSet(), &DS) << J;
+  }
+  EXPECT_EQ(*DS.GetColNames(), Out);   // the matrix's list follows the column objects
+  return Out;
+}
+
+}  // namespace
+
+// The column objects (kind, levels, name) move with their cells, so every cell still decodes to
+// what it showed before the move.
+TEST(qxDataSet, ExchangedAndPermutedColumnsTakeTheirColumnObjects) {
+  auto DS = DadosComNivel();
+  DS->ExchangeCols(1, 2);
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"sexo", "x", "nivel"}));
+  EXPECT_EQ(RowTexts(*DS, 1), (std::vector<std::string>{"F", "1.5", "alto"}));
+  EXPECT_EQ(RowTexts(*DS, 2), (std::vector<std::string>{"M", "2", "baixo"}));
+  EXPECT_TRUE(DS->GetCol(1)->IsFactor());
+  EXPECT_EQ(DS->IndexCols("x")->GetInt(1), 2);
+  EXPECT_EQ(DS->IndexByName("sexo"), 1);
+  EXPECT_THROW(DS->ExchangeCols(1, 4), ERangeError);
+
+  // The elementary exchange of columns takes the same road, and so back to the first order.
+  DS->ElementaryExchange(2, 1, false);
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"x", "sexo", "nivel"}));
+  EXPECT_EQ(RowTexts(*DS, 1), (std::vector<std::string>{"1.5", "F", "alto"}));
+  DS->ElementaryExchange(1, 2, true);   // rows: the columns stay
+  EXPECT_EQ(RowTexts(*DS, 1), (std::vector<std::string>{"2", "M", "baixo"}));
+
+  // New column k holds old column Index[k].
+  DS->SetModified(false);
+  DS->PermuteCols(*TqxLIVec::CreateFromArray({3, 1, 2}));
+  EXPECT_TRUE(DS->GetModified());
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"nivel", "x", "sexo"}));
+  EXPECT_EQ(RowTexts(*DS, 1), (std::vector<std::string>{"baixo", "2", "M"}));
+  EXPECT_EQ(RowTexts(*DS, 2), (std::vector<std::string>{"alto", "1.5", "F"}));
+  EXPECT_EQ(TrimBlanks(DS->GetAsString(1, 2)), "2");
+
+  // A list that is not a permutation of every column could only copy a column's cells without
+  // its object: nothing moves.
+  for (const auto& Bad : {std::vector<std::int32_t>{1, 1, 2}, {2, 1}, {2, 1, 3, 4}, {0, 1, 2}}) {
+    DS->PermuteCols(*TqxLIVec::CreateFromArray(Bad));
+    EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"nivel", "x", "sexo"}));
+    EXPECT_EQ(RowTexts(*DS, 1), (std::vector<std::string>{"baixo", "2", "M"}));
+  }
+
+  // Deletion after a move removes the column now at that place, cells and object together.
+  DS->DeleteCol(1);
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"x", "sexo"}));
+  EXPECT_EQ(RowTexts(*DS, 2), (std::vector<std::string>{"1.5", "F"}));
+  DS->ExchangeCols(1, 2);
+  DS->DeleteCols(*TqxLIVec::CreateFromArray({2}));
+  EXPECT_EQ(ObjectNames(*DS), std::vector<std::string>{"sexo"});
+  EXPECT_EQ(RowTexts(*DS, 1), std::vector<std::string>{"M"});
+  EXPECT_TRUE(DS->StoredShapeIsValid());
+}
+
+// A moved data set saved and loaded again decodes its cells as before.
+TEST_F(qxDataSetFile, ExchangedColumnsAreSavedWithTheirObjects) {
+  auto DS = DadosComNivel();
+  DS->ExchangeCols(1, 3);
+  std::int16_t Err = -1;
+  auto Loaded = LoadBytes(StreamBytes(*DS), Err);
+  ASSERT_EQ(Err, 0);
+  auto* L = dynamic_cast<TqxDataSet*>(Loaded.get());
+  ASSERT_NE(L, nullptr);
+  EXPECT_EQ(ObjectNames(*L), (std::vector<std::string>{"nivel", "sexo", "x"}));
+  EXPECT_EQ(RowTexts(*L, 1), (std::vector<std::string>{"alto", "F", "1.5"}));
+  EXPECT_EQ(RowTexts(*L, 2), (std::vector<std::string>{"baixo", "M", "2"}));
+}
+
+// Replacing the name list renames the column objects through their own name rules, so the names
+// that the structure, printing and files read are the new ones.
+TEST(qxDataSet, ReplacingTheNameListRenamesTheColumns) {
+  auto DS = DadosComNivel();
+  DS->SetModified(false);
+  DS->SetColNames({"peso", " genero ", "1nivel"});
+  EXPECT_TRUE(DS->GetModified());
+  // Trimmed as SetColName trims; a name that is no identifier goes through MakeIdentifier.
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"peso", "genero", "_1nivel"}));
+  EXPECT_EQ(DS->GetColName(2), "genero");
+  EXPECT_TRUE(DS->IsFactor("GENERO"));
+  EXPECT_EQ(DS->GetStruct().IndexOf("sexo"), -1);
+  EXPECT_EQ(RowTexts(*DS, 1), (std::vector<std::string>{"1.5", "F", "alto"}));
+
+  // Names swapped between columns land on the right objects.
+  DS->SetColNames({"genero", "peso", "_1nivel"});
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"genero", "peso", "_1nivel"}));
+  EXPECT_FALSE(DS->GetCol(1)->IsFactor());
+
+  // A longer name widens the column as SetColName does: 31 characters > Size 15 gives 33.
+  DS->SetColNames({"genero", "peso", "nivel_de_escolaridade_do_chefe_"});
+  EXPECT_EQ(DS->GetCol(3)->GetSize(), 33);
+
+  // A list of the wrong length renames nothing.
+  EXPECT_THROW(DS->SetColNames({"a", "b"}), ERangeError);
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"genero", "peso", "nivel_de_escolaridade_do_chefe_"}));
+
+  // Tokens go through the same road; columns without a token get "Col" and their number.
+  DS->SetColNamesFromTokens("a; b", "; ");
+  EXPECT_EQ(ObjectNames(*DS), (std::vector<std::string>{"a", "b", "Col3"}));
+  EXPECT_EQ(DS->IndexCols("Col3")->GetInt(1), 3);
+}
+
 TEST(qxDataSet, RowCountIdentifierAndStructures) {
   auto DS = Dados();
   DS->SetRowCount(4);

@@ -58,6 +58,16 @@ TEST(MessageManager, IdsFollowRegistrationAndFoldLatin1Letters) {
   EXPECT_EQ(M.RegisterMessage("a÷b"), 4);
 }
 
+TEST(MessageManager, RegisterOrGetGivesTheOneIdOfAName) {
+  TMessageManager M;
+  EXPECT_EQ(M.RegisterMessage("QXM_NOME_MUDOU"), 0);
+  EXPECT_EQ(M.RegisterOrGetMessageId("qxm_nome_mudou"), 0);   // registered by another: its id
+  EXPECT_EQ(M.RegisterOrGetMessageId("qxm_MatrixChange"), 1);  // new: registered now
+  EXPECT_EQ(M.RegisterOrGetMessageId("QXM_MATRIXCHANGE"), 1);
+  EXPECT_EQ(M.MessageCount(), 2);
+  EXPECT_THROW(M.RegisterMessage("qxm_matrixchange"), Exception);
+}
+
 TEST(MessageManager, UnregisteredIdsAreRangeErrorsAndCallNoOne) {
   TMessageManager M;
   const int Id = M.RegisterMessage("m");
