@@ -122,25 +122,64 @@ std::unique_ptr<TqxGeneral> CumulativeTable(const TLayout& L, TqxProbDisc& D, co
 
 // ---- quantile tables --------------------------------------------------------------------------
 
+namespace {
+
+// One row per parameter value v (Set(v) first): v, then Cell(p) for each probability p.
+template <class Set, class Cell>
+std::unique_ptr<TqxGeneral> OneParameterQuantiles(const TLayout& L, const std::vector<double>& P,
+                                                  const std::vector<double>& V, Set OnValue, Cell Quantile) {
+  auto T = NewTable(L, V.size() + 1, P);
+  int r = 1;
+  for (double v : V) {
+    OnValue(v);
+    SetLead(*T, ++r, {v});
+    for (std::size_t k = 0; k < P.size(); ++k) T->Set(r, static_cast<int>(k) + 2, Quantile(P[k]));
+  }
+  return T;
+}
+
+// One row per pair (a, b), a outer (SetA once per a, SetB per row): a, b, then Cell(p).
+template <class SetA, class SetB, class Cell>
+std::unique_ptr<TqxGeneral> TwoParameterQuantiles(const TLayout& L, const std::vector<double>& P,
+                                                  const std::vector<double>& A, const std::vector<double>& B,
+                                                  SetA OnA, SetB OnB, Cell Quantile) {
+  auto T = NewTable(L, A.size() * B.size() + 1, P);
+  int r = 1;
+  for (double a : A) {
+    OnA(a);
+    for (double b : B) {
+      OnB(b);
+      SetLead(*T, ++r, {a, b});
+      for (std::size_t k = 0; k < P.size(); ++k) T->Set(r, static_cast<int>(k) + 3, Quantile(P[k]));
+    }
+  }
+  return T;
+}
+
+}  // namespace
+
 std::unique_ptr<TqxGeneral> BuildBetaTable(const TqxVec* Probabilities, const TqxVec* Alphas, const TqxVec* Betas) {
   return Guarded([&]() -> std::unique_ptr<TqxGeneral> {
     if (!Probabilities || !Alphas || !Betas) return nullptr;
     const auto P = Reals(*Probabilities), A = Reals(*Alphas), B = Reals(*Betas);
     TqxProbBeta D(A.at(0), B.at(0));
     D.UpperTail = true;
-    auto T = NewTable({"Beta", "Valores Críticos Unilaterais da Distribuição Beta", {"Alfa", "Beta"}, "p_", "ProbAcum",
-                       false},
-                      A.size() * B.size() + 1, P);
-    int r = 1;
-    for (double a : A) {
-      D.SetAlpha(a);
-      for (double b : B) {
-        D.SetBeta(b);
-        SetLead(*T, ++r, {a, b});
-        for (std::size_t k = 0; k < P.size(); ++k) T->Set(r, static_cast<int>(k) + 3, D.Quantile(P[k]));
-      }
-    }
-    return T;
+    return TwoParameterQuantiles(
+        {"Beta", "Valores Críticos Unilaterais da Distribuição Beta", {"Alfa", "Beta"}, "p_", "ProbAcum", false}, P, A,
+        B, [&](double a) { D.SetAlpha(a); }, [&](double b) { D.SetBeta(b); }, [&](double p) { return D.Quantile(p); });
+  });
+}
+
+std::unique_ptr<TqxGeneral> BuildWeibullTable(const TqxVec* Probabilities, const TqxVec* Lambdas, const TqxVec* Alphas) {
+  return Guarded([&]() -> std::unique_ptr<TqxGeneral> {
+    if (!Probabilities || !Lambdas || !Alphas) return nullptr;
+    const auto P = Reals(*Probabilities), L = Reals(*Lambdas), A = Reals(*Alphas);
+    TqxProbWeibull D(L.at(0), A.at(0));
+    D.UpperTail = true;
+    return TwoParameterQuantiles({"Weibull", "Valores Críticos da Distribuição Acumulada de Weibull", {"Lambda", "Alfa"},
+                                  "p_", "Prob_Acum", false},
+                                 P, L, A, [&](double l) { D.SetLambda(l); }, [&](double a) { D.SetAlpha(a); },
+                                 [&](double p) { return D.Quantile(p); });
   });
 }
 
@@ -150,16 +189,35 @@ std::unique_ptr<TqxGeneral> BuildExponentialTable(const TqxVec* Probabilities, c
     const auto P = Reals(*Probabilities), L = Reals(*Lambdas);
     TqxProbExponential D(L.at(0));
     D.UpperTail = true;
-    auto T = NewTable({"Expon", "Valores Críticos Unilaterais da Distribuição Exponencial", {"Lambda"}, "p_", nullptr,
-                       false},
-                      L.size() + 1, P);
-    int r = 1;
-    for (double l : L) {
-      D.SetLambda(l);
-      SetLead(*T, ++r, {l});
-      for (std::size_t k = 0; k < P.size(); ++k) T->Set(r, static_cast<int>(k) + 2, D.Quantile(P[k]));
-    }
-    return T;
+    return OneParameterQuantiles(
+        {"Expon", "Valores Críticos Unilaterais da Distribuição Exponencial", {"Lambda"}, "p_", nullptr, false}, P, L,
+        [&](double l) { D.SetLambda(l); }, [&](double p) { return D.Quantile(p); });
+  });
+}
+
+std::unique_ptr<TqxGeneral> BuildTStudentTable(const TqxVec* Probabilities, const TqxVec* DFs) {
+  return Guarded([&]() -> std::unique_ptr<TqxGeneral> {
+    if (!Probabilities || !DFs) return nullptr;
+    const auto P = Reals(*Probabilities), V = Reals(*DFs);
+    TqxProbTStudent D(V.at(0));
+    D.UpperTail = true;
+    return OneParameterQuantiles({"tStudent", "Valores Críticos Bilaterias da Distribuição t de Student", {"GrausLib"},
+                                  "p_", "Prob_Acum", true},
+                                 P, V, [&](double v) { D.SetDF(v); }, [&](double p) { return D.Quantile(p); });
+  });
+}
+
+std::unique_ptr<TqxGeneral> BuildChiSquareTable(const TqxVec* Probabilities, const TqxVec* DFs) {
+  return Guarded([&]() -> std::unique_ptr<TqxGeneral> {
+    if (!Probabilities || !DFs) return nullptr;
+    const auto P = Reals(*Probabilities), V = Reals(*DFs);
+    // Lower quantiles: the cell at p is the value not exceeded with probability p (3.841 for
+    // p = 0.95 and 1 df).
+    TqxProbChiSqr D(V.at(0));
+    D.UpperTail = false;
+    return OneParameterQuantiles({"QuiQuad", "Valores Críticos Unilaterais da Distribuição Qui-Quadrado", {"GrausLib"},
+                                  "p_", "Prob_Acum", true},
+                                 P, V, [&](double v) { D.SetDF(v); }, [&](double p) { return D.Quantile(p); });
   });
 }
 
@@ -202,68 +260,6 @@ std::unique_ptr<TqxGeneral> BuildGammaTable(const TqxVec* Probabilities, const T
       for (std::size_t k = 0; k < A.size(); ++k) {
         D.SetAlpha(A[k]);
         T->Set(r, static_cast<int>(k) + 2, D.Quantile(1 - p));
-      }
-    }
-    return T;
-  });
-}
-
-std::unique_ptr<TqxGeneral> BuildTStudentTable(const TqxVec* Probabilities, const TqxVec* DFs) {
-  return Guarded([&]() -> std::unique_ptr<TqxGeneral> {
-    if (!Probabilities || !DFs) return nullptr;
-    const auto P = Reals(*Probabilities), V = Reals(*DFs);
-    TqxProbTStudent D(V.at(0));
-    D.UpperTail = true;
-    auto T = NewTable({"tStudent", "Valores Críticos Bilaterias da Distribuição t de Student", {"GrausLib"}, "p_",
-                       "Prob_Acum", true},
-                      V.size() + 1, P);
-    int r = 1;
-    for (double v : V) {
-      D.SetDF(v);
-      SetLead(*T, ++r, {v});
-      for (std::size_t k = 0; k < P.size(); ++k) T->Set(r, static_cast<int>(k) + 2, D.Quantile(P[k]));
-    }
-    return T;
-  });
-}
-
-std::unique_ptr<TqxGeneral> BuildChiSquareTable(const TqxVec* Probabilities, const TqxVec* DFs) {
-  return Guarded([&]() -> std::unique_ptr<TqxGeneral> {
-    if (!Probabilities || !DFs) return nullptr;
-    const auto P = Reals(*Probabilities), V = Reals(*DFs);
-    // Lower quantiles: the cell at p is the value not exceeded with probability p (3.841 for
-    // p = 0.95 and 1 df).
-    TqxProbChiSqr D(V.at(0));
-    D.UpperTail = false;
-    auto T = NewTable({"QuiQuad", "Valores Críticos Unilaterais da Distribuição Qui-Quadrado", {"GrausLib"}, "p_",
-                       "Prob_Acum", true},
-                      V.size() + 1, P);
-    int r = 1;
-    for (double v : V) {
-      D.SetDF(v);
-      SetLead(*T, ++r, {v});
-      for (std::size_t k = 0; k < P.size(); ++k) T->Set(r, static_cast<int>(k) + 2, D.Quantile(P[k]));
-    }
-    return T;
-  });
-}
-
-std::unique_ptr<TqxGeneral> BuildWeibullTable(const TqxVec* Probabilities, const TqxVec* Lambdas, const TqxVec* Alphas) {
-  return Guarded([&]() -> std::unique_ptr<TqxGeneral> {
-    if (!Probabilities || !Lambdas || !Alphas) return nullptr;
-    const auto P = Reals(*Probabilities), L = Reals(*Lambdas), A = Reals(*Alphas);
-    TqxProbWeibull D(L.at(0), A.at(0));
-    D.UpperTail = true;
-    auto T = NewTable({"Weibull", "Valores Críticos da Distribuição Acumulada de Weibull", {"Lambda", "Alfa"}, "p_",
-                       "Prob_Acum", false},
-                      L.size() * A.size() + 1, P);
-    int r = 1;
-    for (double l : L) {
-      D.SetLambda(l);
-      for (double a : A) {
-        D.SetAlpha(a);
-        SetLead(*T, ++r, {l, a});
-        for (std::size_t k = 0; k < P.size(); ++k) T->Set(r, static_cast<int>(k) + 3, D.Quantile(P[k]));
       }
     }
     return T;

@@ -393,10 +393,15 @@ double TqxProbHyperGeom::PointProb(std::int32_t k) const {
   return P1 * P2 / P3;
 }
 
+std::int32_t TqxProbHyperGeom::CappedValue(double X) {
+  // Any value above High stands for High, however large.
+  return X >= High ? High : VariableValue(X);
+}
+
 double TqxProbHyperGeom::Probability(double X) {
   if (ErrorFlag) return 0.0;
   CheckSizes();
-  const std::int32_t k = std::min(VariableValue(X), High);
+  const std::int32_t k = CappedValue(X);
   if (k < Low) return 0.0;
   return Tail(PointProb(k));
 }
@@ -414,7 +419,7 @@ void TqxProbHyperGeom::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
 std::unique_ptr<TqxDFVec> TqxProbHyperGeom::ProbVector(double X) {
   if (ErrorFlag) return nullptr;
   CheckSizes();
-  const std::int32_t Top = std::min(VariableValue(X), High);
+  const std::int32_t Top = CappedValue(X);
   if (Top < Low) return nullptr;
   std::vector<double> Points;
   std::vector<std::int32_t> Vals;

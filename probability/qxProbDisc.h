@@ -177,6 +177,7 @@ protected:
 
 private:
   void CheckSizes();
+  std::int32_t CappedValue(double X);  // min(Trunc(X), High)
   double PointProb(std::int32_t k) const;
   std::int32_t SuccessSize = 0;
   std::int32_t SampleSize = 0;

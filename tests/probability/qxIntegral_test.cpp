@@ -79,12 +79,15 @@ TEST(Integral, SmoothIntegrandsAgreeWithClosedForms) {
 }
 
 TEST(Integral, ExactlyZeroRunsEveryStep) {
-  // Correct but slow: the relative test never passes on 0, so Simpson's 20 steps (2^19 + 1
-  // evaluations) all run. One such case is enough.
+  // Correct but slow: the relative test never passes on 0, so all 20 steps of Simpson's and
+  // Romberg's rules (2^19 + 1 evaluations each) run.
   TqxMISimpson S("1", 2, 2);
   EXPECT_EQ(S.Integrate(), 0.0);
   EXPECT_EQ(S.GetSteps(), 20);
   EXPECT_EQ(S.GetEvaluations(), (1 << 19) + 1);
+  TqxMIRomberg R("1", 2, 2);
+  EXPECT_EQ(R.Integrate(), 0.0);
+  EXPECT_EQ(R.GetSteps(), 20);
   TqxMIQtrapezio T("1", 2, 2);
   EXPECT_EQ(T.Integrate(), 0.0);
   EXPECT_EQ(T.GetSteps(), 10);

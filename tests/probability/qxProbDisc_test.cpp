@@ -167,6 +167,8 @@ TEST(HyperGeometric, SizesProbabilitiesAndValueTable) {
   EXPECT_EQ(D.GetNumSamples(), 210.0);
   ExpectRel(D.Probability(2), 0.3, 1e-14);       // R: dhyper(2, 3, 7, 4)
   ExpectRel(D.Probability(5), 7.0 / 210, 1e-14);  // the probability of 3 (by hand)
+  ExpectRel(D.Probability(1e12), 7.0 / 210, 1e-14);
+  EXPECT_EQ(D.Probability(-1), 0.0);
   EXPECT_EQ(D.GetCumProbs(), nullptr);            // Probability leaves the tables alone
   auto V = D.ProbVector(3);
   ASSERT_EQ(V->GetLen(), 4);
