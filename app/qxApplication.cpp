@@ -280,6 +280,7 @@ QTreeWidgetItem* TqxApplication::AddDataSet(std::unique_ptr<TqxDataSet> DataSet)
   FNameTable->AddDataSet(Name, std::move(DataSet));
   QTreeWidgetItem* Item = AddNode(DataSetFolder, std::make_unique<TqxDataSetNode>(D, *FNameTable), 0);
   AddColumnNodes(*D, Item);
+  Item->setExpanded(true);   // its columns show at once
   return Item;
 }
 

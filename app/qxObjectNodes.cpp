@@ -28,9 +28,14 @@ void NoActions(TqxActionList&) {}
 
 void RootIndividual(TqxActionList& L) { AddAction(L, "Remover ...", qxop::RemoveSelected); }
 
-void DataSetIndividual(TqxActionList& L) {
-  AddAction(L, "Remover ...", qxop::RemoveSelected);
+// The first two individual entries of every removable kind.
+void RemoveAndSeparator(TqxActionList& L) {
+  RootIndividual(L);
   AddAction(L, "-", "");
+}
+
+void DataSetIndividual(TqxActionList& L) {
+  RemoveAndSeparator(L);
   AddAction(L, "Editar", qxop::EditDataSets);
   AddAction(L, "Visualizar como HTML", qxop::ViewDataSetsAsHTML);
 }
@@ -43,8 +48,7 @@ void ColumnIndividual(TqxActionList& L) { AddAction(L, "Editar", qxop::EditColum
 void NumericCollective(TqxActionList& L) { AddAction(L, "Plotar em Linha", qxop::PlotColumnsAsLines); }
 
 void MatrixIndividual(TqxActionList& L) {
-  AddAction(L, "Remover ...", qxop::RemoveSelected);
-  AddAction(L, "-", "");
+  RemoveAndSeparator(L);
   AddAction(L, "Editar", qxop::EditMatrices);
   AddAction(L, "Visualizar como HTML", qxop::ViewMatricesAsHTML);
 }
@@ -55,8 +59,7 @@ void MatrixCollective(TqxActionList& L) {
 }
 
 void VectorIndividual(TqxActionList& L) {
-  AddAction(L, "Remover ...", qxop::RemoveSelected);
-  AddAction(L, "-", "");
+  RemoveAndSeparator(L);
   AddAction(L, "Editar", qxop::EditVectors);
   AddAction(L, "-", "");
   AddAction(L, "Plotar como Pontos", qxop::PlotVectorsAsPoints);
@@ -70,15 +73,13 @@ void VectorCollective(TqxActionList& L) {
 }
 
 void OutputIndividual(TqxActionList& L) {
-  AddAction(L, "Remover ...", qxop::RemoveSelected);
-  AddAction(L, "-", "");
+  RemoveAndSeparator(L);
   AddAction(L, "Visualizar", qxop::ViewOutputs);
   AddAction(L, "Visualizar Código", qxop::ViewOutputCode);
 }
 
 void ScriptIndividual(TqxActionList& L) {
-  AddAction(L, "Remover ...", qxop::RemoveSelected);
-  AddAction(L, "-", "");
+  RemoveAndSeparator(L);
   AddAction(L, "Editar", qxop::EditScript);
   AddAction(L, "Executar", qxop::RunScript);
 }
