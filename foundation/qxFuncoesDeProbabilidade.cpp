@@ -6,7 +6,6 @@
 
 #include "qxConstTypes.h"
 #include "qxGlib.h"
-#include "qxMath.h"
 
 namespace {
 

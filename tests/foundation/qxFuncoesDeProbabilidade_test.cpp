@@ -530,12 +530,12 @@ TEST(IncompleteBetaContinuedFraction, RegularisedIncompleteBetaAndFTail) {
   };
   for (const auto& C : Cases) {
     std::uint16_t Status = 99;
-    // The prefactor's log-gamma limits the relative error to ~1e-10.
-    EXPECT_NEAR(IncompleteBeta(C.A, C.B, C.X, Status), C.Expected, 2e-10 * C.Expected) << C.A << " " << C.B;
+    // Fraction and prefactor are both good to a few ulps (mpmath: 2e-14 at worst).
+    EXPECT_NEAR(IncompleteBeta(C.A, C.B, C.X, Status), C.Expected, 1e-12 * C.Expected) << C.A << " " << C.B;
     EXPECT_EQ(Status, 0);
   }
   // R: pf(5, 4, 12, lower.tail = FALSE) = 0.01320934...; exactly 7x^6(1-x) + x^7 at x = 3/8.
   std::uint16_t Status = 99;
-  EXPECT_NEAR(FDistTailProb(4, 12, 5, Status), 0.013209342956542969, 2e-10 * 0.0132093);
+  EXPECT_NEAR(FDistTailProb(4, 12, 5, Status), 0.013209342956542969, 1e-12 * 0.0132093);
   EXPECT_EQ(Status, 0);
 }
