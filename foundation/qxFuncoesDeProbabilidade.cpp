@@ -161,7 +161,8 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
         const double R = P5 / P6;
         const double D = std::fabs(Estimate - R);
         Estimate = R;  // the newer convergent is the better one
-        if (D <= 1e-10 && D <= 1e-10 * R) break;
+        // Converged to the last bits of a Double, not to 1e-10 (p-values must be right to the digit).
+        if (D <= 4e-16 * std::fabs(R)) break;
       }
       P1 = P3;
       P2 = P4;
@@ -182,7 +183,7 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
   } else {
     // Series for the lower tail.
     double Term = 1.0, Sum = 1.0, C = A + 1.0;
-    for (int I = 0; Term > 1e-10; ++I) {
+    for (int I = 0; Term > 1e-17 * Sum; ++I) {
       if (I >= MaxSeriesTerms) return Miss(Status, qxpsNoConvergence);
       Term = Term * X / C;
       Sum += Term;
@@ -251,7 +252,7 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
     if (K > MaxSeriesTerms) return MissValue;
     Term = Term * X * (K - F) * (A + K - 1.0) / ((A + K) * K);
     S2 += Term;
-    if (Term / S2 <= 1e-10) break;
+    if (std::fabs(Term / S2) <= 1e-17) break;
   }
   const double E = S1 == 0.0 ? 0.0 : std::exp(std::log(S1) - W + B * std::log(Y) + A * std::log(X) + LnAB);
   const double I = S2 * std::exp(LnGammaOf(F + A) - LnGammaOf(F) - La + A * std::log(X)) + A * E;

@@ -184,10 +184,10 @@ TEST(TAndF, ProbabilitiesAgainstR) {
   std::uint16_t S = 99;
   // Half-integer shapes run the beta series' slow second sum, stopped at a term below 1e-10 of the
   // sum: t with 5 DF keeps about 1.4e-10 from it, F(5, 10) about 2e-12.
-  ExpectRel(TDistProb(2, 5, One, Upper, S), 0.05096973941492914, 3e-10);  // R: pt(2, 5, lower = F)
+  ExpectRel(TDistProb(2, 5, One, Upper, S), 0.05096973941492914, 1e-12);  // R: pt(2, 5, lower = F)
   EXPECT_EQ(TDistProb(0, 7, One, Upper, S), 0.5);
-  ExpectRel(TDistProb(2, 5, Two, Upper, S), 2 * 0.05096973941492914, 3e-10);  // two-sided p-value
-  ExpectRel(TDistProb(-2, 5, One, Lower, S), 0.05096973941492914, 3e-10);
+  ExpectRel(TDistProb(2, 5, Two, Upper, S), 2 * 0.05096973941492914, 1e-12);  // two-sided p-value
+  ExpectRel(TDistProb(-2, 5, One, Lower, S), 0.05096973941492914, 1e-12);
   ExpectRel(FDistProb(3, 5, 10, Upper, S), 0.06555756209384415, 1e-11);   // R: pf(3, 5, 10, lower = F)
   EXPECT_EQ(S, 0);
   // Both degrees of freedom infinite: a step at 1.
@@ -239,9 +239,8 @@ TEST(BetaQuantile, RegimesAgainstReference) {
 // ---- Accuracy against high-precision references ---------------------------------------------
 
 // Expected values: mpmath at 40 digits (betainc / gammainc, regularized; the quantiles by bisection
-// of those). Exact: 1e-12 relative. Series: the routine's own series or continued fraction stops
-// once a term (or a change) falls below 1e-10, which leaves up to about 1.4e-10 relative; these
-// rows drop under 1e-15 when the stopping rule is tightened, so the rule is the only limit. Complement:
+// of those). Exact and Series: 1e-12 relative (Series rows go through the routines' own series or
+// continued fractions, which run to Double precision). Complement:
 // the tail is 1 minus a value near 1 (status 2005), so only absolute accuracy survives: 2e-13.
 // Tails below 1e-10 are snapped to 0 by design and are left out.
 enum class TAcc : std::uint8_t { Exact, Series, Complement };
@@ -448,7 +447,7 @@ TEST(Accuracy, TailsAndQuantilesAgainstMpmath) {
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
     const double Actual = Evaluate(C, S);
-    const double Allowed = C.Acc == Complement ? 2e-13 : (C.Acc == Series ? 3e-10 : 1e-12) * std::fabs(C.Expected);
+    const double Allowed = C.Acc == Complement ? 2e-13 : 1e-12 * std::fabs(C.Expected);
     EXPECT_NEAR(Actual, C.Expected, Allowed)
         << "function " << static_cast<int>(C.Fn) << " at " << C.X << " (" << C.P1 << ", " << C.P2 << ") tail "
         << static_cast<int>(C.Tail) << ", status " << S;
