@@ -1,0 +1,427 @@
+#include "qxDataSetGroups.h"
+
+#include <cstdint>
+
+#include "SysUtilsEx.h"
+#include "qxAvaliator.h"
+#include "qxConstTypes.h"
+#include "qxDataPrepSupport.h"
+#include "qxDataSet.h"
+#include "qxDecomp.h"
+#include "qxDistribuicoesRandomicas.h"
+#include "qxExceptions.h"
+#include "qxExpressionParser.h"
+#include "qxGlib.h"
+#include "qxVars.h"
+
+namespace {
+
+// One expression line: the output name (text before ":=", trimmed; empty without ":=") and the
+// text to compile (the text after ":=", or the whole line).
+struct TExprLine {
+  std::string Line;
+  std::string Name;
+  std::string Text;
+};
+
+TExprLine SplitExpression(const std::string& Line) {
+  TExprLine R;
+  R.Line = TrimBlanks(Line);
+  const std::size_t P = R.Line.find(":=");
+  if (P == std::string::npos) {
+    R.Text = R.Line;
+  } else {
+    R.Name = TrimBlanks(std::string_view(R.Line).substr(0, P));
+    R.Text = TrimBlanks(std::string_view(R.Line).substr(P + 2));
+  }
+  return R;
+}
+
+// A numeric variable per column, in column order, so that variable j - 1 is column j.
+void DeclareColumns(TqxTabVar& Table, const TqxDataSet& DataSet) {
+  for (int j = 1; j <= DataSet.GetNCols(); ++j) Table.AddNumeric(DataSet.GetCol(j)->GetName(), 0.0);
+}
+
+// Variables 0..NCols-1 := the cells of row Row.
+void LoadRow(TqxTabVar& Table, const TqxDataSet& DataSet, int Row) {
+  for (int j = 1; j <= DataSet.GetNCols(); ++j) Table.SetNumericAt(j - 1, DataSet.Get(Row, j));
+}
+
+// Compiles the condition (level names replaced by codes) on Table; any failure becomes the
+// condition's message.
+void CompileCondition(TAvaliator& Eval, TqxTabVar& Table, const TqxDataSet& DataSet, std::string_view Condition) {
+  try {
+    const std::string Text = ReplaceLevelNames(DataSet, Condition);
+    Eval.SetTabVar(&Table);
+    Eval.SetExpression(Text);
+  } catch (const Exception& E) {
+    throw Exception("Erro na Condição <" + std::string(Condition) + ">\r" + E.Message() + ".");
+  }
+}
+
+bool ConditionHolds(TAvaliator& Eval) { return Eval.Evaluate().AsFloat() == 1.0; }
+
+bool HasCondition(std::string_view Condition) { return !TrimBlanks(Condition).empty(); }
+
+// Level name of the group cell, or the column's name for a numeric group column.
+std::string BlockName(const TqxDataSet& DS, const TqxLIVec& Cols, int Row, bool& IsNull) {
+  IsNull = false;
+  for (int k = 1; k <= Cols.GetLen(); ++k)
+    if (IsMissValue(DS.Get(Row, Cols.GetInt(k)))) IsNull = true;
+  if (IsNull) return "Bloco_Nulo";
+  std::string Name;
+  for (int k = 1; k <= Cols.GetLen(); ++k) {
+    const int c = Cols.GetInt(k);
+    if (!DS.GetCol(c)->IsFactor()) return DS.GetCol(c)->GetName();
+    if (k > 1) Name += ".";
+    Name += DS.CellAsText(Row, c);
+  }
+  return Name;
+}
+
+// A new data set Name, Label with DataSet's identifier variable and copies of the listed columns.
+std::unique_ptr<TqxDataSet> SampleShell(const TqxDataSet& DataSet, std::string_view Name, std::string_view Label,
+                                        const TqxLIVec& Columns) {
+  auto R = std::make_unique<TqxDataSet>(Name);
+  R->SetMLab(Label);
+  R->SetIdentVar(DataSet.GetIdentVar());
+  for (int k = 1; k <= Columns.GetLen(); ++k) R->AppendCol(CloneColumn(*DataSet.GetCol(Columns.GetInt(k))));
+  return R;
+}
+
+void AddSampleRow(TqxDataSet& R, const TqxDataSet& DataSet, const TqxLIVec& Columns, int Row) {
+  auto V = std::make_unique<TqxDFVec>(Columns.GetLen());
+  for (int k = 1; k <= Columns.GetLen(); ++k) V->Data()[k - 1] = DataSet.Get(Row, Columns.GetInt(k));
+  if (!DataSet.GetIdentVar().empty()) V->Name = DataSet.GetRowName(Row);
+  R.Add(std::move(V));
+}
+
+// Factor column J keeps only the levels its rows show, in order of first appearance.
+void CompactFactorLevels(TqxDataSet& DS, int J) {
+  auto* F = dynamic_cast<TqxFactor*>(DS.GetCol(J));
+  if (!F) return;
+  const std::vector<std::string> Old = F->GetLevels();
+  auto* Q = dynamic_cast<TqxQuantitative*>(F);
+  std::vector<double> OldValues;
+  if (Q)
+    for (int k = 1; k <= Q->GetLevelsValue().GetLen(); ++k) OldValues.push_back(Q->GetLevelsValue().Get(k));
+  if (!F->ClearLevels()) return;
+  const int OldCount = static_cast<int>(Old.size());
+  for (int i = 1; i <= DS.GetNRows(); ++i) {
+    const double X = DS.Get(i, J);
+    const int Code = CellLevelCode(X, OldCount);
+    // A missing cell stays missing; a code outside the old list names no level, so it becomes one.
+    if (Code < 0) {
+      if (!IsMissValue(X)) DS.Set(i, J, MissValue);
+      continue;
+    }
+    const int New = F->AddLevel(Old[static_cast<std::size_t>(Code)]);
+    DS.Set(i, J, New);
+    if (Q && Code < static_cast<int>(OldValues.size()))
+      Q->SetLevelValue(F->GetLevel(New), OldValues[static_cast<std::size_t>(Code)]);
+  }
+}
+
+}  // namespace
+
+// ---- TListIndex ---------------------------------------------------------------------------------
+
+void TListIndex::Add(int First, int Last) {
+  if (Last < First) std::swap(First, Last);
+  FItems.push_back({First, Last});
+}
+
+TqxRowRange TListIndex::GetRange(int I) const {
+  if (I < 0 || I >= Count())
+    throw Exception("Índice [" + std::to_string(I) + "] da lista de índices inválido");
+  return FItems[static_cast<std::size_t>(I)];
+}
+
+// ---- Grouping -----------------------------------------------------------------------------------
+
+std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::string>& Expressions,
+                                                     const std::vector<std::string>& GroupNames,
+                                                     std::string_view Condition, const TqxDataSet& DataSet,
+                                                     const std::vector<std::string>* Names,
+                                                     TqxStoreValues StoreValues) {
+  if (Expressions.empty()) throw Exception("Não há expressões ou variáveis a serem copiadas");
+  const int E = static_cast<int>(Expressions.size());
+  if (Names && static_cast<int>(Names->size()) != E)
+    throw Exception("Não há correspondência entre os nomes e as variáveis\rQuantidade de Nomes: " +
+                    std::to_string(Names->size()) + "\rQuantidade de Expressões: " + std::to_string(E));
+
+  std::unique_ptr<TqxDataSet> Work = DataSet.Clone();
+  std::vector<TExprLine> Lines;
+  for (int e = 0; e < E; ++e) {
+    Lines.push_back(SplitExpression(Expressions[static_cast<std::size_t>(e)]));
+    if (Names) Lines.back().Name = TrimBlanks((*Names)[static_cast<std::size_t>(e)]);
+  }
+
+  TqxTabVar Table;
+  DeclareColumns(Table, *Work);
+  // With StoreValues every output name but the last is a variable; a name that already is one
+  // (a column, or an earlier output) is that variable.
+  std::vector<int> StoreVar(static_cast<std::size_t>(E), -1);
+  if (StoreValues == TqxStoreValues::Yes)
+    for (int e = 0; e + 1 < E; ++e) {
+      const std::string& Name = Lines[static_cast<std::size_t>(e)].Name;
+      if (Name.empty()) continue;
+      int Index = -1;
+      StoreVar[static_cast<std::size_t>(e)] = Table.Find(Name, Index) ? Index : Table.AddNumeric(Name, 0.0);
+    }
+
+  const bool WithCondition = HasCondition(Condition);
+  TAvaliator CondEval;
+  std::vector<std::string> FactorNames;
+  if (WithCondition) {
+    CompileCondition(CondEval, Table, *Work, Condition);
+    for (int j = 1; j <= Work->GetNCols(); ++j)
+      if (Work->GetCol(j)->IsFactor()) FactorNames.push_back(Work->GetCol(j)->GetName());
+  }
+
+  std::vector<std::unique_ptr<TAvaliator>> Evals;
+  for (const TExprLine& L : Lines) {
+    auto Eval = std::make_unique<TAvaliator>();
+    Eval->SetTabVar(&Table);
+    try {
+      Eval->SetExpression(L.Text);
+    } catch (const Exception& Ex) {
+      throw Exception("Erro na Expressão <" + L.Text + ">\r" + Ex.Message() + ".");
+    }
+    Evals.push_back(std::move(Eval));
+  }
+
+  SortDataSet(*Work, GroupNames, TqxSortDirection::Ascending);
+  std::unique_ptr<TqxBlockList> Blocks = FindBlocks(*Work, GroupNames);
+  if (!Blocks) throw Exception("Variável de grupo desconhecida");
+
+  auto Result = std::make_unique<TqxDataSets>();
+  for (std::size_t b = 0; b < Blocks->size(); ++b) {
+    const TqxRecBloco& Block = (*Blocks)[b];
+    auto DS = std::make_unique<TqxDataSet>(Work->GetName() + "_" + std::to_string(b + 1));
+    if (!Block.Name.empty()) DS->SetMLab("Grupo: " + Block.Name);
+    DS->SetIdentVar(Work->GetIdentVar());
+    for (const TExprLine& L : Lines) {
+      const int Col = Work->GetStruct().IndexOf(L.Line);
+      if (Col > 0)
+        DS->AppendCol(CloneColumn(*Work->GetCol(Col)));
+      else
+        DS->GetStruct().AddNumeric(L.Name.empty() ? L.Line : L.Name, L.Line, 15, 8);
+    }
+    for (int i = Block.FirstRow; i <= Block.LastRow; ++i) {
+      LoadRow(Table, *Work, i);
+      if (WithCondition && !ConditionHolds(CondEval)) continue;
+      auto Row = std::make_unique<TqxDFVec>(E);
+      Row->Name = Work->GetRowName(i);
+      for (int e = 0; e < E; ++e) {
+        const double V = Evals[static_cast<std::size_t>(e)]->Evaluate().AsFloat();
+        Row->Data()[e] = V;
+        if (StoreVar[static_cast<std::size_t>(e)] >= 0) Table.SetNumericAt(StoreVar[static_cast<std::size_t>(e)], V);
+      }
+      DS->Add(std::move(Row));
+    }
+    if (DS->GetNRows() == 0) continue;
+    if (WithCondition)
+      for (int j = 1; j <= DS->GetNCols(); ++j)
+        for (const std::string& F : FactorNames)
+          if (SameTextFold(F, DS->GetCol(j)->GetName())) CompactFactorLevels(*DS, j);
+    Result->Add(std::move(DS));
+  }
+  return Result;
+}
+
+// ---- Filtering ----------------------------------------------------------------------------------
+
+std::unique_ptr<TqxDataSet> FilterDataSet(const TqxDataSet& DataSet, const TListIndex* Ranges,
+                                          std::string_view Condition, const std::vector<std::string>* Columns) {
+  std::vector<int> Cols;
+  if (Columns) {
+    for (const std::string& Name : *Columns) {
+      DataSet.GetStruct().ColByName(Name);
+      Cols.push_back(DataSet.GetStruct().IndexOf(TrimBlanks(Name)));
+    }
+  } else {
+    for (int j = 1; j <= DataSet.GetNCols(); ++j) Cols.push_back(j);
+  }
+
+  TqxTabVar Table;
+  DeclareColumns(Table, DataSet);
+  const bool WithCondition = HasCondition(Condition);
+  TAvaliator CondEval;
+  if (WithCondition) CompileCondition(CondEval, Table, DataSet, Condition);
+
+  auto R = std::make_unique<TqxDataSet>(DataSet.GetName());
+  for (int J : Cols) R->AppendCol(CloneColumn(*DataSet.GetCol(J)));
+
+  const int N = DataSet.GetNRows();
+  auto AddRange = [&](int First, int Last) {
+    for (int i = std::max(First, 1); i <= std::min(Last, N); ++i) {
+      if (WithCondition) {
+        LoadRow(Table, DataSet, i);
+        if (!ConditionHolds(CondEval)) continue;
+      }
+      auto Row = std::make_unique<TqxDFVec>(static_cast<int>(Cols.size()));
+      Row->Name = DataSet.GetRowName(i);
+      for (std::size_t k = 0; k < Cols.size(); ++k) Row->Data()[k] = DataSet.Get(i, Cols[k]);
+      R->Add(std::move(Row));
+    }
+  };
+  if (Ranges)
+    for (int r = 0; r < Ranges->Count(); ++r) AddRange(Ranges->GetRange(r).First, Ranges->GetRange(r).Last);
+  else
+    AddRange(1, N);
+
+  if (WithCondition)
+    for (int j = 1; j <= R->GetNCols(); ++j) CompactFactorLevels(*R, j);
+  return R;
+}
+
+// ---- Sorting and blocks -------------------------------------------------------------------------
+
+void SortDataSet(TqxDataSet& DataSet, const std::vector<std::string>& Names, TqxSortDirection Direction) {
+  if (Names.empty()) return;
+  std::unique_ptr<TqxLIVec> Keys = DataSet.IndexColsFromStrings(Names);
+  TqxLIVec Directions(Keys->GetLen());
+  for (int k = 1; k <= Keys->GetLen(); ++k) Directions.SetInt(k, Direction == TqxSortDirection::Ascending ? 1 : 0);
+  DataSet.SortRows(*Keys, Directions);
+}
+
+std::unique_ptr<TqxDataSet> SortDataSet(const TqxDataSet& DataSet, const std::vector<std::string>& Names,
+                                        TqxSortDirection Direction, std::string_view NewName) {
+  std::unique_ptr<TqxDataSet> Copy = DataSet.Clone();
+  if (!NewName.empty()) Copy->SetName(NewName);
+  SortDataSet(*Copy, Names, Direction);
+  return Copy;
+}
+
+std::unique_ptr<TqxBlockList> FindBlocks(const TqxDataSet& DataSet, const std::vector<std::string>& GroupNames) {
+  auto Blocks = std::make_unique<TqxBlockList>();
+  const int N = DataSet.GetNRows();
+  if (GroupNames.empty()) {
+    if (N > 0) Blocks->push_back({"", 1, N});
+    return Blocks;
+  }
+  std::unique_ptr<TqxLIVec> Cols = IndexByNames(DataSet, GroupNames);
+  for (int k = 1; k <= Cols->GetLen(); ++k)
+    if (Cols->GetInt(k) < 1) return nullptr;
+  auto Differs = [&](int i) {
+    for (int k = 1; k <= Cols->GetLen(); ++k)
+      if (DataSet.Get(i, Cols->GetInt(k)) != DataSet.Get(i - 1, Cols->GetInt(k))) return true;
+    return false;
+  };
+  int First = 1;
+  for (int i = 2; i <= N + 1; ++i) {
+    if (i <= N && !Differs(i)) continue;
+    bool IsNull = false;
+    std::string Name = BlockName(DataSet, *Cols, i - 1, IsNull);
+    if (!IsNull) Blocks->push_back({std::move(Name), First, i - 1});
+    First = i;
+  }
+  return Blocks;
+}
+
+std::unique_ptr<TqxLIVec> IndexByNames(const TqxDataSet& DataSet, const std::vector<std::string>& Names) {
+  auto V = std::make_unique<TqxLIVec>(static_cast<int>(Names.size()));
+  for (std::size_t k = 0; k < Names.size(); ++k)
+    V->SetInt(static_cast<int>(k) + 1, std::max(DataSet.GetStruct().IndexOf(Names[k]), 0));
+  return V;
+}
+
+// ---- Conditions ---------------------------------------------------------------------------------
+
+std::string ReplaceLevelNames(const TqxDataSet& DataSet, std::string_view Condition) {
+  TExpressionParser P;
+  P.Operators = {"+", "-", "/", "*", "#", "@", "**", "##", "#/", "@|", "||", "//", "<>", "><", "&", "|",
+                 "^", "<", ">", "=", "<=", ">=", "^="};
+  P.Lines = {std::string(Condition)};
+  P.Parse();
+  const TqxDSStructure& S = DataSet.GetStruct();
+  for (int i = 2; i < P.TokenCount(); ++i) {
+    const std::string Tok = P.GetTokenAt(i).Text;
+    if (Tok.empty() || !IsIdentStart(static_cast<unsigned char>(Tok[0])) || S.IndexOf(Tok) > 0) continue;
+    const int Col = S.IndexOf(P.GetTokenAt(i - 2).Text);
+    if (Col < 1) continue;
+    const std::string Op = P.GetTokenAt(i - 1).Text;
+    if (!IsComparisonOp(Op)) throw Exception("Operador " + Op + " não é um operador lógico");
+    const int Code = FactorAt(DataSet, Col).LevelIndex(Tok);
+    if (Code < 0) throw Exception("Valor < " + Tok + " > do fator não reconhecido");
+    P.ReplaceToken(i, std::to_string(Code), tkInteger);
+  }
+  // Tokens joined by blanks, so that no two of them can run together into another token.
+  std::string Text;
+  for (int i = 0; i < P.TokenCount(); ++i) {
+    const TToken& T = P.GetTokenAt(i);
+    if (T.Kind == tkLineEnd) continue;
+    if (!Text.empty()) Text += ' ';
+    Text += T.Text;
+  }
+  return Text;
+}
+
+void SetRowVariables(TqxTabVar& Table, const TqxDataSet& DataSet, int Row) {
+  for (int j = 1; j <= DataSet.GetNCols(); ++j) Table.SetNumeric(DataSet.GetCol(j)->GetName(), DataSet.Get(Row, j));
+}
+
+// ---- Row ranges ---------------------------------------------------------------------------------
+
+std::unique_ptr<TListIndex> ParseRowRanges(std::string_view Text) {
+  auto L = std::make_unique<TListIndex>();
+  static constexpr std::string_view Delimiters = "\t\n\r \"(),=\\";
+  auto SideValue = [](std::string_view Side) {
+    int V = 0;
+    try {
+      V = TextToInt(Side);
+    } catch (const EConvertError&) {
+      V = -1;
+    }
+    return V;
+  };
+  int Pos = 1;
+  while (true) {
+    const std::string Tok = NextToken(Text, Pos, Delimiters);
+    if (Tok.empty()) break;
+    const std::size_t Dash = Tok.find('-');
+    if (Dash != std::string::npos) {
+      const std::string_view T = Tok;
+      L->Add(SideValue(T.substr(0, Dash)), SideValue(T.substr(Dash + 1)));
+    } else {
+      const int N = TextToInt(Tok);
+      L->Add(N, N);
+    }
+  }
+  return L;
+}
+
+// ---- Samples ------------------------------------------------------------------------------------
+
+std::unique_ptr<TqxDataSet> SampleByFraction(const TqxDataSet& DataSet, std::string_view Name,
+                                             std::string_view Label, const TqxLIVec& Columns, double Fraction) {
+  std::unique_ptr<TqxDataSet> R = SampleShell(DataSet, Name, Label, Columns);
+  TqxShuffle Gen;
+  for (int i = 1; i <= DataSet.GetNRows(); ++i)
+    if (Gen.NextUniform() < Fraction) AddSampleRow(*R, DataSet, Columns, i);
+  return R;
+}
+
+std::unique_ptr<TqxDataSet> SampleBySize(const TqxDataSet& DataSet, std::string_view Name, std::string_view Label,
+                                         const TqxLIVec& Columns, int N) {
+  std::unique_ptr<TqxDataSet> R = SampleShell(DataSet, Name, Label, Columns);
+  TqxShuffle Gen;
+  const int Rows = DataSet.GetNRows();
+  for (int j = 1; j <= Rows && N > 0; ++j) {
+    const double Remaining = Rows - j + 1;
+    if (Gen.NextUniform() < N / Remaining) {
+      AddSampleRow(*R, DataSet, Columns, j);
+      --N;
+    }
+  }
+  return R;
+}
+
+int FindColumn(const TqxDataSet& DataSet, std::string_view Text) {
+  const int I = DataSet.GetStruct().IndexOf(Text);
+  if (I > 0) return I;
+  for (int j = 1; j <= DataSet.GetNCols(); ++j)
+    if (DataSet.GetCol(j)->GetLabel() == Text) return j;
+  return -1;
+}
