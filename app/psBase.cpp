@@ -1,0 +1,5 @@
+#include "psBase.h"
+
+void TLib::RegisterLibrary(const TLibRegistration& Proc) {
+  if (Proc) Proc(*this);
+}

@@ -1,0 +1,109 @@
+#include "qxPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "SysUtilsEx.h"
+
+namespace {
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+class TqxMessageBoxPrompt : public IqxPrompt {
+public:
+  bool Confirm(const std::string& Text) override {
+    return QMessageBox::question(DialogParent(), QStringLiteral("Confirmação"),
+                                 QString::fromStdString(DisplayText(Text)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  }
+};
+
+class TqxFileDialogChooser : public IqxFileChooser {
+public:
+  std::vector<std::string> ChooseFilesToOpen(const std::string& Title, const std::string& Filter,
+                                             const std::string& StartDir) override {
+    const QStringList Names = QFileDialog::getOpenFileNames(
+        DialogParent(), QString::fromStdString(Title), QString::fromStdString(StartDir),
+        QString::fromStdString(QtNameFilter(Filter)));
+    std::vector<std::string> Out;
+    for (const auto& N : Names) Out.push_back(N.toStdString());
+    return Out;
+  }
+  std::optional<std::string> ChooseFileToSave(const std::string& Title, const std::string& Filter,
+                                              const std::string& StartDir,
+                                              const std::string& DefaultExt) override {
+    QFileDialog Dialog(DialogParent(), QString::fromStdString(Title), QString::fromStdString(StartDir),
+                       QString::fromStdString(QtNameFilter(Filter)));
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return Dialog.selectedFiles().front().toStdString();
+  }
+};
+
+IqxPrompt* GInstalledPrompt = nullptr;
+IqxFileChooser* GInstalledChooser = nullptr;
+
+}  // namespace
+
+IqxPrompt& GetPrompt() {
+  static TqxMessageBoxPrompt Default;
+  return GInstalledPrompt ? *GInstalledPrompt : Default;
+}
+
+IqxFileChooser& GetFileChooser() {
+  static TqxFileDialogChooser Default;
+  return GInstalledChooser ? *GInstalledChooser : Default;
+}
+
+IqxPrompt* SetPrompt(IqxPrompt* Prompt) {
+  IqxPrompt* Old = GInstalledPrompt;
+  GInstalledPrompt = Prompt;
+  return Old;
+}
+
+IqxFileChooser* SetFileChooser(IqxFileChooser* Chooser) {
+  IqxFileChooser* Old = GInstalledChooser;
+  GInstalledChooser = Chooser;
+  return Old;
+}
+
+std::string QtNameFilter(const std::string& Filter) {
+  const std::vector<std::string> Parts = Split(Filter, "|");
+  std::string Out;
+  for (std::size_t i = 0; i + 1 < Parts.size(); i += 2) {
+    std::string Desc = TrimBlanks(Parts[i]);
+    const auto Open = Desc.find('(');
+    if (Open != std::string::npos) Desc = TrimBlanks(std::string_view(Desc).substr(0, Open));
+    std::string Patterns;
+    for (const auto& P : Split(Parts[i + 1], ";")) {
+      const std::string T = TrimBlanks(P);
+      if (T.empty()) continue;
+      if (!Patterns.empty()) Patterns += ' ';
+      Patterns += (T == "*.*") ? "*" : T;
+    }
+    if (!Out.empty()) Out += ";;";
+    Out += Desc + " (" + Patterns + ")";
+  }
+  return Out;
+}
+
+std::string DisplayText(const std::string& Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    const char C = Text[i];
+    if (C == '\r') {
+      Out += '\n';
+      if (i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    } else if (C == '\n') {
+      Out += '\n';
+      if (i + 1 < Text.size() && Text[i + 1] == '\r') ++i;
+    } else {
+      Out += C;
+    }
+  }
+  return Out;
+}

@@ -1,0 +1,173 @@
+#include "qxWinUtils.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <vector>
+
+#include "SysUtilsEx.h"
+#include "qxArvoreImagens.h"
+
+namespace {
+constexpr const char* TagProperty = "qxFormTag";
+
+bool IsForm(const QWidget* W) {
+  if (W->isWindow() || qobject_cast<const QMdiSubWindow*>(W)) return true;
+  return qobject_cast<const QMdiSubWindow*>(W->parentWidget()) != nullptr;
+}
+}  // namespace
+
+void SetFormTag(QWidget* Form, std::intptr_t Tag) {
+  Form->setProperty(TagProperty, QVariant::fromValue<qlonglong>(Tag));
+}
+
+std::intptr_t FormTag(const QWidget* Form) {
+  const QVariant V = Form->property(TagProperty);
+  return V.isValid() ? static_cast<std::intptr_t>(V.toLongLong()) : 0;
+}
+
+QWidget* FindFormByTag(std::intptr_t Tag) {
+  if (Tag == 0) return nullptr;
+  for (QWidget* W : QApplication::allWidgets())
+    if (FormTag(W) == Tag && IsForm(W)) return W;
+  return nullptr;
+}
+
+void CloseAndDestroyForm(QWidget* Form) {
+  if (!Form) return;
+  QPointer<QWidget> Target = Form;
+  if (auto* Sub = qobject_cast<QMdiSubWindow*>(Form->parentWidget())) Target = Sub;
+  QPointer<QWidget> Inner = Form;
+  Target->close();
+  if (Target) delete Target.data();
+  if (Inner) delete Inner.data();
+}
+
+void ClearControls(std::initializer_list<QWidget*> Controls) {
+  for (QWidget* W : Controls) {
+    if (!W) continue;
+    if (auto* E = qobject_cast<QLineEdit*>(W)) E->clear();
+    else if (auto* C = qobject_cast<QComboBox*>(W)) C->clear();
+    else if (auto* L = qobject_cast<QListWidget*>(W)) L->clear();
+    else if (auto* P = qobject_cast<QPlainTextEdit*>(W)) P->clear();
+    else if (auto* T = qobject_cast<QTextEdit*>(W)) T->clear();
+    else if (auto* Lb = qobject_cast<QLabel*>(W)) Lb->clear();
+    else if (auto* G = qobject_cast<QGroupBox*>(W)) G->setTitle(QString());
+  }
+}
+
+void SetControlsEnabled(std::initializer_list<QWidget*> Controls, bool Enabled, long Color) {
+  for (QWidget* W : Controls) {
+    if (!W) continue;
+    W->setEnabled(Enabled);
+    if (Color != -1) {
+      QPalette P = W->palette();
+      const QColor C(static_cast<QRgb>(Color & 0xFFFFFF));
+      P.setColor(QPalette::Base, C);
+      P.setColor(QPalette::Window, C);
+      W->setPalette(P);
+      W->setAutoFillBackground(true);
+    }
+  }
+}
+
+void SetControlsVisible(std::initializer_list<QWidget*> Controls, bool Visible) {
+  for (QWidget* W : Controls)
+    if (W) W->setVisible(Visible);
+}
+
+namespace {
+void CaretOf(const QTextCursor& Cursor, int& Line, int& Col) {
+  const int Start = Cursor.selectionStart();
+  const QTextBlock Block = Cursor.document()->findBlock(Start);
+  Line = Block.blockNumber();
+  Col = Start - Block.position();
+}
+}  // namespace
+
+void GetMemoCaretPos(const QPlainTextEdit& Memo, int& Line, int& Col) { CaretOf(Memo.textCursor(), Line, Col); }
+void GetMemoCaretPos(const QTextEdit& Memo, int& Line, int& Col) { CaretOf(Memo.textCursor(), Line, Col); }
+
+void CopySelectedItems(const QListWidget& Source, QListWidget& Dest, bool AllowDuplicates) {
+  std::vector<QString> Texts;
+  const auto Mode = Source.selectionMode();
+  if (Mode == QAbstractItemView::MultiSelection || Mode == QAbstractItemView::ExtendedSelection) {
+    for (int i = 0; i < Source.count(); ++i)
+      if (Source.item(i)->isSelected()) Texts.push_back(Source.item(i)->text());
+  } else if (Source.currentRow() >= 0) {
+    Texts.push_back(Source.currentItem()->text());
+  }
+  for (const QString& T : Texts) {
+    bool Present = false;
+    if (!AllowDuplicates)
+      for (int i = 0; i < Dest.count() && !Present; ++i)
+        Present = SameTextFold(Dest.item(i)->text().toStdString(), T.toStdString());
+    if (!Present) Dest.addItem(T);
+  }
+}
+
+void ListBoxDeleteKey(QListWidget& List, int Key) {
+  if (Key == Qt::Key_Delete && List.currentRow() >= 0) delete List.takeItem(List.currentRow());
+}
+
+void DeleteSelectedItems(QListWidget& List) {
+  for (int i = List.count() - 1; i >= 0; --i)
+    if (List.item(i)->isSelected()) delete List.takeItem(i);
+}
+
+TqxTreeItemData* ItemData(const QTreeWidgetItem* Item) {
+  if (!Item || Item->type() != TqxTreeItem::ItemType) return nullptr;
+  return static_cast<const TqxTreeItem*>(Item)->Data.get();
+}
+
+QTreeWidgetItem* FindNodeByText(QTreeWidgetItem* Node, const QString& Text) {
+  if (!Node) return nullptr;
+  if (!Node->treeWidget()) {
+    // An item outside any tree: search it and its descendants.
+    if (Node->text(0) == Text) return Node;
+    for (int i = 0; i < Node->childCount(); ++i)
+      if (auto* Found = FindNodeByText(Node->child(i), Text)) return Found;
+    return nullptr;
+  }
+  for (QTreeWidgetItemIterator It(Node); *It; ++It)
+    if ((*It)->text(0) == Text) return *It;
+  return nullptr;
+}
+
+void SetNodeImage(QTreeWidgetItem* Node, int Index) {
+  if (!Node) return;
+  Node->setData(0, ImageIndexRole, Index);
+  Node->setIcon(0, ArvoreImagem(Index));
+}
+
+int NodeImage(const QTreeWidgetItem* Node) {
+  const QVariant V = Node ? Node->data(0, ImageIndexRole) : QVariant();
+  return V.isValid() ? V.toInt() : -1;
+}
+
+void FreeTreeNodes(QTreeWidget& Tree) {
+  for (QTreeWidgetItemIterator It(&Tree); *It; ++It)
+    if ((*It)->type() == TqxTreeItem::ItemType) static_cast<TqxTreeItem*>(*It)->Data.reset();
+  Tree.clear();
+}
+
+void FreeNodeChildren(QTreeWidgetItem* Node) {
+  if (!Node) return;
+  for (int i = 0; i < Node->childCount(); ++i) {
+    QTreeWidgetItem* Child = Node->child(i);
+    if (Child->type() == TqxTreeItem::ItemType) static_cast<TqxTreeItem*>(Child)->Data.reset();
+  }
+  for (QTreeWidgetItem* Child : Node->takeChildren()) delete Child;
+}
+
+void ScaleFormTo96Dpi(QWidget*) {}

@@ -1,0 +1,85 @@
+#pragma once
+// Chores shared by the windows: finding a window by the object it shows, clearing, enabling and
+// showing groups of controls, list-box chores, the caret of a text editor, and trees whose items
+// own a data object.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+#include <QString>
+#include <QTreeWidgetItem>
+
+class QListWidget;
+class QPlainTextEdit;
+class QTextEdit;
+class QTreeWidget;
+class QWidget;
+
+// ---- Windows tagged with an object ------------------------------------------------------------
+
+// Windows (top-level windows, MDI subwindows or the widget an MDI subwindow shows) carry the
+// address of the object they show as their tag; 0 means none.
+void SetFormTag(QWidget* Form, std::intptr_t Tag);
+std::intptr_t FormTag(const QWidget* Form);
+// The first live window whose tag equals Tag; nullptr when none (and for Tag 0).
+QWidget* FindFormByTag(std::intptr_t Tag);
+// Closes Form (its close handler runs now) and destroys it at once, also when it refuses to close
+// or would only be deleted later; an MDI child's subwindow goes with it.
+void CloseAndDestroyForm(QWidget* Form);
+
+// ---- Groups of controls ---------------------------------------------------------------------------
+
+// Line edits, combo boxes, list widgets and text editors are emptied; labels and group boxes get
+// an empty caption; other controls are left alone.
+void ClearControls(std::initializer_list<QWidget*> Controls);
+// Enabled of each control; its background colour 0xRRGGBB too unless Color is -1.
+void SetControlsEnabled(std::initializer_list<QWidget*> Controls, bool Enabled, long Color);
+void SetControlsVisible(std::initializer_list<QWidget*> Controls, bool Visible);
+// Line (the line holding the selection's start) and column of the caret, both from 0.
+void GetMemoCaretPos(const QPlainTextEdit& Memo, int& Line, int& Col);
+void GetMemoCaretPos(const QTextEdit& Memo, int& Line, int& Col);
+
+// ---- List boxes --------------------------------------------------------------------------------------
+
+// Appends to Dest the selected items of Source (every selected one, in list order, when Source
+// allows several; else the current item), skipping texts Dest already holds (case ignored)
+// unless AllowDuplicates.
+void CopySelectedItems(const QListWidget& Source, QListWidget& Dest, bool AllowDuplicates);
+// For the Delete key (Qt::Key_Delete) deletes the current item, when there is one.
+void ListBoxDeleteKey(QListWidget& List, int Key);
+// Deletes every selected item, last first.
+void DeleteSelectedItems(QListWidget& List);
+
+// ---- Trees whose items own a data object ------------------------------------------------------
+
+// Base of the objects a tree item owns.
+class TqxTreeItemData {
+public:
+  virtual ~TqxTreeItemData() = default;
+};
+
+// A tree item that owns its data object (freed with the item).
+class TqxTreeItem : public QTreeWidgetItem {
+public:
+  static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
+  explicit TqxTreeItem(std::unique_ptr<TqxTreeItemData> AData = nullptr)
+      : QTreeWidgetItem(ItemType), Data(std::move(AData)) {}
+  std::unique_ptr<TqxTreeItemData> Data;
+};
+
+// The data object of Item; nullptr for an item that has none.
+TqxTreeItemData* ItemData(const QTreeWidgetItem* Item);
+// From Node on, in display order (each item, its children, then the items after it), the first
+// item whose text equals Text exactly; nullptr when none.
+QTreeWidgetItem* FindNodeByText(QTreeWidgetItem* Node, const QString& Text);
+// The item's picture: index Index of the tree pictures (stored in ImageIndexRole).
+void SetNodeImage(QTreeWidgetItem* Node, int Index);
+int NodeImage(const QTreeWidgetItem* Node);   // -1 when none was set
+inline constexpr int ImageIndexRole = Qt::UserRole + 1;
+// Frees the data object of every item in display order, then removes every item.
+void FreeTreeNodes(QTreeWidget& Tree);
+// Frees the data objects of Node's direct children, then deletes the children.
+void FreeNodeChildren(QTreeWidgetItem* Node);
+
+// Forms are laid out by Qt at the screen's resolution: nothing to undo.
+void ScaleFormTo96Dpi(QWidget* Form);

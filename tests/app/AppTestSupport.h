@@ -1,0 +1,130 @@
+#pragma once
+// Shared pieces of the shell's tests: a scripted prompt and file chooser, a counter of bus
+// messages by name, a folder of its own per test, and the application context built without
+// showing the window.
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "MessageManager.h"
+#include "Principal.h"
+#include "qxApplication.h"
+#include "qxFileUtils.h"
+#include "qxNotifier.h"
+#include "qxPrompts.h"
+#include "qxWinUtils.h"
+
+// Answers confirmations from a script (Yes when the script is empty) and keeps the questions.
+class TFakePrompt : public IqxPrompt {
+public:
+  bool Confirm(const std::string& Text) override {
+    Questions.push_back(Text);
+    if (Answers.empty()) return true;
+    const bool A = Answers.front();
+    Answers.pop_front();
+    return A;
+  }
+  std::deque<bool> Answers;
+  std::vector<std::string> Questions;
+};
+
+class TFakeChooser : public IqxFileChooser {
+public:
+  std::vector<std::string> ChooseFilesToOpen(const std::string& Title, const std::string& Filter,
+                                             const std::string& StartDir) override {
+    LastTitle = Title;
+    LastFilter = Filter;
+    LastStartDir = StartDir;
+    return Files;
+  }
+  std::optional<std::string> ChooseFileToSave(const std::string&, const std::string&, const std::string&,
+                                              const std::string&) override {
+    return std::nullopt;
+  }
+  std::vector<std::string> Files;
+  std::string LastTitle, LastFilter, LastStartDir;
+};
+
+// Counts the broadcasts of one message name (looked up, never hard-coded).
+class TMessageCounter : public IMessageListener {
+public:
+  explicit TMessageCounter(const std::string& Name) : FId(GetMessageManager().GetMessageId(Name)) {
+    if (FId >= 0) GetMessageManager().Subscribe(FId, *this);
+  }
+  ~TMessageCounter() override = default;
+  bool ReceiveMessage(TadvMessage&) override {
+    ++Count;
+    return false;
+  }
+  int Count = 0;
+
+private:
+  int FId;
+};
+
+// A fresh folder for one test, removed afterwards.
+inline std::filesystem::path NewTestFolder() {
+  const std::string Dir = MakeUniqueFileName(GetTempDirWithSlash(), "apptest", "");
+  std::filesystem::create_directories(Dir);
+  return Dir;
+}
+
+// The application context with fakes installed and settings in a folder of the test's own.
+class AppTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Folder = NewTestFolder();
+    ConfigDir = Folder / "config";
+    OldPrompt = SetPrompt(&Prompt);
+    OldChooser = SetFileChooser(&Chooser);
+    OldNotifier = SetNotifier(&Notices);
+  }
+  void TearDown() override {
+    App.reset();
+    SetNotifier(OldNotifier);
+    SetFileChooser(OldChooser);
+    SetPrompt(OldPrompt);
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+  }
+  // Builds the context (settings from ConfigDir).
+  TqxApplication& Start() {
+    TqxAppEnvironment Env;
+    Env.ConfigDir = ConfigDir.string();
+    Env.InstallUiHooks = false;
+    App = std::make_unique<TqxApplication>(Env);
+    return *App;
+  }
+  TfoPrincipal& Window() { return App->MainWindow(); }
+  QTreeWidget& Tree() { return App->MainWindow().Arvore(); }
+  // Makes exactly these items selected, the first one current (as a click would).
+  void Select(std::initializer_list<QTreeWidgetItem*> Items) {
+    Tree().clearSelection();
+    bool First = true;
+    for (QTreeWidgetItem* Item : Items) {
+      if (First) Tree().setCurrentItem(Item);
+      Item->setSelected(true);
+      First = false;
+    }
+    Window().Arvore_Click();
+  }
+  std::string Text(const QTreeWidgetItem* Item) const { return Item->text(0).toStdString(); }
+
+  std::filesystem::path Folder;
+  std::filesystem::path ConfigDir;
+  TFakePrompt Prompt;
+  TFakeChooser Chooser;
+  TqxRecordingNotifier Notices;
+  std::unique_ptr<TqxApplication> App;
+
+private:
+  IqxPrompt* OldPrompt = nullptr;
+  IqxFileChooser* OldChooser = nullptr;
+  IqxNotifier* OldNotifier = nullptr;
+};
