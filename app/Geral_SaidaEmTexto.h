@@ -1,0 +1,19 @@
+#pragma once
+// The text output window: a plain editor into which the action manager, the matrix operation
+// dialogs and the expression calculator write lines. Closing it only hides it.
+#include <string>
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+class TfoGeral_SaidaEmTexto : public QWidget {
+public:
+  explicit TfoGeral_SaidaEmTexto(QWidget* Parent = nullptr);
+  // Appends Text as one line, or as several when it holds CR LF, LF or CR.
+  void AddLine(const std::string& Text);
+  QPlainTextEdit* Editor() const noexcept { return FEditor; }
+
+private:
+  QPlainTextEdit* FEditor;
+};
