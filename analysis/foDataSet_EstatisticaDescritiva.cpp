@@ -61,52 +61,24 @@ TfoDataSet_EstatisticaDescritiva::TfoDataSet_EstatisticaDescritiva(QWidget* Pare
   PageControl1->setTabText(1, U("Estatísticas"));
 
   // The variables to analyse come first among the chosen lists.
-  auto* Analisar = new QHBoxLayout;
-  auto* Buttons = new QVBoxLayout;
-  sbIncluiAnalisar = new QToolButton(Panel1);
-  sbIncluiAnalisar->setObjectName("sbIncluiAnalisar");
-  sbIncluiAnalisar->setArrowType(Qt::RightArrow);
-  sbIncluiAnalisar->setAutoRaise(true);
-  sbIncluiAnalisar->setMinimumSize(24, 24);
-  sbIncluiAnalisar->setToolTip(U("Inclui variáveis a analisar"));
+  sbIncluiAnalisar = SpeedButton(Panel1, "sbIncluiAnalisar", Qt::RightArrow, U("Inclui variáveis a analisar"));
   sbIncluiAnalisar->setEnabled(false);
-  sbExcluiAnalisar = new QToolButton(Panel1);
-  sbExcluiAnalisar->setObjectName("sbExcluiAnalisar");
-  sbExcluiAnalisar->setArrowType(Qt::LeftArrow);
-  sbExcluiAnalisar->setAutoRaise(true);
-  sbExcluiAnalisar->setMinimumSize(24, 24);
+  sbExcluiAnalisar = SpeedButton(Panel1, "sbExcluiAnalisar", Qt::LeftArrow, QString());
   sbExcluiAnalisar->setEnabled(false);
-  Buttons->addStretch();
-  Buttons->addWidget(sbIncluiAnalisar);
-  Buttons->addWidget(sbExcluiAnalisar);
-  Buttons->addStretch();
-  auto* List = new QVBoxLayout;
-  labAnalisar = new QLabel(U("Variáveis a Analisar:"), Panel1);
-  labAnalisar->setObjectName("labAnalisar");
-  lbAnalisar = new QListWidget(Panel1);
-  lbAnalisar->setObjectName("lbAnalisar");
+  labAnalisar = Named<QLabel>("labAnalisar", U("Variáveis a Analisar:"), Panel1);
+  lbAnalisar = Named<QListWidget>("lbAnalisar", Panel1);
   lbAnalisar->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbAnalisar->setToolTip(U("Variáveis para obtenção de estatísticas descritivas"));
-  btnDefinir = new QPushButton(U("Expressão..."), Panel1);
-  btnDefinir->setObjectName("btnDefinir");
+  btnDefinir = Named<QPushButton>("btnDefinir", U("Expressão..."), Panel1);
   btnDefinir->setToolTip(U("Define nova variável por uma expressão"));
-  auto* Head = new QHBoxLayout;
-  Head->addWidget(labAnalisar, 1);
-  Head->addWidget(btnDefinir);
-  List->addLayout(Head);
-  List->addWidget(lbAnalisar);
-  Analisar->addLayout(Buttons);
-  Analisar->addLayout(List, 1);
-  FRightColumn->insertLayout(0, Analisar, 1);
+  FRightColumn->insertLayout(0, ListSection(sbIncluiAnalisar, sbExcluiAnalisar, labAnalisar, lbAnalisar, btnDefinir), 1);
 
   // The page of statistics and output choices.
   auto* Page = new QVBoxLayout(TabSheet2);
   auto* Family = new QHBoxLayout;
-  RB_Posicao = new QRadioButton(U("Medidas de Posição e Dispersão"), TabSheet2);
-  RB_Posicao->setObjectName("RB_Posicao");
+  RB_Posicao = Named<QRadioButton>("RB_Posicao", U("Medidas de Posição e Dispersão"), TabSheet2);
   RB_Posicao->setChecked(true);
-  RB_Ordem = new QRadioButton("Percentis", TabSheet2);
-  RB_Ordem->setObjectName("RB_Ordem");
+  RB_Ordem = Named<QRadioButton>("RB_Ordem", "Percentis", TabSheet2);
   Family->addWidget(RB_Posicao);
   Family->addWidget(RB_Ordem);
   Family->addStretch();
@@ -120,8 +92,7 @@ TfoDataSet_EstatisticaDescritiva::TfoDataSet_EstatisticaDescritiva(QWidget* Pare
   Boxes->addWidget(gbOrdem, 1);
   Page->addLayout(Boxes);
 
-  gbSaida = new QGroupBox(U(" Saída "), TabSheet2);
-  gbSaida->setObjectName("gbSaida");
+  gbSaida = Named<QGroupBox>("gbSaida", U(" Saída "), TabSheet2);
   auto* Out = new QGridLayout(gbSaida);
   chbIEstat = OutputBox(gbSaida, "chbIEstat", "Imprime");
   chbIEstat->setChecked(true);
@@ -181,13 +152,7 @@ void TfoDataSet_EstatisticaDescritiva::sbIncluiAnalisarClick() {
   sbExcluiAnalisar->setEnabled(true);
 }
 
-void TfoDataSet_EstatisticaDescritiva::sbExcluiAnalisarClick() {
-  DeleteSelectedItems(*lbAnalisar);
-  if (lbAnalisar->count() == 0) {
-    sbExcluiAnalisar->setEnabled(false);
-    sbExcluiAnalisar->setToolTip(QString());
-  }
-}
+void TfoDataSet_EstatisticaDescritiva::sbExcluiAnalisarClick() { RemoveSelectedEntries(*lbAnalisar, *sbExcluiAnalisar); }
 
 void TfoDataSet_EstatisticaDescritiva::btnDefinirClick() {
   std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);

@@ -37,17 +37,6 @@ QWidget* DefaultParent(QWidget* Parent) {
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
-// A flat speed button with an arrow.
-QToolButton* SpeedButton(QWidget* Parent, const char* Name, Qt::ArrowType Arrow, const char* Hint) {
-  auto* B = new QToolButton(Parent);
-  B->setObjectName(Name);
-  B->setArrowType(Arrow);
-  B->setAutoRaise(true);
-  B->setMinimumSize(24, 24);
-  B->setToolTip(QString::fromUtf8(Hint));
-  return B;
-}
-
 }  // namespace
 
 // ---- TfoDataSet_Base -------------------------------------------------------------------------------
@@ -57,26 +46,21 @@ TfoDataSet_Base::TfoDataSet_Base(QWidget* Parent) : QDialog(DefaultParent(Parent
   setWindowTitle("Base1");
   FMainLayout = new QVBoxLayout(this);
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName("Panel1");
+  Panel1 = Named<QFrame>("Panel1", this);
   Panel1->setFrameShape(QFrame::NoFrame);
   FPanelColumns = new QHBoxLayout(Panel1);
   FPanelColumns->setContentsMargins(0, 0, 0, 0);
 
   auto* Left = new QVBoxLayout;
   auto* Top = new QGridLayout;
-  labConjunto = new QLabel("Conjunto: ", Panel1);
-  labConjunto->setObjectName("labConjunto");
-  cbConjunto = new QComboBox(Panel1);
-  cbConjunto->setObjectName("cbConjunto");
+  labConjunto = Named<QLabel>("labConjunto", "Conjunto: ", Panel1);
+  cbConjunto = Named<QComboBox>("cbConjunto", Panel1);
   cbConjunto->setEditable(false);
   cbConjunto->setEnabled(false);
   cbConjunto->setToolTip("Nome do conjunto de dados");
   cbConjunto->installEventFilter(this);
-  labRotulo = new QLabel(QString::fromUtf8("Rótulo:"), Panel1);
-  labRotulo->setObjectName("labRotulo");
-  edRotulo = new QLineEdit(Panel1);
-  edRotulo->setObjectName("edRotulo");
+  labRotulo = Named<QLabel>("labRotulo", QString::fromUtf8("Rótulo:"), Panel1);
+  edRotulo = Named<QLineEdit>("edRotulo", Panel1);
   edRotulo->setEnabled(false);
   edRotulo->setFocusPolicy(Qt::NoFocus);
   edRotulo->setToolTip(QString::fromUtf8("Identificação do Conjunto de Dados"));
@@ -86,16 +70,12 @@ TfoDataSet_Base::TfoDataSet_Base(QWidget* Parent) : QDialog(DefaultParent(Parent
   Top->addWidget(edRotulo, 1, 1);
   Left->addLayout(Top);
 
-  labVariaveis = new QLabel(QString::fromUtf8("Variáveis:"), Panel1);
-  labVariaveis->setObjectName("labVariaveis");
-  lbVariaveis = new QListWidget(Panel1);
-  lbVariaveis->setObjectName("lbVariaveis");
+  labVariaveis = Named<QLabel>("labVariaveis", QString::fromUtf8("Variáveis:"), Panel1);
+  lbVariaveis = Named<QListWidget>("lbVariaveis", Panel1);
   lbVariaveis->setSelectionMode(QAbstractItemView::SingleSelection);
   lbVariaveis->setToolTip(QString::fromUtf8("Variáveis do conjunto de dados"));
-  labAtributos = new QLabel(QString::fromUtf8("Atributos da Variável:"), Panel1);
-  labAtributos->setObjectName("labAtributos");
-  memAtributos = new QPlainTextEdit(Panel1);
-  memAtributos->setObjectName("memAtributos");
+  labAtributos = Named<QLabel>("labAtributos", QString::fromUtf8("Atributos da Variável:"), Panel1);
+  memAtributos = Named<QPlainTextEdit>("memAtributos", Panel1);
   memAtributos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memAtributos->setLineWrapMode(QPlainTextEdit::NoWrap);
   memAtributos->setFocusPolicy(Qt::ClickFocus);
@@ -206,6 +186,48 @@ void TfoDataSet_Base::StoreObject(const void*, std::unique_ptr<T_NRC_InterfacedO
   }
 }
 
+QToolButton* TfoDataSet_Base::SpeedButton(QWidget* Parent, const char* Name, Qt::ArrowType Arrow, const QString& Hint) {
+  auto* B = Named<QToolButton>(Name, Parent);
+  B->setArrowType(Arrow);
+  B->setAutoRaise(true);
+  B->setMinimumSize(24, 24);
+  B->setToolTip(Hint);
+  return B;
+}
+
+QHBoxLayout* TfoDataSet_Base::ListSection(QToolButton* Include, QToolButton* Exclude, QLabel* Label, QListWidget* List,
+                                          QWidget* Extra) {
+  auto* Buttons = new QVBoxLayout;
+  Buttons->addStretch();
+  Buttons->addWidget(Include);
+  Buttons->addWidget(Exclude);
+  Buttons->addStretch();
+  auto* Head = new QHBoxLayout;
+  Head->addWidget(Label, 1);
+  if (Extra) Head->addWidget(Extra);
+  auto* Column = new QVBoxLayout;
+  Column->addLayout(Head);
+  Column->addWidget(List);
+  auto* Section = new QHBoxLayout;
+  Section->addLayout(Buttons);
+  Section->addLayout(Column, 1);
+  return Section;
+}
+
+void TfoDataSet_Base::RemoveSelectedEntries(QListWidget& List, QToolButton& Button) {
+  DeleteSelectedItems(List);
+  if (List.count() > 0) return;
+  Button.setEnabled(false);
+  Button.setToolTip(QString());
+}
+
+QHBoxLayout* TfoDataSet_Base::ButtonRow(std::initializer_list<QWidget*> Buttons) {
+  auto* Row = new QHBoxLayout;
+  Row->addStretch();
+  for (QWidget* B : Buttons) Row->addWidget(B);
+  return Row;
+}
+
 // ---- TfoDataSet_Base_2 -----------------------------------------------------------------------------
 
 TfoDataSet_Base_2::TfoDataSet_Base_2(QWidget* Parent) : TfoDataSet_Base(Parent) {
@@ -214,50 +236,31 @@ TfoDataSet_Base_2::TfoDataSet_Base_2(QWidget* Parent) : TfoDataSet_Base(Parent) 
   lbVariaveis->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
   FRightColumn = new QVBoxLayout;
-  // Group variables: the buttons beside their list.
-  auto* Groups = new QHBoxLayout;
-  auto* GroupButtons = new QVBoxLayout;
-  sbIncluiGrupo = SpeedButton(Panel1, "sbIncluiGrupo", Qt::RightArrow, "Inclui variáveis de grupo");
+  sbIncluiGrupo = SpeedButton(Panel1, "sbIncluiGrupo", Qt::RightArrow, QString::fromUtf8("Inclui variáveis de grupo"));
   sbIncluiGrupo->setEnabled(false);
-  sbExcluiGrupo = SpeedButton(Panel1, "sbExcluiGrupo", Qt::LeftArrow, "Retira variáveis de grupo");
+  sbExcluiGrupo = SpeedButton(Panel1, "sbExcluiGrupo", Qt::LeftArrow, QString::fromUtf8("Retira variáveis de grupo"));
   sbExcluiGrupo->setEnabled(false);
-  GroupButtons->addStretch();
-  GroupButtons->addWidget(sbIncluiGrupo);
-  GroupButtons->addWidget(sbExcluiGrupo);
-  GroupButtons->addStretch();
-  auto* GroupList = new QVBoxLayout;
-  labGrupos = new QLabel(QString::fromUtf8("Variáveis de Grupo: "), Panel1);
-  labGrupos->setObjectName("labGrupos");
-  lbGrupos = new QListWidget(Panel1);
-  lbGrupos->setObjectName("lbGrupos");
+  labGrupos = Named<QLabel>("labGrupos", QString::fromUtf8("Variáveis de Grupo: "), Panel1);
+  lbGrupos = Named<QListWidget>("lbGrupos", Panel1);
   lbGrupos->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbGrupos->setToolTip(QString::fromUtf8("Variáveis de Grupo"));
-  GroupList->addWidget(labGrupos);
-  GroupList->addWidget(lbGrupos);
-  Groups->addLayout(GroupButtons);
-  Groups->addLayout(GroupList, 1);
-  FRightColumn->addLayout(Groups, 1);
+  FRightColumn->addLayout(ListSection(sbIncluiGrupo, sbExcluiGrupo, labGrupos, lbGrupos), 1);
 
   auto* Filter = new QHBoxLayout;
-  btnFiltro = new QPushButton("Filtro...", Panel1);
-  btnFiltro->setObjectName("btnFiltro");
+  btnFiltro = Named<QPushButton>("btnFiltro", "Filtro...", Panel1);
   btnFiltro->setToolTip(QString::fromUtf8("Define expressão para a seleção das observações"));
-  edFiltro = new QLineEdit(Panel1);
-  edFiltro->setObjectName("edFiltro");
+  edFiltro = Named<QLineEdit>("edFiltro", Panel1);
   edFiltro->setToolTip(QString::fromUtf8("Condição para seleção das observações"));
   Filter->addWidget(btnFiltro);
   Filter->addWidget(edFiltro, 1);
   FRightColumn->addLayout(Filter);
 
   auto* Weight = new QHBoxLayout;
-  l_Peso = new QLabel("Peso:", Panel1);
-  l_Peso->setObjectName("l_Peso");
-  sbIncluiPeso = SpeedButton(Panel1, "sbIncluiPeso", Qt::RightArrow, "");
+  l_Peso = Named<QLabel>("l_Peso", "Peso:", Panel1);
+  sbIncluiPeso = SpeedButton(Panel1, "sbIncluiPeso", Qt::RightArrow, QString());
   sbIncluiPeso->setEnabled(false);
-  edPeso = new QLineEdit(Panel1);
-  edPeso->setObjectName("edPeso");
-  btnPeso = new QPushButton(QString::fromUtf8("Expressão..."), Panel1);
-  btnPeso->setObjectName("btnPeso");
+  edPeso = Named<QLineEdit>("edPeso", Panel1);
+  btnPeso = Named<QPushButton>("btnPeso", QString::fromUtf8("Expressão..."), Panel1);
   btnPeso->setToolTip(QString::fromUtf8("Define variável (ou expressão) de ponderação"));
   Weight->addWidget(l_Peso);
   Weight->addWidget(sbIncluiPeso);
@@ -298,13 +301,7 @@ void TfoDataSet_Base_2::sbIncluiGrupoClick() {
   }
 }
 
-void TfoDataSet_Base_2::sbExcluiGrupoClick() {
-  DeleteSelectedItems(*lbGrupos);
-  if (lbGrupos->count() == 0) {
-    sbExcluiGrupo->setEnabled(false);
-    sbExcluiGrupo->setToolTip(QString());
-  }
-}
+void TfoDataSet_Base_2::sbExcluiGrupoClick() { RemoveSelectedEntries(*lbGrupos, *sbExcluiGrupo); }
 
 void TfoDataSet_Base_2::lbGruposClick() {
   if (lbGrupos->selectedItems().isEmpty()) {
@@ -343,31 +340,20 @@ TfoDataSet_Base_3::TfoDataSet_Base_3(QWidget* Parent) : TfoDataSet_Base_2(Parent
   setWindowTitle("foDataSet_Base_3");
   sbIncluiPeso->setToolTip("Insere variável peso");
 
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  TabSheet1 = new QWidget;
-  TabSheet1->setObjectName("TabSheet1");
-  TabSheet2 = new QWidget;
-  TabSheet2->setObjectName("TabSheet2");
+  PageControl1 = Named<QTabWidget>("PageControl1", this);
+  TabSheet1 = Named<QWidget>("TabSheet1");
+  TabSheet2 = Named<QWidget>("TabSheet2");
   PageControl1->addTab(TabSheet1, "TabSheet1");
   PageControl1->addTab(TabSheet2, QString::fromUtf8("Opções"));
   PageControl1->setCurrentIndex(0);
   PlaceOnTabSheet(TabSheet1);
   FMainLayout->addWidget(PageControl1, 1);
 
-  auto* Buttons = new QHBoxLayout;
-  btnAplicar = new QPushButton("&Ok", this);
-  btnAplicar->setObjectName("btnAplicar");
+  btnAplicar = Named<QPushButton>("btnAplicar", "&Ok", this);
   btnAplicar->setDefault(true);
-  btnCancelar = new QPushButton("&Cancelar", this);
-  btnCancelar->setObjectName("btnCancelar");
-  Help = new QPushButton("&Ajuda", this);
-  Help->setObjectName("Help");
-  Buttons->addStretch();
-  Buttons->addWidget(btnAplicar);
-  Buttons->addWidget(btnCancelar);
-  Buttons->addWidget(Help);
-  FMainLayout->addLayout(Buttons);
+  btnCancelar = Named<QPushButton>("btnCancelar", "&Cancelar", this);
+  Help = Named<QPushButton>("Help", "&Ajuda", this);
+  FMainLayout->addLayout(ButtonRow({btnAplicar, btnCancelar, Help}));
   // The cancel button closes the modal dialog with the cancel result.
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -8,6 +8,7 @@
 // The dialog borrows its data set: it never frees it and takes no lock on it. Every control's
 // object name is the name the dialogs use (lbVariaveis, sbIncluiGrupo, edPeso...), and hints
 // are tool tips.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,25 @@ protected:
   template <class F>
   void Guarded(F&& Action);
   static void ShowException();
+
+  // Pieces the dialogs build their forms from.
+  // A control of class W made from A (its parent among them) and named Name.
+  template <class W, class... Args>
+  static W* Named(const char* Name, Args&&... A) {
+    auto* Control = new W(std::forward<Args>(A)...);
+    Control->setObjectName(Name);
+    return Control;
+  }
+  // A flat speed button with an arrow and a hint.
+  static QToolButton* SpeedButton(QWidget* Parent, const char* Name, Qt::ArrowType Arrow, const QString& Hint);
+  // A list of chosen entries: the include and exclude buttons beside it, Label (and Extra, when
+  // given, at its right) above it.
+  static QHBoxLayout* ListSection(QToolButton* Include, QToolButton* Exclude, QLabel* Label, QListWidget* List,
+                                  QWidget* Extra = nullptr);
+  // Removes List's selected entries; a list left empty disables Button and clears its hint.
+  static void RemoveSelectedEntries(QListWidget& List, QToolButton& Button);
+  // The buttons in a row at the right.
+  static QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> Buttons);
 
   QVBoxLayout* FMainLayout = nullptr;     // the dialog's own layout (Panel1, then descendants')
   QHBoxLayout* FPanelColumns = nullptr;   // Panel1's columns, the data set's first

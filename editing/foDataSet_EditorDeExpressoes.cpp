@@ -72,14 +72,11 @@ TfoDataSet_EditorDeExpressoes::TfoDataSet_EditorDeExpressoes(QWidget* Parent) : 
   labVariaveis->setBuddy(lbVariaveis);
 
   auto* Right = new QVBoxLayout;
-  labExpr = new QLabel(U("&Expressão: "), Panel1);
-  labExpr->setObjectName("labExpr");
-  edExpr = new TkpEdit(Panel1);
-  edExpr->setObjectName("edExpr");
+  labExpr = Named<QLabel>("labExpr", U("&Expressão: "), Panel1);
+  edExpr = Named<TkpEdit>("edExpr", Panel1);
   edExpr->DataType = dtString;
   labExpr->setBuddy(edExpr);
-  SBInsVar = new QToolButton(Panel1);
-  SBInsVar->setObjectName("SBInsVar");
+  SBInsVar = Named<QToolButton>("SBInsVar", Panel1);
   SBInsVar->setText("Insere");
   SBInsVar->setToolTip(U("Insere variável ou função selecionada na expressão"));
   SBInsVar->setEnabled(false);
@@ -89,13 +86,11 @@ TfoDataSet_EditorDeExpressoes::TfoDataSet_EditorDeExpressoes(QWidget* Parent) : 
   Right->addWidget(labExpr);
   Right->addLayout(ExprRow);
 
-  gbOperadores = new QGroupBox(U(" &Operadores: "), Panel1);
-  gbOperadores->setObjectName("gbOperadores");
+  gbOperadores = Named<QGroupBox>("gbOperadores", U(" &Operadores: "), Panel1);
   auto* OpGrid = new QGridLayout(gbOperadores);
   int k = 0;
   for (const TOperator& Op : Operators) {
-    auto* B = new QToolButton(gbOperadores);
-    B->setObjectName(Op.Name);
+    auto* B = Named<QToolButton>(Op.Name, gbOperadores);
     B->setText(U(Op.Caption));
     B->setToolTip(U(Op.Hint));
     B->setAutoRaise(true);
@@ -107,11 +102,9 @@ TfoDataSet_EditorDeExpressoes::TfoDataSet_EditorDeExpressoes(QWidget* Parent) : 
   }
   OpGrid->setRowStretch(5, 1);
 
-  gbFuncoes = new QGroupBox(U(" &Funções "), Panel1);
-  gbFuncoes->setObjectName("gbFuncoes");
+  gbFuncoes = Named<QGroupBox>("gbFuncoes", U(" &Funções "), Panel1);
   auto* FunLayout = new QVBoxLayout(gbFuncoes);
-  LBFuncoes = new QListWidget(gbFuncoes);
-  LBFuncoes->setObjectName("LBFuncoes");
+  LBFuncoes = Named<QListWidget>("LBFuncoes", gbFuncoes);
   LBFuncoes->setToolTip(U("Duplo clique para inserir no final da expressão"));
   LBFuncoes->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (const char* F : Functions) LBFuncoes->addItem(U(F));
@@ -132,27 +125,21 @@ TfoDataSet_EditorDeExpressoes::TfoDataSet_EditorDeExpressoes(QWidget* Parent) : 
   OpsAndFuns->addWidget(gbFuncoes, 1);
   Right->addLayout(OpsAndFuns, 1);
 
-  gbExpressoes = new QGroupBox(U(" Lista de Expressões "), Panel1);
-  gbExpressoes->setObjectName("gbExpressoes");
+  gbExpressoes = Named<QGroupBox>("gbExpressoes", U(" Lista de Expressões "), Panel1);
   auto* ListRow = new QHBoxLayout(gbExpressoes);
-  cbExpressoes = new QComboBox(gbExpressoes);
-  cbExpressoes->setObjectName("cbExpressoes");
+  cbExpressoes = Named<QComboBox>("cbExpressoes", gbExpressoes);
   cbExpressoes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbExpressoes->setMinimumContentsLength(24);
-  btnInsere = new QToolButton(gbExpressoes);
-  btnInsere->setObjectName("btnInsere");
+  btnInsere = Named<QToolButton>("btnInsere", gbExpressoes);
   btnInsere->setArrowType(Qt::DownArrow);
   btnInsere->setToolTip(U("Insere expressão na lista"));
-  sbDelExpr = new QToolButton(gbExpressoes);
-  sbDelExpr->setObjectName("sbDelExpr");
+  sbDelExpr = Named<QToolButton>("sbDelExpr", gbExpressoes);
   sbDelExpr->setText("X");
   sbDelExpr->setToolTip(U("Retira expressão"));
   sbDelExpr->setEnabled(false);
-  btnRecupera = new QPushButton("Recupera...", gbExpressoes);
-  btnRecupera->setObjectName("btnRecupera");
+  btnRecupera = Named<QPushButton>("btnRecupera", "Recupera...", gbExpressoes);
   btnRecupera->setToolTip(U("Recupera lista de expressões"));
-  btnSalva = new QPushButton("Salva...", gbExpressoes);
-  btnSalva->setObjectName("btnSalva");
+  btnSalva = Named<QPushButton>("btnSalva", "Salva...", gbExpressoes);
   btnSalva->setToolTip(U("Salva lista de expressões"));
   ListRow->addWidget(cbExpressoes, 1);
   ListRow->addWidget(btnInsere);
@@ -162,19 +149,11 @@ TfoDataSet_EditorDeExpressoes::TfoDataSet_EditorDeExpressoes(QWidget* Parent) : 
   Right->addWidget(gbExpressoes);
   FPanelColumns->addLayout(Right, 2);
 
-  auto* Buttons = new QHBoxLayout;
-  btnOk = new QPushButton("&OK", this);
-  btnOk->setObjectName("btnOk");
+  btnOk = Named<QPushButton>("btnOk", "&OK", this);
   btnOk->setDefault(true);
-  btnCancel = new QPushButton("&Cancelar", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("A&juda", this);
-  btnHelp->setObjectName("btnHelp");
-  Buttons->addStretch();
-  Buttons->addWidget(btnOk);
-  Buttons->addWidget(btnCancel);
-  Buttons->addWidget(btnHelp);
-  FMainLayout->addLayout(Buttons);
+  btnCancel = Named<QPushButton>("btnCancel", "&Cancelar", this);
+  btnHelp = Named<QPushButton>("btnHelp", "A&juda", this);
+  FMainLayout->addLayout(ButtonRow({btnOk, btnCancel, btnHelp}));
 
   connect(SBInsVar, &QToolButton::clicked, this, [this] { SBInsVarClick(); });
   connect(LBFuncoes, &QListWidget::itemDoubleClicked, this, [this] { LBFuncoesDblClick(); });
