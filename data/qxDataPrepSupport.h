@@ -40,3 +40,10 @@ inline void RequireNumericColumns(const TqxDataSet& DataSet, const TqxLIVec& Col
     if (DataSet.GetCol(Columns.GetInt(k))->IsFactor())
       throw Exception("A variável " + DataSet.GetCol(Columns.GetInt(k))->GetName() + " não é numérica");
 }
+
+// Column J as a factor; Exception "<name> não é do tipo fator" for a numeric column.
+inline const TqxFactor& FactorAt(const TqxDataSet& DS, int J) {
+  const auto* F = dynamic_cast<const TqxFactor*>(DS.GetCol(J));
+  if (!F) throw Exception(DS.GetCol(J)->GetName() + " não é do tipo fator");
+  return *F;
+}

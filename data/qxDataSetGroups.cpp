@@ -5,6 +5,7 @@
 #include "SysUtilsEx.h"
 #include "qxAvaliator.h"
 #include "qxConstTypes.h"
+#include "qxDataPrepSupport.h"
 #include "qxDataSet.h"
 #include "qxDecomp.h"
 #include "qxDistribuicoesRandomicas.h"
@@ -342,9 +343,7 @@ std::string ReplaceLevelNames(const TqxDataSet& DataSet, std::string_view Condit
     if (Col < 1) continue;
     const std::string Op = P.GetTokenAt(i - 1).Text;
     if (!IsComparisonOp(Op)) throw Exception("Operador " + Op + " não é um operador lógico");
-    const auto* F = dynamic_cast<const TqxFactor*>(S.GetCol(Col));
-    if (!F) throw Exception(S.GetCol(Col)->GetName() + " não é do tipo fator");
-    const int Code = F->LevelIndex(Tok);
+    const int Code = FactorAt(DataSet, Col).LevelIndex(Tok);
     if (Code < 0) throw Exception("Valor < " + Tok + " > do fator não reconhecido");
     P.ReplaceToken(i, std::to_string(Code), tkInteger);
   }

@@ -17,12 +17,6 @@ namespace {
 
 double Finite(long double X) { return std::isfinite(static_cast<double>(X)) ? static_cast<double>(X) : MissValue; }
 
-const TqxFactor& FactorAt(const TqxDataSet& DS, int J) {
-  const auto* F = dynamic_cast<const TqxFactor*>(DS.GetCol(J));
-  if (!F) throw Exception(DS.GetCol(J)->GetName() + " não é do tipo fator");
-  return *F;
-}
-
 // ---- Regression equations -----------------------------------------------------------------------
 
 // The columns of an equation data set.

@@ -96,8 +96,8 @@ void StemAndLeafColumn(const TqxDataSetCol& C, const std::vector<double>& X, Tqx
     L = 1;
   }
   // Scale: the leaf unit and the nice line width k (in units).
-  int Exponent = static_cast<int>(std::floor(std::log10(static_cast<long double>(Hi - Lo) / L)));
-  double U = static_cast<double>(std::pow(10.0L, Exponent));
+  const int Exponent = static_cast<int>(std::floor(std::log10(static_cast<long double>(Hi - Lo) / L)));
+  const double U = static_cast<double>(std::pow(10.0L, Exponent));
   static constexpr std::array<int, 4> Nice{1, 2, 5, 10};
   const double Ratio = (Hi - Lo) / (static_cast<double>(L) * U);
   std::size_t Ki = 0;
@@ -108,14 +108,9 @@ void StemAndLeafColumn(const TqxDataSetCol& C, const std::vector<double>& X, Tqx
     if (Hi == 0 || (Hi > 0 && Lo < 0)) ++Count;
     return Count;
   };
-  while (LineCount(Nice[Ki]) > L) {
-    if (Ki == 3) {
-      U *= 10;
-      ++Exponent;
-      break;
-    }
-    ++Ki;
-  }
+  // When even width 10 gives more lines than L (by one or two, at zero or at the ends), those
+  // lines are drawn: a ten times larger unit would squeeze the display into two or three lines.
+  while (Ki < 3 && LineCount(Nice[Ki]) > L) ++Ki;
   int K = Nice[Ki];
   std::vector<std::int64_t> Units(X.size());
   for (int i = 1; i <= n; ++i) Units[static_cast<std::size_t>(i - 1)] = TruncUp(At(i) / U);

@@ -12,12 +12,6 @@
 
 namespace {
 
-const TqxFactor& FactorAt(const TqxDataSet& DS, int J) {
-  const auto* F = dynamic_cast<const TqxFactor*>(DS.GetCol(J));
-  if (!F) throw Exception(DS.GetCol(J)->GetName() + " não é do tipo fator");
-  return *F;
-}
-
 // The level code of row i's factor cell, -1 when the cell is missing or names no level.
 int LevelOf(const TqxDataSet& DS, const TqxFactor& F, int i, int J) {
   return CellLevelCode(DS.Get(i, J), F.LevelCount());

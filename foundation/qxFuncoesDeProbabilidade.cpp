@@ -345,24 +345,28 @@ double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uin
 }
 
 double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status) {
+  // Even and odd steps of the continued fraction, renormalised by B'' each time. The
+  // denominators use the previous pair (Bm, Bz): updating Bz from itself gave wrong values
+  // (I_0.3(2, 3) came out 0.382 instead of 0.3483). Converged to the last bits of a Double.
   Status = qxpsOk;
-  double Am = 1.0, Az = 1.0;
+  double Am = 1.0, Bm = 1.0, Az = 1.0;
   const double Qab = A + B, Qap = A + 1.0, Qam = A - 1.0;
   double Bz = 1.0 - Qab * X / Qap;
   for (int M = 1;; ++M) {
     const double Em = M, Tem = 2.0 * M;
     double D = Em * (B - Em) * X / ((Qam + Tem) * (A + Tem));
     const double Ap = Az + D * Am;
-    const double Bp = Bz + D * Bz;
+    const double Bp = Bz + D * Bm;
     D = -(A + Em) * (Qab + Em) * X / ((A + Tem) * (Qap + Tem));
     const double App = Ap + D * Az;
-    const double Bpp = Bp + D * Bp;
+    const double Bpp = Bp + D * Bz;
     const double Old = Az;
     Am = Ap / Bpp;
+    Bm = Bp / Bpp;
     Az = App / Bpp;
     Bz = 1.0;
-    if (std::fabs(Az - Old) < 3e-7 * std::fabs(Az)) break;
-    if (M >= 100) {
+    if (std::fabs(Az - Old) < 4e-16 * std::fabs(Az)) break;
+    if (M >= 1000) {
       Status = qxpsNoConvergence;
       break;
     }

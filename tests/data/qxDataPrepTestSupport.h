@@ -10,6 +10,7 @@
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
 #include "qxExceptions.h"
+#include "qxExprTestSupport.h"
 
 namespace qxprep {
 
@@ -70,13 +71,7 @@ inline std::vector<std::string> Texts(const TqxDataSet& DS, int J) {
   return V;
 }
 
-inline std::string MessageOf(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return "<no exception>";
-}
+// The message of the Exception that F raises, or "<no exception>".
+inline std::string MessageOf(const std::function<void()>& F) { return ExceptionText(F); }
 
 }  // namespace qxprep

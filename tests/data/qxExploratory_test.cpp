@@ -85,6 +85,15 @@ TEST(StemAndLeaf, NegativeZoneAndSharedZeros) {
   EXPECT_EQ(Display({0, -0.5, 0, 2, 0.5, -3, 0}), Expected);
 }
 
+TEST(StemAndLeaf, WidthTenMayDrawMoreLinesThanTheLimit) {
+  // By hand: 9 lines at most, unit 1; width 10 needs 10 lines (-3 .. -0 and 0 .. 5), which are drawn.
+  const std::vector<std::string> L = Display({-35, -12, 0, 4, 18, 27, 33, 41, 52});
+  const std::vector<std::string> Stems(L.begin() + 3, L.end() - 1);
+  const std::vector<std::string> Expected{"1    -3 5", "1    -2 ",   "2    -1 2", "2    -0 ", "4    0 04",
+                                          "(1)    1 8", "4    2 7", "3    3 3", "2    4 1", "1    5 2"};
+  EXPECT_EQ(Stems, Expected);
+}
+
 TEST(StemAndLeaf, DegenerateColumns) {
   auto DS = MakeDataSet("d", {{"v", std::vector<double>{M, M}}});
   EXPECT_EQ(*StemAndLeaf(*DS, *Ints({1}), TqxStemValues::SetOutsideApart),

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "qxConstTypes.h"
+#include "qxDataPrepTestSupport.h"
 #include "qxExceptions.h"
 #include "qxOrderedDataSet.h"
+
+using qxprep::Column;
 
 namespace {
 
@@ -22,12 +25,6 @@ void Offer(TqxOrderedDataSet& DS, double Key, double Tag) {
   auto Row = TqxDFVec::CreateFromArray({Key, Tag});
   Row->Name = "m" + std::to_string(static_cast<int>(Tag));
   DS.Add(std::move(Row));
-}
-
-std::vector<double> Col(const TqxOrderedDataSet& DS, int J) {
-  std::vector<double> V;
-  for (int i = 1; i <= DS.GetNRows(); ++i) V.push_back(DS.Get(i, J));
-  return V;
 }
 
 }  // namespace
@@ -50,8 +47,8 @@ TEST(TqxOrderedDataSet, KeepsTheBestRows) {
   for (const TCase& C : Cases) {
     auto DS = Make(3, C.Order);
     for (std::size_t i = 0; i < C.Offered.size(); ++i) Offer(*DS, C.Offered[i], static_cast<double>(i + 1));
-    EXPECT_EQ(Col(*DS, 1), C.Keys);
-    EXPECT_EQ(Col(*DS, 2), C.Tags);
+    EXPECT_EQ(Column(*DS, 1), C.Keys);
+    EXPECT_EQ(Column(*DS, 2), C.Tags);
     EXPECT_LE(DS->GetNRows(), DS->GetMaxRows());
   }
   auto DS = Make(3, TqxKeyOrder::Ascending);

@@ -294,3 +294,22 @@ TEST(RootFinders, ScanSignChangesRecordsUpToCapacity) {
 }
 
 }  // namespace
+
+TEST(IncompleteBetaContinuedFraction, RegularisedIncompleteBetaAndFTail) {
+  struct Case { double A, B, X, Expected; };
+  const Case Cases[] = {
+      {2, 3, 0.3, 0.3483},                  // exact: sum of binomial terms, by hand
+      {0.5, 0.5, 0.2, 0.295167235300867},   // mpmath betainc(0.5, 0.5, 0, 0.2, regularized=True)
+      {30, 40, 0.45, 0.644748008558568},    // mpmath betainc(30, 40, 0, 0.45, regularized=True)
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t Status = 99;
+    // The prefactor's log-gamma limits the relative error to ~1e-10.
+    EXPECT_NEAR(IncompleteBeta(C.A, C.B, C.X, Status), C.Expected, 2e-10 * C.Expected) << C.A << " " << C.B;
+    EXPECT_EQ(Status, 0);
+  }
+  // R: pf(5, 4, 12, lower.tail = FALSE) = 0.01320934...; exactly 7x^6(1-x) + x^7 at x = 3/8.
+  std::uint16_t Status = 99;
+  EXPECT_NEAR(FDistTailProb(4, 12, 5, Status), 0.013209342956542969, 2e-10 * 0.0132093);
+  EXPECT_EQ(Status, 0);
+}
