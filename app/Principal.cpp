@@ -206,6 +206,8 @@ void TfoPrincipal::BuildMenus() {
   Add(Importar, "actnArquivo_Importar_MatText", "Matriz de Texto ...");
   Importar->addSeparator();
   Add(Importar, "actnArquivo_Importar_VecText", "Vetor de Texto ...");
+  Importar->addSeparator();
+  Add(Importar, "actnArquivo_Importar_Outros", "Outros ...");
   Arquivo->addSeparator();
   Add(Arquivo, "actnArquivo_Salvar", "Salvar", QKeySequence(QStringLiteral("Ctrl+S")));
   Add(Arquivo, "actnArquivo_SalvarComo", "Salvar Como ...");

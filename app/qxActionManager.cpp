@@ -6,6 +6,7 @@
 #include <QTreeWidgetItem>
 
 #include "MessageManager.h"
+#include "qxActionOperations.h"
 #include "qxApplication.h"
 #include "qxMatrix.h"
 #include "qxDataSet.h"
@@ -121,6 +122,7 @@ const char* const TqxActionManager::OpenFilter =
 TqxActionManager::TqxActionManager() {
   RegisterHandler("OpenFiles", [this] { OpenFiles(); });
   RegisterHandler(qxop::RemoveSelected, [this] { RemoveSelected(); });
+  RegisterActionOperations(*this);
 }
 
 void TqxActionManager::RegisterHandler(const std::string& Operation, THandler Handler) {

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "About.h"
 #include "MessageManager.h"
 #include "Principal.h"
 #include "SysUtilsEx.h"
@@ -89,6 +90,7 @@ int VarAddedMessageId() { return GVarAddedId; }
 void RegisterApplicationMessages() {
   GObjetosRemovidosId = GetMessageManager().RegisterOrGetMessageId("qxPM_OBJETOS_REMOVIDOS");
   GVarAddedId = GetMessageManager().RegisterOrGetMessageId("qxPM_VarAdded");
+  RegisterWindowManagerMessages();
 }
 
 void RegisterScriptLibrary(TLibRegistration Proc) { ScriptLibraryRegistrations().push_back(std::move(Proc)); }

@@ -98,12 +98,15 @@ TEST_F(PrincipalTest, MenuRuleFollowsTheFocusedObject) {
   for (const auto& C : Cases) {
     Select({C.Item()});
     EXPECT_EQ(Window().MenuRule(), C.Rule) << C.Selection;
-    // Availability holds for "Remover" and the two menus, so their state is the rule.
+    // Availability holds for "Remover", "Salvar", "Salvar Como ..." and the two menus, so their
+    // state is the rule.
     EXPECT_EQ(Window().Action("actnGeral_RemoverObjetos")->isEnabled(), C.Rule.Remover) << C.Selection;
+    EXPECT_EQ(Window().Action("actnArquivo_Salvar")->isEnabled(), C.Rule.Salvar) << C.Selection;
+    EXPECT_EQ(Window().Action("actnArquivo_SalvarComo")->isEnabled(), C.Rule.Salvar) << C.Selection;
     EXPECT_EQ(Analise->menuAction()->isEnabled(), C.Rule.Analise) << C.Selection;
     EXPECT_EQ(Conjunto->menuAction()->isEnabled(), C.Rule.ConjuntoDeDados) << C.Selection;
-    // The other governed actions are not available yet: off whatever the rule says.
-    for (const char* Name : {"actnArquivo_Salvar", "actnArquivo_SalvarComo", "actnEditarMatriz", "actnEditar_Vet_Editar"})
+    // The editors are not available yet: off whatever the rule says.
+    for (const char* Name : {"actnEditarMatriz", "actnEditar_Vet_Editar"})
       EXPECT_FALSE(Window().Action(Name)->isEnabled()) << C.Selection << " " << Name;
   }
   Tree().clearSelection();
