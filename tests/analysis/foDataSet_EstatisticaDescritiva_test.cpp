@@ -100,6 +100,11 @@ TEST_F(DescriptiveDialog, ControlsAtCreation) {
   F->RB_Ordem->setChecked(true);
   EXPECT_EQ(F->Options().Family, TqxDescFamily::Percentiles);
   EXPECT_EQ(F->Options().Codes, (std::vector<int>{0, 4, 5, 6, 7}));
+
+  // Ajuda asks for context 1080 (this build has no help folder, so the request is refused).
+  QTest::mouseClick(F->Help, Qt::LeftButton);
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0].substr(Notes()[0].size() - 5), "\n1080");
 }
 
 TEST_F(DescriptiveDialog, VariablesToAnalyse) {
@@ -225,14 +230,8 @@ TEST_F(DescriptiveDialog, EndToEndFromTheActionToTheViewer) {
                            "Plugins de Visualizacao";
   if (!fs::exists(Plugins / "Control.so")) GTEST_SKIP() << "no converter plug-ins at " << Plugins;
   App->PluginFolder = Plugins.string();
-  const bool DoubleClickShows = App->Actions().IsAvailable(qxop::ViewOutputs);
-  if (DoubleClickShows) {
-    Select({OutputItem});
-    emit Tree().itemDoubleClicked(OutputItem, 0);
-  } else {
-    // Until the action manager shows outputs, the viewer is opened as that action opens it.
-    TBXML_Viewer::Create(OutputOf(OutputItem).SaveToTempFile(), App->PluginFolder, &Window().MdiArea());
-  }
+  Select({OutputItem});
+  emit Tree().itemDoubleClicked(OutputItem, 0);
   TBXML_Viewer* Viewer = nullptr;
   for (QMdiSubWindow* W : Window().MdiArea().subWindowList())
     if (auto* V = dynamic_cast<TBXML_Viewer*>(W->widget())) Viewer = V;
@@ -246,7 +245,6 @@ TEST_F(DescriptiveDialog, EndToEndFromTheActionToTheViewer) {
   const std::string HtmlBytes{std::istreambuf_iterator<char>(Html), std::istreambuf_iterator<char>()};
   EXPECT_FALSE(HtmlBytes.empty());
   EXPECT_TRUE(IsAsciiText(HtmlBytes));
-  if (!DoubleClickShows) GTEST_SKIP() << "no handler for " << qxop::ViewOutputs << " yet: the page was checked in a viewer opened directly";
 }
 
 }  // namespace

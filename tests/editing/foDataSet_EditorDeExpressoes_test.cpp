@@ -106,6 +106,13 @@ TEST_F(ExpressionEditor, VariablesFunctionsAndOperatorsAreAppended) {
   EXPECT_EQ(Text(), "ABS()LN()");
 }
 
+TEST_F(ExpressionEditor, HelpAsksForItsContext) {
+  // This build has no help folder, so the request for context 1008 is refused by number.
+  QTest::mouseClick(Editor->btnHelp, Qt::LeftButton);
+  ASSERT_EQ(Notes().size(), 1u);
+  EXPECT_EQ(Notes()[0].substr(Notes()[0].size() - 5), "\n1008");
+}
+
 TEST_F(ExpressionEditor, ListEntriesAreInsertedOnceAndDeleted) {
   EXPECT_FALSE(Editor->sbDelExpr->isEnabled());
   Editor->edExpr->setText("X > 1");
