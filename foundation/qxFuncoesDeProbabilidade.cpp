@@ -6,7 +6,6 @@
 
 #include "qxConstTypes.h"
 #include "qxGlib.h"
-#include "qxMath.h"
 
 namespace {
 
@@ -32,6 +31,17 @@ double AbsTolerance(double Tol, double Scale, double Lo, double Hi) {
 double Miss(std::uint16_t& Status, std::uint16_t Code) {
   Status = Code;
   return MissValue;
+}
+
+// ln Gamma(X) for X > 0, to a few ulps. The scalar log-gamma series carries about 2e-11 of absolute
+// error, which the exponent of every tail below passes on as relative error and a complement near 1
+// magnifies further (an F p-value off in its ninth digit). The reentrant form leaves the global
+// signgam alone. Not positive, or no finite result: MissValue, as the series gives.
+double LnGammaOf(double X) {
+  if (!(X > 0.0) || !std::isfinite(X)) return MissValue;
+  int Sign = 0;
+  const double Result = lgamma_r(X, &Sign);
+  return std::isfinite(Result) ? Result : MissValue;
 }
 
 }  // namespace
@@ -193,7 +203,7 @@ double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   double Result;
   if (DF <= 1000.0) {
-    Result = IncompleteGammaProb(X / 2.0, DF / 2.0, LnGamma(DF / 2.0), Upper, Status);
+    Result = IncompleteGammaProb(X / 2.0, DF / 2.0, LnGammaOf(DF / 2.0), Upper, Status);
     if (Result == MissValue) return Result;
   } else if (X >= 1.0) {
     const double G = PeizerPrattG((DF - 1.0) / X);
@@ -244,7 +254,7 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
     if (Term / S2 <= 1e-10) break;
   }
   const double E = S1 == 0.0 ? 0.0 : std::exp(std::log(S1) - W + B * std::log(Y) + A * std::log(X) + LnAB);
-  const double I = S2 * std::exp(LnGamma(F + A) - LnGamma(F) - La + A * std::log(X)) + A * E;
+  const double I = S2 * std::exp(LnGammaOf(F + A) - LnGammaOf(F) - La + A * std::log(X)) + A * E;
   if (!std::isfinite(I)) return MissValue;
   return SnapToInteger(Swapped == IsUpper(Upper) ? I : 1.0 - I);
 }
@@ -266,18 +276,18 @@ double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Stat
     std::uint16_t ChiStatus = 0;
     const double C = ChiSqrProb(2.0 * T, 2.0 * S, TailOf(Side), ChiStatus);
     if (C == MissValue) return Miss(Status, qxpsNoConvergence);
-    const double Correction = std::exp(S * std::log(T) - T - LnGamma(S)) *
+    const double Correction = std::exp(S * std::log(T) - T - LnGammaOf(S)) *
                               (2.0 * T * T - (S - 1.0) * T - (S * S - 1.0)) / (24.0 * M * M);
     Result = Side ? C - Correction : C + Correction;
     Status = ChiStatus != 0 ? qxpsChiSqrApproxStatus : qxpsChiSqrApprox;
   } else if (A <= 500.0 && B <= 500.0 && Spread <= 175.0) {
     if (std::fabs(A * X * (1.0 - B) / (A + 1.0)) < 1e-10) {
-      const double T = std::exp(A * std::log(X) + LnGamma(A + B + 1.0) - LnGamma(A + 1.0) - LnGamma(B + 1.0) -
+      const double T = std::exp(A * std::log(X) + LnGammaOf(A + B + 1.0) - LnGammaOf(A + 1.0) - LnGammaOf(B + 1.0) -
                                 std::log(A / B + 1.0));
       Result = IsUpper(Upper) ? 1.0 - T : T;
     } else {
-      const double La = LnGamma(A + 1.0), Lb = LnGamma(B + 1.0);
-      Result = IncompleteBetaSeries(X, A, B, La, Lb, LnGamma(A + B) - La - Lb, Upper);
+      const double La = LnGammaOf(A + 1.0), Lb = LnGammaOf(B + 1.0);
+      Result = IncompleteBetaSeries(X, A, B, La, Lb, LnGammaOf(A + B) - La - Lb, Upper);
       if (Result == MissValue) return Miss(Status, qxpsNoConvergence);
       if (IsUpper(Upper) != (X > 0.5) && Result <= 0.1) Status = qxpsComplementLoss;
     }
@@ -380,7 +390,7 @@ double IncompleteBeta(double A, double B, double X, std::uint16_t& Status) {
     Status = qxpsBetaOutOfRange;
     return 0.0;
   }
-  const double Bt = (X > 0.0 && X < 1.0) ? std::exp(LnGammaLanczos(A + B) - LnGammaLanczos(A) - LnGammaLanczos(B) +
+  const double Bt = (X > 0.0 && X < 1.0) ? std::exp(LnGammaOf(A + B) - LnGammaOf(A) - LnGammaOf(B) +
                                                     A * std::log(X) + B * std::log(1.0 - X))
                                          : 0.0;
   if (X < (A + 1.0) / (A + B + 2.0)) return Bt * BetaContinuedFraction(A, B, X, Status) / A;
@@ -650,14 +660,14 @@ double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint1
   const bool Up = IsUpper(Upper);
   if (DF < 0.9999 || (DF < 3.0001 && ((P > 0.9999 && Up) || (P < 0.0001 && !Up)))) {
     const double Q = Up ? 1.0 - P : P;
-    L = (std::log(Q) + LnGamma(A + 1.0)) / A + 0.69314718056;
+    L = (std::log(Q) + LnGammaOf(A + 1.0)) / A + 0.69314718056;
   }
   if (L < -27.0) {
     if (Up && P < 0.1) Status = qxpsQuantileLoss;
     return std::exp(L);
   }
   Ctx[0] = P;
-  Ctx[2] = LnGamma(A);
+  Ctx[2] = LnGammaOf(A);
   double Lo = DF / 4.0, Hi = DF;
   for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
     std::int32_t RootStatus = 0;
@@ -721,7 +731,7 @@ double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
     Ch = V * std::pow(X * std::sqrt(P1) + 1.0 - P1, 3);
     if (Ch > 2.2 * V + 6.0) Ch = -2.0 * (std::log(1.0 - P) - C * std::log(0.5 * Ch) + G);
   }
-  const double LnGammaXX = LnGamma(XX);
+  const double LnGammaXX = LnGammaOf(XX);
   for (int Step = 1; Step <= 20; ++Step) {
     const double Q = Ch;
     const double P1 = 0.5 * Ch;
@@ -783,7 +793,7 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
     double Sa = A, Sb = B;
     if (Swapped) std::swap(Sa, Sb);
     const double Q = Swapped == Up ? P : 1.0 - P;
-    const double L = (LnGamma(Sb + 1.0) + LnGamma(Sa + 1.0) - LnGamma(Sa + Sb + 1.0) + std::log(Sa + Sb) -
+    const double L = (LnGammaOf(Sb + 1.0) + LnGammaOf(Sa + 1.0) - LnGammaOf(Sa + Sb + 1.0) + std::log(Sa + Sb) -
                       std::log(Sb) + std::log(Q)) /
                      Sa;
     bool Use = true;
@@ -828,11 +838,11 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
     }
     return Miss(Status, qxpsNoConvergence);
   }
-  const double La = LnGamma(A + 1.0), Lb = LnGamma(B + 1.0);
+  const double La = LnGammaOf(A + 1.0), Lb = LnGammaOf(B + 1.0);
   Ctx[0] = P;
   Ctx[3] = La;
   Ctx[4] = Lb;
-  Ctx[5] = LnGamma(A + B) - La - Lb;
+  Ctx[5] = LnGammaOf(A + B) - La - Lb;
   const double QLower = Up ? 1.0 - P : P;
   const double Hi = std::min(1.0, A / (A + B) + 0.1 * QLower);
   std::int32_t RootStatus = 0;

@@ -176,9 +176,7 @@ TEST(MultivariateTestTable, FourStatistics) {
     SCOPED_TRACE(Rows[r].Name);
     EXPECT_EQ(T->GetRowName(r + 1), Rows[r].Name);
     const double E[] = {Rows[r].Value, Rows[r].F, Rows[r].NumDF, Rows[r].DenDF, Rows[r].P};
-    // FDistProb's log-gamma series carries about 2E-9 of relative error into Valor_p.
-    for (int c = 0; c < 5; ++c)
-      EXPECT_NEAR(T->Get(r + 1, c + 1), E[c], (c == 4 ? 1e-8 : 1e-9) * std::fabs(E[c])) << c;
+    for (int c = 0; c < 5; ++c) EXPECT_NEAR(T->Get(r + 1, c + 1), E[c], 1e-9 * std::fabs(E[c])) << c;
     EXPECT_EQ(T->CellAsText(r + 1, 6), Rows[r].Kind);
   }
   // One eigenvalue, p = q = 1: t = 1 and the Wilks test is exact; the p-value is the upper F(1, 10)
@@ -187,7 +185,7 @@ TEST(MultivariateTestTable, FourStatistics) {
   EXPECT_EQ(One->CellAsText(1, 6), "Exata");
   EXPECT_NEAR(One->Get(1, 2), 5, 1e-12);
   EXPECT_NEAR(One->Get(1, 4), 10, 1e-12);
-  EXPECT_NEAR(One->Get(1, 5), 0.04933219563992176, 1e-8 * 0.0493);
+  EXPECT_NEAR(One->Get(1, 5), 0.04933219563992176, 1e-9 * 0.0493);
   // p = q = 3 makes Wilks approximate; an eigenvalue at -1 leaves every statistic missing.
   EXPECT_EQ(MultivariateTestTable(*Eigen, 2, 20, {3, 3}, {3, 3})->CellAsText(1, 6), "Aprox");
   auto Bad = MultivariateTestTable(*TqxDFVec::CreateFromArray({-1}), 1, 10, {1, 1}, {1, 1});

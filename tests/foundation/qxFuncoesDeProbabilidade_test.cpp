@@ -72,7 +72,7 @@ TEST(NormalQuantile, ProbabilityOutsideOpenIntervalGivesZeroWith2031) {
 
 TEST(ChiSqrProb, ReferenceValuesAndStatuses) {
   std::uint16_t S = 99;
-  EXPECT_NEAR(ChiSqrProb(18.30703805327515, 10, Lower, S), 0.95, 1e-9);  // R: qchisq(0.95, 10)
+  ExpectRel(ChiSqrProb(18.30703805327515, 10, Lower, S), 0.95, 1e-12);  // R: qchisq(0.95, 10)
   EXPECT_EQ(S, 0);
   ExpectRel(ChiSqrProb(2100, 2000, Upper, S), 0.05867111137731809, 1e-6);  // R: pchisq(2100, 2000, lower = F)
   EXPECT_EQ(S, qxpsNormalApprox);
@@ -85,11 +85,12 @@ TEST(ChiSqrProb, ReferenceValuesAndStatuses) {
 
 TEST(IncompleteGammaProb, BothRegimesAgainstReference) {
   std::uint16_t S = 99;
+  // With an exact ln Gamma only the routine's own stopping rules (change or term below 1e-10) are left.
   // R: pgamma(5, 2.5); continued-fraction regime (x > 1, x >= a)
-  ExpectRel(IncompleteGammaProb(5, 2.5, std::lgamma(2.5), Lower, S), 0.9247647538534878, 1e-9);
+  ExpectRel(IncompleteGammaProb(5, 2.5, std::lgamma(2.5), Lower, S), 0.9247647538534878, 1e-11);
   EXPECT_EQ(S, 0);
   // mpmath: gammainc(3, 0, 1.5, regularized=True); series regime
-  ExpectRel(IncompleteGammaProb(1.5, 3, std::lgamma(3.0), Lower, S), 0.19115316946194183, 1e-9);
+  ExpectRel(IncompleteGammaProb(1.5, 3, std::lgamma(3.0), Lower, S), 0.19115316946194183, 1e-11);
   // Upper tail wanted from a lower-tail series above 0.9: precision-loss remark.
   IncompleteGammaProb(0.5, 0.1, std::lgamma(0.1), Upper, S);
   EXPECT_EQ(S, qxpsComplementLoss);
@@ -112,12 +113,13 @@ TEST(ChiSqrPercentPoint, AS91) {
 
 TEST(ChiSqrQuantile, RegimesAgainstReference) {
   struct Case { double P, DF; TqxTail Tail; double Expected; double Rel; std::uint16_t Status; } const Cases[] = {
-      {0.95, 10, Lower, 18.307038053275146, 1e-9, 0},          // mpmath bisection of gammainc
-      {0.99, 1, Lower, 6.6348966010212151, 1e-9, 0},
-      {0.9, 3, Upper, 0.58437437415518326, 1e-9, 0},
-      {0.5, 0.5, Upper, 0.087347604705746821, 1e-9, 0},
-      {0.999999, 2, Upper, 2.0000010000006667e-6, 1e-9, 0},
-      {1e-6, 0.5, Lower, 1.349939578622346e-24, 1e-6, 0},     // closed form exp(L)
+      // mpmath bisection of gammainc; the root tolerance handed down (1e-10) bounds the error.
+      {0.95, 10, Lower, 18.307038053275146, 1e-10, 0},
+      {0.99, 1, Lower, 6.6348966010212151, 1e-10, 0},
+      {0.9, 3, Upper, 0.58437437415518326, 1e-10, 0},
+      {0.5, 0.5, Upper, 0.087347604705746821, 1e-10, 0},
+      {0.999999, 2, Upper, 2.0000010000006667e-6, 1e-10, 0},
+      {1e-6, 0.5, Lower, 1.349939578622346e-24, 1e-12, 0},    // closed form exp(L)
       {0.05, 1500, Upper, 1591.2149622807227, 1e-5, qxpsNormalApprox},  // Peizer-Pratt approximation
   };
   for (const auto& C : Cases) {
@@ -143,19 +145,21 @@ TEST(ChiSqrQuantile, DomainFaults) {
 // ---- Beta, F and t ------------------------------------------------------------------------
 
 TEST(BetaProb, RegimesAgainstReference) {
-  struct Case { double X, A, B; TqxTail Tail; double Expected, Abs; std::uint16_t Status; } const Cases[] = {
-      {0.5, 2, 3, Lower, 0.6875, 1e-9, 0},                       // R: pbeta(0.5, 2, 3)
-      {0.3, 1, 1, Lower, 0.3, 1e-9, 0},  // uniform; LnGamma's rounded constants leave ~1e-11
-      {0.45, 600, 700, Lower, 0.2021283598239798, 1e-8, qxpsNormalApprox},  // R: pbeta(0.45, 600, 700)
-      {0.2, 3.5, 7, Upper, 0.81953258484958648, 1e-9, 0},         // mpmath: betainc
-      {0.8, 0.5, 0.5, Lower, 0.70483276469913349, 1e-9, 0},       // mpmath; arcsine law
-      {0.7, 20, 30, Lower, 0.99999405624741468, 1e-9, 0},         // mpmath
-      {0.9, 25, 2, Upper, 0.74873570430785159, 1e-9, 0},          // mpmath
-      {0.01, 10, 400, Lower, 0.0090309764512425062, 1e-9, 0},     // mpmath
+  // Relative tolerances: 1e-12 where the series converges fast; 1e-11 for the arcsine law, whose
+  // second sum (ratio x, stopped at a term below 1e-10 of the sum) leaves about 2e-12.
+  struct Case { double X, A, B; TqxTail Tail; double Expected, Rel; std::uint16_t Status; } const Cases[] = {
+      {0.5, 2, 3, Lower, 0.6875, 1e-12, 0},                       // R: pbeta(0.5, 2, 3)
+      {0.3, 1, 1, Lower, 0.3, 1e-12, 0},                          // uniform
+      {0.45, 600, 700, Lower, 0.2021283598239798, 5e-8, qxpsNormalApprox},  // R: pbeta(0.45, 600, 700)
+      {0.2, 3.5, 7, Upper, 0.81953258484958648, 1e-12, 0},         // mpmath: betainc
+      {0.8, 0.5, 0.5, Lower, 0.70483276469913349, 1e-11, 0},       // mpmath; arcsine law
+      {0.7, 20, 30, Lower, 0.99999405624741468, 1e-12, 0},         // mpmath
+      {0.9, 25, 2, Upper, 0.74873570430785159, 1e-12, 0},          // mpmath
+      {0.01, 10, 400, Lower, 0.0090309764512425062, 1e-12, 0},     // mpmath
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
-    EXPECT_NEAR(BetaProb(C.X, C.A, C.B, C.Tail, S), C.Expected, C.Abs) << C.X << " " << C.A << " " << C.B;
+    ExpectRel(BetaProb(C.X, C.A, C.B, C.Tail, S), C.Expected, C.Rel);
     EXPECT_EQ(S, C.Status) << C.X << " " << C.A << " " << C.B;
   }
 }
@@ -178,27 +182,30 @@ TEST(BetaProb, DomainFaults) {
 
 TEST(TAndF, ProbabilitiesAgainstR) {
   std::uint16_t S = 99;
-  ExpectRel(TDistProb(2, 5, One, Upper, S), 0.05096973941492914, 2e-9);  // R: pt(2, 5, lower = F)
+  // Half-integer shapes run the beta series' slow second sum, stopped at a term below 1e-10 of the
+  // sum: t with 5 DF keeps about 1.4e-10 from it, F(5, 10) about 2e-12.
+  ExpectRel(TDistProb(2, 5, One, Upper, S), 0.05096973941492914, 3e-10);  // R: pt(2, 5, lower = F)
   EXPECT_EQ(TDistProb(0, 7, One, Upper, S), 0.5);
-  ExpectRel(TDistProb(2, 5, Two, Upper, S), 2 * 0.05096973941492914, 2e-9);  // two-sided p-value
-  ExpectRel(TDistProb(-2, 5, One, Lower, S), 0.05096973941492914, 2e-9);
-  ExpectRel(FDistProb(3, 5, 10, Upper, S), 0.06555756209384415, 2e-9);   // R: pf(3, 5, 10, lower = F)
+  ExpectRel(TDistProb(2, 5, Two, Upper, S), 2 * 0.05096973941492914, 3e-10);  // two-sided p-value
+  ExpectRel(TDistProb(-2, 5, One, Lower, S), 0.05096973941492914, 3e-10);
+  ExpectRel(FDistProb(3, 5, 10, Upper, S), 0.06555756209384415, 1e-11);   // R: pf(3, 5, 10, lower = F)
   EXPECT_EQ(S, 0);
   // Both degrees of freedom infinite: a step at 1.
   EXPECT_EQ(FDistProb(0.5, 0, 0, Lower, S), 0.0);
   EXPECT_EQ(FDistProb(1.5, 0, 0, Lower, S), 1.0);
   // Infinite denominator degrees of freedom: chi-square / NumDF.
-  ExpectRel(FDistProb(18.307038053275146 / 10, 10, 0, Upper, S), 0.05, 1e-9);
+  ExpectRel(FDistProb(18.307038053275146 / 10, 10, 0, Upper, S), 0.05, 1e-12);
 }
 
 TEST(TAndF, QuantilesAgainstR) {
   std::uint16_t S = 99;
+  // The root tolerance handed down (1e-10, relative) bounds these.
   const double T = TDistQuantile(0.975, 10, 1e-10, Lower, One, S);
-  ExpectRel(T, 2.228138851986274, 2e-9);  // R: qt(0.975, 10)
-  ExpectRel(TDistQuantile(0.05, 10, 1e-10, Upper, Two, S), 2.228138851986274, 2e-9);
-  ExpectRel(TDistQuantile(0.95, 10, 1e-10, Lower, One, S), 1.812461122811676, 2e-9);   // R: qt(0.95, 10)
-  ExpectRel(TDistQuantile(0.05, 10, 1e-10, Lower, One, S), -1.812461122811676, 2e-9);  // R: qt(0.05, 10)
-  ExpectRel(FDistQuantile(0.05, 5, 10, 1e-10, Upper, S), 3.325834530413011, 2e-9);  // R: qf(0.95, 5, 10)
+  ExpectRel(T, 2.228138851986274, 1e-10);  // R: qt(0.975, 10)
+  ExpectRel(TDistQuantile(0.05, 10, 1e-10, Upper, Two, S), 2.228138851986274, 1e-10);
+  ExpectRel(TDistQuantile(0.95, 10, 1e-10, Lower, One, S), 1.812461122811676, 1e-10);   // R: qt(0.95, 10)
+  ExpectRel(TDistQuantile(0.05, 10, 1e-10, Lower, One, S), -1.812461122811676, 1e-10);  // R: qt(0.05, 10)
+  ExpectRel(FDistQuantile(0.05, 5, 10, 1e-10, Upper, S), 3.325834530413011, 1e-10);  // R: qf(0.95, 5, 10)
   S = 99;
   ExpectRel(FDistQuantile(0.05, 5, 2000, 1e-10, Upper, S), 2.218571374069089, 1e-7);  // R: qf(0.95, 5, 2000)
   EXPECT_EQ(S, qxpsFInterpolated);
@@ -229,6 +236,225 @@ TEST(BetaQuantile, RegimesAgainstReference) {
   }
 }
 
+// ---- Accuracy against high-precision references ---------------------------------------------
+
+// Expected values: mpmath at 40 digits (betainc / gammainc, regularized; the quantiles by bisection
+// of those). Exact: 1e-12 relative. Series: the routine's own series or continued fraction stops
+// once a term (or a change) falls below 1e-10, which leaves up to about 1.4e-10 relative; these
+// rows drop under 1e-15 when the stopping rule is tightened, so the rule is the only limit. Complement:
+// the tail is 1 minus a value near 1 (status 2005), so only absolute accuracy survives: 2e-13.
+// Tails below 1e-10 are snapped to 0 by design and are left out.
+enum class TAcc : std::uint8_t { Exact, Series, Complement };
+
+struct TAccCase {
+  enum class F : std::uint8_t { FProb, BetaP, TOne, TTwo, ChiSq, Gamma, QChiSq, QF, QBeta, QTOne, QTTwo } Fn;
+  double X, P1, P2;  // the variable (or the probability of a quantile) and the parameters
+  TqxTail Tail;
+  double Expected;
+  TAcc Acc;
+};
+
+double Evaluate(const TAccCase& C, std::uint16_t& S) {
+  using F = TAccCase::F;
+  constexpr double Tol = 1e-14;
+  switch (C.Fn) {
+    case F::FProb: return FDistProb(C.X, C.P1, C.P2, C.Tail, S);
+    case F::BetaP: return BetaProb(C.X, C.P1, C.P2, C.Tail, S);
+    case F::TOne: return TDistProb(C.X, C.P1, One, C.Tail, S);
+    case F::TTwo: return TDistProb(C.X, C.P1, Two, C.Tail, S);
+    case F::ChiSq: return ChiSqrProb(C.X, C.P1, C.Tail, S);
+    case F::Gamma: return IncompleteGammaProb(C.X, C.P1, std::lgamma(C.P1), C.Tail, S);
+    case F::QChiSq: return ChiSqrQuantile(C.X, C.P1, Tol, C.Tail, S);
+    case F::QF: return FDistQuantile(C.X, C.P1, C.P2, Tol, C.Tail, S);
+    case F::QBeta: return BetaQuantile(C.X, C.P1, C.P2, Tol, C.Tail, S);
+    case F::QTOne: return TDistQuantile(C.X, C.P1, Tol, C.Tail, One, S);
+    case F::QTTwo: return TDistQuantile(C.X, C.P1, Tol, C.Tail, Two, S);
+  }
+  return MissValue;
+}
+
+TEST(Accuracy, TailsAndQuantilesAgainstMpmath) {
+  using F = TAccCase::F;
+  using enum TAcc;
+  // F (3, 20) at 5.3333 is Roy's largest-root test of MultivariateTestTable.
+  const TAccCase Cases[] = {
+      {F::FProb, 0.5, 3, 20, Lower, 0.31348138716359702, Exact},
+      {F::FProb, 0.5, 3, 20, Upper, 0.68651861283640298, Exact},
+      {F::FProb, 1, 3, 20, Lower, 0.58674808593753998, Exact},
+      {F::FProb, 1, 3, 20, Upper, 0.41325191406246002, Exact},
+      {F::FProb, 2, 3, 20, Lower, 0.85356119691337847, Exact},
+      {F::FProb, 2, 3, 20, Upper, 0.14643880308662153, Exact},
+      {F::FProb, 3.0983912121407795, 3, 20, Lower, 0.94999999999999997, Exact},
+      {F::FProb, 3.0983912121407795, 3, 20, Upper, 0.050000000000000028, Exact},
+      {F::FProb, 5.333333333333333, 3, 20, Lower, 0.99271668230580657, Exact},
+      {F::FProb, 5.333333333333333, 3, 20, Upper, 0.0072833176941934347, Complement},
+      {F::FProb, 10, 3, 20, Lower, 0.99969059453648559, Exact},
+      {F::FProb, 10, 3, 20, Upper, 0.00030940546351440708, Series},
+      {F::FProb, 40, 3, 20, Lower, 0.99999998778145214, Exact},
+      {F::FProb, 40, 3, 20, Upper, 1.2218547857294498e-8, Exact},
+      {F::FProb, 0.05, 1, 1, Lower, 0.14004869609310203, Exact},
+      {F::FProb, 0.05, 1, 1, Upper, 0.85995130390689797, Exact},
+      {F::FProb, 1, 1, 1, Lower, 0.5, Series},
+      {F::FProb, 1, 1, 1, Upper, 0.5, Series},
+      {F::FProb, 100, 1, 1, Lower, 0.93654896513889286, Exact},
+      {F::FProb, 100, 1, 1, Upper, 0.063451034861107139, Exact},
+      {F::FProb, 0.7, 50, 200, Lower, 0.068210459473762712, Exact},
+      {F::FProb, 0.7, 50, 200, Upper, 0.93178954052623729, Exact},
+      {F::FProb, 1.5, 50, 200, Lower, 0.97290546295513252, Exact},
+      {F::FProb, 1.5, 50, 200, Upper, 0.027094537044867479, Complement},
+      {F::FProb, 2, 50, 200, Lower, 0.99958326000605185, Exact},
+      {F::FProb, 2, 50, 200, Upper, 0.00041673999394815418, Complement},
+
+      {F::BetaP, 0.001, 0.5, 0.5, Lower, 0.020135041633377491, Exact},
+      {F::BetaP, 0.001, 0.5, 0.5, Upper, 0.97986495836662251, Exact},
+      {F::BetaP, 0.1, 0.5, 0.5, Lower, 0.20483276469913346, Series},
+      {F::BetaP, 0.1, 0.5, 0.5, Upper, 0.79516723530086654, Exact},
+      {F::BetaP, 0.95, 0.5, 0.5, Lower, 0.85643370687129366, Exact},
+      {F::BetaP, 0.95, 0.5, 0.5, Upper, 0.14356629312870634, Exact},
+      {F::BetaP, 0.05, 2, 3, Lower, 0.014018750000000002, Exact},
+      {F::BetaP, 0.05, 2, 3, Upper, 0.98598125, Exact},
+      {F::BetaP, 0.6, 2, 3, Lower, 0.82079999999999997, Exact},
+      {F::BetaP, 0.6, 2, 3, Upper, 0.17920000000000003, Exact},
+      {F::BetaP, 0.9, 2, 3, Lower, 0.9963, Exact},
+      {F::BetaP, 0.9, 2, 3, Upper, 0.0036999999999999976, Exact},
+      {F::BetaP, 0.2, 30, 40, Lower, 8.1435006545699112e-6, Exact},
+      {F::BetaP, 0.2, 30, 40, Upper, 0.99999185649934543, Exact},
+      {F::BetaP, 0.3, 30, 40, Lower, 0.012126160623329712, Exact},
+      {F::BetaP, 0.3, 30, 40, Upper, 0.98787383937667029, Exact},
+      {F::BetaP, 0.45, 30, 40, Lower, 0.64474800855856811, Exact},
+      {F::BetaP, 0.45, 30, 40, Upper, 0.35525199144143189, Exact},
+      {F::BetaP, 0.55, 30, 40, Lower, 0.97931548997374646, Exact},
+      {F::BetaP, 0.55, 30, 40, Upper, 0.020684510026253544, Exact},
+
+      {F::TOne, 0.5, 1, 0, Upper, 0.35241638234956673, Series},
+
+      {F::TTwo, 0.5, 1, 0, Upper, 0.70483276469913345, Series},
+
+      {F::TOne, 2, 1, 0, Upper, 0.14758361765043327, Series},
+
+      {F::TTwo, 2, 1, 0, Upper, 0.29516723530086655, Series},
+
+      {F::TOne, 4, 1, 0, Upper, 0.077979130377369325, Series},
+
+      {F::TTwo, 4, 1, 0, Upper, 0.15595826075473865, Series},
+
+      {F::TOne, -2, 1, 0, Lower, 0.14758361765043327, Series},
+      {F::TOne, 0.5, 5, 0, Upper, 0.3191494358204645, Exact},
+
+      {F::TTwo, 0.5, 5, 0, Upper, 0.63829887164092901, Exact},
+
+      {F::TOne, 2, 5, 0, Upper, 0.050969739414929178, Series},
+
+      {F::TTwo, 2, 5, 0, Upper, 0.10193947882985836, Series},
+
+      {F::TOne, 4, 5, 0, Upper, 0.0051617077404157269, Series},
+
+      {F::TTwo, 4, 5, 0, Upper, 0.010323415480831454, Series},
+
+      {F::TOne, -2, 5, 0, Lower, 0.050969739414929178, Series},
+      {F::TOne, 0.5, 30, 0, Upper, 0.31036150244256364, Exact},
+
+      {F::TTwo, 0.5, 30, 0, Upper, 0.62072300488512729, Exact},
+
+      {F::TOne, 2, 30, 0, Upper, 0.027312522481491552, Exact},
+
+      {F::TTwo, 2, 30, 0, Upper, 0.054625044962983104, Exact},
+
+      {F::TOne, 4, 30, 0, Upper, 0.00019092281804187842, Complement},
+
+      {F::TTwo, 4, 30, 0, Upper, 0.00038184563608375684, Complement},
+
+      {F::TOne, -2, 30, 0, Lower, 0.027312522481491552, Exact},
+
+      {F::ChiSq, 0.01, 1, 0, Lower, 0.079655674554057964, Exact},
+      {F::ChiSq, 0.01, 1, 0, Upper, 0.92034432544594204, Exact},
+      {F::ChiSq, 0.5, 1, 0, Lower, 0.52049987781304654, Exact},
+      {F::ChiSq, 0.5, 1, 0, Upper, 0.47950012218695346, Exact},
+      {F::ChiSq, 3.84, 1, 0, Lower, 0.9499564787512949, Series},
+      {F::ChiSq, 3.84, 1, 0, Upper, 0.050043521248705103, Series},
+      {F::ChiSq, 2, 10, 0, Lower, 0.0036598468273437123, Series},
+      {F::ChiSq, 2, 10, 0, Upper, 0.99634015317265629, Exact},
+      {F::ChiSq, 9.34, 10, 0, Lower, 0.49983119682653089, Series},
+      {F::ChiSq, 9.34, 10, 0, Upper, 0.50016880317346911, Series},
+      {F::ChiSq, 30, 10, 0, Lower, 0.9991433587892247, Exact},
+      {F::ChiSq, 30, 10, 0, Upper, 0.00085664121077530039, Exact},
+      {F::ChiSq, 70, 100, 0, Lower, 0.0098455024764085416, Series},
+      {F::ChiSq, 70, 100, 0, Upper, 0.99015449752359146, Exact},
+      {F::ChiSq, 99.3, 100, 0, Lower, 0.4990333591702256, Series},
+      {F::ChiSq, 99.3, 100, 0, Upper, 0.5009666408297744, Series},
+      {F::ChiSq, 124.3, 100, 0, Lower, 0.9497336016998416, Series},
+      {F::ChiSq, 124.3, 100, 0, Upper, 0.050266398300158396, Series},
+      {F::ChiSq, 200, 100, 0, Lower, 0.99999998821549928, Exact},
+      {F::ChiSq, 200, 100, 0, Upper, 1.1784500720979422e-8, Series},
+
+      {F::Gamma, 0.3, 0.5, 0, Lower, 0.56142197391900014, Exact},
+      {F::Gamma, 0.3, 0.5, 0, Upper, 0.43857802608099986, Exact},
+      {F::Gamma, 2, 0.5, 0, Lower, 0.95449973610364159, Series},
+      {F::Gamma, 2, 0.5, 0, Upper, 0.045500263896358414, Series},
+      {F::Gamma, 1, 5, 0, Lower, 0.0036598468273437123, Series},
+      {F::Gamma, 1, 5, 0, Upper, 0.99634015317265629, Exact},
+      {F::Gamma, 8, 5, 0, Lower, 0.90036759951295398, Exact},
+      {F::Gamma, 8, 5, 0, Upper, 0.099632400487046016, Exact},
+      {F::Gamma, 35, 50, 0, Lower, 0.0098455024764085416, Series},
+      {F::Gamma, 35, 50, 0, Upper, 0.99015449752359146, Exact},
+      {F::Gamma, 60, 50, 0, Lower, 0.91559331890630817, Series},
+      {F::Gamma, 60, 50, 0, Upper, 0.08440668109369183, Series},
+
+      {F::QChiSq, 0.01, 1, 0, Lower, 0.00015708785790970198, Exact},
+      {F::QChiSq, 0.01, 1, 0, Upper, 6.6348966010212151, Series},
+      {F::QChiSq, 0.5, 1, 0, Lower, 0.45493642311957275, Series},
+      {F::QChiSq, 0.01, 10, 0, Lower, 2.5582121601872061, Series},
+      {F::QChiSq, 0.01, 10, 0, Upper, 23.20925115895436, Exact},
+      {F::QChiSq, 0.5, 10, 0, Lower, 9.3418177655919674, Series},
+      {F::QChiSq, 0.01, 100, 0, Lower, 70.064894925399799, Series},
+      {F::QChiSq, 0.01, 100, 0, Upper, 135.80672317102678, Exact},
+      {F::QChiSq, 0.5, 100, 0, Lower, 99.334129235988456, Series},
+
+      {F::QF, 0.01, 3, 20, Lower, 0.037467510268430768, Exact},
+      {F::QF, 0.01, 3, 20, Upper, 4.9381933823105389, Exact},
+      {F::QF, 0.5, 3, 20, Lower, 0.81621270843364538, Exact},
+      {F::QF, 0.01, 1, 1, Lower, 0.00024678070282409453, Exact},
+      {F::QF, 0.01, 1, 1, Upper, 4052.180695476829, Exact},
+      {F::QF, 0.5, 1, 1, Lower, 1.0, Exact},
+      {F::QF, 0.01, 50, 200, Lower, 0.56924554172886446, Exact},
+      {F::QF, 0.01, 50, 200, Upper, 1.6294898417037624, Exact},
+      {F::QF, 0.5, 50, 200, Lower, 0.98999916294893847, Exact},
+
+      {F::QBeta, 0.01, 0.5, 0.5, Lower, 0.00024671981713422151, Exact},
+      {F::QBeta, 0.01, 0.5, 0.5, Upper, 0.99975328018286578, Exact},
+      {F::QBeta, 0.5, 0.5, 0.5, Lower, 0.5, Exact},
+      {F::QBeta, 0.01, 2, 3, Lower, 0.041998635621700715, Exact},
+      {F::QBeta, 0.01, 2, 3, Upper, 0.85913245730545402, Exact},
+      {F::QBeta, 0.5, 2, 3, Lower, 0.38572756813238955, Exact},
+      {F::QBeta, 0.01, 30, 40, Lower, 0.2961130991964492, Exact},
+      {F::QBeta, 0.01, 30, 40, Upper, 0.56698855227506192, Exact},
+      {F::QBeta, 0.5, 30, 40, Lower, 0.42788733600559369, Exact},
+
+      {F::QTTwo, 0.01, 1, 0, Upper, 63.65674116287158, Exact},
+      {F::QTTwo, 0.05, 1, 0, Upper, 12.706204736174704, Exact},
+
+      {F::QTOne, 0.01, 1, 0, Lower, -31.820515953773957, Exact},
+
+      {F::QTTwo, 0.01, 5, 0, Upper, 4.0321429835552281, Series},
+      {F::QTTwo, 0.05, 5, 0, Upper, 2.5705818356363155, Series},
+
+      {F::QTOne, 0.01, 5, 0, Lower, -3.3649299989072186, Series},
+
+      {F::QTTwo, 0.01, 30, 0, Upper, 2.7499956535672253, Exact},
+      {F::QTTwo, 0.05, 30, 0, Upper, 2.0422724563012383, Exact},
+
+      {F::QTOne, 0.01, 30, 0, Lower, -2.4572615424005914, Exact},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double Actual = Evaluate(C, S);
+    const double Allowed = C.Acc == Complement ? 2e-13 : (C.Acc == Series ? 3e-10 : 1e-12) * std::fabs(C.Expected);
+    EXPECT_NEAR(Actual, C.Expected, Allowed)
+        << "function " << static_cast<int>(C.Fn) << " at " << C.X << " (" << C.P1 << ", " << C.P2 << ") tail "
+        << static_cast<int>(C.Tail) << ", status " << S;
+  }
+}
+
 // A non-finite argument or a tolerance below the spacing of doubles must end in a status, never
 // in an endless loop.
 TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
@@ -242,7 +468,7 @@ TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
   EXPECT_EQ(BetaQuantile(0.5, NaN, 2, 1e-10, Lower, S), MissValue);
   EXPECT_EQ(S, qxpsBadParameter);
   // Negative and zero tolerances fall back to a few ulps of the bracket.
-  ExpectRel(ChiSqrQuantile(0.95, 10, -1e-9, Lower, S), 18.307038053275146, 1e-9);  // R: qchisq(0.95, 10)
+  ExpectRel(ChiSqrQuantile(0.95, 10, -1e-9, Lower, S), 18.307038053275146, 1e-12);  // R: qchisq(0.95, 10)
   ExpectRel(ChiSqrQuantile(0.05, 1500, 0.0, Upper, S), 1591.2149622807227, 1e-5);
   ExpectRel(NormalQuantile(0.975, -1.0, Lower, S), 1.959963984540054, 1e-11);     // R: qnorm(0.975)
 }
@@ -304,12 +530,12 @@ TEST(IncompleteBetaContinuedFraction, RegularisedIncompleteBetaAndFTail) {
   };
   for (const auto& C : Cases) {
     std::uint16_t Status = 99;
-    // The prefactor's log-gamma limits the relative error to ~1e-10.
-    EXPECT_NEAR(IncompleteBeta(C.A, C.B, C.X, Status), C.Expected, 2e-10 * C.Expected) << C.A << " " << C.B;
+    // Fraction and prefactor are both good to a few ulps (mpmath: 2e-14 at worst).
+    EXPECT_NEAR(IncompleteBeta(C.A, C.B, C.X, Status), C.Expected, 1e-12 * C.Expected) << C.A << " " << C.B;
     EXPECT_EQ(Status, 0);
   }
   // R: pf(5, 4, 12, lower.tail = FALSE) = 0.01320934...; exactly 7x^6(1-x) + x^7 at x = 3/8.
   std::uint16_t Status = 99;
-  EXPECT_NEAR(FDistTailProb(4, 12, 5, Status), 0.013209342956542969, 2e-10 * 0.0132093);
+  EXPECT_NEAR(FDistTailProb(4, 12, 5, Status), 0.013209342956542969, 1e-12 * 0.0132093);
   EXPECT_EQ(Status, 0);
 }
