@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -29,11 +30,11 @@ const TCreditGroup CreditGroups[] = {
     {"Bolsistas", {"Bolsistas de Programação", "Bolsistas de Documentação", "Bolsistas de Testes"}},
     {"Coordenação Geral", {"Coordenação do Projeto Quantix"}},
 };
-const char* const ClosingNotice = "Quantix - uso livre para ensino e análise de dados";
+const char* const ClosingNotice = "Uso livre no ensino";
 
-QFont Font(const char* Family, int Points) {
+QFont Font(const char* Family, int Points, bool Bold = true) {
   QFont F(U(Family), Points);
-  F.setBold(true);
+  F.setBold(Bold);
   return F;
 }
 
@@ -146,7 +147,10 @@ void TfoAbout::DrawCredits() {
   QPainter P(&FCredits);
   int Y = 85;
   // One line centred horizontally, its top at Y; then Y grows by Step.
-  const auto Line = [&](const QString& Text, const QFont& F, const QColor& Color, int Step) {
+  const auto Line = [&](const QString& Text, QFont F, const QColor& Color, int Step) {
+    // Where the font in use is wider than the designed one, the line is made to fit.
+    while (F.pointSize() > 6 && QFontMetrics(F).horizontalAdvance(Text.trimmed()) > FCredits.width() - 8)
+      F.setPointSize(F.pointSize() - 1);
     P.setFont(F);
     P.setPen(Color);
     P.drawText(QRect(0, Y, FCredits.width(), CreditsHeight - Y), Qt::AlignHCenter | Qt::AlignTop, Text);
@@ -155,14 +159,14 @@ void TfoAbout::DrawCredits() {
   const QColor Silver(192, 192, 192);
   const TqxApplication* App = ApplicationModule();
   Line(U("Quantix"), Font("Arial", 18), Qt::white, 28);
-  Line(U("Sistema de Análise Estatística para Windows"), Font("Arial", 12), Qt::white, 20);
+  Line(U("Sistema de Análise Estatística para Windows"), Font("Arial", 12, false), Qt::white, 20);
   Line(U("Versão ") + QString::fromStdString(App != nullptr ? App->Version : "1.0"), Font("System", 10), Silver, 30);
   for (const TCreditGroup& Group : CreditGroups) {
     Line(U(Group.Heading), Font("Arial", 14), Qt::white, 30);
     for (std::size_t K = 0; K < Group.Names.size(); ++K)
       Line(U(Group.Names[K]), Font("System", 10), Silver, K + 1 < Group.Names.size() ? 22 : 30);
   }
-  Line(QString(65, QLatin1Char(' ')) + U(ClosingNotice), Font("Arial", 8), Qt::red, 0);
+  Line(QString(65, QLatin1Char(' ')) + U(ClosingNotice), Font("Arial", 8, false), Qt::red, 0);
 }
 
 void ShowAbout() {

@@ -1,14 +1,18 @@
 #include "qxActionOperations.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <memory>
 #include <vector>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTreeWidgetItem>
 #include <QUrl>
@@ -67,8 +71,21 @@ public:
   }
 };
 
-IqxFileLauncher* GLauncher = nullptr;
-IqxSaveAsChooser* GSaveAsChooser = nullptr;
+// An interface that tests may replace: the one installed, else the desktop's.
+template <class I, class TDefault> class TqxReplaceable {
+public:
+  I& Get() {
+    static TDefault Default;
+    return FInstalled != nullptr ? *FInstalled : Default;
+  }
+  I* Set(I* Installed) { return std::exchange(FInstalled, Installed); }
+
+private:
+  I* FInstalled = nullptr;
+};
+
+TqxReplaceable<IqxFileLauncher, TqxDesktopLauncher> GLauncher;
+TqxReplaceable<IqxSaveAsChooser, TqxSaveAsDialog> GSaveAsChooser;
 QPointer<TfoGeral_SaidaEmTexto> GTextWindow;
 // The folder the header-text import dialog used last (its own, apart from LastDir).
 std::string GHeaderTextDir;
@@ -109,6 +126,11 @@ void ShowInViewer(TBXML_Output& Doc) {
   A.AddTempFile(File);
   TBXML_Viewer* Viewer = TBXML_Viewer::Create(File, A.PluginFolder, &A.MainWindow().MdiArea());
   Viewer->SetFileListVisible(false);
+  // Room for a page: two thirds of the area, at least 640 x 480.
+  if (auto* Sub = qobject_cast<QMdiSubWindow*>(Viewer->parentWidget())) {
+    const QSize Area = A.MainWindow().MdiArea().size();
+    Sub->resize(std::max(640, Area.width() * 2 / 3), std::max(480, Area.height() * 2 / 3));
+  }
   if (!Viewer->HTMLFileName().empty()) A.AddTempFile(Viewer->HTMLFileName());
 }
 
@@ -139,27 +161,10 @@ void ShowHelpContents() { HelpShowTableOfContents(); }
 
 // ---- Interfaces -------------------------------------------------------------------------------------
 
-IqxFileLauncher& GetFileLauncher() {
-  static TqxDesktopLauncher Default;
-  return GLauncher != nullptr ? *GLauncher : Default;
-}
-
-IqxFileLauncher* SetFileLauncher(IqxFileLauncher* Launcher) {
-  IqxFileLauncher* Old = GLauncher;
-  GLauncher = Launcher;
-  return Old;
-}
-
-IqxSaveAsChooser& GetSaveAsChooser() {
-  static TqxSaveAsDialog Default;
-  return GSaveAsChooser != nullptr ? *GSaveAsChooser : Default;
-}
-
-IqxSaveAsChooser* SetSaveAsChooser(IqxSaveAsChooser* Chooser) {
-  IqxSaveAsChooser* Old = GSaveAsChooser;
-  GSaveAsChooser = Chooser;
-  return Old;
-}
+IqxFileLauncher& GetFileLauncher() { return GLauncher.Get(); }
+IqxFileLauncher* SetFileLauncher(IqxFileLauncher* Launcher) { return GLauncher.Set(Launcher); }
+IqxSaveAsChooser& GetSaveAsChooser() { return GSaveAsChooser.Get(); }
+IqxSaveAsChooser* SetSaveAsChooser(IqxSaveAsChooser* Chooser) { return GSaveAsChooser.Set(Chooser); }
 
 std::string FilterExtension(const std::string& Filter, int Index) {
   const std::vector<std::string> Parts = Split(Filter, "|");

@@ -75,8 +75,12 @@ TqxImporterHost::~TqxImporterHost() {
 
 void TqxImporterHost::StatusProc(const char* Text, std::int32_t LineNo) {
   if (CurrentHost == nullptr) return;
-  CurrentHost->LastStatusText = PluginText(Text);
   CurrentHost->LastStatusLine = LineNo;
+  try {
+    CurrentHost->LastStatusText = PluginText(Text);
+  } catch (...) {
+    CurrentHost->LastStatusText.clear();   // nothing may be thrown back into the plug-in
+  }
 }
 
 void TqxImporterHost::LoadFolder(const std::string& Folder) {

@@ -144,6 +144,10 @@ void TqxObjectFactory::CheckBuilt() const {
   if (!HasBuilt()) throw Exception(NothingBuilt);
 }
 
+void TqxObjectFactory::CheckHooked(bool Hooked) {
+  if (!Hooked) throw Exception(NoHost);
+}
+
 void TqxObjectFactory::Publish() {
   CheckBuilt();
   DoPublish();
@@ -166,7 +170,7 @@ std::int32_t TqxObjectFactory::Guard(const std::function<void()>& Op) noexcept {
 
 // ---- TqxVectorFactory -------------------------------------------------------------------------------
 
-TqxVectorFactory::TqxVectorFactory(THook OnPublish) : FOnPublish(std::move(OnPublish)) {}
+TqxVectorFactory::TqxVectorFactory(THook OnPublish) : TqxFactoryOf(std::move(OnPublish)) {}
 
 TqxVectorFactory::~TqxVectorFactory() = default;
 
@@ -188,12 +192,12 @@ void TqxVectorFactory::CreateVector(std::string_view Name, std::int32_t Kind, st
 }
 
 void TqxVectorFactory::SetValue(std::int32_t Index, double Value) {
-  CheckBuilt();
-  if (Index >= 1 && Index <= FBuilt->GetLen()) FBuilt->Set(Index, Value);
+  TqxVec& V = Object();
+  if (Index >= 1 && Index <= V.GetLen()) V.Set(Index, Value);
 }
 
 void TqxVectorFactory::DoPublish() {
-  if (!FOnPublish) throw Exception(NoHost);
+  CheckHooked(Hooked());
   std::unique_ptr<TqxVec> V = std::move(FBuilt);
   std::unique_ptr<TqxDFVec> D;
   if (dynamic_cast<TqxDFVec*>(V.get()) != nullptr) {
@@ -203,23 +207,18 @@ void TqxVectorFactory::DoPublish() {
     for (int I = 1; I <= V->GetLen(); ++I) D->Set(I, V->Get(I));
     D->Name = V->Name;
   }
-  FOnPublish(std::move(D));
+  Hand(std::move(D));
 }
 
 // ---- TqxImportMatrixFactory -------------------------------------------------------------------------------
 
-TqxImportMatrixFactory::TqxImportMatrixFactory(THook OnPublish) : FOnPublish(std::move(OnPublish)) {}
+TqxImportMatrixFactory::TqxImportMatrixFactory(THook OnPublish) : TqxFactoryOf(std::move(OnPublish)) {}
 
 TqxImportMatrixFactory::~TqxImportMatrixFactory() = default;
 
 TqxImportMatrixFactory* TqxImportMatrixFactory::Create(THook OnPublish) { return new TqxImportMatrixFactory(std::move(OnPublish)); }
 
 IqxMatrixFactory TqxImportMatrixFactory::Interface() noexcept { return {this, &MatrixTable}; }
-
-TqxMatrix& TqxImportMatrixFactory::Matrix() const {
-  CheckBuilt();
-  return *FBuilt;
-}
 
 void TqxImportMatrixFactory::CreateMatrix(std::string_view Name, std::string_view Label, std::int32_t Kind,
                                     std::int32_t Rows, std::int32_t Cols) {
@@ -245,29 +244,24 @@ void TqxImportMatrixFactory::CreateMatrix(std::string_view Name, std::string_vie
   FBuilt = std::move(M);
 }
 
-void TqxImportMatrixFactory::SetColumnName(std::int32_t Index, std::string_view Name) { Matrix().SetColName(Index, Name); }
+void TqxImportMatrixFactory::SetColumnName(std::int32_t Index, std::string_view Name) { Object().SetColName(Index, Name); }
 
-void TqxImportMatrixFactory::SetValue(std::int32_t Row, std::int32_t Col, double Value) { Matrix().Set(Row, Col, Value); }
+void TqxImportMatrixFactory::SetValue(std::int32_t Row, std::int32_t Col, double Value) { Object().Set(Row, Col, Value); }
 
 void TqxImportMatrixFactory::DoPublish() {
-  if (!FOnPublish) throw Exception(NoHost);
-  FOnPublish(std::move(FBuilt));
+  CheckHooked(Hooked());
+  Hand(std::move(FBuilt));
 }
 
 // ---- TqxDataSetFactory ------------------------------------------------------------------------------
 
-TqxDataSetFactory::TqxDataSetFactory(THook OnPublish) : FOnPublish(std::move(OnPublish)) {}
+TqxDataSetFactory::TqxDataSetFactory(THook OnPublish) : TqxFactoryOf(std::move(OnPublish)) {}
 
 TqxDataSetFactory::~TqxDataSetFactory() = default;
 
 TqxDataSetFactory* TqxDataSetFactory::Create(THook OnPublish) { return new TqxDataSetFactory(std::move(OnPublish)); }
 
 IqxDataSetFactory TqxDataSetFactory::Interface() noexcept { return {this, &DataSetTable}; }
-
-TqxDataSet& TqxDataSetFactory::DataSet() const {
-  CheckBuilt();
-  return *FBuilt;
-}
 
 void TqxDataSetFactory::CreateDataSet(std::string_view Name, std::string_view Label) {
   auto D = std::make_unique<TqxDataSet>(Name);
@@ -278,7 +272,7 @@ void TqxDataSetFactory::CreateDataSet(std::string_view Name, std::string_view La
 
 void TqxDataSetFactory::AddColumn(std::string_view Name, std::string_view Label, std::int32_t Kind,
                                   std::int32_t Size, std::int32_t Precision) {
-  TqxDataSet& D = DataSet();
+  TqxDataSet& D = Object();
   const std::uint8_t S = ByteAttribute("Tamanho de coluna", Size);
   CheckColumns(std::int64_t{D.GetNCols()} + 1);
   CheckCount("Tamanho do conjunto", std::int64_t{D.GetNRows()} * (std::int64_t{D.GetNCols()} + 1));
@@ -294,7 +288,7 @@ void TqxDataSetFactory::AddColumn(std::string_view Name, std::string_view Label,
 }
 
 void TqxDataSetFactory::AddLevel(std::string_view Level, double Value) {
-  DataSet();
+  Object();
   auto* Factor = dynamic_cast<TqxFactor*>(FCurrent);
   if (Factor == nullptr) return;
   const int Code = Factor->AddLevel(Level);
@@ -303,29 +297,29 @@ void TqxDataSetFactory::AddLevel(std::string_view Level, double Value) {
 }
 
 std::int32_t TqxDataSetFactory::AddRow() {
-  TqxDataSet& D = DataSet();
+  TqxDataSet& D = Object();
   CheckCount("Tamanho do conjunto", (std::int64_t{D.GetNRows()} + 1) * std::max(D.GetNCols(), 1));
   D.Add(std::make_unique<TqxDFVec>(D.GetNCols()));
   return D.GetNRows();
 }
 
 void TqxDataSetFactory::SetRowName(std::string_view Name) {
-  TqxDataSet& D = DataSet();
+  TqxDataSet& D = Object();
   if (D.GetNRows() > 0) D.SetRowName(D.GetNRows(), Name);
 }
 
 void TqxDataSetFactory::SetCellValue(std::int32_t Col, double Value) {
-  TqxDataSet& D = DataSet();
+  TqxDataSet& D = Object();
   if (D.GetNRows() > 0) D.Set(D.GetNRows(), Col, Value);
 }
 
 void TqxDataSetFactory::SetCellText(std::int32_t Col, std::string_view Text) {
-  TqxDataSet& D = DataSet();
+  TqxDataSet& D = Object();
   if (D.GetNRows() > 0) D.SetAsString(D.GetNRows(), Col, Text);
 }
 
 void TqxDataSetFactory::DoPublish() {
-  if (!FOnPublish) throw Exception(NoHost);
+  CheckHooked(Hooked());
   FCurrent = nullptr;
-  FOnPublish(std::move(FBuilt));
+  Hand(std::move(FBuilt));
 }

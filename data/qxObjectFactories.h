@@ -59,15 +59,41 @@ protected:
   virtual void DoPublish() = 0;
   // Exception "Nenhum objeto foi criado" unless an object is built.
   void CheckBuilt() const;
+  // Exception when the factory has lost its host (no publish hook).
+  static void CheckHooked(bool Hooked);
 
 private:
   std::int32_t FRefCount = 1;
   std::string FLastError;
 };
 
-class TqxVectorFactory : public TqxObjectFactory {
+// What the three factories share: the publish hook, taking objects of kind TPublished, and the
+// object under construction, of kind TObject.
+template <class TObject, class TPublished> class TqxFactoryOf : public TqxObjectFactory {
 public:
-  using THook = std::function<void(std::unique_ptr<TqxDFVec>)>;
+  using THook = std::function<void(std::unique_ptr<TPublished>)>;
+  const TObject* Built() const noexcept { return FBuilt.get(); }
+  bool HasBuilt() const noexcept override { return FBuilt != nullptr; }
+  void Detach() override { FOnPublish = nullptr; }
+
+protected:
+  explicit TqxFactoryOf(THook OnPublish) : FOnPublish(std::move(OnPublish)) {}
+  // The object under construction; Exception "Nenhum objeto foi criado" when there is none.
+  TObject& Object() const {
+    CheckBuilt();
+    return *FBuilt;
+  }
+  // Hands Obj to the hook (the host must still be there).
+  void Hand(std::unique_ptr<TPublished> Obj) { FOnPublish(std::move(Obj)); }
+  bool Hooked() const noexcept { return static_cast<bool>(FOnPublish); }
+  std::unique_ptr<TObject> FBuilt;
+
+private:
+  THook FOnPublish;
+};
+
+class TqxVectorFactory : public TqxFactoryOf<TqxVec, TqxDFVec> {
+public:
   // A new factory holding one reference (the caller's).
   static TqxVectorFactory* Create(THook OnPublish);
   ~TqxVectorFactory() override;
@@ -78,9 +104,6 @@ public:
   void CreateVector(std::string_view Name, std::int32_t Kind, std::int32_t Length);
   // Element Index := Value as the kind stores it; nothing when Index is outside 1..length.
   void SetValue(std::int32_t Index, double Value);
-  const TqxVec* Built() const noexcept { return FBuilt.get(); }
-  bool HasBuilt() const noexcept override { return FBuilt != nullptr; }
-  void Detach() override { FOnPublish = nullptr; }
   // The interface handed to plug-ins.
   IqxVectorFactory Interface() noexcept;
 
@@ -90,14 +113,11 @@ protected:
 
 private:
   explicit TqxVectorFactory(THook OnPublish);
-  THook FOnPublish;
-  std::unique_ptr<TqxVec> FBuilt;
 };
 
 // (The matrix factory of the importers; TqxMatrixFactory names the matrix kind registry's makers.)
-class TqxImportMatrixFactory : public TqxObjectFactory {
+class TqxImportMatrixFactory : public TqxFactoryOf<TqxMatrix, TqxMatrix> {
 public:
-  using THook = std::function<void(std::unique_ptr<TqxMatrix>)>;
   static TqxImportMatrixFactory* Create(THook OnPublish);
   ~TqxImportMatrixFactory() override;
 
@@ -110,9 +130,6 @@ public:
   void SetColumnName(std::int32_t Index, std::string_view Name);
   // The matrix's element setter (which checks the indexes).
   void SetValue(std::int32_t Row, std::int32_t Col, double Value);
-  const TqxMatrix* Built() const noexcept { return FBuilt.get(); }
-  bool HasBuilt() const noexcept override { return FBuilt != nullptr; }
-  void Detach() override { FOnPublish = nullptr; }
   IqxMatrixFactory Interface() noexcept;
 
 protected:
@@ -120,14 +137,10 @@ protected:
 
 private:
   explicit TqxImportMatrixFactory(THook OnPublish);
-  TqxMatrix& Matrix() const;
-  THook FOnPublish;
-  std::unique_ptr<TqxMatrix> FBuilt;
 };
 
-class TqxDataSetFactory : public TqxObjectFactory {
+class TqxDataSetFactory : public TqxFactoryOf<TqxDataSet, TqxDataSet> {
 public:
-  using THook = std::function<void(std::unique_ptr<TqxDataSet>)>;
   static TqxDataSetFactory* Create(THook OnPublish);
   ~TqxDataSetFactory() override;
 
@@ -150,10 +163,7 @@ public:
   void SetCellValue(std::int32_t Col, double Value);
   // Element Col of the last row from text (a level name becomes its code); nothing without rows.
   void SetCellText(std::int32_t Col, std::string_view Text);
-  const TqxDataSet* Built() const noexcept { return FBuilt.get(); }
   const TqxDataSetCol* CurrentColumn() const noexcept { return FCurrent; }
-  bool HasBuilt() const noexcept override { return FBuilt != nullptr; }
-  void Detach() override { FOnPublish = nullptr; }
   IqxDataSetFactory Interface() noexcept;
 
 protected:
@@ -161,9 +171,6 @@ protected:
 
 private:
   explicit TqxDataSetFactory(THook OnPublish);
-  TqxDataSet& DataSet() const;
-  THook FOnPublish;
-  std::unique_ptr<TqxDataSet> FBuilt;
   TqxDataSetCol* FCurrent = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HTMLHelpViewer.h"
+#include "ProgramFolderTestSupport.h"
 #include "SysUtilsEx.h"
 #include "qxFileUtils.h"
 #include "qxHelpContexts.h"
@@ -20,13 +21,6 @@ namespace {
 class HelpRequests : public ::testing::Test {
 protected:
   void SetUp() override {
-    try {
-      FPreviousAppDir = GetApplicationDir();
-    } catch (const std::exception&) {
-      FPreviousAppDir.clear();
-    }
-    FApp = fs::path(GetTempDirWithSlash()) / "programa_ajuda";
-    fs::remove_all(FApp);
     const fs::path Help = FApp / "Ajuda";
     fs::create_directories(Help / "Correlacao");
     fs::create_directories(Help / "Graficos");
@@ -40,20 +34,15 @@ protected:
            " graficos = Graficos/Graficos Disponiveis.htm#caixas \r\n"
            "2000=nao existe.htm\r\n"
            "1080=index.htm\r\n";
-    SetApplicationDir(FApp.string() + "/");
     FPreviousHook = SetHelpHook([this](const std::string& File, const std::string& Anchor) {
       FShown.push_back(fs::relative(File, fs::canonical(FApp / "Ajuda")).generic_string() + "|" + Anchor);
       return true;
     });
   }
-  void TearDown() override {
-    SetHelpHook(FPreviousHook);
-    SetApplicationDir(FPreviousAppDir);
-    fs::remove_all(FApp);
-  }
+  void TearDown() override { SetHelpHook(FPreviousHook); }
 
-  fs::path FApp;
-  std::string FPreviousAppDir;
+  TProgramFolder Program{"programa_ajuda"};
+  const fs::path& FApp = Program.Path();
   TqxHelpHook FPreviousHook;
   std::vector<std::string> FShown;
   TqxRecordingNotifier FNotes;

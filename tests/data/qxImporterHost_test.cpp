@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramFolderTestSupport.h"
 #include "SysUtilsEx.h"
 #include "qxDataSet.h"
 #include "qxFileUtils.h"
@@ -27,25 +28,13 @@ const std::string Dashes(50, '-');
 class ImporterHost : public ::testing::Test {
 protected:
   void SetUp() override {
-    try {
-      FPreviousAppDir = GetApplicationDir();
-    } catch (const std::exception&) {
-      FPreviousAppDir.clear();
-    }
-    FApp = fs::path(GetTempDirWithSlash()) / "programa_importador";
-    fs::remove_all(FApp);
     fs::create_directories(Folder());
-    SetApplicationDir(FApp.string() + "/");
     Host = std::make_unique<TqxImporterHost>(TqxImportPublishers{
         [this](std::unique_ptr<TqxDFVec> V) { Vectors.push_back(std::move(V)); },
         [this](std::unique_ptr<TqxMatrix> M) { Matrices.push_back(std::move(M)); },
         [this](std::unique_ptr<TqxDataSet> D) { DataSets.push_back(std::move(D)); }});
   }
-  void TearDown() override {
-    Host.reset();
-    SetApplicationDir(FPreviousAppDir);
-    fs::remove_all(FApp);
-  }
+  void TearDown() override { Host.reset(); }
   fs::path Folder() const { return FApp / "Plugins de Importacao"; }
   void AddTestPlugin(const std::string& Name, const std::string& As = {}) {
     fs::copy_file(fs::path(QX_TEST_IMPORTER_DIR) / (Name + ".so"), Folder() / (As.empty() ? Name + ".so" : As));
@@ -59,8 +48,8 @@ protected:
     return Log;
   }
 
-  fs::path FApp;
-  std::string FPreviousAppDir;
+  TProgramFolder Program{"programa_importador"};
+  const fs::path& FApp = Program.Path();
   std::unique_ptr<TqxImporterHost> Host;
   std::vector<std::unique_ptr<TqxDFVec>> Vectors;
   std::vector<std::unique_ptr<TqxMatrix>> Matrices;

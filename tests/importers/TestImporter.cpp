@@ -5,33 +5,12 @@
 //   anything else      publishes a vector "Importado" = (1.5, 2.5).
 // Switches: QX_TEST_NAME (the name listed), QX_TEST_NO_NAME (no getName), QX_TEST_NO_FILTER.
 #include <cstring>
-#include <string>
 
-#include "qxImporterPlugin.h"
+#include "ImporterPluginFrame.h"
 
 namespace {
 
-IqxVectorFactory Vectors{nullptr, nullptr};
-IqxMatrixFactory Matrices{nullptr, nullptr};
-IqxDataSetFactory DataSets{nullptr, nullptr};
-TImportStatusProc Status = nullptr;
-std::string Error;
-
-void ReleaseAll() {
-  if (DataSets.Table != nullptr) DataSets.Table->Release(DataSets.Self);
-  if (Matrices.Table != nullptr) Matrices.Table->Release(Matrices.Self);
-  if (Vectors.Table != nullptr) Vectors.Table->Release(Vectors.Self);
-  Vectors = {nullptr, nullptr};
-  Matrices = {nullptr, nullptr};
-  DataSets = {nullptr, nullptr};
-}
-
-__attribute__((destructor)) void Unload() { ReleaseAll(); }
-
-const char* Fail(const char* Message) {
-  Error = Message;
-  return Error.c_str();
-}
+TqxImporterState State;
 
 }  // namespace
 
@@ -49,33 +28,26 @@ const char* getDescription(void) { return "Importador de teste\r\nsegunda linha"
 const char* getFilter(void) { return "Dados (*.dat)|*.dat|Texto (*.txt;*.csv)|*.txt;*.csv"; }
 #endif
 
-void setFactories(IqxVectorFactory V, IqxMatrixFactory M, IqxDataSetFactory D) {
-  V.Table->AddRef(V.Self);
-  M.Table->AddRef(M.Self);
-  D.Table->AddRef(D.Self);
-  ReleaseAll();
-  Vectors = V;
-  Matrices = M;
-  DataSets = D;
-}
+void setFactories(IqxVectorFactory V, IqxMatrixFactory M, IqxDataSetFactory D) { State.SetFactories(V, M, D); }
 
-void setStatusCallback(TImportStatusProc Proc) { Status = Proc; }
+void setStatusCallback(TImportStatusProc Proc) { State.Status = Proc; }
 
 const char* Import(const char* FileName) {
-  if (Vectors.Table == nullptr) return Fail("sem fábricas");
-  const IqxVectorFactoryTable* T = Vectors.Table;
+  const IqxVectorFactoryTable* T = State.Vectors.Table;
+  void* F = State.Vectors.Self;
+  if (T == nullptr) return State.Fail("sem fábricas");
   if (std::strstr(FileName, "falha") != nullptr) {
-    if (Status != nullptr) Status("linha sete", 7);
-    return Fail("Falha simulada");
+    if (State.Status != nullptr) State.Status("linha sete", 7);
+    return State.Fail("Falha simulada");
   }
-  if (std::strstr(FileName, "semstatus") != nullptr) return Fail("Falha sem estado");
+  if (std::strstr(FileName, "semstatus") != nullptr) return State.Fail("Falha sem estado");
   if (std::strstr(FileName, "negativo") != nullptr) {
-    if (T->CreateVector(Vectors.Self, "V", 1, -1) != qxImportOk) return Fail(T->LastError(Vectors.Self));
+    if (T->CreateVector(F, "V", 1, -1) != qxImportOk) return State.Fail(T->LastError(F));
     return nullptr;
   }
-  if (T->CreateVector(Vectors.Self, "Importado", 1, 2) != qxImportOk || T->SetValue(Vectors.Self, 1, 1.5) != qxImportOk ||
-      T->SetValue(Vectors.Self, 2, 2.5) != qxImportOk || T->Publish(Vectors.Self) != qxImportOk)
-    return Fail(T->LastError(Vectors.Self));
+  if (T->CreateVector(F, "Importado", 1, 2) != qxImportOk || T->SetValue(F, 1, 1.5) != qxImportOk ||
+      T->SetValue(F, 2, 2.5) != qxImportOk || T->Publish(F) != qxImportOk)
+    return State.Fail(T->LastError(F));
   return nullptr;
 }
 

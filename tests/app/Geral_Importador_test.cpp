@@ -1,0 +1,167 @@
+// The importer window with Lineport and the test importers, publishing into the object tree.
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ActionsTestSupport.h"
+#include "Geral_Importador.h"
+#include "qxImporterHost.h"
+#include "qxObjectNodes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImporterWindowTest : public ActionsTest {
+protected:
+  void SetUp() override {
+    ActionsTest::SetUp();
+    StartActions();
+    Plugins = Program / "Plugins de Importacao";
+    fs::create_directories(Plugins);
+  }
+  void AddTestPlugin(const std::string& Name) {
+    fs::copy_file(fs::path(QX_TEST_IMPORTER_DIR) / (Name + ".so"), Plugins / (Name + ".so"));
+  }
+  std::vector<std::string> Lines(const QPlainTextEdit* Memo) const {
+    std::vector<std::string> Out;
+    for (const QString& L : Memo->toPlainText().split(QLatin1Char('\n'))) Out.push_back(L.toStdString());
+    return Out;
+  }
+  std::vector<std::string> Items(const QListWidget* List) const {
+    std::vector<std::string> Out;
+    for (int I = 0; I < List->count(); ++I) Out.push_back(List->item(I)->text().toStdString());
+    return Out;
+  }
+  void Click(TfoGeral_Importador& W, const char* Button) {
+    auto* B = W.findChild<QPushButton*>(QString::fromUtf8(Button));
+    ASSERT_NE(B, nullptr) << Button;
+    B->click();
+  }
+  fs::path Plugins;
+};
+
+}  // namespace
+
+TEST_F(ImporterWindowTest, LineportImportsThreeFilesIntoTheTree) {
+  fs::copy_file(QX_LINEPORT_SO, Plugins / "Lineport.so");
+  TfoGeral_Importador W;
+  EXPECT_EQ(W.windowTitle().toStdString(), " Importador");
+  EXPECT_EQ(Items(W.Plugins()), (std::vector<std::string>{"Lineport - Versão 1.0"}));
+  W.Plugins()->setCurrentRow(0);
+  emit W.Plugins()->itemClicked(W.Plugins()->item(0));
+  EXPECT_EQ(W.Host().Description(),
+            "Formato do Arquivo: Texto\r\n1.Linha: Identificação do posto\r\n"
+            "2.Linha em Diante: 2 colunas separadas por espaço ou tabulação\r\n"
+            "  - 1.Coluna: Data (dd/mm/aaaa)\r\n  - 2.Coluna: Valor (Ponto Decimal: \",\")");
+  const std::vector<std::string> Desc = Lines(W.Description());
+  ASSERT_EQ(Desc.size(), 5u);
+  EXPECT_EQ(Desc[4], "  - 2.Coluna: Valor (Ponto Decimal: \",\")");
+
+  const std::vector<std::string> Files = {(Folder / "a.txt").string(), (Folder / "b.txt").string(),
+                                          (Folder / "c.txt").string()};
+  Saves.Files = Files;
+  Click(W, "btAdicionar");
+  EXPECT_EQ(Saves.LastFilter, "Arquivos Texto (*.txt)|*.txt;*.TXT");
+  EXPECT_EQ(Items(W.Files()), Files);
+  Click(W, "btImportar");
+  EXPECT_TRUE(Notices.Notices().empty());
+
+  std::vector<std::string> Expected;
+  for (int I = 0; I < 3; ++I)
+    for (const std::string& L : {" - Importando Arquivo " + std::to_string(I + 1) + " de 3:",
+                                 "   " + Files[static_cast<std::size_t>(I)], std::string(" - Sucesso !"),
+                                 std::string(50, '-')})
+      Expected.push_back(L);
+  EXPECT_EQ(Lines(W.Status()), Expected);
+  ASSERT_EQ(ChildTexts(App->VectorFolder),
+            (std::vector<std::string>{"VetorImportado", "VetorImportado1", "VetorImportado2"}));
+  // By hand: i x 0.1L stored as double is the double nearest i/10.
+  const double Literals[10] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
+  for (int K = 0; K < 3; ++K) {
+    const TqxDFVec* V = NodeOf(App->VectorFolder->child(K))->AsVector();
+    ASSERT_EQ(V->GetLen(), 10);
+    for (int I = 1; I <= 10; ++I) EXPECT_EQ(V->Get(I), Literals[I - 1]) << I;
+  }
+}
+
+TEST_F(ImporterWindowTest, TestImportersListedBoundAndChecked) {
+  AddTestPlugin("good1");
+  AddTestPlugin("noname");
+  AddTestPlugin("good2");
+  WriteFile(Plugins / "notes.txt", "texto");
+  fs::copy_file(fs::path(QX_TEST_IMPORTER_DIR) / "good1.so", Plugins / "x.so.bak");
+  TfoGeral_Importador W;
+  EXPECT_EQ(Items(W.Plugins()), (std::vector<std::string>{"Teste Um - Versão 2.0", "Teste Dois - Versão 2.0"}));
+
+  // Nothing chosen: "&Adicionar" and "&Importar" refuse through the error box.
+  Click(W, "btAdicionar");
+  Click(W, "btImportar");
+  W.Plugins()->setCurrentRow(1);
+  Click(W, "btImportar");
+  const std::vector<TqxNotice> Expected = {{TqxNoticeKind::Error, "Selecione um Plugin de Importação"},
+                                           {TqxNoticeKind::Error, "Nenhum plug-in selecionado !"},
+                                           {TqxNoticeKind::Error, "Nenhum arquivo selecionado para importação !"}};
+  EXPECT_EQ(Notices.Notices(), Expected);
+
+  // Choosing the second entry binds good2.so; its filter is offered in both cases.
+  emit W.Plugins()->itemClicked(W.Plugins()->item(1));
+  ASSERT_TRUE(W.Host().IsBound());
+  EXPECT_EQ(fs::path(W.Host().Entries()[1].FileName).filename(), "good2.so");
+  EXPECT_EQ(W.Host().BoundIndex(), 1);
+  Saves.Files = {"um.dat", "dois_falha.dat", "tres.dat"};
+  Click(W, "btAdicionar");
+  EXPECT_EQ(Saves.LastFilter, "Dados (*.dat)|*.dat;*.DAT|Texto (*.txt;*.csv)|*.txt;*.TXT;*.csv;*.CSV");
+  Click(W, "btImportar");
+  const std::vector<std::string> Log = Lines(W.Status());
+  const std::vector<std::string> Second = {" - Importando Arquivo 2 de 3:", "   dois_falha.dat", " - Erro:",
+                                           "   Falha simulada", " - Linha do Arquivo: 7", "   linha sete",
+                                           std::string(50, '-')};
+  ASSERT_EQ(Log.size(), 4u + 7u + 4u);
+  EXPECT_EQ(std::vector<std::string>(Log.begin() + 4, Log.begin() + 11), Second);
+  EXPECT_EQ(Log[13], " - Sucesso !");
+  EXPECT_EQ(App->VectorFolder->childCount(), 2);
+
+  // "&Remover" drops the current file, "&Limpar" all of them.
+  W.Files()->setCurrentRow(0);
+  Click(W, "btRemover");
+  EXPECT_EQ(Items(W.Files()), (std::vector<std::string>{"dois_falha.dat", "tres.dat"}));
+  Click(W, "btLimpar");
+  EXPECT_EQ(W.Files()->count(), 0);
+
+  // Binding the other plug-in releases the first one's factory references.
+  EXPECT_EQ(W.Host().VectorFactory().RefCount(), 2);
+  W.Plugins()->setCurrentRow(0);
+  emit W.Plugins()->itemClicked(W.Plugins()->item(0));
+  EXPECT_EQ(W.Host().BoundIndex(), 0);
+  EXPECT_EQ(W.Host().VectorFactory().RefCount(), 2);
+  EXPECT_EQ(W.Host().DataSetFactory().RefCount(), 2);
+}
+
+TEST_F(ImporterWindowTest, OthersActionShowsTheImporterModally) {
+  AddTestPlugin("good1");
+  bool Seen = false;
+  QTimer::singleShot(0, [&] {
+    Seen = ImporterWindow != nullptr && ImporterWindow->isVisible() && ImporterWindow->isModal();
+    if (ImporterWindow != nullptr) {
+      EXPECT_EQ(ImporterWindow->Plugins()->count(), 1);
+      ImporterWindow->reject();
+    }
+  });
+  Window().Action("actnArquivo_Importar_Outros")->trigger();
+  EXPECT_TRUE(Seen);
+  EXPECT_EQ(ImporterWindow, nullptr);
+}
+
+TEST(ImporterFilter, BothCases) {
+  struct Case { const char* Filter; const char* Expected; };
+  const Case Cases[] = {
+      {"Arquivos Texto (*.txt)|*.txt", "Arquivos Texto (*.txt)|*.txt;*.TXT"},
+      {"Excel (*.xls)|*.XLS", "Excel (*.xls)|*.XLS"},
+      {"Todos|*.*", "Todos|*.*"},
+      {"", ""},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(BothCaseFilter(C.Filter), C.Expected) << C.Filter;
+}
