@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Principal.h"
+#include "qxAnalysisActions.h"
 #include "qxApplication.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     // Libraries above the shell register their actions and script libraries here as they join.
     TqxApplication App;
     App.Version = "1.0";
+    RegisterAnalysisActions(App.Actions());
     App.MainWindow().showMaximized();
     Result = App.Run();
   }
