@@ -46,16 +46,6 @@ std::string AsciiLower(std::string_view Text) {
   return Result;
 }
 
-// True when Path lies below Folder (both canonical), compared component by component.
-bool IsInside(const fs::path& Path, const fs::path& Folder) {
-  auto P = Path.begin();
-  for (auto F = Folder.begin(); F != Folder.end(); ++F, ++P) {
-    if (F->empty()) continue;
-    if (P == Path.end() || *P != *F) return false;
-  }
-  return P != Path.end();
-}
-
 // Adds Line to List through the list's own table.
 void AddToBuffer(TBXML_Lines* List, const std::string& Line) {
   if (List == nullptr || List->Table == nullptr || List->Table->Add(List, Line.c_str()) == 0)
@@ -172,7 +162,7 @@ std::string FindConverterFile(const std::string& Folder, std::string_view Prefix
   std::stable_partition(Names.begin(), Names.end(), [&](const std::string& N) { return N == Wanted; });
   for (const std::string& Name : Names) {
     const fs::path Real = fs::canonical(Root / Name, Ec);
-    if (Ec || !IsInside(Real, Root) || !fs::is_regular_file(Real, Ec)) continue;
+    if (Ec || !PathIsInside(Real.string(), Root.string()) || !fs::is_regular_file(Real, Ec)) continue;
     return Real.string();
   }
   return {};

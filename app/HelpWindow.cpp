@@ -1,8 +1,6 @@
 #include "HelpWindow.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <exception>
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -11,10 +9,9 @@
 #include <QVBoxLayout>
 
 #include "qxDescricoes.h"
+#include "qxFileUtils.h"
 #include "qxHelpHook.h"
 #include "qxNotifier.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,17 +22,11 @@ std::string S(const QString& Text) { return Text.toStdString(); }
 
 // True when the local file Path lies inside the help folder once links are followed.
 bool InsideHelpFolder(const std::string& Path) {
-  std::error_code Ec;
-  fs::path Root;
   try {
-    Root = fs::canonical(HelpFolder(), Ec);
+    return PathIsInside(Path, HelpFolder());
   } catch (const std::exception&) {
-    return false;
+    return false;   // no program folder yet
   }
-  const fs::path Real = fs::canonical(Path, Ec);
-  if (Ec) return false;
-  const auto [RootEnd, RealAt] = std::mismatch(Root.begin(), Root.end(), Real.begin(), Real.end());
-  return RootEnd == Root.end() && RealAt != Real.end();
 }
 
 // The browser of the help window: pages, style sheets and images come only from the help folder.

@@ -26,16 +26,6 @@ bool EndsWithSoFold(const std::string& Name) {
   return Name.size() > 3 && SameTextFold(std::string_view(Name).substr(Name.size() - 3), ".so");
 }
 
-// True when Path lies below Folder (both canonical), component by component.
-bool IsBelow(const fs::path& Path, const fs::path& Folder) {
-  auto P = Path.begin();
-  for (auto F = Folder.begin(); F != Folder.end(); ++F, ++P) {
-    if (F->empty()) continue;
-    if (P == Path.end() || *P != *F) return false;
-  }
-  return P != Path.end();
-}
-
 template <class T> T Resolve(void* Library, const char* Name) {
   return reinterpret_cast<T>(dlsym(Library, Name));
 }
@@ -53,7 +43,7 @@ bool IsSafeImporterFile(const std::string& Folder, const std::string& FileName) 
   // Directly in the folder as listed, and still inside it once links are followed.
   if (fs::canonical(File.parent_path(), Ec) != Root || Ec) return false;
   const fs::path Real = fs::canonical(File, Ec);
-  return !Ec && IsBelow(Real, Root) && fs::is_regular_file(Real, Ec);
+  return !Ec && PathIsInside(Real.string(), Root.string()) && fs::is_regular_file(Real, Ec);
 }
 
 TqxImporterHost::TqxImporterHost(TqxImportPublishers Publishers)

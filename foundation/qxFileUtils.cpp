@@ -82,6 +82,17 @@ std::string AddTrailingBackslash(const std::string& Path) {
   return Path + "/";
 }
 
+bool PathIsInside(const std::string& Path, const std::string& Folder) {
+  std::error_code Ec;
+  const fs::path Root = fs::canonical(Folder, Ec);
+  if (Ec) return false;
+  const fs::path Real = fs::canonical(Path, Ec);
+  if (Ec) return false;
+  // Canonical names have no "." or ".." and no trailing "/", so a component-wise prefix is containment.
+  const auto [RootEnd, RealAt] = std::mismatch(Root.begin(), Root.end(), Real.begin(), Real.end());
+  return RootEnd == Root.end() && RealAt != Real.end();
+}
+
 std::string GetTempDirWithSlash() { return PrivateTempDir().Path(); }
 
 std::string MakeUniqueFileName(const std::string& Dir, const std::string& Prefix, const std::string& Ext) {

@@ -9,6 +9,10 @@
 // Path with "/" appended unless it already ends with one; an empty path stays empty.
 std::string AddTrailingBackslash(const std::string& Path);
 
+// True when Path, with every symbolic link followed, names something strictly below Folder (links
+// followed too), compared component by component; false for Folder itself and when either is missing.
+bool PathIsInside(const std::string& Path, const std::string& Folder);
+
 // This program run's private temporary folder, with a trailing "/": made on first use
 // (owner-only permissions, unpredictable name) and removed with its contents at normal exit.
 std::string GetTempDirWithSlash();

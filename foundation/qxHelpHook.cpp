@@ -15,16 +15,6 @@ TqxHelpHook& HookSlot() {
   return Hook;
 }
 
-// True when Path lies below Folder (both canonical), compared component by component.
-bool IsInside(const fs::path& Path, const fs::path& Folder) {
-  auto P = Path.begin();
-  for (auto F = Folder.begin(); F != Folder.end(); ++F, ++P) {
-    if (F->empty()) continue;   // the empty name after a trailing "/"
-    if (P == Path.end() || *P != *F) return false;
-  }
-  return P != Path.end();
-}
-
 }  // namespace
 
 std::string HelpFolder() { return AddTrailingBackslash(GetApplicationDir()) + "Ajuda"; }
@@ -63,7 +53,7 @@ bool ResolveHelpPage(std::string_view Page, std::string& File, std::string& Anch
     Candidate = Root / Rest;
   }
   const fs::path Real = fs::canonical(Candidate, Ec);
-  if (Ec || !IsInside(Real, Root) || !fs::is_regular_file(Real, Ec)) return false;
+  if (Ec || !PathIsInside(Real.string(), Root.string()) || !fs::is_regular_file(Real, Ec)) return false;
   File = Real.string();
   return true;
 }

@@ -52,6 +52,42 @@ TEST(qxFileUtils, AddTrailingBackslashAppendsSlash) {
   EXPECT_EQ(AddTrailingBackslash(""), "");
 }
 
+// Containment after following links: a name that merely starts with the folder's name, a ".." that
+// climbs out and a link that leads out are all outside; the folder itself and missing names are not inside.
+TEST_F(FileUtilsTest, PathIsInsideFollowsLinksAndComparesWholeComponents) {
+  Touch("box/a.txt");
+  Touch("box/sub/b.txt");
+  Touch("boxer/c.txt");
+  Touch("out.txt");
+  fs::create_symlink("../out.txt", Root + "box/escape");
+  fs::create_symlink("a.txt", Root + "box/alias");
+  fs::create_symlink("box", Root + "boxlink");
+  const std::string Box = Root + "box";
+  struct Case { std::string Path, Folder; bool Inside; };
+  const Case Cases[] = {
+      {Box + "/a.txt", Box, true},
+      {Box + "/sub/b.txt", Box, true},
+      {Box + "/sub", Box + "/", true},                   // trailing "/" on the folder
+      {Box + "/sub/../a.txt", Box, true},
+      {Box + "/alias", Box, true},                       // a link that stays inside
+      {Root + "boxlink/a.txt", Box, true},               // reached through a link to the folder
+      {Box + "/a.txt", Root + "boxlink", true},          // folder given through a link
+      {Box + "/../out.txt", Box, false},
+      {Box + "/sub/../../out.txt", Box, false},
+      {Box + "/escape", Box, false},                     // a link leading out
+      {Root + "boxer/c.txt", Box, false},                // same leading characters, other folder
+      {Root + "out.txt", Box, false},
+      {Box, Box, false},                                 // the folder itself
+      {Box + "/.", Box, false},
+      {Box + "/missing.txt", Box, false},
+      {Box + "/a.txt", Root + "nowhere", false},
+      {"", Box, false},
+      {Box + "/a.txt", "", false},
+  };
+  for (const Case& C : Cases)
+    EXPECT_EQ(PathIsInside(C.Path, C.Folder), C.Inside) << C.Path << " in " << C.Folder;
+}
+
 TEST_F(FileUtilsTest, UniqueNameInAGivenFolderCreatesNothing) {
   Touch("Chart1.jpg");
   Touch("Chart2.jpg");
