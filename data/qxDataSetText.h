@@ -2,7 +2,7 @@
 // Text data files. A self-describing file holds a header of "key = value" lines, a section
 // "<VARIAVEIS>" with one line per variable and a section "<DADOS>" with the observations; plain
 // text without a header is imported in fixed columns or in free format from a list of variable
-// specifications. Files are read as UTF-8, or as Windows-1252 when they are not valid UTF-8, and
+// variable descriptions. Files are read as UTF-8, or as Windows-1252 when they are not valid UTF-8, and
 // written as UTF-8 with CR LF line ends; positions and widths count characters. No routine here
 // raises: every failure is one of the codes below, and no process-wide setting ever changes.
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 class TqxDataSet;
 
-// The specification of one variable of a text data file.
+// The description of one variable of a text data file.
 struct TqxRecFixFree {
   std::string Name;
   std::string Label;           // may be empty
@@ -27,7 +27,7 @@ using TqxRecFixFreeList = std::vector<TqxRecFixFree>;
 // Error codes (0 is success).
 inline constexpr int qxtxReadError = 1;           // the file could not be opened, or a row not read
 inline constexpr int qxtxColumnError = 101;       // a column could not be made (unknown kind letter)
-inline constexpr int qxtxNoSpecs = 201;           // the specification list is empty
+inline constexpr int qxtxNoSpecs = 201;           // the variable description list is empty
 inline constexpr int qxtxOnlyIdent = 202;         // the list holds only an identifier
 inline constexpr int qxtxBadTipo = 301;           // "TIPO" has another value
 inline constexpr int qxtxBadNome = 311;           // "NOME" is not a valid name
@@ -66,7 +66,7 @@ char KindLetter(std::string_view Token);
 // 331, 341, 342, 351, 371, 373 or 374.
 int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header, TqxRecFixFreeList& Specs);
 
-// Adds one column per specification to DataSet (the identifier sets IdentVar and takes no
+// Adds one column per variable description to DataSet (the identifier sets IdentVar and takes no
 // column) and then NRows rows of NCols zeros. 0, or 101 when a kind letter is unknown.
 int CreateColumnsFromSpecs(TqxDataSet& DataSet, const TqxRecFixFreeList& Specs, int NRows);
 // A new data set Name with Label, the columns of Specs and NRows empty rows. ErrCode 201 or 202
@@ -78,12 +78,12 @@ std::unique_ptr<TqxDataSet> CreateDataSetFromSpecs(std::string_view Name, std::s
 // (a UTF-8 text whose characters are its members) and ObsSep itself being dropped; an
 // observation that holds only blanks and control characters is skipped; every other one adds a
 // row. RowCount := the rows added. Returns 0, or 1 when a row could not be stored.
-// Fixed columns: each specification takes the characters FirstCol..LastCol of the observation;
+// Fixed columns: each variable description takes the characters FirstCol..LastCol of the observation;
 // numbers are read with "." as decimal separator.
 int ReadFixedRows(std::string_view Text, char ObsSep, TqxDataSet& DataSet, const TqxRecFixFreeList& Specs,
                   std::string_view DropSet, int& RowCount);
 // Free format: the values are the runs between FieldSep characters (a run of separators counts
-// as one), one per specification in order (missing ones are empty texts); numbers are read with
+// as one), one per variable description in order (missing ones are empty texts); numbers are read with
 // DecSep as decimal separator.
 int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep, TqxDataSet& DataSet,
                  const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount);

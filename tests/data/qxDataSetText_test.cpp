@@ -366,7 +366,7 @@ TEST(KindLetter, Words) {
   for (const auto& [Word, Letter] : Cases) EXPECT_EQ(KindLetter(Word), Letter) << Word;
 }
 
-// ---- Specifications and import -------------------------------------------------------------------
+// ---- Variable descriptions and import -------------------------------------------------------------------
 
 TEST(CreateDataSetFromSpecs, ColumnsRowsAndRefusals) {
   const TqxRecFixFreeList Specs = {{"id", "", 'I', 'F', 0, 0}, {"x", "Peso", 'N', 'F', 0, 0}, {"g", "", 'A', 'A', 0, 0}};
