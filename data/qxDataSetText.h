@@ -1,7 +1,7 @@
 #pragma once
 // Text data files. A self-describing file holds a header of "key = value" lines, a section
 // "<VARIAVEIS>" with one line per variable and a section "<DADOS>" with the observations; plain
-// text without a header is imported in fixed columns or in free format from a list of variable
+// text without a header is imported in fixed columns or in free format from a list of
 // variable descriptions. Files are read as UTF-8, or as Windows-1252 when they are not valid UTF-8, and
 // written as UTF-8 with CR LF line ends; positions and widths count characters. No routine here
 // raises: every failure is one of the codes below, and no process-wide setting ever changes.
