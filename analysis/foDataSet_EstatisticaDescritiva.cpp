@@ -27,13 +27,15 @@ constexpr int HelpContextDescriptive = 1080;
 
 QString U(const char* Text) { return QString::fromUtf8(Text); }
 
-// A group box of the family's check boxes in two columns, in creation order.
+// A group box of the family's check boxes in Columns columns, filled down each column in
+// creation order.
 QGroupBox* StatBoxes(QWidget* Parent, const char* Name, const char* Title, const TqxStatBox* Boxes, int Count,
-                     std::vector<QCheckBox*>& Out) {
+                     int Columns, std::vector<QCheckBox*>& Out) {
   auto* Group = new QGroupBox(U(Title), Parent);
   Group->setObjectName(Name);
   auto* Grid = new QGridLayout(Group);
-  const int Rows = (Count + 1) / 2;
+  Grid->setVerticalSpacing(2);
+  const int Rows = (Count + Columns - 1) / Columns;
   for (int k = 0; k < Count; ++k) {
     auto* Box = new QCheckBox(U(Boxes[k].Caption), Group);
     Box->setObjectName(Boxes[k].Name);
@@ -73,24 +75,18 @@ TfoDataSet_EstatisticaDescritiva::TfoDataSet_EstatisticaDescritiva(QWidget* Pare
   btnDefinir->setToolTip(U("Define nova variável por uma expressão"));
   FRightColumn->insertLayout(0, ListSection(sbIncluiAnalisar, sbExcluiAnalisar, labAnalisar, lbAnalisar, btnDefinir), 1);
 
-  // The page of statistics and output choices.
+  // The page of statistics and output choices: the family and the output side by side, then the
+  // two families one above the other, so that the dialog fits a small screen (1280 x 720).
   auto* Page = new QVBoxLayout(TabSheet2);
-  auto* Family = new QHBoxLayout;
+  auto* Top = new QHBoxLayout;
+  auto* Family = new QVBoxLayout;
   RB_Posicao = Named<QRadioButton>("RB_Posicao", U("Medidas de Posição e Dispersão"), TabSheet2);
   RB_Posicao->setChecked(true);
   RB_Ordem = Named<QRadioButton>("RB_Ordem", "Percentis", TabSheet2);
   Family->addWidget(RB_Posicao);
   Family->addWidget(RB_Ordem);
   Family->addStretch();
-  Page->addLayout(Family);
-  auto* Boxes = new QHBoxLayout;
-  gbPosicao = StatBoxes(TabSheet2, "gbPosicao", " Posição e Dispersão ", DescPositionBoxes, DescPositionBoxCount,
-                        PositionBoxes);
-  gbOrdem = StatBoxes(TabSheet2, "gbOrdem", " Percentis ", DescPercentileBoxes, DescPercentileBoxCount,
-                      PercentileBoxes);
-  Boxes->addWidget(gbPosicao, 2);
-  Boxes->addWidget(gbOrdem, 1);
-  Page->addLayout(Boxes);
+  Top->addLayout(Family);
 
   gbSaida = Named<QGroupBox>("gbSaida", U(" Saída "), TabSheet2);
   auto* Out = new QGridLayout(gbSaida);
@@ -106,7 +102,15 @@ TfoDataSet_EstatisticaDescritiva::TfoDataSet_EstatisticaDescritiva(QWidget* Pare
   Out->addWidget(chbIMFrame, 1, 1);
   Out->addWidget(chbAMFrame, 1, 2);
   Out->setColumnStretch(3, 1);
-  Page->addWidget(gbSaida);
+  Top->addWidget(gbSaida, 1);
+  Page->addLayout(Top);
+
+  gbPosicao = StatBoxes(TabSheet2, "gbPosicao", " Posição e Dispersão ", DescPositionBoxes, DescPositionBoxCount, 2,
+                        PositionBoxes);
+  gbOrdem = StatBoxes(TabSheet2, "gbOrdem", " Percentis ", DescPercentileBoxes, DescPercentileBoxCount, 3,
+                      PercentileBoxes);
+  Page->addWidget(gbPosicao);
+  Page->addWidget(gbOrdem);
   Page->addStretch();
   FamilyChanged();
 
@@ -135,7 +139,8 @@ void TfoDataSet_EstatisticaDescritiva::lbVariaveisClick() {
 
 void TfoDataSet_EstatisticaDescritiva::FormShow() {
   TfoDataSet_Base_3::FormShow();
-  move(200, 80);
+  // Near the top left of the main window, and wholly inside it.
+  PlaceInside(*this, DialogArea(*this), QPoint(200, 80));
 }
 
 void TfoDataSet_EstatisticaDescritiva::sbIncluiAnalisarClick() {

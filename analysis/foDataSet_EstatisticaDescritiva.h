@@ -20,7 +20,7 @@ public:
 
   // The base's display, then the include and weight-expression buttons follow the column's kind.
   void lbVariaveisClick() override;
-  void FormShow() override;   // the base's show, then the dialog at left 200, top 80
+  void FormShow() override;   // the base's show, then the dialog at 200, 80 in the main window, inside it
   virtual void sbIncluiAnalisarClick();
   virtual void sbExcluiAnalisarClick();
   virtual void btnDefinirClick();

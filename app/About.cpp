@@ -159,7 +159,7 @@ void TfoAbout::DrawCredits() {
   const QColor Silver(192, 192, 192);
   const TqxApplication* App = ApplicationModule();
   Line(U("Quantix"), Font("Arial", 18), Qt::white, 28);
-  Line(U("Sistema de Análise Estatística para Windows"), Font("Arial", 12, false), Qt::white, 20);
+  Line(U("Sistema de Análise Estatística"), Font("Arial", 12, false), Qt::white, 20);
   Line(U("Versão ") + QString::fromStdString(App != nullptr ? App->Version : "1.0"), Font("System", 10), Silver, 30);
   for (const TCreditGroup& Group : CreditGroups) {
     Line(U(Group.Heading), Font("Arial", 14), Qt::white, 30);

@@ -35,6 +35,7 @@
 
 #include "BXML_Conversor.h"
 #include "SysUtilsEx.h"
+#include "qxCodePage.h"
 #include "qxDescricoes.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
@@ -42,6 +43,7 @@
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 #include "qxTaggedStream.h"
+#include "qxWinUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +51,7 @@ namespace {
 
 constexpr std::size_t MaxRecent = 20;
 constexpr double PrintMarginMM = 19.05;
-const char* const Caption = " REDE Zudivo 1.0";
+const char* const Caption = " Quantix 1.0";
 const char* const SaveFilter =
     "Arquivo BXML (*.bxml)|*.bxml;*.BXML|Arquivos HTML (*.html)|*.html;*.HTML|Arquivos HTM (*.htm)|*.htm;*.HTM";
 const char* const OpenFilter =
@@ -127,7 +129,50 @@ std::string RewriteImageSources(std::string Line, const std::string& Prefix) {
   return Line;
 }
 
+// Text escaped for an HTML text node.
+std::string HtmlText(const std::string& Text) {
+  std::string Out;
+  for (char C : Text) {
+    switch (C) {
+      case '&': Out += "&amp;"; break;
+      case '<': Out += "&lt;"; break;
+      case '>': Out += "&gt;"; break;
+      default: Out += C;
+    }
+  }
+  return Out;
+}
+
+// What a page shows: the inside of its body when it has one, else the page without its document
+// type, html and head elements (the converted pages are fragments).
+std::string PageBody(const std::string& Page) {
+  const std::size_t Body = FindNoCase(Page, "<body", 0);
+  if (Body != std::string::npos) {
+    const std::size_t Open = Page.find('>', Body);
+    if (Open == std::string::npos) return {};
+    const std::size_t Close = FindNoCase(Page, "</body", Open + 1);
+    return Page.substr(Open + 1, (Close == std::string::npos ? Page.size() : Close) - Open - 1);
+  }
+  std::string Out = Page;
+  const auto Cut = [&Out](const std::string& Start, const std::string& End) {
+    for (std::size_t At; (At = FindNoCase(Out, Start, 0)) != std::string::npos;) {
+      const std::size_t Stop = FindNoCase(Out, End, At + Start.size());
+      Out.erase(At, Stop == std::string::npos ? std::string::npos : Stop + End.size() - At);
+    }
+  };
+  Cut("<!doctype", ">");
+  Cut("<head", "</head>");
+  Cut("<html", ">");
+  Cut("</html", ">");
+  return Out;
+}
+
 }  // namespace
+
+std::string CompleteHTMLPage(const std::string& Title, const std::string& Page) {
+  return "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + HtmlText(Title) +
+         "</title>\n</head>\n<body>\n" + PageBody(BytesToUtf8(Page)) + "\n</body>\n</html>\n";
+}
 
 // ---- encodings of the code page -------------------------------------------------------------------
 
@@ -169,10 +214,12 @@ TBXML_Viewer* TBXML_Viewer::Create(const std::string& FileName, const std::strin
     throw;
   }
   if (Area != nullptr) {
-    QMdiSubWindow* Sub = Area->addSubWindow(Viewer);
-    Sub->setAttribute(Qt::WA_DeleteOnClose);
+    Viewer->setAttribute(Qt::WA_DeleteOnClose);
+    // Room for a page: at least 800 x 600, two thirds of a larger area; the page scrolls inside.
+    const QSize Room = Area->viewport()->size();
+    QMdiSubWindow* Sub =
+        ShowMdiChild(*Area, Viewer, QSize(std::max(800, Room.width() * 2 / 3), std::max(600, Room.height() * 2 / 3)));
     Sub->setWindowTitle(Q(Caption));
-    Sub->show();
   } else {
     Viewer->setAttribute(Qt::WA_DeleteOnClose);
     Viewer->show();
@@ -435,7 +482,8 @@ void TBXML_Viewer::SaveAsFile(const std::string& Chosen) {
       // An image that cannot be copied is left out, as a browser would.
       fs::copy_file(Source, ImageFolder / Source.filename(), fs::copy_options::overwrite_existing, Ec);
     }
-    const std::string Bytes = ReadFileBytes(Old);
+    const std::string Bytes = CompleteHTMLPage(
+        Title.empty() ? fs::path(FFileName.empty() ? Old : FFileName).stem().string() : Title, ReadFileBytes(Old));
     const std::string Prefix = UrlPath(Base + "_files/");
     std::string Out;
     std::size_t Start = 0;

@@ -38,8 +38,9 @@ public:
 
   // The tool buttons.
   void SaveAs();                 // asks for a file, then SaveAsFile
-  // A ".bxml" name saves the code and becomes the file shown; any other name saves the page as
-  // HTML, its images copied into "<name without extension>_files/" beside it.
+  // A ".bxml" name saves the code and becomes the file shown; any other name saves the page as a
+  // complete HTML document (CompleteHTMLPage, titled Title), its images copied into
+  // "<name without extension>_files/" beside it.
   void SaveAsFile(const std::string& Chosen);
   void OpenWithChooser();        // a ".bxml" file is opened, a ".htm"/".html" file shown
   void Refresh();                // reloads the page
@@ -63,6 +64,8 @@ public:
   const std::vector<std::string>& ResultFiles() const noexcept { return FResultFiles; }
   const std::vector<std::string>& RecentFiles() const noexcept { return FRecent; }
   std::string LastPath;
+  // The title of a page saved as HTML; empty: the block-XML file's name without its extension.
+  std::string Title;
 
   QTabWidget* Book() const noexcept { return FBook; }
   QTextBrowser* Browser() const noexcept { return FBrowser; }
@@ -99,6 +102,11 @@ private:
   QProgressBar* FProgress = nullptr;
   QWidget* FFileBar = nullptr;
 };
+
+// The page saved by "Salvar Como": "<!DOCTYPE html>", html lang "pt-BR", meta charset "utf-8",
+// <title> Title (escaped), then what the page's body shows. Page: the bytes of the page shown
+// (UTF-8, or Windows-1252 when not; with or without html, head and body elements). UTF-8 out.
+std::string CompleteHTMLPage(const std::string& Title, const std::string& Page);
 
 // The block-XML file's text as the editor shows it: bytes read as ISO-8859-1 (the writer's
 // declared encoding), line breaks as "\n".

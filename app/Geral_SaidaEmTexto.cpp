@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TfoGeral_SaidaEmTexto::TfoGeral_SaidaEmTexto(QWidget* Parent) : QWidget(Parent, Qt::Window) {
+TfoGeral_SaidaEmTexto::TfoGeral_SaidaEmTexto(QWidget* Parent) : QWidget(Parent) {
   setWindowTitle(QString::fromUtf8(" Saída em Texto"));
   FEditor = new QPlainTextEdit(this);
   const QFont Fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -15,7 +15,7 @@ TfoGeral_SaidaEmTexto::TfoGeral_SaidaEmTexto(QWidget* Parent) : QWidget(Parent, 
   auto* Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(FEditor);
-  resize(640, 420);
+  resize(DefaultSize);
   // Closing hides the window; whoever made it keeps it for the next lines.
   setAttribute(Qt::WA_DeleteOnClose, false);
 }

@@ -1,5 +1,7 @@
 #include "Principal.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -76,7 +78,10 @@ TfoPrincipal::TfoPrincipal() {
   FSplitter->addWidget(FArvore);
   FSplitter->addWidget(FMdi);
   FSplitter->setStretchFactor(1, 1);
-  FSplitter->setSizes({192, 800});
+  FSplitter->setSizes({FTreeWidth, 800});
+  connect(FSplitter, &QSplitter::splitterMoved, this, [this] {
+    if (FSplitter->orientation() == Qt::Horizontal) FTreeWidth = FSplitter->sizes().value(0, FTreeWidth);
+  });
   Layout->addWidget(FSplitter, 1);
 
   auto* Bottom = new QWidget(Central);
@@ -507,7 +512,16 @@ void TfoPrincipal::TreeDoubleClicked(QTreeWidgetItem* Item) {
 
 void TfoPrincipal::SetTreeAtTop(bool Top) {
   FSplitter->setOrientation(Top ? Qt::Vertical : Qt::Horizontal);
-  FSplitter->setSizes({Top ? 160 : 192, 800});
+  FSplitter->setSizes({Top ? 160 : FTreeWidth, 800});
+}
+
+void TfoPrincipal::SetTreeWidth(int Width) {
+  FTreeWidth = std::max(Width, MinTreeWidth);
+  if (FSplitter->orientation() == Qt::Horizontal) {
+    QList<int> Sizes = FSplitter->sizes();
+    const int Total = std::max(Sizes.value(0) + Sizes.value(1), FTreeWidth + 800);
+    FSplitter->setSizes({FTreeWidth, Total - FTreeWidth});
+  }
 }
 
 // ---- Window commands ------------------------------------------------------------------------------------

@@ -85,6 +85,11 @@ public:
   void CloseActive();
   // The tree panel at the top (true) or at the left (false).
   void SetTreeAtTop(bool Top);
+  // The width of the tree panel at the left: at least MinTreeWidth when set, and as the user
+  // drags the splitter (the application keeps it in "Quantix.ini").
+  static constexpr int MinTreeWidth = 260;
+  int TreeWidth() const noexcept { return FTreeWidth; }
+  void SetTreeWidth(int Width);
 
   bool ReceiveMessage(TadvMessage& Msg) override;
 
@@ -134,6 +139,7 @@ private:
   TqxActionList FIndividualActions;
   TqxActionList FCollectiveActions;
   std::string FStatusText;
+  int FTreeWidth = MinTreeWidth;
   int FVectorChangeId = -1;
   int FRemovidosId = -1;
 };

@@ -163,7 +163,12 @@ bool TqxActionManager::CheckLocked(const TqxMatrix& DataSet) {
 void TqxActionManager::OpenFiles() {
   TqxApplication* App = ApplicationModule();
   if (!App) return;
-  const auto Files = GetFileChooser().ChooseFilesToOpen(" Abrir arquivo", OpenFilter, App->LastDir);
+  OpenFileList(GetFileChooser().ChooseFilesToOpen(" Abrir arquivo", OpenFilter, App->LastDir));
+}
+
+void TqxActionManager::OpenFileList(const std::vector<std::string>& Files) {
+  TqxApplication* App = ApplicationModule();
+  if (!App) return;
   for (const auto& File : Files) {
     try {
       App->OpenFile(File);

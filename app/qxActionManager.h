@@ -53,6 +53,8 @@ public:
   // The open dialog (title " Abrir arquivo", OpenFilter) starting in LastDir; each chosen file
   // opened in turn; a failure shows its message in the error box and the next file follows.
   void OpenFiles();
+  // Opens Files in turn as OpenFiles does after its dialog (the files named on the command line).
+  void OpenFileList(const std::vector<std::string>& Files);
   // Removes the selected objects. Folder items, column items and items whose ancestor is also
   // selected leave the work list; a locked data set or matrix is refused with CheckLocked's
   // message and stays. One "Tem Certeza ?" for the rest; on Yes every window tagged with an object

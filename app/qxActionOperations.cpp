@@ -37,6 +37,7 @@
 #include "qxPrompts.h"
 #include "qxTaggedStream.h"
 #include "qxVec.h"
+#include "qxWinUtils.h"
 
 namespace {
 
@@ -118,19 +119,15 @@ const IqxBXMLBlock* BlockOf(const TObjectNode& Node, std::string& Name) {
   return nullptr;
 }
 
-// Saves Doc to a temporary file, opens a viewer on it (recent list hidden) and registers the
-// block-XML and HTML files for deletion at exit.
-void ShowInViewer(TBXML_Output& Doc) {
+// Saves Doc to a temporary file, opens a viewer on it (recent list hidden; Title names a page
+// saved from it) and registers the block-XML and HTML files for deletion at exit.
+void ShowInViewer(TBXML_Output& Doc, const std::string& Title) {
   TqxApplication& A = App();
   const std::string File = Doc.SaveToTempFile();
   A.AddTempFile(File);
   TBXML_Viewer* Viewer = TBXML_Viewer::Create(File, A.PluginFolder, &A.MainWindow().MdiArea());
   Viewer->SetFileListVisible(false);
-  // Room for a page: two thirds of the area, at least 640 x 480.
-  if (auto* Sub = qobject_cast<QMdiSubWindow*>(Viewer->parentWidget())) {
-    const QSize Area = A.MainWindow().MdiArea().size();
-    Sub->resize(std::max(640, Area.width() * 2 / 3), std::max(480, Area.height() * 2 / 3));
-  }
+  Viewer->Title = Title;
   if (!Viewer->HTMLFileName().empty()) A.AddTempFile(Viewer->HTMLFileName());
 }
 
@@ -138,6 +135,7 @@ void WriteLiterals(bool Matrices) {
   auto* Window = new TfoGeral_SaidaEmTexto;
   Window->setAttribute(Qt::WA_QuitOnClose, false);
   GTextWindow = Window;
+  QMdiSubWindow* Sub = ShowMdiChild(App().MainWindow().MdiArea(), Window, TfoGeral_SaidaEmTexto::DefaultSize);
   for (TObjectNode* Node : SelectedNodes()) {
     if (Matrices) {
       if (const TqxMatrix* M = Node->AsMatrix()) Window->AddLine(M->AsLiteral());
@@ -145,9 +143,7 @@ void WriteLiterals(bool Matrices) {
       Window->AddLine(V->ToExprText());
     }
   }
-  Window->show();
-  Window->raise();
-  Window->activateWindow();
+  App().MainWindow().MdiArea().setActiveSubWindow(Sub);
 }
 
 // The file dialogs of the three imports: the chosen text files, in order.
@@ -284,26 +280,28 @@ void ViewObjectsAsHTML() {
     std::string Name;
     const IqxBXMLBlock* Block = BlockOf(*Node, Name);
     if (Block == nullptr) continue;
-    TqxBXML_Output& Doc = A.NewOutput(Name + " (como HTML)");
+    const std::string Title = Name + " (como HTML)";
+    TqxBXML_Output& Doc = A.NewOutput(Title);
     Doc.WriteObject(*Block);
-    ShowInViewer(Doc);
+    ShowInViewer(Doc, Title);
   }
 }
 
 void ViewSelectionAsHTML() {
   TqxApplication& A = App();
   const std::vector<TObjectNode*> Nodes = SelectedNodes();
-  TqxBXML_Output& Doc = A.NewOutput("Matrizes/Conjuntos como HTML");
+  const std::string Title = "Matrizes/Conjuntos como HTML";
+  TqxBXML_Output& Doc = A.NewOutput(Title);
   for (TObjectNode* Node : Nodes) {
     std::string Name;
     if (const IqxBXMLBlock* Block = BlockOf(*Node, Name)) Doc.WriteObject(*Block);
   }
-  ShowInViewer(Doc);
+  ShowInViewer(Doc, Title);
 }
 
 void ViewOutputs() {
   for (TObjectNode* Node : SelectedNodes())
-    if (TqxBXML_Output* Doc = Node->AsOutput()) ShowInViewer(*Doc);
+    if (TqxBXML_Output* Doc = Node->AsOutput()) ShowInViewer(*Doc, Node->GetName());
 }
 
 void ViewOutputCode() {

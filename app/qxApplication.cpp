@@ -1,10 +1,13 @@
 #include "qxApplication.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -12,6 +15,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <QTranslator>
 #include <QTreeWidgetItemIterator>
 
 #include "About.h"
@@ -93,6 +97,18 @@ void RegisterApplicationMessages() {
   RegisterWindowManagerMessages();
 }
 
+bool InstallQtTranslations() {
+  static QTranslator* Installed = nullptr;
+  if (Installed) return true;
+  auto Translator = std::make_unique<QTranslator>();
+  if (!Translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  if (!QCoreApplication::installTranslator(Translator.get())) return false;
+  // It lives as long as the process: Qt keeps translating through it.
+  Installed = Translator.release();
+  return true;
+}
+
 void RegisterScriptLibrary(TLibRegistration Proc) { ScriptLibraryRegistrations().push_back(std::move(Proc)); }
 void ClearScriptLibraryRegistrations() { ScriptLibraryRegistrations().clear(); }
 
@@ -122,6 +138,7 @@ TqxApplication::TqxApplication(const TqxAppEnvironment& Env) : FEnv(Env) {
     LoadSettings();
     // The window comes last: it uses neither ApplicationModule nor ActionManager while built.
     FMainWindow = std::make_unique<TfoPrincipal>();
+    FMainWindow->SetTreeWidth(TreeWidth);
     BindTree(FMainWindow->Arvore(), [this] { FMainWindow->Arvore_Click(); });
     FMainWindow->OnCloseConfirmed = [this] { CloseAllWindows(); };
     FMainWindow->AttachActionManager(*FActionManager);
@@ -210,6 +227,15 @@ void TqxApplication::LoadSettings() {
   const TqxIniFile Ini(SettingsFileName());
   LastDir = Ini.ReadString("Paths", "LastDir", "");
   PluginFolder = Ini.ReadString("Paths", "BXML_Plugins", ProgramFolder + "Plugins de Visualizacao");
+  TreeWidth = TfoPrincipal::MinTreeWidth;
+  {
+    const std::string Text = Ini.ReadString("Layout", "TreeWidth", "");
+    int Width = 0;
+    const auto [End, Ec] = std::from_chars(Text.data(), Text.data() + Text.size(), Width);
+    // A width no screen has is a damaged file: the default holds.
+    if (Ec == std::errc() && End == Text.data() + Text.size() && Width <= 10000)
+      TreeWidth = std::max(Width, TfoPrincipal::MinTreeWidth);
+  }
   FScriptLib = std::make_unique<TLib>();
   FScriptLib->Functions.DropDescriptions = false;
   FScriptLib->Procedures.DropDescriptions = false;
@@ -224,6 +250,8 @@ void TqxApplication::SaveSettings() {
   TqxIniFile Ini(SettingsFileName());
   Ini.WriteString("Paths", "LastDir", OneLine(LastDir));
   Ini.WriteString("Paths", "BXML_Plugins", OneLine(PluginFolder));
+  if (FMainWindow) TreeWidth = FMainWindow->TreeWidth();
+  if (TreeWidth > 0) Ini.WriteString("Layout", "TreeWidth", IntegerToStr(TreeWidth));
   Ini.UpdateFile();
 }
 
@@ -334,6 +362,13 @@ TqxBXML_Output& TqxApplication::NewOutput(const std::string& Title) {
   auto Output = std::make_unique<TqxBXML_Output>();
   TqxBXML_Output& Doc = *Output;
   AddObject(std::make_unique<TBXML_OutputNode>(std::move(Output), Title));
+  // The result is what the user looks for next.
+  if (QTreeWidgetItem* Item = FindNode(&Doc); Item && FTree) {
+    FTree->clearSelection();
+    FTree->setCurrentItem(Item);
+    Item->setSelected(true);
+    FTree->scrollToItem(Item);
+  }
   Doc.BeginText();
   Doc.WriteTitle(1, Title);
   Doc.EndText();

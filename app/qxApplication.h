@@ -41,6 +41,12 @@ int VarAddedMessageId();
 // only look the ids up).
 void RegisterApplicationMessages();
 
+// Installs Qt's own Portuguese texts ("qtbase_pt_BR" from Qt's translations folder) once per
+// process, whatever the system locale, so that the standard buttons and dialogs read "Sim", "Não",
+// "Cancelar". The locale is left alone: numbers go through the shared formatter and parser only.
+// False when the translation file is not installed (the dialogs then keep Qt's English).
+bool InstallQtTranslations();
+
 // Script-library registrations that the program target makes before start-up; LoadSettings
 // registers them into the application's library in the order made.
 void RegisterScriptLibrary(TLibRegistration Proc);
@@ -82,7 +88,9 @@ public:
   // "Plugins de Visualizacao"); the script library created with descriptions kept and the
   // registered libraries registered into it.
   void LoadSettings();
-  // [Paths] "LastDir" and "BXML_Plugins" written (a value holding a line break is written empty).
+  // Also [Layout] "TreeWidth": the width of the tree panel (at least TfoPrincipal::MinTreeWidth).
+  // [Paths] "LastDir" and "BXML_Plugins" written (a value holding a line break is written empty),
+  // and [Layout] "TreeWidth".
   void SaveSettings();
   // ConfigDir + "/Quantix.ini".
   std::string SettingsFileName() const;
@@ -113,7 +121,8 @@ public:
   // A child of Folder captioned Node's GetName, carrying Node, with picture ImageIndex.
   QTreeWidgetItem* AddNode(QTreeWidgetItem* Folder, std::unique_ptr<TObjectNode> Node, int ImageIndex);
   // A new output document under "Saidas (HTML)", owned by its node, begun with a text block
-  // holding Title as a level-1 title; the caller writes on into it.
+  // holding Title as a level-1 title; the caller writes on into it. The new node becomes the
+  // tree's current (and only selected) item, scrolled into view.
   TqxBXML_Output& NewOutput(const std::string& Title);
   // Opens a saved object file by its extension (compared in lower case): ".dst", ".mat", ".vet",
   // ".pscript"; any other extension registers nothing. LastDir := the file's folder in every case.
@@ -157,6 +166,7 @@ public:
   std::string ProgramFolder;   // with its trailing "/"
   std::string ProgramName;
   std::string Version = "1.0";
+  int TreeWidth = 0;   // as read by LoadSettings
 
 private:
   void InstallUiHooks();

@@ -1,12 +1,16 @@
 #include "qxWinUtils.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -51,6 +55,51 @@ void CloseAndDestroyForm(QWidget* Form) {
   Target->close();
   if (Target) delete Target.data();
   if (Inner) delete Inner.data();
+}
+
+// ---- Windows that fit ------------------------------------------------------------------------------
+
+QMdiSubWindow* ShowMdiChild(QMdiArea& Area, QWidget* Child, const QSize& Wanted) {
+  QMdiSubWindow* Sub = Area.addSubWindow(Child);
+  if (Child->testAttribute(Qt::WA_DeleteOnClose)) Sub->setAttribute(Qt::WA_DeleteOnClose);
+  Sub->resize(Wanted);
+  Sub->show();
+  FitInsideMdiArea(*Sub);
+  return Sub;
+}
+
+void FitInsideMdiArea(QMdiSubWindow& Sub) {
+  const QMdiArea* Area = Sub.mdiArea();
+  if (Area == nullptr) return;
+  const QSize Room = Area->viewport()->size();
+  if (Room.isEmpty()) return;
+  const QSize Least = Sub.minimumSizeHint().expandedTo(Sub.minimumSize());
+  const QSize Size = Sub.size().boundedTo(Room).expandedTo(Least);
+  if (Size != Sub.size()) Sub.resize(Size);
+  const int X = std::max(0, std::min(Sub.x(), Room.width() - Size.width()));
+  const int Y = std::max(0, std::min(Sub.y(), Room.height() - Size.height()));
+  if (X != Sub.x() || Y != Sub.y()) Sub.move(X, Y);
+}
+
+QRect DialogArea(const QWidget& Dialog) {
+  if (const QWidget* Parent = Dialog.parentWidget(); Parent && Parent->window()->isVisible())
+    return Parent->window()->frameGeometry();
+  const QScreen* Screen = Dialog.screen();
+  return Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1280, 720);
+}
+
+void PlaceInside(QWidget& Window, const QRect& Area, const QPoint& Offset) {
+  // The frame adds to the client size: keep room for it as it is now (none before the first show).
+  const QSize Frame = Window.frameGeometry().size() - Window.geometry().size();
+  const QSize Room = (Area.size() - Frame).expandedTo(QSize(1, 1));
+  const QSize Least = Window.minimumSizeHint().expandedTo(Window.minimumSize());
+  const QSize Base = Window.testAttribute(Qt::WA_Resized) ? Window.size() : Window.sizeHint();
+  const QSize Size = Base.boundedTo(Room).expandedTo(Least);
+  Window.resize(Size);
+  const QSize Outer = Size + Frame;
+  const int X = std::max(Area.left(), std::min(Area.left() + Offset.x(), Area.right() + 1 - Outer.width()));
+  const int Y = std::max(Area.top(), std::min(Area.top() + Offset.y(), Area.bottom() + 1 - Outer.height()));
+  Window.move(X, Y);
 }
 
 void ClearControls(std::initializer_list<QWidget*> Controls) {

@@ -10,6 +10,11 @@
 #include <QTreeWidgetItem>
 
 class QListWidget;
+class QMdiArea;
+class QMdiSubWindow;
+class QPoint;
+class QRect;
+class QSize;
 class QPlainTextEdit;
 class QTextEdit;
 class QTreeWidget;
@@ -26,6 +31,20 @@ QWidget* FindFormByTag(std::intptr_t Tag);
 // Closes Form (its close handler runs now) and destroys it at once, also when it refuses to close
 // or would only be deleted later; an MDI child's subwindow goes with it.
 void CloseAndDestroyForm(QWidget* Form);
+
+// ---- Windows that fit ------------------------------------------------------------------------------
+
+// Adds Child to Area as an MDI window (the subwindow is not deleted on close unless Child asks
+// for it) and shows it at Wanted, bounded by the area's visible part, lying fully inside it.
+QMdiSubWindow* ShowMdiChild(QMdiArea& Area, QWidget* Child, const QSize& Wanted);
+// Shrinks Sub to its area's visible part where it is larger (never below its minimum size) and
+// moves it so that it lies fully inside, when it can; its other windows are left alone.
+void FitInsideMdiArea(QMdiSubWindow& Sub);
+// Sizes a top-level window to its size hint bounded by Area (never below its minimum size hint)
+// and places its frame at Area's top left + Offset, moved back where it would pass Area's edges.
+void PlaceInside(QWidget& Window, const QRect& Area, const QPoint& Offset);
+// Where a dialog may lie: its parent window's frame when shown, else its screen's available area.
+QRect DialogArea(const QWidget& Dialog);
 
 // ---- Groups of controls ---------------------------------------------------------------------------
 

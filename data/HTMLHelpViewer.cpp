@@ -18,7 +18,7 @@ bool HelpDisplayContext(int ContextID) {
   const std::string Key = IntegerToStr(ContextID);
   std::string Page;
   if (!FindHelpContextPage(Key, Page)) {
-    GetNotifier().error("Erro ao tentar abrir o arquivo de ajuda\n" + Key);
+    GetNotifier().error(HelpMissingText(Key));
     return false;
   }
   return OpenHelpFile(Page);

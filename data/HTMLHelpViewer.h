@@ -12,8 +12,8 @@ inline constexpr const char* HelpFrontPage = "index.htm";
 bool HelpShowTableOfContents();
 // Topic, with or without a leading "/"; an empty topic shows the front page.
 bool HelpDisplayTopic(std::string_view Topic);
-// The page mapped to ContextID; an unmapped context shows "Erro ao tentar abrir o arquivo de
-// ajuda" with the context number on a second line.
+// The page mapped to ContextID; an unmapped context shows HelpMissingText with the context
+// number as the page.
 bool HelpDisplayContext(int ContextID);
 // The page mapped to Keyword, or the front page when it is unmapped.
 bool HelpShowKeyword(std::string_view Keyword);

@@ -58,10 +58,16 @@ std::string ListText(const TqxVariable& Var, bool WithLabels) {
 
 }  // namespace
 
+std::string HelpMissingText(std::string_view Page) {
+  // This build ships no pages: the user is told where they go.
+  return std::string(HelpErrorText) + "\n" + std::string(Page) + "\nAs páginas de ajuda são lidas da pasta " +
+         HelpFolder();
+}
+
 bool OpenHelpFile(std::string_view Path) {
   std::string File, Anchor;
   if (!ResolveHelpPage(Path, File, Anchor)) {
-    GetNotifier().error(std::string(HelpErrorText) + "\n" + std::string(Path));
+    GetNotifier().error(HelpMissingText(Path));
     return false;
   }
   bool Shown = false;

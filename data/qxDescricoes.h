@@ -15,10 +15,14 @@ class TqxDataSet;
 class TqxDataSetCol;
 class TqxBXML_Output;
 
+// The error for a help page that cannot be shown from the help folder: "Erro ao tentar abrir o
+// arquivo de ajuda", Page on a second line, and on a third "As páginas de ajuda são lidas da
+// pasta " + HelpFolder().
+std::string HelpMissingText(std::string_view Page);
 // Shows the help page Path (rules of ResolveHelpPage) through the installed help hook. A page
-// outside the help folder or missing shows the error "Erro ao tentar abrir o arquivo de ajuda"
-// with Path on a second line; a hook that is missing or fails shows the message alone. Never
-// raises; true when the hook showed the page.
+// outside the help folder or missing shows HelpMissingText(Path); a hook that is missing or fails
+// shows "Erro ao tentar abrir o arquivo de ajuda" alone. Never raises; true when the hook showed
+// the page.
 bool OpenHelpFile(std::string_view Path);
 
 // Text := "Geral", "Simétrica", "Diagonal", "Triangular", "Vandermonde", "Toeplitz" for the

@@ -1,13 +1,22 @@
-// Quantix: starts the application object, shows the main window maximized and runs the message
-// loop; the application object is freed whatever happened inside the loop.
+// Quantix: starts the application object, shows the main window maximized, opens the files named
+// on the command line as "Abrir" would, and runs the message loop; the application object is freed
+// whatever happened inside the loop.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include <QApplication>
+#include <QStringList>
 
 #include "Principal.h"
+#include "qxActionManager.h"
 #include "qxAnalysisActions.h"
 #include "qxApplication.h"
 
 int main(int argc, char* argv[]) {
   QApplication Qt(argc, argv);
+  // The standard dialogs speak Portuguese like the rest of the program.
+  InstallQtTranslations();
   int Result = 0;
   {
     // Libraries above the shell register their actions and script libraries here as they join.
@@ -15,6 +24,14 @@ int main(int argc, char* argv[]) {
     App.Version = "1.0";
     RegisterAnalysisActions(App.Actions());
     App.MainWindow().showMaximized();
+    std::vector<std::string> Files;
+    const QStringList Args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < Args.size(); ++i) {
+      std::error_code Ec;
+      const std::filesystem::path Path = std::filesystem::absolute(Args[i].toStdString(), Ec);
+      Files.push_back(Ec ? Args[i].toStdString() : Path.string());
+    }
+    App.Actions().OpenFileList(Files);
     Result = App.Run();
   }
   return Result;

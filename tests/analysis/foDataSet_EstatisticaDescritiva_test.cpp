@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "qxActionManager.h"
 #include "qxAnalysisActions.h"
 #include "qxCodePage.h"
+#include "qxDescricoes.h"
 #include "qxObjectNodes.h"
 
 using namespace qxfix;
@@ -82,7 +84,10 @@ TEST_F(DescriptiveDialog, ControlsAtCreation) {
   auto F = Open();
   EXPECT_EQ(F->windowTitle().toStdString(), "Estatísticas Descritivas");
   EXPECT_EQ(F->btnAplicar->text(), "&Aplicar");
-  EXPECT_EQ(F->pos(), QPoint(200, 80));
+  // At 200, 80 where the screen has room below and to the right, else moved back inside it.
+  const QRect Screen = F->screen()->availableGeometry();
+  EXPECT_EQ(F->x(), std::min(200, Screen.right() + 1 - F->frameGeometry().width()));
+  EXPECT_EQ(F->y(), std::max(0, std::min(80, Screen.bottom() + 1 - F->frameGeometry().height())));
   EXPECT_FALSE(F->sbIncluiAnalisar->isEnabled());
   EXPECT_FALSE(F->sbExcluiAnalisar->isEnabled());
   EXPECT_TRUE(F->RB_Posicao->isChecked());
@@ -104,7 +109,7 @@ TEST_F(DescriptiveDialog, ControlsAtCreation) {
   // Ajuda asks for context 1080 (this build has no help folder, so the request is refused).
   QTest::mouseClick(F->Help, Qt::LeftButton);
   ASSERT_EQ(Notes().size(), 1u);
-  EXPECT_EQ(Notes()[0].substr(Notes()[0].size() - 5), "\n1080");
+  EXPECT_EQ(Notes()[0], HelpMissingText("1080"));
 }
 
 TEST_F(DescriptiveDialog, VariablesToAnalyse) {

@@ -105,7 +105,7 @@ TEST_F(ViewerTest, OpensAsChildWithPageAndCode) {
   TBXML_Viewer* V = Open(Doc);
   ASSERT_EQ(Area.subWindowList().size(), 1);
   EXPECT_EQ(Area.subWindowList()[0]->widget(), V);
-  EXPECT_EQ(V->windowTitle().toStdString(), " REDE Zudivo 1.0");
+  EXPECT_EQ(V->windowTitle().toStdString(), " Quantix 1.0");
   EXPECT_EQ(V->Book()->tabText(0).toStdString(), "HTML");
   EXPECT_EQ(V->Book()->tabText(1).toStdString(), "Código");
   for (const char* Part : {"Teste", "ação & <teste>", "r1", "1.5", "altura", "peso"})

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -18,6 +20,7 @@
 #include "qxBXMLTextOutput.h"
 #include "qxDataSetText.h"
 #include "qxDescricoes.h"
+#include "qxHelpHook.h"
 #include "qxObjectNodes.h"
 
 namespace fs = std::filesystem;
@@ -262,7 +265,12 @@ TEST_F(ActionsTest, MatricesAndVectorsAsLiterals) {
   Select({Add(std::move(A))});
   Run(qxop::MatricesAsLiterals);
   ASSERT_NE(TextWindow(), nullptr);
-  EXPECT_TRUE(TextWindow()->isVisible());
+  // A window of the main window's MDI area, shown and active.
+  auto* Sub = qobject_cast<QMdiSubWindow*>(TextWindow()->parentWidget());
+  ASSERT_NE(Sub, nullptr);
+  EXPECT_EQ(Sub->mdiArea(), &App->MainWindow().MdiArea());
+  EXPECT_FALSE(Sub->isHidden());
+  EXPECT_EQ(App->MainWindow().MdiArea().activeSubWindow(), Sub);
   EXPECT_EQ(TextWindow()->Editor()->toPlainText().toStdString(), "`A = [[1,2],[3,4]]`");
 
   auto V = TqxDFVec::CreateFromArray({1, 2, 3});
@@ -323,8 +331,10 @@ TEST_F(HelpWindowTest, RefusalsShowTheMessageAndKeepThePage) {
   EXPECT_EQ(Shown(), "index.htm");
   const std::vector<TqxNotice>& N = Notices.Notices();
   ASSERT_EQ(N.size(), 4u);
-  EXPECT_EQ(N[0].Text, "Erro ao tentar abrir o arquivo de ajuda\n4242");
-  EXPECT_EQ(N[1].Text, "Erro ao tentar abrir o arquivo de ajuda\n../../etc/passwd");
+  // A page that is not there names the folder the pages are read from.
+  const std::string Folder = "\nAs páginas de ajuda são lidas da pasta " + HelpFolder();
+  EXPECT_EQ(N[0].Text, "Erro ao tentar abrir o arquivo de ajuda\n4242" + Folder);
+  EXPECT_EQ(N[1].Text, "Erro ao tentar abrir o arquivo de ajuda\n../../etc/passwd" + Folder);
   EXPECT_EQ(N[2].Text.rfind("Erro ao tentar abrir o arquivo de ajuda\n", 0), 0u);
   EXPECT_NE(N[2].Text.find("segredo.htm"), std::string::npos);
   EXPECT_EQ(N[3].Text, "Erro ao tentar abrir o arquivo de ajuda\nhttp://example.com/x.htm");

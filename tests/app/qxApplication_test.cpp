@@ -357,7 +357,8 @@ TEST_F(AppTest, WithoutASettingsFileTheDefaultsAreWrittenBack) {
   const std::string File = App->SettingsFileName();
   EXPECT_EQ(File, (ConfigDir / "Quantix.ini").string());
   App.reset();
-  EXPECT_EQ(ReadAll(File), "[Paths]\nLastDir=\nBXML_Plugins=" + Program + "Plugins de Visualizacao\n");
+  EXPECT_EQ(ReadAll(File),
+            "[Paths]\nLastDir=\nBXML_Plugins=" + Program + "Plugins de Visualizacao\n[Layout]\nTreeWidth=260\n");
 }
 
 TEST_F(AppTest, SettingsRoundTripAndForeignLinesSurvive) {
@@ -372,7 +373,30 @@ TEST_F(AppTest, SettingsRoundTripAndForeignLinesSurvive) {
   // Read with CR LF, written with LF; every line kept, the key's spelling too.
   EXPECT_EQ(ReadAll(ConfigDir / "Quantix.ini"),
             "; configuração do usuário\n[Outra]\nchave=valor\n\n[paths]\nLASTDIR=/dados/a, b  ção\n"
-            "BXML_Plugins=/plug\n");
+            "BXML_Plugins=/plug\n[Layout]\nTreeWidth=260\n");
+}
+
+// The tree panel starts at least 260 pixels wide and keeps the width the user dragged it to.
+TEST_F(AppTest, TreeWidthIsRememberedAndNeverStartsNarrow) {
+  struct Case {
+    const char* Stored;   // the value in the file ("-" for no line)
+    int Start;            // the width the panel starts with (by hand: at least 260)
+  };
+  const Case Cases[] = {{"-", 260}, {"300", 300}, {"100", 260}, {"abc", 260}, {"99999", 260}, {"260", 260}};
+  for (const Case& C : Cases) {
+    const std::string Line = std::string(C.Stored) == "-" ? "" : std::string("[Layout]\nTreeWidth=") + C.Stored + "\n";
+    WriteAll(ConfigDir / "Quantix.ini", Line);
+    Start();
+    EXPECT_EQ(Window().TreeWidth(), C.Start) << C.Stored;
+    App.reset();
+  }
+  Start();
+  Window().resize(1280, 720);
+  Window().show();
+  Window().SetTreeWidth(333);
+  EXPECT_EQ(Window().Arvore().width(), 333);
+  App.reset();
+  EXPECT_NE(ReadAll(ConfigDir / "Quantix.ini").find("[Layout]\nTreeWidth=333\n"), std::string::npos);
 }
 
 TEST_F(AppTest, DefaultSettingsFileLivesInTheConfigurationFolder) {

@@ -77,11 +77,13 @@ TEST_F(HelpRequests, UnmappedContextsMissingPagesAndEscapesShowTheMessage) {
   EXPECT_FALSE(HelpDisplayTopic("../../etc/passwd"));
   EXPECT_FALSE(HelpDisplayTopic("/../segredo.htm"));
   EXPECT_TRUE(FShown.empty());
+  // The message names the folder the pages are read from.
+  const std::string Folder = "\nAs páginas de ajuda são lidas da pasta " + HelpFolder();
   const std::vector<TqxNotice> Expected = {
-      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n9999"},
-      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\nnao existe.htm"},
-      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n../../etc/passwd"},
-      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n../segredo.htm"},
+      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n9999" + Folder},
+      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\nnao existe.htm" + Folder},
+      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n../../etc/passwd" + Folder},
+      {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n../segredo.htm" + Folder},
   };
   EXPECT_EQ(FNotes.Notices(), Expected);
 }

@@ -227,7 +227,9 @@ TEST_F(HelpPages, EscapesLinksAndMissingPagesAreRefused) {
     FNotes.Clear();
     EXPECT_FALSE(OpenHelpFile(Path)) << Path;
     EXPECT_EQ(FNotes.Notices(), (std::vector<TqxNotice>{
-                                    {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n" + Path}}))
+                                    {TqxNoticeKind::Error, "Erro ao tentar abrir o arquivo de ajuda\n" + Path +
+                                                               "\nAs páginas de ajuda são lidas da pasta " +
+                                                               HelpFolder()}}))
         << Path;
   }
   EXPECT_TRUE(FShown.empty());
