@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include <string>
+#include <vector>
 
 #include <QEvent>
 #include <QFont>
@@ -141,32 +142,53 @@ void TfoAbout::Tick() {
   if (FOffset > CreditsHeight) FOffset = -20;
 }
 
+namespace {
+// One line of the credits: text, font, colour and the step to the next line.
+struct TCreditLine {
+  QString Text;
+  QFont Font;
+  QColor Color;
+  int Step;
+};
+
+std::vector<TCreditLine> CreditLines() {
+  const QColor Silver(192, 192, 192);
+  const TqxApplication* App = ApplicationModule();
+  std::vector<TCreditLine> Lines = {
+      {U("Quantix"), Font("Arial", 18), Qt::white, 28},
+      {U("Sistema de Análise Estatística"), Font("Arial", 12, false), Qt::white, 20},
+      {U("Versão ") + QString::fromStdString(App != nullptr ? App->Version : "1.0"), Font("System", 10), Silver, 30},
+  };
+  for (const TCreditGroup& Group : CreditGroups) {
+    Lines.push_back({U(Group.Heading), Font("Arial", 14), Qt::white, 30});
+    for (std::size_t K = 0; K < Group.Names.size(); ++K)
+      Lines.push_back({U(Group.Names[K]), Font("System", 10), Silver, K + 1 < Group.Names.size() ? 22 : 30});
+  }
+  Lines.push_back({QString(65, QLatin1Char(' ')) + U(ClosingNotice), Font("Arial", 8, false), Qt::red, 0});
+  return Lines;
+}
+}  // namespace
+
+QStringList TfoAbout::CreditTexts() {
+  QStringList Texts;
+  for (const TCreditLine& L : CreditLines()) Texts << L.Text.trimmed();
+  return Texts;
+}
+
 void TfoAbout::DrawCredits() {
   FCredits = QPixmap(FBox->width(), CreditsHeight);
   FCredits.fill(Qt::black);
   QPainter P(&FCredits);
   int Y = 85;
-  // One line centred horizontally, its top at Y; then Y grows by Step.
-  const auto Line = [&](const QString& Text, QFont F, const QColor& Color, int Step) {
+  for (TCreditLine& L : CreditLines()) {
     // Where the font in use is wider than the designed one, the line is made to fit.
-    while (F.pointSize() > 6 && QFontMetrics(F).horizontalAdvance(Text.trimmed()) > FCredits.width() - 8)
-      F.setPointSize(F.pointSize() - 1);
-    P.setFont(F);
-    P.setPen(Color);
-    P.drawText(QRect(0, Y, FCredits.width(), CreditsHeight - Y), Qt::AlignHCenter | Qt::AlignTop, Text);
-    Y += Step;
-  };
-  const QColor Silver(192, 192, 192);
-  const TqxApplication* App = ApplicationModule();
-  Line(U("Quantix"), Font("Arial", 18), Qt::white, 28);
-  Line(U("Sistema de Análise Estatística"), Font("Arial", 12, false), Qt::white, 20);
-  Line(U("Versão ") + QString::fromStdString(App != nullptr ? App->Version : "1.0"), Font("System", 10), Silver, 30);
-  for (const TCreditGroup& Group : CreditGroups) {
-    Line(U(Group.Heading), Font("Arial", 14), Qt::white, 30);
-    for (std::size_t K = 0; K < Group.Names.size(); ++K)
-      Line(U(Group.Names[K]), Font("System", 10), Silver, K + 1 < Group.Names.size() ? 22 : 30);
+    while (L.Font.pointSize() > 6 && QFontMetrics(L.Font).horizontalAdvance(L.Text.trimmed()) > FCredits.width() - 8)
+      L.Font.setPointSize(L.Font.pointSize() - 1);
+    P.setFont(L.Font);
+    P.setPen(L.Color);
+    P.drawText(QRect(0, Y, FCredits.width(), CreditsHeight - Y), Qt::AlignHCenter | Qt::AlignTop, L.Text);
+    Y += L.Step;
   }
-  Line(QString(65, QLatin1Char(' ')) + U(ClosingNotice), Font("Arial", 8, false), Qt::red, 0);
 }
 
 void ShowAbout() {

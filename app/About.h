@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QPixmap>
+#include <QStringList>
 
 class QPushButton;
 class QTimer;
@@ -27,6 +28,10 @@ public:
   void Deactivate();
   // One timer tick: the credits drawn at -Offset, then Offset + 1; past 570 it restarts at -20.
   void Tick();
+
+  // The credits' lines in drawing order, trimmed: "Quantix", "Sistema de Análise Estatística",
+  // "Versão " + the application's Version, then the credit groups and the closing notice.
+  static QStringList CreditTexts();
 
   int Offset() const noexcept { return FOffset; }
   bool TimerActive() const;

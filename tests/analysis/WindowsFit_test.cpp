@@ -1,7 +1,5 @@
 // The windows a newcomer opens first lie inside a 1280 x 720 main window, and the dialogs' minimum
 // sizes fit such a screen (at 200 % scaling, 2560 x 1440 device pixels).
-#include <iostream>
-
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -9,7 +7,10 @@
 
 #include "../app/AppTestSupport.h"
 #include "AnalysisTestSupport.h"
-#include "Geral_SaidaEmTexto.h"
+#include "About.h"
+#include "Geral_Importador.h"
+#include "HelpWindow.h"
+#include "foDataSet_EditorDeExpressoes.h"
 #include "foDataSet_EstatisticaDescritiva.h"
 #include "qxActionManager.h"
 #include "qxAnalysisActions.h"
@@ -47,15 +48,37 @@ protected:
   }
 };
 
-TEST_F(WindowsFit, DescritivaDialogMinimumSizeFitsA720pScreen) {
-  TfoDataSet_EstatisticaDescritiva Dialog;
-  for (int Page = 0; Page < Dialog.PageControl1->count(); ++Page) Dialog.PageControl1->setCurrentIndex(Page);
-  const QSize Least = Dialog.minimumSizeHint().expandedTo(Dialog.minimumSize());
-  for (QWidget* W : std::initializer_list<QWidget*>{static_cast<QWidget*>(Dialog.Panel1), Dialog.TabSheet2, static_cast<QWidget*>(Dialog.gbPosicao), static_cast<QWidget*>(Dialog.gbOrdem), static_cast<QWidget*>(Dialog.gbSaida), static_cast<QWidget*>(Dialog.memAtributos), static_cast<QWidget*>(Dialog.lbVariaveis)})
-    std::cerr << W->objectName().toStdString() << " " << W->minimumSizeHint().width() << "x" << W->minimumSizeHint().height() << "\n";
-  std::cerr << "min " << Least.width() << "x" << Least.height() << " hint " << Dialog.sizeHint().width() << "x" << Dialog.sizeHint().height() << "\n";
-  EXPECT_LE(Least.width(), Screen720.width()) << Least.width() << "x" << Least.height();
-  EXPECT_LE(Least.height(), Screen720.height()) << Least.width() << "x" << Least.height();
+// Every dialog of the program, on each of its pages, needs no more than 1280 x 720.
+TEST_F(WindowsFit, DialogMinimumSizesFitA720pScreen) {
+  std::vector<std::unique_ptr<QWidget>> Dialogs;
+  Dialogs.push_back(std::make_unique<TfoDataSet_EstatisticaDescritiva>());
+  Dialogs.push_back(std::make_unique<TfoDataSet_EditorDeExpressoes>());
+  Dialogs.push_back(std::make_unique<TfoGeral_Importador>());
+  Dialogs.push_back(std::make_unique<TfoAbout>());
+  std::vector<QWidget*> All{&TfoHelpWindow::Open()};
+  for (const auto& D : Dialogs) All.push_back(D.get());
+  for (QWidget* D : All) {
+    for (QTabWidget* Pages : D->findChildren<QTabWidget*>())
+      for (int Page = 0; Page < Pages->count(); ++Page) Pages->setCurrentIndex(Page);
+    const QSize Least = D->minimumSizeHint().expandedTo(D->minimumSize());
+    const std::string Name = D->metaObject()->className() + std::string(" ") + D->objectName().toStdString();
+    EXPECT_LE(Least.width(), Screen720.width()) << Name << " " << Least.width() << "x" << Least.height();
+    EXPECT_LE(Least.height(), Screen720.height()) << Name << " " << Least.width() << "x" << Least.height();
+  }
+}
+
+// Opened from the main window, the dialog lies wholly inside it.
+TEST_F(WindowsFit, DescritivaDialogOpensInsideTheMainWindow) {
+  auto Dialog = TfoDataSet_Base::Create<TfoDataSet_EstatisticaDescritiva>(App->SelectedDataSet());
+  ASSERT_EQ(Dialog->parentWidget(), &Window());
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  ExpectInsideMainWindow(*Dialog, "Descritiva");
+  // Where there is room, at 200, 80 from the main window's corner.
+  EXPECT_EQ(Dialog->frameGeometry().topLeft(),
+            Window().frameGeometry().topLeft() +
+                QPoint(std::min(200, Window().frameGeometry().width() - Dialog->frameGeometry().width()),
+                       std::min(80, Window().frameGeometry().height() - Dialog->frameGeometry().height())));
 }
 
 }  // namespace
