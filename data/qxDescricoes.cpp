@@ -1,6 +1,7 @@
 #include "qxDescricoes.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "SysUtilsEx.h"
 #include "qxBXMLTextOutput.h"
@@ -60,8 +61,13 @@ std::string ListText(const TqxVariable& Var, bool WithLabels) {
 
 std::string HelpMissingText(std::string_view Page) {
   // This build ships no pages: the user is told where they go.
-  return std::string(HelpErrorText) + "\n" + std::string(Page) + "\nAs páginas de ajuda são lidas da pasta " +
-         HelpFolder();
+  std::string Folder;
+  try {
+    Folder = HelpFolder();
+  } catch (const std::exception&) {
+    Folder = "Ajuda, ao lado do programa";   // no program folder yet
+  }
+  return std::string(HelpErrorText) + "\n" + std::string(Page) + "\nAs páginas de ajuda são lidas da pasta " + Folder;
 }
 
 bool OpenHelpFile(std::string_view Path) {

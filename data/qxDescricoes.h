@@ -17,7 +17,8 @@ class TqxBXML_Output;
 
 // The error for a help page that cannot be shown from the help folder: "Erro ao tentar abrir o
 // arquivo de ajuda", Page on a second line, and on a third "As páginas de ajuda são lidas da
-// pasta " + HelpFolder().
+// pasta " + HelpFolder() (+ "Ajuda, ao lado do programa" while the program folder is unset). Never
+// raises.
 std::string HelpMissingText(std::string_view Page);
 // Shows the help page Path (rules of ResolveHelpPage) through the installed help hook. A page
 // outside the help folder or missing shows HelpMissingText(Path); a hook that is missing or fails

@@ -250,6 +250,12 @@ TEST_F(HelpPages, HookFailureOrNoHookShowsTheMessage) {
   SetApplicationDir("");
   std::string File, Anchor;
   EXPECT_FALSE(ResolveHelpPage("Correlacao/Ideias Gerais.htm", File, Anchor));
+  // and the refusal still names where the pages go, without raising.
+  FNotes.Clear();
+  EXPECT_FALSE(OpenHelpFile("index.htm"));
+  EXPECT_EQ(FNotes.Notices(), (std::vector<TqxNotice>{{TqxNoticeKind::Error,
+                                                       "Erro ao tentar abrir o arquivo de ajuda\nindex.htm\nAs "
+                                                       "páginas de ajuda são lidas da pasta Ajuda, ao lado do programa"}}));
 }
 
 // One variable of each kind, in this order: n (number), v (vector), A (general, labelled),

@@ -14,6 +14,7 @@
 
 #include "EditingTestSupport.h"
 #include "kpEdit.h"
+#include "qxDescricoes.h"
 #include "qxExpressionList.h"
 
 using namespace qxfix;
@@ -110,7 +111,7 @@ TEST_F(ExpressionEditor, HelpAsksForItsContext) {
   // This build has no help folder, so the request for context 1008 is refused by number.
   QTest::mouseClick(Editor->btnHelp, Qt::LeftButton);
   ASSERT_EQ(Notes().size(), 1u);
-  EXPECT_EQ(Notes()[0].substr(Notes()[0].size() - 5), "\n1008");
+  EXPECT_EQ(Notes()[0], HelpMissingText("1008"));
 }
 
 TEST_F(ExpressionEditor, ListEntriesAreInsertedOnceAndDeleted) {
