@@ -75,6 +75,7 @@ TfoPrincipal::TfoPrincipal() {
   FArvore->setObjectName(QStringLiteral("Arvore"));
   FMdi = new QMdiArea(FSplitter);
   FMdi->setObjectName(QStringLiteral("MDIClient"));
+  FMdi->viewport()->installEventFilter(this);
   FSplitter->addWidget(FArvore);
   FSplitter->addWidget(FMdi);
   FSplitter->setStretchFactor(1, 1);
@@ -600,6 +601,19 @@ bool TfoPrincipal::ReceiveMessage(TadvMessage& Msg) {
     UpdateMenuState(nullptr);
   }
   return false;
+}
+
+bool TfoPrincipal::eventFilter(QObject* Watched, QEvent* Event) {
+  // A child is whole only once polished (when added it may still be half built); the polish
+  // comes before its first show.
+  if (Event->type() == QEvent::ChildPolished && Watched == FMdi->viewport()) {
+    if (auto* Sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(Event)->child()))
+      Sub->installEventFilter(this);
+  } else if (Event->type() == QEvent::Show) {
+    if (auto* Sub = qobject_cast<QMdiSubWindow*>(Watched); Sub && !Sub->isMaximized() && !Sub->isMinimized())
+      FitInsideMdiArea(*Sub);
+  }
+  return QMainWindow::eventFilter(Watched, Event);
 }
 
 void TfoPrincipal::closeEvent(QCloseEvent* Event) {

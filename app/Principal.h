@@ -101,6 +101,8 @@ signals:
   void Closed();
 
 protected:
+  // Every window of the MDI area, however it was added, is brought inside the area when shown.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;

@@ -78,4 +78,12 @@ TEST_F(WindowsFit, FitInsideShrinksAndMovesBack) {
   EXPECT_EQ(Sub->size(), QSize(300, 200));
 }
 
+// A window added to the area by any other path is brought inside when it shows.
+TEST_F(WindowsFit, AnyNewMdiWindowIsBroughtInside) {
+  QMdiSubWindow* Sub = Area().addSubWindow(new QWidget);
+  Sub->setGeometry(300, 200, 3000, 2000);
+  Sub->show();
+  ExpectInside(*Sub, "added directly");
+}
+
 }  // namespace
