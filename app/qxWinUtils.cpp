@@ -10,9 +10,9 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
