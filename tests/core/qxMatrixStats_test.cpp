@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxMatrixStats.h"
+#include "qxNistTestSupport.h"
 #include "qxNumText.h"
 
 namespace {
@@ -387,8 +389,8 @@ bool ReadNistUnivariate(const std::string& Path, std::vector<double>& Data, doub
 }
 
 TEST(DescStatsNist, MeanAndStandardDeviationOfTheUnivariateSets) {
-  const std::filesystem::path Dir = std::filesystem::path(QX_REFDATA_DIR) / "nist";
-  if (!std::filesystem::exists(Dir)) GTEST_SKIP() << "NIST reference data not found in " << Dir;
+  const std::filesystem::path Dir = NistDir();
+  if (!std::filesystem::exists(Dir)) QX_NIST_UNAVAILABLE();
   // Minimum digits: the certified digits, or what the Doubles of the data can carry (NumAcc3
   // and NumAcc4 hold values like 1000000.2 that no Double holds exactly).
   struct Case { const char* File; double MeanLRE, SdLRE; };
@@ -403,6 +405,8 @@ TEST(DescStatsNist, MeanAndStandardDeviationOfTheUnivariateSets) {
     ASSERT_TRUE(ReadNistUnivariate((Dir / C.File).string(), Data, Mean, StdDev)) << C.File;
     auto A = FromColumns({Data});
     auto R = A->DescStats(*Ints({1}), *Ints({0, 2}));
+    std::cout << "[ LRE      ] " << C.File << ": mean " << LRE(R->Get(1, 1), Mean) << ", standard deviation "
+              << LRE(R->Get(1, 2), StdDev) << "\n";
     EXPECT_GE(LRE(R->Get(1, 1), Mean), C.MeanLRE) << C.File << " mean " << R->Get(1, 1);
     EXPECT_GE(LRE(R->Get(1, 2), StdDev), C.SdLRE) << C.File << " sd " << R->Get(1, 2);
   }
