@@ -1,6 +1,7 @@
 // Matrix lists, the T D T' decomposition and Householder least squares.
 #include "qxDecomp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -165,6 +166,12 @@ void TqxHouseLSP::Decompose() {
     return;
   }
   TqxDenseWork A(Src);
+  FData.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(M), 0.0);
+  for (int r = 1; r <= N; ++r)
+    for (int e = 1; e <= M; ++e)
+      FData[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(M) + static_cast<std::size_t>(e - 1)] = A(r, e);
+  FU.assign(static_cast<std::size_t>(p), 0.0);
+  FH.assign(static_cast<std::size_t>(p), 0.0);
   auto w1 = std::make_unique<TqxDFVec>(p), w2 = std::make_unique<TqxDFVec>(p);
   for (int i = 1; i <= p; ++i) {
     long double S = 0.0L;
@@ -178,10 +185,13 @@ void TqxHouseLSP::Decompose() {
     if (std::fabs(h) <= N * HouseholderTol) {
       FErrCode = 504;
       A.StoreTo(Src);
+      FData.clear();
       return;
     }
     const double u = d + b;
     w1->Set(i, u);
+    FU[static_cast<std::size_t>(i - 1)] = u;
+    FH[static_cast<std::size_t>(i - 1)] = h;
     A(i, i) = -d;
     for (int e = i + 1; e <= M; ++e) {
       long double T = 0.0L;
@@ -227,12 +237,130 @@ void TqxHouseLSP::Solve() {
       for (int j = r + 1; j <= p; ++j) S -= static_cast<long double>(A(r, j)) * x[static_cast<std::size_t>(j)];
       x[static_cast<std::size_t>(r)] = static_cast<double>(S / A(r, r));
     }
-    for (int c = 1; c <= p; ++c) X->Set(c, i, x[static_cast<std::size_t>(c)]);
+    std::vector<long double> xr(x.begin() + 1, x.end());
+    if (p >= 1 && !FData.empty()) Refine(A, p + i, xr);
+    for (int c = 1; c <= p; ++c) X->Set(c, i, static_cast<double>(xr[static_cast<std::size_t>(c - 1)]));
   }
   if (Count() > 4)
     SetItem(4, std::move(X));
   else
     Add(std::move(X));
+}
+
+namespace {
+
+// A long double sum carried with its rounding error (Knuth's two-sum), and products of a Double
+// and a long double added exactly (each factor split in halves of at most 32 bits, so every
+// partial product is exact). The defects of the refinement cancel heavily where the residuals
+// are large; this keeps their digits.
+struct TqxExactSum {
+  long double S = 0.0L, C = 0.0L;
+  void Add(long double V) {
+    const long double T = S + V;
+    const long double B = T - S;
+    C += (S - (T - B)) + (V - B);
+    S = T;
+  }
+  static void Split(long double X, long double& Hi, long double& Lo) {
+    const long double F = 4294967297.0L * X;  // 2^32 + 1
+    Hi = F - (F - X);
+    Lo = X - Hi;
+  }
+  void AddProduct(long double A, long double B) {
+    long double Ah, Al, Bh, Bl;
+    Split(A, Ah, Al);
+    Split(B, Bh, Bl);
+    Add(Ah * Bh);
+    Add(Ah * Bl);
+    Add(Al * Bh);
+    Add(Al * Bl);
+  }
+  long double Value() const { return S + C; }
+};
+
+}  // namespace
+
+// Refinement of the least-squares solution x of column Resp on the augmented system
+//   r + A x = b,  A' r = 0,
+// with A = Q [R; 0] from the factorisation (T holds R and the reflections). Each step forms the
+// defects f = b - r - A x and g = -A' r in long double from the data as given, then solves for
+// the corrections with the same factors: with Q' f = [f1; f2], R' h = g, R dx = f1 - h and
+// dr = Q [h; f2]. The residual is carried along, so large residuals (where refining x alone
+// gains nothing) are refined as well. A step whose correction is not smaller than the one
+// before is not taken, and three steps end it.
+void TqxHouseLSP::Refine(const TqxDenseWork& T, int Resp, std::vector<long double>& x) const {
+  const int p = FFirstResp - 1, N = T.NRows(), M = T.NCols();
+  const std::size_t n = static_cast<std::size_t>(N);
+  auto Data = [&](int r, int e) {
+    return static_cast<long double>(
+        FData[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(M) + static_cast<std::size_t>(e - 1)]);
+  };
+  // y := H_i y for reflection i (v = (u_i, T(i+1..N, i)), H = I - v v' / h_i), then the sign
+  // the factorisation gave row i of R.
+  auto Reflect = [&](std::vector<long double>& y, int i) {
+    const long double u = FU[static_cast<std::size_t>(i - 1)];
+    long double S = u * y[static_cast<std::size_t>(i - 1)];
+    for (int r = i + 1; r <= N; ++r) S += static_cast<long double>(T(r, i)) * y[static_cast<std::size_t>(r - 1)];
+    const long double g = S / FH[static_cast<std::size_t>(i - 1)];
+    y[static_cast<std::size_t>(i - 1)] -= g * u;
+    for (int r = i + 1; r <= N; ++r) y[static_cast<std::size_t>(r - 1)] -= g * T(r, i);
+  };
+  auto Flip = [&](std::vector<long double>& y, int i) {
+    if (FU[static_cast<std::size_t>(i - 1)] > 0.0) y[static_cast<std::size_t>(i - 1)] = -y[static_cast<std::size_t>(i - 1)];
+  };
+  // The starting residual b - A x.
+  std::vector<long double> r(n), f(n), h(static_cast<std::size_t>(p)), dx(static_cast<std::size_t>(p));
+  for (int k = 1; k <= N; ++k) {
+    long double S = Data(k, Resp);
+    for (int c = 1; c <= p; ++c) S -= Data(k, c) * x[static_cast<std::size_t>(c - 1)];
+    r[static_cast<std::size_t>(k - 1)] = S;
+  }
+  long double Last = 0.0L;
+  for (int Step = 1; Step <= 3; ++Step) {
+    for (int k = 1; k <= N; ++k) {
+      TqxExactSum S;
+      S.Add(Data(k, Resp));
+      S.Add(-r[static_cast<std::size_t>(k - 1)]);
+      for (int c = 1; c <= p; ++c) S.AddProduct(-Data(k, c), x[static_cast<std::size_t>(c - 1)]);
+      f[static_cast<std::size_t>(k - 1)] = S.Value();
+    }
+    // R' h = g = -A' r, forward.
+    for (int c = 1; c <= p; ++c) {
+      TqxExactSum G;
+      for (int k = 1; k <= N; ++k) G.AddProduct(-Data(k, c), r[static_cast<std::size_t>(k - 1)]);
+      long double S = G.Value();
+      for (int j = 1; j < c; ++j) S -= static_cast<long double>(T(j, c)) * h[static_cast<std::size_t>(j - 1)];
+      h[static_cast<std::size_t>(c - 1)] = S / T(c, c);
+    }
+    // Q' f, then R dx = f1 - h, backward.
+    for (int i = 1; i <= p; ++i) {
+      Reflect(f, i);
+      Flip(f, i);
+    }
+    long double Size = 0.0L;
+    for (int c = p; c >= 1; --c) {
+      long double S = f[static_cast<std::size_t>(c - 1)] - h[static_cast<std::size_t>(c - 1)];
+      for (int j = c + 1; j <= p; ++j) S -= static_cast<long double>(T(c, j)) * dx[static_cast<std::size_t>(j - 1)];
+      dx[static_cast<std::size_t>(c - 1)] = S / T(c, c);
+      Size = std::max(Size, std::fabs(dx[static_cast<std::size_t>(c - 1)]));
+    }
+    if (!std::isfinite(Size) || (Step > 1 && Size >= Last)) return;
+    // dr = Q [h; f2].
+    for (int c = 1; c <= p; ++c) f[static_cast<std::size_t>(c - 1)] = h[static_cast<std::size_t>(c - 1)];
+    for (int i = p; i >= 1; --i) {
+      Flip(f, i);
+      Reflect(f, i);
+    }
+    long double Largest = 0.0L;
+    for (int c = 0; c < p; ++c) {
+      x[static_cast<std::size_t>(c)] += dx[static_cast<std::size_t>(c)];
+      Largest = std::max(Largest, std::fabs(x[static_cast<std::size_t>(c)]));
+    }
+    for (std::size_t k = 0; k < n; ++k) r[k] += f[k];
+    // A correction below the last digit a Double of the solution holds ends it.
+    if (Size <= Largest * 0x1p-60L) return;
+    Last = Size;
+  }
 }
 
 void TqxHouseLSP::InvertR() {
