@@ -228,6 +228,15 @@ void TqxHouseLSP::Solve() {
   auto X = std::make_unique<TqxGeneral>(p, K);
   X->SetName("Solucao_MQ");
   X->SetMLab("Solução de mínimos quadrados");
+  // The reflections' vectors below the diagonal, column by column, for the refinement.
+  std::vector<double> V;
+  if (p >= 1 && !FData.empty()) {
+    const std::size_t n = static_cast<std::size_t>(A.NRows());
+    V.assign(static_cast<std::size_t>(p) * n, 0.0);
+    for (int r = 2; r <= A.NRows(); ++r)
+      for (int c = 1; c <= std::min(p, r - 1); ++c)
+        V[static_cast<std::size_t>(c - 1) * n + static_cast<std::size_t>(r - 1)] = A(r, c);
+  }
   for (int i = 1; i <= K; ++i) {
     std::vector<double> x(static_cast<std::size_t>(p) + 1, 0.0);
     for (int c = 1; c <= p; ++c) x[static_cast<std::size_t>(c)] = A(c, p + i);
@@ -238,7 +247,7 @@ void TqxHouseLSP::Solve() {
       x[static_cast<std::size_t>(r)] = static_cast<double>(S / A(r, r));
     }
     std::vector<long double> xr(x.begin() + 1, x.end());
-    if (p >= 1 && !FData.empty()) Refine(A, p + i, xr);
+    if (!V.empty()) Refine(A, V, p + i, xr);
     for (int c = 1; c <= p; ++c) X->Set(c, i, static_cast<double>(xr[static_cast<std::size_t>(c - 1)]));
   }
   if (Count() > 4)
@@ -249,9 +258,9 @@ void TqxHouseLSP::Solve() {
 
 namespace {
 
-// A long double sum carried with its rounding error (Knuth's two-sum), and products of a Double
-// and a long double added exactly (each factor split in halves of at most 32 bits, so every
-// partial product is exact). The defects of the refinement cancel heavily where the residuals
+// A long double sum carried with its rounding error (Knuth's two-sum), and products of two long
+// doubles added exactly (each factor split in halves of at most 32 bits, so every partial
+// product is exact; the first factor comes split, as it serves twice). The defects of the refinement cancel heavily where the residuals
 // are large; this keeps their digits.
 struct TqxExactSum {
   long double S = 0.0L, C = 0.0L;
@@ -266,14 +275,13 @@ struct TqxExactSum {
     Hi = F - (F - X);
     Lo = X - Hi;
   }
-  void AddProduct(long double A, long double B) {
-    long double Ah, Al, Bh, Bl;
-    Split(A, Ah, Al);
+  // The leading partial product goes through the two-sum; the others are 2^-32 of it and
+  // smaller, so their own rounding lies far below the sum's last digit.
+  void AddProduct(long double Ah, long double Al, long double B) {
+    long double Bh, Bl;
     Split(B, Bh, Bl);
     Add(Ah * Bh);
-    Add(Ah * Bl);
-    Add(Al * Bh);
-    Add(Al * Bl);
+    C += Ah * Bl + Al * Bh + Al * Bl;
   }
   long double Value() const { return S + C; }
 };
@@ -288,73 +296,80 @@ struct TqxExactSum {
 // dr = Q [h; f2]. The residual is carried along, so large residuals (where refining x alone
 // gains nothing) are refined as well. A step whose correction is not smaller than the one
 // before is not taken, and three steps end it.
-void TqxHouseLSP::Refine(const TqxDenseWork& T, int Resp, std::vector<long double>& x) const {
+void TqxHouseLSP::Refine(const TqxDenseWork& T, const std::vector<double>& V, int Resp,
+                         std::vector<long double>& x) const {
   const int p = FFirstResp - 1, N = T.NRows(), M = T.NCols();
-  const std::size_t n = static_cast<std::size_t>(N);
-  auto Data = [&](int r, int e) {
-    return static_cast<long double>(
-        FData[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(M) + static_cast<std::size_t>(e - 1)]);
+  const std::size_t n = static_cast<std::size_t>(N), q = static_cast<std::size_t>(p);
+  const std::size_t Width = static_cast<std::size_t>(M), b = static_cast<std::size_t>(Resp - 1);
+  // y := H_i y for reflection i (v = (u_i, V's column i below row i), H = I - v v' / h_i), and
+  // the sign the factorisation gave row i of R.
+  auto Reflect = [&](std::vector<long double>& y, std::size_t i) {
+    const double* v = &V[i * n];
+    const long double u = FU[i];
+    long double S = u * y[i];
+    for (std::size_t k = i + 1; k < n; ++k) S += v[k] * y[k];
+    const long double g = S / FH[i];
+    y[i] -= g * u;
+    for (std::size_t k = i + 1; k < n; ++k) y[k] -= g * v[k];
   };
-  // y := H_i y for reflection i (v = (u_i, T(i+1..N, i)), H = I - v v' / h_i), then the sign
-  // the factorisation gave row i of R.
-  auto Reflect = [&](std::vector<long double>& y, int i) {
-    const long double u = FU[static_cast<std::size_t>(i - 1)];
-    long double S = u * y[static_cast<std::size_t>(i - 1)];
-    for (int r = i + 1; r <= N; ++r) S += static_cast<long double>(T(r, i)) * y[static_cast<std::size_t>(r - 1)];
-    const long double g = S / FH[static_cast<std::size_t>(i - 1)];
-    y[static_cast<std::size_t>(i - 1)] -= g * u;
-    for (int r = i + 1; r <= N; ++r) y[static_cast<std::size_t>(r - 1)] -= g * T(r, i);
-  };
-  auto Flip = [&](std::vector<long double>& y, int i) {
-    if (FU[static_cast<std::size_t>(i - 1)] > 0.0) y[static_cast<std::size_t>(i - 1)] = -y[static_cast<std::size_t>(i - 1)];
+  auto Flip = [&](std::vector<long double>& y, std::size_t i) {
+    if (FU[i] > 0.0) y[i] = -y[i];
   };
   // The starting residual b - A x.
-  std::vector<long double> r(n), f(n), h(static_cast<std::size_t>(p)), dx(static_cast<std::size_t>(p));
-  for (int k = 1; k <= N; ++k) {
-    long double S = Data(k, Resp);
-    for (int c = 1; c <= p; ++c) S -= Data(k, c) * x[static_cast<std::size_t>(c - 1)];
-    r[static_cast<std::size_t>(k - 1)] = S;
+  std::vector<long double> r(n), f(n), h(q), dx(q);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double* a = &FData[k * Width];
+    long double S = a[b];
+    for (std::size_t c = 0; c < q; ++c) S -= a[c] * x[c];
+    r[k] = S;
   }
+  std::vector<TqxExactSum> G(q);
   long double Last = 0.0L;
   for (int Step = 1; Step <= 3; ++Step) {
-    for (int k = 1; k <= N; ++k) {
+    // f = b - r - A x and g = -A' r in one pass over the rows.
+    for (TqxExactSum& E : G) E = TqxExactSum();
+    for (std::size_t k = 0; k < n; ++k) {
+      const double* a = &FData[k * Width];
       TqxExactSum S;
-      S.Add(Data(k, Resp));
-      S.Add(-r[static_cast<std::size_t>(k - 1)]);
-      for (int c = 1; c <= p; ++c) S.AddProduct(-Data(k, c), x[static_cast<std::size_t>(c - 1)]);
-      f[static_cast<std::size_t>(k - 1)] = S.Value();
+      S.Add(a[b]);
+      S.Add(-r[k]);
+      for (std::size_t c = 0; c < q; ++c) {
+        long double Ah, Al;
+        TqxExactSum::Split(-a[c], Ah, Al);
+        S.AddProduct(Ah, Al, x[c]);
+        G[c].AddProduct(Ah, Al, r[k]);
+      }
+      f[k] = S.Value();
     }
-    // R' h = g = -A' r, forward.
-    for (int c = 1; c <= p; ++c) {
-      TqxExactSum G;
-      for (int k = 1; k <= N; ++k) G.AddProduct(-Data(k, c), r[static_cast<std::size_t>(k - 1)]);
-      long double S = G.Value();
-      for (int j = 1; j < c; ++j) S -= static_cast<long double>(T(j, c)) * h[static_cast<std::size_t>(j - 1)];
-      h[static_cast<std::size_t>(c - 1)] = S / T(c, c);
+    // R' h = g, forward.
+    for (std::size_t c = 0; c < q; ++c) {
+      long double S = G[c].Value();
+      for (std::size_t j = 0; j < c; ++j) S -= static_cast<long double>(T(static_cast<int>(j + 1), static_cast<int>(c + 1))) * h[j];
+      h[c] = S / T(static_cast<int>(c + 1), static_cast<int>(c + 1));
     }
     // Q' f, then R dx = f1 - h, backward.
-    for (int i = 1; i <= p; ++i) {
+    for (std::size_t i = 0; i < q; ++i) {
       Reflect(f, i);
       Flip(f, i);
     }
     long double Size = 0.0L;
-    for (int c = p; c >= 1; --c) {
-      long double S = f[static_cast<std::size_t>(c - 1)] - h[static_cast<std::size_t>(c - 1)];
-      for (int j = c + 1; j <= p; ++j) S -= static_cast<long double>(T(c, j)) * dx[static_cast<std::size_t>(j - 1)];
-      dx[static_cast<std::size_t>(c - 1)] = S / T(c, c);
-      Size = std::max(Size, std::fabs(dx[static_cast<std::size_t>(c - 1)]));
+    for (std::size_t c = q; c-- > 0;) {
+      long double S = f[c] - h[c];
+      for (std::size_t j = c + 1; j < q; ++j) S -= static_cast<long double>(T(static_cast<int>(c + 1), static_cast<int>(j + 1))) * dx[j];
+      dx[c] = S / T(static_cast<int>(c + 1), static_cast<int>(c + 1));
+      Size = std::max(Size, std::fabs(dx[c]));
     }
     if (!std::isfinite(Size) || (Step > 1 && Size >= Last)) return;
     // dr = Q [h; f2].
-    for (int c = 1; c <= p; ++c) f[static_cast<std::size_t>(c - 1)] = h[static_cast<std::size_t>(c - 1)];
-    for (int i = p; i >= 1; --i) {
+    for (std::size_t c = 0; c < q; ++c) f[c] = h[c];
+    for (std::size_t i = q; i-- > 0;) {
       Flip(f, i);
       Reflect(f, i);
     }
     long double Largest = 0.0L;
-    for (int c = 0; c < p; ++c) {
-      x[static_cast<std::size_t>(c)] += dx[static_cast<std::size_t>(c)];
-      Largest = std::max(Largest, std::fabs(x[static_cast<std::size_t>(c)]));
+    for (std::size_t c = 0; c < q; ++c) {
+      x[c] += dx[c];
+      Largest = std::max(Largest, std::fabs(x[c]));
     }
     for (std::size_t k = 0; k < n; ++k) r[k] += f[k];
     // A correction below the last digit a Double of the solution holds ends it.

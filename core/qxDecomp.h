@@ -141,7 +141,7 @@ public:
 private:
   void Decompose();
 
-  void Refine(const TqxDenseWork& T, int Resp, std::vector<long double>& x) const;
+  void Refine(const TqxDenseWork& T, const std::vector<double>& V, int Resp, std::vector<long double>& x) const;
 
   int FFirstResp = 1;
   std::int16_t FErrCode = 0;
