@@ -27,14 +27,16 @@ std::vector<int> ColumnList(const char* Routine, const TqxMatrix& M, const TqxLI
 }
 
 // The updating pass shared by the plain and the weighted cross products. The running means and
-// sums are kept in long double and stored as Double at the end.
+// sums are kept in long double and stored as Double at the end; every value is shifted by its
+// column's value in the first row taken (rows with a missing value or without a positive weight
+// are not taken), so a large common offset costs no digits.
 std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means,
                                         int WeightCol, double& SumW, int& N) {
   const char* Routine = WeightCol > 0 ? "WeightedSSPMatrix" : "SSPMatrix";
   const std::vector<int> C = ColumnList(Routine, M, Cols);
   if (WeightCol > 0) CheckCol(Routine, M, WeightCol);
   const std::size_t p = C.size();
-  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L);
+  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L);
   long double SW = 0.0L;
   N = 0;
   for (int i = 1; i <= M.GetNRows(); ++i) {
@@ -49,17 +51,21 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
     ++N;
     SW += w;
     for (std::size_t j = 0; j < p; ++j) {
-      d[j] = w * (static_cast<long double>(Row.Get(C[j])) - m[j]);
+      if (N == 1) c[j] = Row.Get(C[j]);
+      y[j] = Row.Get(C[j]) - c[j];
+    }
+    for (std::size_t j = 0; j < p; ++j) {
+      d[j] = w * (y[j] - m[j]);
       m[j] += d[j] / SW;
-      // (x(k) - m(k)) with m(k) already updated for k <= j.
+      // (y(k) - m(k)) with m(k) already updated for k <= j.
       long double* Sj = &S[j * (j + 1) / 2];
-      for (std::size_t k = 0; k <= j; ++k) Sj[k] += d[j] * (static_cast<long double>(Row.Get(C[k])) - m[k]);
+      for (std::size_t k = 0; k <= j; ++k) Sj[k] += d[j] * (y[k] - m[k]);
     }
   }
   auto Result = std::make_unique<TqxSymmetric>(static_cast<int>(p));
   Means = std::make_unique<TqxDFVec>(static_cast<int>(p));
   for (std::size_t j = 0; j < p; ++j) {
-    Means->Set(static_cast<int>(j + 1), static_cast<double>(m[j]));
+    Means->Set(static_cast<int>(j + 1), static_cast<double>(c[j] + m[j]));
     for (std::size_t k = 0; k <= j; ++k)
       Result->Set(static_cast<int>(j + 1), static_cast<int>(k + 1), static_cast<double>(S[j * (j + 1) / 2 + k]));
   }

@@ -54,6 +54,25 @@ TEST(SSPMatrix, UpdatingKeepsPrecisionUnderALargeOffset) {
   EXPECT_DOUBLE_EQ(Means->Get(1), 1e9 + 2);
 }
 
+TEST(WeightedSSPMatrix, ValuesNearALargeOffsetKeepEveryDigit) {
+  // By hand, all exact in binary: a row of weight 0 (values 0, 0) first, then (1E9 + a, 3E9 + b)
+  // for (a, b) = (0.25, 1), (0.5, 0.5), (1.25, 0) of weights 1, 2, 1: weighted means 1E9 + 0.625
+  // and 3E9 + 0.5; deviations (-0.375, 0.5), (-0.125, 0), (0.625, -0.5) give Sxx = 0.140625 +
+  // 2 * 0.015625 + 0.390625 = 0.5625, Syy = 0.5, Sxy = -0.1875 - 0.3125 = -0.5. The row of
+  // weight 0 must not serve as the shift.
+  auto A = FromColumns({{0, 1e9 + 0.25, 1e9 + 0.5, 1e9 + 1.25}, {0, 3e9 + 1, 3e9 + 0.5, 3e9}, {0, 1, 2, 1}});
+  std::unique_ptr<TqxDFVec> Means;
+  double SumW = 0;
+  int N = 0;
+  auto S = A->WeightedSSPMatrix(*Ints({1, 2}), Means, 3, SumW, N);
+  EXPECT_EQ(N, 3);
+  EXPECT_EQ(Means->Get(1), 1e9 + 0.625);
+  EXPECT_EQ(Means->Get(2), 3e9 + 0.5);
+  EXPECT_EQ(S->Get(1, 1), 0.5625);
+  EXPECT_EQ(S->Get(2, 2), 0.5);
+  EXPECT_EQ(S->Get(2, 1), -0.5);
+}
+
 TEST(WeightedSSPMatrix, RowsWithoutAPositiveWeightAreLeftOut) {
   // By hand (fractions): rows of weight 1, 2, 1, 3 used; means 27/7 and 34/7, Sxx 202/7,
   // Syy 650/7, Sxy 342/7. Weights 0, -1 and missing leave their rows out.

@@ -186,6 +186,31 @@ TEST(WDescStats, EachColumnKeepsItsOwnSumOfWeights) {
   EXPECT_DOUBLE_EQ(V->Get(2), 4);
 }
 
+TEST(WDescStats, OffsetValuesKeepEveryDigitPlainAndWeighted) {
+  // Rows: (0, weight 0), (missing, weight 1), then 1E9 + k/8 of weight 1, k = 1..1001, all exact
+  // in binary. By hand: mean 1E9 + 62.625, variance 1001 * 1002 / 12 / 64 = 1305.9921875,
+  // skewness 0. The row of weight 0 and the missing value must not serve as the shift; the
+  // unweighted statistics see the 0 as a value and are checked without it.
+  std::vector<double> X = {0, M}, W = {0, 1};
+  for (int k = 1; k <= 1001; ++k) {
+    X.push_back(1e9 + k / 8.0);
+    W.push_back(1);
+  }
+  auto A = FromColumns({X, W});
+  auto Codes = Ints({0, 1, 11, 15});
+  auto R = A->WDescStats(*Ints({1}), *Codes, 2);
+  EXPECT_EQ(R->Get(1, 1), 1e9 + 62.625);
+  EXPECT_EQ(R->Get(1, 2), 1305.9921875);
+  EXPECT_EQ(R->Get(1, 3), 0.0);
+  EXPECT_EQ(R->Get(1, 4), 1001);
+  auto B = FromColumns({std::vector<double>(X.begin() + 1, X.end())});
+  auto D = B->DescStats(*Ints({1}), *Codes);
+  EXPECT_EQ(D->Get(1, 1), 1e9 + 62.625);
+  EXPECT_EQ(D->Get(1, 2), 1305.9921875);
+  EXPECT_EQ(D->Get(1, 3), 0.0);
+  EXPECT_EQ(D->Get(1, 4), 1001);
+}
+
 TEST(WDescStats, TooLittleWeightLeavesTheSpreadMissing) {
   // Weights summing to 1.5: the divisor SW - 1 is positive, SW - 2 is not.
   auto A = FromColumns({{1, 3}, {0.5, 1}});
@@ -405,6 +430,16 @@ TEST(DescStatsNist, MeanAndStandardDeviationOfTheUnivariateSets) {
     ASSERT_TRUE(ReadNistUnivariate((Dir / C.File).string(), Data, Mean, StdDev)) << C.File;
     auto A = FromColumns({Data});
     auto R = A->DescStats(*Ints({1}), *Ints({0, 2}));
+    // The vector routines give the same digits.
+    auto V = TqxDFVec::CreateFromArray(Data);
+    auto S = V->DescStats();
+    double VMean = 0, VVar = 0;
+    int VN = 0;
+    V->MeanVar(VMean, VVar, VN);
+    EXPECT_GE(LRE(S->Get(3), Mean), C.MeanLRE) << C.File << " vector mean";
+    EXPECT_GE(LRE(S->Get(6), StdDev), C.SdLRE) << C.File << " vector sd";
+    EXPECT_GE(LRE(VMean, Mean), C.MeanLRE) << C.File << " MeanVar mean";
+    EXPECT_GE(LRE(std::sqrt(VVar), StdDev), C.SdLRE) << C.File << " MeanVar sd";
     std::cout << "[ LRE      ] " << C.File << ": mean " << LRE(R->Get(1, 1), Mean) << ", standard deviation "
               << LRE(R->Get(1, 2), StdDev) << "\n";
     EXPECT_GE(LRE(R->Get(1, 1), Mean), C.MeanLRE) << C.File << " mean " << R->Get(1, 1);
