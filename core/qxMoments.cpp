@@ -11,7 +11,8 @@ inline bool ValidWeight(double W) { return W != MissValue && W > 0.0; }
 
 // Shifted first-pass sums of one accumulator: weight, weighted shifted sum, count.
 struct TFirst {
-  long double SW = 0, S = 0, N = 0;
+  long double SW = 0, S = 0;
+  std::size_t N = 0;
 };
 // Second-pass sums of one accumulator: weighted powers of the deviations.
 struct TSecond {
@@ -22,7 +23,7 @@ struct TSecond {
 // the mean's own error, sum w (d - delta)^k expanded.
 TqxMoments Finish(const TFirst& F, const TSecond& S, long double m, double Shift, int Order) {
   TqxMoments R;
-  R.N = F.N;
+  R.N = static_cast<long double>(F.N);
   R.SW = F.SW;
   if (F.N == 0) return R;
   const long double Delta = S.D1 / F.SW;
@@ -41,7 +42,7 @@ TqxMoments Finish(const TFirst& F, const TSecond& S, long double m, double Shift
 // Two passes with the weight read by Weight(k) (1 for the unweighted form). Pass one keeps two
 // independent accumulators (even and odd positions); pass two keeps one set of four sums, which
 // are already independent of each other.
-template <class TWeight>
+template <bool Weighted, class TWeight>
 TqxMoments Moments(const double* X, std::size_t n, int Order, TWeight Weight) {
   std::size_t First = 0;
   while (First < n && !(Valid(X[First]) && ValidWeight(Weight(First)))) ++First;
@@ -55,25 +56,26 @@ TqxMoments Moments(const double* X, std::size_t n, int Order, TWeight Weight) {
     const double x0 = X[k], x1 = X[k + 1];
     const double w0 = Weight(k), w1 = Weight(k + 1);
     if (Valid(x0) && ValidWeight(w0)) {
-      A.SW += w0;
+      if (Weighted) A.SW += w0;
       A.S += w0 * (x0 - c);
-      A.N += 1;
+      ++A.N;
     }
     if (Valid(x1) && ValidWeight(w1)) {
-      B.SW += w1;
+      if (Weighted) B.SW += w1;
       B.S += w1 * (x1 - c);
-      B.N += 1;
+      ++B.N;
     }
   }
   if (k < n && Valid(X[k]) && ValidWeight(Weight(k))) {
-    A.SW += Weight(k);
+    if (Weighted) A.SW += Weight(k);
     A.S += Weight(k) * (X[k] - c);
-    A.N += 1;
+    ++A.N;
   }
   TFirst F;
-  F.SW = A.SW + B.SW;
   F.S = A.S + B.S;
   F.N = A.N + B.N;
+  // Unweighted, the sum of weights is the count.
+  F.SW = Weighted ? A.SW + B.SW : static_cast<long double>(F.N);
   const long double m = c + F.S / F.SW;
 
   TSecond S;
@@ -119,18 +121,18 @@ TqxMoments Moments(const double* X, std::size_t n, int Order, TWeight Weight) {
 }  // namespace
 
 TqxMoments VectorMoments(const double* X, std::size_t n, int Order) {
-  return Moments(X, n, Order, [](std::size_t) { return 1.0; });
+  return Moments<false>(X, n, Order, [](std::size_t) { return 1.0; });
 }
 
 TqxMoments WeightedMoments(const double* X, const double* W, std::size_t n, int Order) {
-  return Moments(X, n, Order, [W](std::size_t k) { return W[k]; });
+  return Moments<true>(X, n, Order, [W](std::size_t k) { return W[k]; });
 }
 
 TqxMoments TqxTwoPassMoments::Result() const {
   TFirst F;
   F.SW = FSW;
   F.S = FS;
-  F.N = FN;
+  F.N = static_cast<std::size_t>(FN);
   TSecond S;
   S.D1 = FD1;
   S.D2 = FD2;
