@@ -27,14 +27,16 @@ std::vector<int> ColumnList(const char* Routine, const TqxMatrix& M, const TqxLI
 }
 
 // The updating pass shared by the plain and the weighted cross products. The running means and
-// sums are kept in long double and stored as Double at the end.
+// sums are kept in long double and stored as Double at the end; every value is shifted by its
+// column's value in the first row taken (rows with a missing value or without a positive weight
+// are not taken), so a large common offset costs no digits.
 std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Cols, std::unique_ptr<TqxDFVec>& Means,
                                         int WeightCol, double& SumW, int& N) {
   const char* Routine = WeightCol > 0 ? "WeightedSSPMatrix" : "SSPMatrix";
   const std::vector<int> C = ColumnList(Routine, M, Cols);
   if (WeightCol > 0) CheckCol(Routine, M, WeightCol);
   const std::size_t p = C.size();
-  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L);
+  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L);
   long double SW = 0.0L;
   N = 0;
   for (int i = 1; i <= M.GetNRows(); ++i) {
@@ -49,17 +51,21 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
     ++N;
     SW += w;
     for (std::size_t j = 0; j < p; ++j) {
-      d[j] = w * (static_cast<long double>(Row.Get(C[j])) - m[j]);
+      if (N == 1) c[j] = Row.Get(C[j]);
+      y[j] = Row.Get(C[j]) - c[j];
+    }
+    for (std::size_t j = 0; j < p; ++j) {
+      d[j] = w * (y[j] - m[j]);
       m[j] += d[j] / SW;
-      // (x(k) - m(k)) with m(k) already updated for k <= j.
+      // (y(k) - m(k)) with m(k) already updated for k <= j.
       long double* Sj = &S[j * (j + 1) / 2];
-      for (std::size_t k = 0; k <= j; ++k) Sj[k] += d[j] * (static_cast<long double>(Row.Get(C[k])) - m[k]);
+      for (std::size_t k = 0; k <= j; ++k) Sj[k] += d[j] * (y[k] - m[k]);
     }
   }
   auto Result = std::make_unique<TqxSymmetric>(static_cast<int>(p));
   Means = std::make_unique<TqxDFVec>(static_cast<int>(p));
   for (std::size_t j = 0; j < p; ++j) {
-    Means->Set(static_cast<int>(j + 1), static_cast<double>(m[j]));
+    Means->Set(static_cast<int>(j + 1), static_cast<double>(c[j] + m[j]));
     for (std::size_t k = 0; k <= j; ++k)
       Result->Set(static_cast<int>(j + 1), static_cast<int>(k + 1), static_cast<double>(S[j * (j + 1) / 2 + k]));
   }
@@ -121,19 +127,22 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMeans(const TqxLIVec& Keys, const 
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
     Result->Set(a + 1, KeyValues[static_cast<std::size_t>(a)]);
   }
-  std::vector<double> Mean(R.size(), 0.0);
+  // Each response's values are shifted by its first valid one and averaged in long double.
+  std::vector<double> Shift(R.size(), 0.0);
+  std::vector<long double> Mean(R.size(), 0.0L);
   std::vector<int> Count(R.size(), 0);
   while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
     for (std::size_t s = 0; s < R.size(); ++s) {
       const double x = Get(Row, R[s]);
       if (::IsMissValue(x)) continue;
-      ++Count[s];
-      Mean[s] += (x - Mean[s]) / Count[s];
+      if (++Count[s] == 1) Shift[s] = x;
+      Mean[s] += (static_cast<long double>(x) - Shift[s] - Mean[s]) / Count[s];
     }
     ++Row;
   }
   for (int s = 0; s < r; ++s) {
-    Result->Set(k + s + 1, Count[static_cast<std::size_t>(s)] > 0 ? Mean[static_cast<std::size_t>(s)] : MissValue);
+    const std::size_t i = static_cast<std::size_t>(s);
+    Result->Set(k + s + 1, Count[i] > 0 ? static_cast<double>(Shift[i] + Mean[i]) : MissValue);
     Result->Set(k + r + s + 1, Count[static_cast<std::size_t>(s)]);
   }
   return Result;
@@ -158,34 +167,64 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMoments(const TqxLIVec& Keys, cons
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
     Result->Set(a + 1, KeyValues[static_cast<std::size_t>(a)]);
   }
-  std::vector<double> x(R.size()), Mean(R.size(), 0.0);
+  // Every value is shifted by the group's first complete row before it is accumulated: the
+  // differences of nearby values are exact, so the means and sums keep the digits a large common
+  // offset would take. The running sums are long double within the call; the overall mean and
+  // the accumulators cross calls as Doubles, with the same shift applied to the overall mean.
+  const std::size_t rs = R.size();
+  std::vector<double> x(rs), Shift(rs, 0.0);
+  std::vector<long double> Mean(rs, 0.0L), Overall(rs, 0.0L), Squares(rs, 0.0L), Dev(rs, 0.0L);
+  std::vector<long double> Prods(Products ? rs * (rs + 1) / 2 : 0, 0.0L);
   int j = 0;
   while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
     bool AnyMissing = false;
-    for (std::size_t s = 0; s < R.size() && !AnyMissing; ++s) {
+    for (std::size_t s = 0; s < rs && !AnyMissing; ++s) {
       x[s] = Get(Row, R[s]);
       AnyMissing = ::IsMissValue(x[s]);
     }
     ++Row;
     if (AnyMissing) continue;
+    if (j == 0) {
+      for (std::size_t s = 0; s < rs; ++s) {
+        const int c = static_cast<int>(s) + 1;
+        Shift[s] = x[s];
+        Overall[s] = static_cast<long double>(OverallMeans.Get(c)) - Shift[s];
+        if (Products) {
+          for (std::size_t u = 0; u <= s; ++u)
+            Prods[s * (s + 1) / 2 + u] = AccumProducts->Get(c, static_cast<int>(u) + 1);
+        } else {
+          Squares[s] = AccumSquares->Get(c);
+        }
+      }
+    }
     ++j;
     ++Total;
-    for (int s = 1; s <= r; ++s) {
-      const double xs = x[static_cast<std::size_t>(s - 1)];
-      double& Ms = Mean[static_cast<std::size_t>(s - 1)];
-      Ms += (xs - Ms) / j;
-      const double w = xs - OverallMeans.Get(s);
-      OverallMeans.Set(s, OverallMeans.Get(s) + w / Total);
+    for (std::size_t s = 0; s < rs; ++s) {
+      const long double y = static_cast<long double>(x[s]) - Shift[s];
+      Mean[s] += (y - Mean[s]) / j;
+      Dev[s] = y - Overall[s];
+      Overall[s] += Dev[s] / Total;
       if (Products) {
-        for (int u = 1; u <= s; ++u)
-          AccumProducts->Set(s, u, AccumProducts->Get(s, u) +
-                                       (x[static_cast<std::size_t>(u - 1)] - OverallMeans.Get(u)) * w);
+        // (x(u) - mean(u)) with mean(u) already updated for u <= s.
+        for (std::size_t u = 0; u <= s; ++u)
+          Prods[s * (s + 1) / 2 + u] += (static_cast<long double>(x[u]) - Shift[u] - Overall[u]) * Dev[s];
       } else {
-        AccumSquares->Set(s, AccumSquares->Get(s) + w * ((Total - 1.0) / Total) * w);
+        Squares[s] += Dev[s] * ((Total - 1.0L) / Total) * Dev[s];
       }
     }
   }
-  for (int s = 0; s < r; ++s) Result->Set(k + s + 1, Mean[static_cast<std::size_t>(s)]);
+  for (std::size_t s = 0; s < rs; ++s) {
+    const int c = static_cast<int>(s) + 1;
+    Result->Set(k + c, static_cast<double>(Shift[s] + Mean[s]));
+    if (j == 0) continue;
+    OverallMeans.Set(c, static_cast<double>(Shift[s] + Overall[s]));
+    if (Products) {
+      for (std::size_t u = 0; u <= s; ++u)
+        AccumProducts->Set(c, static_cast<int>(u) + 1, static_cast<double>(Prods[s * (s + 1) / 2 + u]));
+    } else {
+      AccumSquares->Set(c, static_cast<double>(Squares[s]));
+    }
+  }
   Result->Set(k + r + 1, j);
   return Result;
 }

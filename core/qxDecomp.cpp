@@ -1,6 +1,7 @@
 // Matrix lists, the T D T' decomposition and Householder least squares.
 #include "qxDecomp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -165,6 +166,12 @@ void TqxHouseLSP::Decompose() {
     return;
   }
   TqxDenseWork A(Src);
+  FData.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(M), 0.0);
+  for (int r = 1; r <= N; ++r)
+    for (int e = 1; e <= M; ++e)
+      FData[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(M) + static_cast<std::size_t>(e - 1)] = A(r, e);
+  FU.assign(static_cast<std::size_t>(p), 0.0);
+  FH.assign(static_cast<std::size_t>(p), 0.0);
   auto w1 = std::make_unique<TqxDFVec>(p), w2 = std::make_unique<TqxDFVec>(p);
   for (int i = 1; i <= p; ++i) {
     long double S = 0.0L;
@@ -178,10 +185,13 @@ void TqxHouseLSP::Decompose() {
     if (std::fabs(h) <= N * HouseholderTol) {
       FErrCode = 504;
       A.StoreTo(Src);
+      FData.clear();
       return;
     }
     const double u = d + b;
     w1->Set(i, u);
+    FU[static_cast<std::size_t>(i - 1)] = u;
+    FH[static_cast<std::size_t>(i - 1)] = h;
     A(i, i) = -d;
     for (int e = i + 1; e <= M; ++e) {
       long double T = 0.0L;
@@ -218,6 +228,15 @@ void TqxHouseLSP::Solve() {
   auto X = std::make_unique<TqxGeneral>(p, K);
   X->SetName("Solucao_MQ");
   X->SetMLab("Solução de mínimos quadrados");
+  // The reflections' vectors below the diagonal, column by column, for the refinement.
+  std::vector<double> V;
+  if (p >= 1 && !FData.empty()) {
+    const std::size_t n = static_cast<std::size_t>(A.NRows());
+    V.assign(static_cast<std::size_t>(p) * n, 0.0);
+    for (int r = 2; r <= A.NRows(); ++r)
+      for (int c = 1; c <= std::min(p, r - 1); ++c)
+        V[static_cast<std::size_t>(c - 1) * n + static_cast<std::size_t>(r - 1)] = A(r, c);
+  }
   for (int i = 1; i <= K; ++i) {
     std::vector<double> x(static_cast<std::size_t>(p) + 1, 0.0);
     for (int c = 1; c <= p; ++c) x[static_cast<std::size_t>(c)] = A(c, p + i);
@@ -227,12 +246,136 @@ void TqxHouseLSP::Solve() {
       for (int j = r + 1; j <= p; ++j) S -= static_cast<long double>(A(r, j)) * x[static_cast<std::size_t>(j)];
       x[static_cast<std::size_t>(r)] = static_cast<double>(S / A(r, r));
     }
-    for (int c = 1; c <= p; ++c) X->Set(c, i, x[static_cast<std::size_t>(c)]);
+    std::vector<long double> xr(x.begin() + 1, x.end());
+    if (!V.empty()) Refine(A, V, p + i, xr);
+    for (int c = 1; c <= p; ++c) X->Set(c, i, static_cast<double>(xr[static_cast<std::size_t>(c - 1)]));
   }
   if (Count() > 4)
     SetItem(4, std::move(X));
   else
     Add(std::move(X));
+}
+
+namespace {
+
+// A long double sum carried with its rounding error (Knuth's two-sum), and products of two long
+// doubles added exactly (each factor split in halves of at most 32 bits, so every partial
+// product is exact; the first factor comes split, as it serves twice). The defects of the refinement cancel heavily where the residuals
+// are large; this keeps their digits.
+struct TqxExactSum {
+  long double S = 0.0L, C = 0.0L;
+  void Add(long double V) {
+    const long double T = S + V;
+    const long double B = T - S;
+    C += (S - (T - B)) + (V - B);
+    S = T;
+  }
+  static void Split(long double X, long double& Hi, long double& Lo) {
+    const long double F = 4294967297.0L * X;  // 2^32 + 1
+    Hi = F - (F - X);
+    Lo = X - Hi;
+  }
+  // The leading partial product goes through the two-sum; the others are 2^-32 of it and
+  // smaller, so their own rounding lies far below the sum's last digit.
+  void AddProduct(long double Ah, long double Al, long double B) {
+    long double Bh, Bl;
+    Split(B, Bh, Bl);
+    Add(Ah * Bh);
+    C += Ah * Bl + Al * Bh + Al * Bl;
+  }
+  long double Value() const { return S + C; }
+};
+
+}  // namespace
+
+// Refinement of the least-squares solution x of column Resp on the augmented system
+//   r + A x = b,  A' r = 0,
+// with A = Q [R; 0] from the factorisation (T holds R and the reflections). Each step forms the
+// defects f = b - r - A x and g = -A' r in long double from the data as given, then solves for
+// the corrections with the same factors: with Q' f = [f1; f2], R' h = g, R dx = f1 - h and
+// dr = Q [h; f2]. The residual is carried along, so large residuals (where refining x alone
+// gains nothing) are refined as well. A step whose correction is not smaller than the one
+// before is not taken, and three steps end it.
+void TqxHouseLSP::Refine(const TqxDenseWork& T, const std::vector<double>& V, int Resp,
+                         std::vector<long double>& x) const {
+  const int p = FFirstResp - 1, N = T.NRows(), M = T.NCols();
+  const std::size_t n = static_cast<std::size_t>(N), q = static_cast<std::size_t>(p);
+  const std::size_t Width = static_cast<std::size_t>(M), b = static_cast<std::size_t>(Resp - 1);
+  // y := H_i y for reflection i (v = (u_i, V's column i below row i), H = I - v v' / h_i), and
+  // the sign the factorisation gave row i of R.
+  auto Reflect = [&](std::vector<long double>& y, std::size_t i) {
+    const double* v = &V[i * n];
+    const long double u = FU[i];
+    long double S = u * y[i];
+    for (std::size_t k = i + 1; k < n; ++k) S += v[k] * y[k];
+    const long double g = S / FH[i];
+    y[i] -= g * u;
+    for (std::size_t k = i + 1; k < n; ++k) y[k] -= g * v[k];
+  };
+  auto Flip = [&](std::vector<long double>& y, std::size_t i) {
+    if (FU[i] > 0.0) y[i] = -y[i];
+  };
+  // The starting residual b - A x.
+  std::vector<long double> r(n), f(n), h(q), dx(q);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double* a = &FData[k * Width];
+    long double S = a[b];
+    for (std::size_t c = 0; c < q; ++c) S -= a[c] * x[c];
+    r[k] = S;
+  }
+  std::vector<TqxExactSum> G(q);
+  long double Last = 0.0L;
+  for (int Step = 1; Step <= 3; ++Step) {
+    // f = b - r - A x and g = -A' r in one pass over the rows.
+    for (TqxExactSum& E : G) E = TqxExactSum();
+    for (std::size_t k = 0; k < n; ++k) {
+      const double* a = &FData[k * Width];
+      TqxExactSum S;
+      S.Add(a[b]);
+      S.Add(-r[k]);
+      for (std::size_t c = 0; c < q; ++c) {
+        long double Ah, Al;
+        TqxExactSum::Split(-a[c], Ah, Al);
+        S.AddProduct(Ah, Al, x[c]);
+        G[c].AddProduct(Ah, Al, r[k]);
+      }
+      f[k] = S.Value();
+    }
+    // R' h = g, forward.
+    for (std::size_t c = 0; c < q; ++c) {
+      long double S = G[c].Value();
+      for (std::size_t j = 0; j < c; ++j) S -= static_cast<long double>(T(static_cast<int>(j + 1), static_cast<int>(c + 1))) * h[j];
+      h[c] = S / T(static_cast<int>(c + 1), static_cast<int>(c + 1));
+    }
+    // Q' f, then R dx = f1 - h, backward.
+    for (std::size_t i = 0; i < q; ++i) {
+      Reflect(f, i);
+      Flip(f, i);
+    }
+    long double Size = 0.0L;
+    for (std::size_t c = q; c-- > 0;) {
+      long double S = f[c] - h[c];
+      for (std::size_t j = c + 1; j < q; ++j) S -= static_cast<long double>(T(static_cast<int>(c + 1), static_cast<int>(j + 1))) * dx[j];
+      dx[c] = S / T(static_cast<int>(c + 1), static_cast<int>(c + 1));
+      Size = std::max(Size, std::fabs(dx[c]));
+    }
+    if (!std::isfinite(Size) || (Step > 1 && Size >= Last)) return;
+    // dr = Q [h; f2].
+    for (std::size_t c = 0; c < q; ++c) f[c] = h[c];
+    for (std::size_t i = q; i-- > 0;) {
+      Flip(f, i);
+      Reflect(f, i);
+    }
+    long double Largest = 0.0L;
+    for (std::size_t c = 0; c < q; ++c) {
+      x[c] += dx[c];
+      Largest = std::max(Largest, std::fabs(x[c]));
+    }
+    for (std::size_t k = 0; k < n; ++k) r[k] += f[k];
+    // A correction below the last digit a Double of the solution holds ends it.
+    if (Size <= Largest * 0x1p-60L) return;
+    Last = Size;
+  }
 }
 
 void TqxHouseLSP::InvertR() {

@@ -1,5 +1,6 @@
 #include "qxMatrixStats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,6 +11,7 @@
 #include "qxFuncoesDeEscalares.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxMoments.h"
 
 namespace {
 
@@ -35,40 +37,13 @@ void CheckCodes(const char* Routine, const TqxLIVec& Codes, int Count) {
   }
 }
 
-// One-pass moments of one column with frequency weights (weight 1 for the unweighted routines).
+// The moments of one column with frequency weights (weight 1 for the unweighted routines).
 // Every accumulator, the sum of weights included, belongs to the column: a row missing in this
 // column adds nothing here even when other columns use it.
 struct TColumnMoments {
   long double Mean = 0, M2 = 0, M3 = 0, M4 = 0, S2 = 0, SW = 0;
   int N = 0;
   double Min = 0, Max = 0;
-
-  // The updating formulas of the weighted central moments, with d = (w / SW)(x - mean) and the
-  // powers of w divided out (so tiny weights cannot overflow them); for w = 1 they are the
-  // unweighted formulas. Each moment uses the older ones.
-  void Add(double X, double W) {
-    const long double w = W;
-    const long double Wold = SW;
-    SW += w;
-    ++N;
-    const long double Delta = static_cast<long double>(X) - Mean;
-    const long double R = w / SW;
-    const long double D = R * Delta;
-    const long double C = Wold * R;  // SW * Wold / w times (w / SW)^2
-    const long double Delta2 = Delta * Delta;
-    M4 += C * Delta2 * Delta2 * (SW * SW - 3 * w * Wold) / (SW * SW) - 4 * D * M3 + 6 * D * D * M2;
-    M3 += C * Delta2 * Delta * (SW - 2 * w) / SW - 3 * D * M2;
-    M2 += C * Delta2;
-    Mean += D;
-    S2 += w * static_cast<long double>(X) * X;
-    if (N == 1) {
-      Min = Max = X;
-    } else if (X < Min) {
-      Min = X;
-    } else if (X > Max) {
-      Max = X;
-    }
-  }
 };
 
 enum class TStatForm {
@@ -122,24 +97,77 @@ double StatValue(const TColumnMoments& A, int Code, TStatForm Form, int NRows) {
   }
 }
 
-// The weight of row i, or 0 when the row does not take part (missing, zero or negative weight).
-double RowWeight(const TqxMatrix& M, int i, int WeightCol) {
-  if (WeightCol == 0) return 1.0;
-  const double W = M.Get(i, WeightCol);
-  return IsMissValue(W) || !(W > 0.0) ? 0.0 : W;
-}
-
-// Accumulates column Cols[k] into Acc[k] over every row, one pass in row order; WeightCol 0
-// means unweighted.
+// Accumulates column Cols[k] into Acc[k] over every row, in two passes over the rows (the mean,
+// then the deviations from it; see qxMoments.h); WeightCol 0 means unweighted. The rows of a
+// general matrix or data set are read straight from their storage.
 std::vector<TColumnMoments> Accumulate(const TqxMatrix& M, const std::vector<int>& Cols, int WeightCol) {
-  std::vector<TColumnMoments> Acc(Cols.size());
-  for (int i = 1; i <= M.GetNRows(); ++i) {
-    const double W = RowWeight(M, i, WeightCol);
-    if (W == 0.0) continue;
-    for (std::size_t k = 0; k < Cols.size(); ++k) {
-      const double X = M.Get(i, Cols[k]);
-      if (!IsMissValue(X)) Acc[k].Add(X, W);
+  const std::size_t K = Cols.size();
+  const int NR = M.GetNRows();
+  std::vector<TColumnMoments> Acc(K);
+  std::vector<TqxTwoPassMoments> Pass(K);
+  int Widest = WeightCol;
+  for (int c : Cols) Widest = std::max(Widest, c);
+  std::vector<const double*> Rows;
+  if (dynamic_cast<const TqxGeneral*>(&M) && M.RowCount() >= NR) {
+    Rows.resize(static_cast<std::size_t>(NR));
+    for (int i = 1; i <= NR && !Rows.empty(); ++i) {
+      const TqxDFVec* R = M.GetRow(i);
+      if (R->GetLen() >= Widest)
+        Rows[static_cast<std::size_t>(i - 1)] = R->Data();
+      else
+        Rows.clear();
     }
+  }
+  std::vector<double> Line(static_cast<std::size_t>(Widest));
+  // Row i's elements at [j - 1], for every column j used.
+  auto RowValues = [&](int i) -> const double* {
+    if (!Rows.empty()) return Rows[static_cast<std::size_t>(i - 1)];
+    for (int c : Cols) Line[static_cast<std::size_t>(c - 1)] = M.Get(i, c);
+    if (WeightCol > 0) Line[static_cast<std::size_t>(WeightCol - 1)] = M.Get(i, WeightCol);
+    return Line.data();
+  };
+  auto Weight = [&](const double* R) {
+    if (WeightCol == 0) return 1.0;
+    const double W = R[WeightCol - 1];
+    return IsMissValue(W) || !(W > 0.0) ? 0.0 : W;
+  };
+  for (int i = 1; i <= NR; ++i) {
+    const double* R = RowValues(i);
+    const double W = Weight(R);
+    if (W == 0.0) continue;
+    for (std::size_t k = 0; k < K; ++k) {
+      const double X = R[Cols[k] - 1];
+      if (IsMissValue(X)) continue;
+      TColumnMoments& A = Acc[k];
+      Pass[k].First(X, W);
+      A.S2 += W * static_cast<long double>(X) * X;
+      if (++A.N == 1) {
+        A.Min = A.Max = X;
+      } else if (X < A.Min) {
+        A.Min = X;
+      } else if (X > A.Max) {
+        A.Max = X;
+      }
+    }
+  }
+  for (TqxTwoPassMoments& P : Pass) P.StartSecond();
+  for (int i = 1; i <= NR; ++i) {
+    const double* R = RowValues(i);
+    const double W = Weight(R);
+    if (W == 0.0) continue;
+    for (std::size_t k = 0; k < K; ++k) {
+      const double X = R[Cols[k] - 1];
+      if (!IsMissValue(X)) Pass[k].Second(X, W);
+    }
+  }
+  for (std::size_t k = 0; k < K; ++k) {
+    const TqxMoments Mo = Pass[k].Result();
+    TColumnMoments& A = Acc[k];
+    A.Mean = Mo.Mean;
+    A.M2 = Mo.M2;
+    A.M3 = Mo.M3;
+    A.M4 = Mo.M4;
+    A.SW = Mo.SW;
   }
   return Acc;
 }

@@ -14,6 +14,7 @@
 #include "qxFuncoesDeEscalares.h"
 #include "qxGlib.h"
 #include "qxGlibText.h"
+#include "qxMoments.h"
 #include "qxNumText.h"
 #include "qxRound.h"
 #include "qxTaggedStream.h"
@@ -59,6 +60,16 @@ std::unique_ptr<TKind> FromValues(const std::vector<double>& Values) {
   auto V = std::make_unique<TKind>(CheckedLen(static_cast<long long>(Values.size())));
   for (std::size_t K = 0; K < Values.size(); ++K) V->Set(static_cast<int>(K) + 1, Values[K]);
   return V;
+}
+
+// The moments of elements From..To (1 <= From <= To <= Len) over contiguous storage: the
+// vector's own for Doubles, a copy for the other kinds.
+TqxMoments RangeMoments(const TqxVec& V, int From, int To, int Order) {
+  const std::size_t Count = static_cast<std::size_t>(To - From + 1);
+  if (const auto* D = dynamic_cast<const TqxDFVec*>(&V)) return VectorMoments(D->Data() + (From - 1), Count, Order);
+  std::vector<double> Copy(Count);
+  for (int I = From; I <= To; ++I) Copy[static_cast<std::size_t>(I - From)] = V.Get(I);
+  return VectorMoments(Copy.data(), Count, Order);
 }
 
 double Finite(long double X) {
@@ -586,17 +597,17 @@ double TqxVec::Mean(int& N) const { return RangeMean(1, Len, N); }
 
 void TqxVec::RangeMeanVar(int From, int To, double& Mean, double& Variance, int& N) const {
   N = 0;
-  long double M = 0, S = 0;
-  for (int I = From; I <= To; ++I) {
-    const double X = Get(I);
-    if (IsMiss(X)) continue;
-    ++N;
-    const long double D = X - M;
-    M += D / N;
-    S += D * D * (N - 1) / N;
+  if (To < From) {
+    Mean = Variance = 0.0;
+    return;
   }
-  Mean = Finite(M);
-  Variance = N > 1 ? Finite(S / (N - 1)) : 0.0;
+  // A range beyond the vector raises what reading its first outside element would.
+  CheckIndex(From);
+  if (To > Len) CheckIndex(Len + 1);
+  const TqxMoments R = RangeMoments(*this, From, To, 2);
+  N = static_cast<int>(R.N);
+  Mean = Finite(R.Mean);
+  Variance = N > 1 ? Finite(R.M2 / (N - 1)) : 0.0;
 }
 
 void TqxVec::MeanVar(double& Mean, double& Variance, int& N) const { RangeMeanVar(1, Len, Mean, Variance, N); }
@@ -685,18 +696,8 @@ std::unique_ptr<TqxDFVec> TqxVec::Accum(bool NewVec) {
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::DescStats() const {
-  long double N = 0, M1 = 0, M2 = 0, M3 = 0, M4 = 0;
-  for (int I = 1; I <= Len; ++I) {
-    const double X = Get(I);
-    if (IsMiss(X)) continue;
-    N += 1;
-    const long double D = (X - M1) / N;
-    const long double D2 = D * D;
-    M4 += D2 * D2 * N * (N - 1) * (N * N - 3 * N + 3) + 6 * D2 * M2 - 4 * D * M3;
-    M3 += D2 * D * N * (N - 1) * (N - 2) - 3 * D * M2;
-    M2 += D2 * N * (N - 1);
-    M1 += D;
-  }
+  const TqxMoments R = Len > 0 ? RangeMoments(*this, 1, Len, 4) : TqxMoments();
+  const long double N = R.N, M1 = R.Mean, M2 = R.M2, M3 = R.M3, M4 = R.M4;
   const double n = static_cast<double>(N);
   const double Mean = N > 0 ? Finite(M1) : MissValue;
   const double CSS = Finite(M2);
@@ -707,7 +708,7 @@ std::unique_ptr<TqxDFVec> TqxVec::DescStats() const {
   const double Skew = ScalarDiv(Finite(N * M3), ScalarMul((n - 1) * (n - 2), ScalarMul(S, S2)));
   const double Kurt = ScalarDiv(Finite(N * (N + 1) * M4 - 3 * (N - 1) * M2 * M2),
                                 ScalarMul((n - 1) * (n - 2) * (n - 3), ScalarMul(S2, S2)));
-  return TqxDFVec::CreateFromArray({n, n, Mean, N > 0 ? Finite(N * M1) : 0.0, S2, S,
+  return TqxDFVec::CreateFromArray({n, n, Mean, N > 0 ? Finite(R.Sum) : 0.0, S2, S,
                                     ScalarDiv(S, std::sqrt(n)), ScalarDiv(ScalarMul(100.0, S), Mean),
                                     CSS, Skew, Kurt});
 }

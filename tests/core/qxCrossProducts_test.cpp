@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +15,8 @@
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxNistTestSupport.h"
+#include "qxNumText.h"
 #include "qxSymmetric.h"
 
 namespace {
@@ -46,6 +52,25 @@ TEST(SSPMatrix, UpdatingKeepsPrecisionUnderALargeOffset) {
   auto S = A->SSPMatrix(*Ints({1}), Means, N);
   EXPECT_DOUBLE_EQ(S->Get(1, 1), 2.0);
   EXPECT_DOUBLE_EQ(Means->Get(1), 1e9 + 2);
+}
+
+TEST(WeightedSSPMatrix, ValuesNearALargeOffsetKeepEveryDigit) {
+  // By hand, all exact in binary: a row of weight 0 (values 0, 0) first, then (1E9 + a, 3E9 + b)
+  // for (a, b) = (0.25, 1), (0.5, 0.5), (1.25, 0) of weights 1, 2, 1: weighted means 1E9 + 0.625
+  // and 3E9 + 0.5; deviations (-0.375, 0.5), (-0.125, 0), (0.625, -0.5) give Sxx = 0.140625 +
+  // 2 * 0.015625 + 0.390625 = 0.5625, Syy = 0.5, Sxy = -0.1875 - 0.3125 = -0.5. The row of
+  // weight 0 must not serve as the shift.
+  auto A = FromColumns({{0, 1e9 + 0.25, 1e9 + 0.5, 1e9 + 1.25}, {0, 3e9 + 1, 3e9 + 0.5, 3e9}, {0, 1, 2, 1}});
+  std::unique_ptr<TqxDFVec> Means;
+  double SumW = 0;
+  int N = 0;
+  auto S = A->WeightedSSPMatrix(*Ints({1, 2}), Means, 3, SumW, N);
+  EXPECT_EQ(N, 3);
+  EXPECT_EQ(Means->Get(1), 1e9 + 0.625);
+  EXPECT_EQ(Means->Get(2), 3e9 + 0.5);
+  EXPECT_EQ(S->Get(1, 1), 0.5625);
+  EXPECT_EQ(S->Get(2, 2), 0.5);
+  EXPECT_EQ(S->Get(2, 1), -0.5);
 }
 
 TEST(WeightedSSPMatrix, RowsWithoutAPositiveWeightAreLeftOut) {
@@ -154,6 +179,96 @@ TEST(NextGroupMoments, SquaresOnlyAccumulateTheCorrectedSumsOfSquares) {
   Row = 1;
   EXPECT_THROW(A->NextGroupMoments(*Ints({1}), *Ints({2, 3}), true, true, Total, Row, &Squares, nullptr, Overall),
                ERangeError);
+}
+
+TEST(NextGroupMoments, ValuesWithALargeOffsetKeepEveryDigit) {
+  // By hand, all values exact in binary: group 1 (a missing row, then 1E9 + 0.25, 1E9 + 0.75) has
+  // mean 1E9 + 0.5, group 2 (1E9 + 2, 1E9 + 4) mean 1E9 + 3; overall mean 1E9 + 1.75; deviations
+  // (-1.5, -1, 0.25, 2.25) give the corrected sum of squares 2.25 + 1 + 0.0625 + 5.0625 = 8.375.
+  // The missing row must not serve as the shift.
+  auto A = FromColumns({{1, 1, 1, 2, 2}, {M, 1e9 + 0.25, 1e9 + 0.75, 1e9 + 2, 1e9 + 4}});
+  TqxDFVec Squares(1), Overall(1);
+  int Total = 0, Row = 1;
+  auto G1 = A->NextGroupMoments(*Ints({1}), *Ints({2}), true, false, Total, Row, &Squares, nullptr, Overall);
+  auto G2 = A->NextGroupMoments(*Ints({1}), *Ints({2}), true, false, Total, Row, &Squares, nullptr, Overall);
+  ASSERT_TRUE(G1 && G2);
+  EXPECT_EQ(G1->Get(2), 1e9 + 0.5);
+  EXPECT_EQ(G1->Get(3), 2);
+  EXPECT_EQ(G2->Get(2), 1e9 + 3);
+  EXPECT_EQ(Total, 4);
+  EXPECT_EQ(Overall.Get(1), 1e9 + 1.75);
+  EXPECT_EQ(Squares.Get(1), 8.375);
+}
+
+// The NIST StRD one-way analysis of variance sets: the between-groups sum of squares formed from
+// the group means and the overall mean that NextGroupMoments gives, against the certified value.
+// The minimum digits are those that group means rounded to Double allow: SmLs04-09 hold values like
+// 1000000.4 and 1000000000000.4 that no Double holds, and with each group mean the Double nearest
+// the exact mean of the file's Doubles the sum has 9.33 digits on SmLs04-06 and 3.31 on
+// SmLs07-09 (exact rational arithmetic over the file's values, Python fractions).
+bool ReadNistAnova(const std::string& File, std::vector<std::vector<double>>& Rows, double& Between,
+                   double& Within) {
+  std::ifstream F(NistDir() / File);
+  if (!F) return false;
+  bool InData = false;
+  for (std::string Line; std::getline(F, Line);) {
+    std::istringstream In(Line);
+    std::vector<std::string> T;
+    for (std::string W; In >> W;) T.push_back(W);
+    if (T.empty()) continue;
+    double Group = 0, Value = 0;
+    if (InData) {
+      if (T.size() == 2 && TryParseFloat(T[0], Group) && TryParseFloat(T[1], Value)) Rows.push_back({Group, Value});
+    } else if (T[0] == "Data:" && T.size() == 3 && !TryParseFloat(T[1], Value)) {
+      InData = true;
+    } else if (T[0] == "Between" && T.size() >= 4) {
+      TryParseFloat(T[3], Between);
+    } else if (T[0] == "Within" && T.size() >= 4) {
+      TryParseFloat(T[3], Within);
+    }
+  }
+  // Runs of equal keys: the groups in the order of their keys, each group's rows in file order.
+  std::stable_sort(Rows.begin(), Rows.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
+  return !Rows.empty();
+}
+
+TEST(NextGroupMoments, BetweenGroupsSumOfSquaresOfTheNistAnovaSets) {
+  // Minimum digits of the between-groups and of the total corrected sum of squares (the latter
+  // against the certified between plus within).
+  struct Case { const char* File; double MinLRE, TotalLRE; };
+  const Case Cases[] = {
+      {"SiRstv.dat", 13, 13},    {"SmLs01.dat", 13, 13},    {"SmLs02.dat", 13, 13},
+      {"SmLs03.dat", 13, 13},    {"AtmWtAg.dat", 10, 10},   {"SmLs04.dat", 9.3, 9.5},
+      {"SmLs05.dat", 9.3, 9.5},  {"SmLs06.dat", 9.3, 9.5},  {"SmLs07.dat", 3.3, 3.5},
+      {"SmLs08.dat", 3.3, 3.5},  {"SmLs09.dat", 3.3, 3.5},
+  };
+  for (const Case& C : Cases) {
+    std::vector<std::vector<double>> Rows;
+    double Certified = 0, Within = 0;
+    if (!ReadNistAnova(C.File, Rows, Certified, Within)) QX_NIST_UNAVAILABLE();
+    std::vector<double> Keys, Values;
+    for (const auto& R : Rows) {
+      Keys.push_back(R[0]);
+      Values.push_back(R[1]);
+    }
+    auto A = FromColumns({Keys, Values});
+    TqxDFVec Squares(1), Overall(1);
+    int Total = 0, Row = 1;
+    std::vector<std::pair<double, double>> Groups;  // mean, count
+    while (auto G = A->NextGroupMoments(*Ints({1}), *Ints({2}), true, false, Total, Row, &Squares, nullptr, Overall))
+      Groups.emplace_back(G->Get(2), G->Get(3));
+    long double Between = 0;
+    for (const auto& [Mean, Count] : Groups) {
+      const long double D = static_cast<long double>(Mean) - Overall.Get(1);
+      Between += Count * D * D;
+    }
+    // NIST StRD certified between- and within-groups sums of squares.
+    const double L = NistLRE(static_cast<double>(Between), Certified);
+    std::cout << "[ LRE      ] " << C.File << ": between-groups sum of squares " << L << ", total "
+              << NistLRE(Squares.Get(1), Certified + Within) << "\n";
+    EXPECT_GE(L, C.MinLRE) << C.File;
+    EXPECT_GE(NistLRE(Squares.Get(1), Certified + Within), C.TotalLRE) << C.File;
+  }
 }
 
 TEST(ColIsConstant, ComparesWithTheFirstRowWithinTheTolerance) {

@@ -165,7 +165,7 @@ TEST_F(DecompTest, HouseholderFailsOnAVanishingColumn) {
 
 TEST_F(DecompTest, HouseholderLeastSquaresOnNistLongley) {
   NistRegression R;
-  if (!ReadNistRegression("Longley.dat", R)) GTEST_SKIP() << "NIST reference data not found in " << NistDir();
+  if (!ReadNistRegression("Longley.dat", R)) QX_NIST_UNAVAILABLE();
   // Columns: a column of ones, x1..x6, y.
   const int N = static_cast<int>(R.Data.size());
   TqxGeneral A(N, 8);
@@ -189,6 +189,83 @@ TEST_F(DecompTest, HouseholderLeastSquaresOnNistLongley) {
   const double LR = LRE(H.ResidualSS(1), R.Certified.at("ResidualSS"));
   std::cout << ", residual SS " << LR << "\n";
   EXPECT_GE(LR, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// The design of a NIST StRD linear regression file: a column of ones when the model has B0, then
+// either the powers x, x^2, ... of its single regressor (polynomial models) or its regressors as
+// they stand (Longley), and y last.
+std::unique_ptr<TqxGeneral> NistDesign(const NistRegression& R, int& P) {
+  P = 0;
+  for (const auto& [Label, Value] : R.Certified) P += Label[0] == 'B' ? 1 : 0;
+  const bool Intercept = R.Certified.count("B0") > 0;
+  const int N = static_cast<int>(R.Data.size());
+  const std::size_t Width = R.Data[0].size();
+  auto A = std::make_unique<TqxGeneral>(N, P + 1);
+  for (int i = 1; i <= N; ++i) {
+    const std::vector<double>& Row = R.Data[static_cast<std::size_t>(i - 1)];
+    int c = 1;
+    if (Intercept) A->Set(i, c++, 1.0);
+    if (Width == 2) {
+      double Power = Row[1];
+      for (; c <= P; ++c, Power *= Row[1]) A->Set(i, c, Power);
+    } else {
+      for (std::size_t j = 1; j < Width; ++j) A->Set(i, c++, Row[j]);
+    }
+    A->Set(i, P + 1, Row[0]);
+  }
+  return A;
+}
+
+// At least 12 correct digits in every coefficient of the NIST linear regression sets, and the
+// standard errors from R^-1 and the residual sum of squares. Filip's minimum is what its Doubles
+// allow: the exact least-squares solution of the file's values (x^k formed in Double as here)
+// has 7.90 correct digits (exact rational arithmetic, Python fractions).
+TEST_F(DecompTest, HouseholderLeastSquaresOnTheNistRegressionSets) {
+  // Minimum digits of the coefficients and of their standard errors (the standard errors of
+  // Wampler1 and Wampler2 are exactly 0: there the test asks for an absolute 1e-8 or less). The
+  // standard errors come from R^-1 and the residual sum of squares, which refining the solution
+  // leaves alone: their minimums are the digits the factorisation reaches.
+  struct Case { const char* File; double CoefLRE, SdLRE; };
+  const Case Cases[] = {
+      {"Norris.dat", 12, 13.5},   {"Pontius.dat", 12, 12.5},  {"Longley.dat", 12, 14},
+      {"NoInt1.dat", 12, 14.5},   {"NoInt2.dat", 12, 14.5},   {"Filip.dat", 7.8, 7.5},
+      {"Wampler1.dat", 12, 16},   {"Wampler2.dat", 12, 16},   {"Wampler3.dat", 12, 13.5},
+      {"Wampler4.dat", 12, 13.5}, {"Wampler5.dat", 12, 13.5},
+  };
+  for (const Case& C : Cases) {
+    NistRegression R;
+    if (!ReadNistRegression(C.File, R)) QX_NIST_UNAVAILABLE();
+    int P = 0;
+    auto A = NistDesign(R, P);
+    const int N = A->GetNRows();
+    TqxGeneral Copy(N, P + 1);
+    for (int i = 1; i <= N; ++i)
+      for (int j = 1; j <= P + 1; ++j) Copy.Set(i, j, A->Get(i, j));
+    TqxHouseLSP H(*A, P + 1);
+    ASSERT_EQ(H.GetErrCode(), 0) << C.File;
+    H.Solve();
+    ASSERT_TRUE(H.Solution()) << C.File;
+    TqxHouseLSP HI(Copy, P + 1);
+    HI.InvertR();
+    const double S2 = HI.ResidualSS(1) / (N - P);
+    const int First = R.Certified.count("B0") ? 0 : 1;
+    double Worst = 16, WorstSd = 16;
+    for (int k = 0; k < P; ++k) {
+      const std::string B = "B" + std::to_string(k + First);
+      // NIST StRD certified values.
+      Worst = std::min(Worst, NistLRE(H.Solution()->Get(k + 1, 1), R.Certified.at(B)));
+      const double Sd = std::sqrt(S2 * Copy.Get(k + 1, k + 1));
+      const double CertSd = R.Certified.at("SD_" + B);
+      WorstSd = std::min(WorstSd, CertSd == 0 ? (Sd <= 1e-8 ? 16.0 : 0.0) : NistLRE(Sd, CertSd));
+    }
+    std::cout << "[ LRE      ] " << C.File << ": coefficients " << Worst << ", standard errors " << WorstSd << "\n";
+    EXPECT_GE(Worst, C.CoefLRE) << C.File;
+    EXPECT_GE(WorstSd, C.SdLRE) << C.File;
+  }
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(EigenTest, PseudoInverse) {
 
 TEST_F(EigenTest, SVDLeastSquaresOnNistNorris) {
   NistRegression R;
-  if (!ReadNistRegression("Norris.dat", R)) GTEST_SKIP() << "NIST reference data not found in " << NistDir();
+  if (!ReadNistRegression("Norris.dat", R)) QX_NIST_UNAVAILABLE();
   const int N = static_cast<int>(R.Data.size());
   TqxGeneral A(N, 2), B(N, 1);
   for (int i = 1; i <= N; ++i) {

@@ -17,6 +17,7 @@
 
 #include "qxGeneral.h"
 #include "qxKindsTestSupport.h"
+#include "qxNistTestSupport.h"
 #include "qxNumText.h"
 #include "qxSymmetric.h"
 
@@ -107,9 +108,8 @@ inline std::vector<std::string> Tokens(const std::string& Line) {
   return T;
 }
 
-inline std::filesystem::path NistDir() { return std::filesystem::path(QX_REFDATA_DIR) / "nist"; }
-
-// Reads by label: the certified parameters are the lines whose first word is B0, B1, ...; the
+// Reads by label: the certified parameters are the lines whose first word is B0, B1, ... (their
+// certified standard deviations kept as "SD_B0", ...); the
 // residual sum of squares is on the "Residual" line of the analysis of variance; the data
 // follow the "Data:" line that names the columns (y first).
 inline bool ReadNistRegression(const std::string& File, NistRegression& R) {
@@ -133,6 +133,7 @@ inline bool ReadNistRegression(const std::string& File, NistRegression& R) {
     } else if (T[0].size() >= 2 && T[0][0] == 'B' && T.size() >= 2 && TryParseFloat(T[0].substr(1), V) &&
                TryParseFloat(T[1], V)) {
       R.Certified[T[0]] = V;
+      if (T.size() >= 3 && TryParseFloat(T[2], V)) R.Certified["SD_" + T[0]] = V;
     } else if (T[0] == "Residual" && T.size() >= 4 && TryParseFloat(T[2], V)) {
       R.Certified["ResidualSS"] = V;
     }

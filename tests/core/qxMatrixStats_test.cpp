@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxMatrixStats.h"
+#include "qxNistTestSupport.h"
 #include "qxNumText.h"
 
 namespace {
@@ -182,6 +184,31 @@ TEST(WDescStats, EachColumnKeepsItsOwnSumOfWeights) {
   auto V = A->WDescStatsVec(*Ints({1, 2}), *Ints({0, 0}), 3);
   EXPECT_DOUBLE_EQ(V->Get(1), 10);
   EXPECT_DOUBLE_EQ(V->Get(2), 4);
+}
+
+TEST(WDescStats, OffsetValuesKeepEveryDigitPlainAndWeighted) {
+  // Rows: (0, weight 0), (missing, weight 1), then 1E9 + k/8 of weight 1, k = 1..1001, all exact
+  // in binary. By hand: mean 1E9 + 62.625, variance 1001 * 1002 / 12 / 64 = 1305.9921875,
+  // skewness 0. The row of weight 0 and the missing value must not serve as the shift; the
+  // unweighted statistics see the 0 as a value and are checked without it.
+  std::vector<double> X = {0, M}, W = {0, 1};
+  for (int k = 1; k <= 1001; ++k) {
+    X.push_back(1e9 + k / 8.0);
+    W.push_back(1);
+  }
+  auto A = FromColumns({X, W});
+  auto Codes = Ints({0, 1, 11, 15});
+  auto R = A->WDescStats(*Ints({1}), *Codes, 2);
+  EXPECT_EQ(R->Get(1, 1), 1e9 + 62.625);
+  EXPECT_EQ(R->Get(1, 2), 1305.9921875);
+  EXPECT_EQ(R->Get(1, 3), 0.0);
+  EXPECT_EQ(R->Get(1, 4), 1001);
+  auto B = FromColumns({std::vector<double>(X.begin() + 1, X.end())});
+  auto D = B->DescStats(*Ints({1}), *Codes);
+  EXPECT_EQ(D->Get(1, 1), 1e9 + 62.625);
+  EXPECT_EQ(D->Get(1, 2), 1305.9921875);
+  EXPECT_EQ(D->Get(1, 3), 0.0);
+  EXPECT_EQ(D->Get(1, 4), 1001);
 }
 
 TEST(WDescStats, TooLittleWeightLeavesTheSpreadMissing) {
@@ -387,8 +414,8 @@ bool ReadNistUnivariate(const std::string& Path, std::vector<double>& Data, doub
 }
 
 TEST(DescStatsNist, MeanAndStandardDeviationOfTheUnivariateSets) {
-  const std::filesystem::path Dir = std::filesystem::path(QX_REFDATA_DIR) / "nist";
-  if (!std::filesystem::exists(Dir)) GTEST_SKIP() << "NIST reference data not found in " << Dir;
+  const std::filesystem::path Dir = NistDir();
+  if (!std::filesystem::exists(Dir)) QX_NIST_UNAVAILABLE();
   // Minimum digits: the certified digits, or what the Doubles of the data can carry (NumAcc3
   // and NumAcc4 hold values like 1000000.2 that no Double holds exactly).
   struct Case { const char* File; double MeanLRE, SdLRE; };
@@ -403,6 +430,18 @@ TEST(DescStatsNist, MeanAndStandardDeviationOfTheUnivariateSets) {
     ASSERT_TRUE(ReadNistUnivariate((Dir / C.File).string(), Data, Mean, StdDev)) << C.File;
     auto A = FromColumns({Data});
     auto R = A->DescStats(*Ints({1}), *Ints({0, 2}));
+    // The vector routines give the same digits.
+    auto V = TqxDFVec::CreateFromArray(Data);
+    auto S = V->DescStats();
+    double VMean = 0, VVar = 0;
+    int VN = 0;
+    V->MeanVar(VMean, VVar, VN);
+    EXPECT_GE(LRE(S->Get(3), Mean), C.MeanLRE) << C.File << " vector mean";
+    EXPECT_GE(LRE(S->Get(6), StdDev), C.SdLRE) << C.File << " vector sd";
+    EXPECT_GE(LRE(VMean, Mean), C.MeanLRE) << C.File << " MeanVar mean";
+    EXPECT_GE(LRE(std::sqrt(VVar), StdDev), C.SdLRE) << C.File << " MeanVar sd";
+    std::cout << "[ LRE      ] " << C.File << ": mean " << LRE(R->Get(1, 1), Mean) << ", standard deviation "
+              << LRE(R->Get(1, 2), StdDev) << "\n";
     EXPECT_GE(LRE(R->Get(1, 1), Mean), C.MeanLRE) << C.File << " mean " << R->Get(1, 1);
     EXPECT_GE(LRE(R->Get(1, 2), StdDev), C.SdLRE) << C.File << " sd " << R->Get(1, 2);
   }

@@ -364,6 +364,56 @@ TEST(VecStats, DescStatsAgainstR) {
   EXPECT_NEAR(T->Get(11), -1.2, 1E-14);
 }
 
+TEST(VecStats, MomentsOfOffsetValuesKeepEveryDigit) {
+  // Missing values, then 1E9 + k * Step, k = 1..1001, all exact in binary. By hand: mean
+  // 1E9 + 501 Step, variance 1001 * 1002 / 12 * Step^2, skewness 0; the excess kurtosis of an
+  // equally spaced sample is -1.2 (exact rational arithmetic, Python fractions). A Double vector
+  // is read from its storage, an integer vector through a copy.
+  struct Case { double Step; bool Integer; double Mean, Variance, Total; };
+  const Case Cases[] = {
+      {0.125, false, 1e9 + 62.625, 1305.9921875, 1001000062687.625},
+      {1.0, true, 1e9 + 501, 83583.5, 1001000501501.0},
+  };
+  for (const Case& C : Cases) {
+    std::vector<double> Values = {M, M};
+    for (int k = 1; k <= 1001; ++k) Values.push_back(1e9 + k * C.Step);
+    std::unique_ptr<TqxVec> V;
+    if (C.Integer)
+      V = TqxLIVec::CreateFromArray(std::vector<std::int32_t>(Values.begin() + 2, Values.end()));
+    else
+      V = DF(Values);
+    auto S = V->DescStats();
+    EXPECT_EQ(S->Get(1), 1001) << C.Step;
+    EXPECT_EQ(S->Get(3), C.Mean) << C.Step;
+    EXPECT_EQ(S->Get(4), C.Total) << C.Step;
+    EXPECT_EQ(S->Get(5), C.Variance) << C.Step;
+    EXPECT_EQ(S->Get(10), 0.0) << C.Step;
+    EXPECT_NEAR(S->Get(11), -1.2, 1e-14) << C.Step;
+    double Mean = 0, Var = 0;
+    int N = 0;
+    V->MeanVar(Mean, Var, N);
+    EXPECT_EQ(N, 1001);
+    EXPECT_EQ(Mean, C.Mean);
+    EXPECT_EQ(Var, C.Variance);
+  }
+}
+
+TEST(VecStats, VarianceOfValuesNearALargeOffset) {
+  // 1E8 + u_k, u_k = fmod(k * 0.6180339887498949, 1), k = 1..10000 (the same Doubles in Python):
+  // the exact variance of these Doubles, by exact rational arithmetic (Python fractions), is
+  // 0.08332737954205816 and their mean 100000000.49996075, each rounded once.
+  std::vector<double> Values;
+  for (int k = 1; k <= 10000; ++k) Values.push_back(1e8 + std::fmod(k * 0.6180339887498949, 1.0));
+  auto V = DF(Values);
+  auto S = V->DescStats();
+  EXPECT_NEAR(S->Get(5), 0.08332737954205816, 2e-16 * 0.0833);
+  EXPECT_EQ(S->Get(3), 100000000.49996075);
+  double Mean = 0, Var = 0;
+  int N = 0;
+  V->MeanVar(Mean, Var, N);
+  EXPECT_NEAR(Var, 0.08332737954205816, 2e-16 * 0.0833);
+}
+
 TEST(VecStats, DescStatsUndefinedEntriesAreMissingOthersStand) {
   auto Three = DF({1, 2, 3})->DescStats();
   EXPECT_EQ(Three->Get(5), 1);
