@@ -1,0 +1,132 @@
+#include "kpGrids.h"
+#include "kpStringGrids.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+
+namespace {
+
+// The colour painted at the middle of a cell of an offscreen grab.
+QColor CellColour(TkpCustomGrid& G, int ACol, int ARow) {
+  const QImage Img = G.viewport()->grab().toImage();
+  const QRect R = G.CellBounds(ACol, ARow);
+  const qreal Ratio = Img.devicePixelRatio();
+  return Img.pixelColor(int(R.center().x() * Ratio), int(R.center().y() * Ratio));
+}
+
+TEST(TkpStringAlignGrid, SelectedUnfocusedCellUsesFocusColor) {
+  TkpStringAlignGrid G;
+  G.resize(340, 150);  // never shown: the grid has no focus
+  const QPalette Pal = G.palette();
+  // A new grid paints its selected cell (1, 1) like any other data cell: the window colour.
+  EXPECT_EQ(CellColour(G, 1, 1).rgb(), Pal.color(QPalette::Base).rgb());
+  EXPECT_EQ(CellColour(G, 2, 2).rgb(), Pal.color(QPalette::Base).rgb());
+  EXPECT_EQ(CellColour(G, 0, 1).rgb(), Pal.color(QPalette::Button).rgb());
+  G.FocusColor = Pal.color(QPalette::Highlight);
+  EXPECT_EQ(CellColour(G, 1, 1).rgb(), Pal.color(QPalette::Highlight).rgb());
+  EXPECT_EQ(CellColour(G, 2, 2).rgb(), Pal.color(QPalette::Base).rgb());
+}
+
+TEST(TkpStringAlignGrid, PicturesAreDrawnAtTheCellCorner) {
+  TkpStringAlignGrid G;
+  G.resize(340, 150);
+  QImage Red(10, 10, QImage::Format_RGB32);
+  Red.fill(Qt::red);
+  G.SetCellPicture(2, 2, Red);
+  const QImage Img = G.viewport()->grab().toImage();
+  const QRect R = G.CellBounds(2, 2);
+  const qreal Ratio = Img.devicePixelRatio();
+  EXPECT_EQ(Img.pixelColor(int((R.left() + 5) * Ratio), int((R.top() + 5) * Ratio)).rgb(), QColor(Qt::red).rgb());
+  G.ClearCells(false);
+  EXPECT_EQ(G.GetCellObject(2, 2), nullptr);
+}
+
+class GridEditing : public ::testing::Test {
+protected:
+  void SetUp() override {
+    G.resize(340, 150);
+    G.SetOptions(G.Options().With(goEditing));
+    G.OnSetEditText = [this](TkpDrawGrid*, int C, int R, const std::string& V) { Sets.push_back({C, R, V}); };
+    G.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&G));
+    G.setFocus();
+  }
+  struct TSet {
+    int C, R;
+    std::string V;
+  };
+  TkpStringAlignGrid G;
+  std::vector<TSet> Sets;
+};
+
+TEST_F(GridEditing, F2TypeEnterStoresTheText) {
+  QTest::keyClick(&G, Qt::Key_F2);
+  ASSERT_NE(G.InplaceEditor(), nullptr);
+  EXPECT_TRUE(G.InplaceEditor()->isVisible());
+  EXPECT_TRUE(G.EditorMode());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(G.EditorMode());
+  EXPECT_FALSE(G.InplaceEditor()->isVisible());
+  EXPECT_EQ(G.GetCell(1, 1), "7");
+  ASSERT_FALSE(Sets.empty());
+  EXPECT_EQ(Sets.back().C, 1);
+  EXPECT_EQ(Sets.back().R, 1);
+  EXPECT_EQ(Sets.back().V, "7");
+}
+
+TEST_F(GridEditing, TypingACharacterOpensTheEditorWithIt) {
+  QTest::keyClicks(&G, "ab");
+  ASSERT_NE(G.InplaceEditor(), nullptr);
+  EXPECT_EQ(G.InplaceEditor()->text().toStdString(), "ab");
+  QTest::keyClick(&G, Qt::Key_Down);  // moving stores the text and leaves editor mode
+  EXPECT_EQ(G.GetCell(1, 1), "ab");
+  EXPECT_EQ(G.CurrentRow(), 2);
+  EXPECT_FALSE(G.EditorMode());
+}
+
+TEST_F(GridEditing, TabWrapsFromLastCellToFirstNonFixed) {
+  G.SetOptions(G.Options().With(goTabs));
+  G.State().MoveCurrent(4, 4, true, true);
+  QTest::keyClick(&G, Qt::Key_Tab);
+  EXPECT_EQ(G.CurrentCol(), 1);
+  EXPECT_EQ(G.CurrentRow(), 1);
+  EXPECT_TRUE(G.hasFocus());
+  // From inside the editor Tab goes to the grid too.
+  QTest::keyClick(&G, Qt::Key_F2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(G.CurrentCol(), 2);
+}
+
+TEST_F(GridEditing, CodeWritingTheCurrentCellReloadsTheEditor) {
+  QTest::keyClick(&G, Qt::Key_F2);
+  ASSERT_NE(G.InplaceEditor(), nullptr);
+  G.SetCell(1, 1, "novo");
+  EXPECT_EQ(G.InplaceEditor()->text().toStdString(), "novo");
+  G.SetCell(2, 1, "outro");  // another cell: the editor keeps its text
+  EXPECT_EQ(G.InplaceEditor()->text().toStdString(), "novo");
+}
+
+TEST_F(GridEditing, CellChangeAndVetoThroughTheWidget) {
+  std::vector<int> Seen;
+  G.OnCellChange = [&](TkpCustomGrid* Sender, int OC, int OR, int NC, int NR) {
+    EXPECT_EQ(Sender, &G);
+    Seen = {OC, OR, NC, NR, Sender->CurrentCol()};
+  };
+  G.OnSelectCell = [](TkpDrawGrid*, int C, int, bool& Can) { Can = C != 3; };
+  QTest::keyClick(&G, Qt::Key_Right);
+  EXPECT_EQ(Seen, (std::vector<int>{1, 1, 2, 1, 1}));
+  Seen.clear();
+  QTest::keyClick(&G, Qt::Key_Right);  // column 3 refused
+  EXPECT_TRUE(Seen.empty());
+  EXPECT_EQ(G.CurrentCol(), 2);
+  const QRect R = G.CellBounds(2, 3);
+  QTest::mouseClick(G.viewport(), Qt::LeftButton, {}, R.center());
+  EXPECT_EQ(G.CurrentRow(), 3);
+}
+
+}  // namespace
