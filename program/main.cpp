@@ -5,6 +5,7 @@
 #include "Principal.h"
 #include "qxAnalysisActions.h"
 #include "qxApplication.h"
+#include "qxEditingActions.h"
 
 int main(int argc, char* argv[]) {
   QApplication Qt(argc, argv);
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     TqxApplication App;
     App.Version = "1.0";
     RegisterAnalysisActions(App.Actions());
+    RegisterEditingActions(App.Actions());
     App.MainWindow().showMaximized();
     Result = App.Run();
   }
