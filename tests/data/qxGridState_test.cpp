@@ -9,7 +9,7 @@ namespace {
 
 // Runs F and expects EInvalidGridOperation with Msg.
 template <class F>
-void ExpectGridError(F&& Fn, const std::string& Msg) {
+void GridStateExpectError(F&& Fn, const std::string& Msg) {
   try {
     Fn();
     ADD_FAILURE() << "no exception, expected " << Msg;
@@ -18,11 +18,11 @@ void ExpectGridError(F&& Fn, const std::string& Msg) {
   }
 }
 
-struct TSnapshot {
+struct TGridStateSnapshot {
   int Cols, Rows, FixedCols, FixedRows, CurCol, CurRow;
-  bool operator==(const TSnapshot&) const = default;
+  bool operator==(const TGridStateSnapshot&) const = default;
 };
-TSnapshot Snap(const TkpGridState& G) {
+TGridStateSnapshot GridStateSnap(const TkpGridState& G) {
   return {G.ColCount(), G.RowCount(), G.FixedCols(), G.FixedRows(), G.CurrentCol(), G.CurrentRow()};
 }
 
@@ -71,9 +71,9 @@ TEST(GridState, RefusedSettingsKeepTheState) {
   for (const TCase& C : Cases) {
     TkpGridState G;
     G.MoveCurrent(2, 3, true, false);
-    TSnapshot Before = Snap(G);
-    ExpectGridError([&] { C.Do(G); }, C.Msg);
-    EXPECT_TRUE(Snap(G) == Before) << C.What;
+    TGridStateSnapshot Before = GridStateSnap(G);
+    GridStateExpectError([&] { C.Do(G); }, C.Msg);
+    EXPECT_TRUE(GridStateSnap(G) == Before) << C.What;
     EXPECT_FALSE(G.HasColWidths()) << C.What;
   }
 }
@@ -98,7 +98,7 @@ TEST(GridState, CountChangeResizesArraysWithDefaults) {
   G.SetColCount(7);
   EXPECT_EQ(G.ColWidths(4), 10);
   EXPECT_EQ(G.ColWidths(6), 64);
-  ExpectGridError([&] { G.SetColCount(GridMaxArrayEntries + 1); }, "Grid too large for operation");
+  GridStateExpectError([&] { G.SetColCount(GridMaxArrayEntries + 1); }, "Grid too large for operation");
   EXPECT_EQ(G.ColCount(), 7);
 }
 
@@ -133,7 +133,7 @@ TEST(GridState, TargetOutsideTheGridRaises) {
     TkpGridState G;
     int Fired = 0;
     G.OnCellChange = [&](int, int, int, int) { ++Fired; };
-    ExpectGridError([&] { G.MoveCurrent(C, R, true, true); }, "Grid index out of range");
+    GridStateExpectError([&] { G.MoveCurrent(C, R, true, true); }, "Grid index out of range");
     EXPECT_EQ(Fired, 0);
     EXPECT_EQ(G.CurrentCol(), 1);
   }
@@ -241,7 +241,7 @@ TEST(GridState, ShiftRowMovesHeightAndKeepsCurrentOnItsData) {
   EXPECT_EQ(G.RowHeights(3), 11);
   EXPECT_EQ(G.CurrentRow(), 2);  // the row that was 3
   EXPECT_EQ(Moves, (std::vector<std::pair<int, int>>{{1, 3}}));
-  ExpectGridError([&] { G.ShiftRow(1, 5); }, "Grid index out of range");
+  GridStateExpectError([&] { G.ShiftRow(1, 5); }, "Grid index out of range");
 }
 
 TEST(GridState, DeleteColumnMovesWidths) {

@@ -9,18 +9,18 @@
 namespace {
 
 // A picture that counts how many of its kind are alive.
-struct TCountedPicture : TkpCellPicture {
-  explicit TCountedPicture(int& Alive) : FAlive(Alive) { ++FAlive; }
-  ~TCountedPicture() override { --FAlive; }
+struct TStringGridCountedPicture : TkpCellPicture {
+  explicit TStringGridCountedPicture(int& Alive) : FAlive(Alive) { ++FAlive; }
+  ~TStringGridCountedPicture() override { --FAlive; }
   int& FAlive;
 };
 
 // Column 1 of each row r holds "r<r>".
-void FillRows(TkpStringGridCells& G, int N) {
+void StringGridFillRows(TkpStringGridCells& G, int N) {
   G.SetRowCount(N);
   for (int R = 0; R < N; ++R) G.SetCell(1, R, "r" + std::to_string(R));
 }
-std::vector<std::string> Column(const TkpStringGridCells& G, int C) {
+std::vector<std::string> StringGridColumn(const TkpStringGridCells& G, int C) {
   std::vector<std::string> V;
   for (int R = 0; R < G.RowCount(); ++R) V.push_back(G.GetCell(C, R));
   return V;
@@ -123,18 +123,18 @@ TEST(StringGridViews, BatchUpdateRepaintsOnce) {
 TEST(StringGridRows, DeleteInsertAndShift) {
   {
     TkpStringGridCells G;
-    FillRows(G, 5);
+    StringGridFillRows(G, 5);
     G.DeleteRows(1, 2);
-    EXPECT_EQ(Column(G, 1), (std::vector<std::string>{"r0", "r3", "r4"}));
+    EXPECT_EQ(StringGridColumn(G, 1), (std::vector<std::string>{"r0", "r3", "r4"}));
     G.SetRowCount(5);  // the dropped rows hold nothing
     EXPECT_EQ(G.GetCell(1, 3), "");
     EXPECT_EQ(G.GetCell(1, 4), "");
   }
   {
     TkpStringGridCells G;
-    FillRows(G, 3);
+    StringGridFillRows(G, 3);
     G.InsertRows(0, 2);
-    EXPECT_EQ(Column(G, 1), (std::vector<std::string>{"", "", "r0", "r1", "r2"}));
+    EXPECT_EQ(StringGridColumn(G, 1), (std::vector<std::string>{"", "", "r0", "r1", "r2"}));
     G.InsertRows(5, 1);  // at the end
     EXPECT_EQ(G.RowCount(), 6);
     EXPECT_THROW(G.InsertRows(7, 1), EInvalidGridOperation);
@@ -143,15 +143,15 @@ TEST(StringGridRows, DeleteInsertAndShift) {
   }
   {
     TkpStringGridCells G;
-    FillRows(G, 5);
+    StringGridFillRows(G, 5);
     G.SetRowHeights(1, 40);
     G.ShiftRow(1, 3);
-    EXPECT_EQ(Column(G, 1), (std::vector<std::string>{"r0", "r2", "r3", "r1", "r4"}));
+    EXPECT_EQ(StringGridColumn(G, 1), (std::vector<std::string>{"r0", "r2", "r3", "r1", "r4"}));
     EXPECT_EQ(G.RowHeights(3), 40);
     EXPECT_EQ(G.RowHeights(1), 24);
     G.DeleteRow(4);
     EXPECT_EQ(G.RowCount(), 4);
-    EXPECT_EQ(Column(G, 1), (std::vector<std::string>{"r0", "r2", "r3", "r1"}));
+    EXPECT_EQ(StringGridColumn(G, 1), (std::vector<std::string>{"r0", "r2", "r3", "r1"}));
   }
 }
 
@@ -177,8 +177,8 @@ TEST(StringGridObjects, ClearCellsFreesPicturesOnly) {
     TkpStringGridCells G;
     G.SetCell(1, 1, "t");
     G.SetCell(0, 0, "fixed");
-    G.SetCellObject(1, 1, TkpCellObject::FromPicture(std::make_unique<TCountedPicture>(Alive)));
-    G.SetCellObject(2, 2, TkpCellObject::FromPicture(std::make_unique<TCountedPicture>(Alive)));
+    G.SetCellObject(1, 1, TkpCellObject::FromPicture(std::make_unique<TStringGridCountedPicture>(Alive)));
+    G.SetCellObject(2, 2, TkpCellObject::FromPicture(std::make_unique<TStringGridCountedPicture>(Alive)));
     G.SetCellObject(3, 3, TkpCellObject::FromPointer(&Borrowed));
     G.SetCellObject(4, 4, TkpCellObject::FromColour(0x00FF00));
     EXPECT_EQ(Alive, 2);
@@ -191,11 +191,11 @@ TEST(StringGridObjects, ClearCellsFreesPicturesOnly) {
     EXPECT_EQ(G.GetCellObject(4, 4)->Colour(), 0x00FF00u);
     G.ClearCells(true);
     EXPECT_EQ(G.GetCell(0, 0), "");
-    G.SetCellObject(1, 2, TkpCellObject::FromPicture(std::make_unique<TCountedPicture>(Alive)));
+    G.SetCellObject(1, 2, TkpCellObject::FromPicture(std::make_unique<TStringGridCountedPicture>(Alive)));
     G.FreeCellGraphics();
     EXPECT_EQ(Alive, 0);
     EXPECT_EQ(G.GetCellObject(1, 2), nullptr);
-    G.SetCellObject(1, 2, TkpCellObject::FromPicture(std::make_unique<TCountedPicture>(Alive)));
+    G.SetCellObject(1, 2, TkpCellObject::FromPicture(std::make_unique<TStringGridCountedPicture>(Alive)));
   }
   EXPECT_EQ(Alive, 0);  // the grid frees its pictures with it
   EXPECT_EQ(Borrowed, 42);

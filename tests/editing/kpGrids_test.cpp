@@ -11,7 +11,7 @@
 namespace {
 
 // The colour painted at the middle of a cell of an offscreen grab.
-QColor CellColour(TkpCustomGrid& G, int ACol, int ARow) {
+QColor GridCellColour(TkpCustomGrid& G, int ACol, int ARow) {
   const QImage Img = G.viewport()->grab().toImage();
   const QRect R = G.CellBounds(ACol, ARow);
   const qreal Ratio = Img.devicePixelRatio();
@@ -23,12 +23,12 @@ TEST(TkpStringAlignGrid, SelectedUnfocusedCellUsesFocusColor) {
   G.resize(340, 150);  // never shown: the grid has no focus
   const QPalette Pal = G.palette();
   // A new grid paints its selected cell (1, 1) like any other data cell: the window colour.
-  EXPECT_EQ(CellColour(G, 1, 1).rgb(), Pal.color(QPalette::Base).rgb());
-  EXPECT_EQ(CellColour(G, 2, 2).rgb(), Pal.color(QPalette::Base).rgb());
-  EXPECT_EQ(CellColour(G, 0, 1).rgb(), Pal.color(QPalette::Button).rgb());
+  EXPECT_EQ(GridCellColour(G, 1, 1).rgb(), Pal.color(QPalette::Base).rgb());
+  EXPECT_EQ(GridCellColour(G, 2, 2).rgb(), Pal.color(QPalette::Base).rgb());
+  EXPECT_EQ(GridCellColour(G, 0, 1).rgb(), Pal.color(QPalette::Button).rgb());
   G.FocusColor = Pal.color(QPalette::Highlight);
-  EXPECT_EQ(CellColour(G, 1, 1).rgb(), Pal.color(QPalette::Highlight).rgb());
-  EXPECT_EQ(CellColour(G, 2, 2).rgb(), Pal.color(QPalette::Base).rgb());
+  EXPECT_EQ(GridCellColour(G, 1, 1).rgb(), Pal.color(QPalette::Highlight).rgb());
+  EXPECT_EQ(GridCellColour(G, 2, 2).rgb(), Pal.color(QPalette::Base).rgb());
 }
 
 TEST(TkpStringAlignGrid, PicturesAreDrawnAtTheCellCorner) {
