@@ -95,6 +95,7 @@ void TkpStringGridCells::SetCellObject(int ACol, int ARow, TkpCellObject Object)
   if (ARow < 0) RaiseListIndexError(ARow);
   TStringSparseList* R = Row(ARow);
   if (!R && Object.IsNone()) return;
+  if (Object.Kind() == TkpCellObject::TKind::Picture) FMayHoldPictures = true;
   (R ? *R : RowForWrite(ARow)).PutObject(ACol, std::move(Object));
   CellChanged(ACol, ARow);
 }
@@ -191,6 +192,7 @@ void TkpStringGridCells::FreeCellGraphics() {
   std::vector<std::pair<int, int>> Cells;
   ForEachPicture([&](int C, int R, TkpCellPicture&) { Cells.emplace_back(C, R); });
   for (auto [C, R] : Cells) SetCellObject(C, R, {});
+  FMayHoldPictures = false;
 }
 
 void TkpStringGridCells::ForEachPicture(const std::function<void(int, int, TkpCellPicture&)>& Visit) const {

@@ -87,6 +87,9 @@ public:
   void ClearCells(bool IncludeFixed);
   // Every picture is freed and its cell's object becomes none.
   void FreeCellGraphics();
+  // Whether a picture may be held (false once FreeCellGraphics ran and none was stored since):
+  // painting skips the walk over the cells when it is false.
+  bool MayHoldPictures() const { return FMayHoldPictures; }
   // Calls Visit for every cell holding a picture, rows and columns ascending.
   void ForEachPicture(const std::function<void(int ACol, int ARow, TkpCellPicture&)>& Visit) const;
   // Calls Visit for every cell with a non-empty text, rows ascending, then columns ascending.
@@ -122,4 +125,5 @@ private:
   TSparseList<TStringSparseList> FRows;
   int FUpdateCount = 0;
   bool FChangedInUpdate = false;
+  bool FMayHoldPictures = false;
 };

@@ -114,7 +114,10 @@ TkpCustomGrid::TkpCustomGrid(QWidget* Parent, std::unique_ptr<TkpGridState> Stat
 }
 
 TkpCustomGrid::~TkpCustomGrid() {
-  // The state's hooks point into this grid: none may fire while it is being destroyed.
+  // The editor goes first, while the grid it calls back is still whole; then the state's hooks,
+  // which point into this grid, are cut.
+  delete FEditor;
+  FEditor = nullptr;
   FState->OnSelectCell = nullptr;
   FState->OnCellChange = nullptr;
   FState->OnColumnMoved = nullptr;

@@ -16,6 +16,8 @@ TkpStringGrid::TkpStringGrid(QWidget* Parent) : TkpDrawGrid(Parent, std::make_un
   };
 }
 
+TkpStringGrid::~TkpStringGrid() { Cells().OnCellChanged = nullptr; }
+
 std::string TkpStringGrid::EditTextOf(int ACol, int ARow) {
   std::string V = GetCell(ACol, ARow);
   if (OnGetEditText) OnGetEditText(this, ACol, ARow, V);
@@ -93,6 +95,7 @@ void TkpStringAlignGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDr
 }
 
 void TkpStringAlignGrid::PaintOver(QPainter& Painter) {
+  if (!Cells().MayHoldPictures()) return;
   Cells().ForEachPicture([&](int C, int R, TkpCellPicture& Pic) {
     if (auto* Img = dynamic_cast<TkpCellImage*>(&Pic)) {
       const QRect Rect = CellBounds(C, R);

@@ -26,6 +26,7 @@ class TkpStringGrid : public TkpDrawGrid {
 
 public:
   explicit TkpStringGrid(QWidget* Parent = nullptr);
+  ~TkpStringGrid() override;
 
   TkpStringGridCells& Cells() const { return static_cast<TkpStringGridCells&>(State()); }
   std::string GetCell(int ACol, int ARow) const { return Cells().GetCell(ACol, ARow); }
