@@ -278,6 +278,27 @@ TGridCoord TkpGridState::CellAtPoint(int X, int Y) const {
   return {C, R};
 }
 
+TGridSizingInfo TkpGridState::CalcSizingState(int X, int Y) const {
+  const int FixedW = qxGridState_FixedExtent(*this, true), FixedH = qxGridState_FixedExtent(*this, false);
+  auto Border = [&](bool Cols) -> TGridSizingInfo {
+    const int P = Cols ? X : Y, Limit = Cols ? FClientWidth : FClientHeight;
+    const int Count = Cols ? FColCount : FRowCount, Fixed = Cols ? FFixedCols : FFixedRows;
+    const int Start = Cols ? FTopLeft.X : FTopLeft.Y;
+    int Pos = 0;
+    for (int I = 0; I < Count && Pos < Limit; ++I) {
+      if (I >= Fixed && I < Start) continue;
+      const int Size = Cols ? ColWidths(I) : RowHeights(I);
+      if (P >= Pos + Size - 2 && P <= Pos + Size + GridLineWidth + 1)
+        return {Cols ? TGridDragState::gsColSizing : TGridDragState::gsRowSizing, I, Pos};
+      Pos += Size + GridLineWidth;
+    }
+    return {};
+  };
+  if (FOptions.Has(goColSizing) && Y >= 0 && Y < FixedH) return Border(true);
+  if (FOptions.Has(goRowSizing) && X >= 0 && X < FixedW) return Border(false);
+  return {};
+}
+
 void TkpGridState::ScrollInView(int ACol, int ARow) {
   TGridCoord T = FTopLeft;
   if (ACol >= FFixedCols) {

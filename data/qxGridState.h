@@ -54,6 +54,14 @@ enum class TGridKey : std::uint8_t { Up, Down, Left, Right, PageUp, PageDown, Ho
 
 inline constexpr int GridMaxArrayEntries = 134217725;
 
+// What a press of the mouse starts.
+enum class TGridDragState : std::uint8_t { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
+struct TGridSizingInfo {
+  TGridDragState State = TGridDragState::gsNormal;
+  int Index = -1;   // the column or row being sized
+  int Start = 0;    // its left (top) pixel
+};
+
 class TkpGridState {
 public:
   TkpGridState();
@@ -136,6 +144,9 @@ public:
   TPixelRect CellBounds(int ACol, int ARow) const;
   // The cell under a client point; (-1, -1) where there is none.
   TGridCoord CellAtPoint(int X, int Y) const;
+  // Whether a point lies on a column border in the fixed rows (goColSizing) or a row border in
+  // the fixed columns (goRowSizing), within 2 pixels: the entry that border closes.
+  TGridSizingInfo CalcSizingState(int X, int Y) const;
   // Scrolls so that the cell is in view.
   void ScrollInView(int ACol, int ARow);
 

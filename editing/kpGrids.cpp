@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -85,6 +86,11 @@ void TkpInplaceEdit::focusOutEvent(QFocusEvent* Event) {
   } else {
     FGrid.SetEditorMode(false);
   }
+}
+
+void TkpInplaceEdit::mouseDoubleClickEvent(QMouseEvent* Event) {
+  QLineEdit::mouseDoubleClickEvent(Event);
+  if (Event->button() == Qt::LeftButton) FGrid.DblClick();
 }
 
 // ---- TkpCustomGrid ----------------------------------------------------------------------------------
@@ -422,9 +428,18 @@ void TkpCustomGrid::mousePressEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(Event);
   setFocus(Qt::MouseFocusReason);
   const QPoint Pt = Event->position().toPoint();
+  FDrag = FState->CalcSizingState(Pt.x(), Pt.y());
+  if (FDrag.State != TGridDragState::gsNormal) return;   // sizing a column or row
   const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
-  if (C.X < 0 || C.X < FState->FixedCols() || C.Y < FState->FixedRows()) return;
+  if (C.X < 0) return;
   const TGridOptions O = FState->Options();
+  const bool FixedCol = C.X < FState->FixedCols(), FixedRow = C.Y < FState->FixedRows();
+  if (FixedCol || FixedRow) {
+    // A fixed cell of a non-fixed row (column) picks that row (column) up.
+    if (FixedCol && !FixedRow && O.Has(goRowMoving)) FDrag = {TGridDragState::gsRowMoving, C.Y, 0};
+    else if (FixedRow && !FixedCol && O.Has(goColMoving)) FDrag = {TGridDragState::gsColMoving, C.X, 0};
+    return;
+  }
   if (O.Has(goEditing) && C.X == FState->CurrentCol() && C.Y == FState->CurrentRow()) {
     FState->SetEditorMode(true);
     UpdateEditor();
@@ -432,6 +447,46 @@ void TkpCustomGrid::mousePressEvent(QMouseEvent* Event) {
   }
   const bool Extend = (Event->modifiers() & Qt::ShiftModifier) && !O.Has(goEditing);
   FState->MoveCurrent(C.X, C.Y, !Extend, true);
+  if (!O.Has(goEditing) && O.Has(goRangeSelect)) FDrag = {TGridDragState::gsSelecting, -1, 0};
+}
+
+void TkpCustomGrid::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint Pt = Event->position().toPoint();
+  switch (FDrag.State) {
+    case TGridDragState::gsColSizing:
+      FState->SetColWidths(FDrag.Index, std::max(Pt.x() - FDrag.Start, 0));
+      break;
+    case TGridDragState::gsRowSizing:
+      FState->SetRowHeights(FDrag.Index, std::max(Pt.y() - FDrag.Start, 0));
+      break;
+    case TGridDragState::gsSelecting: {
+      const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
+      if (C.X >= FState->FixedCols() && C.Y >= FState->FixedRows() &&
+          !(C.X == FState->CurrentCol() && C.Y == FState->CurrentRow()))
+        FState->MoveCurrent(C.X, C.Y, false, true);
+      break;
+    }
+    default:
+      break;
+  }
+  Event->accept();
+}
+
+void TkpCustomGrid::mouseReleaseEvent(QMouseEvent* Event) {
+  const QPoint Pt = Event->position().toPoint();
+  const TGridSizingInfo Drag = FDrag;
+  FDrag = {};
+  const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
+  if (Drag.State == TGridDragState::gsRowMoving && C.Y >= FState->FixedRows() && C.Y != Drag.Index)
+    FState->ShiftRow(Drag.Index, C.Y);
+  else if (Drag.State == TGridDragState::gsColMoving && C.X >= FState->FixedCols() && C.X != Drag.Index)
+    FState->ShiftColumn(Drag.Index, C.X);
+  Event->accept();
+}
+
+void TkpCustomGrid::mouseDoubleClickEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton) DblClick();
+  Event->accept();
 }
 
 void TkpCustomGrid::wheelEvent(QWheelEvent* Event) {
@@ -494,4 +549,8 @@ void TkpDrawGrid::RowMoved(int FromIndex, int ToIndex) {
 
 void TkpDrawGrid::TopLeftChanged() {
   if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+void TkpDrawGrid::DblClick() {
+  if (OnDblClick) OnDblClick(this);
 }

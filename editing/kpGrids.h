@@ -35,6 +35,7 @@ protected:
   bool event(QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
 
 private:
   TkpCustomGrid& FGrid;
@@ -120,6 +121,11 @@ protected:
   void resizeEvent(QResizeEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  // A double click on the grid or its editor.
+  virtual void DblClick() {}
   void wheelEvent(QWheelEvent* Event) override;
   void scrollContentsBy(int Dx, int Dy) override;
   void focusInEvent(QFocusEvent* Event) override;
@@ -136,6 +142,7 @@ private:
   std::unique_ptr<TkpGridState> FState;
   TkpInplaceEdit* FEditor = nullptr;
   QPainter* FCanvas = nullptr;
+  TGridSizingInfo FDrag;   // what the left button is doing while held
   bool FUpdatingScrollBars = false;
   bool FEditorStoring = false;
 };
@@ -157,6 +164,7 @@ public:
   std::function<void(TkpDrawGrid* Sender, int ACol, int ARow, bool& CanSelect)> OnSelectCell;
   std::function<void(TkpDrawGrid* Sender, int ACol, int ARow, const std::string& Value)> OnSetEditText;
   std::function<void(TkpDrawGrid* Sender)> OnTopLeftChanged;
+  std::function<void(TkpDrawGrid* Sender)> OnDblClick;
 
 protected:
   void DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) override;
@@ -167,4 +175,5 @@ protected:
   void ColumnMoved(int FromIndex, int ToIndex) override;
   void RowMoved(int FromIndex, int ToIndex) override;
   void TopLeftChanged() override;
+  void DblClick() override;
 };

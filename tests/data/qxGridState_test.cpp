@@ -284,3 +284,24 @@ TEST(GridState, FocusColoursRule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridState, SizingBordersInTheFixedArea) {
+  TkpGridState G;
+  G.SetClientSize(320, 120);
+  EXPECT_EQ(G.CalcSizingState(64, 10).State, TGridDragState::gsNormal);  // without goColSizing
+  G.SetOptions(G.Options().With(goColSizing).With(goRowSizing));
+  // Column 1 spans 65..128, its border line at 129 (by hand: widths 64 plus a line of 1).
+  TGridSizingInfo S = G.CalcSizingState(129, 10);
+  EXPECT_EQ(S.State, TGridDragState::gsColSizing);
+  EXPECT_EQ(S.Index, 1);
+  EXPECT_EQ(S.Start, 65);
+  EXPECT_EQ(G.CalcSizingState(100, 10).State, TGridDragState::gsNormal);   // inside a cell
+  EXPECT_EQ(G.CalcSizingState(129, 40).State, TGridDragState::gsNormal);   // not in the fixed row
+  S = G.CalcSizingState(10, 49);  // row 1 spans 25..48
+  EXPECT_EQ(S.State, TGridDragState::gsRowSizing);
+  EXPECT_EQ(S.Index, 1);
+}
+
+}  // namespace

@@ -130,3 +130,29 @@ TEST_F(GridEditing, CellChangeAndVetoThroughTheWidget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridEditing, MouseSizesAndMovesRowsAndDoubleClicks) {
+  G.SetOptions(G.Options().Without(goEditing).With(goColSizing).With(goRowMoving));
+  for (int R = 0; R < 5; ++R) G.SetCell(1, R, "r" + std::to_string(R));
+  // Column 1's border in the fixed row, dragged 20 pixels to the right.
+  const QRect H = G.CellBounds(1, 0);
+  QTest::mousePress(G.viewport(), Qt::LeftButton, {}, QPoint(H.right() + 1, H.center().y()));
+  QMouseEvent Move(QEvent::MouseMove, QPointF(H.right() + 21, H.center().y()), G.viewport()->mapToGlobal(QPointF(H.right() + 21, H.center().y())),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(G.viewport(), &Move);
+  QTest::mouseRelease(G.viewport(), Qt::LeftButton, {}, QPoint(H.right() + 21, H.center().y()));
+  EXPECT_EQ(G.State().ColWidths(1), 84);  // by hand: 64 + 20
+  // The fixed cell of row 1 dropped on row 3: the row moves with its text.
+  QTest::mousePress(G.viewport(), Qt::LeftButton, {}, G.CellBounds(0, 1).center());
+  QTest::mouseRelease(G.viewport(), Qt::LeftButton, {}, G.CellBounds(0, 3).center());
+  EXPECT_EQ(G.GetCell(1, 1), "r2");
+  EXPECT_EQ(G.GetCell(1, 3), "r1");
+  int Doubles = 0;
+  G.OnDblClick = [&](TkpDrawGrid* Sender) { Doubles += Sender == &G; };
+  QTest::mouseDClick(G.viewport(), Qt::LeftButton, {}, G.CellBounds(2, 2).center());
+  EXPECT_EQ(Doubles, 1);
+}
+
+}  // namespace
