@@ -12,6 +12,7 @@
 #include "qxActionManager.h"
 #include "qxAnalysisActions.h"
 #include "qxApplication.h"
+#include "qxEditingActions.h"
 
 int main(int argc, char* argv[]) {
   QApplication Qt(argc, argv);
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     TqxApplication App;
     App.Version = "1.0";
     RegisterAnalysisActions(App.Actions());
+    RegisterEditingActions(App.Actions());
     App.MainWindow().showMaximized();
     std::vector<std::string> Files;
     const QStringList Args = QCoreApplication::arguments();

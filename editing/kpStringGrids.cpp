@@ -1,0 +1,119 @@
+#include "kpStringGrids.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "qxCellTextFile.h"
+
+// ---- TkpStringGrid ----------------------------------------------------------------------------------
+
+TkpStringGrid::TkpStringGrid(QWidget* Parent) : TkpDrawGrid(Parent, std::make_unique<TkpStringGridCells>()) {
+  Cells().OnCellChanged = [this](int C, int R) {
+    const QRect Rect = CellBounds(C, R);
+    if (!Rect.isEmpty()) viewport()->update(Rect);
+    // Written by code while current: the editor shows the new text.
+    if (FEditUpdate == 0 && C == CurrentCol() && R == CurrentRow()) ReloadEditor();
+  };
+}
+
+TkpStringGrid::~TkpStringGrid() { Cells().OnCellChanged = nullptr; }
+
+std::string TkpStringGrid::EditTextOf(int ACol, int ARow) {
+  std::string V = GetCell(ACol, ARow);
+  if (OnGetEditText) OnGetEditText(this, ACol, ARow, V);
+  return V;
+}
+
+void TkpStringGrid::AcceptEditText(int ACol, int ARow, const std::string& Value) {
+  if (Value != GetCell(ACol, ARow)) {
+    ++FEditUpdate;
+    try {
+      SetCell(ACol, ARow, Value);
+    } catch (...) {
+      --FEditUpdate;
+      throw;
+    }
+    --FEditUpdate;
+  }
+  if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
+}
+
+void TkpStringGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) {
+  if (DefaultDrawing && Canvas()) {
+    const std::string T = GetCell(ACol, ARow);
+    if (!T.empty())
+      Canvas()->drawText(Rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromStdString(T));
+  }
+  TkpDrawGrid::DrawCell(ACol, ARow, Rect, State);
+}
+
+// ---- TkpStringAlignGrid -------------------------------------------------------------------------------
+
+TkpStringAlignGrid::TkpStringAlignGrid(QWidget* Parent) : TkpStringGrid(Parent) {}
+
+void TkpStringAlignGrid::SetAlignment(TMyAlign Value) {
+  FAlignment = Value;
+  viewport()->update();
+}
+
+TMyAlign TkpStringAlignGrid::GetColAlignment(int Index) const {
+  auto It = FColAlignments.find(Index);
+  return It == FColAlignments.end() ? FAlignment : It->second;
+}
+
+TMyAlign TkpStringAlignGrid::GetTitleAlignment(int Index) const {
+  auto It = FTitleAlignments.find(Index);
+  return It == FTitleAlignments.end() ? FAlignment : It->second;
+}
+
+void TkpStringAlignGrid::SetColAlignment(int Index, TMyAlign Align) {
+  FColAlignments[Index] = Align;
+  viewport()->update();
+}
+
+void TkpStringAlignGrid::SetTitleAlignment(int Index, TMyAlign Align) {
+  FTitleAlignments[Index] = Align;
+  viewport()->update();
+}
+
+void TkpStringAlignGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) {
+  QPainter* P = Canvas();
+  if (OnChooseFont) OnChooseFont(this, ACol, ARow, State);
+  if (DefaultDrawing && P) {
+    const QString T = QString::fromStdString(GetCell(ACol, ARow));
+    const TMyAlign A = ARow < FixedRows() ? GetTitleAlignment(ACol) : GetColAlignment(ACol);
+    // Long texts are drawn whole and clipped to the cell.
+    const int W = QFontMetrics(P->font()).horizontalAdvance(T);
+    const int X = AlignedTextX(A, Rect.left(), Rect.left() + Rect.width(), W);
+    P->fillRect(Rect, P->brush());
+    if (!T.isEmpty())
+      P->drawText(QRect(X + 2, Rect.top() + 2, std::max(W, 1) + 4, Rect.height()),
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, T);
+  }
+  if (OnDrawCell) OnDrawCell(this, ACol, ARow, Rect, State);
+}
+
+void TkpStringAlignGrid::PaintOver(QPainter& Painter) {
+  if (!Cells().MayHoldPictures()) return;
+  Cells().ForEachPicture([&](int C, int R, TkpCellPicture& Pic) {
+    if (auto* Img = dynamic_cast<TkpCellImage*>(&Pic)) {
+      const QRect Rect = CellBounds(C, R);
+      if (!Rect.isEmpty()) Painter.drawImage(Rect.topLeft(), Img->Image);
+    }
+  });
+}
+
+void TkpStringAlignGrid::SetCellPicture(int ACol, int ARow, const QImage& Image) {
+  SetCellObject(ACol, ARow, TkpCellObject::FromPicture(std::make_unique<TkpCellImage>(Image)));
+}
+
+void TkpStringAlignGrid::DrawCellGraphic(int ACol, int ARow, const QImage& Picture) {
+  const QRect Rect = CellBounds(ACol, ARow);
+  if (Rect.isEmpty()) return;
+  if (QPainter* P = Canvas()) P->drawImage(Rect.topLeft(), Picture);
+  else viewport()->update(Rect);
+}
+
+void TkpStringAlignGrid::SaveToFile(const std::string& FileName) const { SaveCellTextFile(Cells(), FileName); }
+void TkpStringAlignGrid::LoadFromFile(const std::string& FileName) { LoadCellTextFile(Cells(), FileName); }

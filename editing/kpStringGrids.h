@@ -1,0 +1,93 @@
+#pragma once
+// String grids: TkpStringGrid shows the cells of a TkpStringGridCells (text and object per
+// cell, sparse storage: data/qxStringGridCells.h) and edits them in place; TkpStringAlignGrid,
+// the grid of the system's dialogs, aligns the texts, lets the owner choose each cell's font,
+// draws the pictures held in cells, inserts and deletes rows and columns, offers typed cells
+// and saves and loads its cells as a cell text file (data/qxCellTextFile.h).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QImage>
+
+#include "kpGrids.h"
+#include "qxStringGridCells.h"
+
+// A picture held in a cell: the grid that holds it owns it.
+class TkpCellImage : public TkpCellPicture {
+public:
+  explicit TkpCellImage(QImage AImage) : Image(std::move(AImage)) {}
+  QImage Image;
+};
+
+class TkpStringGrid : public TkpDrawGrid {
+  Q_OBJECT
+
+public:
+  explicit TkpStringGrid(QWidget* Parent = nullptr);
+  ~TkpStringGrid() override;
+
+  TkpStringGridCells& Cells() const { return static_cast<TkpStringGridCells&>(State()); }
+  std::string GetCell(int ACol, int ARow) const { return Cells().GetCell(ACol, ARow); }
+  void SetCell(int ACol, int ARow, const std::string& Text) { Cells().SetCell(ACol, ARow, Text); }
+  const TkpCellObject* GetCellObject(int ACol, int ARow) const { return Cells().GetCellObject(ACol, ARow); }
+  void SetCellObject(int ACol, int ARow, TkpCellObject Object) { Cells().SetCellObject(ACol, ARow, std::move(Object)); }
+  TkpStringGridStrings GetCols(int Index) const { return Cells().Cols(Index); }
+  TkpStringGridStrings GetRows(int Index) const { return Cells().Rows(Index); }
+
+protected:
+  std::string EditTextOf(int ACol, int ARow) override;
+  void AcceptEditText(int ACol, int ARow, const std::string& Value) override;
+  void DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) override;
+
+private:
+  int FEditUpdate = 0;
+};
+
+class TkpStringAlignGrid : public TkpStringGrid {
+  Q_OBJECT
+
+public:
+  explicit TkpStringAlignGrid(QWidget* Parent = nullptr);
+
+  TMyAlign GetAlignment() const { return FAlignment; }
+  void SetAlignment(TMyAlign Value);
+  // The alignment of the data (title) cells of column Index: its own when set, else Alignment.
+  TMyAlign GetColAlignment(int Index) const;
+  TMyAlign GetTitleAlignment(int Index) const;
+  void SetColAlignment(int Index, TMyAlign Align);
+  void SetTitleAlignment(int Index, TMyAlign Align);
+
+  // Called before a cell is drawn: the owner may set Canvas()'s font, pen and brush.
+  std::function<void(TkpStringAlignGrid* Sender, int aCol, int aRow, TGridDrawState aState)> OnChooseFont;
+
+  void DeleteRows(int Index, int Count) { Cells().DeleteRows(Index, Count); }
+  void InsertRows(int Index, int Count) { Cells().InsertRows(Index, Count); }
+  void DeleteCols(int Index, int Count) { Cells().DeleteCols(Index, Count); }
+  void InsertCols(int Index, int Count) { Cells().InsertCols(Index, Count); }
+  void ClearCells(bool IncludeFixed) { Cells().ClearCells(IncludeFixed); }
+  void FreeCellGraphics() { Cells().FreeCellGraphics(); }
+  // Puts a picture into a cell; the grid owns it from then on.
+  void SetCellPicture(int ACol, int ARow, const QImage& Image);
+  // Draws a picture with its top-left corner at the cell's, when the cell is in view.
+  void DrawCellGraphic(int ACol, int ARow, const QImage& Picture);
+
+  void SaveToFile(const std::string& FileName) const;
+  void LoadFromFile(const std::string& FileName);
+
+  double TryGetCellFloat(int ACol, int ARow, bool& Failed) const { return Cells().TryGetCellFloat(ACol, ARow, Failed); }
+  double GetCellFloat(int ACol, int ARow) const { return Cells().GetCellFloat(ACol, ARow); }
+  void SetCellFloat(int ACol, int ARow, double Value) { Cells().SetCellFloat(ACol, ARow, Value); }
+  void SetCellFloatDigits(int ACol, int ARow, double Value, int Digits) { Cells().SetCellFloatDigits(ACol, ARow, Value, Digits); }
+  void SetCellBool(int ACol, int ARow, bool Value) { Cells().SetCellBool(ACol, ARow, Value); }
+  void SetCellInt(int ACol, int ARow, int Value) { Cells().SetCellInt(ACol, ARow, Value); }
+
+protected:
+  void DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) override;
+  void PaintOver(QPainter& Painter) override;
+
+private:
+  TMyAlign FAlignment = alLeft;
+  std::map<int, TMyAlign> FColAlignments, FTitleAlignments;
+};
