@@ -15,9 +15,15 @@ void TqxWorkbookSheet::SetSelection(const TqxSheetRect& Rect) {
   if (FSelection.Bottom < FSelection.Top) std::swap(FSelection.Top, FSelection.Bottom);
 }
 
-std::string TqxWorkbookSheet::GetActiveText() const { return GetDisplayText(FSelection.Top + 1, FSelection.Left + 1); }
+std::string TqxWorkbookSheet::GetActiveText() const {
+  const TqxSheetRect S = GetSelection();
+  return GetDisplayText(S.Top + 1, S.Left + 1);
+}
 
-void TqxWorkbookSheet::SetActiveText(const std::string& Text) { WriteText(FSelection.Top + 1, FSelection.Left + 1, Text); }
+void TqxWorkbookSheet::SetActiveText(const std::string& Text) {
+  const TqxSheetRect S = GetSelection();
+  WriteText(S.Top + 1, S.Left + 1, Text);
+}
 
 void TqxWorkbookSheet::SetShowHeaders(bool Show) {
   FShowHeaders = Show;
@@ -253,13 +259,23 @@ void TqxWorkbookSheet::SetWordWrap(int Row, int Col) {
 
 void TqxWorkbookSheet::Cut() {
   Copy();
-  for (int R = FSelection.Top; R <= FSelection.Bottom; ++R)
-    for (int C = FSelection.Left; C <= FSelection.Right; ++C) Active().Erase(R, C);
-  CellsChanged({FSelection.Top, FSelection.Left, FSelection.Bottom, FSelection.Right});
+  const TqxSheetRect S = GetSelection();
+  TqxWorksheet& A = Active();
+  // Only the cells that exist: a selection may span whole columns.
+  std::vector<std::pair<int, int>> Gone;
+  for (const auto& [Key, Cell] : A.Cells())
+    if (Key.first >= S.Top && Key.first <= S.Bottom && Key.second >= S.Left && Key.second <= S.Right) Gone.push_back(Key);
+  for (const auto& [R, C] : Gone) A.Erase(R, C);
+  CellsChanged({S.Top, S.Left, S.Bottom, S.Right});
 }
 
 void TqxWorkbookSheet::Copy() {
-  WriteClipboard(WorksheetRangeText(Active(), {FSelection.Top, FSelection.Left, FSelection.Bottom, FSelection.Right}));
+  const TqxSheetRect S = GetSelection();
+  const TqxWorksheet& A = Active();
+  // Bounded by the used area, so a whole-column selection copies only what is there.
+  const int Bottom = std::min(S.Bottom, std::max(S.Top, A.UsedRowCount() - 1));
+  const int Right = std::min(S.Right, std::max(S.Left, A.UsedColCount() - 1));
+  WriteClipboard(WorksheetRangeText(A, {S.Top, S.Left, Bottom, Right}));
 }
 
 void TqxWorkbookSheet::CopyAll() {
@@ -272,7 +288,8 @@ void TqxWorkbookSheet::CopyAll() {
 }
 
 void TqxWorkbookSheet::Paste() {
-  const TqxCellRange R = PasteWorksheetText(Active(), FSelection.Top, FSelection.Left, ReadClipboard());
+  const TqxSheetRect S = GetSelection();
+  const TqxCellRange R = PasteWorksheetText(Active(), S.Top, S.Left, ReadClipboard());
   CellsChanged(R);
 }
 
