@@ -3,7 +3,68 @@
 #include "foDataSet_LeituraDeArquivos.h"
 #include "qxActionManager.h"
 #include "qxApplication.h"
+#include "qxFiveNumberSummary.h"
+#include "qxMatrix.h"
+#include "qxObjectNodes.h"
 #include "qxPrompts.h"
+#include "qxVec.h"
+#include "SpreadSheetBook.h"
+
+namespace {
+
+// The node objects of the tree's selection, in selection order.
+std::vector<TObjectNode*> EditingActionsSelected() {
+  std::vector<TObjectNode*> Nodes;
+  if (TqxActionManager* M = ActionManager())
+    M->ForEachSelected([&](QTreeWidgetItem* Item) {
+      if (TObjectNode* Node = NodeOf(Item)) Nodes.push_back(Node);
+    });
+  return Nodes;
+}
+
+}  // namespace
+
+TSpreadSheetBook* InsertSheetBook() {
+  auto* Book = new TSpreadSheetBook;  // owned by its window from here on
+  Book->Show(1);
+  return Book;
+}
+
+TSpreadSheetBook* ViewSelectionAsSheet() {
+  TSpreadSheetBook* Book = InsertSheetBook();
+  bool First = true;
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    const TqxMatrix* M = Node->AsMatrix();
+    if (!M) continue;
+    if (First)
+      Book->GetActiveSheet().SetCaption(M->GetName());
+    else
+      Book->AddSheet(M->GetName());
+    First = false;
+    M->ShowInBook(*Book);
+    Book->GetActiveSheet().SetShowHeaders(true);
+  }
+  Book->SetCaption("Matrizes/Conjuntos de Dados");
+  return Book;
+}
+
+TSpreadSheetBook* FiveNumberSummarySheet() {
+  TSpreadSheetBook* Book = InsertSheetBook();
+  TBaseSheet& S = Book->GetActiveSheet();
+  TBookUpdateGuard Update(*Book);
+  for (int I = 0; I < 5; ++I) S.WriteTextBold(I + 2, 1, true, FiveNumberLabels[I]);
+  int Position = 0;
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    const TqxDFVec* V = Node->AsVector();
+    if (!V) continue;
+    ++Position;
+    S.WriteTextBoldCentered(1, Position + 1, true, FiveNumberHeading(*V, Position));
+    const std::array<double, 5> Q = FiveNumberSummary(*V);
+    const auto Column = TqxDFVec::CreateFromArray(std::vector<double>(Q.begin(), Q.end()));
+    S.WriteVectorInColumn(*Column, Position + 1, 2, 3);
+  }
+  return Book;
+}
 
 void ImportText(int Mode) {
   TqxApplication* App = ApplicationModule();
@@ -17,4 +78,7 @@ void ImportText(int Mode) {
 void RegisterEditingActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnArquivo_Importar_TF", [] { ImportText(0); });
   Manager.RegisterHandler("actnArquivo_Importar_TNF", [] { ImportText(1); });
+  Manager.RegisterHandler("actnArquivo_InserePlan", [] { InsertSheetBook(); });
+  Manager.RegisterHandler(qxop::ViewSelectionAsSheet, [] { ViewSelectionAsSheet(); });
+  Manager.RegisterHandler(qxop::FiveNumberSummary, [] { FiveNumberSummarySheet(); });
 }

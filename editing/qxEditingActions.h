@@ -2,11 +2,24 @@
 // The actions of the data-editing library, registered with the action manager by the program at
 // start-up.
 class TqxActionManager;
+class TSpreadSheetBook;
 
-// "actnArquivo_Importar_TF" and "actnArquivo_Importar_TNF": ImportText in mode 0 and mode 1.
+// "actnArquivo_Importar_TF" and "actnArquivo_Importar_TNF": ImportText in mode 0 and mode 1;
+// "actnArquivo_InserePlan", "ViewSelectionAsSheet" and "FiveNumberSummary": the sheet books below.
 void RegisterEditingActions(TqxActionManager& Manager);
 
 // Asks for a text file (title " Importar Texto Formatado" in mode 0, " Importar Arquivo Texto"
 // in mode 1; filter "Arquivos Texto (*.txt)|*.txt"; starting in LastDir) and shows the text
 // import dialog on it modally in Mode. A cancelled choice opens nothing.
 void ImportText(int Mode);
+
+// A new empty spreadsheet book shown as an MDI child (its window owns it).
+TSpreadSheetBook* InsertSheetBook();
+// A new book, shown as an MDI child: the selected data sets and matrices in selection order, one
+// sheet each named after it (the first names the book's first sheet), headers shown; the book's
+// caption "Matrizes/Conjuntos de Dados".
+TSpreadSheetBook* ViewSelectionAsSheet();
+// A new book, shown as an MDI child: bold labels "Mínimo" .. "Máximo" in rows 2 to 6 of column 1;
+// for each selected vector in order, from column 2, its heading bold and centred in row 1 and its
+// five-number summary with 3 decimals below (missing results leave their cells empty).
+TSpreadSheetBook* FiveNumberSummarySheet();
