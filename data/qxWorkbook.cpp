@@ -85,6 +85,51 @@ void TqxWorksheet::Clear() {
   FMerges.clear();
 }
 
+namespace {
+// The cells of Cells moved by Shift (a function of the old key giving the new key, or a row of
+// -1 to drop the cell).
+template <class TShift>
+void WorkbookShiftCells(std::map<std::pair<int, int>, TqxCell>& Cells, TShift Shift) {
+  std::map<std::pair<int, int>, TqxCell> Out;
+  for (auto& [Key, Cell] : Cells) {
+    const std::pair<int, int> K = Shift(Key);
+    if (K.first >= 0 && K.first < qxWorkbookMaxRows && K.second >= 0 && K.second < qxWorkbookMaxCols)
+      Out.emplace(K, std::move(Cell));
+  }
+  Cells.swap(Out);
+}
+}  // namespace
+
+void TqxWorksheet::InsertRow(int Row) {
+  WorkbookShiftCells(FCells, [Row](std::pair<int, int> K) {
+    if (K.first >= Row) ++K.first;
+    return K;
+  });
+}
+
+void TqxWorksheet::DeleteRow(int Row) {
+  WorkbookShiftCells(FCells, [Row](std::pair<int, int> K) {
+    if (K.first == Row) return std::pair<int, int>{-1, -1};
+    if (K.first > Row) --K.first;
+    return K;
+  });
+}
+
+void TqxWorksheet::InsertCol(int Col) {
+  WorkbookShiftCells(FCells, [Col](std::pair<int, int> K) {
+    if (K.second >= Col) ++K.second;
+    return K;
+  });
+}
+
+void TqxWorksheet::DeleteCol(int Col) {
+  WorkbookShiftCells(FCells, [Col](std::pair<int, int> K) {
+    if (K.second == Col) return std::pair<int, int>{-1, -1};
+    if (K.second > Col) --K.second;
+    return K;
+  });
+}
+
 int TqxWorksheet::UsedRowCount() const { return FCells.empty() ? 0 : FCells.rbegin()->first.first + 1; }
 
 int TqxWorksheet::UsedColCount() const {

@@ -81,6 +81,13 @@ public:
   bool Empty() const { return FCells.empty(); }
   std::size_t CellCount() const { return FCells.size(); }
 
+  // Whole rows or columns inserted or deleted at Index: the cells past it shift down or right
+  // (up or left); cells shifted past the sheet's end are dropped. Merges, widths and heights stay.
+  void InsertRow(int Row);
+  void DeleteRow(int Row);
+  void InsertCol(int Col);
+  void DeleteCol(int Col);
+
   // One past the last row / column that holds a cell (0 for an empty sheet).
   int UsedRowCount() const;
   int UsedColCount() const;

@@ -9,6 +9,11 @@
 #include "qxPrompts.h"
 #include "qxVec.h"
 #include "SpreadSheetBook.h"
+#include "foDataSet_Editor.h"
+#include "qxDataSet.h"
+#include "qxWinUtils.h"
+
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -23,6 +28,29 @@ std::vector<TObjectNode*> EditingActionsSelected() {
 }
 
 }  // namespace
+
+TfoDataSet_Editor* NewDataSet() {
+  TqxApplication* App = ApplicationModule();
+  if (!App) return nullptr;
+  auto D = std::make_unique<TqxDataSet>("SemNome");
+  TqxDataSet* Raw = D.get();
+  App->AddObject(std::move(D));
+  return OpenDataSetEditor(*Raw, false);
+}
+
+void EditDataSets() {
+  TqxActionManager* M = ActionManager();
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    TqxDataSet* D = Node->AsDataSet();
+    if (!D || (M && M->CheckLocked(*D))) continue;
+    if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxMatrix*>(D)))) {
+      W->show();
+      W->raise();
+      continue;
+    }
+    OpenDataSetEditor(*D, false);
+  }
+}
 
 TSpreadSheetBook* InsertSheetBook() {
   auto* Book = new TSpreadSheetBook;  // owned by its window from here on
@@ -79,6 +107,8 @@ void RegisterEditingActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnArquivo_Importar_TF", [] { ImportText(0); });
   Manager.RegisterHandler("actnArquivo_Importar_TNF", [] { ImportText(1); });
   Manager.RegisterHandler("actnArquivo_InserePlan", [] { InsertSheetBook(); });
+  Manager.RegisterHandler("actnArquivo_NovoDS", [] { NewDataSet(); });
+  Manager.RegisterHandler(qxop::EditDataSets, [] { EditDataSets(); });
   Manager.RegisterHandler(qxop::ViewSelectionAsSheet, [] { ViewSelectionAsSheet(); });
   Manager.RegisterHandler(qxop::FiveNumberSummary, [] { FiveNumberSummarySheet(); });
 }

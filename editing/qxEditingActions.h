@@ -3,9 +3,11 @@
 // start-up.
 class TqxActionManager;
 class TSpreadSheetBook;
+class TfoDataSet_Editor;
 
 // "actnArquivo_Importar_TF" and "actnArquivo_Importar_TNF": ImportText in mode 0 and mode 1;
-// "actnArquivo_InserePlan", "ViewSelectionAsSheet" and "FiveNumberSummary": the sheet books below.
+// "actnArquivo_InserePlan", "ViewSelectionAsSheet" and "FiveNumberSummary": the sheet books below;
+// "actnArquivo_NovoDS" and "EditDataSets": the data-set editor.
 void RegisterEditingActions(TqxActionManager& Manager);
 
 // Asks for a text file (title " Importar Texto Formatado" in mode 0, " Importar Arquivo Texto"
@@ -23,3 +25,9 @@ TSpreadSheetBook* ViewSelectionAsSheet();
 // for each selected vector in order, from column 2, its heading bold and centred in row 1 and its
 // five-number summary with 3 decimals below (missing results leave their cells empty).
 TSpreadSheetBook* FiveNumberSummarySheet();
+
+// Registers a new empty data set "SemNome" and opens it in the data-set editor as an MDI child.
+TfoDataSet_Editor* NewDataSet();
+// For each selected data set: refused with the lock message when locked; the window that shows
+// it brought up when there is one; else a new editor as an MDI child.
+void EditDataSets();

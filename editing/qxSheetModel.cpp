@@ -66,6 +66,7 @@ QVariant TqxSheetModel::data(const QModelIndex& Index, int Role) const {
 
 bool TqxSheetModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
   if (FReadOnly || Role != Qt::EditRole || !Index.isValid() || FBook.SheetCount() == 0) return false;
+  if (CanEdit && !CanEdit(Index.row(), Index.column())) return false;
   TqxWorksheet& S = FBook.Sheet(FBook.ActiveSheet());
   const std::string Text = Value.toString().toStdString();
   const int R = Index.row(), C = Index.column();
@@ -84,13 +85,14 @@ bool TqxSheetModel::setData(const QModelIndex& Index, const QVariant& Value, int
     S.SetText(R, C, Text);
   }
   CellsChanged({R, C, R, C});
+  if (OnEdited) OnEdited(R, C);
   return true;
 }
 
 Qt::ItemFlags TqxSheetModel::flags(const QModelIndex& Index) const {
   if (!Index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags F = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (!FReadOnly) F |= Qt::ItemIsEditable;
+  if (!FReadOnly && (!CanEdit || CanEdit(Index.row(), Index.column()))) F |= Qt::ItemIsEditable;
   return F;
 }
 

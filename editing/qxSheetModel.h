@@ -4,6 +4,8 @@
 // alignment; typed texts that read as numbers become numbers (their number format kept), others
 // texts, and an empty text empties the cell. Rows and columns reach past the used area so that
 // new cells can be typed, and grow as cells are written further out.
+#include <functional>
+
 #include <QAbstractTableModel>
 
 #include "qxWorkbook.h"
@@ -19,6 +21,11 @@ public:
   Qt::ItemFlags flags(const QModelIndex& Index) const override;
   // Columns "A", "B", ..., "AA"; rows "1", "2", ...
   QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+
+  // Whether cell (Row, Col) (0-based) may be typed into (all may without it), and what follows
+  // a typed cell.
+  std::function<bool(int Row, int Col)> CanEdit;
+  std::function<void(int Row, int Col)> OnEdited;
 
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   bool ReadOnly() const { return FReadOnly; }
