@@ -32,6 +32,7 @@
 
 #include "Principal.h"
 #include "SpreadSheetBook.h"
+#include "foDataSetCol.h"
 #include "qxApplication.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
@@ -336,7 +337,13 @@ void TfoDataSet_Editor::EditAttributes() {
       if (!T.empty()) F->AddLevel(T);
     }
   }
-  WriteCell(0, Col, HeaderOf(*C));
+  // Modal, a child of the editor (hidden on close, freed with it), levels read-only; its column
+  // is in the private structure, so it neither locks nor notifies.
+  TfoDataSetCol_Base* D = TfoDataSetCol_Base::Create(*C, true, false, false, this);
+  if (D->result() == QDialog::Accepted) {
+    WriteCell(0, Col, HeaderOf(*C));
+    Changed();
+  }
 }
 
 void TfoDataSet_Editor::RemoveVariable() {

@@ -10,6 +10,8 @@
 #include "qxVec.h"
 #include "SpreadSheetBook.h"
 #include "foDataSet_Editor.h"
+#include "foDataSetCol.h"
+#include "qxDataSetCol.h"
 #include "qxDataSet.h"
 #include "qxWinUtils.h"
 
@@ -50,6 +52,21 @@ void EditDataSets() {
     }
     OpenDataSetEditor(*D, false);
   }
+}
+
+void EditColumn() {
+  const std::vector<TObjectNode*> Nodes = EditingActionsSelected();
+  if (Nodes.empty()) return;
+  TqxDataSetCol* C = Nodes.front()->AsColumn();
+  if (!C) return;
+  TqxActionManager* M = ActionManager();
+  if (C->GetDataSet() && M && M->CheckLocked(*C->GetDataSet())) return;
+  if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(C))) {
+    W->show();
+    W->raise();
+    return;
+  }
+  TfoDataSetCol_Base::Create(*C, false, true, true);
 }
 
 TSpreadSheetBook* InsertSheetBook() {
@@ -109,6 +126,7 @@ void RegisterEditingActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnArquivo_InserePlan", [] { InsertSheetBook(); });
   Manager.RegisterHandler("actnArquivo_NovoDS", [] { NewDataSet(); });
   Manager.RegisterHandler(qxop::EditDataSets, [] { EditDataSets(); });
+  Manager.RegisterHandler(qxop::EditColumn, [] { EditColumn(); });
   Manager.RegisterHandler(qxop::ViewSelectionAsSheet, [] { ViewSelectionAsSheet(); });
   Manager.RegisterHandler(qxop::FiveNumberSummary, [] { FiveNumberSummarySheet(); });
 }

@@ -7,7 +7,7 @@ class TfoDataSet_Editor;
 
 // "actnArquivo_Importar_TF" and "actnArquivo_Importar_TNF": ImportText in mode 0 and mode 1;
 // "actnArquivo_InserePlan", "ViewSelectionAsSheet" and "FiveNumberSummary": the sheet books below;
-// "actnArquivo_NovoDS" and "EditDataSets": the data-set editor.
+// "actnArquivo_NovoDS" and "EditDataSets": the data-set editor; "EditColumn": a column dialog.
 void RegisterEditingActions(TqxActionManager& Manager);
 
 // Asks for a text file (title " Importar Texto Formatado" in mode 0, " Importar Arquivo Texto"
@@ -31,3 +31,6 @@ TfoDataSet_Editor* NewDataSet();
 // For each selected data set: refused with the lock message when locked; the window that shows
 // it brought up when there is one; else a new editor as an MDI child.
 void EditDataSets();
+// The first selected column: refused when its data set is locked; the window that shows it
+// brought up when there is one; else its attribute dialog (not modal, freed on close).
+void EditColumn();

@@ -12,7 +12,9 @@
 
 #include "../app/AppTestSupport.h"
 #include "EditingTestSupport.h"
+#include "foDataSetCol.h"
 #include "foDataSet_Editor.h"
+#include "kpStringGrids.h"
 #include "qxActionManager.h"
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
@@ -113,7 +115,18 @@ TEST_F(DataSetEditor, QualitativeFactorTakesTheTypedLevelsInOrder) {
   Type(2, 3, "A");
   Type(3, 3, "B");
   Editor->SetActiveCell(0, 3);
+  std::vector<std::string> Shown;
+  bool ReadOnly = false;
+  qxfix::OnNextModal([&](QDialog& Dlg) {
+    auto* F = dynamic_cast<TfoDataSetCol_Factor*>(&Dlg);
+    ASSERT_NE(F, nullptr);
+    for (int R = 1; R < F->sgNiveis->RowCount(); ++R) Shown.push_back(F->sgNiveis->GetCell(1, R));
+    ReadOnly = !F->sgNiveis->Options().Has(goEditing);
+    Dlg.reject();
+  });
   Editor->CreateVariable(3);
+  EXPECT_EQ(Shown, (std::vector<std::string>{"B", "A"}));
+  EXPECT_TRUE(ReadOnly);
   ASSERT_EQ(Editor->Structure().Count(), 3);
   const auto* F = dynamic_cast<const TqxFactor*>(Editor->Structure().GetCol(3));
   ASSERT_NE(F, nullptr);
@@ -123,6 +136,7 @@ TEST_F(DataSetEditor, QualitativeFactorTakesTheTypedLevelsInOrder) {
   EXPECT_EQ(Cell(0, 3), F->GetName() + " (Qualitativa)");
   // Menu tag 2 is a quantitative factor, tag 4 an ordered one, tag 1 numeric.
   Editor->SetActiveCell(0, 4);
+  qxfix::OnNextModal([](QDialog& Dlg) { Dlg.reject(); });
   Editor->CreateVariable(1);
   EXPECT_EQ(Editor->Structure().GetCol(4)->GetKind(), ckNumeric);
   EXPECT_EQ(Cell(0, 4), Editor->Structure().GetCol(4)->GetName() + " (Numérica)");
