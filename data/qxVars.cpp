@@ -202,9 +202,13 @@ void TqxTabVar::MakeUniqueName(std::string& Name) const {
 }
 
 std::string TqxTabVar::RenameObject(TqxMatrix& Obj, std::string_view NewName) {
+  Obj.SetName(RenameHeld(&Obj, NewName));
+  return Obj.GetName();
+}
+
+std::string TqxTabVar::RenameHeld(const T_NRC_InterfacedObject* Held, std::string_view NewName) {
   std::string Base = TrimBlanks(NewName);
   if (!IsValidDottedName(Base)) Base = MakeIdentifier(Base);
-  const T_NRC_InterfacedObject* Held = &Obj;
   TqxVariable* Own = nullptr;
   for (const auto& V : FItems)
     if (V->Obj() == Held) Own = V.get();
@@ -219,8 +223,7 @@ std::string TqxTabVar::RenameObject(TqxMatrix& Obj, std::string_view NewName) {
   if (Own)
     for (int n = 1; TakenByOther(Name); ++n) Name = Base + IntegerToStr(n);
   if (Own) Own->Name = Name;
-  Obj.SetName(Name);
-  return Obj.GetName();
+  return Name;
 }
 
 int TqxTabVar::Append(std::unique_ptr<TqxVariable> Var) {

@@ -20,6 +20,7 @@
 #include "HTMLHelpViewer.h"
 #include "Principal.h"
 #include "SysUtilsEx.h"
+#include "foMatriz_Editor.h"
 #include "kpStringGrids.h"
 #include "qxApplication.h"
 #include "qxDataSet.h"
@@ -252,6 +253,9 @@ TfoDataSetCol_Factor::TfoDataSetCol_Factor(TqxDataSetCol& Column, QWidget* Paren
   });
   connect(BtnDef, &QPushButton::clicked, this, [this] { DefineClick(); });
   connect(btnElim, &QPushButton::clicked, this, [this] { DropClick(); });
+  connect(BtnVer, &QPushButton::clicked, this, [this] {
+    if (TqxGeneral* M = Factor().GetContrMatrix()) OpenMatrixEditor(*M, false, 0);
+  });
 }
 
 TfoDataSetCol_Factor::~TfoDataSetCol_Factor() = default;
@@ -317,7 +321,7 @@ void TfoDataSetCol_Factor::ContrChanged() {
 
 void TfoDataSetCol_Factor::DefineClick() {
   const auto& Choose = ChooseContrastMatrix();
-  const TqxMatrix* M = Choose ? Choose() : nullptr;
+  const TqxMatrix* M = Choose ? Choose() : ChooseMatrix();
   if (!M) return;
   TqxFactor& F = Factor();
   switch (OfferUserContrasts(F, *M)) {

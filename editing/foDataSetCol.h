@@ -93,8 +93,8 @@ public:
   void ApplyColumn() override;
   void SetLevelsEditable(bool Value);
 
-  // How "Definir Contraste..." picks a matrix (the object chooser of the matrix dialogs); null:
-  // nothing picked.
+  // How "Definir Contraste..." picks a matrix; unset: the object chooser of the matrix dialogs
+  // (ChooseMatrix). A null answer picks nothing.
   static std::function<const TqxMatrix*()>& ChooseContrastMatrix();
 
   void ContrChanged();

@@ -11,6 +11,7 @@
 #include "SpreadSheetBook.h"
 #include "foDataSet_Editor.h"
 #include "foDataSetCol.h"
+#include "foMatriz_Editor.h"
 #include "qxDataSetCol.h"
 #include "qxDataSet.h"
 #include "qxWinUtils.h"
@@ -51,6 +52,32 @@ void EditDataSets() {
       continue;
     }
     OpenDataSetEditor(*D, false);
+  }
+}
+
+void EditMatrices() {
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    TqxMatrix* M = Node->AsMatrix();
+    if (!M || Node->AsDataSet()) continue;
+    if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxMatrix*>(M)))) {
+      W->show();
+      W->raise();
+      continue;
+    }
+    OpenMatrixEditor(*M, false, 1);
+  }
+}
+
+void EditVectors() {
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    TqxDFVec* V = Node->AsVector();
+    if (!V) continue;
+    if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxVec*>(V)))) {
+      W->show();
+      W->raise();
+      continue;
+    }
+    OpenVectorEditor(*V, false, 1);
   }
 }
 
@@ -127,6 +154,16 @@ void RegisterEditingActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnArquivo_NovoDS", [] { NewDataSet(); });
   Manager.RegisterHandler(qxop::EditDataSets, [] { EditDataSets(); });
   Manager.RegisterHandler(qxop::EditColumn, [] { EditColumn(); });
+  Manager.RegisterHandler(qxop::EditMatrices, [] { EditMatrices(); });
+  Manager.RegisterHandler(qxop::EditVectors, [] { EditVectors(); });
+  Manager.RegisterHandler("actnArquivo_NovaMatriz", [] {
+    TfoMatriz_Opcoes D(1);
+    D.exec();
+  });
+  Manager.RegisterHandler("actnArquivo_NovoVetor", [] {
+    TfoVetor_Opcoes D(1);
+    D.exec();
+  });
   Manager.RegisterHandler(qxop::ViewSelectionAsSheet, [] { ViewSelectionAsSheet(); });
   Manager.RegisterHandler(qxop::FiveNumberSummary, [] { FiveNumberSummarySheet(); });
 }

@@ -7,7 +7,9 @@ class TfoDataSet_Editor;
 
 // "actnArquivo_Importar_TF" and "actnArquivo_Importar_TNF": ImportText in mode 0 and mode 1;
 // "actnArquivo_InserePlan", "ViewSelectionAsSheet" and "FiveNumberSummary": the sheet books below;
-// "actnArquivo_NovoDS" and "EditDataSets": the data-set editor; "EditColumn": a column dialog.
+// "actnArquivo_NovoDS" and "EditDataSets": the data-set editor; "EditColumn": a column dialog;
+// "actnArquivo_NovaMatriz", "actnArquivo_NovoVetor", "EditMatrices", "EditVectors": the creation
+// dialogs (modal; their editors as MDI children) and the editors.
 void RegisterEditingActions(TqxActionManager& Manager);
 
 // Asks for a text file (title " Importar Texto Formatado" in mode 0, " Importar Arquivo Texto"
@@ -34,3 +36,7 @@ void EditDataSets();
 // The first selected column: refused when its data set is locked; the window that shows it
 // brought up when there is one; else its attribute dialog (not modal, freed on close).
 void EditColumn();
+// For each selected matrix (or vector): the window that shows it brought up, else its editor as
+// an MDI child.
+void EditMatrices();
+void EditVectors();
