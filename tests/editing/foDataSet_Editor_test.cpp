@@ -275,3 +275,41 @@ TEST_F(DataSetEditor, WindowFitsTheScreen) {
   EXPECT_LE(Editor->minimumSizeHint().height(), 720);
   Editor->close();
 }
+
+TEST_F(DataSetEditor, InsertRowAndRemoveVariable) {
+  Open();
+  Editor->SetActiveCell(2, 1);
+  Editor->InsertRow();
+  EXPECT_EQ(Cell(2, 1), "");
+  EXPECT_EQ(Cell(3, 1), "-");  // the old row 2 moved down
+  EXPECT_EQ(Cell(4, 0), "4");  // renumbered
+  // "Voce tem certeza ?" answered No changes nothing; Yes removes the column.
+  Editor->SetActiveCell(1, 1);
+  Prompt.Answers = {false, true};
+  Editor->RemoveVariable();
+  EXPECT_EQ(Editor->Structure().Count(), 2);
+  Editor->RemoveVariable();
+  EXPECT_EQ(Editor->Structure().Count(), 1);
+  EXPECT_EQ(Cell(0, 1), "A (Qualitativa)");
+  EXPECT_EQ(Prompt.Questions.back(), "Voce tem certeza ?");
+  Prompt.ThreeWay = {TqxAnswer::No};
+  Editor->close();
+}
+
+TEST_F(DataSetEditor, EditColumnActionOpensTheColumnDialogOnce) {
+  QTreeWidgetItem* DI = App->FindNode(static_cast<const TqxMatrix*>(D));
+  ASSERT_NE(DI, nullptr);
+  ASSERT_GE(DI->childCount(), 2);
+  Select({DI->child(1)});
+  App->Actions().Execute(qxop::EditColumn);
+  QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(D->GetCol(2)));
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->windowTitle(), " Editar Atributos: D.A");
+  EXPECT_TRUE(D->IsLocked());
+  App->Actions().Execute(qxop::EditColumn);  // locked: refused with the lock message
+  ASSERT_FALSE(Notices.Notices().empty());
+  EXPECT_NE(Notices.Notices().back().Text.find("bloqueado"), std::string::npos);
+  W->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(D->IsLocked());
+}

@@ -216,3 +216,41 @@ TEST_F(MatrixEditors, ActionsAreEnabled) {
                          qxop::EditColumn, qxop::EditDataSets, "actnArquivo_NovoDS"})
     EXPECT_TRUE(App->Actions().IsAvailable(Op)) << Op;
 }
+
+TEST_F(MatrixEditors, EveryNewDialogFitsTheScreen) {
+  auto M = std::make_unique<TqxGeneral>(3, 3);
+  auto V = TqxDFVec::CreateFromArray({1, 2, 3});
+  std::vector<std::unique_ptr<QWidget>> Dialogs;
+  Dialogs.push_back(std::make_unique<TfoMatriz_Editor>(*M, false));
+  Dialogs.push_back(std::make_unique<TfoVetor_Editor>(*V, false));
+  Dialogs.push_back(std::make_unique<TfoMatriz_Opcoes>(0));
+  Dialogs.push_back(std::make_unique<TfoVetor_Opcoes>(0));
+  Dialogs.push_back(std::make_unique<TfoGeral_EscolherObjeto>(std::vector<int>{1, 2}));
+  for (const auto& D : Dialogs) {
+    EXPECT_LE(D->minimumSizeHint().width(), 1280) << D->objectName().toStdString();
+    EXPECT_LE(D->minimumSizeHint().height(), 720) << D->objectName().toStdString();
+    if (auto* E = dynamic_cast<TfoMatriz_Editor*>(D.get())) E->Modified = false;
+    if (auto* E = dynamic_cast<TfoVetor_Editor*>(D.get())) E->Modified = false;
+  }
+}
+
+TEST_F(MatrixEditors, VectorEditorWritesBackAndRenames) {
+  auto V = TqxDFVec::CreateFromArray({1, 2, 3});
+  V->Name = "v";
+  TqxDFVec* Raw = V.get();
+  App->AddObject(std::move(V));
+  TfoVetor_Editor* E = OpenVectorEditor(*Raw, false, 1);
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->GridVetor->GetCell(1, 0), " 3 Elems.");
+  EXPECT_EQ(E->GridVetor->GetCell(1, 2), "2");
+  E->GridVetor->SetCell(1, 2, "abc");
+  E->edNome->setText("w");
+  E->Modified = true;
+  E->close();
+  Flush();
+  EXPECT_EQ(Raw->Get(2), MissValue);
+  EXPECT_EQ(Raw->Name, "w");
+  int I = -1;
+  ASSERT_TRUE(App->NameTable().Find("w", I));
+  EXPECT_EQ(App->NameTable().VarByIndex(I).AsVector(), Raw);
+}
