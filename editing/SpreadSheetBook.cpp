@@ -266,11 +266,12 @@ bool TSpreadSheetBookFrame::DestroyOnClose() const { return FDestroyItem->isChec
 bool TSpreadSheetBookFrame::StayOnTop() const { return FTopItem->isChecked(); }
 
 void TSpreadSheetBookFrame::ToggleStayOnTop() {
-  if (auto* Form = dynamic_cast<TSpreadSheetBookForm*>(window())) {
-    Form->ApplyStayOnTop(FTopItem->isChecked());
-    return;
-  }
-  // Inside an MDI area the window is the main window: nothing of its own to keep on top.
+  // The book's window, also inside an MDI area (where window() is the main window).
+  for (QWidget* W = parentWidget(); W; W = W->parentWidget())
+    if (auto* Form = dynamic_cast<TSpreadSheetBookForm*>(W)) {
+      Form->ApplyStayOnTop(FTopItem->isChecked());
+      return;
+    }
 }
 
 void TSpreadSheetBookFrame::AddSheet(const std::string& Caption) {
@@ -342,10 +343,14 @@ void TSpreadSheetBookForm::ApplyStayOnTop(bool OnTop) {
     if (OnTop) Sub->raise();
     if (!FTopConnected && Sub->mdiArea()) {
       FTopConnected = true;
-      // Another subwindow activated: this one comes back above it while the item is checked.
+      // Another subwindow activated: this one comes back above it while the item is checked,
+      // once the area has finished raising the activated one.
       connect(Sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* Active) {
         QMdiSubWindow* Mine = SubWindow();
-        if (Mine && Active != Mine && FFrame->StayOnTop()) Mine->raise();
+        if (Mine && Active != Mine && FFrame->StayOnTop())
+          QMetaObject::invokeMethod(this, [this] {
+            if (QMdiSubWindow* S = SubWindow(); S && FFrame->StayOnTop()) S->raise();
+          }, Qt::QueuedConnection);
       });
     }
     return;

@@ -1,6 +1,8 @@
 // The actions that open spreadsheet books: an empty book, the selection as sheets and the
 // five-number summary of vectors.
+#include <QAction>
 #include <QFont>
+#include <QMenu>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -105,4 +107,21 @@ TEST_F(SheetActions, FiveNumberSummaryOfTwoVectors) {
     EXPECT_EQ(S.GetDisplayText(I + 2, 2), First[I]);
     EXPECT_EQ(S.GetDisplayText(I + 2, 3), Second[I]);
   }
+}
+
+TEST_F(SheetActions, StayOnTopKeepsAnMdiBookAbove) {
+  App->Actions().Execute("actnArquivo_InserePlan");
+  ASSERT_EQ(Books().size(), 1u);
+  TSpreadSheetBookForm* F = Books()[0];
+  for (QAction* A : F->Frame().Menu().actions())
+    if (A->text() == "Sempre no &Topo") A->trigger();
+  QMdiArea& Area = App->MainWindow().MdiArea();
+  auto* Other = new QWidget;
+  QMdiSubWindow* Sub = Area.addSubWindow(Other);
+  Sub->show();
+  Area.setActiveSubWindow(Sub);
+  QCoreApplication::processEvents();
+  const auto Order = Area.subWindowList(QMdiArea::StackingOrder);
+  ASSERT_FALSE(Order.isEmpty());
+  EXPECT_EQ(Order.last(), F->SubWindow());
 }
