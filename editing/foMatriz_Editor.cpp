@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,6 +77,35 @@ void MatrizEditorShow(QDialog* D, int FormStyle, const QSize& Size) {
 
 bool TqxMatrixEditorGrid::SelectCell(int ACol, int ARow) {
   return CanSelect(ACol, ARow) && TkpStringAlignGrid::SelectCell(ACol, ARow);
+}
+
+TkpInplaceEdit* TqxMatrixEditorGrid::CreateEditor() {
+  TkpInplaceEdit* E = TkpStringAlignGrid::CreateEditor();
+  if (E) E->installEventFilter(this);
+  return E;
+}
+
+bool TqxMatrixEditorGrid::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress && EditorMode()) {
+    auto* K = static_cast<QKeyEvent*>(Event);
+    if (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter) {
+      HandleGridKey(K);  // ends the editing, keeping the text typed
+      MoveAfterEnter();
+      return true;
+    }
+  }
+  return TkpStringAlignGrid::eventFilter(Watched, Event);
+}
+
+void TqxMatrixEditorGrid::MoveAfterEnter() {
+  int C = CurrentCol() + 1, R = CurrentRow();
+  if (C >= ColCount() || !CanSelect(C, R)) {
+    C = FixedCols() > 0 ? FixedCols() : 1;
+    ++R;
+  }
+  if (R >= RowCount() || C >= ColCount()) return;
+  SetCurrentRow(R);
+  SetCurrentCol(C);
 }
 
 // ---- TfoMatriz_Editor --------------------------------------------------------------------------
@@ -284,7 +314,7 @@ TfoVetor_Editor::TfoVetor_Editor(TqxDFVec& Vector, bool New, QWidget* Parent)
   OKBtn->setObjectName("OKBtn");
   btnAjuda = new QPushButton(QString::fromUtf8("A&juda"), this);
   btnAjuda->setObjectName("btnAjuda");
-  GridVetor = new TkpStringAlignGrid(this);
+  GridVetor = new TqxMatrixEditorGrid(this);
   GridVetor->setObjectName("GridVetor");
   GridVetor->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing});
   auto* Top = new QHBoxLayout;

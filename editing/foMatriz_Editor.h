@@ -19,16 +19,21 @@ class TqxDFVec;
 class TqxMatrix;
 class TkpEdit;
 
-// The matrix editor's grid: the cells above the diagonal of a symmetric or triangular matrix
-// cannot be selected.
+// The editors' grid: Enter on a cell being edited ends the editing and moves to the next
+// column, from the last column to column 1 of the next row, and does nothing on the last cell;
+// the cells above the diagonal of a symmetric or triangular matrix cannot be selected.
 class TqxMatrixEditorGrid : public TkpStringAlignGrid {
 public:
   using TkpStringAlignGrid::TkpStringAlignGrid;
   bool UpperLocked = false;
   bool CanSelect(int ACol, int ARow) const { return !(UpperLocked && ARow >= 1 && ACol >= 1 && ARow < ACol); }
+  // The move of Enter from the current cell (nothing from the last cell).
+  void MoveAfterEnter();
 
 protected:
   bool SelectCell(int ACol, int ARow) override;
+  TkpInplaceEdit* CreateEditor() override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
 class TfoMatriz_Editor : public QDialog {
@@ -80,7 +85,7 @@ public:
   QLineEdit* edNome;
   QPushButton* OKBtn;
   QPushButton* btnAjuda;
-  TkpStringAlignGrid* GridVetor;
+  TqxMatrixEditorGrid* GridVetor;
 
 protected:
   void closeEvent(QCloseEvent* Event) override;

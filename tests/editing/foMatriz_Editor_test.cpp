@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
@@ -253,4 +254,41 @@ TEST_F(MatrixEditors, VectorEditorWritesBackAndRenames) {
   int I = -1;
   ASSERT_TRUE(App->NameTable().Find("w", I));
   EXPECT_EQ(App->NameTable().VarByIndex(I).AsVector(), Raw);
+}
+
+TEST_F(MatrixEditors, EnterMovesAlongTheRows) {
+  auto T = std::make_unique<TqxTriangular>(2);
+  TfoMatriz_Editor E(*T, false);
+  TqxMatrixEditorGrid& G = *E.Grid;
+  struct Case { int Col, Row, NextCol, NextRow; } Cases[] = {
+      {1, 1, 1, 2},  // (2, 1) lies above the diagonal: on to the next row
+      {1, 2, 2, 2},
+      {2, 2, 2, 2},  // the last cell: no move
+  };
+  for (const Case& C : Cases) {
+    G.SetCurrentRow(C.Row);
+    G.SetCurrentCol(C.Col);
+    G.MoveAfterEnter();
+    EXPECT_EQ(G.CurrentCol(), C.NextCol) << C.Col << "," << C.Row;
+    EXPECT_EQ(G.CurrentRow(), C.NextRow) << C.Col << "," << C.Row;
+  }
+  E.Modified = false;
+}
+
+TEST_F(MatrixEditors, TypingThenEnterStoresAndMoves) {
+  auto M = std::make_unique<TqxGeneral>(2, 2);
+  TfoMatriz_Editor E(*M, false);
+  E.show();
+  TqxMatrixEditorGrid& G = *E.Grid;
+  G.setFocus();
+  G.SetCurrentRow(1);
+  G.SetCurrentCol(1);
+  QTest::keyClick(&G, Qt::Key_5);
+  ASSERT_NE(G.InplaceEditor(), nullptr);
+  QTest::keyClick(G.InplaceEditor(), Qt::Key_Return);
+  EXPECT_EQ(G.GetCell(1, 1), "5");
+  EXPECT_EQ(G.CurrentCol(), 2);
+  EXPECT_EQ(G.CurrentRow(), 1);
+  EXPECT_TRUE(E.Modified);
+  E.Modified = false;
 }
