@@ -120,21 +120,25 @@ TSpreadSheetBook* ViewSelectionAsSheet() {
   return Book;
 }
 
-TSpreadSheetBook* FiveNumberSummarySheet() {
-  TSpreadSheetBook* Book = InsertSheetBook();
-  TBaseSheet& S = Book->GetActiveSheet();
-  TBookUpdateGuard Update(*Book);
+void WriteFiveNumberSummary(TBaseSheet& S, const std::vector<const TqxVec*>& Vectors) {
   for (int I = 0; I < 5; ++I) S.WriteTextBold(I + 2, 1, true, FiveNumberLabels[I]);
   int Position = 0;
-  for (TObjectNode* Node : EditingActionsSelected()) {
-    const TqxDFVec* V = Node->AsVector();
-    if (!V) continue;
+  for (const TqxVec* V : Vectors) {
     ++Position;
     S.WriteTextBoldCentered(1, Position + 1, true, FiveNumberHeading(*V, Position));
     const std::array<double, 5> Q = FiveNumberSummary(*V);
     const auto Column = TqxDFVec::CreateFromArray(std::vector<double>(Q.begin(), Q.end()));
     S.WriteVectorInColumn(*Column, Position + 1, 2, 3);
   }
+}
+
+TSpreadSheetBook* FiveNumberSummarySheet() {
+  TSpreadSheetBook* Book = InsertSheetBook();
+  std::vector<const TqxVec*> Vectors;
+  for (TObjectNode* Node : EditingActionsSelected())
+    if (const TqxDFVec* V = Node->AsVector()) Vectors.push_back(V);
+  TBookUpdateGuard Update(*Book);
+  WriteFiveNumberSummary(Book->GetActiveSheet(), Vectors);
   return Book;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The actions of the data-editing library, registered with the action manager by the program at
 // start-up.
+#include <vector>
+
 class TqxActionManager;
+class TBaseSheet;
+class TqxVec;
 class TSpreadSheetBook;
 class TfoDataSet_Editor;
 
@@ -40,3 +44,6 @@ void EditColumn();
 // an MDI child.
 void EditMatrices();
 void EditVectors();
+// The summary itself: labels in column 1, then each vector in order from column 2, headed by its
+// name or "Vet" + its position when it has none.
+void WriteFiveNumberSummary(TBaseSheet& Sheet, const std::vector<const TqxVec*>& Vectors);

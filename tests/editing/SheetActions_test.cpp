@@ -125,3 +125,16 @@ TEST_F(SheetActions, StayOnTopKeepsAnMdiBookAbove) {
   ASSERT_FALSE(Order.isEmpty());
   EXPECT_EQ(Order.last(), F->SubWindow());
 }
+
+TEST_F(SheetActions, UnnamedVectorIsHeadedByItsPosition) {
+  TSpreadSheetBook B;
+  const auto A = TqxDFVec::CreateFromArray({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  A->Name = "V";
+  const auto U = TqxDFVec::CreateFromArray({9, 2, 7, 4, 5, 4});  // no name
+  WriteFiveNumberSummary(B.GetActiveSheet(), {A.get(), U.get()});
+  EXPECT_EQ(B.GetActiveSheet().GetText(1, 2), "V");
+  EXPECT_EQ(B.GetActiveSheet().GetText(1, 3), "Vet2");
+  // R: quantile(c(9, 2, 7, 4, 5, 4), type = 2)
+  const char* Second[] = {"2.000", "4.000", "4.500", "7.000", "9.000"};
+  for (int I = 0; I < 5; ++I) EXPECT_EQ(B.GetActiveSheet().GetDisplayText(I + 2, 3), Second[I]);
+}
