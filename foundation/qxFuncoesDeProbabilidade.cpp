@@ -6,6 +6,7 @@
 
 #include "qxConstTypes.h"
 #include "qxGlib.h"
+#include "qxMath.h"
 
 namespace {
 
@@ -33,15 +34,123 @@ double Miss(std::uint16_t& Status, std::uint16_t Code) {
   return MissValue;
 }
 
-// ln Gamma(X) for X > 0, to a few ulps. The scalar log-gamma series carries about 2e-11 of absolute
-// error, which the exponent of every tail below passes on as relative error and a complement near 1
-// magnifies further (an F p-value off in its ninth digit). The reentrant form leaves the global
-// signgam alone. Not positive, or no finite result: MissValue, as the series gives.
+// ln Gamma(X) for X > 0, to a few ulps (the public LnGamma). The old series carried about 2e-11
+// of absolute error, which the exponent of every tail below passed on as relative error.
 double LnGammaOf(double X) {
   if (!(X > 0.0) || !std::isfinite(X)) return MissValue;
+  return LnGamma(X);
+}
+
+// ---- Extended-precision pieces of the exact tails --------------------------------------------
+// A tail is a prefactor exp(E) times a continued fraction or series. E is a sum of terms of the
+// size of the parameters times a log; formed in long double (64-bit mantissa) it keeps its error
+// a thousand times below the last bit of the double result for parameters up to about 1e6.
+
+constexpr long double LnSqrt2Pi = 0.918938533204672741780329736405617639861L;
+constexpr int MaxFractionSteps = 20000;
+
+long double LnGammaL(long double X) {
   int Sign = 0;
-  const double Result = lgamma_r(X, &Sign);
-  return std::isfinite(Result) ? Result : MissValue;
+  return lgammal_r(X, &Sign);
+}
+
+// Stirling's remainder ln Gamma(Z) - ((Z - 1/2) ln Z - Z + ln sqrt(2 pi)), Z > 0.
+long double StirlingRest(long double Z) {
+  if (Z < 20.0L) return LnGammaL(Z) - ((Z - 0.5L) * std::log(Z) - Z + LnSqrt2Pi);
+  // Asymptotic series; the first term left out is below 1e-21 at Z = 20.
+  const long double R = 1.0L / Z, R2 = R * R;
+  return R * (1.0L / 12.0L -
+              R2 * (1.0L / 360.0L -
+                    R2 * (1.0L / 1260.0L -
+                          R2 * (1.0L / 1680.0L - R2 * (1.0L / 1188.0L - R2 * (691.0L / 360360.0L - R2 / 156.0L))))));
+}
+
+// -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
+// A ln A cancel.
+long double LnInvBeta(double A, double B) {
+  const long double Sa = std::min(A, B), Lb = std::max(A, B), C = Sa + Lb;
+  if (Sa >= 20.0L)
+    return Sa * std::log(C / Sa) + Lb * std::log(C / Lb) + 0.5L * std::log(Sa / C * Lb) - LnSqrt2Pi -
+           StirlingRest(Sa) - StirlingRest(Lb) + StirlingRest(C);
+  if (Lb >= 20.0L)  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) directly
+    return (Lb - 0.5L) * std::log1p(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
+           LnGammaL(Sa);
+  return LnGammaL(C) - LnGammaL(Sa) - LnGammaL(Lb);
+}
+
+// The continued fraction of I_x(a, b) (modified Lentz): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H.
+// Fast for x below about (a + 1) / (a + b + 2). False when it does not settle.
+bool BetaFraction(double A, double B, double X, double& H) {
+  constexpr double Tiny = 1e-300;
+  const double Qab = A + B, Qap = A + 1.0, Qam = A - 1.0;
+  double C = 1.0, D = 1.0 - Qab * X / Qap;
+  if (std::fabs(D) < Tiny) D = Tiny;
+  D = 1.0 / D;
+  H = D;
+  for (int M = 1; M <= MaxFractionSteps; ++M) {
+    const double M2 = 2.0 * M;
+    double Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
+    D = 1.0 + Aa * D;
+    if (std::fabs(D) < Tiny) D = Tiny;
+    C = 1.0 + Aa / C;
+    if (std::fabs(C) < Tiny) C = Tiny;
+    D = 1.0 / D;
+    H *= D * C;
+    Aa = -(A + M) * (Qab + M) * X / ((A + M2) * (Qap + M2));
+    D = 1.0 + Aa * D;
+    if (std::fabs(D) < Tiny) D = Tiny;
+    C = 1.0 + Aa / C;
+    if (std::fabs(C) < Tiny) C = Tiny;
+    D = 1.0 / D;
+    const double Del = D * C;
+    H *= Del;
+    if (std::fabs(Del - 1.0) <= 2.0 * DBL_EPSILON) return std::isfinite(H);
+  }
+  return false;
+}
+
+// One tail of the beta distribution computed directly; the other is its complement. X and
+// Y = 1 - X are each given to full precision, with their logs (callers form them without
+// cancellation: the t and F variables come as ratios). LnInvB = -ln B(A, B).
+struct TBetaTail {
+  long double Direct = 0.0L;  // the tail computed without cancellation
+  bool LowerIsDirect = true;  // which one it is
+  bool Converged = false;
+};
+
+TBetaTail BetaTail(double A, double B, double X, double Y, long double LnX, long double LnY, long double LnInvB) {
+  TBetaTail T;
+  T.LowerIsDirect = X * (A + B + 2.0) < A + 1.0;
+  double H = 0.0;
+  T.Converged = T.LowerIsDirect ? BetaFraction(A, B, X, H) : BetaFraction(B, A, Y, H);
+  if (!T.Converged || !(H > 0.0)) {
+    T.Converged = false;
+    return T;
+  }
+  const long double E = A * LnX + B * LnY + LnInvB + std::log(static_cast<long double>(H));
+  T.Direct = std::exp(E) / (T.LowerIsDirect ? A : B);
+  if (T.Direct > 1.0L) T.Direct = 1.0L;
+  return T;
+}
+
+// The tail asked for from a direct tail; Status 2005 where it is 1 minus a value near 1.
+double TailFrom(const TBetaTail& T, bool Upper, std::uint16_t& Status) {
+  if (T.LowerIsDirect != Upper) return static_cast<double>(T.Direct);
+  const double R = static_cast<double>(1.0L - T.Direct);
+  if (R < 0.1) Status = qxpsComplementLoss;
+  return R;
+}
+
+// Peizer-Pratt normal approximation of the beta tail (about 6 digits): the fallback where the
+// continued fraction does not settle.
+double PeizerPrattBeta(double X, double A, double B, TqxTail Upper) {
+  const double N = A + B - 1.0;
+  const double Ga = PeizerPrattG((A - 0.5) / (N * X));
+  const double Gb = PeizerPrattG((B - 0.5) / (N * (1.0 - X)));
+  const double Z = std::sqrt((1.0 + (1.0 - X) * Ga + X * Gb) / ((N + 0.1666666667) * X * (1.0 - X))) *
+                   (X * (N + 0.33333333333 + 0.02 * (1.0 / A + 1.0 / B + 1.0 / (A + B))) - A + 0.33333333333 -
+                    0.02 / A - 0.01 / (A + B));
+  return NormalProb(Z, Upper);
 }
 
 }  // namespace
@@ -138,13 +247,17 @@ double PeizerPrattG(double X) {
   return 2.0 * S;
 }
 
-double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
+namespace {
+
+// P(A, X) or Q(A, X) with ln Gamma(A) in extended precision: the series for the lower tail below
+// max(1, A), the continued fraction for the upper tail above; the other tail is the complement.
+double GammaTail(double X, double A, long double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  const double G = A * std::log(X) - X - LnGammaA;
+  const long double G = A * std::log(static_cast<long double>(X)) - X - LnGammaA;
   double Result;
   if (X > 1.0 && X >= A) {
     // Continued fraction for the upper tail.
@@ -177,9 +290,9 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
       C += 1.0;
       K += 1.0;
     }
-    const double Q = std::exp(std::log(Estimate) + G);
-    if (!IsUpper(Upper) && Q > 0.9) Status = qxpsComplementLoss;
-    Result = IsUpper(Upper) ? Q : 1.0 - Q;
+    const long double Q = std::exp(std::log(static_cast<long double>(Estimate)) + G);
+    if (!IsUpper(Upper) && Q > 0.9L) Status = qxpsComplementLoss;
+    Result = static_cast<double>(IsUpper(Upper) ? Q : 1.0L - Q);
   } else {
     // Series for the lower tail.
     double Term = 1.0, Sum = 1.0, C = A + 1.0;
@@ -189,12 +302,18 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
       Sum += Term;
       C += 1.0;
     }
-    const double P = Sum * std::exp(G) / A;
-    if (IsUpper(Upper) && P > 0.9) Status = qxpsComplementLoss;
-    Result = IsUpper(Upper) ? 1.0 - P : P;
+    const long double P = std::exp(std::log(static_cast<long double>(Sum)) + G) / A;
+    if (IsUpper(Upper) && P > 0.9L) Status = qxpsComplementLoss;
+    Result = static_cast<double>(IsUpper(Upper) ? 1.0L - P : P);
   }
   if (!std::isfinite(Result)) return Miss(Status, qxpsNoConvergence);
   return Result;
+}
+
+}  // namespace
+
+double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
+  return GammaTail(X, A, LnGammaA, Upper, Status);
 }
 
 double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
@@ -202,20 +321,20 @@ double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   if (!(DF > 0.0) || !std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
-  double Result;
-  if (DF <= 1000.0) {
-    Result = IncompleteGammaProb(X / 2.0, DF / 2.0, LnGammaOf(DF / 2.0), Upper, Status);
-    if (Result == MissValue) return Result;
-  } else if (X >= 1.0) {
-    const double G = PeizerPrattG((DF - 1.0) / X);
-    const double Z = (X - DF + 0.66666666667 - 0.08 / DF) * std::sqrt((1.0 + G) / (2.0 * X));
-    Result = NormalProb(Z, Upper);
-    Status = qxpsNormalApprox;
-    if (Result == MissValue) return Miss(Status, qxpsNoConvergence);
-  } else {
-    Result = IsUpper(Upper) ? 1.0 : 0.0;
+  // The series and the continued fraction converge to double precision at any degrees of
+  // freedom a double run reaches; the normal approximation stays only as the fallback.
+  const double Result = GammaTail(X / 2.0, DF / 2.0, LnGammaL(DF / 2.0L), Upper, Status);
+  if (Status != qxpsNoConvergence) return Result;
+  if (X < 1.0) {
+    Status = qxpsOk;
+    return IsUpper(Upper) ? 1.0 : 0.0;
   }
-  return SnapToInteger(Result);
+  const double G = PeizerPrattG((DF - 1.0) / X);
+  const double Z = (X - DF + 0.66666666667 - 0.08 / DF) * std::sqrt((1.0 + G) / (2.0 * X));
+  const double Approx = NormalProb(Z, Upper);
+  Status = qxpsNormalApprox;
+  if (Approx == MissValue) return Miss(Status, qxpsNoConvergence);
+  return Approx;
 }
 
 double IncompleteBetaSeries(double X, double A, double B, double LnA1, double LnB1, double LnAB, TqxTail Upper) {
@@ -265,46 +384,14 @@ double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Stat
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
-  double Result;
-  const double Spread = std::log(A + B) * (A + B - 0.5) - std::log(B) * (B - 0.5) - std::log(A) * (A - 0.5);
-  if ((A < 30.0 && B > 500.0) || (A > 500.0 && B < 30.0)) {
-    // Chi-square approximation for one small and one large shape.
-    const double S = std::min(A, B), L = std::max(A, B);
-    const double V = A < B ? X / (2.0 - X) : (1.0 - X) / (1.0 + X);
-    const double M = S / 2.0 + L - 0.5;
-    const double T = 2.0 * M * V;
-    const bool Side = IsUpper(Upper) == (A < B);
-    std::uint16_t ChiStatus = 0;
-    const double C = ChiSqrProb(2.0 * T, 2.0 * S, TailOf(Side), ChiStatus);
-    if (C == MissValue) return Miss(Status, qxpsNoConvergence);
-    const double Correction = std::exp(S * std::log(T) - T - LnGammaOf(S)) *
-                              (2.0 * T * T - (S - 1.0) * T - (S * S - 1.0)) / (24.0 * M * M);
-    Result = Side ? C - Correction : C + Correction;
-    Status = ChiStatus != 0 ? qxpsChiSqrApproxStatus : qxpsChiSqrApprox;
-  } else if (A <= 500.0 && B <= 500.0 && Spread <= 175.0) {
-    if (std::fabs(A * X * (1.0 - B) / (A + 1.0)) < 1e-10) {
-      const double T = std::exp(A * std::log(X) + LnGammaOf(A + B + 1.0) - LnGammaOf(A + 1.0) - LnGammaOf(B + 1.0) -
-                                std::log(A / B + 1.0));
-      Result = IsUpper(Upper) ? 1.0 - T : T;
-    } else {
-      const double La = LnGammaOf(A + 1.0), Lb = LnGammaOf(B + 1.0);
-      Result = IncompleteBetaSeries(X, A, B, La, Lb, LnGammaOf(A + B) - La - Lb, Upper);
-      if (Result == MissValue) return Miss(Status, qxpsNoConvergence);
-      if (IsUpper(Upper) != (X > 0.5) && Result <= 0.1) Status = qxpsComplementLoss;
-    }
-  } else {
-    // Peizer-Pratt normal approximation.
-    const double N = A + B - 1.0;
-    const double Ga = PeizerPrattG((A - 0.5) / (N * X));
-    const double Gb = PeizerPrattG((B - 0.5) / (N * (1.0 - X)));
-    const double Z = std::sqrt((1.0 + (1.0 - X) * Ga + X * Gb) / ((N + 0.1666666667) * X * (1.0 - X))) *
-                     (X * (N + 0.33333333333 + 0.02 * (1.0 / A + 1.0 / B + 1.0 / (A + B))) - A + 0.33333333333 -
-                      0.02 / A - 0.01 / (A + B));
-    Result = NormalProb(Z, Upper);
-    Status = qxpsNormalApprox;
-  }
+  const long double Xl = X;
+  const TBetaTail T = BetaTail(A, B, X, 1.0 - X, std::log(Xl), std::log1p(-Xl), LnInvBeta(A, B));
+  if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+  if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
+  const double Result = PeizerPrattBeta(X, A, B, Upper);
+  Status = qxpsNormalApprox;
   if (!std::isfinite(Result) || Result == MissValue) return Miss(Status, qxpsNoConvergence);
-  return SnapToInteger(Result);
+  return Result;
 }
 
 double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
@@ -312,47 +399,99 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (std::isnan(NumDF) || std::isnan(DenDF)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
-  double Result;
   if (NumDF > 0.0 && DenDF > 0.0) {
-    if (DenDF <= NumDF * X)
-      Result = BetaProb(DenDF / (DenDF + NumDF * X), DenDF / 2.0, NumDF / 2.0, Flip(Upper), Status);
-    else
-      Result = BetaProb(1.0 / (DenDF / (NumDF * X) + 1.0), NumDF / 2.0, DenDF / 2.0, Upper, Status);
-  } else if (NumDF > 0.0) {
-    Result = ChiSqrProb(NumDF * X, NumDF, Upper, Status);
-  } else if (DenDF > 0.0) {
-    Result = ChiSqrProb(DenDF / X, DenDF, Flip(Upper), Status);
-  } else {
-    Result = IsUpper(Upper) == (X >= 1.0) ? 0.0 : 1.0;
+    if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
+    if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
+    // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
+    const long double R = static_cast<long double>(NumDF) * X / DenDF;
+    const double A = NumDF / 2.0, B = DenDF / 2.0;
+    const TBetaTail T = BetaTail(A, B, static_cast<double>(R / (1.0L + R)), static_cast<double>(1.0L / (1.0L + R)),
+                                 -std::log1p(1.0L / R), -std::log1p(R), LnInvBeta(A, B));
+    if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+    if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
+    const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
+    Status = qxpsNormalApprox;
+    if (!std::isfinite(Result) || Result == MissValue) return Miss(Status, qxpsNoConvergence);
+    return Result;
   }
-  if (Result == MissValue) return Result;
-  return SnapToInteger(Result);
+  if (NumDF > 0.0) return ChiSqrProb(NumDF * X, NumDF, Upper, Status);
+  if (DenDF > 0.0) return ChiSqrProb(DenDF / X, DenDF, Flip(Upper), Status);
+  return IsUpper(Upper) == (X >= 1.0) ? 0.0 : 1.0;
 }
+
+namespace {
+
+// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 through the beta variable
+// t^2 / (DF + t^2) with shapes 1/2 and DF/2. LnInvB = -ln B(1/2, DF/2). False: no convergence.
+struct TTTails {
+  double Outer = 0.0, Inner = 0.0;
+  bool OuterIsComplement = false, InnerIsComplement = false;
+};
+
+bool TTails(double T, double DF, long double LnInvB, TTTails& R) {
+  if (T == 0.0) {
+    R = {1.0, 0.0, false, false};
+    return true;
+  }
+  if (!std::isfinite(T)) {
+    R = {0.0, 1.0, false, false};
+    return true;
+  }
+  const long double T2 = static_cast<long double>(T) * T;
+  const TBetaTail B = BetaTail(0.5, DF / 2.0, static_cast<double>(T2 / (DF + T2)), static_cast<double>(DF / (DF + T2)),
+                               -std::log1p(DF / T2), -std::log1p(T2 / DF), LnInvB);
+  if (!B.Converged) return false;
+  const double D = static_cast<double>(B.Direct), C = static_cast<double>(1.0L - B.Direct);
+  if (B.LowerIsDirect)
+    R = {C, D, true, false};
+  else
+    R = {D, C, false, true};
+  return true;
+}
+
+}  // namespace
 
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(T) || std::isnan(DF)) return Miss(Status, qxpsOutsideSupport);
   const bool One = OneSided == TqxSides::OneSided;
   const bool Up = IsUpper(Upper);
-  double Result;
   if (DF > 0.0) {
-    const bool U = Up == (T >= 0.0 || !One);
-    const double G = FDistProb(T * T, 1.0, DF, TailOf(U), Status);
-    if (G == MissValue) return G;
-    if (!One)
-      Result = G;
-    else
-      Result = Up == (T >= 0.0) ? G / 2.0 : G / 2.0 + 0.5;
-  } else {
-    const double H = NormalProb(T, TailOf((One && Up) || (T >= 0.0 && !One)));
-    if (H == MissValue) return Miss(Status, qxpsNoConvergence);
-    if (One)
-      Result = H;
-    else
-      Result = Up ? 2.0 * H : 1.0 - 2.0 * H;
-    if (!One && !Up && H > 0.45) Status = qxpsTNormalTail;
+    if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
+    TTTails R;
+    if (TTails(T, DF, LnInvBeta(0.5, DF / 2.0), R)) {
+      double Result;
+      bool Complement;
+      if (!One) {
+        Result = Up ? R.Outer : R.Inner;
+        Complement = Up ? R.OuterIsComplement : R.InnerIsComplement;
+      } else if (Up == (T >= 0.0)) {
+        Result = R.Outer / 2.0;  // the far side of t
+        Complement = R.OuterIsComplement;
+      } else {
+        Result = 0.5 + R.Inner / 2.0;  // the near side: at least 1/2
+        Complement = false;
+      }
+      if (Complement && Result < 0.1) Status = qxpsComplementLoss;
+      return Result;
+    }
+    // The fraction did not settle (only at degrees of freedom beyond any data set): the
+    // normal approximation of the beta tail.
+    const double G = PeizerPrattBeta(T * T / (DF + T * T), 0.5, DF / 2.0, TailOf(!(!One && !Up)));
+    Status = qxpsNormalApprox;
+    if (!std::isfinite(G) || G == MissValue) return Miss(Status, qxpsNoConvergence);
+    if (!One) return G;
+    return Up == (T >= 0.0) ? G / 2.0 : 1.0 - G / 2.0;
   }
-  return SnapToInteger(Result);
+  double Result;
+  const double H = NormalProb(T, TailOf((One && Up) || (T >= 0.0 && !One)));
+  if (H == MissValue) return Miss(Status, qxpsNoConvergence);
+  if (One)
+    Result = H;
+  else
+    Result = Up ? 2.0 * H : 1.0 - 2.0 * H;
+  if (!One && !Up && H > 0.45) Status = qxpsTNormalTail;
+  return Result;
 }
 
 double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status) {
@@ -564,7 +703,41 @@ double BracketedRoot(const TqxRootTarget& F, const TqxRootContext& Context, TqxT
 
 namespace {
 
-double NormalQuantileTarget(const TqxRootContext& C, TqxTail Upper, double X) { return C[0] - NormalProb(X, Upper); }
+// Lower-tail standard normal quantile of P in (0, 1): Wichura's AS 241 (PPND16), relative error
+// about 1e-16 over the whole range. Q = min(P, 1 - P) is passed as well, exact where P is near 1.
+double Ppnd16(double P, double Q) {
+  const double Dq = P - 0.5;
+  if (std::fabs(Dq) <= 0.425) {
+    const double R = 0.180625 - Dq * Dq;
+    return Dq *
+           (((((((2.5090809287301226727e+3 * R + 3.3430575583588128105e+4) * R + 6.7265770927008700853e+4) * R +
+                4.5921953931549871457e+4) * R + 1.3731693765509461125e+4) * R + 1.9715909503065514427e+3) * R +
+             1.3314166789178437745e+2) * R + 3.3871328727963666080e+0) /
+           (((((((5.2264952788528545610e+3 * R + 2.8729085735721942674e+4) * R + 3.9307895800092710610e+4) * R +
+                2.1213794301586595867e+4) * R + 5.3941960214247511077e+3) * R + 6.8718700749205790830e+2) * R +
+             4.2313330701600911252e+1) * R + 1.0);
+  }
+  double R = std::sqrt(-std::log(Q));
+  double X;
+  if (R <= 5.0) {
+    R -= 1.6;
+    X = (((((((7.74545014278341407640e-4 * R + 2.27238449892691845833e-2) * R + 2.41780725177450611770e-1) * R +
+             1.27045825245236838258e+0) * R + 3.64784832476320460504e+0) * R + 5.76949722146069140550e+0) * R +
+          4.63033784615654529590e+0) * R + 1.42343711074968357734e+0) /
+        (((((((1.05075007164441684324e-9 * R + 5.47593808499534494600e-4) * R + 1.51986665636164571966e-2) * R +
+             1.48103976427480074590e-1) * R + 6.89767334985100004550e-1) * R + 1.67638483018380384940e+0) * R +
+          2.05319162663775882187e+0) * R + 1.0);
+  } else {
+    R -= 5.0;
+    X = (((((((2.01033439929228813265e-7 * R + 2.71155556874348757815e-5) * R + 1.24266094738807843860e-3) * R +
+             2.65321895265761230930e-2) * R + 2.96560571828504891230e-1) * R + 1.78482653991729133580e+0) * R +
+          5.46378491116411436990e+0) * R + 6.65790464350110377720e+0) /
+        (((((((2.04426310338993978564e-15 * R + 1.42151175831644588870e-7) * R + 1.84631831751005468180e-5) * R +
+             7.86869131145613259100e-4) * R + 1.48753612908506148525e-2) * R + 1.36929880922735805310e-1) * R +
+          5.99832206555887937690e-1) * R + 1.0);
+  }
+  return Dq < 0.0 ? -X : X;
+}
 
 }  // namespace
 
@@ -574,38 +747,11 @@ double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status
     Status = qxpsBadProbability;
     return 0.0;
   }
-  const double Q = P > 0.5 ? 1.0 - P : P;
-  // sqrt(-2 ln q) equals sqrt(ln(1/q^2)) but does not overflow for tiny q.
-  const double T = std::sqrt(-2.0 * std::log(Q));
-  const double X0 = T - (2.30753 + 0.27061 * T) / (1.0 + 0.99229 * T + 0.04481 * T * T);
-  double Lo = X0 - 0.003, Hi = X0 + 0.003;
-  if ((P > 0.5) == IsUpper(Upper)) {
-    Lo = -(X0 + 0.003);
-    Hi = -(X0 - 0.003);
-  }
-  TqxRootContext Ctx{};
-  Ctx[0] = P;
-  const double Width = Hi - Lo;
-  for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
-    std::int32_t RootStatus = 0;
-    const double X = BracketedRoot(NormalQuantileTarget, Ctx, Upper, Lo, Hi,
-                                   AbsTolerance(Tol, X0, Lo, Hi), RootStatus);
-    if (RootStatus == qxRootFound) return X;
-    if (RootStatus == qxRootIterationLimit) return X;
-    // The start value missed (only far in the tails): widen towards the root.
-    const bool FIncreasing = IsUpper(Upper);  // P - upper tail rises with x
-    const bool RootAbove = (RootStatus < 0) == FIncreasing;
-    const double Shift = Width * std::ldexp(1.0, Move);
-    if (RootAbove) {
-      Lo = Hi;
-      Hi += Shift;
-    } else {
-      Hi = Lo;
-      Lo -= Shift;
-    }
-  }
-  Status = qxpsNoConvergence;
-  return 0.0;
+  // AS 241 is right to about 1e-16 relative, below any tolerance a caller can ask of a double:
+  // Tol bounds the error and needs no iteration.
+  (void)Tol;
+  const double X = Ppnd16(P, P > 0.5 ? 1.0 - P : P);
+  return IsUpper(Upper) ? -X : X;
 }
 
 namespace {
@@ -862,6 +1008,10 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
   return X;
 }
 
+namespace {
+bool FastTQuantile(double P, double DF, bool Up, bool One, double& T);
+}  // namespace
+
 double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   const bool Up = IsUpper(Upper);
@@ -871,6 +1021,11 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
     return Miss(Status, qxpsBadProbability);
   }
   if (NumDF <= 0.0 && DenDF <= 0.0) return 1.0;
+  // One numerator degree of freedom: the square of the two-sided t quantile.
+  if (NumDF == 1.0) {
+    double T = 0.0;
+    if (FastTQuantile(P, DenDF, Up, false, T)) return T * T;
+  }
   if (NumDF <= 0.0) {
     const double C = ChiSqrQuantile(P, DenDF, Tol, Flip(Upper), Status);
     if (C == MissValue || C <= 0.0) return C == MissValue ? C : Miss(Status, qxpsFBetaAtEnd);
@@ -912,12 +1067,108 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   return Result;
 }
 
+namespace {
+
+// t >= 0 with P(|T| > t) = W (Outer) or P(|T| <= t) = W (Inner), 0 < W <= 1/2, DF >= 1: Hill's
+// closed-form start (Algorithm 396, CACM 1970), then second-order Newton steps on the exact
+// two-sided tail and the density. The tail values keep a bracket around the root; false when a
+// step leaves it, the density underflows or the steps do not settle (the caller then searches).
+bool TwoSidedT(double W, bool Outer, double DF, double& T) {
+  constexpr double Pi = 3.14159265358979323846;
+  const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
+  double Start;
+  if (DF == 1.0) {
+    Start = 1.0 / std::tan(Pi * P / 2.0);
+  } else if (DF == 2.0) {
+    Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
+  } else {
+    const double A = 1.0 / (DF - 0.5);
+    const double B = 48.0 / (A * A);
+    double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
+    const double D = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
+    double Y = std::pow(D * P, 2.0 / DF);
+    if (Y > 0.05 + A || !(Y > 0.0)) {
+      // Expansion about the normal deviate.
+      const double X = Ppnd16(P / 2.0, P / 2.0);
+      Y = X * X;
+      if (DF < 5.0) C += 0.3 * (DF - 4.5) * (X + 0.6);
+      C = (((0.05 * D * X - 5.0) * X - 7.0) * X - 2.0) * X + B + C;
+      Y = (((((0.4 * Y + 6.3) * Y + 36.0) * Y + 94.5) / C - Y - 3.0) / B + 1.0) * X;
+      Y = std::expm1(A * Y * Y);
+    } else {
+      Y = ((1.0 / (((DF + 6.0) / (DF * Y) - 0.089 * D - 0.822) * (DF + 2.0) * 3.0) + 0.5 / (DF + 4.0)) * Y - 1.0) *
+              (DF + 1.0) / (DF + 2.0) +
+          1.0 / Y;
+    }
+    Start = std::sqrt(DF * Y);
+  }
+  if (!(Start > 0.0) || !std::isfinite(Start)) return false;
+  const long double LnInvB = LnInvBeta(0.5, DF / 2.0);
+  const long double LnDensity0 = LnInvB - 0.5L * std::log(static_cast<long double>(DF));
+  double Lo = 0.0, Hi = HUGE_VAL, X = Start;
+  for (int Step = 0; Step < 50; ++Step) {
+    TTTails R;
+    if (!TTails(X, DF, LnInvB, R)) return false;
+    const double Diff = Outer ? R.Outer - W : W - R.Inner;  // > 0: X lies below the root
+    if (Diff == 0.0) {
+      T = X;
+      return true;
+    }
+    (Diff > 0.0 ? Lo : Hi) = X;
+    const long double X2 = static_cast<long double>(X) * X;
+    const long double F = std::exp(LnDensity0 - (DF + 1.0L) / 2.0L * std::log1p(X2 / DF));
+    if (!(F > 0.0L) || !std::isfinite(F)) return false;
+    const long double U = Diff / (2.0L * F);
+    const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
+    const double Next = X + Delta;
+    if (std::fabs(Delta) <= 1e-13 * X) {
+      T = Next > Lo && Next < Hi ? Next : X;
+      return true;
+    }
+    if (!(Next > Lo && Next < Hi)) return false;
+    X = Next;
+  }
+  return false;
+}
+
+// The fast t quantile for DF >= 1: one-sided P with Upper (or not), or two-sided. False where the
+// bracketed search must answer (P at or beyond the ends, or TwoSidedT gave up).
+bool FastTQuantile(double P, double DF, bool Up, bool One, double& T) {
+  if (!(DF >= 1.0) || !std::isfinite(DF) || !(P > 0.0 && P < 1.0)) return false;
+  double Out;      // P(|T| > |t|)
+  double In;       // P(|T| <= |t|), exact where Out is above 1/2
+  bool Negative;
+  if (One) {
+    if (P == 0.5) {
+      T = 0.0;
+      return true;
+    }
+    const double Far = P < 0.5 ? P : 1.0 - P;  // the tail beyond |t|
+    Out = 2.0 * Far;
+    In = P < 0.5 ? 1.0 - 2.0 * P : 2.0 * P - 1.0;
+    Negative = (P < 0.5) != Up;
+  } else {
+    Out = Up ? P : 1.0 - P;
+    In = Up ? 1.0 - P : P;
+    Negative = false;
+  }
+  double Magnitude;
+  if (!TwoSidedT(Out <= 0.5 ? Out : In, Out <= 0.5, DF, Magnitude)) return false;
+  T = Negative ? -Magnitude : Magnitude;
+  return true;
+}
+
+}  // namespace
+
 double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided, std::uint16_t& Status) {
   Status = qxpsOk;
   const bool One = OneSided == TqxSides::OneSided;
   const bool Up = IsUpper(Upper);
   if (std::isnan(DF)) return Miss(Status, qxpsBadParameter);
   if (std::isnan(P)) return Miss(Status, qxpsBadProbability);
+  // Newton steps converge to the last bits, inside any tolerance asked for.
+  double Fast = 0.0;
+  if (FastTQuantile(P, DF, Up, One, Fast)) return Fast;
   if (DF > 0.0) {
     double P2 = P;
     TqxTail Tail = Upper;
