@@ -49,6 +49,28 @@ double LnGammaOf(double X) {
 constexpr long double LnSqrt2Pi = 0.918938533204672741780329736405617639861L;
 constexpr int MaxFractionSteps = 20000;
 
+// e^E for an extended exponent, to double precision: the double exponential of E's leading
+// part times 1 + the small rest (cheaper than the extended exponential).
+long double ExpL(long double E) {
+  const double Hi = static_cast<double>(E);
+  if (!(Hi > -700.0 && Hi < 700.0)) return std::exp(E);  // beyond the double range
+  const long double Lo = E - Hi;
+  return std::exp(Hi) * (1.0L + Lo);
+}
+
+// ln X for X > 0 as k ln 2 + ln(1 + f) with 1 + f in [0.70, 1.42]: the double log1p of a
+// number below 0.35 in size, so the absolute error stays below 4e-17 whatever the size of ln X
+// (the long double logl costs several times more).
+long double LogSplit(double X) {
+  int K = 0;
+  double M = std::frexp(X, &K);
+  if (M < 0.70710678118654752) {
+    M *= 2.0;
+    --K;
+  }
+  return K * 0.693147180559945309417232121458176568L + std::log1p(M - 1.0);
+}
+
 long double LnGammaL(long double X) {
   int Sign = 0;
   return lgammal_r(X, &Sign);
@@ -80,37 +102,42 @@ long double LnInvBeta(double A, double B) {
 
 // The continued fraction of I_x(a, b) (modified Lentz): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H.
 // Fast for x below about (a + 1) / (a + b + 2). False when it does not settle.
-bool BetaFraction(double A, double B, double X, double& H) {
-  constexpr double Tiny = 1e-300;
-  const double Qab = A + B, Qap = A + 1.0, Qam = A - 1.0;
-  double C = 1.0, D = 1.0 - Qab * X / Qap;
+template <typename Real>
+bool BetaFraction(Real A, Real B, Real X, long double& Result) {
+  constexpr Real Tiny = 1e-300;
+  constexpr Real Eps = 2.0 * DBL_EPSILON;
+  const Real Qab = A + B, Qap = A + 1, Qam = A - 1;
+  Real C = 1, D = 1 - Qab * X / Qap;
   if (std::fabs(D) < Tiny) D = Tiny;
-  D = 1.0 / D;
-  H = D;
+  D = 1 / D;
+  Real H = D;
   for (int M = 1; M <= MaxFractionSteps; ++M) {
-    const double M2 = 2.0 * M;
-    double Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
-    D = 1.0 + Aa * D;
+    const Real M2 = 2 * M;
+    Real Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
+    D = 1 + Aa * D;
     if (std::fabs(D) < Tiny) D = Tiny;
-    C = 1.0 + Aa / C;
+    C = 1 + Aa / C;
     if (std::fabs(C) < Tiny) C = Tiny;
-    D = 1.0 / D;
+    D = 1 / D;
     H *= D * C;
     Aa = -(A + M) * (Qab + M) * X / ((A + M2) * (Qap + M2));
-    D = 1.0 + Aa * D;
+    D = 1 + Aa * D;
     if (std::fabs(D) < Tiny) D = Tiny;
-    C = 1.0 + Aa / C;
+    C = 1 + Aa / C;
     if (std::fabs(C) < Tiny) C = Tiny;
-    D = 1.0 / D;
-    const double Del = D * C;
+    D = 1 / D;
+    const Real Del = D * C;
     H *= Del;
-    if (std::fabs(Del - 1.0) <= 2.0 * DBL_EPSILON) return std::isfinite(H);
+    if (std::fabs(Del - 1) <= Eps) {
+      Result = H;
+      return std::isfinite(Result);
+    }
   }
   return false;
 }
 
 // One tail of the beta distribution computed directly; the other is its complement. X and
-// Y = 1 - X are each given to full precision, with their logs (callers form them without
+// Y = 1 - X are each given to extended precision, with their logs (callers form them without
 // cancellation: the t and F variables come as ratios). LnInvB = -ln B(A, B).
 struct TBetaTail {
   long double Direct = 0.0L;  // the tail computed without cancellation
@@ -118,17 +145,26 @@ struct TBetaTail {
   bool Converged = false;
 };
 
-TBetaTail BetaTail(double A, double B, double X, double Y, long double LnX, long double LnY, long double LnInvB) {
+TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
+                   long double LnInvB) {
   TBetaTail T;
-  T.LowerIsDirect = X * (A + B + 2.0) < A + 1.0;
-  double H = 0.0;
-  T.Converged = T.LowerIsDirect ? BetaFraction(A, B, X, H) : BetaFraction(B, A, Y, H);
-  if (!T.Converged || !(H > 0.0)) {
+  T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
+  const double Sa = T.LowerIsDirect ? A : B, Sb = T.LowerIsDirect ? B : A;
+  const long double Sx = T.LowerIsDirect ? X : Y;
+  // Where the fraction's first denominator 1 - (a + b) x / (a + 1) nearly cancels (large shapes
+  // near the mean, or a large b with x near 1), each step repeats that cancellation: run it in
+  // long double on the extended x, as the cancellation costs up to b ulps.
+  long double H = 0.0L;
+  if (std::fabs(1.0L - (Sa + Sb) * Sx / (Sa + 1.0L)) < 0.01L)
+    T.Converged = BetaFraction<long double>(Sa, Sb, Sx, H);
+  else
+    T.Converged = BetaFraction<double>(Sa, Sb, static_cast<double>(Sx), H);
+  if (!T.Converged || !(H > 0.0L)) {
     T.Converged = false;
     return T;
   }
-  const long double E = A * LnX + B * LnY + LnInvB + std::log(static_cast<long double>(H));
-  T.Direct = std::exp(E) / (T.LowerIsDirect ? A : B);
+  const long double E = A * LnX + B * LnY + LnInvB;
+  T.Direct = ExpL(E) * H / Sa;
   if (T.Direct > 1.0L) T.Direct = 1.0L;
   return T;
 }
@@ -251,13 +287,14 @@ namespace {
 
 // P(A, X) or Q(A, X) with ln Gamma(A) in extended precision: the series for the lower tail below
 // max(1, A), the continued fraction for the upper tail above; the other tail is the complement.
-double GammaTail(double X, double A, long double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
+double GammaTail(double X, double A, long double LnGammaA, bool ExtendedLog, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  const long double G = A * std::log(static_cast<long double>(X)) - X - LnGammaA;
+  const long double LnX = ExtendedLog ? std::log(static_cast<long double>(X)) : LogSplit(X);
+  const long double G = A * LnX - X - LnGammaA;
   double Result;
   if (X > 1.0 && X >= A) {
     // Continued fraction for the upper tail.
@@ -290,7 +327,7 @@ double GammaTail(double X, double A, long double LnGammaA, TqxTail Upper, std::u
       C += 1.0;
       K += 1.0;
     }
-    const long double Q = std::exp(std::log(static_cast<long double>(Estimate)) + G);
+    const long double Q = ExpL(G) * Estimate;
     if (!IsUpper(Upper) && Q > 0.9L) Status = qxpsComplementLoss;
     Result = static_cast<double>(IsUpper(Upper) ? Q : 1.0L - Q);
   } else {
@@ -302,7 +339,7 @@ double GammaTail(double X, double A, long double LnGammaA, TqxTail Upper, std::u
       Sum += Term;
       C += 1.0;
     }
-    const long double P = std::exp(std::log(static_cast<long double>(Sum)) + G) / A;
+    const long double P = ExpL(G) * Sum / A;
     if (IsUpper(Upper) && P > 0.9L) Status = qxpsComplementLoss;
     Result = static_cast<double>(IsUpper(Upper) ? 1.0L - P : P);
   }
@@ -313,7 +350,8 @@ double GammaTail(double X, double A, long double LnGammaA, TqxTail Upper, std::u
 }  // namespace
 
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
-  return GammaTail(X, A, LnGammaA, Upper, Status);
+  // ln Gamma(A) comes as a double, whose rounding outweighs the split log's error.
+  return GammaTail(X, A, LnGammaA, false, Upper, Status);
 }
 
 double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
@@ -323,7 +361,7 @@ double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   // The series and the continued fraction converge to double precision at any degrees of
   // freedom a double run reaches; the normal approximation stays only as the fallback.
-  const double Result = GammaTail(X / 2.0, DF / 2.0, LnGammaL(DF / 2.0L), Upper, Status);
+  const double Result = GammaTail(X / 2.0, DF / 2.0, LnGammaL(DF / 2.0L), true, Upper, Status);
   if (Status != qxpsNoConvergence) return Result;
   if (X < 1.0) {
     Status = qxpsOk;
@@ -385,7 +423,7 @@ double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Stat
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
   const long double Xl = X;
-  const TBetaTail T = BetaTail(A, B, X, 1.0 - X, std::log(Xl), std::log1p(-Xl), LnInvBeta(A, B));
+  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, std::log(Xl), std::log1p(-Xl), LnInvBeta(A, B));
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -405,7 +443,7 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
     const double A = NumDF / 2.0, B = DenDF / 2.0;
-    const TBetaTail T = BetaTail(A, B, static_cast<double>(R / (1.0L + R)), static_cast<double>(1.0L / (1.0L + R)),
+    const TBetaTail T = BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R),
                                  -std::log1p(1.0L / R), -std::log1p(R), LnInvBeta(A, B));
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
@@ -438,7 +476,7 @@ bool TTails(double T, double DF, long double LnInvB, TTTails& R) {
     return true;
   }
   const long double T2 = static_cast<long double>(T) * T;
-  const TBetaTail B = BetaTail(0.5, DF / 2.0, static_cast<double>(T2 / (DF + T2)), static_cast<double>(DF / (DF + T2)),
+  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 / (DF + T2), DF / (DF + T2),
                                -std::log1p(DF / T2), -std::log1p(T2 / DF), LnInvB);
   if (!B.Converged) return false;
   const double D = static_cast<double>(B.Direct), C = static_cast<double>(1.0L - B.Direct);
@@ -1076,7 +1114,7 @@ namespace {
 bool TwoSidedT(double W, bool Outer, double DF, double& T) {
   constexpr double Pi = 3.14159265358979323846;
   const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
-  double Start;
+  double Start = 0.0;
   if (DF == 1.0) {
     Start = 1.0 / std::tan(Pi * P / 2.0);
   } else if (DF == 2.0) {
@@ -1087,7 +1125,12 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
     const double D = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
     double Y = std::pow(D * P, 2.0 / DF);
-    if (Y > 0.05 + A || !(Y > 0.0)) {
+    if (!(Y > 1e-280)) {
+      // Far in a heavy tail (t beyond 1e140): Y and 1/Y leave the double range; the leading
+      // term of the expansion below, in logs.
+      const long double LnY = 2.0L / DF * std::log(static_cast<long double>(D) * P);
+      Start = static_cast<double>(std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY)));
+    } else if (Y > 0.05 + A) {
       // Expansion about the normal deviate.
       const double X = Ppnd16(P / 2.0, P / 2.0);
       Y = X * X;
@@ -1100,11 +1143,14 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
               (DF + 1.0) / (DF + 2.0) +
           1.0 / Y;
     }
-    Start = std::sqrt(DF * Y);
+    if (Y > 1e-280) Start = std::sqrt(DF * Y);
   }
-  if (!(Start > 0.0) || !std::isfinite(Start)) return false;
   const long double LnInvB = LnInvBeta(0.5, DF / 2.0);
   const long double LnDensity0 = LnInvB - 0.5L * std::log(static_cast<long double>(DF));
+  // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
+  if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
+  if (!(Start > 0.0) || !std::isfinite(Start)) return false;
+  double PrevDelta = HUGE_VAL;
   double Lo = 0.0, Hi = HUGE_VAL, X = Start;
   for (int Step = 0; Step < 50; ++Step) {
     TTTails R;
@@ -1116,15 +1162,18 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     }
     (Diff > 0.0 ? Lo : Hi) = X;
     const long double X2 = static_cast<long double>(X) * X;
-    const long double F = std::exp(LnDensity0 - (DF + 1.0L) / 2.0L * std::log1p(X2 / DF));
+    const long double F = ExpL(LnDensity0 - (DF + 1.0L) / 2.0L * std::log1p(X2 / DF));
     if (!(F > 0.0L) || !std::isfinite(F)) return false;
     const long double U = Diff / (2.0L * F);
     const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
     const double Next = X + Delta;
-    if (std::fabs(Delta) <= 1e-13 * X) {
+    // Settled: the step is below the last digits, or no longer shrinks because the tail's own
+    // rounding (far below any tolerance) is all that is left.
+    if (std::fabs(Delta) <= 1e-13 * X || (std::fabs(Delta) <= 1e-10 * X && std::fabs(Delta) >= 0.5 * PrevDelta)) {
       T = Next > Lo && Next < Hi ? Next : X;
       return true;
     }
+    PrevDelta = std::fabs(Delta);
     if (!(Next > Lo && Next < Hi)) return false;
     X = Next;
   }
