@@ -293,8 +293,16 @@ double GammaTail(double X, double A, long double LnGammaA, bool ExtendedLog, Tqx
   if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  const long double LnX = ExtendedLog ? std::log(static_cast<long double>(X)) : LogSplit(X);
-  const long double G = A * LnX - X - LnGammaA;
+  // G = ln(X^A e^-X / Gamma(A)). With ExtendedLog (ln Gamma(A) of our own) and A of 20 or more,
+  // Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) - remainder, d = (X - A) / A, where
+  // no two terms of size A ln A cancel.
+  long double G;
+  if (ExtendedLog && A >= 20.0) {
+    const long double Al = A, Dl = (X - Al) / Al;
+    G = Al * (std::log1p(Dl) - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
+  } else {
+    G = A * (ExtendedLog ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
+  }
   double Result;
   if (X > 1.0 && X >= A) {
     // Continued fraction for the upper tail.

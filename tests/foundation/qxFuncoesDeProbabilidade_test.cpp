@@ -61,6 +61,22 @@ TEST(NormalQuantile, MatchesReference) {
   ExpectRel(NormalQuantile(1e-300, 1e-15, Lower, S), -37.047096299361199, 1e-11);  // mpmath: bisection of ncdf
 }
 
+TEST(NormalQuantile, RightToTheLastDigitsWithoutIteration) {
+  // mpmath at 60 digits: the root of ln(erfc(-x / sqrt 2) / 2) = ln P, P the double given.
+  struct Case { double P, Expected; } const Cases[] = {
+      {0.975, 1.9599639845400538556},       {1e-10, -6.3613409024040561991},
+      {1e-300, -37.047096299361199237},     {0.3, -0.52440051270804081597},
+      {0.999, 3.0902323061678132778},       {1e-320, -38.269125343032651018},  // a subnormal P
+      {0.5000001, 2.5066282733116483012e-7},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(NormalQuantile(C.P, 1e-15, Lower, S), C.Expected, 1e-15);
+    EXPECT_EQ(S, 0);
+    ExpectRel(NormalQuantile(C.P, 1e-15, Upper, S), -C.Expected, 1e-15);  // the same point, upper tail
+  }
+}
+
 TEST(NormalQuantile, ProbabilityOutsideOpenIntervalGivesZeroWith2031) {
   for (double P : {0.0, 1.0, -0.5, 1.5}) {
     std::uint16_t S = 0;
@@ -220,6 +236,36 @@ TEST(TAndF, QuantilesAgainstR) {
   EXPECT_EQ(S, qxpsBadProbability);
 }
 
+TEST(TDistQuantile, NewtonFromHillsStartToTheLastDigits) {
+  // mpmath at 50 digits: bisection of betainc for the t tails. Far heavy tails, a tiny central
+  // probability, non-integer and very large degrees of freedom included.
+  struct Case { double P, DF; TqxTail Tail; TqxSides Sides; double Expected; } const Cases[] = {
+      {0.975, 10, Lower, One, 2.2281388519862742245},
+      {0.05, 1, Upper, Two, 12.706204736174703938},
+      {0.01, 2.5, Upper, Two, 7.163728138948785458},
+      {0.05, 1e6, Upper, Two, 1.9599663568141070115},
+      {1e-10, 10, Lower, Two, 1.2849890174652462516e-10},  // P(|T| <= t) = 1e-10
+      {0.025, 3.5, Lower, One, -2.9400886379827297325},
+      {1e-12, 30, Upper, One, 11.39721752331141119},
+      {1e-200, 1.5, Lower, One, -1.1245005997832135392e133},
+      {1e-300, 3, Lower, One, -1.0331108360446529096e100},
+      {1e-300, 7, Upper, One, 1.4457941326481904311e43},
+      {0.4999999, 4, Lower, One, -2.6666666667433879449e-7},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), C.Expected, 1e-13);
+    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+  }
+  // One numerator degree of freedom: the F quantile is the square of the two-sided t; past 1000
+  // denominator degrees of freedom it is no longer interpolated.
+  std::uint16_t S = 99;
+  ExpectRel(FDistQuantile(0.05, 1, 10, 1e-10, Upper, S), 4.9646027437307101, 1e-13);    // R: qf(0.95, 1, 10)
+  // mpmath: the square of the bisected two-sided t (R: qf(0.95, 1, 5000) = 3.8433193150166911, 1e-13 off).
+  ExpectRel(FDistQuantile(0.05, 1, 5000, 1e-10, Upper, S), 3.8433193150171102287, 1e-13);
+  EXPECT_EQ(S, 0);
+}
+
 TEST(BetaQuantile, RegimesAgainstReference) {
   struct Case { double P, A, B; TqxTail Tail; double Expected, Rel; } const Cases[] = {
       {0.05, 5, 2.5, Lower, 0.375528001964586463, 1e-9},   // mpmath bisection of betainc (series regime)
@@ -244,7 +290,6 @@ TEST(BetaQuantile, RegimesAgainstReference) {
 // of those). Exact and Series: 1e-12 relative (Series rows go through the routines' own series or
 // continued fractions, which run to Double precision). Complement:
 // the tail is 1 minus a value near 1 (status 2005), so only absolute accuracy survives: 2e-13.
-// Tails below 1e-10 are snapped to 0 by design and are left out.
 enum class TAcc : std::uint8_t { Exact, Series, Complement };
 
 struct TAccCase {
