@@ -1,6 +1,7 @@
 #include "qxFuncoesDeProbabilidade.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -47,6 +48,7 @@ double LnGammaOf(double X) {
 // a thousand times below the last bit of the double result for parameters up to about 1e6.
 
 constexpr long double LnSqrt2Pi = 0.918938533204672741780329736405617639861L;
+constexpr long double LnSqrtPi = 0.572364942924700087071713675676529355824L;
 constexpr int MaxFractionSteps = 20000;
 
 // e^E for an extended exponent, to double precision: the double exponential of E's leading
@@ -97,13 +99,31 @@ long double LnInvBeta(double A, double B) {
   if (Lb >= 20.0L)  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) directly
     return (Lb - 0.5L) * std::log1p(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
            LnGammaL(Sa);
-  return LnGammaL(C) - LnGammaL(Sa) - LnGammaL(Lb);
+  return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
+}
+
+// -ln B(1/2, DF/2) of the t distribution. Callers run through tables and vectors at a few degrees
+// of freedom, so each thread keeps the last values in a small direct-mapped cache (the log-gammas
+// cost more than the tail itself).
+long double TLnInvBeta(double DF) {
+  struct TEntry {
+    double DF = -1.0;
+    long double Value = 0.0L;
+  };
+  thread_local std::array<TEntry, 16> Cache;
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(DF);
+  TEntry& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 60];
+  if (E.DF != DF) {
+    E.Value = LnInvBeta(0.5, DF / 2.0);
+    E.DF = DF;
+  }
+  return E.Value;
 }
 
 // The continued fraction of I_x(a, b) (modified Lentz): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H.
 // Fast for x below about (a + 1) / (a + b + 2). False when it does not settle.
 template <typename Real>
-bool BetaFraction(Real A, Real B, Real X, long double& Result) {
+bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps) {
   constexpr Real Tiny = 1e-300;
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   const Real Qab = A + B, Qap = A + 1, Qam = A - 1;
@@ -111,7 +131,7 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result) {
   if (std::fabs(D) < Tiny) D = Tiny;
   D = 1 / D;
   Real H = D;
-  for (int M = 1; M <= MaxFractionSteps; ++M) {
+  for (int M = 1; M <= MaxSteps; ++M) {
     const Real M2 = 2 * M;
     Real Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
     D = 1 + Aa * D;
@@ -145,27 +165,41 @@ struct TBetaTail {
   bool Converged = false;
 };
 
-TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB) {
-  TBetaTail T;
-  T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
-  const double Sa = T.LowerIsDirect ? A : B, Sb = T.LowerIsDirect ? B : A;
-  const long double Sx = T.LowerIsDirect ? X : Y;
-  // Where the fraction's first denominator 1 - (a + b) x / (a + 1) nearly cancels (large shapes
-  // near the mean, or a large b with x near 1), each step repeats that cancellation: run it in
-  // long double on the extended x, as the cancellation costs up to b ulps.
+// The fraction of I_x(A, B) times its prefactor exp(E) / A; false when it does not settle within
+// MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after 30 steps), so a
+// probability runs it in long double (Precise). Where its first denominator 1 - (a + b) x / (a + 1)
+// nearly cancels (large shapes near the mean, or a large b with x near 1), each step repeats that
+// cancellation at up to b ulps: long double on the extended x then in any case.
+bool BetaSide(double A, double B, long double X, long double E, long double& Tail, int MaxSteps, bool Precise) {
   long double H = 0.0L;
-  if (std::fabs(1.0L - (Sa + Sb) * Sx / (Sa + 1.0L)) < 0.01L)
-    T.Converged = BetaFraction<long double>(Sa, Sb, Sx, H);
+  bool Ok;
+  if (Precise || std::fabs(1.0L - (A + B) * X / (A + 1.0L)) < 0.1L)
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
   else
-    T.Converged = BetaFraction<double>(Sa, Sb, static_cast<double>(Sx), H);
-  if (!T.Converged || !(H > 0.0L)) {
-    T.Converged = false;
-    return T;
-  }
+    Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
+  if (!Ok || !(H > 0.0L)) return false;
+  Tail = ExpL(E) * H / A;
+  return Tail <= 1.0L;
+}
+
+TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
+                   long double LnInvB, bool Precise = true) {
+  TBetaTail T;
   const long double E = A * LnX + B * LnY + LnInvB;
-  T.Direct = ExpL(E) * H / Sa;
-  if (T.Direct > 1.0L) T.Direct = 1.0L;
+  T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
+  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, E, T.Direct, MaxFractionSteps, Precise)
+                                : BetaSide(B, A, Y, E, T.Direct, MaxFractionSteps, Precise);
+  if (!T.Converged) return T;
+  // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
+  // a direct tail above 0.8 would leave the other as a complement several times less accurate.
+  // The other fraction still converges there, only more slowly: take it when it does.
+  if (T.Direct > 0.8L) {
+    long double Other = 0.0L;
+    if (T.LowerIsDirect ? BetaSide(B, A, Y, E, Other, 500, Precise) : BetaSide(A, B, X, E, Other, 500, Precise)) {
+      T.Direct = Other;
+      T.LowerIsDirect = !T.LowerIsDirect;
+    }
+  }
   return T;
 }
 
@@ -472,26 +506,31 @@ namespace {
 struct TTTails {
   double Outer = 0.0, Inner = 0.0;
   bool OuterIsComplement = false, InnerIsComplement = false;
+  long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density
 };
 
-bool TTails(double T, double DF, long double LnInvB, TTTails& R) {
+bool TTails(double T, double DF, long double LnInvB, TTTails& R, bool Precise = true) {
   if (T == 0.0) {
     R = {1.0, 0.0, false, false};
     return true;
   }
   if (!std::isfinite(T)) {
-    R = {0.0, 1.0, false, false};
+    R = {0.0, 1.0, false, false, -HUGE_VALL};
     return true;
   }
   const long double T2 = static_cast<long double>(T) * T;
-  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 / (DF + T2), DF / (DF + T2),
-                               -std::log1p(DF / T2), -std::log1p(T2 / DF), LnInvB);
+  // ln y needs the extended log1p (it is multiplied by DF/2); ln x = ln t^2 - ln DF + ln y only by
+  // 1/2, so the split logs suffice.
+  const long double LnY = -std::log1p(T2 / DF);
+  const long double LnX = 2.0L * LogSplit(std::fabs(T)) - LogSplit(DF) + LnY;
+  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 / (DF + T2), DF / (DF + T2), LnX, LnY, LnInvB, Precise);
   if (!B.Converged) return false;
   const double D = static_cast<double>(B.Direct), C = static_cast<double>(1.0L - B.Direct);
   if (B.LowerIsDirect)
     R = {C, D, true, false};
   else
     R = {D, C, false, true};
+  R.LnY = LnY;
   return true;
 }
 
@@ -505,7 +544,7 @@ double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uin
   if (DF > 0.0) {
     if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
     TTTails R;
-    if (TTails(T, DF, LnInvBeta(0.5, DF / 2.0), R)) {
+    if (TTails(T, DF, TLnInvBeta(DF), R)) {
       double Result;
       bool Complement;
       if (!One) {
@@ -1153,16 +1192,17 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     }
     if (Y > 1e-280) Start = std::sqrt(DF * Y);
   }
-  const long double LnInvB = LnInvBeta(0.5, DF / 2.0);
-  const long double LnDensity0 = LnInvB - 0.5L * std::log(static_cast<long double>(DF));
+  const long double LnInvB = TLnInvBeta(DF);
+  const long double LnDensity0 = LnInvB - 0.5L * LogSplit(DF);
   // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
   if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
   if (!(Start > 0.0) || !std::isfinite(Start)) return false;
   double PrevDelta = HUGE_VAL;
   double Lo = 0.0, Hi = HUGE_VAL, X = Start;
   for (int Step = 0; Step < 50; ++Step) {
+    // The double fraction (a few ulps) steers the steps; the root is then that close.
     TTTails R;
-    if (!TTails(X, DF, LnInvB, R)) return false;
+    if (!TTails(X, DF, LnInvB, R, false)) return false;
     const double Diff = Outer ? R.Outer - W : W - R.Inner;  // > 0: X lies below the root
     if (Diff == 0.0) {
       T = X;
@@ -1170,14 +1210,15 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     }
     (Diff > 0.0 ? Lo : Hi) = X;
     const long double X2 = static_cast<long double>(X) * X;
-    const long double F = ExpL(LnDensity0 - (DF + 1.0L) / 2.0L * std::log1p(X2 / DF));
+    const long double F = ExpL(LnDensity0 + (DF + 1.0L) / 2.0L * R.LnY);
     if (!(F > 0.0L) || !std::isfinite(F)) return false;
     const long double U = Diff / (2.0L * F);
     const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
     const double Next = X + Delta;
-    // Settled: the step is below the last digits, or no longer shrinks because the tail's own
-    // rounding (far below any tolerance) is all that is left.
-    if (std::fabs(Delta) <= 1e-13 * X || (std::fabs(Delta) <= 1e-10 * X && std::fabs(Delta) >= 0.5 * PrevDelta)) {
+    // Settled: the step is second order, so after a step below 1e-8 of X what is left is of the
+    // order of its cube; or the steps no longer shrink because the tail's own rounding (far below
+    // any tolerance) is all that is left.
+    if (std::fabs(Delta) <= 1e-8 * X || (std::fabs(Delta) <= 1e-6 * X && std::fabs(Delta) >= 0.5 * PrevDelta)) {
       T = Next > Lo && Next < Hi ? Next : X;
       return true;
     }
