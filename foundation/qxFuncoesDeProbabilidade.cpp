@@ -319,68 +319,93 @@ double PeizerPrattG(double X) {
 
 namespace {
 
-// P(A, X) or Q(A, X) with ln Gamma(A) in extended precision: the series for the lower tail below
-// max(1, A), the continued fraction for the upper tail above; the other tail is the complement.
-double GammaTail(double X, double A, long double LnGammaA, bool ExtendedLog, TqxTail Upper, std::uint16_t& Status) {
+// Legendre's continued fraction of the upper incomplete gamma: Q(A, X) = X^A e^-X / Gamma(A) times
+// Result. Converged to the last bits of a double (p-values must be right to the digit); in double
+// the steps leave a few ulps, which the probabilities avoid by running it in long double.
+template <typename Real>
+bool GammaFraction(Real X, Real A, long double& Result) {
+  // Near X = A the convergents close in slowly, and the change of the last one understates the
+  // distance left: the extended run asks for a change well below a double's last bit.
+  const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-18) : static_cast<Real>(4e-16);
+  Real C = 2 - A, B = X + C, K = 1;
+  Real P1 = 1, P2 = X, P3 = X + 1, P4 = X * B;
+  Real Estimate = P3 / P4;
+  for (int I = 0;; ++I) {
+    if (I >= MaxSeriesTerms) return false;
+    B += 2;
+    const Real An = C * K;
+    const Real P5 = B * P3 - An * P1;
+    const Real P6 = B * P4 - An * P2;
+    if (P6 != 0) {
+      const Real R = P5 / P6;
+      const Real D = std::fabs(Estimate - R);
+      Estimate = R;  // the newer convergent is the better one
+      if (D <= Tolerance * std::fabs(R)) break;
+    }
+    P1 = P3;
+    P2 = P4;
+    P3 = P5;
+    P4 = P6;
+    if (std::fabs(P5) >= static_cast<Real>(1e31)) {
+      P1 /= static_cast<Real>(1e31);
+      P2 /= static_cast<Real>(1e31);
+      P3 /= static_cast<Real>(1e31);
+      P4 /= static_cast<Real>(1e31);
+    }
+    C += 1;
+    K += 1;
+  }
+  Result = Estimate;
+  return std::isfinite(Result);
+}
+
+// The series of the lower incomplete gamma: P(A, X) = X^A e^-X / Gamma(A + 1) times Result.
+template <typename Real>
+bool GammaSeries(Real X, Real A, long double& Result) {
+  Real Term = 1, Sum = 1, C = A + 1;
+  for (int I = 0; Term > static_cast<Real>(1e-17) * Sum; ++I) {
+    if (I >= MaxSeriesTerms) return false;
+    Term = Term * X / C;
+    Sum += Term;
+    C += 1;
+  }
+  Result = Sum;
+  return std::isfinite(Result);
+}
+
+// P(A, X) or Q(A, X): the series for the lower tail below max(1, A), the continued fraction for
+// the upper tail above; the other tail is the complement. Precise (ln Gamma(A) of our own, in
+// extended precision): the exponent and the series or fraction in long double too.
+double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  // G = ln(X^A e^-X / Gamma(A)). With ExtendedLog (ln Gamma(A) of our own) and A of 20 or more,
+  // G = ln(X^A e^-X / Gamma(A)). Precise with A of 20 or more:
   // Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) - remainder, d = (X - A) / A, where
   // no two terms of size A ln A cancel.
   long double G;
-  if (ExtendedLog && A >= 20.0) {
+  if (Precise && A >= 20.0) {
     const long double Al = A, Dl = (X - Al) / Al;
     G = Al * (std::log1p(Dl) - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
   } else {
-    G = A * (ExtendedLog ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
+    G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
   }
   double Result;
   if (X > 1.0 && X >= A) {
     // Continued fraction for the upper tail.
-    double C = 2.0 - A, B = X + C, K = 1.0;
-    double P1 = 1.0, P2 = X, P3 = X + 1.0, P4 = X * B;
-    double Estimate = P3 / P4;
-    for (int I = 0;; ++I) {
-      if (I >= MaxSeriesTerms) return Miss(Status, qxpsNoConvergence);
-      B += 2.0;
-      const double An = C * K;
-      const double P5 = B * P3 - An * P1;
-      const double P6 = B * P4 - An * P2;
-      if (P6 != 0.0) {
-        const double R = P5 / P6;
-        const double D = std::fabs(Estimate - R);
-        Estimate = R;  // the newer convergent is the better one
-        // Converged to the last bits of a Double, not to 1e-10 (p-values must be right to the digit).
-        if (D <= 4e-16 * std::fabs(R)) break;
-      }
-      P1 = P3;
-      P2 = P4;
-      P3 = P5;
-      P4 = P6;
-      if (std::fabs(P5) >= 1e31) {
-        P1 /= 1e31;
-        P2 /= 1e31;
-        P3 /= 1e31;
-        P4 /= 1e31;
-      }
-      C += 1.0;
-      K += 1.0;
-    }
+    long double Estimate = 0.0L;
+    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
+    if (!Ok) return Miss(Status, qxpsNoConvergence);
     const long double Q = ExpL(G) * Estimate;
     if (!IsUpper(Upper) && Q > 0.9L) Status = qxpsComplementLoss;
     Result = static_cast<double>(IsUpper(Upper) ? Q : 1.0L - Q);
   } else {
     // Series for the lower tail.
-    double Term = 1.0, Sum = 1.0, C = A + 1.0;
-    for (int I = 0; Term > 1e-17 * Sum; ++I) {
-      if (I >= MaxSeriesTerms) return Miss(Status, qxpsNoConvergence);
-      Term = Term * X / C;
-      Sum += Term;
-      C += 1.0;
-    }
+    long double Sum = 0.0L;
+    const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
+    if (!Ok) return Miss(Status, qxpsNoConvergence);
     const long double P = ExpL(G) * Sum / A;
     if (IsUpper(Upper) && P > 0.9L) Status = qxpsComplementLoss;
     Result = static_cast<double>(IsUpper(Upper) ? 1.0L - P : P);
@@ -392,7 +417,8 @@ double GammaTail(double X, double A, long double LnGammaA, bool ExtendedLog, Tqx
 }  // namespace
 
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
-  // ln Gamma(A) comes as a double, whose rounding outweighs the split log's error.
+  // ln Gamma(A) comes as a double, whose rounding outweighs the split log's and the double
+  // fraction's errors.
   return GammaTail(X, A, LnGammaA, false, Upper, Status);
 }
 
