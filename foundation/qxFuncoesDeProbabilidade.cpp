@@ -1202,7 +1202,9 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
       // Far in a heavy tail (t beyond 1e140): Y and 1/Y leave the double range; the leading
       // term of the expansion below, in logs.
       const long double LnY = 2.0L / DF * std::log(static_cast<long double>(D) * P);
-      Start = static_cast<double>(std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY)));
+      const long double S = std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY));
+      if (!(S < DBL_MAX)) return false;
+      Start = static_cast<double>(S);
     } else if (Y > 0.05 + A) {
       // Expansion about the normal deviate.
       const double X = Ppnd16(P / 2.0, P / 2.0);
