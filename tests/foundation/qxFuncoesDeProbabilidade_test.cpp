@@ -524,10 +524,11 @@ TEST(ExactTails, SmallPValuesAreNeverSnappedAndTheirComplementsAreExact) {
   ExpectRel(IncompleteGammaProb(1, 1, LnGamma(1), Lower, S), 0.63212055882855767840, E);
 }
 
-// Both tails of each distribution at points whose small tail lies between 1e-300 and 1/2; all
-// expected values from R 4.2.2 (pchisq, pbeta, pf, pt with lower.tail = TRUE / FALSE; the
-// two-sided t tails 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)). A zero or one
-// only where R's value is one (the true tail underflows or rounds to it).
+// Both tails of each distribution at points whose small tail lies between 1e-300 and 1/2; expected
+// values from R 4.2.2 (pchisq, pbeta, pf, pt with lower.tail = TRUE / FALSE; the two-sided t tails
+// 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)), except six beta and F tails and the t at
+// -1e300, where R is off in its 13th to 15th digit: there mpmath betainc at 50 digits. A zero or one only where the
+// reference is one (the true tail underflows or rounds to it).
 TEST(ExactTails, TableAgainstR) {
   enum class F : std::uint8_t { Chi, Beta, FDist, TOne, TTwo };
   struct Case { F Fn; double X, P1, P2, Lower, Upper; } const Cases[] = {
@@ -543,13 +544,13 @@ TEST(ExactTails, TableAgainstR) {
       {F::Chi, 9.34, 10, 0, 0.49983119682653054, 0.50016880317346946},
       {F::Chi, 101500, 1e5, 0, 0.99957954502873037, 0.00042045497126965732},
       {F::Beta, 0.001, 2, 3, 5.9920030000000003e-06, 0.999994007997},
-      {F::Beta, 0.999, 2, 3, 0.99999999600299994, 3.9970000000000225e-09},
-      {F::Beta, 0.1, 50, 50, 3.2321822349737852e-24, 1},
-      {F::Beta, 0.9, 50, 50, 1, 3.2321822349737389e-24},
+      {F::Beta, 0.999, 2, 3, 0.99999999600299994, 3.9970000000000106475e-09},  // mpmath (R: ...0225e-09)
+      {F::Beta, 0.1, 50, 50, 3.2321822349737531364e-24, 1},  // mpmath (R: ...7852e-24)
+      {F::Beta, 0.9, 50, 50, 1, 3.2321822349737130472e-24},  // mpmath (R: ...7389e-24)
       {F::Beta, 0.5, 500, 500, 0.5, 0.5},  // by symmetry (R: 0.49999999999999994)
-      {F::Beta, 1e-100, 3, 5, 3.4999999999995691e-299, 1},
-      {F::Beta, 0.3, 2000, 3000, 2.5269670383280855e-51, 1},
-      {F::Beta, 0.45, 2000, 3000, 0.99999999999952827, 4.7172311417819347e-13},
+      {F::Beta, 1e-100, 3, 5, 3.5000000000000002099e-299, 1},  // mpmath (R: 3.4999999999995691e-299)
+      {F::Beta, 0.3, 2000, 3000, 2.5269670383281730999e-51, 1},  // mpmath (R: ...80855e-51)
+      {F::Beta, 0.45, 2000, 3000, 0.99999999999952827, 4.7172311417818865953e-13},  // mpmath (R: ...19347e-13)
       {F::Beta, 0.2, 0.5, 0.5, 0.29516723530086642, 0.70483276469913358},
       {F::Beta, 1e-10, 0.5, 200, 0.00015947720679730627, 0.99984052279320268},
       {F::Beta, 0.999, 0.5, 200, 1, 0},  // the upper tail is about 1e-600
@@ -558,7 +559,7 @@ TEST(ExactTails, TableAgainstR) {
       {F::FDist, 1e-10, 3, 20, 1.4330573207659283e-15, 0.99999999999999856},
       {F::FDist, 40, 3, 20, 0.99999998778145216, 1.2218547857294473e-08},
       {F::FDist, 1000, 5, 50, 1, 7.7757563905978946e-49},
-      {F::FDist, 0.5, 1000, 1000, 9.9600285327739342e-28, 1},
+      {F::FDist, 0.5, 1000, 1000, 9.960028532774174506e-28, 1},  // mpmath (R: ...39342e-28)
       {F::FDist, 1.2, 1000, 1000, 0.99801190586985034, 0.0019880941301496408},
       {F::FDist, 1e5, 2, 2, 0.99999000009999905, 9.9999000009999857e-06},
       {F::FDist, 0.001, 10, 4, 5.7746534231777332e-13, 0.99999999999942246},
@@ -566,7 +567,7 @@ TEST(ExactTails, TableAgainstR) {
       {F::TOne, 6, 1000, 0, 0.99999999862231537, 1.3776845866887376e-09},
       {F::TOne, -21.350692477679264, 36, 0, 2.4875643204094682e-22, 1},
       {F::TOne, -40, 5, 0, 9.2059810858864758e-08, 0.99999990794018911},
-      {F::TOne, -1e300, 1, 0, 3.1830988618377598e-301, 1},
+      {F::TOne, -1e300, 1, 0, 3.1830988618379065482e-301, 1},  // mpmath, 1 / (pi 1e300) (R: ...77598e-301)
       {F::TOne, 50, 30, 0, 1, 9.3577088296114218e-31},
       {F::TOne, 1e-10, 10, 0, 0.50000000003891087, 0.49999999996108913},
       {F::TOne, -3, 2.5, 0, 0.036288047774515921, 0.963711952225484},
@@ -577,7 +578,7 @@ TEST(ExactTails, TableAgainstR) {
       // Two-sided: Lower is P(|T| <= |t|), Upper is P(|T| > |t|).
       {F::TTwo, 6, 1000, 0, 0.99999999724463084, 2.7553691733774752e-09},
       {F::TTwo, -40, 5, 0, 0.99999981588037823, 1.8411962171772952e-07},
-      {F::TTwo, -1e300, 1, 0, 1, 6.3661977236755195e-301},
+      {F::TTwo, -1e300, 1, 0, 1, 6.3661977236758130965e-301},  // mpmath (R: ...55195e-301)
       {F::TTwo, 50, 30, 0, 1, 1.8715417659222844e-30},
       {F::TTwo, 1e-10, 10, 0, 7.7821676793206205e-11, 0.99999999992217825},
       {F::TTwo, -3, 2.5, 0, 0.92742390445096812, 0.072576095549031841},
