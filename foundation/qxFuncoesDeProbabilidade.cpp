@@ -120,38 +120,44 @@ long double TLnInvBeta(double DF) {
   return E.Value;
 }
 
-// The continued fraction of I_x(a, b) (modified Lentz): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H.
-// Fast for x below about (a + 1) / (a + b + 2). False when it does not settle.
+// The continued fraction of I_x(a, b): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H with
+// H = 1 / (1 + d1 / (1 + d2 / (1 + ...))), by the forward recurrence of its numerators and
+// denominators (one division for each pair of terms, one for the convergent; rescaled by a power
+// of two before they leave the range). Fast for x below about (a + 1) / (a + b + 2). False when
+// it does not settle.
 template <typename Real>
 bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps) {
-  constexpr Real Tiny = 1e-300;
   constexpr Real Eps = 2.0 * DBL_EPSILON;
-  const Real Qab = A + B, Qap = A + 1, Qam = A - 1;
-  Real C = 1, D = 1 - Qab * X / Qap;
-  if (std::fabs(D) < Tiny) D = Tiny;
-  D = 1 / D;
-  Real H = D;
+  constexpr Real Big = 0x1p+500, Small = 0x1p-500;
+  const Real Qab = A + B;
+  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...).
+  Real P0 = 1, Q0 = 1;                      // n = 0
+  Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
+  Real H = Q1 / P1;
   for (int M = 1; M <= MaxSteps; ++M) {
-    const Real M2 = 2 * M;
-    Real Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
-    D = 1 + Aa * D;
-    if (std::fabs(D) < Tiny) D = Tiny;
-    C = 1 + Aa / C;
-    if (std::fabs(C) < Tiny) C = Tiny;
-    D = 1 / D;
-    H *= D * C;
-    Aa = -(A + M) * (Qab + M) * X / ((A + M2) * (Qap + M2));
-    D = 1 + Aa * D;
-    if (std::fabs(D) < Tiny) D = Tiny;
-    C = 1 + Aa / C;
-    if (std::fabs(C) < Tiny) C = Tiny;
-    D = 1 / D;
-    const Real Del = D * C;
-    H *= Del;
-    if (std::fabs(Del - 1) <= Eps) {
-      Result = H;
-      return std::isfinite(Result);
+    const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
+    const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
+    const Real Inv = 1 / (De * Do);
+    const Real Even = Ne * Do * Inv, Odd = No * De * Inv;
+    const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
+    const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
+    P0 = P2;
+    Q0 = Q2;
+    P1 = P3;
+    Q1 = Q3;
+    if (std::fabs(P1) > Big || std::fabs(Q1) > Big) {
+      P0 *= Small;
+      Q0 *= Small;
+      P1 *= Small;
+      Q1 *= Small;
     }
+    const Real Next = Q1 / P1;
+    if (!std::isfinite(Next)) return false;
+    if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
+      Result = Next;
+      return true;
+    }
+    H = Next;
   }
   return false;
 }
