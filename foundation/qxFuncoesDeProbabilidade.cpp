@@ -541,7 +541,7 @@ struct TTTails {
   long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density
 };
 
-bool TTails(double T, double DF, long double LnInvB, TTTails& R, bool Precise = true) {
+bool TTails(double T, double DF, long double LnInvB, TTTails& R, bool Precise = true, long double LnDF = 0.0L) {
   if (T == 0.0) {
     R = {1.0, 0.0, false, false};
     return true;
@@ -554,8 +554,9 @@ bool TTails(double T, double DF, long double LnInvB, TTTails& R, bool Precise = 
   // ln y needs the extended log1p (it is multiplied by DF/2); ln x = ln t^2 - ln DF + ln y only by
   // 1/2, so the split logs suffice.
   const long double LnY = -std::log1p(T2 / DF);
-  const long double LnX = 2.0L * LogSplit(std::fabs(T)) - LogSplit(DF) + LnY;
-  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 / (DF + T2), DF / (DF + T2), LnX, LnY, LnInvB, Precise);
+  const long double LnX = 2.0L * LogSplit(std::fabs(T)) - (LnDF != 0.0L ? LnDF : LogSplit(DF)) + LnY;
+  const long double Inv = 1.0L / (DF + T2);
+  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 * Inv, DF * Inv, LnX, LnY, LnInvB, Precise);
   if (!B.Converged) return false;
   const double D = static_cast<double>(B.Direct), C = static_cast<double>(1.0L - B.Direct);
   if (B.LowerIsDirect)
@@ -1227,16 +1228,16 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     if (Y > 1e-280) Start = std::sqrt(DF * Y);
   }
   const long double LnInvB = TLnInvBeta(DF);
-  const long double LnDensity0 = LnInvB - 0.5L * LogSplit(DF);
+  const long double LnDF = LogSplit(DF);
+  const long double LnDensity0 = LnInvB - 0.5L * LnDF;
   // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
   if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
   if (!(Start > 0.0) || !std::isfinite(Start)) return false;
-  double PrevDelta = HUGE_VAL;
   double Lo = 0.0, Hi = HUGE_VAL, X = Start;
   for (int Step = 0; Step < 50; ++Step) {
     // The double fraction (a few ulps) steers the steps; the root is then that close.
     TTTails R;
-    if (!TTails(X, DF, LnInvB, R, false)) return false;
+    if (!TTails(X, DF, LnInvB, R, false, LnDF)) return false;
     const double Diff = Outer ? R.Outer - W : W - R.Inner;  // > 0: X lies below the root
     if (Diff == 0.0) {
       T = X;
@@ -1249,14 +1250,12 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     const long double U = Diff / (2.0L * F);
     const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
     const double Next = X + Delta;
-    // Settled: the step is second order, so after a step below 1e-8 of X what is left is of the
-    // order of its cube; or the steps no longer shrink because the tail's own rounding (far below
-    // any tolerance) is all that is left.
-    if (std::fabs(Delta) <= 1e-8 * X || (std::fabs(Delta) <= 1e-6 * X && std::fabs(Delta) >= 0.5 * PrevDelta)) {
+    // Settled: the step is second order, so after a step below 1e-6 of X what is left is of the
+    // order of its cube (1e-18), below the tail's own rounding.
+    if (std::fabs(Delta) <= 1e-6 * X) {
       T = Next > Lo && Next < Hi ? Next : X;
       return true;
     }
-    PrevDelta = std::fabs(Delta);
     if (!(Next > Lo && Next < Hi)) return false;
     X = Next;
   }
