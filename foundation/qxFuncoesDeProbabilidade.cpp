@@ -162,6 +162,43 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   return false;
 }
 
+// The same fraction by the modified Lentz method, in long double: two divisions per term more than
+// the recurrence, but stable where the terms nearly cancel (x near 1 with a large b, where the
+// recurrence loses everything).
+bool BetaFractionLentz(long double A, long double B, long double X, long double& Result, int MaxSteps) {
+  using Real = long double;
+  constexpr Real Tiny = 1e-300;
+  constexpr Real Eps = 2.0 * DBL_EPSILON;
+  const Real Qab = A + B, Qap = A + 1, Qam = A - 1;
+  Real C = 1, D = 1 - Qab * X / Qap;
+  if (std::fabs(D) < Tiny) D = Tiny;
+  D = 1 / D;
+  Real H = D;
+  for (int M = 1; M <= MaxSteps; ++M) {
+    const Real M2 = 2 * M;
+    Real Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
+    D = 1 + Aa * D;
+    if (std::fabs(D) < Tiny) D = Tiny;
+    C = 1 + Aa / C;
+    if (std::fabs(C) < Tiny) C = Tiny;
+    D = 1 / D;
+    H *= D * C;
+    Aa = -(A + M) * (Qab + M) * X / ((A + M2) * (Qap + M2));
+    D = 1 + Aa * D;
+    if (std::fabs(D) < Tiny) D = Tiny;
+    C = 1 + Aa / C;
+    if (std::fabs(C) < Tiny) C = Tiny;
+    D = 1 / D;
+    const Real Del = D * C;
+    H *= Del;
+    if (std::fabs(Del - 1) <= Eps) {
+      Result = H;
+      return std::isfinite(Result);
+    }
+  }
+  return false;
+}
+
 // One tail of the beta distribution computed directly; the other is its complement. X and
 // Y = 1 - X are each given to extended precision, with their logs (callers form them without
 // cancellation: the t and F variables come as ratios). LnInvB = -ln B(A, B).
@@ -180,7 +217,7 @@ bool BetaSide(double A, double B, long double X, long double E, long double& Tai
   long double H = 0.0L;
   bool Ok;
   if (Precise || std::fabs(1.0L - (A + B) * X / (A + 1.0L)) < 0.1L)
-    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
+    Ok = BetaFractionLentz(A, B, X, H, MaxSteps);
   else
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   if (!Ok || !(H > 0.0L)) return false;

@@ -526,8 +526,8 @@ TEST(ExactTails, SmallPValuesAreNeverSnappedAndTheirComplementsAreExact) {
 
 // Both tails of each distribution at points whose small tail lies between 1e-300 and 1/2; expected
 // values from R 4.2.2 (pchisq, pbeta, pf, pt with lower.tail = TRUE / FALSE; the two-sided t tails
-// 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)), except six beta and F tails and the t at
-// -1e300, where R is off in its 13th to 15th digit: there mpmath betainc at 50 digits. A zero or one only where the
+// 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)), except seven beta and F tails and the t
+// at -1e300, where R is off in its 13th to 15th digit: there mpmath betainc at 50 digits. A zero or one only where the
 // reference is one (the true tail underflows or rounds to it).
 TEST(ExactTails, TableAgainstR) {
   enum class F : std::uint8_t { Chi, Beta, FDist, TOne, TTwo };
@@ -558,7 +558,7 @@ TEST(ExactTails, TableAgainstR) {
       {F::Beta, 0.02, 1, 1e4, 1, 1.8228751517177736e-88},
       {F::FDist, 1e-10, 3, 20, 1.4330573207659283e-15, 0.99999999999999856},
       {F::FDist, 40, 3, 20, 0.99999998778145216, 1.2218547857294473e-08},
-      {F::FDist, 1000, 5, 50, 1, 7.7757563905978946e-49},
+      {F::FDist, 1000, 5, 50, 1, 7.7757563905979710999e-49},  // mpmath (R: ...78946e-49)
       {F::FDist, 0.5, 1000, 1000, 9.960028532774174506e-28, 1},  // mpmath (R: ...39342e-28)
       {F::FDist, 1.2, 1000, 1000, 0.99801190586985034, 0.0019880941301496408},
       {F::FDist, 1e5, 2, 2, 0.99999000009999905, 9.9999000009999857e-06},
