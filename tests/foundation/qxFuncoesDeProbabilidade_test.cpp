@@ -526,9 +526,10 @@ TEST(ExactTails, SmallPValuesAreNeverSnappedAndTheirComplementsAreExact) {
 
 // Both tails of each distribution at points whose small tail lies between 1e-300 and 1/2; expected
 // values from R 4.2.2 (pchisq, pbeta, pf, pt with lower.tail = TRUE / FALSE; the two-sided t tails
-// 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)), except seven beta and F tails and the t
-// at -1e300, where R is off in its 13th to 15th digit: there mpmath betainc at 50 digits. A zero or one only where the
-// reference is one (the true tail underflows or rounds to it).
+// 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)), except nine beta and F tails and the
+// t at -1e300, where R is off in its 13th to 15th digit: there mpmath betainc at 50 digits (or 80,
+// of the smaller tail). A zero or one only where the reference is one (the true tail underflows or
+// rounds to it).
 TEST(ExactTails, TableAgainstR) {
   enum class F : std::uint8_t { Chi, Beta, FDist, TOne, TTwo };
   struct Case { F Fn; double X, P1, P2, Lower, Upper; } const Cases[] = {
@@ -555,12 +556,12 @@ TEST(ExactTails, TableAgainstR) {
       {F::Beta, 1e-10, 0.5, 200, 0.00015947720679730627, 0.99984052279320268},
       {F::Beta, 0.999, 0.5, 200, 1, 0},  // the upper tail is about 1e-600
       {F::Beta, 0.75, 40, 7.5, 0.052567497395455194, 0.94743250260454481},
-      {F::Beta, 0.02, 1, 1e4, 1, 1.8228751517177736e-88},
+      {F::Beta, 0.02, 1, 1e4, 1, 1.8228751517177825756e-88},  // exactly 0.98^10000 (R: ...77736e-88)
       {F::FDist, 1e-10, 3, 20, 1.4330573207659283e-15, 0.99999999999999856},
       {F::FDist, 40, 3, 20, 0.99999998778145216, 1.2218547857294473e-08},
       {F::FDist, 1000, 5, 50, 1, 7.7757563905979710999e-49},  // mpmath (R: ...78946e-49)
       {F::FDist, 0.5, 1000, 1000, 9.960028532774174506e-28, 1},  // mpmath (R: ...39342e-28)
-      {F::FDist, 1.2, 1000, 1000, 0.99801190586985034, 0.0019880941301496408},
+      {F::FDist, 1.2, 1000, 1000, 0.99801190586985034, 0.0019880941301496590989},  // mpmath (R: ...96408)
       {F::FDist, 1e5, 2, 2, 0.99999000009999905, 9.9999000009999857e-06},
       {F::FDist, 0.001, 10, 4, 5.7746534231777332e-13, 0.99999999999942246},
       {F::FDist, 3.5, 7, 12, 0.97231260273172126, 0.027687397268278749},
