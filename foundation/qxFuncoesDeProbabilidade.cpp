@@ -110,9 +110,9 @@ long double TLnInvBeta(double DF) {
     double DF = -1.0;
     long double Value = 0.0L;
   };
-  thread_local std::array<TEntry, 16> Cache;
+  thread_local std::array<TEntry, 64> Cache;
   const std::uint64_t Bits = std::bit_cast<std::uint64_t>(DF);
-  TEntry& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 60];
+  TEntry& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
   if (E.DF != DF) {
     E.Value = LnInvBeta(0.5, DF / 2.0);
     E.DF = DF;
@@ -216,8 +216,11 @@ struct TBetaTail {
 bool BetaSide(double A, double B, long double X, long double E, long double& Tail, int MaxSteps, bool Precise) {
   long double H = 0.0L;
   bool Ok;
-  if (Precise || std::fabs(1.0L - (A + B) * X / (A + 1.0L)) < 0.1L)
+  const long double D0 = std::fabs(1.0L - (A + B) * X / (A + 1.0L));
+  if (D0 < 1e-3L)
     Ok = BetaFractionLentz(A, B, X, H, MaxSteps);
+  else if (Precise || D0 < 0.1L)
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
   else
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   if (!Ok || !(H > 0.0L)) return false;
