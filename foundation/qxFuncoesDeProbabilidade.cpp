@@ -212,7 +212,8 @@ struct TBetaTail {
 // MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after 30 steps), so a
 // probability runs it in long double (Precise). Where its first denominator 1 - (a + b) x / (a + 1)
 // nearly cancels (large shapes near the mean, or a large b with x near 1), each step repeats that
-// cancellation at up to b ulps: long double on the extended x then in any case.
+// cancellation at up to b ulps: long double on the extended x then in any case, and below 1e-3
+// by Lentz's method, which stays stable where the recurrence does not.
 bool BetaSide(double A, double B, long double X, long double E, long double& Tail, int MaxSteps, bool Precise) {
   long double H = 0.0L;
   bool Ok;
