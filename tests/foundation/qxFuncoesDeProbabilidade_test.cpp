@@ -5,6 +5,7 @@
 
 #include "qxConstTypes.h"
 #include "qxFuncoesDeProbabilidade.h"
+#include "qxMath.h"
 
 namespace {
 
@@ -60,6 +61,22 @@ TEST(NormalQuantile, MatchesReference) {
   ExpectRel(NormalQuantile(1e-300, 1e-15, Lower, S), -37.047096299361199, 1e-11);  // mpmath: bisection of ncdf
 }
 
+TEST(NormalQuantile, RightToTheLastDigitsWithoutIteration) {
+  // mpmath at 60 digits: the root of ln(erfc(-x / sqrt 2) / 2) = ln P, P the double given.
+  struct Case { double P, Expected; } const Cases[] = {
+      {0.975, 1.9599639845400538556},       {1e-10, -6.3613409024040561991},
+      {1e-300, -37.047096299361199237},     {0.3, -0.52440051270804081597},
+      {0.999, 3.0902323061678132778},       {1e-320, -38.269125343032651018},  // a subnormal P
+      {0.5000001, 2.5066282733116483012e-7},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(NormalQuantile(C.P, 1e-15, Lower, S), C.Expected, 1e-15);
+    EXPECT_EQ(S, 0);
+    ExpectRel(NormalQuantile(C.P, 1e-15, Upper, S), -C.Expected, 1e-15);  // the same point, upper tail
+  }
+}
+
 TEST(NormalQuantile, ProbabilityOutsideOpenIntervalGivesZeroWith2031) {
   for (double P : {0.0, 1.0, -0.5, 1.5}) {
     std::uint16_t S = 0;
@@ -74,8 +91,9 @@ TEST(ChiSqrProb, ReferenceValuesAndStatuses) {
   std::uint16_t S = 99;
   ExpectRel(ChiSqrProb(18.30703805327515, 10, Lower, S), 0.95, 1e-12);  // R: qchisq(0.95, 10)
   EXPECT_EQ(S, 0);
-  ExpectRel(ChiSqrProb(2100, 2000, Upper, S), 0.05867111137731809, 1e-6);  // R: pchisq(2100, 2000, lower = F)
-  EXPECT_EQ(S, qxpsNormalApprox);
+  // Above 1000 DF the exact series/continued fraction, no longer the normal approximation.
+  ExpectRel(ChiSqrProb(2100, 2000, Upper, S), 0.058671111377318091, 1e-13);  // R: pchisq(2100, 2000, lower = F)
+  EXPECT_EQ(S, 0);
   EXPECT_EQ(ChiSqrProb(0, 5, Upper, S), 1.0);
   EXPECT_EQ(ChiSqrProb(-1, 5, Lower, S), MissValue);
   EXPECT_EQ(S, qxpsOutsideSupport);
@@ -150,7 +168,7 @@ TEST(BetaProb, RegimesAgainstReference) {
   struct Case { double X, A, B; TqxTail Tail; double Expected, Rel; std::uint16_t Status; } const Cases[] = {
       {0.5, 2, 3, Lower, 0.6875, 1e-12, 0},                       // R: pbeta(0.5, 2, 3)
       {0.3, 1, 1, Lower, 0.3, 1e-12, 0},                          // uniform
-      {0.45, 600, 700, Lower, 0.2021283598239798, 5e-8, qxpsNormalApprox},  // R: pbeta(0.45, 600, 700)
+      {0.45, 600, 700, Lower, 0.20212835982397978, 1e-13, 0},    // R: pbeta(0.45, 600, 700); exact, no approximation
       {0.2, 3.5, 7, Upper, 0.81953258484958648, 1e-12, 0},         // mpmath: betainc
       {0.8, 0.5, 0.5, Lower, 0.70483276469913349, 1e-11, 0},       // mpmath; arcsine law
       {0.7, 20, 30, Lower, 0.99999405624741468, 1e-12, 0},         // mpmath
@@ -218,6 +236,36 @@ TEST(TAndF, QuantilesAgainstR) {
   EXPECT_EQ(S, qxpsBadProbability);
 }
 
+TEST(TDistQuantile, NewtonFromHillsStartToTheLastDigits) {
+  // mpmath at 50 digits: bisection of betainc for the t tails. Far heavy tails, a tiny central
+  // probability, non-integer and very large degrees of freedom included.
+  struct Case { double P, DF; TqxTail Tail; TqxSides Sides; double Expected; } const Cases[] = {
+      {0.975, 10, Lower, One, 2.2281388519862742245},
+      {0.05, 1, Upper, Two, 12.706204736174703938},
+      {0.01, 2.5, Upper, Two, 7.163728138948785458},
+      {0.05, 1e6, Upper, Two, 1.9599663568141070115},
+      {1e-10, 10, Lower, Two, 1.2849890174652462516e-10},  // P(|T| <= t) = 1e-10
+      {0.025, 3.5, Lower, One, -2.9400886379827297325},
+      {1e-12, 30, Upper, One, 11.39721752331141119},
+      {1e-200, 1.5, Lower, One, -1.1245005997832135392e133},
+      {1e-300, 3, Lower, One, -1.0331108360446529096e100},
+      {1e-300, 7, Upper, One, 1.4457941326481904311e43},
+      {0.4999999, 4, Lower, One, -2.6666666667433879449e-7},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), C.Expected, 1e-13);
+    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+  }
+  // One numerator degree of freedom: the F quantile is the square of the two-sided t; past 1000
+  // denominator degrees of freedom it is no longer interpolated.
+  std::uint16_t S = 99;
+  ExpectRel(FDistQuantile(0.05, 1, 10, 1e-10, Upper, S), 4.9646027437307101, 1e-13);    // R: qf(0.95, 1, 10)
+  // mpmath: the square of the bisected two-sided t (R: qf(0.95, 1, 5000) = 3.8433193150166911, 1e-13 off).
+  ExpectRel(FDistQuantile(0.05, 1, 5000, 1e-10, Upper, S), 3.8433193150171102287, 1e-13);
+  EXPECT_EQ(S, 0);
+}
+
 TEST(BetaQuantile, RegimesAgainstReference) {
   struct Case { double P, A, B; TqxTail Tail; double Expected, Rel; } const Cases[] = {
       {0.05, 5, 2.5, Lower, 0.375528001964586463, 1e-9},   // mpmath bisection of betainc (series regime)
@@ -242,7 +290,6 @@ TEST(BetaQuantile, RegimesAgainstReference) {
 // of those). Exact and Series: 1e-12 relative (Series rows go through the routines' own series or
 // continued fractions, which run to Double precision). Complement:
 // the tail is 1 minus a value near 1 (status 2005), so only absolute accuracy survives: 2e-13.
-// Tails below 1e-10 are snapped to 0 by design and are left out.
 enum class TAcc : std::uint8_t { Exact, Series, Complement };
 
 struct TAccCase {
@@ -451,6 +498,111 @@ TEST(Accuracy, TailsAndQuantilesAgainstMpmath) {
     EXPECT_NEAR(Actual, C.Expected, Allowed)
         << "function " << static_cast<int>(C.Fn) << " at " << C.X << " (" << C.P1 << ", " << C.P2 << ") tail "
         << static_cast<int>(C.Tail) << ", status " << S;
+  }
+}
+
+// ---- Tails to the last digit ----------------------------------------------------------------
+
+TEST(ExactTails, SmallPValuesAreNeverSnappedAndTheirComplementsAreExact) {
+  const double E = 1e-13;
+  std::uint16_t S = 99;
+  // R: pchisq(1, 25): was snapped to 0.
+  ExpectRel(ChiSqrProb(1, 25, Lower, S), 6.3560983166287363e-14, E);
+  EXPECT_NEAR(ChiSqrProb(1, 25, Upper, S), 1.0 - 6.3560983166287363e-14, 1e-16);
+  // R: 2 * pt(-21.350692477679264, 36): a regression slope's t test, was snapped to 0.
+  ExpectRel(TDistProb(-21.350692477679264, 36, Two, Upper, S), 4.9751286408189365e-22, E);
+  EXPECT_EQ(TDistProb(-21.350692477679264, 36, Two, Lower, S), 1.0);  // 1 - 5e-22 rounds to 1
+  // R: pt(6, 1000, lower.tail = FALSE): the small upper tail computed directly, no remark.
+  ExpectRel(TDistProb(6, 1000, One, Upper, S), 1.3776845866887376e-9, E);
+  EXPECT_EQ(S, 0);
+  EXPECT_NEAR(TDistProb(6, 1000, One, Lower, S), 1.0 - 1.3776845866887376e-9, 1e-16);
+  // R: pbeta(0.01, 30, 1971, lower.tail = FALSE): the exact fraction, not Peizer-Pratt.
+  ExpectRel(BetaProb(0.01, 30, 1971, Upper, S), 0.97874382859593467, E);
+  EXPECT_EQ(S, 0);
+  ExpectRel(BetaProb(0.01, 30, 1971, Lower, S), 0.021256171404065299, E);  // R: pbeta(0.01, 30, 1971)
+  // mpmath: 1 - exp(-1), with the public log-gamma (exactly 0 at 1).
+  ExpectRel(IncompleteGammaProb(1, 1, LnGamma(1), Lower, S), 0.63212055882855767840, E);
+}
+
+// Both tails of each distribution at points whose small tail lies between 1e-300 and 1/2; expected
+// values from R 4.2.2 (pchisq, pbeta, pf, pt with lower.tail = TRUE / FALSE; the two-sided t tails
+// 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)), except nine beta and F tails and the
+// t at -1e300, where R is off in its 13th to 15th digit: there mpmath betainc at 50 digits (or 80,
+// of the smaller tail). A zero or one only where the reference is one (the true tail underflows or
+// rounds to it).
+TEST(ExactTails, TableAgainstR) {
+  enum class F : std::uint8_t { Chi, Beta, FDist, TOne, TTwo };
+  struct Case { F Fn; double X, P1, P2, Lower, Upper; } const Cases[] = {
+      {F::Chi, 1, 25, 0, 6.3560983166287363e-14, 0.99999999999993638},
+      {F::Chi, 1e-3, 10, 0, 2.6030818297031978e-19, 1},
+      {F::Chi, 5, 100, 0, 2.2386989282288958e-46, 1},
+      {F::Chi, 300, 1000, 0, 9.3201305323642512e-112, 1},
+      {F::Chi, 50, 10, 0, 0.99999973309165746, 2.6690834249044957e-07},
+      {F::Chi, 200, 100, 0, 0.99999998821549929, 1.178450072097942e-08},
+      {F::Chi, 1300, 1000, 0, 0.99999999961102637, 3.8897364994868516e-10},
+      {F::Chi, 2600, 1000, 0, 1, 1.2515331340275108e-142},
+      {F::Chi, 1300, 1, 0, 1, 1.1303728441492744e-284},
+      {F::Chi, 9.34, 10, 0, 0.49983119682653054, 0.50016880317346946},
+      {F::Chi, 101500, 1e5, 0, 0.99957954502873037, 0.00042045497126965732},
+      {F::Beta, 0.001, 2, 3, 5.9920030000000003e-06, 0.999994007997},
+      {F::Beta, 0.999, 2, 3, 0.99999999600299994, 3.9970000000000106475e-09},  // mpmath (R: ...0225e-09)
+      {F::Beta, 0.1, 50, 50, 3.2321822349737531364e-24, 1},  // mpmath (R: ...7852e-24)
+      {F::Beta, 0.9, 50, 50, 1, 3.2321822349737130472e-24},  // mpmath (R: ...7389e-24)
+      {F::Beta, 0.5, 500, 500, 0.5, 0.5},  // by symmetry (R: 0.49999999999999994)
+      {F::Beta, 1e-100, 3, 5, 3.5000000000000002099e-299, 1},  // mpmath (R: 3.4999999999995691e-299)
+      {F::Beta, 0.3, 2000, 3000, 2.5269670383281730999e-51, 1},  // mpmath (R: ...80855e-51)
+      {F::Beta, 0.45, 2000, 3000, 0.99999999999952827, 4.7172311417818865953e-13},  // mpmath (R: ...19347e-13)
+      {F::Beta, 0.2, 0.5, 0.5, 0.29516723530086642, 0.70483276469913358},
+      {F::Beta, 1e-10, 0.5, 200, 0.00015947720679730627, 0.99984052279320268},
+      {F::Beta, 0.999, 0.5, 200, 1, 0},  // the upper tail is about 1e-600
+      {F::Beta, 0.75, 40, 7.5, 0.052567497395455194, 0.94743250260454481},
+      {F::Beta, 0.02, 1, 1e4, 1, 1.8228751517177825756e-88},  // exactly 0.98^10000 (R: ...77736e-88)
+      {F::FDist, 1e-10, 3, 20, 1.4330573207659283e-15, 0.99999999999999856},
+      {F::FDist, 40, 3, 20, 0.99999998778145216, 1.2218547857294473e-08},
+      {F::FDist, 1000, 5, 50, 1, 7.7757563905979710999e-49},  // mpmath (R: ...78946e-49)
+      {F::FDist, 0.5, 1000, 1000, 9.960028532774174506e-28, 1},  // mpmath (R: ...39342e-28)
+      {F::FDist, 1.2, 1000, 1000, 0.99801190586985034, 0.0019880941301496590989},  // mpmath (R: ...96408)
+      {F::FDist, 1e5, 2, 2, 0.99999000009999905, 9.9999000009999857e-06},
+      {F::FDist, 0.001, 10, 4, 5.7746534231777332e-13, 0.99999999999942246},
+      {F::FDist, 3.5, 7, 12, 0.97231260273172126, 0.027687397268278749},
+      {F::TOne, 6, 1000, 0, 0.99999999862231537, 1.3776845866887376e-09},
+      {F::TOne, -21.350692477679264, 36, 0, 2.4875643204094682e-22, 1},
+      {F::TOne, -40, 5, 0, 9.2059810858864758e-08, 0.99999990794018911},
+      {F::TOne, -1e300, 1, 0, 3.1830988618379065482e-301, 1},  // mpmath, 1 / (pi 1e300) (R: ...77598e-301)
+      {F::TOne, 50, 30, 0, 1, 9.3577088296114218e-31},
+      {F::TOne, 1e-10, 10, 0, 0.50000000003891087, 0.49999999996108913},
+      {F::TOne, -3, 2.5, 0, 0.036288047774515921, 0.963711952225484},
+      {F::TOne, 5, 1e5, 0, 0.99999971286491607, 2.8713508393208238e-07},
+      {F::TOne, 0.7, 3, 0, 0.7328365008476182, 0.2671634991523818},
+      {F::TOne, -1e20, 2, 0, 4.9999999999999996e-41, 1},
+      {F::TOne, 12, 300, 0, 1, 1.1595623768080569e-27},
+      // Two-sided: Lower is P(|T| <= |t|), Upper is P(|T| > |t|).
+      {F::TTwo, 6, 1000, 0, 0.99999999724463084, 2.7553691733774752e-09},
+      {F::TTwo, -40, 5, 0, 0.99999981588037823, 1.8411962171772952e-07},
+      {F::TTwo, -1e300, 1, 0, 1, 6.3661977236758130965e-301},  // mpmath (R: ...55195e-301)
+      {F::TTwo, 50, 30, 0, 1, 1.8715417659222844e-30},
+      {F::TTwo, 1e-10, 10, 0, 7.7821676793206205e-11, 0.99999999992217825},
+      {F::TTwo, -3, 2.5, 0, 0.92742390445096812, 0.072576095549031841},
+      {F::TTwo, 5, 1e5, 0, 0.99999942572983214, 5.7427016786416476e-07},
+      {F::TTwo, 0.7, 3, 0, 0.4656730016952364, 0.5343269983047636},
+  };
+  for (const auto& C : Cases) {
+    for (const TqxTail Tail : {Lower, Upper}) {
+      std::uint16_t S = 99;
+      double Actual = MissValue;
+      switch (C.Fn) {
+        case F::Chi: Actual = ChiSqrProb(C.X, C.P1, Tail, S); break;
+        case F::Beta: Actual = BetaProb(C.X, C.P1, C.P2, Tail, S); break;
+        case F::FDist: Actual = FDistProb(C.X, C.P1, C.P2, Tail, S); break;
+        case F::TOne: Actual = TDistProb(C.X, C.P1, One, Tail, S); break;
+        case F::TTwo: Actual = TDistProb(C.X, C.P1, Two, Tail, S); break;
+      }
+      const double Expected = Tail == Lower ? C.Lower : C.Upper;
+      EXPECT_NEAR(Actual, Expected, 1e-12 * Expected)
+          << "function " << static_cast<int>(C.Fn) << " at " << C.X << " (" << C.P1 << ", " << C.P2 << ") tail "
+          << static_cast<int>(Tail) << ", status " << S;
+      EXPECT_EQ(S == qxpsOk || S == qxpsComplementLoss, true) << "status " << S;
+    }
   }
 }
 
