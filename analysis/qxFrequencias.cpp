@@ -113,11 +113,20 @@ std::string FreqInputError(const std::string& TablesText, const std::string& Wei
   } catch (const Exception& E) {
     return E.Message();
   }
-  // A plain substring test, as the tables text is composed from names; an empty weight never counts.
-  const std::string Weight = TrimBlanks(WeightText);
-  if (!Weight.empty() && TablesText.find(Weight) != std::string::npos) return FreqGroupOrWeightMessage;
-  for (const std::string& G : GroupNames)
-    if (!TrimBlanks(G).empty() && TablesText.find(TrimBlanks(G)) != std::string::npos) return FreqGroupOrWeightMessage;
+  // A group or weight variable named among the tables (a whole name, letter case ignored; a mere
+  // substring such as "x" inside "xy" is another variable). An empty weight never counts.
+  std::vector<std::string> Names;
+  for (const std::string& Item : FreqItems(TablesText)) {
+    std::string A, B;
+    if (ParseCrossDefinition(Item, A, B) == 1) Names.insert(Names.end(), {A, B});
+    else Names.push_back(Item);
+  }
+  std::vector<std::string> Reserved;
+  for (const std::string& G : GroupNames) Reserved.push_back(TrimBlanks(G));
+  Reserved.push_back(TrimBlanks(AssignTarget(WeightText)));
+  for (const std::string& R : Reserved)
+    for (const std::string& N : Names)
+      if (!R.empty() && SameTextFold(N, R)) return FreqGroupOrWeightMessage;
   return {};
 }
 

@@ -51,7 +51,8 @@ using TqxOutputFactory = std::function<TqxBXML_Output*()>;
 int ParseCrossDefinition(const std::string& Item, std::string& A, std::string& B);
 
 // The message that stops a frequency run before any output (no tables, a malformed crossed item,
-// a group or weight variable among the tables); empty when the input can run.
+// a group or weight variable named among the tables, letter case ignored); empty when the input
+// can run.
 std::string FreqInputError(const std::string& TablesText, const std::string& WeightText,
                            const std::vector<std::string>& GroupNames);
 

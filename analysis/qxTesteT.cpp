@@ -78,6 +78,18 @@ double TTestRatio(double A, double B) {
 
 }  // namespace
 
+TqxFoldedF FoldedFTest(double V1, double N1, double V2, double N2) {
+  if (TTestMissing(V1) || TTestMissing(V2) || TTestMissing(N1) || TTestMissing(N2) || !(V1 > 0) || !(V2 > 0) ||
+      !(N1 >= 2) || !(N2 >= 2))
+    return {MissValue, MissValue, MissValue, MissValue};
+  const bool FirstLarger = V1 >= V2;
+  const double F = FirstLarger ? V1 / V2 : V2 / V1;
+  const double DF1 = (FirstLarger ? N1 : N2) - 1, DF2 = (FirstLarger ? N2 : N1) - 1;
+  std::uint16_t Status = 0;
+  // Twice the upper tail passes 1 when the degrees of freedom differ: a probability stops at 1.
+  return {F, DF1, DF2, std::min(1.0, 2 * FDistProb(F, DF1, DF2, TqxTail::Upper, Status))};
+}
+
 // ---- one sample -------------------------------------------------------------------------------
 
 TqxOneSample::TqxOneSample(TqxGroupDataSets& Groups, const TqxStoreObjectEvent& Store, TqxBXML_Output* Output,
@@ -219,16 +231,9 @@ bool TqxTwoSample::Execute(std::vector<double>& Hypotheses, int Kind, double Alp
           const auto [Lo, Hi] = TTestLimits(D, q, SE);
           TTestAppendRow(*Test, Name, {D, h, DH, S2, GL, T, p, Alpha, TTestDecision(p, Alpha), Lo, Hi});
 
-          // The folded F test of equal variances: the larger variance over the smaller.
-          if (!Valid || !(v1 > 0) || !(v2 > 0)) continue;
-          const bool FirstLarger = v1 >= v2;
-          const double Fv = FirstLarger ? v1 / v2 : v2 / v1;
-          const double DF1 = (FirstLarger ? n1 : n2) - 1, DF2 = (FirstLarger ? n2 : n1) - 1;
-          if (!(DF1 > 0) || !(DF2 > 0)) continue;
-          std::uint16_t Status = 0;
-          // Twice the upper tail passes 1 when the degrees of freedom differ: a probability stops at 1.
-          const double pF = std::min(1.0, 2 * FDistProb(Fv, DF1, DF2, TqxTail::Upper, Status));
-          if (!(pF < 0.05)) continue;
+          const TqxFoldedF FT = Valid ? FoldedFTest(v1, n1, v2, n2) : TqxFoldedF{MissValue, MissValue, MissValue, MissValue};
+          const double Fv = FT.F, pF = FT.P;
+          if (TTestMissing(pF) || !(pF < 0.05)) continue;
           if (FOutput) {
             TqxGeneral M(1, 6);
             M.SetName("Teste_F");

@@ -39,6 +39,14 @@ struct TqxResamplingRun {
   std::vector<double> Quantiles;  // at 0, .025, .05, .1, .25, .5, .75, .9, .95, .975, .99, 1
 };
 
+// The folded F test of equal variances: F = the larger variance over the smaller, with the
+// degrees of freedom (count - 1) of each, and p = min(1, 2 P(F_{DF1,DF2} > F)). All missing when a
+// variance is missing or not above 0, or a count is below 2.
+struct TqxFoldedF {
+  double F, DF1, DF2, P;
+};
+TqxFoldedF FoldedFTest(double V1, double N1, double V2, double N2);
+
 class TqxOneSample {
 public:
   // Responses: 1-based column positions in every group data set; WeightColumn -1 (or 0) for none.

@@ -354,7 +354,7 @@ TEST_F(FreqEngine, BadInputShowsItsMessageAndMakesNoOutput) {
       {"", "", "", {}, FreqNoTablesMessage},
       {"CRUZ(A;B", "", "", {}, std::string(FreqBadCrossPrefix) + "CRUZ(A;B"},
       {"A B", "", "", {"B"}, FreqGroupOrWeightMessage},
-      {"CRUZ(A;B)", "B", "", {}, FreqGroupOrWeightMessage},
+      {"CRUZ(A;B)", "b", "", {}, FreqGroupOrWeightMessage},
       {"A", "", "1 = 2", {}, FreqNoRowsMessage},
   };
   for (const Case& C : Cases) {
@@ -366,6 +366,13 @@ TEST_F(FreqEngine, BadInputShowsItsMessageAndMakesNoOutput) {
   }
   EXPECT_EQ(OutputsMade, 0);
   EXPECT_TRUE(Store.Objects.empty());
+}
+
+TEST(FreqInput, OnlyWholeNamesCountAsGroupOrWeightVariables) {
+  EXPECT_EQ(FreqInputError("xy CRUZ(xy;z)", "x", {"y"}), "");       // substrings are other variables
+  EXPECT_EQ(FreqInputError("xy", " ", {}), "");                       // an empty weight never counts
+  EXPECT_EQ(FreqInputError("CRUZ(xy;Z)", "", {"z"}), FreqGroupOrWeightMessage);
+  EXPECT_EQ(FreqInputError("xy", "XY", {}), FreqGroupOrWeightMessage);
 }
 
 TEST_F(FreqEngine, HistogramBitAsksTheChartBuilder) {

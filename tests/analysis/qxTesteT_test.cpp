@@ -178,6 +178,26 @@ TEST_F(TTestEngine, UnequalVariancesAddFTestAndWelchRow) {
   EXPECT_NE(Text(Out).find("<e>42.53022</e><e>5.505743E-005</e>"), std::string::npos);
 }
 
+TEST(TTestFoldedF, PNeverPassesOne) {
+  struct Case {
+    double V1, N1, V2, N2, F, P;
+  } Cases[] = {
+      // F' = 1 with 10 and 2 degrees of freedom: R 2 * pf(1, 10, 2, lower.tail = FALSE) = 1.19624485596708
+      {2.5, 11, 2.5, 3, 1, 1},
+      // sleep: R var.test(x1, x2)$p.value, var(x2) / var(x1)
+      {3.20055555555556, 10, 4.009, 10, 1.2525950355841, 0.742719931726045},
+      // R: var.test(a, b)$p.value, var(b) / var(a)
+      {0.617142857142857, 8, 26.2472222222222, 10, 42.530221193415649, 5.50574268504631e-05},
+  };
+  for (const Case& C : Cases) {
+    const TqxFoldedF R = FoldedFTest(C.V1, C.N1, C.V2, C.N2);
+    ExpectRel(R.F, C.F, 1e-9);
+    ExpectRel(R.P, C.P, 1e-9);
+    EXPECT_LE(R.P, 1.0);
+  }
+  EXPECT_TRUE(IsMissValue(FoldedFTest(0, 5, 1, 5).P));
+}
+
 TEST_F(TTestEngine, ZeroVarianceWritesMissingValues) {
   const auto D = TTestSamples({3, 3, 3}, {3, 3, 3, 3});
   auto Groups = Prepare(*D, {"g", "y"});
