@@ -400,4 +400,12 @@ TEST_F(FreqEngine, ByGroupsEachGroupGetsItsTables) {
   EXPECT_EQ(Sum, 10);
 }
 
+TEST_F(FreqEngine, StoredGroupsComeBeforeTheirTables) {
+  std::unique_ptr<TqxDataSet> Sono = LoadSono();
+  Run(*Sono, {2, 4}, "extra", FreqSturges, "", "", "", {"group"});
+  EXPECT_EQ(Store.Names(), (std::vector<std::string>{"sono_1", "S_extra", "sono_2", "S_extra"}));
+  // The stored group keeps its numeric column: the tables were made from a copy.
+  EXPECT_FALSE(dynamic_cast<const TqxDataSet*>(Store.Matrix(0))->GetCol(1)->IsFactor());
+}
+
 }  // namespace
