@@ -330,6 +330,14 @@ TEST_F(FreqEngine, NameContainingTheWordIsAOneWayTable) {
   EXPECT_TRUE(Notices.Notices().empty());
 }
 
+TEST_F(FreqEngine, AVariableCrossedWithItself) {
+  const auto D = FreqTestCross({{2, 0}, {0, 3}});
+  Run(*D, {4}, "CRUZ(A;a)");
+  const TqxMatrix* Cross = Stored("C_A_A2");
+  ASSERT_TRUE(Cross);  // the copy of the second A is renamed A2
+  EXPECT_EQ(FreqTestColumn(*Cross, 3), (std::vector<double>{2, 0, 0, 3}));  // by hand: the diagonal
+}
+
 TEST_F(FreqEngine, WeightedRowsWithBadWeightsAreSkippedInCrossedTables) {
   auto D = FreqTestCross({{1, 1}, {1, 1}});
   D->AppendCol(std::make_unique<TqxNumeric>("W", "", 15, 8));

@@ -148,6 +148,30 @@ TEST_F(TTestEngine, TwoSamplesOnSleepPooled) {
   for (const std::string& L : MatrixLines(Out)) EXPECT_NE(Attribute(L, "Name"), "Teste_F");
 }
 
+TEST_F(TTestEngine, UnitWeightsGiveTheUnweightedTests) {
+  std::unique_ptr<TqxDataSet> Sono = LoadSono();
+  // One-sample on group 1 and the pooled two-sample test, each row weighing 1.
+  auto G1 = Prepare(*Sono, {"extra", "W := 1"}, {"group"});
+  TqxOneSample E1(*G1, Store.Event(), nullptr, 2, {1});
+  E1.StoreTest = true;
+  std::vector<double> H;
+  ASSERT_TRUE(E1.Execute(H, TTestTwoSided, 0.05));
+  auto G2 = Prepare(*Sono, {"group", "extra", "W := 1"});
+  TqxTwoSample E2(*G2, Store.Event(), nullptr, 3, {2}, {1});
+  E2.StoreTest = true;
+  ASSERT_TRUE(E2.Execute(H, TTestTwoSided, 0.05));
+  const TqxDataSet* One = Stored("Teste_t", 0);
+  const TqxDataSet* Two = Stored("Teste_t", 1);
+  ASSERT_TRUE(One && Two);
+  // R: t.test(x1)
+  ExpectRel(One->Get(1, 4), 1.325710140713821, 1e-9);
+  ExpectRel(One->Get(1, 5), 0.217597780068449, 1e-9);
+  ExpectRel(One->Get(1, 8), -0.529780413526232, 1e-9);
+  // R: t.test(x1, x2, var.equal = TRUE)
+  ExpectRel(Two->Get(1, 6), -1.8608134674868528, 1e-9);
+  ExpectRel(Two->Get(1, 7), 0.0791867142159382, 1e-9);
+}
+
 TEST_F(TTestEngine, UnequalVariancesAddFTestAndWelchRow) {
   const auto D = TTestSamples({19.1, 20.3, 18.7, 21.2, 19.8, 20.5, 19.9, 20.1},
                               {15.2, 25.8, 22.1, 12.9, 28.4, 17.6, 24.3, 19.0, 21.5, 26.7});
