@@ -64,6 +64,19 @@ std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotMatrixRowsWithSegm
   return Record(std::move(Call), X, Y, X2, Y2, ErrorCode);
 }
 
+std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotHistogram(
+    const TqxGeneral& Table, const std::string& ClassColumn, const std::vector<std::string>& FrequencyColumns) {
+  TqxChartCall Call;
+  Call.Histogram = true;
+  Call.TableName = Table.GetName();
+  Call.ClassColumn = ClassColumn;
+  Call.FrequencyColumns = FrequencyColumns;
+  Call.ErrorCode = ForcedErrorCode;
+  FCalls.push_back(std::move(Call));
+  if (ForcedErrorCode != 0) return nullptr;
+  return std::make_unique<TqxRecordingChartWindow>("Histograma: " + Table.GetName());
+}
+
 TqxRecordingChartBuilder& DefaultChartBuilder() {
   static TqxRecordingChartBuilder B;
   return B;

@@ -49,6 +49,10 @@ public:
                                                                      const TqxDFVec& SegmentY, std::int32_t& ErrorCode,
                                                                      std::int32_t FirstRow, const TqxVec* X2,
                                                                      const TqxVec* Y2) = 0;
+  // Window "Histograma: " + the table's name: one bar series per column of FrequencyColumns over
+  // the rows of Table, labelled by ClassColumn. Nothing (nullptr) when the build fails.
+  virtual std::unique_ptr<IqxChartWindow> PlotHistogram(const TqxGeneral& Table, const std::string& ClassColumn,
+                                                        const std::vector<std::string>& FrequencyColumns) = 0;
 };
 
 // ---- the recording default ------------------------------------------------------------------
@@ -76,6 +80,11 @@ struct TqxChartCall {
   bool HasExtraSeries = false;             // X2 and Y2 were both given
   std::vector<double> X2, Y2;
   std::int32_t ErrorCode = 0;              // the code the call returned
+  // PlotHistogram calls: the table's name, the class column and the frequency columns.
+  bool Histogram = false;
+  std::string TableName;
+  std::string ClassColumn;
+  std::vector<std::string> FrequencyColumns;
 };
 
 // Records each call; checks the lengths as a real builder does (codes 2 and 3), and reports
@@ -90,6 +99,8 @@ public:
                                                              const TqxDFVec& SegmentY, std::int32_t& ErrorCode,
                                                              std::int32_t FirstRow, const TqxVec* X2,
                                                              const TqxVec* Y2) override;
+  std::unique_ptr<IqxChartWindow> PlotHistogram(const TqxGeneral& Table, const std::string& ClassColumn,
+                                                const std::vector<std::string>& FrequencyColumns) override;
   const std::vector<TqxChartCall>& Calls() const { return FCalls; }
   void Clear() { FCalls.clear(); }
   std::int32_t ForcedErrorCode = 0;
