@@ -57,6 +57,9 @@ std::string TqxIniFile::ToText() const {
   std::string Out;
   for (const auto& Line : FLines) {
     Out += Line;
+    // A line that itself ends in CR (the file had CR CR LF) keeps it: the reader takes one CR
+    // before LF as part of the line end.
+    if (!Line.empty() && Line.back() == '\r') Out += '\r';
     Out += '\n';
   }
   return Out;

@@ -68,8 +68,9 @@ const std::vector<std::string> DadosText = {"Tipo   = NaoFormatado",
                                             "sexo = QUALI Fixo",
                                             "",
                                             "<DADOS>",
-                                            std::string(13, ' ') + "1.5" + std::string(15, ' ') + "F",
-                                            std::string(15, ' ') + "2" + std::string(15, ' ') + "M"};
+                                            // one blank, then each value right-aligned in 10
+                                            std::string(8, ' ') + "1.5" + std::string(10, ' ') + "F",
+                                            std::string(10, ' ') + "2" + std::string(10, ' ') + "M"};
 
 std::unique_ptr<TqxDataSet> LoadText(const std::string& Bytes, int& Code) {
   TempFile F;
@@ -104,8 +105,9 @@ TEST(DataSetToText, FactorKindsLevelTypesLabelsAndIdentifier) {
   EXPECT_EQ(L[8], "id = IDENT $Variável Identificadora$");
   EXPECT_EQ(L[9], "o = ORDEN Fixo$Ordem$");
   EXPECT_EQ(L[10], "q = QUANT Aleatorio");
-  // The row name right-aligned in MaxIDSize, then one blank before every value.
-  EXPECT_EQ(L[13], RightStr("r1", D.GetMaxIDSize()) + " " + D.GetAsString(1, 1) + " " + D.GetAsString(1, 2));
+  // The row name right-aligned in the width of the longest name, then one blank and every value
+  // right-aligned in 10 characters.
+  EXPECT_EQ(L[13], "r1" + std::string(10, ' ') + "b" + std::string(9, ' ') + "10");
 }
 
 TEST(SaveDataSetText, WritesUtf8WithCrLf) {
@@ -119,7 +121,7 @@ TEST(SaveDataSetText, WritesUtf8WithCrLf) {
 void ExpectDados(const TqxDataSet* D) {
   ASSERT_TRUE(D);
   EXPECT_EQ(D->GetName(), "dados");
-  EXPECT_EQ(D->GetMLab(), " Teste");   // the blank after "=" belongs to the label
+  EXPECT_EQ(D->GetMLab(), "Teste");   // the blank the writer puts after "=" is no part of the label
   ASSERT_EQ(D->GetNCols(), 2);
   ASSERT_EQ(D->GetNRows(), 2);
   EXPECT_EQ(D->GetCol(1)->GetKind(), ckNumeric);
@@ -160,7 +162,7 @@ TEST(LoadDataSetText, ALabelHoldingTheDataMarkDoesNotMoveTheRows) {
   int Code = -1;
   auto D = LoadText(Join(Lines, "\r\n"), Code);
   ASSERT_EQ(Code, 0);
-  EXPECT_EQ(D->GetMLab(), " <DADOS>");
+  EXPECT_EQ(D->GetMLab(), "<DADOS>");
   EXPECT_EQ(D->GetCol(2)->GetLabel(), "<DADOS>");
   EXPECT_EQ(D->GetNRows(), 2);
   EXPECT_EQ(D->Get(2, 1), 2.0);
