@@ -1305,12 +1305,18 @@ std::vector<std::unique_ptr<TqxDFVec>> ReadVectorTextFile(const std::string& Fil
         std::unique_ptr<TqxDFVec> V = ReadVectorText(F);
         if (!V) break;
         List.push_back(std::move(V));
-      } catch (const EReadError& E) {
-        throw EReadError(Head + ", linha " + std::to_string(LineAt(Start)) + ": " + E.what());
+      } catch (const EReadError&) {
+        // What the user sees is the line as the file holds it (the record drops line breaks).
+        const std::size_t End = std::min(Bytes.find_first_of("\r\n", Start), Bytes.size());
+        throw EReadError(Head + ", linha " + std::to_string(LineAt(Start)) + ": " +
+                         VectorRecordExpected(BytesToUtf8(std::string_view(Bytes).substr(Start, End - Start))));
       }
     }
   } catch (const std::bad_alloc&) {
     throw EReadError(Head + ": memória insuficiente para os vetores do arquivo");
   }
+  if (List.empty())
+    throw EReadError(Head + ", linha " + std::to_string(LineAt(Bytes.size())) +
+                     ": esperado ao menos um registro da forma nome = valores; antes de FIM ou do fim do arquivo");
   return List;
 }

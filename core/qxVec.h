@@ -376,5 +376,6 @@ std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F);
 std::string VectorRecordExpected(std::string_view Record);
 // Every record of the vector text file FileName, for an import that registers all or nothing.
 // A refusal raises EReadError "Erro durante a leitura do arquivo de vetores.\n" + FileName +
-// ", linha N: " + what was expected there (a file that cannot be read names no line).
+// ", linha N: " + what was expected there (a file that cannot be read names no line); a file
+// without any record is refused too.
 std::vector<std::unique_ptr<TqxDFVec>> ReadVectorTextFile(const std::string& FileName);
