@@ -550,6 +550,7 @@ std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>&
 // Windows-1252) up to one data statement: a new matrix, labelled by a COMEN statement; nullptr
 // at "FIM", at an empty statement and at the end of the file.
 // StatementStart (when given) receives the stream position where the last statement read began.
+// Memory running out raises Exception "Memória insuficiente para a matriz do arquivo texto".
 std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator,
                                           std::streamoff* StatementStart = nullptr);
 // Every matrix of the matrix text file FileName, for an import that registers all or nothing.

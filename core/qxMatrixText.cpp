@@ -153,8 +153,10 @@ std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>&
   return M;
 }
 
-std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator,
-                                          std::streamoff* StatementStart) {
+namespace {
+
+std::unique_ptr<TqxMatrix> ReadMatrixStatements(std::istream& F, char RowSep, char Terminator,
+                                                std::streamoff* StatementStart) {
   const TqxCharSet LineBreaks = CharSetOf({'\r', '\n'});
   const TqxCharSet KeyDelimiters = CharSetOf({'\0', '=', Terminator});
   const TqxCharSet TextDelimiters = CharSetOf({'\0', Terminator});
@@ -199,6 +201,17 @@ std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Ter
         return M;
       }
     }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator,
+                                          std::streamoff* StatementStart) {
+  try {
+    return ReadMatrixStatements(F, RowSep, Terminator, StatementStart);
+  } catch (const std::bad_alloc&) {
+    throw Exception("Memória insuficiente para a matriz do arquivo texto");
   }
 }
 

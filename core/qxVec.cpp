@@ -1246,7 +1246,8 @@ void TqxVec::WriteBlock(std::vector<std::string>& Lines, int Indent) const {
 
 // ---- vector text files -----------------------------------------------------------------------
 
-std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
+namespace {
+std::unique_ptr<TqxDFVec> ReadVectorRecord(std::istream& F) {
   TqxCVec Record;
   Record.ReadFromText(F, ';', TqxCharSet(std::string_view("\r\n")));
   std::string Text = Record.Text;
@@ -1268,6 +1269,15 @@ std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
   auto V = Values.ToDFVec();
   V->Name = Text.substr(0, Eq);
   return V;
+}
+}  // namespace
+
+std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
+  try {
+    return ReadVectorRecord(F);
+  } catch (const std::bad_alloc&) {
+    throw EReadError("memória insuficiente para o registro do vetor");
+  }
 }
 
 std::string VectorRecordExpected(std::string_view Record) {

@@ -370,7 +370,7 @@ std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector
 // The next record "name = values ;" of a vector text file (line breaks ignored; bytes that are
 // not UTF-8 read as Windows-1252); empty at "FIM" or when only blanks are left.
 // A record without a name before "=" (a file of plain numbers) raises EReadError with
-// VectorRecordExpected of its text.
+// VectorRecordExpected of its text; memory running out raises EReadError too.
 std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F);
 // "esperado um registro da forma nome = valores; (encontrado \"...\")", the record cut to 40 characters.
 std::string VectorRecordExpected(std::string_view Record);

@@ -29,7 +29,19 @@ constexpr const char* GeneralReadMessage = "Erro durante a leitura do arquivo te
 bool ReadFileText(const std::string& Path, std::string& Text, std::size_t& Nul) {
   std::ifstream F(Path, std::ios::binary);
   if (!F) return false;
-  std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+  // One read of the whole file; a file whose size cannot be told is read to its end.
+  std::string Bytes;
+  F.seekg(0, std::ios::end);
+  const std::streamoff Size = F.tellg();
+  F.seekg(0, std::ios::beg);
+  if (Size > 0 && F) {
+    Bytes.resize(static_cast<std::size_t>(Size));
+    F.read(Bytes.data(), Size);
+    Bytes.resize(static_cast<std::size_t>(F.gcount()));
+  } else {
+    F.clear();
+    Bytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+  }
   if (F.bad()) return false;
   const std::size_t Skip = Bytes.size() >= 3 && Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   const std::string_view Body = std::string_view(Bytes).substr(Skip);
@@ -49,6 +61,21 @@ int LineAt(std::string_view Text, std::size_t Offset) {
   for (std::size_t i = 0; i < Offset && i < Text.size(); ++i)
     if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 >= Text.size() || Text[i + 1] != '\n'))) ++Line;
   return Line;
+}
+
+// The offset of the first CR or LF in Text[From, To), To when none (find_first_of would call
+// memchr once per byte).
+std::size_t FindBreak(std::string_view Text, std::size_t From, std::size_t To) {
+  while (From < To && Text[From] != '\r' && Text[From] != '\n') ++From;
+  return From;
+}
+
+// The line breaks (CR LF, LF or CR) that begin in Text[From, To).
+int Breaks(std::string_view Text, std::size_t From, std::size_t To) {
+  int Count = 0;
+  for (std::size_t i = FindBreak(Text, From, To); i < To; i = FindBreak(Text, i + 1, To))
+    if (Text[i] == '\n' || i + 1 >= Text.size() || Text[i + 1] != '\n') ++Count;
+  return Count;
 }
 
 // A found text for a message: cut to 40 characters, in quotes.
@@ -151,6 +178,7 @@ struct TObsScan {
   std::string Sep;
   std::vector<std::string> Drop;
   bool DropAscii[128] = {};
+  bool IsDropChar[128] = {};   // DropAscii with CR when line breaks count as line feeds
   bool LineBreaksAsLF = false;
 
   TObsScan(char ObsSep, std::string_view DropSet, bool LineBreaks) : LineBreaksAsLF(LineBreaks) {
@@ -159,6 +187,21 @@ struct TObsScan {
       if (C < 128) DropAscii[C] = true;
       else Drop.push_back(Utf8Encode(std::u32string(1, C)));
     }
+    for (int C = 0; C < 128; ++C)
+      IsDropChar[C] = DropAscii[C] || (LineBreaksAsLF && DropAscii[static_cast<unsigned char>('\n')] && C == '\r');
+  }
+  // The offset of the next separator at or after Pos (the size of T when none).
+  std::size_t NextSep(std::string_view T, std::size_t Pos) const {
+    if (LineBreaksAsLF && Sep == "\n") return FindBreak(T, Pos, T.size());
+    const std::size_t P = T.find(Sep, Pos);
+    return P == std::string_view::npos ? T.size() : P;
+  }
+  // Whether Obs may hold a dropped character (a quick look; false is certain).
+  bool MayDrop(std::string_view Obs) const {
+    if (!Drop.empty()) return true;
+    for (char C : Obs)
+      if (static_cast<unsigned char>(C) < 128 && IsDropChar[static_cast<unsigned char>(C)]) return true;
+    return false;
   }
   // The byte length of the character at i that is dropped; 0 when it is kept.
   std::size_t Dropped(std::string_view T, std::size_t i) const {
@@ -208,20 +251,21 @@ void ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLi
   int Line = FirstLine;
   while (Pos <= Text.size()) {
     // The observation's bytes run from Pos up to the separator (or the end).
-    std::size_t End = Pos, SepLen = 0;
-    while (End < Text.size() && (SepLen = Scan.SepAt(Text, End)) == 0) ++End;
+    const std::size_t End = Scan.NextSep(Text, Pos);
+    const std::size_t SepLen = End < Text.size() ? Scan.SepAt(Text, End) : 0;
     std::size_t B = Pos, E = End;
     while (B < E) {
       const std::size_t D = Scan.Dropped(Text, B);
       if (D == 0) break;
       B += D;
     }
-    const int ObsLine = Line + (B > Pos ? LineAt(Text.substr(Pos, B - Pos + 1), B - Pos) - 1 : 0);
+    const int ObsLine = Line + Breaks(Text, Pos, B);
     // Dropped characters at the end (a CR before LF) need no copy either.
     while (E > B && Scan.Dropped(Text, E - 1) == 1) --E;
     std::string_view Obs = Text.substr(B, E - B);
     bool Inner = false;
-    for (std::size_t i = B; i < E && !Inner; ++i) Inner = Scan.Dropped(Text, i) != 0;
+    if (Scan.MayDrop(Obs))
+      for (std::size_t i = B; i < E && !Inner; ++i) Inner = Scan.Dropped(Text, i) != 0;
     if (Inner) {
       Buf.clear();
       for (std::size_t i = B; i < E;) {
@@ -238,7 +282,7 @@ void ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLi
     if (!IsBlankObservation(Obs)) Fill(Obs, ObsLine);
     const std::size_t Next = End + SepLen;
     if (SepLen == 0) break;
-    Line += LineAt(Text.substr(Pos, Next - Pos + (Next < Text.size() ? 1 : 0)), Next - Pos) - 1;
+    Line += Breaks(Text, Pos, Next);
     Pos = Next;
   }
 }
