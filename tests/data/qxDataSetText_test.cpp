@@ -627,6 +627,27 @@ TEST(ImportTextFile, FixedColumnsAndFailures) {
   EXPECT_EQ(D->Get(1, 2), 12.0);
   EXPECT_EQ(D->Get(2, 2), 1.5);
 
+  // A binary file is refused at the line of its first zero byte; nothing is read from it.
+  TempFile Bin;
+  Bin.Write(std::string("ab 12\nTPF0\x00\x01", 12));
+  TqxTextReadReport Report;
+  D = ImportTextFile(Bin.Path, Specs, 0, ',', '\n', ' ', "\r", Code, Rows, &Report);
+  ASSERT_TRUE(D);
+  EXPECT_EQ(Code, 1);
+  EXPECT_EQ(D->GetNRows(), 0);
+  EXPECT_EQ(TextFileRefusal(Code, Bin.Path, Report),
+            "Erro durante a leitura do arquivo texto.\rA operação será abortada.\n" + Bin.Path +
+                ", linha 2: esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
+  // Free format reports its short rows like the self-describing reader.
+  TempFile Short;
+  Short.Write("ab 12\r\ncd\r\n");
+  Report = {};
+  D = ImportTextFile(Short.Path, {{"g", "", 'A', 'F', 0, 0}, {"v", "", 'N', 'F', 0, 0}}, 1, '.', '\n', ' ', "\r",
+                     Code, Rows, &Report);
+  EXPECT_EQ(Code, 0);
+  EXPECT_EQ(TextFileNotice(Short.Path, Report),
+            "1 linha com menos valores que variáveis, a linha 2; os que faltam foram lidos como ausentes\n" + Short.Path);
+
   D = ImportTextFile(GetTempDirWithSlash() + "missing.txt", Specs, 0, ',', '\n', ' ', "\r", Code, Rows);
   ASSERT_TRUE(D);
   EXPECT_EQ(Code, 1);
