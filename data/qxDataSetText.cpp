@@ -645,15 +645,15 @@ std::vector<std::string> DataSetToText(const TqxDataSet& DataSet) {
   auto Cell = [&](int i, int j) -> std::string& { return Cells[static_cast<std::size_t>(i - 1) * (NCols + 1) + j]; };
   bool Holds[std::size(SaveSeparators)] = {};
   auto Place = [&](int i, int j) {
-    return j == 0 ? "identificador " + DataSet.GetIdentVar() + ", linha " + std::to_string(i)
-                  : "coluna " + DataSet.GetCol(j)->GetName() + ", linha " + std::to_string(i);
+    return j == 0 ? "do identificador " + DataSet.GetIdentVar() + ", linha " + std::to_string(i)
+                  : "da coluna " + DataSet.GetCol(j)->GetName() + ", linha " + std::to_string(i);
   };
   for (int i = 1; i <= NRows; ++i) {
     for (int j = HasIdent ? 0 : 1; j <= NCols; ++j) {
       std::string& T = Cell(i, j);
       T = j == 0 ? RowSaveText(DataSet, i) : CellSaveText(DataSet, i, j);
       if (T.find_first_of("\r\n") != std::string::npos)
-        throw Exception("O valor da " + Place(i, j) + ", contém uma quebra de linha e não pode ser salvo em modo texto.");
+        throw Exception("O valor " + Place(i, j) + ", contém uma quebra de linha e não pode ser salvo em modo texto.");
       bool All = true;
       for (std::size_t k = 0; k < std::size(SaveSeparators); ++k) {
         const bool H = T.find(SaveSeparators[k].first) != std::string::npos;
@@ -661,7 +661,7 @@ std::vector<std::string> DataSetToText(const TqxDataSet& DataSet) {
         All = All && H;
       }
       if (All)
-        throw Exception("O valor " + Quoted(T) + " da " + Place(i, j) +
+        throw Exception("O valor " + Quoted(T) + " " + Place(i, j) +
                         ", contém todos os separadores aceitos (espaço, tab, ; / \\ \" ') e não pode ser salvo em "
                         "modo texto.");
     }

@@ -204,6 +204,8 @@ TEST(SaveDataSetText, ValuesThatCannotReadBackAreRefusedBeforeTheFileIsTouched) 
       {"every separator", "a b;c\td/e\\f\"g'h",
        "O valor \"a b;c\td/e\\f\"g'h\" da coluna g, linha 1, contém todos os separadores aceitos (espaço, tab, ; / \\ "
        "\" ') e não pode ser salvo em modo texto."},
+      {"line break", "linha\nnova",
+       "O valor da coluna g, linha 1, contém uma quebra de linha e não pode ser salvo em modo texto."},
       {"only control characters", "\x01\x02",
        "Os valores da linha 1 têm apenas caracteres de controle e não seriam lidos de volta; o conjunto não pode ser "
        "salvo em modo texto."},
