@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "ActionsTestSupport.h"
+#include "qxDataSet.h"
 #include "qxObjectNodes.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,24 @@ TEST_F(ActionsTest, BadTextFilesGiveTheirMessageWithFileAndLineAndAddNothing) {
     EXPECT_EQ(App->DataSetFolder->childCount() + App->MatrixFolder->childCount() + App->VectorFolder->childCount(),
               Before + C.Added);
   }
+}
+
+TEST_F(ActionsTest, SavingAsTextAValueThatCannotReadBackShowsWhyAndWritesNothing) {
+  StartActions();
+  auto D = std::make_unique<TqxDataSet>("D");
+  D->GetStruct().AddCol(std::make_unique<TqxQualitative>("g", "", 15));
+  D->SetRowCount(2);
+  D->SetAsString(1, 1, "a");
+  D->SetAsString(2, 1, "a b;c\td/e\\f\"g'h");
+  Select({Add(std::move(D))});
+  Notices.Clear();
+  SavesAs.Choices = {{(Folder / "d").string(), 2}};
+  Window().Action("actnArquivo_SalvarComo")->trigger();
+  EXPECT_EQ(Notices.Notices(),
+            (std::vector<TqxNotice>{{TqxNoticeKind::Error,
+                                     "O valor \"a b;c\td/e\\f\"g'h\" da coluna g, linha 2, contém todos os separadores "
+                                     "aceitos (espaço, tab, ; / \\ \" ') e não pode ser salvo em modo texto."}}));
+  EXPECT_FALSE(fs::exists(Folder / "d.txt"));
 }
 
 }  // namespace
