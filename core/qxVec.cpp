@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <sstream>
 #include "MessageManager.h"
 #include "SysUtilsEx.h"
 #include "qxCVec.h"
@@ -986,18 +988,28 @@ std::vector<std::string> TokensOf(const std::string& Text, const TqxCharSet& Sep
   return C.Tokens(Separators);
 }
 
-// An a-b range token: a '-' after the first character splits it.
-void AppendIndexToken(const std::string& Token, std::vector<long long>& Out) {
+// The largest list an index or sequence text may stand for: a few hundred megabytes. A text
+// of a dozen characters can name billions of values; the count is checked before anything is
+// allocated.
+constexpr long long MaxSequenceCount = 100000000;
+
+void CheckSequenceCount(long long Count) {
+  if (Count > MaxSequenceCount) throw ERangeError("Sequência com elementos demais: " + std::to_string(Count));
+}
+
+// An index token: one integer, or an a-b range (a '-' after the first character splits it).
+struct TIndexRange {
+  long long First, Last;
+  long long Count() const { return (Last >= First ? Last - First : First - Last) + 1; }
+};
+
+TIndexRange IndexTokenRange(const std::string& Token) {
   const std::size_t Dash = Token.find('-', 1);
   if (Dash == std::string::npos) {
-    Out.push_back(TextToInt(Token));
-    return;
+    const long long A = TextToInt(Token);
+    return {A, A};
   }
-  const long long A = TextToInt(Token.substr(0, Dash));
-  const long long B = TextToInt(Token.substr(Dash + 1));
-  const long long Count = (B >= A ? B - A : A - B) + 1;
-  CheckedLen(static_cast<long long>(Out.size()) + Count);
-  for (long long K = 0; K < Count; ++K) Out.push_back(B >= A ? A + K : A - K);
+  return {TextToInt(Token.substr(0, Dash)), TextToInt(Token.substr(Dash + 1))};
 }
 }  // namespace
 
@@ -1016,9 +1028,25 @@ std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text) {
 }
 
 std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text) {
-  std::vector<long long> Values;
-  for (const std::string& Token : TokensOf(Text, StandardSeparators)) AppendIndexToken(Token, Values);
-  return TqxLIVec::CreateFromArray(std::vector<std::int32_t>(Values.begin(), Values.end()));
+  std::vector<TIndexRange> Ranges;
+  long long Count = 0;
+  for (const std::string& Token : TokensOf(Text, StandardSeparators)) {
+    Ranges.push_back(IndexTokenRange(Token));
+    Count += Ranges.back().Count();
+    CheckSequenceCount(Count);
+  }
+  try {
+    auto R = std::make_unique<TqxLIVec>(static_cast<int>(Count));
+    int I = 0;
+    for (const TIndexRange& Range : Ranges) {
+      const long long Step = Range.Last >= Range.First ? 1 : -1;
+      for (long long K = 0, N = Range.Count(); K < N; ++K)
+        R->SetInt(++I, static_cast<std::int32_t>(Range.First + K * Step));
+    }
+    return R;
+  } catch (const std::bad_alloc&) {
+    throw ERangeError("Sequência com elementos demais: " + std::to_string(Count));
+  }
 }
 
 std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::string& Stop,
@@ -1028,14 +1056,22 @@ std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::s
       !TryParseFloat(TrimBlanks(Step), H))
     return nullptr;
   const double Count = (B - A) / H + 1;
-  if (!std::isfinite(Count) || Count < -0.5 || Count > INT_MAX) return nullptr;
-  auto R = std::make_unique<TqxDFVec>(static_cast<int>(Round(Count)));
-  double X = A;
-  for (int I = 1; I <= R->GetLen(); ++I) {
-    R->Set(I, X);
-    X += H;
+  if (!std::isfinite(Count) || Count < -0.5) return nullptr;
+  const double N = Round(Count);
+  // Counted before anything is made: "0", "2e9", "1" names two billion values.
+  if (N > static_cast<double>(MaxSequenceCount))
+    throw ERangeError("Sequência com elementos demais: " + FormatFloat(N, 17, 0));
+  try {
+    auto R = std::make_unique<TqxDFVec>(static_cast<int>(N));
+    double X = A;
+    for (int I = 1; I <= R->GetLen(); ++I) {
+      R->Set(I, X);
+      X += H;
+    }
+    return R;
+  } catch (const std::bad_alloc&) {
+    return nullptr;   // the vector cannot be made
   }
-  return R;
 }
 
 std::unique_ptr<TqxLIVec> StrToLISequence(const std::string& Start, const std::string& Stop,
@@ -1050,12 +1086,19 @@ std::unique_ptr<TqxLIVec> StrToLISequence(const std::string& Start, const std::s
   }
   if (H == 0) return nullptr;
   const double Count = static_cast<double>(B - A) / static_cast<double>(H) + 1;
-  if (Count < -0.5 || Count > INT_MAX) return nullptr;
-  const int N = static_cast<int>(Round(Count));
-  if (A + (N - 1LL) * H < INT32_MIN || A + (N - 1LL) * H > INT32_MAX) return nullptr;
-  auto R = std::make_unique<TqxLIVec>(N);
-  for (int I = 1; I <= N; ++I) R->SetInt(I, static_cast<std::int32_t>(A + (I - 1LL) * H));
-  return R;
+  if (Count < -0.5) return nullptr;
+  const double N = Round(Count);
+  if (N > static_cast<double>(MaxSequenceCount))
+    throw ERangeError("Sequência com elementos demais: " + FormatFloat(N, 17, 0));
+  const long long Last = A + (static_cast<long long>(N) - 1) * H;
+  if (Last < INT32_MIN || Last > INT32_MAX) return nullptr;
+  try {
+    auto R = std::make_unique<TqxLIVec>(static_cast<int>(N));
+    for (int I = 1; I <= R->GetLen(); ++I) R->SetInt(I, static_cast<std::int32_t>(A + (I - 1LL) * H));
+    return R;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector<std::string>& Names) {
@@ -1204,7 +1247,8 @@ void TqxVec::WriteBlock(std::vector<std::string>& Lines, int Indent) const {
 
 // ---- vector text files -----------------------------------------------------------------------
 
-std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
+namespace {
+std::unique_ptr<TqxDFVec> ReadVectorRecord(std::istream& F) {
   TqxCVec Record;
   Record.ReadFromText(F, ';', TqxCharSet(std::string_view("\r\n")));
   std::string Text = Record.Text;
@@ -1217,9 +1261,73 @@ std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
   else if (Trimmed.empty()) return nullptr;
   Text = BytesToUtf8(Text);
   const std::size_t Eq = Text.find('=');
+  // Without a name the record is not one of this format (a file of plain numbers, say): its
+  // values would make a vector nobody named.
+  if (Eq == std::string::npos || TrimBlanks(std::string_view(Text).substr(0, Eq)).empty())
+    throw EReadError(VectorRecordExpected(Text));
   TqxCVec Values;
-  Values.Append(Eq == std::string::npos ? Text : Text.substr(Eq + 1));
+  Values.Append(Text.substr(Eq + 1));
   auto V = Values.ToDFVec();
-  V->Name = Eq == std::string::npos ? std::string() : Text.substr(0, Eq);
+  V->Name = Text.substr(0, Eq);
   return V;
+}
+}  // namespace
+
+std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
+  try {
+    return ReadVectorRecord(F);
+  } catch (const std::bad_alloc&) {
+    throw EReadError("memória insuficiente para o registro do vetor");
+  }
+}
+
+std::string VectorRecordExpected(std::string_view Record) {
+  std::string Found = TrimBlanks(Record);
+  if (Utf8Length(Found) > 40) Found = Utf8Encode(std::u32string_view(Utf8Decode(Found)).substr(0, 40)) + "…";
+  return "esperado um registro da forma nome = valores; (encontrado \"" + Found + "\")";
+}
+
+std::vector<std::unique_ptr<TqxDFVec>> ReadVectorTextFile(const std::string& FileName) {
+  const std::string Head = "Erro durante a leitura do arquivo de vetores.\n" + FileName;
+  std::string Bytes;
+  try {
+    Bytes = ReadFileBytes(FileName);
+  } catch (const std::exception&) {
+    throw EReadError(Head + ": o arquivo não pôde ser lido");
+  }
+  // The line of the byte at Offset (1-based; CR LF, LF and CR each end a line).
+  auto LineAt = [&Bytes](std::size_t Offset) {
+    int Line = 1;
+    for (std::size_t i = 0; i < Offset && i < Bytes.size(); ++i)
+      if (Bytes[i] == '\n' || (Bytes[i] == '\r' && (i + 1 >= Bytes.size() || Bytes[i + 1] != '\n'))) ++Line;
+    return Line;
+  };
+  const std::size_t Nul = Bytes.find('\0');
+  if (Nul != std::string::npos)
+    throw EReadError(Head + ", linha " + std::to_string(LineAt(Nul)) +
+                     ": esperado texto (o arquivo contém bytes nulos; é um arquivo binário?)");
+  std::istringstream F(Bytes);
+  std::vector<std::unique_ptr<TqxDFVec>> List;
+  try {
+    for (;;) {
+      std::size_t Start = static_cast<std::size_t>(F.tellg());
+      Start = std::min(Bytes.find_first_not_of(" \t\r\n", Start), Bytes.size());
+      try {
+        std::unique_ptr<TqxDFVec> V = ReadVectorText(F);
+        if (!V) break;
+        List.push_back(std::move(V));
+      } catch (const EReadError&) {
+        // What the user sees is the line as the file holds it (the record drops line breaks).
+        const std::size_t End = std::min(Bytes.find_first_of("\r\n", Start), Bytes.size());
+        throw EReadError(Head + ", linha " + std::to_string(LineAt(Start)) + ": " +
+                         VectorRecordExpected(BytesToUtf8(std::string_view(Bytes).substr(Start, End - Start))));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw EReadError(Head + ": memória insuficiente para os vetores do arquivo");
+  }
+  if (List.empty())
+    throw EReadError(Head + ", linha " + std::to_string(LineAt(Bytes.size())) +
+                     ": esperado ao menos um registro da forma nome = valores; antes de FIM ou do fim do arquivo");
+  return List;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "SysUtilsEx.h"
 #include "qxBXMLBlock.h"
@@ -368,4 +369,13 @@ std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector
 // ---- vector text files ---------------------------------------------------------------------------
 // The next record "name = values ;" of a vector text file (line breaks ignored; bytes that are
 // not UTF-8 read as Windows-1252); empty at "FIM" or when only blanks are left.
+// A record without a name before "=" (a file of plain numbers) raises EReadError with
+// VectorRecordExpected of its text; memory running out raises EReadError too.
 std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F);
+// "esperado um registro da forma nome = valores; (encontrado \"...\")", the record cut to 40 characters.
+std::string VectorRecordExpected(std::string_view Record);
+// Every record of the vector text file FileName, for an import that registers all or nothing.
+// A refusal raises EReadError "Erro durante a leitura do arquivo de vetores.\n" + FileName +
+// ", linha N: " + what was expected there (a file that cannot be read names no line); a file
+// without any record is refused too.
+std::vector<std::unique_ptr<TqxDFVec>> ReadVectorTextFile(const std::string& FileName);
