@@ -420,43 +420,55 @@ bool GammaSeries(Real X, Real A, long double& Result) {
   return std::isfinite(Result);
 }
 
-// P(A, X) or Q(A, X): the series for the lower tail below max(1, A), the continued fraction for
-// the upper tail above; the other tail is the complement. Precise (ln Gamma(A) of our own, in
-// extended precision): the exponent and the series or fraction in long double too.
-double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail Upper, std::uint16_t& Status) {
-  Status = qxpsOk;
-  if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
-  if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
-  if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
-  if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  // G = ln(X^A e^-X / Gamma(A)). Precise with A of 20 or more:
-  // Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) - remainder, d = (X - A) / A, where
-  // no two terms of size A ln A cancel.
-  long double G;
+// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the series for the lower tail
+// below max(1, A), the continued fraction for the upper tail above; the other tail is the
+// complement (Complement). G returns ln(X^A e^-X / Gamma(A)), the log of X times the density.
+// Precise (ln Gamma(A) of our own, in extended precision): the exponent and the series or
+// fraction in long double too. False when the series or fraction does not settle.
+bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upper, long double& Tail,
+                long double& G, bool& Complement) {
+  // G: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
+  // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
   if (Precise && A >= 20.0) {
     const long double Al = A, Dl = (X - Al) / Al;
     G = Al * (std::log1p(Dl) - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
   } else {
     G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
   }
-  double Result;
   if (X > 1.0 && X >= A) {
     // Continued fraction for the upper tail.
     long double Estimate = 0.0L;
     const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
-    if (!Ok) return Miss(Status, qxpsNoConvergence);
+    if (!Ok) return false;
     const long double Q = ExpL(G) * Estimate;
-    if (!IsUpper(Upper) && Q > 0.9L) Status = qxpsComplementLoss;
-    Result = static_cast<double>(IsUpper(Upper) ? Q : 1.0L - Q);
+    Complement = !Upper;
+    Tail = Upper ? Q : 1.0L - Q;
   } else {
     // Series for the lower tail.
     long double Sum = 0.0L;
     const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
-    if (!Ok) return Miss(Status, qxpsNoConvergence);
+    if (!Ok) return false;
     const long double P = ExpL(G) * Sum / A;
-    if (IsUpper(Upper) && P > 0.9L) Status = qxpsComplementLoss;
-    Result = static_cast<double>(IsUpper(Upper) ? 1.0L - P : P);
+    Complement = Upper;
+    Tail = Upper ? 1.0L - P : P;
   }
+  return std::isfinite(Tail);
+}
+
+// GammaTailL with the argument checks and statuses of the public routines; status 2005 where the
+// tail asked for is the complement of a tail above 0.9.
+double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail Upper, std::uint16_t& Status) {
+  Status = qxpsOk;
+  if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
+  if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
+  if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
+  if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
+  long double Tail = 0.0L, G = 0.0L;
+  bool Complement = false;
+  if (!GammaTailL(X, A, LnGammaA, Precise, IsUpper(Upper), Tail, G, Complement))
+    return Miss(Status, qxpsNoConvergence);
+  if (Complement && Tail < 0.1L) Status = qxpsComplementLoss;
+  const double Result = static_cast<double>(Tail);
   if (!std::isfinite(Result)) return Miss(Status, qxpsNoConvergence);
   return Result;
 }
@@ -529,7 +541,8 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
   const double E = S1 == 0.0 ? 0.0 : std::exp(std::log(S1) - W + B * std::log(Y) + A * std::log(X) + LnAB);
   const double I = S2 * std::exp(LnGammaOf(F + A) - LnGammaOf(F) - La + A * std::log(X)) + A * E;
   if (!std::isfinite(I)) return MissValue;
-  return SnapToInteger(Swapped == IsUpper(Upper) ? I : 1.0 - I);
+  // Clamped to [0, 1] against the last bit, not snapped: the search needs its small values.
+  return std::clamp(Swapped == IsUpper(Upper) ? I : 1.0 - I, 0.0, 1.0);
 }
 
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
@@ -898,6 +911,184 @@ double Ppnd16(double P, double Q) {
   return Dq < 0.0 ? -X : X;
 }
 
+
+// ---- Quantiles by Halley steps on the exact tails ---------------------------------------------
+
+constexpr int MaxQuantileSteps = 100;
+
+// One point of a quantile iteration: the tail asked for at x (from the exact tail routines, in
+// extended precision), ln(x f(x)) with f the density, and x f'(x) / f(x).
+struct TTailPoint {
+  long double Tail = 0.0L;
+  long double LnXDensity = 0.0L;
+  long double Bend = 0.0L;
+};
+
+// Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
+// g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly
+// linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
+// step, never the value reached, so the root is as exact as the tail. Every tail narrows a
+// bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
+// False when a tail does not settle or the steps do not.
+template <typename TEval>
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
+  double Lo = 0.0, X = Start;
+  const long double Lp = P;
+  for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
+    if (!(X > Lo && X < Hi)) return false;
+    TTailPoint Pt;
+    if (!At(X, Pt)) return false;
+    if (Pt.Tail == Lp) {
+      Root = X;
+      return true;
+    }
+    ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;  // the tail says on which side of the root X lies
+    double Next = -1.0;
+    if (Pt.Tail > 0.0L) {
+      const long double G = std::log1p((Pt.Tail - Lp) / Lp);
+      const long double D = (Upper ? -1.0L : 1.0L) * std::exp(Pt.LnXDensity - std::log(Pt.Tail));  // dg/du
+      if (D != 0.0L && std::isfinite(D)) {
+        long double Delta = -G / D;
+        // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
+        const long double H = 1.0L - G * (1.0L + Pt.Bend - D) / (2.0L * D);
+        if (H > 0.5L && H < 2.0L) Delta /= H;
+        if (std::fabs(Delta) < 700.0L) {
+          Next = static_cast<double>(X + X * std::expm1(Delta));
+          // Halley's steps converge cubically: after one below 1e-10 of x, what is left lies far
+          // below the tail's own rounding.
+          if (std::fabs(Delta) <= 1e-10L) {
+            Root = Next > Lo && Next < Hi ? Next : X;
+            return true;
+          }
+        }
+      }
+    }
+    if (!(Next > Lo && Next < Hi)) {
+      if (Lo > 0.0 && Hi < HUGE_VAL)
+        Next = std::sqrt(Lo) * std::sqrt(Hi);
+      else
+        Next = Lo > 0.0 ? Lo * 16.0 : Hi / 16.0;
+      if (!(Next > Lo && Next < Hi)) {  // the bracket holds two neighbouring doubles
+        Root = X;
+        return true;
+      }
+    }
+    X = Next;
+  }
+  return false;
+}
+
+// The lower-tail probability, the upper-tail probability and their logs, from P in (0, 1) of the
+// tail named by Upper (the complement rounded, which a start can afford).
+struct TBothTails {
+  double Low, Up;
+  long double LnLow, LnUp;
+};
+
+TBothTails BothTails(double P, bool Upper) {
+  const double Q = 1.0 - P;
+  const long double LnP = std::log(static_cast<long double>(P)), LnQ = std::log1p(-static_cast<long double>(P));
+  return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
+}
+
+// x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
+// (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
+bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+  const long double LnGammaA = LnGammaL(A);
+  const TBothTails T = BothTails(P, Upper);
+  double Start;
+  const long double LnSmall = (T.LnLow + LnGammaL(A + 1.0L)) / A;  // P(A, x) ~ x^A / Gamma(A + 1)
+  // Far below the mode the power law is the tail to a relative O(x): exact below 1e-100.
+  if (LnSmall < -230.0L) {
+    Root = static_cast<double>(std::exp(LnSmall));
+    return true;
+  }
+  if (2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16) {
+    Start = static_cast<double>(std::exp(LnSmall));
+  } else {
+    const double Z = Ppnd16(T.Low, std::min(T.Low, T.Up));
+    const double C = 1.0 / (9.0 * A);
+    Start = A * std::pow(Z * std::sqrt(C) + 1.0 - C, 3);
+    if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
+      // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
+      double X = std::max(static_cast<double>(-T.LnUp), 1.0);
+      for (int K = 0; K < 2; ++K) X = static_cast<double>(-T.LnUp + (A - 1.0) * std::log(X) - LnGammaA);
+      Start = X > 0.0 ? X : A;
+    }
+  }
+  if (!(Start > 0.0) || !std::isfinite(Start)) Start = A;
+  const auto At = [&](double X, TTailPoint& Pt) {
+    long double G = 0.0L;
+    bool Complement = false;
+    if (!GammaTailL(X, A, LnGammaA, true, Upper, Pt.Tail, G, Complement)) return false;
+    Pt.LnXDensity = G;
+    Pt.Bend = A - 1.0L - X;
+    return true;
+  };
+  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root);
+}
+
+// The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
+// the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
+// root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
+// (AS 109), then TailRoot. 0 < P < 1.
+bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
+  const TBothTails T = BothTails(P, Upper);
+  // AS 109 on the smaller of the two tails.
+  const bool Swap = T.Low > 0.5;
+  const double Alpha = Swap ? T.Up : T.Low;
+  const long double LnAlpha = Swap ? T.LnUp : T.LnLow;
+  const double Pp = Swap ? B : A, Qq = Swap ? A : B;
+  const long double LnBeta = -LnInvBeta(Pp, Qq);
+  const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
+  // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O(Qq x): exact below 1e-100.
+  const long double LnSmall = (LnAlpha + std::log(static_cast<long double>(Pp)) + LnBeta) / Pp;
+  if (LnSmall < -230.0L) {
+    Flipped = Swap;
+    Y = static_cast<double>(std::exp(LnSmall));
+    return true;
+  }
+  double X0;  // start for I_x(Pp, Qq) = Alpha
+  if (Pp > 1.0 && Qq > 1.0) {
+    const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
+    const double H = 2.0 / (S + Tt);
+    const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
+    X0 = Pp / (Pp + Qq * std::exp(2.0 * W));
+  } else {
+    const double R = 2.0 * Qq;
+    double Tt = 1.0 / (9.0 * Qq);
+    Tt = R * std::pow(1.0 - Tt + Yn * std::sqrt(Tt), 3);
+    if (Tt <= 0.0) {
+      X0 = static_cast<double>(-std::expm1((std::log1p(-static_cast<long double>(Alpha)) + std::log(
+                                                 static_cast<long double>(Qq)) + LnBeta) / Qq));
+    } else {
+      Tt = (4.0 * Pp + R - 2.0) / Tt;
+      if (Tt <= 1.0) {
+        X0 = static_cast<double>(std::exp(LnSmall));
+      } else {
+        X0 = 1.0 - 2.0 / (Tt + 1.0);
+      }
+    }
+  }
+  if (!(X0 > 0.0 && X0 < 1.0)) X0 = 0.5;
+  // Solve for the smaller of x and 1 - x.
+  Flipped = Swap != (X0 > 0.5);
+  const double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
+  const bool SUp = Flipped != Upper;
+  const double Start = X0 > 0.5 ? 1.0 - X0 : X0;
+  const long double LnInvB = LnInvBeta(Sa, Sb);
+  const auto At = [&](double X, TTailPoint& Pt) {
+    const long double Xl = X, LnX = std::log(Xl), LnY = std::log1p(-Xl);
+    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB);
+    if (!Bt.Converged) return false;
+    Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+    Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
+    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    return true;
+  };
+  return TailRoot(P, SUp, Start, 1.0, At, Y);
+}
+
 }  // namespace
 
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status) {
@@ -936,6 +1127,10 @@ double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint1
     if ((P == 0.0 && !IsUpper(Upper)) || (P == 1.0 && IsUpper(Upper))) return 0.0;
     return Miss(Status, qxpsBadProbability);
   }
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return 2.0 * Root;
+  // Where a tail did not settle: the bracketed search of old.
   TqxRootContext Ctx{};
   Ctx[1] = DF;
   if (DF > 1000.0) {
@@ -1010,6 +1205,9 @@ double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
     Status = 2;
     return -1.0;
   }
+  // Halley steps on the exact tail from the same start: a few ulps.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, 0.5 * V, false, Root)) return 2.0 * Root;
   const double XX = 0.5 * V, C = XX - 1.0;
   double Ch;
   if (V < -C5 * std::log(P)) {
@@ -1093,6 +1291,11 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
   const bool Up = IsUpper(Upper);
   if (P == 0.0 || P == 1.0) return Up ? 1.0 - P : P;
   if (std::isnan(P) || P < 0.0 || P > 1.0) return Miss(Status, qxpsBadProbability);
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return Flipped ? 1.0 - Y : Y;
+  // Where the fraction did not settle: the searches of old.
   // Closed form near the ends of the support for small shapes or a unit shape.
   if (A < 0.5 || B < 0.5 || A == 1.0 || B == 1.0) {
     const bool Swapped = ((P < 0.5) == Up) || A == 1.0;
@@ -1193,6 +1396,16 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   if (DenDF <= 0.0) {
     const double C = ChiSqrQuantile(P, NumDF, Tol, Upper, Status);
     return C == MissValue ? C : C / NumDF;
+  }
+  if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
+  // The beta quantile of NumDF F / (DenDF + NumDF F), or of its complement where that is the
+  // smaller, so that F keeps full precision at both ends.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, NumDF / 2.0, DenDF / 2.0, Up, Y, Flipped)) {
+    const long double Yl = Y, Zl = 1.0L - Yl;
+    const double F = static_cast<double>(Flipped ? DenDF * Zl / (NumDF * Yl) : DenDF * Yl / (NumDF * Zl));
+    return std::isfinite(F) ? F : Miss(Status, qxpsFBetaAtEnd);  // beyond the double range
   }
   bool Sw;
   if (NumDF >= 100.0 || DenDF >= 100.0) {

@@ -138,7 +138,7 @@ TEST(ChiSqrQuantile, RegimesAgainstReference) {
       {0.5, 0.5, Upper, 0.087347604705746821, 1e-10, 0},
       {0.999999, 2, Upper, 2.0000010000006667e-6, 1e-10, 0},
       {1e-6, 0.5, Lower, 1.349939578622346e-24, 1e-12, 0},    // closed form exp(L)
-      {0.05, 1500, Upper, 1591.2149622807227, 1e-5, qxpsNormalApprox},  // Peizer-Pratt approximation
+      {0.05, 1500, Upper, 1591.2149622807226551, 1e-14, 0},  // mpmath: Newton on gammainc at 50 digits
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
@@ -225,8 +225,10 @@ TEST(TAndF, QuantilesAgainstR) {
   ExpectRel(TDistQuantile(0.05, 10, 1e-10, Lower, One, S), -1.812461122811676, 1e-10);  // R: qt(0.05, 10)
   ExpectRel(FDistQuantile(0.05, 5, 10, 1e-10, Upper, S), 3.325834530413011, 1e-10);  // R: qf(0.95, 5, 10)
   S = 99;
-  ExpectRel(FDistQuantile(0.05, 5, 2000, 1e-10, Upper, S), 2.218571374069089, 1e-7);  // R: qf(0.95, 5, 2000)
-  EXPECT_EQ(S, qxpsFInterpolated);
+  // mpmath: Newton on betainc at 50 digits (R: qf(0.95, 5, 2000) = 2.2185713740690893, 1.5e-14 off); no
+  // longer interpolated in 1 / DF.
+  ExpectRel(FDistQuantile(0.05, 5, 2000, 1e-10, Upper, S), 2.2185713740691225664, 1e-14);
+  EXPECT_EQ(S, 0);
   EXPECT_EQ(FDistQuantile(0, 3, 7, 1e-10, Lower, S), 0.0);
   EXPECT_EQ(S, 0);
   EXPECT_EQ(FDistQuantile(1.2, 3, 7, 1e-10, Lower, S), MissValue);
@@ -274,9 +276,10 @@ TEST(BetaQuantile, RegimesAgainstReference) {
       {0.05, 1, 4, Upper, 0.52712919549841209, 1e-9},      // closed form 1 - 0.05^(1/4)
       {0.4, 4, 0.2, Lower, 0.98542880646977061, 1e-8},
       {1e-5, 3, 2, Lower, 0.013618613505753169, 1e-8},
-      {0.3, 50, 700, Lower, 0.061624483959973439, 1e-4},   // normal approximation
-      {0.6, 600, 700, Lower, 0.46502349932301136, 1e-6},   // normal approximation
-      {0.05, 2.5, 600, Lower, 0.0009529181642276672, 1e-6},  // through the F quantile
+      // mpmath: Newton on betainc at 50 digits; once a normal approximation, now exact.
+      {0.3, 50, 700, Lower, 0.061624483959973438613, 1e-14},
+      {0.6, 600, 700, Lower, 0.46502349932301135589, 1e-14},
+      {0.05, 2.5, 600, Lower, 0.00095291816422766722337, 1e-14},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
