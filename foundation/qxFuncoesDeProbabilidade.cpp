@@ -430,8 +430,10 @@ bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upp
   // G: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
   // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
   if (Precise && A >= 20.0) {
+    // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
     const long double Al = A, Dl = (X - Al) / Al;
-    G = Al * (std::log1p(Dl) - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
+    const long double Ln1d = Dl < -0.5L ? std::log(static_cast<long double>(X) / Al) : std::log1p(Dl);
+    G = Al * (Ln1d - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
   } else {
     G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
   }
@@ -924,6 +926,24 @@ struct TTailPoint {
   long double Bend = 0.0L;
 };
 
+// -ln B(A, B) (B = 0: ln Gamma(A)) for the quantiles, which callers ask at a few parameters over
+// and over: the last values kept per thread in a small direct-mapped cache, as for the t.
+long double CachedLn(double A, double B) {
+  struct TEntry {
+    double A = -1.0, B = -1.0;
+    long double Value = 0.0L;
+  };
+  thread_local std::array<TEntry, 64> Cache;
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
+  TEntry& E = Cache[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
+  if (E.A != A || E.B != B) {
+    E.Value = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
+    E.A = A;
+    E.B = B;
+  }
+  return E.Value;
+}
+
 // Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
 // g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly
 // linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
@@ -994,12 +1014,13 @@ TBothTails BothTails(double P, bool Upper) {
 // x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
 // (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
 bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
-  const long double LnGammaA = LnGammaL(A);
+  const long double LnGammaA = CachedLn(A, 0.0);
   const TBothTails T = BothTails(P, Upper);
   double Start;
-  const long double LnSmall = (T.LnLow + LnGammaL(A + 1.0L)) / A;  // P(A, x) ~ x^A / Gamma(A + 1)
-  // Far below the mode the power law is the tail to a relative O(x): exact below 1e-100.
-  if (LnSmall < -230.0L) {
+  const long double LnSmall = (T.LnLow + LnGammaA + std::log(static_cast<long double>(A))) / A;  // P(A, x) ~ x^A / Gamma(A + 1)
+  // Far below the mode the power law is the tail to a relative A x / (A + 1): exact below 1e-18,
+  // and better than the iteration, whose last ulp of the tail is divided by A.
+  if (LnSmall < -41.5L) {
     Root = static_cast<double>(std::exp(LnSmall));
     return true;
   }
@@ -1039,11 +1060,13 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   const double Alpha = Swap ? T.Up : T.Low;
   const long double LnAlpha = Swap ? T.LnUp : T.LnLow;
   const double Pp = Swap ? B : A, Qq = Swap ? A : B;
-  const long double LnBeta = -LnInvBeta(Pp, Qq);
+  const long double LnInvB = CachedLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
+  const long double LnBeta = -LnInvB;
   const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
-  // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O(Qq x): exact below 1e-100.
+  // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
+  // that is below 1e-18.
   const long double LnSmall = (LnAlpha + std::log(static_cast<long double>(Pp)) + LnBeta) / Pp;
-  if (LnSmall < -230.0L) {
+  if (LnSmall < -41.5L - std::log1p(static_cast<long double>(Pp) + Qq)) {
     Flipped = Swap;
     Y = static_cast<double>(std::exp(LnSmall));
     return true;
@@ -1076,7 +1099,6 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   const double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
   const bool SUp = Flipped != Upper;
   const double Start = X0 > 0.5 ? 1.0 - X0 : X0;
-  const long double LnInvB = LnInvBeta(Sa, Sb);
   const auto At = [&](double X, TTailPoint& Pt) {
     const long double Xl = X, LnX = std::log(Xl), LnY = std::log1p(-Xl);
     const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB);
