@@ -970,13 +970,16 @@ bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, do
       if (D != 0.0L && std::isfinite(D)) {
         long double Delta = -G / D;
         // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
-        const long double H = 1.0L - G * (1.0L + Pt.Bend - D) / (2.0L * D);
-        if (H > 0.5L && H < 2.0L) Delta /= H;
+        const long double C2 = (1.0L + Pt.Bend - D) / (2.0L * D);  // g = v + C2 v^2 + ..., v = D u
+        const long double H = 1.0L - G * C2;
+        const bool Halley = H > 0.5L && H < 2.0L;
+        if (Halley) Delta /= H;
         if (std::fabs(Delta) < 700.0L) {
           Next = static_cast<double>(X + X * std::expm1(Delta));
-          // Halley's steps converge cubically: after one below 1e-10 of x, what is left lies far
-          // below the tail's own rounding.
-          if (std::fabs(Delta) <= 1e-10L) {
+          // Halley's steps converge cubically: a step below 1e-10 of x, or one that leaves about
+          // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding.
+          if (std::fabs(Delta) <= 1e-10L ||
+              (Halley && (1.0L + C2 * C2) * G * G * std::fabs(G) <= 1e-18L * std::fabs(D))) {
             Root = Next > Lo && Next < Hi ? Next : X;
             return true;
           }
