@@ -442,7 +442,8 @@ bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upp
     long double Estimate = 0.0L;
     const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
     if (!Ok) return false;
-    const long double Q = ExpL(G) * Estimate;
+    // A complement needs the tail beyond double precision: the extended exponential then.
+    const long double Q = (Precise && !Upper ? std::exp(G) : ExpL(G)) * Estimate;
     Complement = !Upper;
     Tail = Upper ? Q : 1.0L - Q;
   } else {
@@ -450,7 +451,7 @@ bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upp
     long double Sum = 0.0L;
     const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
     if (!Ok) return false;
-    const long double P = ExpL(G) * Sum / A;
+    const long double P = (Precise && Upper ? std::exp(G) : ExpL(G)) * Sum / A;
     Complement = Upper;
     Tail = Upper ? 1.0L - P : P;
   }
@@ -954,35 +955,45 @@ template <typename TEval>
 bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
   double Lo = 0.0, X = Start;
   const long double Lp = P;
+  // Tails in double precision (a few ulps) steer the steps until one falls below 1e-4 of x; the
+  // tails after that are the exact ones, and only they decide the root.
+  bool Precise = false;
   for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
     if (!(X > Lo && X < Hi)) return false;
     TTailPoint Pt;
-    if (!At(X, Pt)) return false;
-    if (Pt.Tail == Lp) {
+    if (!At(X, Precise, Pt)) {
+      if (Precise) return false;
+      Precise = true;
+      continue;
+    }
+    if (Pt.Tail == Lp && Precise) {
       Root = X;
       return true;
     }
-    ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;  // the tail says on which side of the root X lies
+    const double G = Pt.Tail > 0.0L ? std::log1p(static_cast<double>((Pt.Tail - Lp) / Lp)) : -HUGE_VAL;
+    // The tail says on which side of the root X lies (a rough one only where it cannot be wrong).
+    if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
     double Next = -1.0;
     if (Pt.Tail > 0.0L) {
-      const long double G = std::log1p((Pt.Tail - Lp) / Lp);
-      const long double D = (Upper ? -1.0L : 1.0L) * std::exp(Pt.LnXDensity - std::log(Pt.Tail));  // dg/du
-      if (D != 0.0L && std::isfinite(D)) {
-        long double Delta = -G / D;
+      const long double LnTail = Pt.Tail > 1e-300L ? std::log(static_cast<double>(Pt.Tail)) : std::log(Pt.Tail);
+      const double D = (Upper ? -1.0 : 1.0) * std::exp(static_cast<double>(Pt.LnXDensity - LnTail));  // dg/du
+      if (D != 0.0 && std::isfinite(D)) {
+        double Delta = -G / D;
         // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
-        const long double C2 = (1.0L + Pt.Bend - D) / (2.0L * D);  // g = v + C2 v^2 + ..., v = D u
-        const long double H = 1.0L - G * C2;
-        const bool Halley = H > 0.5L && H < 2.0L;
+        const double C2 = static_cast<double>((1.0L + Pt.Bend - D) / (2.0L * D));  // g = v + C2 v^2 + ..., v = D u
+        const double H = 1.0 - G * C2;
+        const bool Halley = H > 0.5 && H < 2.0;
         if (Halley) Delta /= H;
-        if (std::fabs(Delta) < 700.0L) {
-          Next = static_cast<double>(X + X * std::expm1(Delta));
+        if (std::fabs(Delta) < 700.0) {
+          Next = X + X * std::expm1(Delta);
           // Halley's steps converge cubically: a step below 1e-10 of x, or one that leaves about
           // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding.
-          if (std::fabs(Delta) <= 1e-10L ||
-              (Halley && (1.0L + C2 * C2) * G * G * std::fabs(G) <= 1e-18L * std::fabs(D))) {
+          if (Precise && (std::fabs(Delta) <= 1e-10 ||
+                          (Halley && (1.0 + C2 * C2) * G * G * std::fabs(G) <= 1e-18 * std::fabs(D)))) {
             Root = Next > Lo && Next < Hi ? Next : X;
             return true;
           }
+          if (std::fabs(Delta) <= 1e-4) Precise = true;
         }
       }
     }
@@ -992,6 +1003,10 @@ bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, do
       else
         Next = Lo > 0.0 ? Lo * 16.0 : Hi / 16.0;
       if (!(Next > Lo && Next < Hi)) {  // the bracket holds two neighbouring doubles
+        if (!Precise) {
+          Precise = true;
+          continue;
+        }
         Root = X;
         return true;
       }
@@ -1005,13 +1020,26 @@ bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, do
 // tail named by Upper (the complement rounded, which a start can afford).
 struct TBothTails {
   double Low, Up;
-  long double LnLow, LnUp;
+  double LnLow, LnUp;
 };
 
 TBothTails BothTails(double P, bool Upper) {
   const double Q = 1.0 - P;
-  const long double LnP = std::log(static_cast<long double>(P)), LnQ = std::log1p(-static_cast<long double>(P));
+  const double LnP = std::log(P), LnQ = std::log1p(-P);
   return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
+}
+
+// The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
+// below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
+// rounding is divided by A.
+bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, double& Root) {
+  const double Ln = Upper ? std::log1p(-P) : std::log(P);
+  if (!((Ln + static_cast<double>(C)) / A < Limit + 1.0)) return false;
+  const long double LnP = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
+  const long double L = (LnP + C) / A;
+  if (!(L < Limit)) return false;
+  Root = static_cast<double>(std::exp(L));
+  return true;
 }
 
 // x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
@@ -1020,13 +1048,12 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
   const long double LnGammaA = CachedLn(A, 0.0);
   const TBothTails T = BothTails(P, Upper);
   double Start;
-  const long double LnSmall = (T.LnLow + LnGammaA + std::log(static_cast<long double>(A))) / A;  // P(A, x) ~ x^A / Gamma(A + 1)
-  // Far below the mode the power law is the tail to a relative A x / (A + 1): exact below 1e-18,
-  // and better than the iteration, whose last ulp of the tail is divided by A.
-  if (LnSmall < -41.5L) {
-    Root = static_cast<double>(std::exp(LnSmall));
-    return true;
-  }
+  // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
+  // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
+  // divided by A.
+  const long double LnGammaA1 = LnGammaA + std::log(static_cast<long double>(A));
+  if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
+  const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
   if (2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16) {
     Start = static_cast<double>(std::exp(LnSmall));
   } else {
@@ -1036,15 +1063,15 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
     if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
       // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
       double X = std::max(static_cast<double>(-T.LnUp), 1.0);
-      for (int K = 0; K < 2; ++K) X = static_cast<double>(-T.LnUp + (A - 1.0) * std::log(X) - LnGammaA);
+      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - static_cast<double>(LnGammaA);
       Start = X > 0.0 ? X : A;
     }
   }
   if (!(Start > 0.0) || !std::isfinite(Start)) Start = A;
-  const auto At = [&](double X, TTailPoint& Pt) {
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     long double G = 0.0L;
     bool Complement = false;
-    if (!GammaTailL(X, A, LnGammaA, true, Upper, Pt.Tail, G, Complement)) return false;
+    if (!GammaTailL(X, A, LnGammaA, Precise, Upper, Pt.Tail, G, Complement)) return false;
     Pt.LnXDensity = G;
     Pt.Bend = A - 1.0L - X;
     return true;
@@ -1061,19 +1088,19 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   // AS 109 on the smaller of the two tails.
   const bool Swap = T.Low > 0.5;
   const double Alpha = Swap ? T.Up : T.Low;
-  const long double LnAlpha = Swap ? T.LnUp : T.LnLow;
+  const double LnAlpha = Swap ? T.LnUp : T.LnLow;
   const double Pp = Swap ? B : A, Qq = Swap ? A : B;
   const long double LnInvB = CachedLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
   const long double LnBeta = -LnInvB;
   const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
   // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
   // that is below 1e-18.
-  const long double LnSmall = (LnAlpha + std::log(static_cast<long double>(Pp)) + LnBeta) / Pp;
-  if (LnSmall < -41.5L - std::log1p(static_cast<long double>(Pp) + Qq)) {
+  const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
+  if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
     Flipped = Swap;
-    Y = static_cast<double>(std::exp(LnSmall));
     return true;
   }
+  const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
   double X0;  // start for I_x(Pp, Qq) = Alpha
   if (Pp > 1.0 && Qq > 1.0) {
     const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
@@ -1085,8 +1112,7 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     double Tt = 1.0 / (9.0 * Qq);
     Tt = R * std::pow(1.0 - Tt + Yn * std::sqrt(Tt), 3);
     if (Tt <= 0.0) {
-      X0 = static_cast<double>(-std::expm1((std::log1p(-static_cast<long double>(Alpha)) + std::log(
-                                                 static_cast<long double>(Qq)) + LnBeta) / Qq));
+      X0 = -std::expm1((std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq);
     } else {
       Tt = (4.0 * Pp + R - 2.0) / Tt;
       if (Tt <= 1.0) {
@@ -1102,9 +1128,11 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   const double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
   const bool SUp = Flipped != Upper;
   const double Start = X0 > 0.5 ? 1.0 - X0 : X0;
-  const auto At = [&](double X, TTailPoint& Pt) {
-    const long double Xl = X, LnX = std::log(Xl), LnY = std::log1p(-Xl);
-    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB);
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    const long double Xl = X;
+    const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
+    const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
+    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise);
     if (!Bt.Converged) return false;
     Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
     Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
