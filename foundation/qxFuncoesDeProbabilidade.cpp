@@ -14,6 +14,9 @@ namespace {
 // Bounds that keep every loop finite: a non-finite value or a tolerance below the spacing of
 // doubles would otherwise spin forever. Normal runs stay far below them.
 constexpr int MaxSeriesTerms = 10000;
+// The gamma series and fraction take about 9 sqrt(A) terms near the centre: enough for shapes up
+// to 5e8 (chi-square degrees of freedom up to 1e9), where the normal approximation took over before.
+constexpr int MaxGammaTerms = 200000;
 constexpr int MaxBracketMoves = 60;
 constexpr int MaxBracketedRootSteps = 200;
 constexpr int MaxBrentSteps = 100;
@@ -378,7 +381,7 @@ bool GammaFraction(Real X, Real A, long double& Result) {
   Real P1 = 1, P2 = X, P3 = X + 1, P4 = X * B;
   Real Estimate = P3 / P4;
   for (int I = 0;; ++I) {
-    if (I >= MaxSeriesTerms) return false;
+    if (I >= MaxGammaTerms) return false;
     B += 2;
     const Real An = C * K;
     const Real P5 = B * P3 - An * P1;
@@ -411,7 +414,7 @@ template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result) {
   Real Term = 1, Sum = 1, C = A + 1;
   for (int I = 0; Term > static_cast<Real>(1e-17) * Sum; ++I) {
-    if (I >= MaxSeriesTerms) return false;
+    if (I >= MaxGammaTerms) return false;
     Term = Term * X / C;
     Sum += Term;
     C += 1;
