@@ -1104,33 +1104,42 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     return true;
   }
   const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
-  double X0;  // start for I_x(Pp, Qq) = Alpha
+  // Start for I_x(Pp, Qq) = Alpha: X0 and C0 = 1 - X0 each formed directly, since either may be
+  // far below the spacing of doubles near 1.
+  double X0, C0;
   if (Pp > 1.0 && Qq > 1.0) {
     const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
     const double H = 2.0 / (S + Tt);
     const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
-    X0 = Pp / (Pp + Qq * std::exp(2.0 * W));
+    const double E = Qq * std::exp(2.0 * W);
+    X0 = Pp / (Pp + E);
+    C0 = E / (Pp + E);
   } else {
     const double R = 2.0 * Qq;
     double Tt = 1.0 / (9.0 * Qq);
     Tt = R * std::pow(1.0 - Tt + Yn * std::sqrt(Tt), 3);
     if (Tt <= 0.0) {
-      X0 = -std::expm1((std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq);
+      const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
+      X0 = -std::expm1(L);
+      C0 = std::exp(L);
     } else {
       Tt = (4.0 * Pp + R - 2.0) / Tt;
       if (Tt <= 1.0) {
-        X0 = static_cast<double>(std::exp(LnSmall));
+        X0 = std::exp(LnSmall);
+        C0 = -std::expm1(LnSmall);
       } else {
-        X0 = 1.0 - 2.0 / (Tt + 1.0);
+        X0 = (Tt - 1.0) / (Tt + 1.0);
+        C0 = 2.0 / (Tt + 1.0);
       }
     }
   }
-  if (!(X0 > 0.0 && X0 < 1.0)) X0 = 0.5;
-  // Solve for the smaller of x and 1 - x.
-  Flipped = Swap != (X0 > 0.5);
-  const double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
-  const bool SUp = Flipped != Upper;
-  const double Start = X0 > 0.5 ? 1.0 - X0 : X0;
+  // Solve for the smaller of x and 1 - x (x = C0 where the tails were swapped for the start).
+  const double Xs = Swap ? C0 : X0, Cs = Swap ? X0 : C0;
+  Flipped = Cs < Xs;
+  double Start = std::min(Xs, Cs);
+  if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
+  double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
+  bool SUp = Flipped != Upper;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
     const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
@@ -1142,7 +1151,14 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
     return true;
   };
-  return TailRoot(P, SUp, Start, 1.0, At, Y);
+  if (!TailRoot(P, SUp, Start, 1.0, At, Y)) return false;
+  if (Y <= 0.5) return true;
+  // The start misjudged the side (far tails with one large shape): the same root again in the
+  // mirrored variable, from where it stands.
+  Flipped = !Flipped;
+  std::swap(Sa, Sb);
+  SUp = !SUp;
+  return TailRoot(P, SUp, 1.0 - Y, 1.0, At, Y);
 }
 
 }  // namespace
