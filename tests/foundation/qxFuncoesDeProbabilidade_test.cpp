@@ -704,6 +704,9 @@ TEST(QuantileTables, ChiSquare) {
 
 TEST(QuantileTables, Beta) {
   struct Case { double P, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      // A far tail whose start lands on the wrong side of 1/2, and a root within 1e-17 of 1.
+      {1e-200, 3.5, 8e5, Upper, 5.9323325267015724894e-4},  // W
+      {0.6, 5e5, 0.02, Upper, 1},  // the true value, 1 - 9.2254283431027845e-18 (W), rounds to 1
       {1e-300, 0.05, 0.5, Lower, 0},  // the true value rounds to 0
       {1e-300, 0.05, 0.5, Upper, 1},  // the true value rounds to 1
       {1e-20, 0.05, 0.5, Lower, 0},  // the true value rounds to 0
