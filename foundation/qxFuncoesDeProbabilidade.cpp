@@ -958,7 +958,7 @@ template <typename TEval>
 bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
   double Lo = 0.0, X = Start;
   const long double Lp = P;
-  // Tails in double precision (a few ulps) steer the steps until one falls below 1e-4 of x; the
+  // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
   // tails after that are the exact ones, and only they decide the root.
   bool Precise = false;
   for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
@@ -996,7 +996,7 @@ bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, do
             Root = Next > Lo && Next < Hi ? Next : X;
             return true;
           }
-          if (std::fabs(Delta) <= 1e-4) Precise = true;
+          if (std::fabs(Delta) <= 1e-2) Precise = true;
         }
       }
     }
@@ -1048,6 +1048,17 @@ bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, d
 // x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
 // (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
 bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+  // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
+  // deviate (one) where the upper tail is known exactly.
+  if (A == 1.0) {
+    Root = Upper ? -std::log(P) : -std::log1p(-P);
+    return true;
+  }
+  if (A == 0.5 && (Upper || P >= 0.5)) {
+    const double Q = (Upper ? P : 1.0 - P) / 2.0, Z = Ppnd16(Q, Q);
+    Root = Z * Z / 2.0;
+    return true;
+  }
   const long double LnGammaA = CachedLn(A, 0.0);
   const TBothTails T = BothTails(P, Upper);
   double Start;
