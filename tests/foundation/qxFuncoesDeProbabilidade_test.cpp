@@ -828,6 +828,23 @@ TEST(QuantileTables, FDist) {
   }
 }
 
+// Below one degree of freedom the t quantile is the root of the F quantile with one numerator
+// degree of freedom, now exact too.
+TEST(QuantileTables, TBelowOneDegreeOfFreedom) {
+  std::uint16_t S = 99;
+  ExpectRel(TDistQuantile(0.05, 0.5, 1e-10, Upper, Two, S), 164.55767348048851484, 2e-15);  // W
+  EXPECT_EQ(S, 0);
+  ExpectRel(FDistQuantile(0.05, 1, 0.5, 1e-10, Upper, S), 2.7079227901311073043e+4, 2e-15);  // W
+  EXPECT_EQ(S, 0);
+}
+
+// The beta series behind the bracketed fallback returns small tails instead of 0.
+TEST(IncompleteBetaSeries, SmallTailIsNotSnapped) {
+  // Exact: I_x(2, 3) = 6 x^2 (1 - x)^2 + 4 x^3 (1 - x) + x^4 at x = 1e-6, in rationals.
+  ExpectRel(IncompleteBetaSeries(1e-6, 2, 3, std::log(2.0), std::log(6.0), std::log(2.0), Lower), 5.999992000003e-12,
+            1e-14);
+}
+
 // The AS 91 percentage point (the gamma and chi-square objects' quantile) now ends on the exact tail.
 TEST(QuantileTables, PercentPointToTheLastDigits) {
   std::uint16_t S = 99;
