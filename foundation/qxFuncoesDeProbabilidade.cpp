@@ -1469,7 +1469,7 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   // One numerator degree of freedom: the square of the two-sided t quantile.
   if (NumDF == 1.0) {
     double T = 0.0;
-    if (FastTQuantile(P, DenDF, Up, false, T)) return T * T;
+    if (FastTQuantile(P, DenDF, Up, false, T)) return std::isfinite(T * T) ? T * T : Miss(Status, qxpsFBetaAtEnd);
   }
   if (NumDF <= 0.0) {
     const double C = ChiSqrQuantile(P, DenDF, Tol, Flip(Upper), Status);

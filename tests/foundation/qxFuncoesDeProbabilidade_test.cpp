@@ -828,6 +828,15 @@ TEST(QuantileTables, FDist) {
   }
 }
 
+// An F quantile beyond the double range (here about 4e599) is refused, never infinite.
+TEST(QuantileTables, FBeyondTheDoubleRange) {
+  for (const double NumDF : {1.0, 2.0}) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(FDistQuantile(1e-300, NumDF, 1, 1e-10, Upper, S), MissValue) << NumDF;
+    EXPECT_EQ(S, qxpsFBetaAtEnd);
+  }
+}
+
 // Below one degree of freedom the t quantile is the root of the F quantile with one numerator
 // degree of freedom, now exact too.
 TEST(QuantileTables, TBelowOneDegreeOfFreedom) {
