@@ -232,8 +232,10 @@ bool BetaSide(double A, double B, long double X, long double E, long double& Tai
   return Tail <= 1.0L;
 }
 
+// Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
+// run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB, bool Precise = true) {
+                   long double LnInvB, bool Precise = true, int Wanted = -1) {
   TBetaTail T;
   const long double E = A * LnX + B * LnY + LnInvB;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
@@ -243,7 +245,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
   // The other fraction still converges there, only more slowly: take it when it does.
-  if (T.Direct > 0.8L) {
+  if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
     long double Other = 0.0L;
     if (T.LowerIsDirect ? BetaSide(B, A, Y, E, Other, 500, Precise) : BetaSide(A, B, X, E, Other, 500, Precise)) {
       T.Direct = Other;
@@ -1073,7 +1075,8 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
   } else {
     const double Z = Ppnd16(T.Low, std::min(T.Low, T.Up));
     const double C = 1.0 / (9.0 * A);
-    Start = A * std::pow(Z * std::sqrt(C) + 1.0 - C, 3);
+    const double W = Z * std::sqrt(C) + 1.0 - C;
+    Start = A * W * W * W;
     if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
       // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
       double X = std::max(static_cast<double>(-T.LnUp), 1.0);
@@ -1128,7 +1131,8 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   } else {
     const double R = 2.0 * Qq;
     double Tt = 1.0 / (9.0 * Qq);
-    Tt = R * std::pow(1.0 - Tt + Yn * std::sqrt(Tt), 3);
+    const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
+    Tt = R * W * W * W;
     if (Tt <= 0.0) {
       const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
       X0 = -std::expm1(L);
@@ -1155,7 +1159,8 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     const long double Xl = X;
     const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
     const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
-    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise);
+    // A rough tail may be a complement; an exact one only where the other side does not settle.
+    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2);
     if (!Bt.Converged) return false;
     Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
     Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
