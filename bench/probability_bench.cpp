@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int Calls = 1000000;
-constexpr int Distinct = 4096;  // argument sets cycled through, so branches and regimes mix
+constexpr int Distinct = 4096;
+constexpr int QuantileCalls = 100000;  // the chi-square, beta and F quantiles: 10^5 calls each  // argument sets cycled through, so branches and regimes mix
 
 struct TArgs {
   double X, A, B, LnGammaA;
@@ -51,6 +52,13 @@ std::vector<TArgs> MakeArgs(int Kind) {
         if (U(Rng) < 0.5) R.X = 1.0 - R.X / 2.0;
         if (R.X <= 0.0 || R.X >= 1.0) R.X = 0.5;
         R.A = DFs[static_cast<int>(U(Rng) * 12)];
+        break;
+      case 4:  // beta and F quantiles: P as in 3, shapes (or degrees of freedom) mixed
+        R.X = std::pow(10.0, -12.0 * U(Rng) * U(Rng));
+        if (U(Rng) < 0.5) R.X = 1.0 - R.X / 2.0;
+        if (R.X <= 0.0 || R.X >= 1.0) R.X = 0.5;
+        R.A = Shapes[static_cast<int>(U(Rng) * 8)];
+        R.B = Shapes[static_cast<int>(U(Rng) * 8)];
         break;
     }
   }
@@ -132,6 +140,37 @@ void BM_TDistQuantile(benchmark::State& State) {
   }
 }
 
+// P and the tail as for the t quantile; Kind 3 gives degrees of freedom, Kind 4 two shapes
+// (doubled for F).
+template <typename TFn>
+void QuantileLoop(benchmark::State& State, int Kind, TFn Fn) {
+  const auto Args = MakeArgs(Kind);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < QuantileCalls; ++I) {
+      const auto& R = Args[I % Distinct];
+      std::uint16_t S = 0;
+      Sum += Fn(R, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_ChiSqrQuantile(benchmark::State& State) {
+  QuantileLoop(State, 3, [](const TArgs& R, std::uint16_t& S) { return ChiSqrQuantile(R.X, R.A, 1e-14, R.Tail, S); });
+}
+
+void BM_BetaQuantile(benchmark::State& State) {
+  QuantileLoop(State, 4,
+               [](const TArgs& R, std::uint16_t& S) { return BetaQuantile(R.X, R.A, R.B, 1e-14, R.Tail, S); });
+}
+
+void BM_FDistQuantile(benchmark::State& State) {
+  QuantileLoop(State, 4, [](const TArgs& R, std::uint16_t& S) {
+    return FDistQuantile(R.X, 2.0 * R.A, 2.0 * R.B, 1e-14, R.Tail, S);
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_TDistProb)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -140,3 +179,6 @@ BENCHMARK(BM_IncompleteGammaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantileVec)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TDistQuantile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChiSqrQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BetaQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FDistQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);

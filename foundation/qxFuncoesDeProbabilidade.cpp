@@ -14,6 +14,9 @@ namespace {
 // Bounds that keep every loop finite: a non-finite value or a tolerance below the spacing of
 // doubles would otherwise spin forever. Normal runs stay far below them.
 constexpr int MaxSeriesTerms = 10000;
+// The gamma series and fraction take about 9 sqrt(A) terms near the centre: enough for shapes up
+// to 5e8 (chi-square degrees of freedom up to 1e9), where the normal approximation took over before.
+constexpr int MaxGammaTerms = 200000;
 constexpr int MaxBracketMoves = 60;
 constexpr int MaxBracketedRootSteps = 200;
 constexpr int MaxBrentSteps = 100;
@@ -229,8 +232,10 @@ bool BetaSide(double A, double B, long double X, long double E, long double& Tai
   return Tail <= 1.0L;
 }
 
+// Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
+// run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB, bool Precise = true) {
+                   long double LnInvB, bool Precise = true, int Wanted = -1) {
   TBetaTail T;
   const long double E = A * LnX + B * LnY + LnInvB;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
@@ -240,7 +245,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
   // The other fraction still converges there, only more slowly: take it when it does.
-  if (T.Direct > 0.8L) {
+  if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
     long double Other = 0.0L;
     if (T.LowerIsDirect ? BetaSide(B, A, Y, E, Other, 500, Precise) : BetaSide(A, B, X, E, Other, 500, Precise)) {
       T.Direct = Other;
@@ -378,7 +383,7 @@ bool GammaFraction(Real X, Real A, long double& Result) {
   Real P1 = 1, P2 = X, P3 = X + 1, P4 = X * B;
   Real Estimate = P3 / P4;
   for (int I = 0;; ++I) {
-    if (I >= MaxSeriesTerms) return false;
+    if (I >= MaxGammaTerms) return false;
     B += 2;
     const Real An = C * K;
     const Real P5 = B * P3 - An * P1;
@@ -411,7 +416,7 @@ template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result) {
   Real Term = 1, Sum = 1, C = A + 1;
   for (int I = 0; Term > static_cast<Real>(1e-17) * Sum; ++I) {
-    if (I >= MaxSeriesTerms) return false;
+    if (I >= MaxGammaTerms) return false;
     Term = Term * X / C;
     Sum += Term;
     C += 1;
@@ -420,43 +425,58 @@ bool GammaSeries(Real X, Real A, long double& Result) {
   return std::isfinite(Result);
 }
 
-// P(A, X) or Q(A, X): the series for the lower tail below max(1, A), the continued fraction for
-// the upper tail above; the other tail is the complement. Precise (ln Gamma(A) of our own, in
-// extended precision): the exponent and the series or fraction in long double too.
+// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the series for the lower tail
+// below max(1, A), the continued fraction for the upper tail above; the other tail is the
+// complement (Complement). G returns ln(X^A e^-X / Gamma(A)), the log of X times the density.
+// Precise (ln Gamma(A) of our own, in extended precision): the exponent and the series or
+// fraction in long double too. False when the series or fraction does not settle.
+bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upper, long double& Tail,
+                long double& G, bool& Complement) {
+  // G: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
+  // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
+  if (Precise && A >= 20.0) {
+    // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
+    const long double Al = A, Dl = (X - Al) / Al;
+    const long double Ln1d = Dl < -0.5L ? std::log(static_cast<long double>(X) / Al) : std::log1p(Dl);
+    G = Al * (Ln1d - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
+  } else {
+    G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
+  }
+  if (X > 1.0 && X >= A) {
+    // Continued fraction for the upper tail.
+    long double Estimate = 0.0L;
+    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
+    if (!Ok) return false;
+    // A complement needs the tail beyond double precision: the extended exponential then.
+    const long double Q = (Precise && !Upper ? std::exp(G) : ExpL(G)) * Estimate;
+    Complement = !Upper;
+    Tail = Upper ? Q : 1.0L - Q;
+  } else {
+    // Series for the lower tail.
+    long double Sum = 0.0L;
+    const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
+    if (!Ok) return false;
+    const long double P = (Precise && Upper ? std::exp(G) : ExpL(G)) * Sum / A;
+    Complement = Upper;
+    Tail = Upper ? 1.0L - P : P;
+  }
+  return std::isfinite(Tail);
+}
+
+// GammaTailL with the argument checks and statuses of the public routines; status 2005 where the
+// tail asked for is the complement of a tail above 0.9.
 double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  // G = ln(X^A e^-X / Gamma(A)). Precise with A of 20 or more:
-  // Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) - remainder, d = (X - A) / A, where
-  // no two terms of size A ln A cancel.
-  long double G;
-  if (Precise && A >= 20.0) {
-    const long double Al = A, Dl = (X - Al) / Al;
-    G = Al * (std::log1p(Dl) - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
-  } else {
-    G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
-  }
-  double Result;
-  if (X > 1.0 && X >= A) {
-    // Continued fraction for the upper tail.
-    long double Estimate = 0.0L;
-    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
-    if (!Ok) return Miss(Status, qxpsNoConvergence);
-    const long double Q = ExpL(G) * Estimate;
-    if (!IsUpper(Upper) && Q > 0.9L) Status = qxpsComplementLoss;
-    Result = static_cast<double>(IsUpper(Upper) ? Q : 1.0L - Q);
-  } else {
-    // Series for the lower tail.
-    long double Sum = 0.0L;
-    const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
-    if (!Ok) return Miss(Status, qxpsNoConvergence);
-    const long double P = ExpL(G) * Sum / A;
-    if (IsUpper(Upper) && P > 0.9L) Status = qxpsComplementLoss;
-    Result = static_cast<double>(IsUpper(Upper) ? 1.0L - P : P);
-  }
+  long double Tail = 0.0L, G = 0.0L;
+  bool Complement = false;
+  if (!GammaTailL(X, A, LnGammaA, Precise, IsUpper(Upper), Tail, G, Complement))
+    return Miss(Status, qxpsNoConvergence);
+  if (Complement && Tail < 0.1L) Status = qxpsComplementLoss;
+  const double Result = static_cast<double>(Tail);
   if (!std::isfinite(Result)) return Miss(Status, qxpsNoConvergence);
   return Result;
 }
@@ -529,7 +549,8 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
   const double E = S1 == 0.0 ? 0.0 : std::exp(std::log(S1) - W + B * std::log(Y) + A * std::log(X) + LnAB);
   const double I = S2 * std::exp(LnGammaOf(F + A) - LnGammaOf(F) - La + A * std::log(X)) + A * E;
   if (!std::isfinite(I)) return MissValue;
-  return SnapToInteger(Swapped == IsUpper(Upper) ? I : 1.0 - I);
+  // Clamped to [0, 1] against the last bit, not snapped: the search needs its small values.
+  return std::clamp(Swapped == IsUpper(Upper) ? I : 1.0 - I, 0.0, 1.0);
 }
 
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
@@ -898,6 +919,264 @@ double Ppnd16(double P, double Q) {
   return Dq < 0.0 ? -X : X;
 }
 
+
+// ---- Quantiles by Halley steps on the exact tails ---------------------------------------------
+
+constexpr int MaxQuantileSteps = 100;
+
+// One point of a quantile iteration: the tail asked for at x (from the exact tail routines, in
+// extended precision), ln(x f(x)) with f the density, and x f'(x) / f(x).
+struct TTailPoint {
+  long double Tail = 0.0L;
+  long double LnXDensity = 0.0L;
+  long double Bend = 0.0L;
+};
+
+// -ln B(A, B) (B = 0: ln Gamma(A)) for the quantiles, which callers ask at a few parameters over
+// and over: the last values kept per thread in a small direct-mapped cache, as for the t.
+long double CachedLn(double A, double B) {
+  struct TEntry {
+    double A = -1.0, B = -1.0;
+    long double Value = 0.0L;
+  };
+  thread_local std::array<TEntry, 64> Cache;
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
+  TEntry& E = Cache[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
+  if (E.A != A || E.B != B) {
+    E.Value = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
+    E.A = A;
+    E.B = B;
+  }
+  return E.Value;
+}
+
+// Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
+// g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly
+// linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
+// step, never the value reached, so the root is as exact as the tail. Every tail narrows a
+// bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
+// False when a tail does not settle or the steps do not.
+template <typename TEval>
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
+  double Lo = 0.0, X = Start;
+  const long double Lp = P;
+  // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
+  // tails after that are the exact ones, and only they decide the root.
+  bool Precise = false;
+  for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
+    if (!(X > Lo && X < Hi)) return false;
+    TTailPoint Pt;
+    if (!At(X, Precise, Pt)) {
+      if (Precise) return false;
+      Precise = true;
+      continue;
+    }
+    if (Pt.Tail == Lp && Precise) {
+      Root = X;
+      return true;
+    }
+    const double G = Pt.Tail > 0.0L ? std::log1p(static_cast<double>((Pt.Tail - Lp) / Lp)) : -HUGE_VAL;
+    // The tail says on which side of the root X lies (a rough one only where it cannot be wrong).
+    if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
+    double Next = -1.0;
+    if (Pt.Tail > 0.0L) {
+      const long double LnTail = Pt.Tail > 1e-300L ? std::log(static_cast<double>(Pt.Tail)) : std::log(Pt.Tail);
+      const double D = (Upper ? -1.0 : 1.0) * std::exp(static_cast<double>(Pt.LnXDensity - LnTail));  // dg/du
+      if (D != 0.0 && std::isfinite(D)) {
+        double Delta = -G / D;
+        // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
+        const double C2 = static_cast<double>((1.0L + Pt.Bend - D) / (2.0L * D));  // g = v + C2 v^2 + ..., v = D u
+        const double H = 1.0 - G * C2;
+        const bool Halley = H > 0.5 && H < 2.0;
+        if (Halley) Delta /= H;
+        if (std::fabs(Delta) < 700.0) {
+          Next = X + X * std::expm1(Delta);
+          // Halley's steps converge cubically: a step below 1e-10 of x, or one that leaves about
+          // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding.
+          if (Precise && (std::fabs(Delta) <= 1e-10 ||
+                          (Halley && (1.0 + C2 * C2) * G * G * std::fabs(G) <= 1e-18 * std::fabs(D)))) {
+            Root = Next > Lo && Next < Hi ? Next : X;
+            return true;
+          }
+          if (std::fabs(Delta) <= 1e-2) Precise = true;
+        }
+      }
+    }
+    if (!(Next > Lo && Next < Hi)) {
+      if (Lo > 0.0 && Hi < HUGE_VAL)
+        Next = std::sqrt(Lo) * std::sqrt(Hi);
+      else
+        Next = Lo > 0.0 ? Lo * 16.0 : Hi / 16.0;
+      if (!(Next > Lo && Next < Hi)) {  // the bracket holds two neighbouring doubles
+        if (!Precise) {
+          Precise = true;
+          continue;
+        }
+        Root = X;
+        return true;
+      }
+    }
+    X = Next;
+  }
+  return false;
+}
+
+// The lower-tail probability, the upper-tail probability and their logs, from P in (0, 1) of the
+// tail named by Upper (the complement rounded, which a start can afford).
+struct TBothTails {
+  double Low, Up;
+  double LnLow, LnUp;
+};
+
+TBothTails BothTails(double P, bool Upper) {
+  const double Q = 1.0 - P;
+  const double LnP = std::log(P), LnQ = std::log1p(-P);
+  return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
+}
+
+// The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
+// below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
+// rounding is divided by A.
+bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, double& Root) {
+  const double Ln = Upper ? std::log1p(-P) : std::log(P);
+  if (!((Ln + static_cast<double>(C)) / A < Limit + 1.0)) return false;
+  const long double LnP = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
+  const long double L = (LnP + C) / A;
+  if (!(L < Limit)) return false;
+  Root = static_cast<double>(std::exp(L));
+  return true;
+}
+
+// x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
+// (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
+bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+  // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
+  // deviate (one) where the upper tail is known exactly.
+  if (A == 1.0) {
+    Root = Upper ? -std::log(P) : -std::log1p(-P);
+    return true;
+  }
+  if (A == 0.5 && (Upper || P >= 0.5)) {
+    const double Q = (Upper ? P : 1.0 - P) / 2.0, Z = Ppnd16(Q, Q);
+    Root = Z * Z / 2.0;
+    return true;
+  }
+  const long double LnGammaA = CachedLn(A, 0.0);
+  const TBothTails T = BothTails(P, Upper);
+  double Start;
+  // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
+  // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
+  // divided by A.
+  const long double LnGammaA1 = LnGammaA + std::log(static_cast<long double>(A));
+  if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
+  const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
+  if (2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16) {
+    Start = static_cast<double>(std::exp(LnSmall));
+  } else {
+    const double Z = Ppnd16(T.Low, std::min(T.Low, T.Up));
+    const double C = 1.0 / (9.0 * A);
+    const double W = Z * std::sqrt(C) + 1.0 - C;
+    Start = A * W * W * W;
+    if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
+      // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
+      double X = std::max(static_cast<double>(-T.LnUp), 1.0);
+      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - static_cast<double>(LnGammaA);
+      Start = X > 0.0 ? X : A;
+    }
+  }
+  if (!(Start > 0.0) || !std::isfinite(Start)) Start = A;
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    long double G = 0.0L;
+    bool Complement = false;
+    if (!GammaTailL(X, A, LnGammaA, Precise, Upper, Pt.Tail, G, Complement)) return false;
+    Pt.LnXDensity = G;
+    Pt.Bend = A - 1.0L - X;
+    return true;
+  };
+  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root);
+}
+
+// The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
+// the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
+// root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
+// (AS 109), then TailRoot. 0 < P < 1.
+bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
+  const TBothTails T = BothTails(P, Upper);
+  // AS 109 on the smaller of the two tails.
+  const bool Swap = T.Low > 0.5;
+  const double Alpha = Swap ? T.Up : T.Low;
+  const double LnAlpha = Swap ? T.LnUp : T.LnLow;
+  const double Pp = Swap ? B : A, Qq = Swap ? A : B;
+  const long double LnInvB = CachedLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
+  const long double LnBeta = -LnInvB;
+  const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
+  // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
+  // that is below 1e-18.
+  const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
+  if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
+    Flipped = Swap;
+    return true;
+  }
+  const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
+  // Start for I_x(Pp, Qq) = Alpha: X0 and C0 = 1 - X0 each formed directly, since either may be
+  // far below the spacing of doubles near 1.
+  double X0, C0;
+  if (Pp > 1.0 && Qq > 1.0) {
+    const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
+    const double H = 2.0 / (S + Tt);
+    const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
+    const double E = Qq * std::exp(2.0 * W);
+    X0 = Pp / (Pp + E);
+    C0 = E / (Pp + E);
+  } else {
+    const double R = 2.0 * Qq;
+    double Tt = 1.0 / (9.0 * Qq);
+    const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
+    Tt = R * W * W * W;
+    if (Tt <= 0.0) {
+      const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
+      X0 = -std::expm1(L);
+      C0 = std::exp(L);
+    } else {
+      Tt = (4.0 * Pp + R - 2.0) / Tt;
+      if (Tt <= 1.0) {
+        X0 = std::exp(LnSmall);
+        C0 = -std::expm1(LnSmall);
+      } else {
+        X0 = (Tt - 1.0) / (Tt + 1.0);
+        C0 = 2.0 / (Tt + 1.0);
+      }
+    }
+  }
+  // Solve for the smaller of x and 1 - x (x = C0 where the tails were swapped for the start).
+  const double Xs = Swap ? C0 : X0, Cs = Swap ? X0 : C0;
+  Flipped = Cs < Xs;
+  double Start = std::min(Xs, Cs);
+  if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
+  double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
+  bool SUp = Flipped != Upper;
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    const long double Xl = X;
+    const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
+    const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
+    // A rough tail may be a complement; an exact one only where the other side does not settle.
+    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2);
+    if (!Bt.Converged) return false;
+    Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+    Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
+    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    return true;
+  };
+  if (!TailRoot(P, SUp, Start, 1.0, At, Y)) return false;
+  if (Y <= 0.5) return true;
+  // The start misjudged the side (far tails with one large shape): the same root again in the
+  // mirrored variable, from where it stands.
+  Flipped = !Flipped;
+  std::swap(Sa, Sb);
+  SUp = !SUp;
+  return TailRoot(P, SUp, 1.0 - Y, 1.0, At, Y);
+}
+
 }  // namespace
 
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status) {
@@ -936,6 +1215,10 @@ double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint1
     if ((P == 0.0 && !IsUpper(Upper)) || (P == 1.0 && IsUpper(Upper))) return 0.0;
     return Miss(Status, qxpsBadProbability);
   }
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return 2.0 * Root;
+  // Where a tail did not settle: the bracketed search of old.
   TqxRootContext Ctx{};
   Ctx[1] = DF;
   if (DF > 1000.0) {
@@ -1010,6 +1293,9 @@ double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
     Status = 2;
     return -1.0;
   }
+  // Halley steps on the exact tail from the same start: a few ulps.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, 0.5 * V, false, Root)) return 2.0 * Root;
   const double XX = 0.5 * V, C = XX - 1.0;
   double Ch;
   if (V < -C5 * std::log(P)) {
@@ -1093,6 +1379,11 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
   const bool Up = IsUpper(Upper);
   if (P == 0.0 || P == 1.0) return Up ? 1.0 - P : P;
   if (std::isnan(P) || P < 0.0 || P > 1.0) return Miss(Status, qxpsBadProbability);
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return Flipped ? 1.0 - Y : Y;
+  // Where the fraction did not settle: the searches of old.
   // Closed form near the ends of the support for small shapes or a unit shape.
   if (A < 0.5 || B < 0.5 || A == 1.0 || B == 1.0) {
     const bool Swapped = ((P < 0.5) == Up) || A == 1.0;
@@ -1183,7 +1474,7 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   // One numerator degree of freedom: the square of the two-sided t quantile.
   if (NumDF == 1.0) {
     double T = 0.0;
-    if (FastTQuantile(P, DenDF, Up, false, T)) return T * T;
+    if (FastTQuantile(P, DenDF, Up, false, T)) return std::isfinite(T * T) ? T * T : Miss(Status, qxpsFBetaAtEnd);
   }
   if (NumDF <= 0.0) {
     const double C = ChiSqrQuantile(P, DenDF, Tol, Flip(Upper), Status);
@@ -1193,6 +1484,16 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   if (DenDF <= 0.0) {
     const double C = ChiSqrQuantile(P, NumDF, Tol, Upper, Status);
     return C == MissValue ? C : C / NumDF;
+  }
+  if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
+  // The beta quantile of NumDF F / (DenDF + NumDF F), or of its complement where that is the
+  // smaller, so that F keeps full precision at both ends.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, NumDF / 2.0, DenDF / 2.0, Up, Y, Flipped)) {
+    const long double Yl = Y, Zl = 1.0L - Yl;
+    const double F = static_cast<double>(Flipped ? DenDF * Zl / (NumDF * Yl) : DenDF * Yl / (NumDF * Zl));
+    return std::isfinite(F) ? F : Miss(Status, qxpsFBetaAtEnd);  // beyond the double range
   }
   bool Sw;
   if (NumDF >= 100.0 || DenDF >= 100.0) {

@@ -53,8 +53,9 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
 // Chi-square probability of X with DF degrees of freedom, to a few ulps at any DF (the normal
 // approximation, status 2011, only where the series or fraction does not settle).
 double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status);
-// Regularized incomplete beta I_X(A, B) or its complement by two sums, no status (MissValue when a
-// sum does not end). LnA1 = ln Gamma(A+1), LnB1 = ln Gamma(B+1), LnAB = ln Gamma(A+B) - LnA1 - LnB1.
+// Regularized incomplete beta I_X(A, B) or its complement by two sums, clamped to [0, 1], no status
+// (MissValue when a sum does not end). LnA1 = ln Gamma(A+1), LnB1 = ln Gamma(B+1),
+// LnAB = ln Gamma(A+B) - LnA1 - LnB1.
 double IncompleteBetaSeries(double X, double A, double B, double LnA1, double LnB1, double LnAB, TqxTail Upper);
 // Beta probability of X with shapes A (exponent of X) and B; the smaller tail computed directly,
 // to a few ulps (2005 where a tail below 0.1 is still 1 minus the other; Peizer-Pratt, 2011, only
@@ -80,14 +81,22 @@ double KolmogorovProb(double X);
 // Standard normal quantile by AS 241 (about 1e-16 relative, inside any Tol, which is relative).
 // P outside (0, 1): 2031 and 0 (not MissValue).
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status);
+// The chi-square, beta and F quantiles: Halley steps on the exact tails from the starts of AS 91
+// (chi-square) and AS 109 (beta), to a few ulps at any P a double holds and parameters up to 1e7
+// (inside any Tol, which is relative); 0 where the true quantile is below the double range. Only
+// where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011 where it
+// uses a normal approximation).
 // Chi-square quantile; DF <= 0: 2030; P outside (0, 1): 2031 (P = 0 lower / 1 upper give 0).
 double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint16_t& Status);
-// Lower chi-square percentage point by AS 91; LnGammaHalfV = ln Gamma(V/2). Own codes: 1 P outside
+// Lower chi-square percentage point: AS 91's range and codes, the root as ChiSqrQuantile's (AS 91's
+// own iteration, with LnGammaHalfV = ln Gamma(V/2), only where that fails). Own codes: 1 P outside
 // [0.000002, 0.999998], 2 V <= 0 (both with -1), 4 iteration limit.
 double ChiSqrPercentPoint(double P, double V, double LnGammaHalfV, std::uint16_t& Status);
-// Beta quantile with shapes A and B; no root found: MissValue with 2002.
+// Beta quantile with shapes A and B; shapes not positive: 2030; P outside [0, 1]: 2031; no root
+// found: MissValue with 2002.
 double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std::uint16_t& Status);
-// F quantile; a degrees-of-freedom argument <= 0 stands for infinite degrees of freedom.
+// F quantile; a degrees-of-freedom argument <= 0 stands for infinite degrees of freedom. A quantile
+// beyond the double range: MissValue with 2024.
 double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status);
 // Student t quantile (DF <= 0: normal limit); TwoSided + Upper is the t with P(|T| > t) = P.
 // DF >= 1: Newton steps from Hill's start, to a few ulps (inside any Tol); else, or where a step
