@@ -16,6 +16,7 @@
 #include "qxGlibText.h"
 #include "qxNumText.h"
 #include "qxRound.h"
+#include "qxSorting.h"
 #include "qxTaggedStream.h"
 #include "qxXMLWriter.h"
 
@@ -78,72 +79,15 @@ bool CompareGE(double E, double X) { return E >= X; }
 bool CompareLT(double E, double X) { return E < X; }
 bool CompareLE(double E, double X) { return E <= X; }
 
-// ---- sorting on a work copy (elements 0-based here) ------------------------------------------
-
-// Quick sort with the first element of each range as pivot, lifted out to leave a hole; the
-// index array (when given) follows every move. Recursion goes into the smaller part and the
-// larger part is handled by the loop, so the stack stays logarithmic.
-class TQuickSorter {
-public:
-  TQuickSorter(std::vector<double>& V, std::int32_t* Index, bool Ascending)
-      : FV(V), FIndex(Index), FAscending(Ascending) {}
-
-  void Run() {
-    const int N = static_cast<int>(FV.size());
-    if (N < 2) return;
-    // Already ordered input is the slow case of this partition (each pass scans the whole
-    // range); knowing it lets the first scan of each pass jump straight to the pivot's ties.
-    bool Ordered = true;
-    for (int K = 0; K + 1 < N && Ordered; ++K) Ordered = Cmp(FV[K], FV[K + 1]) <= 0;
-    Sort(0, N - 1, Ordered);
-  }
-
-private:
-  int Cmp(double A, double B) const { return CompareFloat(FAscending, A, B); }
-
-  void Move(int To, int From) {
-    FV[To] = FV[From];
-    if (FIndex) FIndex[To] = FIndex[From];
-  }
-
-  int Partition(int L, int R, bool Ordered) {
-    const double Pivot = FV[L];
-    const std::int32_t PivotIndex = FIndex ? FIndex[L] : 0;
-    int I = L, J = R;
-    if (Ordered) {
-      // In an ordered range the scan from the right would stop at the last tie of the pivot.
-      J = L;
-      while (J < R && Cmp(FV[J + 1], Pivot) <= 0) ++J;
-    }
-    while (I < J) {
-      while (I < J && Cmp(FV[J], Pivot) > 0) --J;
-      if (I < J) Move(I++, J);
-      while (I < J && Cmp(FV[I], Pivot) < 0) ++I;
-      if (I < J) Move(J--, I);
-    }
-    FV[I] = Pivot;
-    if (FIndex) FIndex[I] = PivotIndex;
-    return I;
-  }
-
-  // Both parts of an ordered range stay ordered: only ties of the pivot move.
-  void Sort(int L, int R, bool Ordered) {
-    while (L < R) {
-      const int P = Partition(L, R, Ordered);
-      if (P - L < R - P) {
-        Sort(L, P - 1, Ordered);
-        L = P + 1;
-      } else {
-        Sort(P + 1, R, Ordered);
-        R = P - 1;
-      }
-    }
-  }
-
-  std::vector<double>& FV;
-  std::int32_t* FIndex;
-  bool FAscending;
-};
+// Sorts Data (the storage of a kind) in place; see qxSorting.h.
+template <class T>
+void SortKindStorage(std::vector<T>& Data, bool Ascending, std::int32_t* Positions) {
+  const auto n = static_cast<std::ptrdiff_t>(Data.size());
+  if (Positions)
+    qxsort::SortWithPositions(Data.data(), Positions, n, Ascending);
+  else
+    qxsort::SortValues(Data.data(), n, Ascending);
+}
 
 }  // namespace
 
@@ -296,6 +240,11 @@ void TqxDFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxDFVec::NewOfKind(int N) const { return std::make_unique<TqxDFVec>(N); }
 
+void TqxDFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
+
 namespace {
 const float MissFloat = static_cast<float>(MissValue);
 }
@@ -329,6 +278,13 @@ void TqxSFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSFVec::NewOfKind(int N) const { return std::make_unique<TqxSFVec>(N); }
 
+// Get reads the stored floats in their own order (the float of a missing value as -1E16), so
+// sorting the floats sorts the values.
+void TqxSFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
+
 TqxSIVec::TqxSIVec(int N) {
   SetLen(N);
   InitFormat();
@@ -358,6 +314,11 @@ std::int16_t TqxSIVec::GetSmallInt(int I) const {
 void TqxSIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSIVec::NewOfKind(int N) const { return std::make_unique<TqxSIVec>(N); }
+
+void TqxSIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
 
 TqxLIVec::TqxLIVec(int N) {
   SetLen(N);
@@ -395,6 +356,11 @@ void TqxLIVec::SetInt(int I, std::int32_t N) {
 void TqxLIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxLIVec::NewOfKind(int N) const { return std::make_unique<TqxLIVec>(N); }
+
+void TqxLIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
 
 // ---- element-wise operations -----------------------------------------------------------------
 
@@ -768,19 +734,13 @@ void TqxVec::ShellSort(bool Ascending) {
   StoreValues(V);
 }
 
-void TqxVec::QuickSort(bool Ascending) {
-  std::vector<double> V = Values();
-  TQuickSorter(V, nullptr, Ascending).Run();
-  StoreValues(V);
-}
+void TqxVec::QuickSort(bool Ascending) { SortStorage(Ascending, nullptr); }
 
 std::unique_ptr<TqxLIVec> TqxVec::QuickSortIndex(bool Ascending) {
-  std::vector<double> V = Values();
   auto Index = std::make_unique<TqxLIVec>(Len);
   std::vector<std::int32_t> Positions(static_cast<std::size_t>(Len));
   for (int I = 0; I < Len; ++I) Positions[static_cast<std::size_t>(I)] = I + 1;
-  TQuickSorter(V, Positions.data(), Ascending).Run();
-  StoreValues(V);
+  SortStorage(Ascending, Positions.data());
   for (int I = 1; I <= Len; ++I) Index->SetInt(I, Positions[static_cast<std::size_t>(I - 1)]);
   return Index;
 }
