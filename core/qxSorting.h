@@ -240,4 +240,17 @@ void SelectNth(T* A, std::ptrdiff_t n, std::ptrdiff_t k) {
   InsertionSort(A, n, Lt);
 }
 
+// Every rank of Ranks (0-based, ascending, each below n) holds its order statistic: A[k] is the
+// k-th smallest, with A[0..k) <= A[k] <= A(k..n). The middle rank splits the range, so m ranks
+// cost O(n log m).
+template <class T>
+void SelectRanks(T* A, std::ptrdiff_t n, const std::ptrdiff_t* Ranks, std::size_t m, std::ptrdiff_t Offset = 0) {
+  if (m == 0) return;
+  const std::size_t Mid = m / 2;
+  const std::ptrdiff_t k = Ranks[Mid] - Offset;
+  SelectNth(A, n, k);
+  SelectRanks(A, k, Ranks, Mid, Offset);
+  SelectRanks(A + k + 1, n - k - 1, Ranks + Mid + 1, m - Mid - 1, Offset + k + 1);
+}
+
 }  // namespace qxsort

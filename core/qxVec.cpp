@@ -678,26 +678,41 @@ std::unique_ptr<TqxDFVec> TqxVec::DescStats() const {
                                     CSS, Skew, Kurt});
 }
 
+namespace {
+
+// The quantile at probability p of n values whose k-th smallest (from 1) is At(k).
+template <class TAt>
+double QuantileOf(double p, int n, TAt At) {
+  if (p < 0 || p > 1) return MissValue;
+  if (FloatEquals(p, 0)) return At(1);
+  if (FloatEquals(p, 1)) return At(n);
+  const double np = p * n;
+  const int k = static_cast<int>(np);
+  if (FloatEquals(np - k, 0) && k >= 1 && k < n) return (At(k) + At(k + 1)) / 2;
+  return At(std::min(k + 1, n));
+}
+
+}  // namespace
+
 TqxVec& TqxVec::Quantiles(TqxVec& P) const {
-  for (int K = 1; K <= P.Len; ++K) {
-    const double p = P.Get(K);
-    double Q;
-    if (p < 0 || p > 1) {
-      Q = MissValue;
-    } else if (FloatEquals(p, 0)) {
-      Q = Get(1);
-    } else if (FloatEquals(p, 1)) {
-      Q = Get(Len);
-    } else {
-      const double np = p * Len;
-      const int k = static_cast<int>(np);
-      if (FloatEquals(np - k, 0) && k >= 1 && k < Len)
-        Q = (Get(k) + Get(k + 1)) / 2;
-      else
-        Q = Get(std::min(k + 1, Len));
-    }
-    P.Set(K, Q);
-  }
+  for (int K = 1; K <= P.Len; ++K) P.Set(K, QuantileOf(P.Get(K), Len, [this](int k) { return Get(k); }));
+  return P;
+}
+
+TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P) {
+  const int n = static_cast<int>(Values.size());
+  // The order statistics the probabilities need, then each put in its place by selection.
+  std::vector<std::ptrdiff_t> Ranks;
+  for (int K = 1; K <= P.GetLen(); ++K)
+    QuantileOf(P.Get(K), n, [&Ranks](int k) {
+      Ranks.push_back(k - 1);
+      return 0.0;
+    });
+  std::sort(Ranks.begin(), Ranks.end());
+  Ranks.erase(std::unique(Ranks.begin(), Ranks.end()), Ranks.end());
+  qxsort::SelectRanks(Values.data(), n, Ranks.data(), Ranks.size());
+  for (int K = 1; K <= P.GetLen(); ++K)
+    P.Set(K, QuantileOf(P.Get(K), n, [&Values](int k) { return Values[static_cast<std::size_t>(k - 1)]; }));
   return P;
 }
 

@@ -332,6 +332,11 @@ private:
   std::vector<std::int32_t> FData;
 };
 
+// The quantiles of the values in Values (none missing; reordered) at the probabilities of P,
+// as Quantiles of the sorted values gives them, found by selection instead of a sort. At least
+// one value unless every probability lies outside [0, 1]. Returns P.
+TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P);
+
 // ---- element-wise builders (missing-aware; results into a new TqxDFVec or in place) -------------
 std::unique_ptr<TqxDFVec> ProdEscVec(TqxVec& V, bool NewVec, double X);   // X * V(i)
 // A(i) + B(i), A(i) - B(i), A(i) * B(i), into A when not NewVec. Lengths that differ raise
