@@ -1,5 +1,6 @@
 #include "qxMatrix.h"
 
+#include <array>
 #include <filesystem>
 #include <new>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "MessageManager.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
+#include "qxMatrixKinds.h"
 #include "qxNumText.h"
 
 namespace {
@@ -55,8 +57,14 @@ std::optional<std::vector<int>> ValidPositions(const TqxVec& Index, int Limit) {
   return Pos;
 }
 
+// Filled with this library's kinds on first use (a function-local static: once, and safe when
+// threads race to it); the data layer registers the data set itself.
 std::array<TqxMatrixFactory, mkDataSet + 1>& KindRegistry() {
-  static std::array<TqxMatrixFactory, mkDataSet + 1> Registry;
+  static std::array<TqxMatrixFactory, mkDataSet + 1> Registry = [] {
+    std::array<TqxMatrixFactory, mkDataSet + 1> Makers;
+    for (int Kind = mkGeneral; Kind < mkDataSet; ++Kind) Makers[static_cast<std::size_t>(Kind)] = BuiltInMatrixKind(Kind);
+    return Makers;
+  }();
   return Registry;
 }
 
