@@ -493,6 +493,12 @@ void TqxMatrix::SaveToFile(const std::string& Path) {
   if (!std::filesystem::path(Target).has_extension()) Target += FileExtension();
   std::string Bytes;
   TqxStreamWriter Writer(Bytes);
+  // Room for the header and every row record, so the buffer is allocated once.
+  std::size_t Size = 2048 + 3 * (FName.size() + FMLab.size());
+  if (FColNames)
+    for (const std::string& C : *FColNames) Size += 3 * C.size() + 5;
+  for (const auto& Row : FRows) Size += 8 * static_cast<std::size_t>(Row->GetLen()) + 3 * Row->Name.size() + 16;
+  Writer.Reserve(Size);
   SaveToStream(Writer);
   WriteFileBytes(Target, Bytes);
   FModified = false;

@@ -1050,7 +1050,11 @@ void TqxVec::SaveToStream(TqxStreamWriter& Writer) const {
   Writer.WriteSignature();
   Writer.WriteInteger(Len);
   Writer.WriteString(Name);
-  for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+  if (const auto* D = dynamic_cast<const TqxDFVec*>(this)) {
+    Writer.WriteDoubles(D->Data(), static_cast<std::size_t>(Len));
+  } else {
+    for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+  }
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
@@ -1068,9 +1072,16 @@ std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
 void TqxVec::ReadBody(TqxStreamReader& Reader) {
   Name = Reader.ReadString();
   if (static_cast<std::uint64_t>(Len) * 8 > Reader.Remaining()) throw EReadError();
-  for (int I = 1; I <= Len; ++I) {
-    const double X = Reader.ReadDouble();
-    Set(I, std::isfinite(X) ? X : MissValue);  // a stored infinity or NaN is no value
+  if (auto* D = dynamic_cast<TqxDFVec*>(this)) {
+    double* X = D->Data();
+    Reader.ReadDoubles(X, static_cast<std::size_t>(Len));
+    for (int I = 0; I < Len; ++I)
+      if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+  } else {
+    for (int I = 1; I <= Len; ++I) {
+      const double X = Reader.ReadDouble();
+      Set(I, std::isfinite(X) ? X : MissValue);
+    }
   }
   Modified = false;
 }
@@ -1086,6 +1097,7 @@ bool HasExtension(const std::string& Path) {
 void TqxVec::SaveToFile(const std::string& Path) {
   std::string Bytes;
   TqxStreamWriter Writer(Bytes);
+  Writer.Reserve(8 * static_cast<std::size_t>(Len) + 3 * Name.size() + 16);
   SaveToStream(Writer);
   WriteFileBytes(HasExtension(Path) ? Path : Path + ".vet", Bytes);
   Modified = false;
