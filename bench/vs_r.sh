@@ -6,6 +6,7 @@
 #
 #   bench/vs_r.sh [filter]      filter: an extended regular expression on the workload names
 #
+# SKIP (an extended regular expression) leaves out the workloads it matches.
 # Environment: BUILD_DIR (default build-bench under the source folder; configured with
 # -DQX_BUILD_BENCH=ON and qx_bench built when absent), REPS (repetitions per side, default 3;
 # the median is kept).
@@ -128,6 +129,7 @@ printf '%-26s %14s %14s %8s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio"
 for W in "${WORKLOADS[@]}"; do
   IFS='|' read -r Name Benches Setup Expr <<<"$W"
   [[ "$Name" =~ $FILTER ]] || continue
+  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
   Bench=""
   for B in $Benches; do
     if grep -qxF "$B" <<<"$BENCH_LIST"; then Bench="$B"; break; fi

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "qxDenseWork.h"
 #include "qxKindSupport.h"
 #include "qxMatrixProd.h"
 #include "qxTriangular.h"
@@ -39,17 +40,11 @@ private:
   std::vector<double> FA;
 };
 
-// Start - a[0]·b[0] - a[1]·b[1] - ... in long double, in that order.
-long double SubtractProducts(long double Start, const double* a, const double* b, int n) {
-  for (int k = 0; k < n; ++k) Start -= static_cast<long double>(a[k]) * b[k];
-  return Start;
-}
+long double SumProducts(const double* a, const double* b, int n) { return DenseSumProducts(a, b, n); }
 
-// a[0]·b[0] + a[1]·b[1] + ... in long double, in that order.
-long double SumProducts(const double* a, const double* b, int n) {
-  long double Sum = 0;
-  for (int k = 0; k < n; ++k) Sum += static_cast<long double>(a[k]) * b[k];
-  return Sum;
+// Start - a[0]·b[0] - a[1]·b[1] - ... in long double.
+long double SubtractProducts(long double Start, const double* a, const double* b, int n) {
+  return Start - SumProducts(a, b, n);
 }
 
 // Cholesky factor of the lower triangle held in L, column by column; returns the number of
