@@ -125,20 +125,30 @@ r_ms() {
   Rscript --vanilla -e "$R_COMMON" -e "timed(quote({$1}), quote({$2}), $REPS)" -e 'unlink(tmpf)'
 }
 
+declare -A PROJECT
 printf '%-26s %14s %14s %8s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio"
 for W in "${WORKLOADS[@]}"; do
   IFS='|' read -r Name Benches Setup Expr <<<"$W"
   [[ "$Name" =~ $FILTER ]] || continue
   if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
   Bench=""
+  # A benchmark with a fixed iteration count is listed as NAME/iterations:N.
   for B in $Benches; do
-    if grep -qxF "$B" <<<"$BENCH_LIST"; then Bench="$B"; break; fi
+    Bench="$(grep -m1 -E "^$B(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST" || true)"
+    [ -n "$Bench" ] && break
   done
   if [ -z "$Bench" ]; then
     printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Benches"
     continue
   fi
   P="$(project_ms "$Bench")"
+  PROJECT["$Name"]="$P"
   R="$(r_ms "$Setup" "$Expr" | tail -1)"
   awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-26s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
 done
+
+# The moments against one plain pass over the same values, both timed in the project.
+if [ -n "${PROJECT[DescStats 1e7]:-}" ] && [ -n "${PROJECT[Summing pass 1e7]:-}" ]; then
+  awk -v d="${PROJECT[DescStats 1e7]}" -v s="${PROJECT[Summing pass 1e7]}" \
+    'BEGIN { printf "DescStats 1e7 / summing pass 1e7 (project): %.1f\n", (s > 0 ? d / s : 0) }'
+fi
