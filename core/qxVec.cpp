@@ -708,6 +708,7 @@ TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P) {
       Ranks.push_back(k - 1);
       return 0.0;
     });
+  if (n == 0 && !Ranks.empty()) throw ERangeError();  // as Quantiles of an empty vector
   std::sort(Ranks.begin(), Ranks.end());
   Ranks.erase(std::unique(Ranks.begin(), Ranks.end()), Ranks.end());
   qxsort::SelectRanks(Values.data(), n, Ranks.data(), Ranks.size());
