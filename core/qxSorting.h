@@ -8,7 +8,9 @@
 // - SortWithPositions: the quick sort whose tie order the index sorts have always had (first
 //   element as pivot, lifted out to leave a hole), which is quadratic on some inputs; when its
 //   work passes a bound of order n log n it starts again with the introspective sort on
-//   (value, position) pairs, so ties then keep their original order.
+//   (value, position) pairs, so ties then keep their original order. The bound leaves every
+//   vector of up to about 150 elements, and any input the quick sort handles in n log n
+//   steps, with the tie order it always had.
 // - SelectNth: the k-th smallest value (0-based) moved to position k, smaller ones before it
 //   and larger ones after (introselect, falling back to the heap when the ranges do not shrink).
 #include <algorithm>
