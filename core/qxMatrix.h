@@ -528,7 +528,8 @@ int MatrixChangeMessageId();
 using TqxMatrixFactory = std::function<std::unique_ptr<TqxMatrix>()>;
 // Kind 0..6; a later registration of the same kind replaces the earlier one.
 void RegisterMatrixKind(int Kind, TqxMatrixFactory Factory);
-// The empty matrix of Kind (0..6); nullptr when that kind has no maker yet. A kind of 7..127
+// The empty matrix of Kind (0..6); nullptr when that kind has no maker. Kinds 0..5 have theirs
+// from the registry's first use; the data set's (6) is registered by the data layer. A kind of 7..127
 // raises Exception "Método "UserCreate" não definido"; any other is an ERangeError.
 std::unique_ptr<TqxMatrix> CreateMatrixOfKind(int Kind);
 

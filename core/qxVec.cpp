@@ -19,6 +19,7 @@
 #include "qxMoments.h"
 #include "qxNumText.h"
 #include "qxRound.h"
+#include "qxSorting.h"
 #include "qxTaggedStream.h"
 #include "qxXMLWriter.h"
 
@@ -91,72 +92,15 @@ bool CompareGE(double E, double X) { return E >= X; }
 bool CompareLT(double E, double X) { return E < X; }
 bool CompareLE(double E, double X) { return E <= X; }
 
-// ---- sorting on a work copy (elements 0-based here) ------------------------------------------
-
-// Quick sort with the first element of each range as pivot, lifted out to leave a hole; the
-// index array (when given) follows every move. Recursion goes into the smaller part and the
-// larger part is handled by the loop, so the stack stays logarithmic.
-class TQuickSorter {
-public:
-  TQuickSorter(std::vector<double>& V, std::int32_t* Index, bool Ascending)
-      : FV(V), FIndex(Index), FAscending(Ascending) {}
-
-  void Run() {
-    const int N = static_cast<int>(FV.size());
-    if (N < 2) return;
-    // Already ordered input is the slow case of this partition (each pass scans the whole
-    // range); knowing it lets the first scan of each pass jump straight to the pivot's ties.
-    bool Ordered = true;
-    for (int K = 0; K + 1 < N && Ordered; ++K) Ordered = Cmp(FV[K], FV[K + 1]) <= 0;
-    Sort(0, N - 1, Ordered);
-  }
-
-private:
-  int Cmp(double A, double B) const { return CompareFloat(FAscending, A, B); }
-
-  void Move(int To, int From) {
-    FV[To] = FV[From];
-    if (FIndex) FIndex[To] = FIndex[From];
-  }
-
-  int Partition(int L, int R, bool Ordered) {
-    const double Pivot = FV[L];
-    const std::int32_t PivotIndex = FIndex ? FIndex[L] : 0;
-    int I = L, J = R;
-    if (Ordered) {
-      // In an ordered range the scan from the right would stop at the last tie of the pivot.
-      J = L;
-      while (J < R && Cmp(FV[J + 1], Pivot) <= 0) ++J;
-    }
-    while (I < J) {
-      while (I < J && Cmp(FV[J], Pivot) > 0) --J;
-      if (I < J) Move(I++, J);
-      while (I < J && Cmp(FV[I], Pivot) < 0) ++I;
-      if (I < J) Move(J--, I);
-    }
-    FV[I] = Pivot;
-    if (FIndex) FIndex[I] = PivotIndex;
-    return I;
-  }
-
-  // Both parts of an ordered range stay ordered: only ties of the pivot move.
-  void Sort(int L, int R, bool Ordered) {
-    while (L < R) {
-      const int P = Partition(L, R, Ordered);
-      if (P - L < R - P) {
-        Sort(L, P - 1, Ordered);
-        L = P + 1;
-      } else {
-        Sort(P + 1, R, Ordered);
-        R = P - 1;
-      }
-    }
-  }
-
-  std::vector<double>& FV;
-  std::int32_t* FIndex;
-  bool FAscending;
-};
+// Sorts Data (the storage of a kind) in place; see qxSorting.h.
+template <class T>
+void SortKindStorage(std::vector<T>& Data, bool Ascending, std::int32_t* Positions) {
+  const auto n = static_cast<std::ptrdiff_t>(Data.size());
+  if (Positions)
+    qxsort::SortWithPositions(Data.data(), Positions, n, Ascending);
+  else
+    qxsort::SortValues(Data.data(), n, Ascending);
+}
 
 }  // namespace
 
@@ -309,6 +253,11 @@ void TqxDFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxDFVec::NewOfKind(int N) const { return std::make_unique<TqxDFVec>(N); }
 
+void TqxDFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
+
 namespace {
 const float MissFloat = static_cast<float>(MissValue);
 }
@@ -342,6 +291,13 @@ void TqxSFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSFVec::NewOfKind(int N) const { return std::make_unique<TqxSFVec>(N); }
 
+// Get reads the stored floats in their own order (the float of a missing value as -1E16), so
+// sorting the floats sorts the values.
+void TqxSFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
+
 TqxSIVec::TqxSIVec(int N) {
   SetLen(N);
   InitFormat();
@@ -371,6 +327,11 @@ std::int16_t TqxSIVec::GetSmallInt(int I) const {
 void TqxSIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSIVec::NewOfKind(int N) const { return std::make_unique<TqxSIVec>(N); }
+
+void TqxSIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
 
 TqxLIVec::TqxLIVec(int N) {
   SetLen(N);
@@ -408,6 +369,11 @@ void TqxLIVec::SetInt(int I, std::int32_t N) {
 void TqxLIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxLIVec::NewOfKind(int N) const { return std::make_unique<TqxLIVec>(N); }
+
+void TqxLIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
 
 // ---- element-wise operations -----------------------------------------------------------------
 
@@ -715,26 +681,42 @@ std::unique_ptr<TqxDFVec> TqxVec::DescStats() const {
                                     CSS, Skew, Kurt});
 }
 
+namespace {
+
+// The quantile at probability p of n values whose k-th smallest (from 1) is At(k).
+template <class TAt>
+double QuantileOf(double p, int n, TAt At) {
+  if (p < 0 || p > 1) return MissValue;
+  if (FloatEquals(p, 0)) return At(1);
+  if (FloatEquals(p, 1)) return At(n);
+  const double np = p * n;
+  const int k = static_cast<int>(np);
+  if (FloatEquals(np - k, 0) && k >= 1 && k < n) return (At(k) + At(k + 1)) / 2;
+  return At(std::min(k + 1, n));
+}
+
+}  // namespace
+
 TqxVec& TqxVec::Quantiles(TqxVec& P) const {
-  for (int K = 1; K <= P.Len; ++K) {
-    const double p = P.Get(K);
-    double Q;
-    if (p < 0 || p > 1) {
-      Q = MissValue;
-    } else if (FloatEquals(p, 0)) {
-      Q = Get(1);
-    } else if (FloatEquals(p, 1)) {
-      Q = Get(Len);
-    } else {
-      const double np = p * Len;
-      const int k = static_cast<int>(np);
-      if (FloatEquals(np - k, 0) && k >= 1 && k < Len)
-        Q = (Get(k) + Get(k + 1)) / 2;
-      else
-        Q = Get(std::min(k + 1, Len));
-    }
-    P.Set(K, Q);
-  }
+  for (int K = 1; K <= P.Len; ++K) P.Set(K, QuantileOf(P.Get(K), Len, [this](int k) { return Get(k); }));
+  return P;
+}
+
+TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P) {
+  const int n = static_cast<int>(Values.size());
+  // The order statistics the probabilities need, then each put in its place by selection.
+  std::vector<std::ptrdiff_t> Ranks;
+  for (int K = 1; K <= P.GetLen(); ++K)
+    QuantileOf(P.Get(K), n, [&Ranks](int k) {
+      Ranks.push_back(k - 1);
+      return 0.0;
+    });
+  if (n == 0 && !Ranks.empty()) throw ERangeError();  // as Quantiles of an empty vector
+  std::sort(Ranks.begin(), Ranks.end());
+  Ranks.erase(std::unique(Ranks.begin(), Ranks.end()), Ranks.end());
+  qxsort::SelectRanks(Values.data(), n, Ranks.data(), Ranks.size());
+  for (int K = 1; K <= P.GetLen(); ++K)
+    P.Set(K, QuantileOf(P.Get(K), n, [&Values](int k) { return Values[static_cast<std::size_t>(k - 1)]; }));
   return P;
 }
 
@@ -771,19 +753,13 @@ void TqxVec::ShellSort(bool Ascending) {
   StoreValues(V);
 }
 
-void TqxVec::QuickSort(bool Ascending) {
-  std::vector<double> V = Values();
-  TQuickSorter(V, nullptr, Ascending).Run();
-  StoreValues(V);
-}
+void TqxVec::QuickSort(bool Ascending) { SortStorage(Ascending, nullptr); }
 
 std::unique_ptr<TqxLIVec> TqxVec::QuickSortIndex(bool Ascending) {
-  std::vector<double> V = Values();
   auto Index = std::make_unique<TqxLIVec>(Len);
   std::vector<std::int32_t> Positions(static_cast<std::size_t>(Len));
   for (int I = 0; I < Len; ++I) Positions[static_cast<std::size_t>(I)] = I + 1;
-  TQuickSorter(V, Positions.data(), Ascending).Run();
-  StoreValues(V);
+  SortStorage(Ascending, Positions.data());
   for (int I = 1; I <= Len; ++I) Index->SetInt(I, Positions[static_cast<std::size_t>(I - 1)]);
   return Index;
 }
@@ -1119,7 +1095,11 @@ void TqxVec::SaveToStream(TqxStreamWriter& Writer) const {
   Writer.WriteSignature();
   Writer.WriteInteger(Len);
   Writer.WriteString(Name);
-  for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+  if (const auto* D = dynamic_cast<const TqxDFVec*>(this)) {
+    Writer.WriteDoubles(D->Data(), static_cast<std::size_t>(Len));
+  } else {
+    for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+  }
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
@@ -1137,9 +1117,16 @@ std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
 void TqxVec::ReadBody(TqxStreamReader& Reader) {
   Name = Reader.ReadString();
   if (static_cast<std::uint64_t>(Len) * 8 > Reader.Remaining()) throw EReadError();
-  for (int I = 1; I <= Len; ++I) {
-    const double X = Reader.ReadDouble();
-    Set(I, std::isfinite(X) ? X : MissValue);  // a stored infinity or NaN is no value
+  if (auto* D = dynamic_cast<TqxDFVec*>(this)) {
+    double* X = D->Data();
+    Reader.ReadDoubles(X, static_cast<std::size_t>(Len));
+    for (int I = 0; I < Len; ++I)
+      if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+  } else {
+    for (int I = 1; I <= Len; ++I) {
+      const double X = Reader.ReadDouble();
+      Set(I, std::isfinite(X) ? X : MissValue);
+    }
   }
   Modified = false;
 }
@@ -1155,6 +1142,7 @@ bool HasExtension(const std::string& Path) {
 void TqxVec::SaveToFile(const std::string& Path) {
   std::string Bytes;
   TqxStreamWriter Writer(Bytes);
+  Writer.Reserve(8 * static_cast<std::size_t>(Len) + 3 * Name.size() + 16);
   SaveToStream(Writer);
   WriteFileBytes(HasExtension(Path) ? Path : Path + ".vet", Bytes);
   Modified = false;

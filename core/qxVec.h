@@ -231,6 +231,10 @@ protected:
   [[noreturn]] void RaiseNoMemory() const;
   // Resizes a kind's storage (new elements 0) and sets Len; the memory message on failure.
   template <class T> void ResizeStorage(std::vector<T>& Data, int N);
+  // Sorts the kind's own storage in place (values compared as numbers, missing ones as the
+  // small number they are); Positions, when given, follows every move. Sets Modified when
+  // there is an element.
+  virtual void SortStorage(bool Ascending, std::int32_t* Positions) = 0;
   int Len = 0;
 
 private:
@@ -256,6 +260,9 @@ public:
   double* Data() { return FData.data(); }
   const double* Data() const { return FData.data(); }
 
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
+
 private:
   std::vector<double> FData;
 };
@@ -272,6 +279,9 @@ public:
   std::uint8_t ElementSize() const override { return 4; }
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxSFVec"; }
+
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
 
 private:
   std::vector<float> FData;
@@ -291,6 +301,9 @@ public:
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxSIVec"; }
   std::int16_t GetSmallInt(int I) const;
+
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
 
 private:
   std::vector<std::int16_t> FData;
@@ -313,9 +326,17 @@ public:
   std::int32_t GetInt(int I) const;
   void SetInt(int I, std::int32_t N);   // leaves Modified alone
 
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
+
 private:
   std::vector<std::int32_t> FData;
 };
+
+// The quantiles of the values in Values (none missing; reordered) at the probabilities of P,
+// as Quantiles of the sorted values gives them, found by selection instead of a sort. At least
+// one value unless every probability lies outside [0, 1]. Returns P.
+TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P);
 
 // ---- element-wise builders (missing-aware; results into a new TqxDFVec or in place) -------------
 std::unique_ptr<TqxDFVec> ProdEscVec(TqxVec& V, bool NewVec, double X);   // X * V(i)
