@@ -54,10 +54,12 @@ bool ChartLoaderAttr(const xmlNode* Node, std::string_view Name, std::string& Te
   return false;
 }
 
+// Element children in order, walked along the sibling links (a block may hold 10^5 points).
 template <class F>
 void ChartLoaderEachChild(const xmlNode* Node, F&& Fn) {
-  const int N = XMLChildCount(Node);
-  for (int I = 0; I < N; ++I) Fn(XMLChildAt(Node, I), XMLNodeName(XMLChildAt(Node, I)));
+  if (Node == nullptr) return;
+  for (const xmlNode* C = Node->children; C != nullptr; C = C->next)
+    if (C->type == XML_ELEMENT_NODE) Fn(C, XMLNodeName(C));
 }
 
 void LoadAxis(TqxChartAxis& Axis, const xmlNode* Node) {
