@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -142,4 +143,23 @@ TEST(ChartRenderer, ImageHasTheModelsSizeAndShowsTheSeries) {
     }
   EXPECT_TRUE(Red);
   EXPECT_TRUE(Blue);   // the box drawn by our own layer
+}
+
+TEST(ChartWindow, KeysMoveOnlyAChartWithSeries) {
+  TfoChart Empty(std::make_unique<TqxChartDocument>("vazio"));
+  QKeyEvent ShiftLeft(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+  QApplication::sendEvent(&Empty, &ShiftLeft);
+  QKeyEvent Down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(&Empty, &Down);
+  EXPECT_TRUE(Empty.Chart().BottomAxis.Automatic);
+  EXPECT_TRUE(Empty.Chart().LeftAxis.Automatic);
+
+  TfoChart W(OneLine());
+  QApplication::sendEvent(&W, &Down);   // by hand: Y span 16, scrolled by -16/10
+  EXPECT_FALSE(W.Chart().LeftAxis.Automatic);
+  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Minimum, -1.6);
+  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Maximum, 14.4);
+  QKeyEvent Space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(&W, &Space);
+  EXPECT_TRUE(W.Chart().LeftAxis.Automatic);
 }
