@@ -53,7 +53,7 @@ int TSeriesList::AddBoxPlotSeries(const std::string& Title) {
 }
 
 void TSeriesList::Fill(int Index, const IqxDataVector& Source, int First, int Last) {
-  if (Source.LastIndex() < Last || First > Last) return;
+  if (Source.LastIndex() < Last || First > Last || First < Source.FirstIndex()) return;
   auto& S = Chart->Series[Index];
   for (int I = First; I <= Last; ++I) {
     double X = 0;

@@ -28,7 +28,7 @@ public:
   int AddBarSeriesFromSource(const std::string& Title, TColor Color, int BarStyle, int MultiBar,
                              const IqxDataVector& Source);
   // The same for indexes First..Last; nothing is added unless Source's last index is at least
-  // Last and First <= Last.
+  // Last and First <= Last (and First is not below its first index).
   int AddLineSeriesRange(const std::string& Title, TColor Color, const IqxDataVector& Source, int First, int Last);
   int AddPointSeriesRange(const std::string& Title, TColor Color, const IqxDataVector& Source, int First, int Last);
   int AddBarSeriesRange(const std::string& Title, TColor Color, int BarStyle, int MultiBar,
