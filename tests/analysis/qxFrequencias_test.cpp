@@ -390,10 +390,9 @@ TEST_F(FreqEngine, HistogramBitAsksTheChartBuilder) {
   Run(*D, {17, 18}, "X");
   ASSERT_EQ(Charts.Calls().size(), 1u);
   const TqxChartCall& Call = Charts.Calls()[0];
-  EXPECT_TRUE(Call.Histogram);
-  EXPECT_EQ(Call.TableName, "FreqVal");
-  EXPECT_EQ(Call.ClassColumn, "X");
-  EXPECT_EQ(Call.FrequencyColumns, std::vector<std::string>{"F_Relat"});
+  EXPECT_EQ(Call.Operation, "PlotHistogram");
+  EXPECT_EQ(Call.MatrixName, "FreqVal");
+  EXPECT_EQ(Call.Columns, (std::vector<std::string>{"X", "F_Relat"}));  // class column first
 }
 
 TEST_F(FreqEngine, ByGroupsEachGroupGetsItsTables) {

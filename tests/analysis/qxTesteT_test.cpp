@@ -325,8 +325,9 @@ TEST_F(TTestEngine, ResamplingQuantilesAndOneTablePerGroup) {
   }
   // The histogram of every replicate distribution, by its relative frequencies.
   ASSERT_EQ(Charts.Calls().size(), 2u);
-  EXPECT_EQ(Charts.Calls()[0].TableName, "Dist_Freq");
-  EXPECT_EQ(Charts.Calls()[0].FrequencyColumns, std::vector<std::string>{"Fq_Rel"});
+  EXPECT_EQ(Charts.Calls()[0].Operation, "PlotHistogram");
+  EXPECT_EQ(Charts.Calls()[0].MatrixName, "Dist_Freq");
+  EXPECT_EQ(Charts.Calls()[0].Columns, (std::vector<std::string>{"Fq_Rel", "Fq_Rel"}));
 }
 
 }  // namespace
