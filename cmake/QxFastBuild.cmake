@@ -3,7 +3,13 @@
 # target of that kind. -DQX_UNITY_BUILD=OFF -DQX_PCH=OFF compile every file on its own, which
 # shows a file that does not include what it uses.
 option(QX_UNITY_BUILD "Compile each target's sources in batches (unity builds)" ON)
-option(QX_PCH "Precompile the standard, Qt and GoogleTest headers" ON)
+# A compiler cache (ccache as the launcher) cannot cache a compile that uses a precompiled header
+# unless told to, and a cache hit is quicker still: with a launcher they are off by default.
+set(qx_pch_default ON)
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  set(qx_pch_default OFF)
+endif()
+option(QX_PCH "Precompile the standard, Qt and GoogleTest headers" ${qx_pch_default})
 # 0 puts all of a target's sources in one batch: a quick way to see every name two files share.
 set(QX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 if(QX_UNITY_BUILD)
@@ -11,7 +17,9 @@ if(QX_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QX_UNITY_BATCH_SIZE})
   # A batch includes the sources as if they were headers, and GCC then flags every test fixture
   # in an anonymous namespace; the warning keeps its meaning in the build without batches.
-  add_compile_options(-Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 set(QX_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
