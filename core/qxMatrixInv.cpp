@@ -19,7 +19,7 @@ constexpr std::int16_t ErrImproperDims = 501;
 constexpr std::int16_t ErrSingularInv = 1103;
 
 // A result beyond the Double range: the arithmetic fault the original raised at that point.
-void CheckFinite(const TqxDenseWork& A) {
+void CheckInverseFinite(const TqxDenseWork& A) {
   for (int i = 1; i <= A.NRows(); ++i)
     for (int j = 1; j <= A.NCols(); ++j)
       if (!std::isfinite(A(i, j))) throw EMathError();
@@ -138,7 +138,7 @@ void TqxGeneral::Inv(std::int16_t& ErrCode, double Tol) {
   }
   TqxDenseWork A(*this);
   ErrCode = GaussJordan(A, Tol);
-  CheckFinite(A);
+  CheckInverseFinite(A);
   A.StoreTo(*this);
 }
 
@@ -210,7 +210,7 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   TqxDenseWork X(n, m);
   for (int i = 1; i <= n; ++i)
     for (int c = 1; c <= m; ++c) X(i, c) = Xt(c, i);
-  CheckFinite(X);
+  CheckInverseFinite(X);
   X.StoreTo(B);
 }
 
@@ -238,6 +238,6 @@ void TqxGeneral::Sweep(int k, double Tol) {
     }
     A(k, k) = 1.0 / d;
   }
-  CheckFinite(A);
+  CheckInverseFinite(A);
   A.StoreTo(*this);
 }

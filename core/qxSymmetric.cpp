@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr std::int16_t ImproperDimensions = 501;
-constexpr std::int16_t SingularOnInversion = 1103;
+constexpr std::int16_t SymImproperDims = 501;
+constexpr std::int16_t SymSingularOnInversion = 1103;
 constexpr std::int16_t SingularInSolve = 1106;
-constexpr double SolveTol = 1.0E-8;  // absolute pivot tolerance of Solve and of the inverse step
+constexpr double SymSolveTol = 1.0E-8;  // absolute pivot tolerance of Solve and of the inverse step
 
 // The lower triangle of a matrix as packed rows (row i holds columns 1..i, contiguous), loaded
 // and stored through Get/Set: the factorisations run along rows of plain Doubles, each element
@@ -206,21 +206,21 @@ void TqxSymmetric::Inv(std::int16_t& ErrCode, double Tol) {
   int Rank = 0;
   Cholesky(Rank, false, Tol);
   if (Rank < GetNRows()) {
-    ErrCode = SingularOnInversion;
+    ErrCode = SymSingularOnInversion;
     return;
   }
-  InvertFromCholesky(SolveTol);
+  InvertFromCholesky(SymSolveTol);
   ErrCode = 0;
 }
 
 void TqxSymmetric::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   const int n = GetNRows();
   if (B.GetNRows() != n) {
-    ErrCode = ImproperDimensions;
+    ErrCode = SymImproperDims;
     return;
   }
   int Rank = 0;
-  Cholesky(Rank, false, SolveTol);
+  Cholesky(Rank, false, SymSolveTol);
   ErrCode = Rank < n ? SingularInSolve : 0;
   // A zero pivot gives 0 for its component instead of the quotient.
   const auto Quotient = [](long double Num, double Den) { return Den == 0 ? 0.0 : StoredSum(Num / Den); };

@@ -45,7 +45,7 @@ TqxFactor& Factor(const TqxDataSet& D, int J) { return dynamic_cast<TqxFactor&>(
 
 // "dados", label "Teste": x numeric (Size 15, Precision 8), sexo qualitative fixed (F, M);
 // rows (1.5, F) and (2, M).
-std::unique_ptr<TqxDataSet> Dados() {
+std::unique_ptr<TqxDataSet> DadosTexto() {
   auto D = std::make_unique<TqxDataSet>("dados");
   D->SetMLab("Teste");
   D->GetStruct().AddCol(std::make_unique<TqxNumeric>("x", "", 15, 8));
@@ -88,7 +88,7 @@ std::string FreeHeader(const std::string& Extra = "") {
 // ---- Writing ------------------------------------------------------------------------------------
 
 TEST(DataSetToText, WritesTheHeaderVariablesAndAlignedRows) {
-  EXPECT_EQ(DataSetToText(*Dados()), DadosText);
+  EXPECT_EQ(DataSetToText(*DadosTexto()), DadosText);
 }
 
 TEST(DataSetToText, FactorKindsLevelTypesLabelsAndIdentifier) {
@@ -114,7 +114,7 @@ TEST(DataSetToText, FactorKindsLevelTypesLabelsAndIdentifier) {
 
 TEST(SaveDataSetText, WritesUtf8WithCrLf) {
   TempFile F;
-  ASSERT_EQ(SaveDataSetText(*Dados(), F.Path), 0);
+  ASSERT_EQ(SaveDataSetText(*DadosTexto(), F.Path), 0);
   EXPECT_EQ(F.Read(), Join(DadosText, "\r\n"));
 }
 

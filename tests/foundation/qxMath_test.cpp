@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+constexpr double PiValue = std::numbers::pi;
 
 struct TPowerCase {
   long double Base, Exponent, Expected;
@@ -118,7 +118,7 @@ TEST(Trigamma, ValuesAndErrorFlag) {
 
 TEST(BetaFunction, ValuesMissingAndOverflow) {
   EXPECT_NEAR(BetaFunction(2, 3), 1.0 / 12.0, 1E-10);  // 1! 2! / 4!
-  EXPECT_NEAR(BetaFunction(0.5, 0.5), Pi, 1E-9);       // Gamma(1/2)^2
+  EXPECT_NEAR(BetaFunction(0.5, 0.5), PiValue, 1E-9);       // Gamma(1/2)^2
   EXPECT_EQ(BetaFunction(-0.5, 1), MissValue);          // not a false 0
   EXPECT_THROW(BetaFunction(1E-320, 1), EMathError);    // 1 / A overflows
 }
