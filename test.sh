@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, then the plain layers again under ASan+UBSan.
+# Builds everything and runs every test, then the whole tree again under ASan+UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh
@@ -8,9 +8,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The second build: every layer, the plug-ins and the program under AddressSanitizer and
+# UndefinedBehaviorSanitizer, at -O1 with line tables only (quick to build, reports still name
+# file and line), every test offscreen with leak detection. `QX_PLAIN_ONLY=ON ./test.sh` limits it
+# to the plain layers.
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQX_PLAIN_ONLY=ON \
-      -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+      -DQX_PLAIN_ONLY="${QX_PLAIN_ONLY:-OFF}" -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

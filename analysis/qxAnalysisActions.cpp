@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "foDataSet_AnaliseDeFrequencias.h"
 #include "foDataSet_EstatisticaDescritiva.h"
+#include "foDataSet_TesteT_DuasAmostras.h"
+#include "foDataSet_TesteT_UmaAmostra.h"
 #include "qxActionManager.h"
 #include "qxApplication.h"
 
@@ -22,4 +25,7 @@ void RunDataSetDialog() {
 
 void RegisterAnalysisActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnAnalise_EstsDescs", [] { RunDataSetDialog<TfoDataSet_EstatisticaDescritiva>(); });
+  Manager.RegisterHandler("actnAnalise_Frequencias", [] { RunDataSetDialog<TfoDataSet_AnaliseDeFrequencias>(); });
+  Manager.RegisterHandler("actnAnalise_TT_umaAmostra", [] { RunDataSetDialog<TfoDataSet_TesteT_UmaAmostra>(); });
+  Manager.RegisterHandler("actnAnalise_TT_duasAmostras", [] { RunDataSetDialog<TfoDataSet_TesteT_DuasAmostras>(); });
 }

@@ -3,5 +3,7 @@
 class TqxActionManager;
 
 // "actnAnalise_EstsDescs": the descriptive-statistics dialog on the selected data set, shown
-// modally and freed afterwards (nothing without a selected data set).
+// modally and freed afterwards (nothing without a selected data set); likewise
+// "actnAnalise_Frequencias" (frequency tables), "actnAnalise_TT_umaAmostra" (one mean) and
+// "actnAnalise_TT_duasAmostras" (two means).
 void RegisterAnalysisActions(TqxActionManager& Manager);

@@ -15,10 +15,9 @@
 
 #include "MessageManager.h"
 #include "qxApplication.h"
+#include "qxQtText.h"
 
 namespace {
-
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 // The credit groups: heading and names (the names are the project's own placeholders).
 struct TCreditGroup {

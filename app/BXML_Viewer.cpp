@@ -42,6 +42,7 @@
 #include "qxHelpHook.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
+#include "qxQtText.h"
 #include "qxTaggedStream.h"
 #include "qxWinUtils.h"
 
@@ -57,8 +58,6 @@ const char* const SaveFilter =
 const char* const OpenFilter =
     "Arquivos BXML (*.bxml)|*.bxml;*.BXML|Arquivos HTML (*.html)|*.html;*.HTML|Arquivos HTM (*.htm)|*.htm;*.HTM";
 
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
-std::string S(const QString& Text) { return Text.toStdString(); }
 
 std::string LowerExt(const std::string& Name) { return FoldCase(fs::path(Name).extension().string()); }
 

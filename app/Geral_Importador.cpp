@@ -16,14 +16,13 @@
 #include "qxImporterHost.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
+#include "qxQtText.h"
 #include "qxWaitCursor.h"
 #include "qxWinUtils.h"
 
 TfoGeral_Importador* ImporterWindow = nullptr;
 
 namespace {
-
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 QPlainTextEdit* LogMemo(const char* Name) {
   auto* Memo = new QPlainTextEdit;

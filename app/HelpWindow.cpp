@@ -12,13 +12,11 @@
 #include "qxFileUtils.h"
 #include "qxHelpHook.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 
 namespace {
 
 QPointer<TfoHelpWindow> GHelpWindow;
-
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
-std::string S(const QString& Text) { return Text.toStdString(); }
 
 // True when the local file Path lies inside the help folder once links are followed.
 bool InsideHelpFolder(const std::string& Path) {

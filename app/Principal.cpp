@@ -26,6 +26,7 @@
 #include "qxApplication.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
+#include "qxQtText.h"
 #include "qxVec.h"
 #include "qxWinUtils.h"
 
@@ -42,8 +43,6 @@ const char* const EditarVetorAction = "actnEditar_Vet_Editar";
 const char* const WindowCommands[] = {"actn_WindowArrange", "actn_WindowCascade", "actn_WindowTileHorizontal",
                                       "actn_WindowTileVertical", "actn_WindowMinimizeAll", "actn_WindowClose",
                                       "actnArquivo_Sair"};
-
-QString Q(const std::string& S) { return QString::fromStdString(S); }
 
 }  // namespace
 

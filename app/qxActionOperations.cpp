@@ -222,8 +222,10 @@ void SaveSelectedAs() {
       else
         V->SaveToFile(Chosen->FileName);
     } else if (D != nullptr) {
-      if (SaveDataSetText(*D, Chosen->FileName) != 0)
-        throw EFCreateError("Cannot create file \"" + Chosen->FileName + "\".");
+      std::string Refusal;
+      const int Code = SaveDataSetText(*D, Chosen->FileName, &Refusal);
+      if (Code == qxtxUnsavable) throw Exception(Refusal);
+      if (Code != 0) throw EFCreateError("Cannot create file \"" + Chosen->FileName + "\".");
     } else if (M != nullptr) {
       std::ostringstream Text;
       M->WriteText(Text, true, ';', '/');
@@ -240,11 +242,15 @@ void ImportHeaderText() {
        ChooseTextFiles(" Importação de Conjunto de Dados a partir de Texto Com Cabeçalho", GHeaderTextDir)) {
     GHeaderTextDir = std::filesystem::path(File).parent_path().string();
     int Code = 0;
-    std::unique_ptr<TqxDataSet> D = LoadDataSetText(File, Code);
+    TqxTextReadReport Report;
+    std::unique_ptr<TqxDataSet> D = LoadDataSetText(File, Code, &Report);
     if (Code == 0 && D) {
       A.AddObject(std::move(D));
+      // Values read as missing that the file did not mark so: one notice per file, not silence.
+      const std::string Notice = TextFileNotice(File, Report);
+      if (!Notice.empty()) GetNotifier().info(Notice);
     } else {
-      GetNotifier().error(TextFileErrorMessage(Code == 0 ? qxtxUnreadable : Code));
+      GetNotifier().error(TextFileRefusal(Code, File, Report));
       return;   // the operation is aborted
     }
   }
@@ -252,24 +258,23 @@ void ImportHeaderText() {
 
 namespace {
 
+// Reads every object of each file before registering any: a refused file adds nothing.
 template <class T, class Reader> void ImportObjects(const std::string& Title, Reader Read) {
   TqxApplication& A = App();
-  for (const std::string& File : ChooseTextFiles(Title, A.LastDir)) {
-    std::ifstream F(File, std::ios::binary);
-    if (!F) throw Exception("Erro de leitura do arquivo: \r\n" + File);
-    while (std::unique_ptr<T> Obj = Read(F)) A.AddObject(std::move(Obj));
-  }
+  for (const std::string& File : ChooseTextFiles(Title, A.LastDir))
+    for (std::unique_ptr<T>& Obj : Read(File)) A.AddObject(std::move(Obj));
 }
 
 }  // namespace
 
 void ImportMatrices() {
   ImportObjects<TqxMatrix>(" Importar Matriz de Arquivo Texto",
-                           [](std::istream& F) { return ReadMatrixText(F, ';', '/'); });
+                           [](const std::string& File) { return ReadMatrixTextFile(File, ';', '/'); });
 }
 
 void ImportVectors() {
-  ImportObjects<TqxDFVec>(" Importar Vetor de Arquivo Texto", [](std::istream& F) { return ReadVectorText(F); });
+  ImportObjects<TqxDFVec>(" Importar Vetor de Arquivo Texto",
+                          [](const std::string& File) { return ReadVectorTextFile(File); });
 }
 
 // ---- Views ------------------------------------------------------------------------------------------------

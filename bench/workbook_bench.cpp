@@ -1,7 +1,7 @@
 // Workbooks: reading a 100,000-cell ".xlsx" (10,000 rows by 10 columns of numbers and texts,
 // written once by our own writer) into the workbook model; and the data-set editor filling its
 // sheet from a 10,000-row by 10-column data set and writing it back. Each should take under a
-// second on one core. The editor needs a QApplication: this file has its own main.
+// second on one core. The editor needs a QApplication, made on first use (offscreen).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,7 +40,17 @@ void BM_ReadXlsx100k(benchmark::State& State) {
 }
 BENCHMARK(BM_ReadXlsx100k)->Unit(benchmark::kMillisecond);
 
+void WorkbookBenchEnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int Argc = 1;
+  static char Name[] = "qx_bench";
+  static char* Argv[] = {Name, nullptr};
+  static QApplication App(Argc, Argv);
+}
+
 void BM_DataSetEditorFillAndWriteBack(benchmark::State& State) {
+  WorkbookBenchEnsureApplication();
   TqxDataSet D("D");
   for (int J = 1; J <= 10; ++J) D.GetStruct().AddCol(std::make_unique<TqxNumeric>("X" + std::to_string(J), "", 10, 4));
   D.SetRowCount(10000);
@@ -55,12 +65,3 @@ void BM_DataSetEditorFillAndWriteBack(benchmark::State& State) {
 BENCHMARK(BM_DataSetEditorFillAndWriteBack)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,6 +1,8 @@
 #include "qxChartBuilder.h"
 
 #include "qxGeneral.h"
+#include "qxMatrix.h"
+#include "qxXMLWriter.h"
 #include "qxVec.h"
 
 namespace {
@@ -47,6 +49,7 @@ std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotMatrixRows(const T
                                                                          std::int32_t FirstRow, const TqxVec* X2,
                                                                          const TqxVec* Y2) {
   TqxChartCall Call;
+  Call.Operation = "PlotMatrixRows";
   Call.Kind = Kind;
   Call.FirstRow = FirstRow;
   return Record(std::move(Call), X, Y, X2, Y2, ErrorCode);
@@ -56,12 +59,81 @@ std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotMatrixRowsWithSegm
     const TqxDFVec& X, const TqxGeneral& Y, std::uint8_t Kind, const TqxDFVec& SegmentX, const TqxDFVec& SegmentY,
     std::int32_t& ErrorCode, std::int32_t FirstRow, const TqxVec* X2, const TqxVec* Y2) {
   TqxChartCall Call;
+  Call.Operation = "PlotMatrixRowsWithSegments";
   Call.WithSegments = true;
   Call.Kind = Kind;
   Call.FirstRow = FirstRow;
   Call.SegmentX = Elements(SegmentX);
   Call.SegmentY = Elements(SegmentY);
   return Record(std::move(Call), X, Y, X2, Y2, ErrorCode);
+}
+
+std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotHistogram(const TqxMatrix& Table,
+                                                                        const std::string& ClassColumn,
+                                                                        const std::vector<std::string>& FrequencyColumns) {
+  TqxChartCall Call;
+  Call.Operation = "PlotHistogram";
+  Call.MatrixName = Table.GetName();
+  Call.Columns.push_back(ClassColumn);
+  Call.Columns.insert(Call.Columns.end(), FrequencyColumns.begin(), FrequencyColumns.end());
+  FCalls.push_back(std::move(Call));
+  return std::make_unique<TqxRecordingChartWindow>("Histograma: " + Table.GetName());
+}
+
+std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotIntervals(const TqxMatrix& Matrix, int LowColumn,
+                                                                        int HighColumn, int FlagColumn) {
+  TqxChartCall Call;
+  Call.Operation = "PlotIntervals";
+  Call.MatrixName = Matrix.GetName();
+  Call.ColumnNumbers = {LowColumn, HighColumn, FlagColumn};
+  FCalls.push_back(std::move(Call));
+  return std::make_unique<TqxRecordingChartWindow>(Matrix.GetName());
+}
+
+std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotScatter(const TqxMatrix& Matrix,
+                                                                      const std::string& XColumn,
+                                                                      const std::vector<std::string>& YColumns,
+                                                                      const std::string&) {
+  TqxChartCall Call;
+  Call.Operation = "PlotScatter";
+  Call.MatrixName = Matrix.GetName();
+  Call.Columns.push_back(XColumn);
+  Call.Columns.insert(Call.Columns.end(), YColumns.begin(), YColumns.end());
+  FCalls.push_back(std::move(Call));
+  return std::make_unique<TqxRecordingChartWindow>(Matrix.GetName());
+}
+
+std::unique_ptr<IqxChartWindow> TqxRecordingChartBuilder::PlotStepFunction(const TqxVec& X, const TqxVec& Y,
+                                                                           std::uint8_t Kind,
+                                                                           std::int32_t& ErrorCode) {
+  TqxChartCall Call;
+  Call.Operation = "PlotStepFunction";
+  Call.Kind = Kind;
+  Call.X = Elements(X);
+  Call.Rows.push_back(Elements(Y));
+  ErrorCode = ForcedErrorCode != 0 ? ForcedErrorCode : (X.GetLen() != Y.GetLen() ? qxceLengthMismatch : 0);
+  Call.ErrorCode = ErrorCode;
+  FCalls.push_back(std::move(Call));
+  if (ErrorCode != 0) return nullptr;
+  return std::make_unique<TqxRecordingChartWindow>("Gráficos de Vetores");
+}
+
+void TqxRecordingChartWindow::WriteContent(std::vector<std::string>& Lines, int Indent) const {
+  TXML_Writer W(Lines, Indent);
+  W.IncIndent();
+  W.BeginElementAttrs("chart", {"Width", "Height"}, {500, 330});
+  W.IncIndent();
+  W.BeginElement("title");
+  W.IncIndent();
+  for (const auto& L : TitleLines) W.WriteElement("string", L);
+  W.DecIndent();
+  W.EndElement("title");
+  W.DecIndent();
+  W.EndElement("chart");
+}
+
+void TqxRecordingChartWindow::WriteBlock(std::vector<std::string>& Lines, int Indent) const {
+  WriteBlockFrame(*this, Lines, Indent, Indent);
 }
 
 TqxRecordingChartBuilder& DefaultChartBuilder() {

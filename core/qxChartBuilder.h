@@ -11,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "qxBXMLBlock.h"
+
 class TqxDFVec;
 class TqxGeneral;
+class TqxMatrix;
 class TqxVec;
 
 // A chart window made by a builder.
@@ -22,11 +25,23 @@ public:
   // Title of the left (vertical) axis.
   virtual void SetLeftAxisTitle(const std::string& Text) = 0;
   virtual std::string GetLeftAxisTitle() const = 0;
+  // The lines of the chart's title.
+  virtual void SetTitleLines(const std::vector<std::string>& Lines) = 0;
+  virtual std::vector<std::string> GetTitleLines() const = 0;
+  virtual void SetCaption(const std::string& Text) = 0;
+  virtual std::string GetCaption() const = 0;
+  // The window as one chart block ("TeeChart") of an output document; lent, valid while the
+  // window lives, so WriteObject can take it.
+  virtual const IqxBXMLBlock& AsBlock() const = 0;
+  // Registers the window under "Gráficos" in the object tree and shows it; the window stays
+  // reachable through this object.
+  virtual void AddToTree() = 0;
 };
 
 // Series kind codes of the matrix-row charts.
 inline constexpr std::uint8_t qxckLine = 0;
 inline constexpr std::uint8_t qxckPoint = 2;
+inline constexpr std::uint8_t qxckBar = 3;
 
 // Error codes of the matrix-row charts (0: done).
 inline constexpr std::int32_t qxceLengthMismatch = 2;  // Len(X) differs from Y's column count; no window
@@ -49,16 +64,46 @@ public:
                                                                      const TqxDFVec& SegmentY, std::int32_t& ErrorCode,
                                                                      std::int32_t FirstRow, const TqxVec* X2,
                                                                      const TqxVec* Y2) = 0;
+  // Bars of the frequency columns of a frequency table (or a raw data set) by class.
+  virtual std::unique_ptr<IqxChartWindow> PlotHistogram(const TqxMatrix& Table, const std::string& ClassColumn,
+                                                        const std::vector<std::string>& FrequencyColumns) = 0;
+  // 95 % intervals, one per row; columns by number (1-based); red where the flag cell is 0.
+  virtual std::unique_ptr<IqxChartWindow> PlotIntervals(const TqxMatrix& Matrix, int LowColumn, int HighColumn,
+                                                        int FlagColumn) = 0;
+  // One point series per Y column against XColumn (Title is not used).
+  virtual std::unique_ptr<IqxChartWindow> PlotScatter(const TqxMatrix& Matrix, const std::string& XColumn,
+                                                      const std::vector<std::string>& YColumns,
+                                                      const std::string& Title) = 0;
+  // Cumulative step chart of Y against X; ErrorCode as the vector charts give it (2: lengths
+  // differ; no window unless 0).
+  virtual std::unique_ptr<IqxChartWindow> PlotStepFunction(const TqxVec& X, const TqxVec& Y, std::uint8_t Kind,
+                                                           std::int32_t& ErrorCode) = 0;
 };
 
 // ---- the recording default ------------------------------------------------------------------
 
-class TqxRecordingChartWindow : public IqxChartWindow {
+class TqxRecordingChartWindow : public IqxChartWindow, public IqxBXMLBlock {
 public:
   explicit TqxRecordingChartWindow(std::string Caption) : Caption(std::move(Caption)) {}
   void SetLeftAxisTitle(const std::string& Text) override { FLeftAxisTitle = Text; }
   std::string GetLeftAxisTitle() const override { return FLeftAxisTitle; }
+  void SetTitleLines(const std::vector<std::string>& Lines) override { TitleLines = Lines; }
+  std::vector<std::string> GetTitleLines() const override { return TitleLines; }
+  void SetCaption(const std::string& Text) override { Caption = Text; }
+  std::string GetCaption() const override { return Caption; }
+  const IqxBXMLBlock& AsBlock() const override { return *this; }
+  void AddToTree() override { ++AddedToTree; }
+
+  // A chart block of a 500 x 330 chart with the title lines and no series.
+  void WriteContent(std::vector<std::string>& Lines, int Indent) const override;
+  std::string GetObjectClassName() const override { return "TfoChart"; }
+  std::string GetBlockName() const override { return "TeeChart"; }
+  std::string GetBlockDescription() const override { return "Plugin para renderização de gráficos TeeChart"; }
+  void WriteBlock(std::vector<std::string>& Lines, int Indent) const override;
+
   std::string Caption;
+  std::vector<std::string> TitleLines;
+  int AddedToTree = 0;   // calls of AddToTree
 
 private:
   std::string FLeftAxisTitle;
@@ -66,6 +111,12 @@ private:
 
 // One builder call as it was made: copies of the data handed over.
 struct TqxChartCall {
+  // "PlotMatrixRows", "PlotMatrixRowsWithSegments", "PlotHistogram", "PlotIntervals",
+  // "PlotScatter", "PlotStepFunction".
+  std::string Operation;
+  std::string MatrixName;                  // name of the matrix or table given
+  std::vector<std::string> Columns;        // column names given, in order (class column first)
+  std::vector<int> ColumnNumbers;          // PlotIntervals: low, high, flag
   bool WithSegments = false;
   std::vector<double> X;
   std::vector<std::vector<double>> Rows;  // every row of Y, in order
@@ -90,6 +141,15 @@ public:
                                                              const TqxDFVec& SegmentY, std::int32_t& ErrorCode,
                                                              std::int32_t FirstRow, const TqxVec* X2,
                                                              const TqxVec* Y2) override;
+  std::unique_ptr<IqxChartWindow> PlotHistogram(const TqxMatrix& Table, const std::string& ClassColumn,
+                                                const std::vector<std::string>& FrequencyColumns) override;
+  std::unique_ptr<IqxChartWindow> PlotIntervals(const TqxMatrix& Matrix, int LowColumn, int HighColumn,
+                                                int FlagColumn) override;
+  std::unique_ptr<IqxChartWindow> PlotScatter(const TqxMatrix& Matrix, const std::string& XColumn,
+                                              const std::vector<std::string>& YColumns,
+                                              const std::string& Title) override;
+  std::unique_ptr<IqxChartWindow> PlotStepFunction(const TqxVec& X, const TqxVec& Y, std::uint8_t Kind,
+                                                   std::int32_t& ErrorCode) override;
   const std::vector<TqxChartCall>& Calls() const { return FCalls; }
   void Clear() { FCalls.clear(); }
   std::int32_t ForcedErrorCode = 0;

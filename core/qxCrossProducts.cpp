@@ -248,7 +248,7 @@ bool AllEqualFirst(const TqxGeneral& M) {
   return true;
 }
 
-std::string RowNameOf(const TqxMatrix& A, int i) {
+std::string CrossRowName(const TqxMatrix& A, int i) {
   const std::string Name = i <= A.RowCount() ? A.GetRowName(i) : std::string();
   return Name.empty() ? "L" + std::to_string(i) : Name;
 }
@@ -306,7 +306,7 @@ void ComputePearceCondition(const TqxMatrix& A, std::unique_ptr<TqxGeneral>& Col
     for (int v = 1; v <= c; ++v)
       Sum += static_cast<long double>(A.Get(o, v)) * A.Get(u, v) / t[static_cast<std::size_t>(v - 1)];
     return Sum;
-  }, [&](int o) { return RowNameOf(A, o); });
+  }, [&](int o) { return CrossRowName(A, o); });
 
   // A zero total (row sums that cancel) admits no proportional table.
   Proportional = T != 0.0L;

@@ -8,6 +8,22 @@
 
 #include "qxMatrix.h"
 
+// a[0]·b[0] + a[1]·b[1] + ... + a[n-1]·b[n-1] in long double, in four interleaved partial sums:
+// independent additions keep the pipeline full, and the 64-bit significand leaves a result
+// rounded to Double as exact as one running sum gives it.
+inline long double DenseSumProducts(const double* a, const double* b, int n) noexcept {
+  long double S0 = 0, S1 = 0, S2 = 0, S3 = 0;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    S0 += static_cast<long double>(a[k]) * b[k];
+    S1 += static_cast<long double>(a[k + 1]) * b[k + 1];
+    S2 += static_cast<long double>(a[k + 2]) * b[k + 2];
+    S3 += static_cast<long double>(a[k + 3]) * b[k + 3];
+  }
+  for (; k < n; ++k) S0 += static_cast<long double>(a[k]) * b[k];
+  return (S0 + S1) + (S2 + S3);
+}
+
 class TqxDenseWork {
 public:
   TqxDenseWork(int NRows, int NCols)
@@ -26,6 +42,11 @@ public:
   }
   double operator()(int i, int j) const noexcept {
     return FA[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(FN) + static_cast<std::size_t>(j - 1)];
+  }
+  // Row i from column 1: Row(i)[j - 1] is element (i, j).
+  double* Row(int i) noexcept { return FA.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(FN); }
+  const double* Row(int i) const noexcept {
+    return FA.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(FN);
   }
   void SwapRows(int r, int s) noexcept {
     for (int j = 1; j <= FN; ++j) std::swap((*this)(r, j), (*this)(s, j));

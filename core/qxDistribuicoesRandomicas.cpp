@@ -645,7 +645,7 @@ void TqxPoisson::SetParam1(double Value) {
   if (Value >= 12) {
     Sq = std::sqrt(2.0 * Value);
     LnLambda = std::log(Value);
-    G = Value * LnLambda - LnGammaLanczos(Value + 1.0);
+    G = Value * LnLambda - LnGamma(Value + 1.0);
   } else {
     G = std::exp(-Value);
   }
@@ -671,7 +671,7 @@ double TqxPoisson::Variate() {
       Em = Sq * Y + Lambda;
     } while (Em < 0.0);
     Em = std::trunc(Em);
-    double T = 0.9 * (1.0 + Y * Y) * std::exp(Em * LnLambda - LnGammaLanczos(Em + 1.0) - G);
+    double T = 0.9 * (1.0 + Y * Y) * std::exp(Em * LnLambda - LnGamma(Em + 1.0) - G);
     if (!std::isfinite(T)) T = 1e-20;
     if (U() <= T) return Em;
   }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t EigenImproperDims = 501;
 constexpr std::int16_t ErrSVDNoConvergence = 502;
 constexpr std::int16_t ErrQLNoConvergence = 1101;
 constexpr int MaxIterations = 30;
@@ -443,7 +443,7 @@ void TqxGeneral::Eigen(std::unique_ptr<TqxDiagonal>& Values, bool WantVectors, i
   Rank = 0;
   const int n = GetNCols();
   if (GetNRows() != n) {
-    ErrCode = ErrImproperDims;
+    ErrCode = EigenImproperDims;
     return;
   }
   TqxDenseWork A(*this);
@@ -536,7 +536,7 @@ void SVDLeastSquares(TqxGeneral& A, TqxMatrix& B, std::int16_t& ErrCode) {
   const int m = A.GetNRows(), n = A.GetNCols();
   // The solution has n rows: B must have room for them and must hold any value.
   if (B.GetNRows() != m || m < n || DispatchKind(B) != mkGeneral) {
-    ErrCode = ErrImproperDims;
+    ErrCode = EigenImproperDims;
     return;
   }
   std::unique_ptr<TqxDiagonal> D;

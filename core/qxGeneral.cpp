@@ -1,5 +1,7 @@
 #include "qxGeneral.h"
 
+#include <algorithm>
+
 TqxGeneral::TqxGeneral(int NRows, int NCols) : TqxMatrix(NRows, NCols) {
   SetKind(mkGeneral);
   Rows().reserve(static_cast<std::size_t>(NRows));
@@ -31,6 +33,9 @@ void TqxGeneral::WriteData(TqxStreamWriter& Writer) {
 }
 
 void TqxGeneral::ReadData(TqxStreamReader& Reader) {
+  // Room for the rows the header announces, as far as the bytes left can hold them (a record
+  // takes at least 8 bytes), so the row list grows once.
+  Rows().reserve(std::min<std::size_t>(static_cast<std::size_t>(GetNRows()), Reader.Remaining() / 8));
   Reader.ReadListBegin();
   while (!Reader.EndOfList()) AttachRow(TqxVec::LoadFromStream(Reader));
   Reader.ReadListEnd();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t GSImproperDims = 501;
 constexpr std::int16_t ErrSingular = 503;
 // Squared column norm at or below which the decomposition calls the columns dependent. It is
 // absolute, so it does not scale with the data: columns of very small values count as zero.
@@ -124,7 +124,7 @@ void TqxMatrix::GramSchmidtDecomp(std::unique_ptr<TqxTriangular>& R, std::int16_
   R.reset();
   ErrCode = 0;
   if (DispatchKind(*this) != mkGeneral) {
-    ErrCode = ErrImproperDims;
+    ErrCode = GSImproperDims;
     return;
   }
   DecomposeQR(*this, {}, R, ErrCode);
@@ -134,7 +134,7 @@ void TqxMatrix::WGramSchmidtDecomp(const TqxMatrix& W, std::unique_ptr<TqxTriang
   R.reset();
   ErrCode = 0;
   if (DispatchKind(*this) != mkGeneral || W.GetNCols() != GetNRows() || W.GetNRows() < 1) {
-    ErrCode = ErrImproperDims;
+    ErrCode = GSImproperDims;
     return;
   }
   std::vector<double> w(static_cast<std::size_t>(GetNRows()));

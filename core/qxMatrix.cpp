@@ -1,5 +1,6 @@
 #include "qxMatrix.h"
 
+#include <array>
 #include <filesystem>
 #include <new>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "MessageManager.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
+#include "qxMatrixKinds.h"
 #include "qxNumText.h"
 
 namespace {
@@ -55,8 +57,14 @@ std::optional<std::vector<int>> ValidPositions(const TqxVec& Index, int Limit) {
   return Pos;
 }
 
+// Filled with this library's kinds on first use (a function-local static: once, and safe when
+// threads race to it); the data layer registers the data set itself.
 std::array<TqxMatrixFactory, mkDataSet + 1>& KindRegistry() {
-  static std::array<TqxMatrixFactory, mkDataSet + 1> Registry;
+  static std::array<TqxMatrixFactory, mkDataSet + 1> Registry = [] {
+    std::array<TqxMatrixFactory, mkDataSet + 1> Makers;
+    for (int Kind = mkGeneral; Kind < mkDataSet; ++Kind) Makers[static_cast<std::size_t>(Kind)] = BuiltInMatrixKind(Kind);
+    return Makers;
+  }();
   return Registry;
 }
 
@@ -485,6 +493,12 @@ void TqxMatrix::SaveToFile(const std::string& Path) {
   if (!std::filesystem::path(Target).has_extension()) Target += FileExtension();
   std::string Bytes;
   TqxStreamWriter Writer(Bytes);
+  // Room for the header and every row record, so the buffer is allocated once.
+  std::size_t Size = 2048 + 3 * (FName.size() + FMLab.size());
+  if (FColNames)
+    for (const std::string& C : *FColNames) Size += 3 * C.size() + 5;
+  for (const auto& Row : FRows) Size += 8 * static_cast<std::size_t>(Row->GetLen()) + 3 * Row->Name.size() + 16;
+  Writer.Reserve(Size);
   SaveToStream(Writer);
   WriteFileBytes(Target, Bytes);
   FModified = false;

@@ -528,7 +528,8 @@ int MatrixChangeMessageId();
 using TqxMatrixFactory = std::function<std::unique_ptr<TqxMatrix>()>;
 // Kind 0..6; a later registration of the same kind replaces the earlier one.
 void RegisterMatrixKind(int Kind, TqxMatrixFactory Factory);
-// The empty matrix of Kind (0..6); nullptr when that kind has no maker yet. A kind of 7..127
+// The empty matrix of Kind (0..6); nullptr when that kind has no maker. Kinds 0..5 have theirs
+// from the registry's first use; the data set's (6) is registered by the data layer. A kind of 7..127
 // raises Exception "Método "UserCreate" não definido"; any other is an ERangeError.
 std::unique_ptr<TqxMatrix> CreateMatrixOfKind(int Kind);
 
@@ -549,6 +550,14 @@ std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>&
 // Reads statements from F (bytes; line breaks dropped; text that is not UTF-8 read as
 // Windows-1252) up to one data statement: a new matrix, labelled by a COMEN statement; nullptr
 // at "FIM", at an empty statement and at the end of the file.
-std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator);
+// StatementStart (when given) receives the stream position where the last statement read began.
+// Memory running out raises Exception "Memória insuficiente para a matriz do arquivo texto".
+std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator,
+                                          std::streamoff* StatementStart = nullptr);
+// Every matrix of the matrix text file FileName, for an import that registers all or nothing.
+// A refusal raises Exception with the reader's message, then "\n" + FileName + ", linha N: " and
+// what was expected there (a file that cannot be read names no line).
+std::vector<std::unique_ptr<TqxMatrix>> ReadMatrixTextFile(const std::string& FileName, char RowSep,
+                                                           char Terminator);
 // The colour 0xRRGGBB as six upper-case hexadecimal digits RRGGBB.
 std::string ColorToHex(std::uint32_t Color);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t BuildImproperDims = 501;
 // Pivot tolerance of the Cholesky factor of R and of its inverse (absolute).
 constexpr double CholeskyTol = 1.0E-8;
 
@@ -66,7 +66,7 @@ std::unique_ptr<TqxGeneral> VecsToMatrix(std::unique_ptr<TqxDFVec>& a, std::uniq
                                          std::int16_t& ErrCode) {
   ErrCode = 0;
   if (!a || !b || a->GetLen() != b->GetLen()) {
-    ErrCode = ErrImproperDims;
+    ErrCode = BuildImproperDims;
     return nullptr;
   }
   auto R = std::make_unique<TqxGeneral>(0, a->GetLen());
@@ -98,7 +98,7 @@ std::unique_ptr<TqxGeneral> RandomizeTreatments(int N) {
 std::unique_ptr<TqxMatrix> MatrixPower(const TqxMatrix& A, int n, std::int16_t& ErrCode) {
   ErrCode = 0;
   if (A.GetNRows() != A.GetNCols() || n < 0) {
-    ErrCode = ErrImproperDims;
+    ErrCode = BuildImproperDims;
     return nullptr;
   }
   if (n == 0) return MakeIdentity(A.GetNRows());

@@ -13,19 +13,19 @@
 
 namespace {
 
-constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t FuncsImproperDims = 501;
 // Below this magnitude an element counts as zero in the echelon form (absolute, so it depends
 // on the scale of the data, as FloatEquals does).
 constexpr double EchelonTol = 1.0E-11;
 
-bool Fits(bool Ok, std::int16_t& ErrCode) noexcept {
-  ErrCode = Ok ? 0 : ErrImproperDims;
+bool ShapeFits(bool Ok, std::int16_t& ErrCode) noexcept {
+  ErrCode = Ok ? 0 : FuncsImproperDims;
   return Ok;
 }
 
 // Plain arithmetic of the echelon form: a result beyond the Double range is an arithmetic
 // fault, never an infinity.
-double Finite(double X) {
+double FiniteStep(double X) {
   if (!std::isfinite(X)) throw EMathError();
   return X;
 }
@@ -171,7 +171,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::SymSubMatrix(int From, int Count) const {
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::AppendRows(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  if (!Fits(GetNCols() == B.GetNCols(), ErrCode)) return nullptr;
+  if (!ShapeFits(GetNCols() == B.GetNCols(), ErrCode)) return nullptr;
   std::unique_ptr<TqxMatrix> R = Copy(mkGeneral);
   for (int i = 1; i <= B.GetNRows(); ++i) {
     auto Row = std::make_unique<TqxDFVec>(B.GetNCols());
@@ -183,7 +183,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::AppendRows(const TqxMatrix& B, std::int16_
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::AppendCols(const TqxMatrix& B, std::int16_t& ErrCode) const {
-  if (!Fits(GetNRows() == B.GetNRows(), ErrCode)) return nullptr;
+  if (!ShapeFits(GetNRows() == B.GetNRows(), ErrCode)) return nullptr;
   const int m = GetNCols(), mb = B.GetNCols();
   std::unique_ptr<TqxGeneral> R = Widened(*this, 0, mb, 0, 0);
   for (int i = 1; i <= GetNRows(); ++i)
@@ -213,7 +213,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::AddScalarCol(bool AtLeft, double X) const 
 
 std::unique_ptr<TqxMatrix> TqxMatrix::AddVecRow(std::unique_ptr<TqxDFVec>& v, bool NewMatrix, bool AtTop,
                                                 std::int16_t& ErrCode) {
-  if (!Fits(v && v->GetLen() == GetNCols(), ErrCode)) return nullptr;
+  if (!ShapeFits(v && v->GetLen() == GetNCols(), ErrCode)) return nullptr;
   std::unique_ptr<TqxMatrix> Made;
   TqxMatrix& R = Target(*this, NewMatrix, Made);
   if (AtTop)
@@ -224,7 +224,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::AddVecRow(std::unique_ptr<TqxDFVec>& v, bo
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::AddVecCol(const TqxVec& v, bool AtLeft, std::int16_t& ErrCode) const {
-  if (!Fits(v.GetLen() == GetNRows(), ErrCode)) return nullptr;
+  if (!ShapeFits(v.GetLen() == GetNRows(), ErrCode)) return nullptr;
   std::unique_ptr<TqxGeneral> R = Widened(*this, 0, 1, 0, AtLeft ? 1 : 0);
   const int New = AtLeft ? 1 : GetNCols() + 1;
   for (int i = 1; i <= GetNRows(); ++i) R->Set(i, New, v.Get(i));
@@ -310,12 +310,12 @@ std::unique_ptr<TqxMatrix> TqxMatrix::Echelon(bool NewMatrix) {
     }
     if (r != p) R.Exchange(p, r);
     const double Pivot = R.Get(p, Lead);
-    for (int c = Lead + 1; c <= m; ++c) R.Set(p, c, Finite(R.Get(p, c) / Pivot));
+    for (int c = Lead + 1; c <= m; ++c) R.Set(p, c, FiniteStep(R.Get(p, c) / Pivot));
     R.Set(p, Lead, 1.0);
     for (int q = 1; q <= n; ++q) {
       const double f = q == p ? 0.0 : R.Get(q, Lead);
       if (f == 0.0) continue;
-      for (int c = Lead + 1; c <= m; ++c) R.Set(q, c, Finite(R.Get(q, c) - f * R.Get(p, c)));
+      for (int c = Lead + 1; c <= m; ++c) R.Set(q, c, FiniteStep(R.Get(q, c) - f * R.Get(p, c)));
       R.Set(q, Lead, 0.0);
     }
     ++p;

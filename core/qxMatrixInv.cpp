@@ -2,6 +2,7 @@
 // operator of the general kind. The algorithms work on a dense copy (qxDenseWork.h) that holds
 // each element as a Double between steps, and write it back; sums of products accumulate in
 // long double.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ constexpr std::int16_t ErrImproperDims = 501;
 constexpr std::int16_t ErrSingularInv = 1103;
 
 // A result beyond the Double range: the arithmetic fault the original raised at that point.
-void CheckFinite(const TqxDenseWork& A) {
+void CheckInverseFinite(const TqxDenseWork& A) {
   for (int i = 1; i <= A.NRows(); ++i)
     for (int j = 1; j <= A.NCols(); ++j)
       if (!std::isfinite(A(i, j))) throw EMathError();
@@ -87,25 +88,27 @@ std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& Pivo
     Scale[static_cast<std::size_t>(i)] = 1.0 / Big;
   }
   std::vector<int> P(static_cast<std::size_t>(n) + 1, 0);
+  // Column j is gathered into Col so that every sum runs along a row of A and along Col.
+  std::vector<double> Col(static_cast<std::size_t>(n));
   for (int j = 1; j <= n; ++j) {
-    for (int i = 1; i < j; ++i) {
-      long double Sum = A(i, j);
-      for (int k = 1; k < i; ++k) Sum -= static_cast<long double>(A(i, k)) * A(k, j);
-      A(i, j) = static_cast<double>(Sum);
-    }
+    for (int i = 1; i <= n; ++i) Col[static_cast<std::size_t>(i - 1)] = A(i, j);
+    for (int i = 1; i < j; ++i)
+      Col[static_cast<std::size_t>(i - 1)] = static_cast<double>(
+          Col[static_cast<std::size_t>(i - 1)] - DenseSumProducts(A.Row(i), Col.data(), i - 1));
     double Big = 0.0;
     int IMax = j;
     for (int i = j; i <= n; ++i) {
-      long double Sum = A(i, j);
-      for (int k = 1; k < j; ++k) Sum -= static_cast<long double>(A(i, k)) * A(k, j);
-      A(i, j) = static_cast<double>(Sum);
+      const double Sum = static_cast<double>(Col[static_cast<std::size_t>(i - 1)] -
+                                             DenseSumProducts(A.Row(i), Col.data(), j - 1));
+      Col[static_cast<std::size_t>(i - 1)] = Sum;
       // ">=": the last of equal scaled pivots wins, as the pivot order fixes the rounding.
-      const double Dum = Scale[static_cast<std::size_t>(i)] * std::fabs(A(i, j));
+      const double Dum = Scale[static_cast<std::size_t>(i)] * std::fabs(Sum);
       if (Dum >= Big) {
         Big = Dum;
         IMax = i;
       }
     }
+    for (int i = 1; i <= n; ++i) A(i, j) = Col[static_cast<std::size_t>(i - 1)];
     if (IMax != j) {
       A.SwapRows(IMax, j);
       D = -D;
@@ -135,7 +138,7 @@ void TqxGeneral::Inv(std::int16_t& ErrCode, double Tol) {
   }
   TqxDenseWork A(*this);
   ErrCode = GaussJordan(A, Tol);
-  CheckFinite(A);
+  CheckInverseFinite(A);
   A.StoreTo(*this);
 }
 
@@ -178,22 +181,36 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
     ErrCode = ErrSingularInv;
     return;
   }
-  TqxDenseWork X(B);
-  for (int c = 1; c <= X.NCols(); ++c) {
+  // The right-hand sides as the rows of Xt (row c is column c of B), so that every sum runs
+  // along a row of the factors and a row of Xt; a few right-hand sides at a time share each row
+  // of the factors while it is in cache.
+  const int m = B.GetNCols();
+  TqxDenseWork Xt(m, n);
+  for (int i = 1; i <= n; ++i)
+    for (int c = 1; c <= m; ++c) Xt(c, i) = B.Get(i, c);
+  constexpr int Block = 8;
+  for (int c0 = 1; c0 <= m; c0 += Block) {
+    const int c1 = std::min(m, c0 + Block - 1);
     for (int i = 1; i <= n; ++i) {
       const int ip = Perm[static_cast<std::size_t>(i)];
-      long double s = X(ip, c);
-      X(ip, c) = X(i, c);
-      for (int k = 1; k < i; ++k) s -= static_cast<long double>(A(i, k)) * X(k, c);
-      X(i, c) = static_cast<double>(s);
+      for (int c = c0; c <= c1; ++c) {
+        double* x = Xt.Row(c);
+        const long double s = x[ip - 1];
+        x[ip - 1] = x[i - 1];
+        x[i - 1] = static_cast<double>(s - DenseSumProducts(A.Row(i), x, i - 1));
+      }
     }
-    for (int i = n; i >= 1; --i) {
-      long double s = X(i, c);
-      for (int k = i + 1; k <= n; ++k) s -= static_cast<long double>(A(i, k)) * X(k, c);
-      X(i, c) = static_cast<double>(s / A(i, i));
-    }
+    for (int i = n; i >= 1; --i)
+      for (int c = c0; c <= c1; ++c) {
+        double* x = Xt.Row(c);
+        const long double s = x[i - 1] - DenseSumProducts(A.Row(i) + i, x + i, n - i);
+        x[i - 1] = static_cast<double>(s / A(i, i));
+      }
   }
-  CheckFinite(X);
+  TqxDenseWork X(n, m);
+  for (int i = 1; i <= n; ++i)
+    for (int c = 1; c <= m; ++c) X(i, c) = Xt(c, i);
+  CheckInverseFinite(X);
   X.StoreTo(B);
 }
 
@@ -221,6 +238,6 @@ void TqxGeneral::Sweep(int k, double Tol) {
     }
     A(k, k) = 1.0 / d;
   }
-  CheckFinite(A);
+  CheckInverseFinite(A);
   A.StoreTo(*this);
 }

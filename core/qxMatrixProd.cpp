@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t ProdImproperDims = 501;
 
 // A sum or product of raw values as the Double it is stored as: a value beyond the Double range
 // is an arithmetic fault (EMathError), never an infinity.
@@ -32,7 +32,7 @@ bool IsSquare(const TqxMatrix& M) noexcept { return M.GetNRows() == M.GetNCols()
 
 // ErrCode := 0 when the operands fit, else 501 (improper dimensions).
 bool Fits(bool Ok, std::int16_t& ErrCode) noexcept {
-  ErrCode = Ok ? 0 : ErrImproperDims;
+  ErrCode = Ok ? 0 : ProdImproperDims;
   return Ok;
 }
 

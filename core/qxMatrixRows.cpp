@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int16_t ErrImproperDims = 501;
+constexpr std::int16_t RowsImproperDims = 501;
 
 // Plain arithmetic: a result beyond the Double range is an arithmetic fault, never an infinity.
 double Checked(double X) {
@@ -98,14 +98,14 @@ void TqxGeneral::PermuteRows(const TqxVec& Index, std::int16_t& ErrCode) {
   // Index must be a permutation of 1..NRows: a repeated position would leave one row object in
   // two places and lose another.
   if (Index.GetLen() != n || RowCount() != n) {
-    ErrCode = ErrImproperDims;
+    ErrCode = RowsImproperDims;
     return;
   }
   std::vector<bool> Seen(static_cast<std::size_t>(n) + 1, false);
   for (int i = 1; i <= n; ++i) {
     const int p = WholeAt(Index, i);
     if (p < 1 || p > n || Seen[static_cast<std::size_t>(p)]) {
-      ErrCode = ErrImproperDims;
+      ErrCode = RowsImproperDims;
       return;
     }
     Seen[static_cast<std::size_t>(p)] = true;

@@ -219,29 +219,37 @@ std::unique_ptr<TqxDFVec> StatsVector(const TqxMatrix& M, const char* Routine, c
   return R;
 }
 
-// The order statistics of the sorted valid values V (n >= 1), indexed by code.
-std::vector<double> OrderStats(const TqxVec& V, int NRows) {
-  static constexpr double Probs[9] = {0.01, 0.05, 0.10, 0.25, 0.5, 0.75, 0.90, 0.95, 0.99};
-  TqxDFVec P(9);
-  for (int k = 1; k <= 9; ++k) P.Set(k, Probs[k - 1]);
-  V.Quantiles(P);
-  const int n = V.GetLen();
+// The order statistics of the valid values V (n >= 1; reordered), indexed by code. The
+// quantiles come by selection; the adjacent values and the counts beyond the fences by one pass.
+std::vector<double> OrderStats(std::vector<double>& V, int NRows) {
+  static constexpr double Probs[11] = {0, 0.01, 0.05, 0.10, 0.25, 0.5, 0.75, 0.90, 0.95, 0.99, 1};
+  TqxDFVec P(11);
+  for (int k = 1; k <= 11; ++k) P.Set(k, Probs[k - 1]);
+  QuantilesBySelection(V, P);
+  const int n = static_cast<int>(V.size());
   // Fences in extended precision, so the adjacent values are found even where a fence lies
   // beyond the Double range.
-  const long double Q1 = P.Get(4), Q3 = P.Get(6);
+  const long double Q1 = P.Get(5), Q3 = P.Get(7);
   const long double IQR = Q3 - Q1;
   const long double Lower = Q1 - 1.5L * IQR;
   const long double Upper = Q3 + 1.5L * IQR;
-  int r = 1;
-  while (r < n && V.Get(r) < Lower) ++r;
-  int s = n;
-  while (s > 1 && V.Get(s) > Upper) --s;
-  const double Min = V.Get(1), Max = V.Get(n);
-  return {Min,        P.Get(1),   P.Get(2),         P.Get(3),          P.Get(4),
-          P.Get(5),   P.Get(6),   Max,              Num(static_cast<long double>(Max) - Min),
-          Num(IQR),   P.Get(7),   P.Get(8),         P.Get(9),          Num(Lower),
-          Num(Upper), double(r - 1), double(n - s), double(NRows),     V.Get(r),
-          V.Get(s)};
+  const double Min = P.Get(1), Max = P.Get(11);
+  // In sorted order: r - 1 values lie below the lower fence and r is the first at or above it
+  // (at most n); s is the last at or below the upper fence (at least 1).
+  int Below = 0, Above = 0;
+  double LowAdjacent = Max, HighAdjacent = Min;
+  for (const double X : V) {
+    if (X < Lower) ++Below;
+    else if (X < LowAdjacent) LowAdjacent = X;
+    if (X > Upper) ++Above;
+    else if (X > HighAdjacent) HighAdjacent = X;
+  }
+  const int r = std::min(Below + 1, n), s = std::max(n - Above, 1);
+  return {Min,        P.Get(2),   P.Get(3),         P.Get(4),          P.Get(5),
+          P.Get(6),   P.Get(7),   Max,              Num(static_cast<long double>(Max) - Min),
+          Num(IQR),   P.Get(8),   P.Get(9),         P.Get(10),         Num(Lower),
+          Num(Upper), double(r - 1), double(n - s), double(NRows),     LowAdjacent,
+          HighAdjacent};
 }
 
 }  // namespace
@@ -283,13 +291,11 @@ std::unique_ptr<TqxGeneral> TqxMatrix::ColQuantiles(const TqxLIVec& Cols, const 
   for (int c = 1; c <= Codes.GetLen(); ++c) R->SetColName(c, QuantileStatKeys[Codes.GetInt(c)]);
   for (int k = 1; k <= Cols.GetLen(); ++k) {
     R->SetRowName(k, GetColName(Cols.GetInt(k)));
-    std::unique_ptr<TqxDFVec> V = CopyCol(Cols.GetInt(k), false);
+    const std::unique_ptr<TqxDFVec> Col = CopyCol(Cols.GetInt(k), false);
+    std::vector<double> V(Col->Data(), Col->Data() + Col->GetLen());
     // A column without valid values has no quantiles: its whole row is missing.
     std::vector<double> Stats(QuantileStatCount, MissValue);
-    if (V->GetLen() > 0) {
-      V->QuickSort(true);
-      Stats = OrderStats(*V, GetNRows());
-    }
+    if (!V.empty()) Stats = OrderStats(V, GetNRows());
     for (int c = 1; c <= Codes.GetLen(); ++c) R->Set(k, c, Stats[static_cast<std::size_t>(Codes.GetInt(c))]);
   }
   return R;

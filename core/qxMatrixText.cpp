@@ -2,6 +2,9 @@
 // "COMEN...=", the data statement "Name=row;row/", "FIM/"), written and read one matrix at a time.
 #include <array>
 #include <istream>
+#include <new>
+#include <sstream>
+#include <vector>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "qxExceptions.h"
 #include "qxMatrix.h"
 #include "qxNumText.h"
+#include "qxTaggedStream.h"
 #include "qxVec.h"
 
 namespace {
@@ -106,14 +110,19 @@ std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>&
 
   const TqxCharSet RowDelimiters = CharSetOf({'\0', RowSep, Terminator});
   int LastLen = 0;
+  int Pieces = 0;
   do {
     const std::unique_ptr<TqxCVec> Piece = Statement.SubVec(RowDelimiters, Pos);
+    ++Pieces;
     if (IsBlankPiece(Piece->Text)) continue;
     std::unique_ptr<TqxDFVec> Row = Piece->ToDFVec();
     LastLen = Row->GetLen();
     M->Add(std::move(Row));
   } while (Pos <= Statement.GetLen());
-  if (M->RowCount() == 0) M->Add(std::make_unique<TqxDFVec>(0));  // "A=/": one empty row
+  // Only blank pieces: rows without elements, one per piece, as WriteText writes them ("A=/"
+  // one, "A=;/" two).
+  if (M->RowCount() == 0)
+    for (int k = 0; k < Pieces; ++k) M->Add(std::make_unique<TqxDFVec>(0));
 
   switch (Kind) {
     case mkDiagonal:
@@ -144,7 +153,10 @@ std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>&
   return M;
 }
 
-std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator) {
+namespace {
+
+std::unique_ptr<TqxMatrix> ReadMatrixStatements(std::istream& F, char RowSep, char Terminator,
+                                                std::streamoff* StatementStart) {
   const TqxCharSet LineBreaks = CharSetOf({'\r', '\n'});
   const TqxCharSet KeyDelimiters = CharSetOf({'\0', '=', Terminator});
   const TqxCharSet TextDelimiters = CharSetOf({'\0', Terminator});
@@ -154,6 +166,7 @@ std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Ter
   std::string Comment;
   for (;;) {
     TqxCVec Statement;
+    if (StatementStart) *StatementStart = F.tellg();
     Statement.ReadFromText(F, Terminator, LineBreaks);
     Statement.Text = BytesToUtf8(Statement.Text);
     int Pos = 1;
@@ -189,4 +202,68 @@ std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Ter
       }
     }
   }
+}
+
+}  // namespace
+
+std::unique_ptr<TqxMatrix> ReadMatrixText(std::istream& F, char RowSep, char Terminator,
+                                          std::streamoff* StatementStart) {
+  try {
+    return ReadMatrixStatements(F, RowSep, Terminator, StatementStart);
+  } catch (const std::bad_alloc&) {
+    throw Exception("Memória insuficiente para a matriz do arquivo texto");
+  }
+}
+
+namespace {
+
+// The 1-based line of the byte at Offset (CR LF, LF and CR each end a line).
+int LineOfOffset(const std::string& Bytes, std::size_t Offset) {
+  int Line = 1;
+  for (std::size_t i = 0; i < Offset && i < Bytes.size(); ++i)
+    if (Bytes[i] == '\n' || (Bytes[i] == '\r' && (i + 1 >= Bytes.size() || Bytes[i + 1] != '\n'))) ++Line;
+  return Line;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<TqxMatrix>> ReadMatrixTextFile(const std::string& FileName, char RowSep,
+                                                           char Terminator) {
+  const std::string Head = "Erro durante a leitura do arquivo de matrizes.";
+  std::string Bytes;
+  try {
+    Bytes = ReadFileBytes(FileName);
+  } catch (const std::exception&) {
+    throw Exception(Head + "\n" + FileName + ": o arquivo não pôde ser lido");
+  }
+  auto Where = [&](std::size_t Offset) {
+    return "\n" + FileName + ", linha " + std::to_string(LineOfOffset(Bytes, Offset)) + ": ";
+  };
+  const std::size_t Nul = Bytes.find('\0');
+  if (Nul != std::string::npos)
+    throw Exception(Head + Where(Nul) + "esperado texto (o arquivo contém bytes nulos; é um arquivo binário?)");
+  std::istringstream F(Bytes);
+  std::vector<std::unique_ptr<TqxMatrix>> List;
+  std::streamoff Start = 0;
+  // The statement that failed begins at its first character that is not a blank or a line break.
+  auto StatementAt = [&]() {
+    const std::size_t From = Start < 0 ? Bytes.size() : static_cast<std::size_t>(Start);
+    return std::min(Bytes.find_first_not_of(" \t\r\n", From), Bytes.size());
+  };
+  try {
+    while (std::unique_ptr<TqxMatrix> M = ReadMatrixText(F, RowSep, Terminator, &Start)) {
+      List.push_back(std::move(M));
+      F.clear();
+    }
+  } catch (const std::bad_alloc&) {
+    throw Exception(Head + Where(StatementAt()) + "memória insuficiente para a matriz");
+  } catch (const std::exception& E) {
+    throw Exception(std::string(E.what()) + Where(StatementAt()) + "esperado um comando de dados \"nome=linha" +
+                    RowSep + "linha" + Terminator + "\" cujas linhas formem uma matriz do tipo declarado");
+  }
+  // A file whose text names no matrix at all is not a matrix text file.
+  if (List.empty())
+    throw Exception(Head + Where(StatementAt()) + "esperado um comando de dados \"nome=linha" + RowSep + "linha" +
+                    Terminator + "\" antes de \"FIM" + Terminator + "\" ou do fim do arquivo");
+  return List;
 }

@@ -46,7 +46,18 @@ double CheckedNormalQuantile(double P, double Tol) {
 }
 
 std::unique_ptr<TqxDFVec> NormalQuantileVec(const TqxVec& V) {
-  auto R = std::make_unique<TqxDFVec>(V.GetLen());
-  for (int i = 1; i <= V.GetLen(); ++i) R->Set(i, CheckedNormalQuantile(V.Get(i), 1e-15));
+  const int N = V.GetLen();
+  auto R = std::make_unique<TqxDFVec>(N);
+  double* Out = R->Data();
+  // A vector of doubles is read straight from its storage, any other kind element by element.
+  const auto* DF = dynamic_cast<const TqxDFVec*>(&V);
+  const double* In = DF != nullptr ? DF->Data() : nullptr;
+  for (int i = 0; i < N; ++i) {
+    const double P = In != nullptr ? In[i] : V.Get(i + 1);
+    if (!(P > 0.0 && P < 1.0)) throw ERangeError(ProbErrorText(qxpeProbability, P));
+    std::uint16_t Status = 0;
+    Out[i] = NormalQuantile(P, 1e-15, TqxTail::Lower, Status);
+  }
+  R->Modified = N > 0;  // as element-wise Set leaves it
   return R;
 }

@@ -4,38 +4,127 @@
 #include <cmath>
 #include <vector>
 
+#include "qxDenseWork.h"
 #include "qxKindSupport.h"
 #include "qxMatrixProd.h"
 #include "qxTriangular.h"
 
 namespace {
 
-constexpr std::int16_t ImproperDimensions = 501;
-constexpr std::int16_t SingularOnInversion = 1103;
+constexpr std::int16_t SymImproperDims = 501;
+constexpr std::int16_t SymSingularOnInversion = 1103;
 constexpr std::int16_t SingularInSolve = 1106;
-constexpr double SolveTol = 1.0E-8;  // absolute pivot tolerance of Solve and of the inverse step
+constexpr double SymSolveTol = 1.0E-8;  // absolute pivot tolerance of Solve and of the inverse step
 
-// Cholesky factor of the lower triangle held in L (read and written through Get/Set on j <= i),
-// column by column; returns the number of pivots kept.
-int CholeskyInPlace(TqxMatrix& L, double Tol) {
-  const int n = L.GetNRows();
+// The lower triangle of a matrix as packed rows (row i holds columns 1..i, contiguous), loaded
+// and stored through Get/Set: the factorisations run along rows of plain Doubles, each element
+// held as a Double between steps exactly as when they worked element by element.
+class TLowerWork {
+public:
+  explicit TLowerWork(const TqxMatrix& M)
+      : FN(M.GetNRows()), FA(static_cast<std::size_t>(FN) * static_cast<std::size_t>(FN + 1) / 2) {
+    for (int i = 1; i <= FN; ++i)
+      for (int j = 1; j <= i; ++j) (*this)(i, j) = M.Get(i, j);
+  }
+  int Order() const { return FN; }
+  // Row i from column 1: Row(i)[j - 1] is element (i, j), j <= i.
+  double* Row(int i) { return FA.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(i) / 2; }
+  double& operator()(int i, int j) { return Row(i)[j - 1]; }
+  void StoreTo(TqxMatrix& M) {
+    for (int i = 1; i <= FN; ++i)
+      for (int j = 1; j <= i; ++j) M.Set(i, j, (*this)(i, j));
+  }
+
+private:
+  int FN;
+  std::vector<double> FA;
+};
+
+long double SumProducts(const double* a, const double* b, int n) { return DenseSumProducts(a, b, n); }
+
+// Start - a[0]·b[0] - a[1]·b[1] - ... in long double.
+long double SubtractProducts(long double Start, const double* a, const double* b, int n) {
+  return Start - SumProducts(a, b, n);
+}
+
+// Cholesky factor of the lower triangle held in L, column by column; returns the number of
+// pivots kept.
+int CholeskyDense(TLowerWork& L, double Tol) {
+  const int n = L.Order();
   int Rank = n;
   for (int q = 1; q <= n; ++q) {
+    const double* Lq = L.Row(q);
     if (q > 1)
       for (int s = q; s <= n; ++s) {
-        long double Sum = L.Get(s, q);
-        for (int k = 1; k < q; ++k) Sum -= static_cast<long double>(L.Get(s, k)) * L.Get(q, k);
-        L.Set(s, q, StoredSum(Sum));
+        double* Ls = L.Row(s);
+        Ls[q - 1] = StoredSum(SubtractProducts(Ls[q - 1], Ls, Lq, q - 1));
       }
     // A negative pivot has no square root whatever the tolerance: it is dropped as well.
-    if (L.Get(q, q) < Tol || L.Get(q, q) < 0) {
-      L.Set(q, q, 0);
+    if (L(q, q) < Tol || L(q, q) < 0) {
+      L(q, q) = 0;
       --Rank;
     }
-    const double r = std::sqrt(L.Get(q, q));
-    for (int s = q; s <= n; ++s) L.Set(s, q, r == 0 ? 0.0 : L.Get(s, q) / r);
+    const double r = std::sqrt(L(q, q));
+    for (int s = q; s <= n; ++s) L(s, q) = r == 0 ? 0.0 : L(s, q) / r;
   }
   return Rank;
+}
+
+// The factor L held in W becomes (L·L')⁻¹ (see InvertFromCholesky).
+void InvertDense(TLowerWork& W, double Tol) {
+  const int n = W.Order();
+  const auto N1 = static_cast<std::size_t>(n) + 1;
+  for (int i = 1; i <= n; ++i) {
+    const double d = W(i, i);
+    W(i, i) = std::fabs(d) > Tol ? StoredSum(1.0L / d) : 0.0;
+  }
+  // M = L⁻¹ column by column: element (k, j) takes row k of L from column j on and the part of
+  // column j of M already found, gathered in Col so that both run along memory.
+  std::vector<double> Col(N1);
+  for (int j = 1; j < n; ++j) {
+    Col[static_cast<std::size_t>(j)] = W(j, j);
+    int k = j + 1;
+    try {
+      for (; k <= n; ++k)
+        Col[static_cast<std::size_t>(k)] =
+            StoredSum(-W(k, k) * SumProducts(W.Row(k) + (j - 1), Col.data() + j, k - j));
+    } catch (...) {
+      for (int h = j + 1; h < k; ++h) W(h, j) = Col[static_cast<std::size_t>(h)];
+      throw;
+    }
+    for (int h = j + 1; h <= n; ++h) W(h, j) = Col[static_cast<std::size_t>(h)];
+  }
+  // A⁻¹ = M'·M: element (k, j) is the product of columns k and j of M from row k down, taken
+  // from the transpose Mt, whose rows are those columns.
+  std::vector<double> Mt(N1 * N1);
+  for (int a = 1; a <= n; ++a)
+    for (int k = 1; k <= a; ++k) Mt[static_cast<std::size_t>(k) * N1 + static_cast<std::size_t>(a)] = W(a, k);
+  for (int j = 1; j <= n; ++j) {
+    const double* Mj = Mt.data() + static_cast<std::size_t>(j) * N1;
+    for (int k = j; k <= n; ++k) {
+      const double* Mk = Mt.data() + static_cast<std::size_t>(k) * N1;
+      W(k, j) = StoredSum(SumProducts(Mk + k, Mj + k, n - k + 1));
+    }
+  }
+}
+
+// Runs Step on a packed copy of M's lower triangle and stores the copy back, also when Step
+// fails part way (the matrix then holds what was done, as when it was worked on in place).
+template <class TStep>
+auto OnLowerCopy(TqxMatrix& M, TStep Step) {
+  TLowerWork W(M);
+  try {
+    const auto R = Step(W);
+    W.StoreTo(M);
+    return R;
+  } catch (...) {
+    W.StoreTo(M);
+    throw;
+  }
+}
+
+int CholeskyInPlace(TqxMatrix& L, double Tol) {
+  return OnLowerCopy(L, [Tol](TLowerWork& W) { return CholeskyDense(W, Tol); });
 }
 
 }  // namespace
@@ -107,46 +196,31 @@ std::unique_ptr<TqxTriangular> TqxSymmetric::Cholesky(int& Rank, bool NewMatrix,
 }
 
 void TqxSymmetric::InvertFromCholesky(double Tol) {
-  const int n = GetNRows();
-  // M = L⁻¹ by forward substitution over the same storage, column j replaced top to bottom.
-  for (int i = 1; i <= n; ++i) {
-    const double d = Get(i, i);
-    Set(i, i, std::fabs(d) > Tol ? StoredSum(1.0L / d) : 0.0);
-  }
-  for (int j = 1; j < n; ++j)
-    for (int k = j + 1; k <= n; ++k) {
-      long double Sum = 0;
-      for (int a = j; a < k; ++a) Sum += static_cast<long double>(Get(k, a)) * Get(a, j);
-      Set(k, j, StoredSum(-Get(k, k) * Sum));
-    }
-  // A⁻¹ = M'·M; element (k, j) reads only rows a >= k of columns j and k, not yet replaced.
-  for (int j = 1; j <= n; ++j)
-    for (int k = j; k <= n; ++k) {
-      long double Sum = 0;
-      for (int a = k; a <= n; ++a) Sum += static_cast<long double>(Get(a, k)) * Get(a, j);
-      Set(k, j, StoredSum(Sum));
-    }
+  OnLowerCopy(*this, [Tol](TLowerWork& W) {
+    InvertDense(W, Tol);
+    return 0;
+  });
 }
 
 void TqxSymmetric::Inv(std::int16_t& ErrCode, double Tol) {
   int Rank = 0;
   Cholesky(Rank, false, Tol);
   if (Rank < GetNRows()) {
-    ErrCode = SingularOnInversion;
+    ErrCode = SymSingularOnInversion;
     return;
   }
-  InvertFromCholesky(SolveTol);
+  InvertFromCholesky(SymSolveTol);
   ErrCode = 0;
 }
 
 void TqxSymmetric::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   const int n = GetNRows();
   if (B.GetNRows() != n) {
-    ErrCode = ImproperDimensions;
+    ErrCode = SymImproperDims;
     return;
   }
   int Rank = 0;
-  Cholesky(Rank, false, SolveTol);
+  Cholesky(Rank, false, SymSolveTol);
   ErrCode = Rank < n ? SingularInSolve : 0;
   // A zero pivot gives 0 for its component instead of the quotient.
   const auto Quotient = [](long double Num, double Den) { return Den == 0 ? 0.0 : StoredSum(Num / Den); };

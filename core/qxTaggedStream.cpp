@@ -75,6 +75,16 @@ void TqxStreamWriter::WriteDouble(double Value) {
   AppendLE<std::uint64_t>(FOut, std::bit_cast<std::uint64_t>(Value));
 }
 
+void TqxStreamWriter::WriteDoubles(const double* Values, std::size_t Count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    FOut.append(reinterpret_cast<const char*>(Values), Count * sizeof(double));
+  } else {
+    for (std::size_t K = 0; K < Count; ++K) WriteDouble(Values[K]);
+  }
+}
+
+void TqxStreamWriter::Reserve(std::size_t Bytes) { FOut.reserve(FOut.size() + Bytes); }
+
 // ---- reader ---------------------------------------------------------------------------------
 
 const char* TqxStreamReader::Take(std::size_t Count) {
@@ -146,6 +156,16 @@ std::string TqxStreamReader::ReadRaw(std::size_t Count) { return std::string(Tak
 
 double TqxStreamReader::ReadDouble() { return std::bit_cast<double>(LoadLE<std::uint64_t>(Take(8))); }
 
+void TqxStreamReader::ReadDoubles(double* Out, std::size_t Count) {
+  if (Count > Remaining() / sizeof(double)) throw EReadError();
+  const char* P = Take(Count * sizeof(double));
+  if constexpr (std::endian::native == std::endian::little) {
+    if (Count > 0) std::memcpy(Out, P, Count * sizeof(double));
+  } else {
+    for (std::size_t K = 0; K < Count; ++K) Out[K] = std::bit_cast<double>(LoadLE<std::uint64_t>(P + 8 * K));
+  }
+}
+
 // ---- files ----------------------------------------------------------------------------------
 
 namespace {
@@ -157,7 +177,15 @@ struct FileCloser {
 std::string ReadFileBytes(const std::string& Path) {
   std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "rb"));
   if (!F) throw EFOpenError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
+  // Sized once from the file's length where it has one; read to the end in any case.
   std::string Bytes;
+  if (std::fseek(F.get(), 0, SEEK_END) == 0) {
+    const long Size = std::ftell(F.get());
+    if (Size > 0) Bytes.resize(static_cast<std::size_t>(Size));
+    if (std::fseek(F.get(), 0, SEEK_SET) != 0) throw EReadError();
+  }
+  std::size_t Filled = std::fread(Bytes.data(), 1, Bytes.size(), F.get());
+  Bytes.resize(Filled);
   char Buffer[65536];
   std::size_t Got;
   while ((Got = std::fread(Buffer, 1, sizeof Buffer, F.get())) > 0) Bytes.append(Buffer, Got);

@@ -56,6 +56,8 @@ public:
   void WriteListEnd();
   void WriteRaw(std::string_view Bytes);  // as they are, without tag
   void WriteDouble(double Value);         // 8 raw bytes, IEEE 754
+  void WriteDoubles(const double* Values, std::size_t Count);  // Count of them, one copy
+  void Reserve(std::size_t Bytes);        // room for Bytes more, so the buffer grows once
 private:
   std::string& FOut;
 };
@@ -76,6 +78,8 @@ public:
   bool EndOfList() const;          // the next byte is the list-end tag (not consumed)
   std::string ReadRaw(std::size_t Count);
   double ReadDouble();
+  // Count doubles straight into Out (EReadError, with nothing read, when fewer bytes are left).
+  void ReadDoubles(double* Out, std::size_t Count);
   std::uint8_t NextTag() const;    // the next byte, not consumed (EReadError at the end)
   std::size_t Remaining() const { return FData.size() - FPos; }
   std::size_t Position() const { return FPos; }

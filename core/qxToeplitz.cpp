@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::int16_t ImproperDimensions = 501;
+constexpr std::int16_t ToeplitzImproperDims = 501;
 constexpr std::int16_t SingularToeplitzMinor = 1105;
 
 // Levinson's recursion for sum over j of r(n + i - j)·x(j) = y(i), i = 1..n, with r 1-based
@@ -111,7 +111,7 @@ std::unique_ptr<TqxMatrix> TqxToeplitz::ElemOpScalar(std::uint8_t Op, bool Scala
 void TqxToeplitz::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   const int n = GetNRows();
   if (DispatchKind(B) != mkGeneral || B.RowCount() < 1 || B.GetNCols() != n || B.GetRow(1)->GetLen() != n) {
-    ErrCode = ImproperDimensions;
+    ErrCode = ToeplitzImproperDims;
     return;
   }
   std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::int16_t ImproperDimensions = 501;
-constexpr std::int16_t SingularOnInversion = 1103;
+constexpr std::int16_t TriImproperDims = 501;
+constexpr std::int16_t TriSingularOnInversion = 1103;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ std::unique_ptr<TqxMatrix> TqxTriangular::ElemOpScalar(std::uint8_t Op, bool Sca
 
 std::unique_ptr<TqxMatrix> TqxTriangular::Mult(const TqxMatrix& B, std::int16_t& ErrCode) const {
   if (GetNCols() != B.GetNRows()) {
-    ErrCode = ImproperDimensions;
+    ErrCode = TriImproperDims;
     return nullptr;
   }
   ErrCode = 0;
@@ -82,7 +82,7 @@ std::unique_ptr<TqxMatrix> TqxTriangular::Mult(const TqxMatrix& B, std::int16_t&
 std::unique_ptr<TqxDFVec> TqxTriangular::VecMult(const TqxVec& x, bool PreMult, std::int16_t& ErrCode) const {
   const int n = GetNRows();
   if (x.GetLen() != n) {
-    ErrCode = ImproperDimensions;
+    ErrCode = TriImproperDims;
     return nullptr;
   }
   ErrCode = 0;
@@ -101,7 +101,7 @@ std::unique_ptr<TqxDFVec> TqxTriangular::VecMult(const TqxVec& x, bool PreMult, 
 std::unique_ptr<TqxMatrix> TqxTriangular::TranspMul1(const TqxMatrix& B, std::int16_t& ErrCode) const {
   const int n = GetNRows();
   if (GetNCols() != B.GetNCols()) {
-    ErrCode = ImproperDimensions;
+    ErrCode = TriImproperDims;
     return nullptr;
   }
   ErrCode = 0;
@@ -122,7 +122,7 @@ std::unique_ptr<TqxMatrix> TqxTriangular::TranspMul1(const TqxMatrix& B, std::in
 std::unique_ptr<TqxMatrix> TqxTriangular::ProdAtB(const TqxMatrix& B, std::int16_t& ErrCode) const {
   const int n = GetNRows();
   if (n != B.GetNRows()) {
-    ErrCode = ImproperDimensions;
+    ErrCode = TriImproperDims;
     return nullptr;
   }
   ErrCode = 0;
@@ -193,7 +193,7 @@ std::unique_ptr<TqxMatrix> TqxTriangular::Congruence(const TqxMatrix& B, bool Tr
 double TqxTriangular::QuadForm(const TqxVec& x, std::int16_t& ErrCode) const {
   const int n = GetNRows();
   if (x.GetLen() != n) {
-    ErrCode = ImproperDimensions;
+    ErrCode = TriImproperDims;
     return MissValue;
   }
   ErrCode = 0;
@@ -209,7 +209,7 @@ double TqxTriangular::QuadForm(const TqxVec& x, std::int16_t& ErrCode) const {
 double TqxTriangular::ColQuadForm(const TqxMatrix& B, int j, std::int16_t& ErrCode) const {
   const int n = GetNRows();
   if (B.GetNRows() != n || j < 1 || j > B.GetNCols()) {
-    ErrCode = ImproperDimensions;
+    ErrCode = TriImproperDims;
     return MissValue;
   }
   ErrCode = 0;
@@ -231,7 +231,7 @@ void TqxTriangular::Inv(std::int16_t& ErrCode, double Tol) {
   for (int i = 1; i <= n; ++i) {
     const double d = Get(i, i);
     if (std::fabs(d) <= Tol) {
-      ErrCode = SingularOnInversion;
+      ErrCode = TriSingularOnInversion;
       return;
     }
     Set(i, i, StoredSum(1.0L / d));

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::int16_t ImproperDimensions = 501;
+constexpr std::int16_t VandImproperDims = 501;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ std::unique_ptr<TqxMatrix> TqxVandermonde::ElemOpScalar(std::uint8_t Op, bool Sc
 void TqxVandermonde::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   const int n = GetNRows();
   if (DispatchKind(B) != mkGeneral || B.RowCount() < 1 || B.GetNCols() != n || B.GetRow(1)->GetLen() != n) {
-    ErrCode = ImproperDimensions;
+    ErrCode = VandImproperDims;
     return;
   }
   ErrCode = 0;

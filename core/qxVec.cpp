@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <sstream>
 #include "MessageManager.h"
 #include "SysUtilsEx.h"
 #include "qxCVec.h"
@@ -17,6 +19,7 @@
 #include "qxMoments.h"
 #include "qxNumText.h"
 #include "qxRound.h"
+#include "qxSorting.h"
 #include "qxTaggedStream.h"
 #include "qxXMLWriter.h"
 
@@ -89,72 +92,15 @@ bool CompareGE(double E, double X) { return E >= X; }
 bool CompareLT(double E, double X) { return E < X; }
 bool CompareLE(double E, double X) { return E <= X; }
 
-// ---- sorting on a work copy (elements 0-based here) ------------------------------------------
-
-// Quick sort with the first element of each range as pivot, lifted out to leave a hole; the
-// index array (when given) follows every move. Recursion goes into the smaller part and the
-// larger part is handled by the loop, so the stack stays logarithmic.
-class TQuickSorter {
-public:
-  TQuickSorter(std::vector<double>& V, std::int32_t* Index, bool Ascending)
-      : FV(V), FIndex(Index), FAscending(Ascending) {}
-
-  void Run() {
-    const int N = static_cast<int>(FV.size());
-    if (N < 2) return;
-    // Already ordered input is the slow case of this partition (each pass scans the whole
-    // range); knowing it lets the first scan of each pass jump straight to the pivot's ties.
-    bool Ordered = true;
-    for (int K = 0; K + 1 < N && Ordered; ++K) Ordered = Cmp(FV[K], FV[K + 1]) <= 0;
-    Sort(0, N - 1, Ordered);
-  }
-
-private:
-  int Cmp(double A, double B) const { return CompareFloat(FAscending, A, B); }
-
-  void Move(int To, int From) {
-    FV[To] = FV[From];
-    if (FIndex) FIndex[To] = FIndex[From];
-  }
-
-  int Partition(int L, int R, bool Ordered) {
-    const double Pivot = FV[L];
-    const std::int32_t PivotIndex = FIndex ? FIndex[L] : 0;
-    int I = L, J = R;
-    if (Ordered) {
-      // In an ordered range the scan from the right would stop at the last tie of the pivot.
-      J = L;
-      while (J < R && Cmp(FV[J + 1], Pivot) <= 0) ++J;
-    }
-    while (I < J) {
-      while (I < J && Cmp(FV[J], Pivot) > 0) --J;
-      if (I < J) Move(I++, J);
-      while (I < J && Cmp(FV[I], Pivot) < 0) ++I;
-      if (I < J) Move(J--, I);
-    }
-    FV[I] = Pivot;
-    if (FIndex) FIndex[I] = PivotIndex;
-    return I;
-  }
-
-  // Both parts of an ordered range stay ordered: only ties of the pivot move.
-  void Sort(int L, int R, bool Ordered) {
-    while (L < R) {
-      const int P = Partition(L, R, Ordered);
-      if (P - L < R - P) {
-        Sort(L, P - 1, Ordered);
-        L = P + 1;
-      } else {
-        Sort(P + 1, R, Ordered);
-        R = P - 1;
-      }
-    }
-  }
-
-  std::vector<double>& FV;
-  std::int32_t* FIndex;
-  bool FAscending;
-};
+// Sorts Data (the storage of a kind) in place; see qxSorting.h.
+template <class T>
+void SortKindStorage(std::vector<T>& Data, bool Ascending, std::int32_t* Positions) {
+  const auto n = static_cast<std::ptrdiff_t>(Data.size());
+  if (Positions)
+    qxsort::SortWithPositions(Data.data(), Positions, n, Ascending);
+  else
+    qxsort::SortValues(Data.data(), n, Ascending);
+}
 
 }  // namespace
 
@@ -307,6 +253,11 @@ void TqxDFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxDFVec::NewOfKind(int N) const { return std::make_unique<TqxDFVec>(N); }
 
+void TqxDFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
+
 namespace {
 const float MissFloat = static_cast<float>(MissValue);
 }
@@ -340,6 +291,13 @@ void TqxSFVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSFVec::NewOfKind(int N) const { return std::make_unique<TqxSFVec>(N); }
 
+// Get reads the stored floats in their own order (the float of a missing value as -1E16), so
+// sorting the floats sorts the values.
+void TqxSFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
+
 TqxSIVec::TqxSIVec(int N) {
   SetLen(N);
   InitFormat();
@@ -369,6 +327,11 @@ std::int16_t TqxSIVec::GetSmallInt(int I) const {
 void TqxSIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxSIVec::NewOfKind(int N) const { return std::make_unique<TqxSIVec>(N); }
+
+void TqxSIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
 
 TqxLIVec::TqxLIVec(int N) {
   SetLen(N);
@@ -406,6 +369,11 @@ void TqxLIVec::SetInt(int I, std::int32_t N) {
 void TqxLIVec::SetLen(int N) { ResizeStorage(FData, N); }
 
 std::unique_ptr<TqxVec> TqxLIVec::NewOfKind(int N) const { return std::make_unique<TqxLIVec>(N); }
+
+void TqxLIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+  SortKindStorage(FData, Ascending, Positions);
+  if (Len > 0) Modified = true;
+}
 
 // ---- element-wise operations -----------------------------------------------------------------
 
@@ -713,26 +681,42 @@ std::unique_ptr<TqxDFVec> TqxVec::DescStats() const {
                                     CSS, Skew, Kurt});
 }
 
+namespace {
+
+// The quantile at probability p of n values whose k-th smallest (from 1) is At(k).
+template <class TAt>
+double QuantileOf(double p, int n, TAt At) {
+  if (p < 0 || p > 1) return MissValue;
+  if (FloatEquals(p, 0)) return At(1);
+  if (FloatEquals(p, 1)) return At(n);
+  const double np = p * n;
+  const int k = static_cast<int>(np);
+  if (FloatEquals(np - k, 0) && k >= 1 && k < n) return (At(k) + At(k + 1)) / 2;
+  return At(std::min(k + 1, n));
+}
+
+}  // namespace
+
 TqxVec& TqxVec::Quantiles(TqxVec& P) const {
-  for (int K = 1; K <= P.Len; ++K) {
-    const double p = P.Get(K);
-    double Q;
-    if (p < 0 || p > 1) {
-      Q = MissValue;
-    } else if (FloatEquals(p, 0)) {
-      Q = Get(1);
-    } else if (FloatEquals(p, 1)) {
-      Q = Get(Len);
-    } else {
-      const double np = p * Len;
-      const int k = static_cast<int>(np);
-      if (FloatEquals(np - k, 0) && k >= 1 && k < Len)
-        Q = (Get(k) + Get(k + 1)) / 2;
-      else
-        Q = Get(std::min(k + 1, Len));
-    }
-    P.Set(K, Q);
-  }
+  for (int K = 1; K <= P.Len; ++K) P.Set(K, QuantileOf(P.Get(K), Len, [this](int k) { return Get(k); }));
+  return P;
+}
+
+TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P) {
+  const int n = static_cast<int>(Values.size());
+  // The order statistics the probabilities need, then each put in its place by selection.
+  std::vector<std::ptrdiff_t> Ranks;
+  for (int K = 1; K <= P.GetLen(); ++K)
+    QuantileOf(P.Get(K), n, [&Ranks](int k) {
+      Ranks.push_back(k - 1);
+      return 0.0;
+    });
+  if (n == 0 && !Ranks.empty()) throw ERangeError();  // as Quantiles of an empty vector
+  std::sort(Ranks.begin(), Ranks.end());
+  Ranks.erase(std::unique(Ranks.begin(), Ranks.end()), Ranks.end());
+  qxsort::SelectRanks(Values.data(), n, Ranks.data(), Ranks.size());
+  for (int K = 1; K <= P.GetLen(); ++K)
+    P.Set(K, QuantileOf(P.Get(K), n, [&Values](int k) { return Values[static_cast<std::size_t>(k - 1)]; }));
   return P;
 }
 
@@ -769,19 +753,13 @@ void TqxVec::ShellSort(bool Ascending) {
   StoreValues(V);
 }
 
-void TqxVec::QuickSort(bool Ascending) {
-  std::vector<double> V = Values();
-  TQuickSorter(V, nullptr, Ascending).Run();
-  StoreValues(V);
-}
+void TqxVec::QuickSort(bool Ascending) { SortStorage(Ascending, nullptr); }
 
 std::unique_ptr<TqxLIVec> TqxVec::QuickSortIndex(bool Ascending) {
-  std::vector<double> V = Values();
   auto Index = std::make_unique<TqxLIVec>(Len);
   std::vector<std::int32_t> Positions(static_cast<std::size_t>(Len));
   for (int I = 0; I < Len; ++I) Positions[static_cast<std::size_t>(I)] = I + 1;
-  TQuickSorter(V, Positions.data(), Ascending).Run();
-  StoreValues(V);
+  SortStorage(Ascending, Positions.data());
   for (int I = 1; I <= Len; ++I) Index->SetInt(I, Positions[static_cast<std::size_t>(I - 1)]);
   return Index;
 }
@@ -986,18 +964,28 @@ std::vector<std::string> TokensOf(const std::string& Text, const TqxCharSet& Sep
   return C.Tokens(Separators);
 }
 
-// An a-b range token: a '-' after the first character splits it.
-void AppendIndexToken(const std::string& Token, std::vector<long long>& Out) {
+// The largest list an index or sequence text may stand for: a few hundred megabytes. A text
+// of a dozen characters can name billions of values; the count is checked before anything is
+// allocated.
+constexpr long long MaxSequenceCount = 100000000;
+
+void CheckSequenceCount(long long Count) {
+  if (Count > MaxSequenceCount) throw ERangeError("Sequência com elementos demais: " + std::to_string(Count));
+}
+
+// An index token: one integer, or an a-b range (a '-' after the first character splits it).
+struct TIndexRange {
+  long long First, Last;
+  long long Count() const { return (Last >= First ? Last - First : First - Last) + 1; }
+};
+
+TIndexRange IndexTokenRange(const std::string& Token) {
   const std::size_t Dash = Token.find('-', 1);
   if (Dash == std::string::npos) {
-    Out.push_back(TextToInt(Token));
-    return;
+    const long long A = TextToInt(Token);
+    return {A, A};
   }
-  const long long A = TextToInt(Token.substr(0, Dash));
-  const long long B = TextToInt(Token.substr(Dash + 1));
-  const long long Count = (B >= A ? B - A : A - B) + 1;
-  CheckedLen(static_cast<long long>(Out.size()) + Count);
-  for (long long K = 0; K < Count; ++K) Out.push_back(B >= A ? A + K : A - K);
+  return {TextToInt(Token.substr(0, Dash)), TextToInt(Token.substr(Dash + 1))};
 }
 }  // namespace
 
@@ -1016,9 +1004,25 @@ std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text) {
 }
 
 std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text) {
-  std::vector<long long> Values;
-  for (const std::string& Token : TokensOf(Text, StandardSeparators)) AppendIndexToken(Token, Values);
-  return TqxLIVec::CreateFromArray(std::vector<std::int32_t>(Values.begin(), Values.end()));
+  std::vector<TIndexRange> Ranges;
+  long long Count = 0;
+  for (const std::string& Token : TokensOf(Text, StandardSeparators)) {
+    Ranges.push_back(IndexTokenRange(Token));
+    Count += Ranges.back().Count();
+    CheckSequenceCount(Count);
+  }
+  try {
+    auto R = std::make_unique<TqxLIVec>(static_cast<int>(Count));
+    int I = 0;
+    for (const TIndexRange& Range : Ranges) {
+      const long long Step = Range.Last >= Range.First ? 1 : -1;
+      for (long long K = 0, N = Range.Count(); K < N; ++K)
+        R->SetInt(++I, static_cast<std::int32_t>(Range.First + K * Step));
+    }
+    return R;
+  } catch (const std::bad_alloc&) {
+    throw ERangeError("Sequência com elementos demais: " + std::to_string(Count));
+  }
 }
 
 std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::string& Stop,
@@ -1028,14 +1032,22 @@ std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::s
       !TryParseFloat(TrimBlanks(Step), H))
     return nullptr;
   const double Count = (B - A) / H + 1;
-  if (!std::isfinite(Count) || Count < -0.5 || Count > INT_MAX) return nullptr;
-  auto R = std::make_unique<TqxDFVec>(static_cast<int>(Round(Count)));
-  double X = A;
-  for (int I = 1; I <= R->GetLen(); ++I) {
-    R->Set(I, X);
-    X += H;
+  if (!std::isfinite(Count) || Count < -0.5) return nullptr;
+  const double N = Round(Count);
+  // Counted before anything is made: "0", "2e9", "1" names two billion values.
+  if (N > static_cast<double>(MaxSequenceCount))
+    throw ERangeError("Sequência com elementos demais: " + FormatFloat(N, 17, 0));
+  try {
+    auto R = std::make_unique<TqxDFVec>(static_cast<int>(N));
+    double X = A;
+    for (int I = 1; I <= R->GetLen(); ++I) {
+      R->Set(I, X);
+      X += H;
+    }
+    return R;
+  } catch (const std::bad_alloc&) {
+    return nullptr;   // the vector cannot be made
   }
-  return R;
 }
 
 std::unique_ptr<TqxLIVec> StrToLISequence(const std::string& Start, const std::string& Stop,
@@ -1050,12 +1062,19 @@ std::unique_ptr<TqxLIVec> StrToLISequence(const std::string& Start, const std::s
   }
   if (H == 0) return nullptr;
   const double Count = static_cast<double>(B - A) / static_cast<double>(H) + 1;
-  if (Count < -0.5 || Count > INT_MAX) return nullptr;
-  const int N = static_cast<int>(Round(Count));
-  if (A + (N - 1LL) * H < INT32_MIN || A + (N - 1LL) * H > INT32_MAX) return nullptr;
-  auto R = std::make_unique<TqxLIVec>(N);
-  for (int I = 1; I <= N; ++I) R->SetInt(I, static_cast<std::int32_t>(A + (I - 1LL) * H));
-  return R;
+  if (Count < -0.5) return nullptr;
+  const double N = Round(Count);
+  if (N > static_cast<double>(MaxSequenceCount))
+    throw ERangeError("Sequência com elementos demais: " + FormatFloat(N, 17, 0));
+  const long long Last = A + (static_cast<long long>(N) - 1) * H;
+  if (Last < INT32_MIN || Last > INT32_MAX) return nullptr;
+  try {
+    auto R = std::make_unique<TqxLIVec>(static_cast<int>(N));
+    for (int I = 1; I <= R->GetLen(); ++I) R->SetInt(I, static_cast<std::int32_t>(A + (I - 1LL) * H));
+    return R;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector<std::string>& Names) {
@@ -1076,7 +1095,11 @@ void TqxVec::SaveToStream(TqxStreamWriter& Writer) const {
   Writer.WriteSignature();
   Writer.WriteInteger(Len);
   Writer.WriteString(Name);
-  for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+  if (const auto* D = dynamic_cast<const TqxDFVec*>(this)) {
+    Writer.WriteDoubles(D->Data(), static_cast<std::size_t>(Len));
+  } else {
+    for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+  }
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
@@ -1094,9 +1117,16 @@ std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
 void TqxVec::ReadBody(TqxStreamReader& Reader) {
   Name = Reader.ReadString();
   if (static_cast<std::uint64_t>(Len) * 8 > Reader.Remaining()) throw EReadError();
-  for (int I = 1; I <= Len; ++I) {
-    const double X = Reader.ReadDouble();
-    Set(I, std::isfinite(X) ? X : MissValue);  // a stored infinity or NaN is no value
+  if (auto* D = dynamic_cast<TqxDFVec*>(this)) {
+    double* X = D->Data();
+    Reader.ReadDoubles(X, static_cast<std::size_t>(Len));
+    for (int I = 0; I < Len; ++I)
+      if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+  } else {
+    for (int I = 1; I <= Len; ++I) {
+      const double X = Reader.ReadDouble();
+      Set(I, std::isfinite(X) ? X : MissValue);
+    }
   }
   Modified = false;
 }
@@ -1112,6 +1142,7 @@ bool HasExtension(const std::string& Path) {
 void TqxVec::SaveToFile(const std::string& Path) {
   std::string Bytes;
   TqxStreamWriter Writer(Bytes);
+  Writer.Reserve(8 * static_cast<std::size_t>(Len) + 3 * Name.size() + 16);
   SaveToStream(Writer);
   WriteFileBytes(HasExtension(Path) ? Path : Path + ".vet", Bytes);
   Modified = false;
@@ -1204,7 +1235,8 @@ void TqxVec::WriteBlock(std::vector<std::string>& Lines, int Indent) const {
 
 // ---- vector text files -----------------------------------------------------------------------
 
-std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
+namespace {
+std::unique_ptr<TqxDFVec> ReadVectorRecord(std::istream& F) {
   TqxCVec Record;
   Record.ReadFromText(F, ';', TqxCharSet(std::string_view("\r\n")));
   std::string Text = Record.Text;
@@ -1217,9 +1249,73 @@ std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
   else if (Trimmed.empty()) return nullptr;
   Text = BytesToUtf8(Text);
   const std::size_t Eq = Text.find('=');
+  // Without a name the record is not one of this format (a file of plain numbers, say): its
+  // values would make a vector nobody named.
+  if (Eq == std::string::npos || TrimBlanks(std::string_view(Text).substr(0, Eq)).empty())
+    throw EReadError(VectorRecordExpected(Text));
   TqxCVec Values;
-  Values.Append(Eq == std::string::npos ? Text : Text.substr(Eq + 1));
+  Values.Append(Text.substr(Eq + 1));
   auto V = Values.ToDFVec();
-  V->Name = Eq == std::string::npos ? std::string() : Text.substr(0, Eq);
+  V->Name = Text.substr(0, Eq);
   return V;
+}
+}  // namespace
+
+std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F) {
+  try {
+    return ReadVectorRecord(F);
+  } catch (const std::bad_alloc&) {
+    throw EReadError("memória insuficiente para o registro do vetor");
+  }
+}
+
+std::string VectorRecordExpected(std::string_view Record) {
+  std::string Found = TrimBlanks(Record);
+  if (Utf8Length(Found) > 40) Found = Utf8Encode(std::u32string_view(Utf8Decode(Found)).substr(0, 40)) + "…";
+  return "esperado um registro da forma nome = valores; (encontrado \"" + Found + "\")";
+}
+
+std::vector<std::unique_ptr<TqxDFVec>> ReadVectorTextFile(const std::string& FileName) {
+  const std::string Head = "Erro durante a leitura do arquivo de vetores.\n" + FileName;
+  std::string Bytes;
+  try {
+    Bytes = ReadFileBytes(FileName);
+  } catch (const std::exception&) {
+    throw EReadError(Head + ": o arquivo não pôde ser lido");
+  }
+  // The line of the byte at Offset (1-based; CR LF, LF and CR each end a line).
+  auto LineAt = [&Bytes](std::size_t Offset) {
+    int Line = 1;
+    for (std::size_t i = 0; i < Offset && i < Bytes.size(); ++i)
+      if (Bytes[i] == '\n' || (Bytes[i] == '\r' && (i + 1 >= Bytes.size() || Bytes[i + 1] != '\n'))) ++Line;
+    return Line;
+  };
+  const std::size_t Nul = Bytes.find('\0');
+  if (Nul != std::string::npos)
+    throw EReadError(Head + ", linha " + std::to_string(LineAt(Nul)) +
+                     ": esperado texto (o arquivo contém bytes nulos; é um arquivo binário?)");
+  std::istringstream F(Bytes);
+  std::vector<std::unique_ptr<TqxDFVec>> List;
+  try {
+    for (;;) {
+      std::size_t Start = static_cast<std::size_t>(F.tellg());
+      Start = std::min(Bytes.find_first_not_of(" \t\r\n", Start), Bytes.size());
+      try {
+        std::unique_ptr<TqxDFVec> V = ReadVectorText(F);
+        if (!V) break;
+        List.push_back(std::move(V));
+      } catch (const EReadError&) {
+        // What the user sees is the line as the file holds it (the record drops line breaks).
+        const std::size_t End = std::min(Bytes.find_first_of("\r\n", Start), Bytes.size());
+        throw EReadError(Head + ", linha " + std::to_string(LineAt(Start)) + ": " +
+                         VectorRecordExpected(BytesToUtf8(std::string_view(Bytes).substr(Start, End - Start))));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw EReadError(Head + ": memória insuficiente para os vetores do arquivo");
+  }
+  if (List.empty())
+    throw EReadError(Head + ", linha " + std::to_string(LineAt(Bytes.size())) +
+                     ": esperado ao menos um registro da forma nome = valores; antes de FIM ou do fim do arquivo");
+  return List;
 }

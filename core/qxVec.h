@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "SysUtilsEx.h"
 #include "qxBXMLBlock.h"
@@ -230,6 +231,10 @@ protected:
   [[noreturn]] void RaiseNoMemory() const;
   // Resizes a kind's storage (new elements 0) and sets Len; the memory message on failure.
   template <class T> void ResizeStorage(std::vector<T>& Data, int N);
+  // Sorts the kind's own storage in place (values compared as numbers, missing ones as the
+  // small number they are); Positions, when given, follows every move. Sets Modified when
+  // there is an element.
+  virtual void SortStorage(bool Ascending, std::int32_t* Positions) = 0;
   int Len = 0;
 
 private:
@@ -255,6 +260,9 @@ public:
   double* Data() { return FData.data(); }
   const double* Data() const { return FData.data(); }
 
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
+
 private:
   std::vector<double> FData;
 };
@@ -271,6 +279,9 @@ public:
   std::uint8_t ElementSize() const override { return 4; }
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxSFVec"; }
+
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
 
 private:
   std::vector<float> FData;
@@ -290,6 +301,9 @@ public:
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxSIVec"; }
   std::int16_t GetSmallInt(int I) const;
+
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
 
 private:
   std::vector<std::int16_t> FData;
@@ -312,9 +326,17 @@ public:
   std::int32_t GetInt(int I) const;
   void SetInt(int I, std::int32_t N);   // leaves Modified alone
 
+protected:
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
+
 private:
   std::vector<std::int32_t> FData;
 };
+
+// The quantiles of the values in Values (none missing; reordered) at the probabilities of P,
+// as Quantiles of the sorted values gives them, found by selection instead of a sort. At least
+// one value unless every probability lies outside [0, 1]. Returns P.
+TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P);
 
 // ---- element-wise builders (missing-aware; results into a new TqxDFVec or in place) -------------
 std::unique_ptr<TqxDFVec> ProdEscVec(TqxVec& V, bool NewVec, double X);   // X * V(i)
@@ -368,4 +390,13 @@ std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector
 // ---- vector text files ---------------------------------------------------------------------------
 // The next record "name = values ;" of a vector text file (line breaks ignored; bytes that are
 // not UTF-8 read as Windows-1252); empty at "FIM" or when only blanks are left.
+// A record without a name before "=" (a file of plain numbers) raises EReadError with
+// VectorRecordExpected of its text; memory running out raises EReadError too.
 std::unique_ptr<TqxDFVec> ReadVectorText(std::istream& F);
+// "esperado um registro da forma nome = valores; (encontrado \"...\")", the record cut to 40 characters.
+std::string VectorRecordExpected(std::string_view Record);
+// Every record of the vector text file FileName, for an import that registers all or nothing.
+// A refusal raises EReadError "Erro durante a leitura do arquivo de vetores.\n" + FileName +
+// ", linha N: " + what was expected there (a file that cannot be read names no line); a file
+// without any record is refused too.
+std::vector<std::unique_ptr<TqxDFVec>> ReadVectorTextFile(const std::string& FileName);

@@ -146,6 +146,13 @@ void TqxFactor::ToXML(std::vector<std::string>& Lines, int Indent) const {
 
 void TqxFactor::WriteData(TqxStreamWriter& Writer) const {
   TqxDataSetCol::WriteData(Writer);
+  // A stored string's length is a signed 4-byte count: a longer level is refused, never cut.
+  constexpr std::size_t MaxStoredLevel = 2147483647;
+  for (std::size_t k = 0; k < FLevels.size(); ++k)
+    if (FLevels[k].size() > MaxStoredLevel)
+      throw Exception("O nível " + std::to_string(k + 1) + " da coluna " + GetName() + " tem " +
+                      std::to_string(FLevels[k].size()) + " bytes, mais do que o arquivo de dados comporta (" +
+                      std::to_string(MaxStoredLevel) + ").");
   Writer.WriteListBegin();
   for (const std::string& Level : FLevels) Writer.WriteString(Level);
   Writer.WriteListEnd();

@@ -1,14 +1,16 @@
 #include "qxDataSetText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <utility>
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
+#include "qxExceptions.h"
 #include "qxFuncoesDeEscalares.h"
 #include "qxGlib.h"
 #include "qxGlibText.h"
@@ -20,29 +22,80 @@ constexpr const char* GeneralReadMessage = "Erro durante a leitura do arquivo te
 
 // ---- Files and lines -------------------------------------------------------------------------
 
-bool ReadFileText(const std::string& Path, std::string& Text) {
+// The file's text as UTF-8: the bytes themselves when they are UTF-8 (no copy), else their
+// Windows-1252 reading. A byte-order mark is no part of the first line. False when the file
+// cannot be read; Nul receives the offset of the first zero byte (npos when none), a sign of a
+// binary file.
+bool ReadFileText(const std::string& Path, std::string& Text, std::size_t& Nul) {
   std::ifstream F(Path, std::ios::binary);
   if (!F) return false;
-  std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+  // One read of the whole file; a file whose size cannot be told is read to its end.
+  std::string Bytes;
+  F.seekg(0, std::ios::end);
+  const std::streamoff Size = F.tellg();
+  F.seekg(0, std::ios::beg);
+  if (Size > 0 && F) {
+    Bytes.resize(static_cast<std::size_t>(Size));
+    F.read(Bytes.data(), Size);
+    Bytes.resize(static_cast<std::size_t>(F.gcount()));
+  } else {
+    F.clear();
+    Bytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+  }
   if (F.bad()) return false;
-  // A UTF-8 byte-order mark is no part of the first line.
-  if (Bytes.size() >= 3 && Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) Bytes.erase(0, 3);
-  Text = BytesToUtf8(Bytes);
+  const std::size_t Skip = Bytes.size() >= 3 && Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  const std::string_view Body = std::string_view(Bytes).substr(Skip);
+  Nul = Body.find('\0');
+  if (IsValidUtf8(Body)) {
+    if (Skip != 0) Bytes.erase(0, Skip);
+    Text = std::move(Bytes);
+  } else {
+    Text = BytesToUtf8(Body);
+  }
   return true;
 }
 
-// The lines of Text, whatever their ends (CR LF, LF or CR); a final line end adds no line.
-std::vector<std::string> SplitLines(std::string_view Text) {
-  std::vector<std::string> Lines;
-  std::size_t Start = 0;
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] != '\r' && Text[i] != '\n') continue;
-    Lines.emplace_back(Text.substr(Start, i - Start));
-    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-    Start = i + 1;
-  }
-  if (Start < Text.size()) Lines.emplace_back(Text.substr(Start));
-  return Lines;
+// The 1-based line of the byte at Offset (CR LF, LF and CR each end a line).
+int LineAt(std::string_view Text, std::size_t Offset) {
+  int Line = 1;
+  for (std::size_t i = 0; i < Offset && i < Text.size(); ++i)
+    if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 >= Text.size() || Text[i + 1] != '\n'))) ++Line;
+  return Line;
+}
+
+// The offset of the first CR or LF in Text[From, To), To when none (find_first_of would call
+// memchr once per byte).
+std::size_t FindBreak(std::string_view Text, std::size_t From, std::size_t To) {
+  while (From < To && Text[From] != '\r' && Text[From] != '\n') ++From;
+  return From;
+}
+
+// The line breaks (CR LF, LF or CR) that begin in Text[From, To).
+int Breaks(std::string_view Text, std::size_t From, std::size_t To) {
+  int Count = 0;
+  for (std::size_t i = FindBreak(Text, From, To); i < To; i = FindBreak(Text, i + 1, To))
+    if (Text[i] == '\n' || i + 1 >= Text.size() || Text[i + 1] != '\n') ++Count;
+  return Count;
+}
+
+// A found text for a message: cut to 40 characters, in quotes.
+std::string Quoted(std::string_view Text) {
+  std::string T = TrimBlanks(Text);
+  if (Utf8Length(T) > 40) T = Utf8Encode(std::u32string_view(Utf8Decode(T)).substr(0, 40)) + "…";
+  return "\"" + T + "\"";
+}
+
+void SetRefusal(TqxTextReadReport* Report, int Line, int Column, std::string Expected) {
+  if (!Report) return;
+  Report->Line = Line;
+  Report->Column = Column;
+  Report->Expected = std::move(Expected);
+}
+
+bool IsVariaveisLine(std::string_view Line) { return SameTextFold(TrimBlanks(Line), "<VARIAVEIS>"); }
+
+bool IsDadosLine(const std::vector<std::string>& Tokens) {
+  return !Tokens.empty() && SameTextFold(Tokens[0], "<DADOS>");
 }
 
 // ---- Header values -------------------------------------------------------------------------
@@ -74,8 +127,9 @@ bool ReadPosition(const std::string& Token, std::uint8_t& Pos) {
   return true;
 }
 
-// Reads one variable line (not empty, not "<DADOS>") into Spec; 0 or the line's error code.
-int ParseVariableLine(const std::string& Line, bool Fixed, TqxRecFixFree& Spec) {
+// Reads one variable line (not empty, not "<DADOS>") into Spec; 0 or the line's error code, with
+// what the line should have held in Expected.
+int ParseVariableLine(const std::string& Line, bool Fixed, TqxRecFixFree& Spec, std::string& Expected) {
   const std::size_t Dollar = Line.find('$');
   std::vector<std::string> Tokens = TextToTokens(Line.substr(0, Dollar));
   if (Dollar != std::string::npos) {
@@ -85,7 +139,11 @@ int ParseVariableLine(const std::string& Line, bool Fixed, TqxRecFixFree& Spec) 
   std::size_t t = 0;
   if (t < Tokens.size()) Spec.Name = Tokens[t++];
   Spec.Kind = t < Tokens.size() ? KindLetter(Tokens[t++]) : '\0';
-  if (Spec.Kind == '\0') return qxtxBadKind;
+  if (Spec.Kind == '\0') {
+    Expected = "esperado o tipo NUMER, QUANT, QUALI, ORDEN ou IDENT depois do nome da variável (encontrado " +
+               (t >= 2 ? Quoted(Tokens[1]) : std::string("nada")) + ")";
+    return qxtxBadKind;
+  }
   Spec.LevelType = 'F';
   if (Spec.Kind == 'A' || Spec.Kind == 'O' || Spec.Kind == 'Q') {
     if (t < Tokens.size() && SameTextFold(Tokens[t], "ALEATORIO")) {
@@ -96,40 +154,137 @@ int ParseVariableLine(const std::string& Line, bool Fixed, TqxRecFixFree& Spec) 
     }
   }
   if (Fixed) {
-    if (t >= Tokens.size() || !ReadPosition(Tokens[t++], Spec.FirstCol)) return qxtxBadFirstCol;
-    if (t >= Tokens.size() || !ReadPosition(Tokens[t++], Spec.LastCol)) return qxtxBadLastCol;
+    auto Found = [&]() { return t < Tokens.size() ? Quoted(Tokens[t]) : std::string("nada"); };
+    if (t >= Tokens.size() || !ReadPosition(Tokens[t], Spec.FirstCol)) {
+      Expected = "esperada a primeira posição do valor, um inteiro de 1 a 255 (encontrado " + Found() + ")";
+      return qxtxBadFirstCol;
+    }
+    ++t;
+    if (t >= Tokens.size() || !ReadPosition(Tokens[t], Spec.LastCol)) {
+      Expected = "esperada a última posição do valor, um inteiro de 1 a 255 (encontrado " + Found() + ")";
+      return qxtxBadLastCol;
+    }
+    ++t;
   }
   return 0;
 }
 
 // ---- Rows ------------------------------------------------------------------------------------
 
-bool InSet(char32_t C, const std::u32string& Set) { return Set.find(C) != std::u32string::npos; }
+// How the text is cut into observations. The separator and the dropped characters are code
+// points given as their UTF-8 bytes; with LineBreaksAsLF every line break (CR LF, LF or CR)
+// counts as one line feed, as in the lines of a self-describing file.
+struct TObsScan {
+  std::string Sep;
+  std::vector<std::string> Drop;
+  bool DropAscii[128] = {};
+  bool IsDropChar[128] = {};   // DropAscii with CR when line breaks count as line feeds
+  bool LineBreaksAsLF = false;
 
-// Blanks and control characters carry no observation.
-bool IsBlankObservation(const std::u32string& Obs) {
-  for (char32_t C : Obs)
-    if (C > U' ' && !(C >= 0x7F && C <= 0x9F)) return false;
+  TObsScan(char ObsSep, std::string_view DropSet, bool LineBreaks) : LineBreaksAsLF(LineBreaks) {
+    Sep = Utf8Encode(std::u32string(1, static_cast<unsigned char>(ObsSep)));
+    for (char32_t C : Utf8Decode(DropSet)) {
+      if (C < 128) DropAscii[C] = true;
+      else Drop.push_back(Utf8Encode(std::u32string(1, C)));
+    }
+    for (int C = 0; C < 128; ++C)
+      IsDropChar[C] = DropAscii[C] || (LineBreaksAsLF && DropAscii[static_cast<unsigned char>('\n')] && C == '\r');
+  }
+  // The offset of the next separator at or after Pos (the size of T when none).
+  std::size_t NextSep(std::string_view T, std::size_t Pos) const {
+    if (LineBreaksAsLF && Sep == "\n") return FindBreak(T, Pos, T.size());
+    const std::size_t P = T.find(Sep, Pos);
+    return P == std::string_view::npos ? T.size() : P;
+  }
+  // Whether Obs may hold a dropped character (a quick look; false is certain).
+  bool MayDrop(std::string_view Obs) const {
+    if (!Drop.empty()) return true;
+    for (char C : Obs)
+      if (static_cast<unsigned char>(C) < 128 && IsDropChar[static_cast<unsigned char>(C)]) return true;
+    return false;
+  }
+  // The byte length of the character at i that is dropped; 0 when it is kept.
+  std::size_t Dropped(std::string_view T, std::size_t i) const {
+    const unsigned char B = static_cast<unsigned char>(T[i]);
+    if (B < 128) {
+      if (LineBreaksAsLF && (B == '\r' || B == '\n'))
+        return DropAscii[static_cast<unsigned char>('\n')] ? (B == '\r' && i + 1 < T.size() && T[i + 1] == '\n' ? 2 : 1) : 0;
+      return DropAscii[B] ? 1 : 0;
+    }
+    for (const std::string& D : Drop)
+      if (T.compare(i, D.size(), D) == 0) return D.size();
+    return 0;
+  }
+  // The byte length of the observation separator at i; 0 when there is none.
+  std::size_t SepAt(std::string_view T, std::size_t i) const {
+    if (LineBreaksAsLF && Sep == "\n") {
+      if (T[i] == '\n') return 1;
+      if (T[i] == '\r') return i + 1 < T.size() && T[i + 1] == '\n' ? 2 : 1;
+      return 0;
+    }
+    return T.compare(i, Sep.size(), Sep) == 0 ? Sep.size() : 0;
+  }
+};
+
+// Blanks and control characters (C0, DEL and C1) carry no observation.
+bool IsBlankObservation(std::string_view Obs) {
+  for (std::size_t i = 0; i < Obs.size(); ++i) {
+    const unsigned char B = static_cast<unsigned char>(Obs[i]);
+    if (B <= 0x20 || B == 0x7F) continue;
+    if (B == 0xC2 && i + 1 < Obs.size() && static_cast<unsigned char>(Obs[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(Obs[i + 1]) <= 0x9F) {
+      ++i;
+      continue;
+    }
+    return false;
+  }
   return true;
 }
 
-// The observations of Text: the runs up to each ObsSep, without the characters of Drop.
-std::vector<std::u32string> Observations(std::string_view Text, char ObsSep, std::string_view DropSet) {
-  const std::u32string U = Utf8Decode(Text);
-  const std::u32string Drop = Utf8Decode(DropSet);
-  const char32_t Sep = static_cast<unsigned char>(ObsSep);
-  std::vector<std::u32string> List;
-  std::u32string Obs;
-  for (char32_t C : U) {
-    if (C == Sep) {
-      List.push_back(std::move(Obs));
-      Obs.clear();
-    } else if (!InSet(C, Drop)) {
-      Obs.push_back(C);
+// Calls Fill(Observation, Line) for every observation of Text that is not blank, in order;
+// Line is the 1-based line (counted from FirstLine) of its first character. The observation
+// is a view of Text itself unless dropped characters lie inside it.
+template <class TFill>
+void ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLine, TFill Fill) {
+  std::string Buf;
+  std::size_t Pos = 0;
+  int Line = FirstLine;
+  while (Pos <= Text.size()) {
+    // The observation's bytes run from Pos up to the separator (or the end).
+    const std::size_t End = Scan.NextSep(Text, Pos);
+    const std::size_t SepLen = End < Text.size() ? Scan.SepAt(Text, End) : 0;
+    std::size_t B = Pos, E = End;
+    while (B < E) {
+      const std::size_t D = Scan.Dropped(Text, B);
+      if (D == 0) break;
+      B += D;
     }
+    const int ObsLine = Line + Breaks(Text, Pos, B);
+    // Dropped characters at the end (a CR before LF) need no copy either.
+    while (E > B && Scan.Dropped(Text, E - 1) == 1) --E;
+    std::string_view Obs = Text.substr(B, E - B);
+    bool Inner = false;
+    if (Scan.MayDrop(Obs))
+      for (std::size_t i = B; i < E && !Inner; ++i) Inner = Scan.Dropped(Text, i) != 0;
+    if (Inner) {
+      Buf.clear();
+      for (std::size_t i = B; i < E;) {
+        const std::size_t D = Scan.Dropped(Text, i);
+        if (D != 0) {
+          i += D;
+        } else {
+          Buf += Text[i];
+          ++i;
+        }
+      }
+      Obs = Buf;
+    }
+    if (!IsBlankObservation(Obs)) Fill(Obs, ObsLine);
+    const std::size_t Next = End + SepLen;
+    if (SepLen == 0) break;
+    Line += Breaks(Text, Pos, Next);
+    Pos = Next;
   }
-  List.push_back(std::move(Obs));
-  return List;
 }
 
 // A number written with DecSep as decimal separator, as StrToValue reads one with ".".
@@ -146,13 +301,44 @@ double ValueFromText(std::string_view Text, char DecSep) {
   return Read(T);
 }
 
-// Stores the text of one value: a factor takes (or adds) its level, a number is read.
-void StoreCell(TqxDataSet& DataSet, int Row, int Col, const std::string& Text, char DecSep) {
-  if (DataSet.GetCol(Col)->IsFactor())
-    DataSet.SetAsString(Row, Col, Text);
-  else
-    DataSet.Set(Row, Col, ValueFromText(Text, DecSep));
+// Texts that stand for a missing number on purpose, or are numbers (a fraction too) whatever
+// value they give.
+bool IsNumberOrMissingMark(std::string_view Text, char DecSep) {
+  const std::string T = TrimBlanks(Text);
+  if (T.empty() || T == "-" || T == ".") return true;
+  double V;
+  if (TryParseFloat(T, V, DecSep)) return true;
+  const std::size_t Slash = T.find('/');
+  return Slash != std::string::npos && TryParseFloat(TrimBlanks(std::string_view(T).substr(0, Slash)), V, DecSep) &&
+         TryParseFloat(TrimBlanks(std::string_view(T).substr(Slash + 1)), V, DecSep);
 }
+
+// The reading of the rows: the data set and what the report collects.
+struct TRowSink {
+  TqxDataSet& DataSet;
+  TqxTextReadReport* Report;
+
+  // Stores the text of one value: a factor takes (or adds) its level, a number is read; a text
+  // that holds no number is counted (Position: the value's place on the line).
+  void StoreCell(int Row, int Col, std::string_view Text, char DecSep, int Line, int Position) {
+    if (DataSet.GetCol(Col)->IsFactor()) {
+      DataSet.SetAsString(Row, Col, Text);
+      return;
+    }
+    const double X = ValueFromText(Text, DecSep);
+    DataSet.Set(Row, Col, X);
+    if (Report && IsMissValue(X) && !IsNumberOrMissingMark(Text, DecSep) && Report->NonNumeric++ == 0) {
+      Report->NonNumericLine = Line;
+      Report->NonNumericColumn = Position;
+    }
+  }
+  void ShortRow(int Line) {
+    if (Report && Report->ShortRows++ == 0) Report->ShortRowLine = Line;
+  }
+  void LongRow(int Line) {
+    if (Report && Report->LongRows++ == 0) Report->LongRowLine = Line;
+  }
+};
 
 int ValueColumns(const TqxRecFixFreeList& Specs) {
   int N = 0;
@@ -163,33 +349,95 @@ int ValueColumns(const TqxRecFixFreeList& Specs) {
 
 // Shared frame of the two readers: FillRow stores the values of one observation in row Row.
 template <class TFill>
-int ReadRows(std::string_view Text, char ObsSep, TqxDataSet& DataSet, const TqxRecFixFreeList& Specs,
-             std::string_view DropSet, int& RowCount, TFill FillRow) {
+int ReadRows(std::string_view Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
+             const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report, TFill FillRow) {
   RowCount = 0;
+  int Line = FirstLine;
   try {
     const int NCols = ValueColumns(Specs);
     if (NCols != DataSet.GetNCols()) return qxtxReadError;
-    for (const std::u32string& Obs : Observations(Text, ObsSep, DropSet)) {
-      if (IsBlankObservation(Obs)) continue;
+    TRowSink Sink{DataSet, Report};
+    ForEachObservation(Text, Scan, FirstLine, [&](std::string_view Obs, int ObsLine) {
+      Line = ObsLine;
       DataSet.Add(std::make_unique<TqxDFVec>(NCols));
-      FillRow(Obs, DataSet.GetNRows());
+      FillRow(Sink, Obs, DataSet.GetNRows(), ObsLine);
       ++RowCount;
-    }
+    });
   } catch (...) {
+    SetRefusal(Report, Line, 0, "a linha não pôde ser guardada (memória insuficiente?)");
     return qxtxReadError;
   }
   return 0;
 }
 
-std::string Utf8Range(const std::u32string& Obs, int First, int Last) {
+// The characters First..Last (1-based, inclusive) of Obs.
+std::string_view Utf8Range(std::string_view Obs, int First, int Last) {
   const int From = std::max(First, 1);
-  if (Last < From || From > static_cast<int>(Obs.size())) return {};
-  return Utf8Encode(std::u32string_view(Obs).substr(static_cast<std::size_t>(From - 1),
-                                                    static_cast<std::size_t>(Last - From + 1)));
+  if (Last < From) return {};
+  // Byte offset of character K (1-based) counted from the start; npos past the end.
+  auto ByteOf = [&Obs](int K) {
+    std::size_t i = 0;
+    for (int c = 1; c < K; ++c) {
+      if (i >= Obs.size()) return std::string_view::npos;
+      ++i;
+      while (i < Obs.size() && (static_cast<unsigned char>(Obs[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i < Obs.size() ? i : std::string_view::npos;
+  };
+  const std::size_t B = ByteOf(From);
+  if (B == std::string_view::npos) return {};
+  std::size_t E = B;
+  for (int c = From; c <= Last && E < Obs.size(); ++c) {
+    ++E;
+    while (E < Obs.size() && (static_cast<unsigned char>(Obs[E]) & 0xC0) == 0x80) ++E;
+  }
+  return Obs.substr(B, E - B);
 }
 
-// The row name of an identifier value: blanks around it are no part of it.
-void StoreRowName(TqxDataSet& DataSet, int Row, const std::string& Text) { DataSet.SetRowName(Row, TrimBlanks(Text)); }
+int FixedRows(std::string_view Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
+              const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report) {
+  return ReadRows(Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
+                  [&](TRowSink& Sink, std::string_view Obs, int Row, int Line) {
+                    int Col = 0;
+                    for (const TqxRecFixFree& S : Specs) {
+                      const std::string_view Value = Utf8Range(Obs, S.FirstCol, S.LastCol);
+                      if (S.Kind == 'I')
+                        DataSet.SetRowName(Row, TrimBlanks(Value));
+                      else
+                        Sink.StoreCell(Row, ++Col, Value, '.', Line, S.FirstCol);
+                    }
+                  });
+}
+
+int FreeRows(std::string_view Text, const TObsScan& Scan, int FirstLine, char FieldSep, char DecSep,
+             TqxDataSet& DataSet, const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report) {
+  return ReadRows(Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
+                  [&](TRowSink& Sink, std::string_view Obs, int Row, int Line) {
+                    std::size_t Pos = 0;
+                    // The next run between field separators; empty when the observation is used up.
+                    auto NextValue = [&]() {
+                      while (Pos < Obs.size() && Obs[Pos] == FieldSep) ++Pos;
+                      const std::size_t Start = Pos;
+                      while (Pos < Obs.size() && Obs[Pos] != FieldSep) ++Pos;
+                      return Obs.substr(Start, Pos - Start);
+                    };
+                    int Col = 0, Position = 0;
+                    bool Short = false;
+                    for (const TqxRecFixFree& S : Specs) {
+                      const std::string_view Value = NextValue();
+                      ++Position;
+                      if (Value.empty()) Short = true;
+                      if (S.Kind == 'I')
+                        DataSet.SetRowName(Row, TrimBlanks(Value));
+                      else
+                        Sink.StoreCell(Row, ++Col, Value, DecSep, Line, Position);
+                    }
+                    if (Short) Sink.ShortRow(Line);
+                    else if (!NextValue().empty()) Sink.LongRow(Line);
+                  });
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
 
 std::string LevelTypeWord(const TqxDataSetCol& Col) {
   const auto* F = dynamic_cast<const TqxFactor*>(&Col);
@@ -212,6 +460,28 @@ std::string OneLine(std::string_view Text) {
     if (C == '\r' || C == '\n') C = ' ';
   return S;
 }
+
+// The text a cell is saved as: the whole level of a factor, every digit of a number (the
+// display precision is no part of the data), "-" when missing.
+std::string CellSaveText(const TqxDataSet& D, int I, int J) {
+  const double X = D.Get(I, J);
+  if (IsMissValue(X)) return "-";
+  if (const auto* F = dynamic_cast<const TqxFactor*>(D.GetCol(J))) {
+    const int Code = CellLevelCode(X, F->LevelCount());
+    return Code < 0 ? std::string("-") : F->GetLevel(Code);
+  }
+  return FormatFloatShortest(X, 3);
+}
+
+// The row name as saved: an empty name would let the next value take its place.
+std::string RowSaveText(const TqxDataSet& D, int I) {
+  const std::string Name = TrimBlanks(D.GetRowName(I));
+  return Name.empty() ? std::string("-") : Name;
+}
+
+// The field separators the reader accepts, in the writer's order of preference, with their words.
+constexpr std::pair<char, const char*> SaveSeparators[] = {{' ', "ESPACO"}, {';', ";"}, {'\t', "TAB"}, {'/', "/"},
+                                                           {'\\', "\\"},   {'"', "\""}, {'\'', "'"}};
 
 }  // namespace
 
@@ -236,14 +506,20 @@ char KindLetter(std::string_view Token) {
   return '\0';
 }
 
-int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header, TqxRecFixFreeList& Specs) {
+int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header, TqxRecFixFreeList& Specs,
+                    TqxTextReadReport* Report) {
   Header = TqxDataHeader();
   Specs.clear();
   std::size_t i = 0;
   bool HasVariables = false;
+  // Refuses line i with what it should have held.
+  auto Refuse = [&](int Code, const std::string& Expected) {
+    SetRefusal(Report, static_cast<int>(i) + 1, 0, Expected);
+    return Code;
+  };
   for (; i < Lines.size() && !HasVariables; ++i) {
     std::string Line = Lines[i];
-    if (SameTextFold(TrimBlanks(Line), "<VARIAVEIS>")) {
+    if (IsVariaveisLine(Line)) {
       HasVariables = true;
       continue;
     }
@@ -258,38 +534,58 @@ int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header
       const std::string V = UpperFold(Value);
       if (V == "FORMATADO") Header.Fixed = true;
       else if (V.empty() || V == "NAOFORMATADO") Header.Fixed = false;
-      else return qxtxBadTipo;
+      else return Refuse(qxtxBadTipo, "esperado TIPO = FORMATADO ou NAOFORMATADO (encontrado " + Quoted(Value) + ")");
     } else if (Key == "NOME") {
       if (Value.empty()) Header.Name = "NONAME";
       // A dotted name is a valid data-set name, and the writer writes one as it is.
       else if (IsValidDottedName(Value)) Header.Name = Value;
-      else return qxtxBadNome;
+      else
+        return Refuse(qxtxBadNome, "esperado um nome válido: letras, dígitos e \"_\", sem dígito no início (encontrado " +
+                                       Quoted(Value) + ")");
     } else if (Key == "ROTULO") {
-      Header.Label = Raw;
+      // The writer puts one blank after "="; the label is what follows it.
+      Header.Label = !Raw.empty() && Raw[0] == ' ' ? Raw.substr(1) : Raw;
     } else if (Key == "SEPVAR") {
-      if (!Value.empty() && !FieldSepFromWord(Value, Header.FieldSep)) return qxtxBadSepVar;
+      if (!Value.empty() && !FieldSepFromWord(Value, Header.FieldSep))
+        return Refuse(qxtxBadSepVar, "esperado SEPVAR = ESPACO, TAB, ;, /, \\, \" ou ' (encontrado " + Quoted(Value) + ")");
     } else if (Key == "SEPOBS") {
-      if (!Value.empty() && !ObsSepFromWord(Value, Header.ObsSep)) return qxtxBadSepObs;
+      if (!Value.empty() && !ObsSepFromWord(Value, Header.ObsSep))
+        return Refuse(qxtxBadSepObs, "esperado SEPOBS = CR, ;, / ou \\ (encontrado " + Quoted(Value) + ")");
     } else if (Key == "SEPDEC") {
       if (Value.empty()) continue;
-      if (Value[0] != ',' && Value[0] != '.') return qxtxBadSepDec;
+      if (Value[0] != ',' && Value[0] != '.')
+        return Refuse(qxtxBadSepDec, "esperado SEPDEC = , ou . (encontrado " + Quoted(Value) + ")");
       Header.DecSep = Value[0];
     }
   }
-  if (!HasVariables) return qxtxNoVariaveis;
+  if (!HasVariables) {
+    if (Lines.empty() || (Lines.size() == 1 && Lines[0].empty())) {
+      i = 0;
+      return Refuse(qxtxNoVariaveis, "esperado o cabeçalho de um arquivo de dados; o arquivo está vazio");
+    }
+    i = Lines.size() - 1;
+    return Refuse(qxtxNoVariaveis,
+                  "fim do arquivo sem a linha <VARIAVEIS>: esperado um cabeçalho de linhas chave = valor terminado "
+                  "por <VARIAVEIS>, com as variáveis e os dados depois (a linha 1 é " + Quoted(Lines[0]) + ")");
+  }
   Header.DataOffset = static_cast<int>(Lines.size());
   for (; i < Lines.size(); ++i) {
     const std::string& Line = Lines[i];
     const std::vector<std::string> Tokens = TextToTokens(Line);
     if (Tokens.empty() && Line.find('$') == std::string::npos) continue;
-    if (!Tokens.empty() && SameTextFold(Tokens[0], "<DADOS>")) {
+    if (IsDadosLine(Tokens)) {
       Header.DataOffset = static_cast<int>(i + 1);
       break;
     }
     Specs.emplace_back();
-    const int Code = ParseVariableLine(Line, Header.Fixed, Specs.back());
-    if (Code != 0) return Code;
+    std::string Expected;
+    const int Code = ParseVariableLine(Line, Header.Fixed, Specs.back(), Expected);
+    if (Code != 0) return Refuse(Code, Expected);
   }
+  if (Specs.empty())
+    return Refuse(qxtxNoSpecs, "esperada ao menos uma linha de variável (nome = tipo) entre <VARIAVEIS> e <DADOS>");
+  if (ValueColumns(Specs) == 0)
+    return Refuse(qxtxOnlyIdent, "esperada ao menos uma variável além do identificador entre <VARIAVEIS> e <DADOS>");
   return 0;
 }
 
@@ -332,54 +628,63 @@ std::unique_ptr<TqxDataSet> CreateDataSetFromSpecs(std::string_view Name, std::s
 }
 
 int ReadFixedRows(std::string_view Text, char ObsSep, TqxDataSet& DataSet, const TqxRecFixFreeList& Specs,
-                  std::string_view DropSet, int& RowCount) {
-  return ReadRows(Text, ObsSep, DataSet, Specs, DropSet, RowCount, [&](const std::u32string& Obs, int Row) {
-    int Col = 0;
-    for (const TqxRecFixFree& S : Specs) {
-      const std::string Value = Utf8Range(Obs, S.FirstCol, S.LastCol);
-      if (S.Kind == 'I')
-        StoreRowName(DataSet, Row, Value);
-      else
-        StoreCell(DataSet, Row, ++Col, Value, '.');
-    }
-  });
+                  std::string_view DropSet, int& RowCount, TqxTextReadReport* Report) {
+  return FixedRows(Text, TObsScan(ObsSep, DropSet, false), 1, DataSet, Specs, RowCount, Report);
 }
 
 int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep, TqxDataSet& DataSet,
-                 const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount) {
-  return ReadRows(Text, ObsSep, DataSet, Specs, DropSet, RowCount, [&](const std::u32string& Obs, int Row) {
-    const std::string Line = Utf8Encode(Obs);
-    std::size_t Pos = 0;
-    // The next run between field separators; empty when the observation is used up.
-    auto NextValue = [&]() {
-      while (Pos < Line.size() && Line[Pos] == FieldSep) ++Pos;
-      const std::size_t Start = Pos;
-      while (Pos < Line.size() && Line[Pos] != FieldSep) ++Pos;
-      return Line.substr(Start, Pos - Start);
-    };
-    int Col = 0;
-    for (const TqxRecFixFree& S : Specs) {
-      const std::string Value = NextValue();
-      if (S.Kind == 'I')
-        StoreRowName(DataSet, Row, Value);
-      else
-        StoreCell(DataSet, Row, ++Col, Value, DecSep);
-    }
-  });
+                 const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount, TqxTextReadReport* Report) {
+  return FreeRows(Text, TObsScan(ObsSep, DropSet, false), 1, FieldSep, DecSep, DataSet, Specs, RowCount, Report);
 }
 
 std::vector<std::string> DataSetToText(const TqxDataSet& DataSet) {
+  const bool HasIdent = !DataSet.GetIdentVar().empty();
+  const int NRows = DataSet.GetNRows(), NCols = DataSet.GetNCols();
+  // Every text as saved, and which separators the texts hold (a number holds none).
+  std::vector<std::string> Cells(static_cast<std::size_t>(NRows) * static_cast<std::size_t>(NCols + 1));
+  auto Cell = [&](int i, int j) -> std::string& { return Cells[static_cast<std::size_t>(i - 1) * (NCols + 1) + j]; };
+  bool Holds[std::size(SaveSeparators)] = {};
+  auto Place = [&](int i, int j) {
+    return j == 0 ? "do identificador " + DataSet.GetIdentVar() + ", linha " + std::to_string(i)
+                  : "da coluna " + DataSet.GetCol(j)->GetName() + ", linha " + std::to_string(i);
+  };
+  for (int i = 1; i <= NRows; ++i) {
+    for (int j = HasIdent ? 0 : 1; j <= NCols; ++j) {
+      std::string& T = Cell(i, j);
+      T = j == 0 ? RowSaveText(DataSet, i) : CellSaveText(DataSet, i, j);
+      if (T.find_first_of("\r\n") != std::string::npos)
+        throw Exception("O valor " + Place(i, j) + ", contém uma quebra de linha e não pode ser salvo em modo texto.");
+      bool All = true;
+      for (std::size_t k = 0; k < std::size(SaveSeparators); ++k) {
+        const bool H = T.find(SaveSeparators[k].first) != std::string::npos;
+        Holds[k] = Holds[k] || H;
+        All = All && H;
+      }
+      if (All)
+        throw Exception("O valor " + Quoted(T) + " " + Place(i, j) +
+                        ", contém todos os separadores aceitos (espaço, tab, ; / \\ \" ') e não pode ser salvo em "
+                        "modo texto.");
+    }
+  }
+  // The first separator no text holds. Each value is checked alone above; several values may
+  // still hold every separator between them.
+  std::size_t Sep = 0;
+  while (Sep < std::size(SaveSeparators) && Holds[Sep]) ++Sep;
+  if (Sep == std::size(SaveSeparators))
+    throw Exception("Os valores do conjunto contêm, juntos, todos os separadores aceitos (espaço, tab, ; / \\ \" '); "
+                    "o conjunto não pode ser salvo em modo texto.");
+  const char FieldSep = SaveSeparators[Sep].first;
+
   std::vector<std::string> Lines = {"Tipo   = NaoFormatado",
                                     "Nome   = " + DataSet.GetName(),
                                     "Rotulo = " + OneLine(DataSet.GetMLab()),
-                                    "SEPVAR = ESPACO",
+                                    std::string("SEPVAR = ") + SaveSeparators[Sep].second,
                                     "SEPOBS = CR",
                                     "SEPDEC = .",
                                     "",
                                     "<VARIAVEIS>"};
-  const bool HasIdent = !DataSet.GetIdentVar().empty();
   if (HasIdent) Lines.push_back(DataSet.GetIdentVar() + " = IDENT $Variável Identificadora$");
-  for (int j = 1; j <= DataSet.GetNCols(); ++j) {
+  for (int j = 1; j <= NCols; ++j) {
     const TqxDataSetCol& Col = *DataSet.GetCol(j);
     std::string Line = Col.GetName() + " = " + KindWord(Col);
     if (!Col.GetLabel().empty()) Line += "$" + OneLine(Col.GetLabel()) + "$";
@@ -387,24 +692,44 @@ std::vector<std::string> DataSetToText(const TqxDataSet& DataSet) {
   }
   Lines.emplace_back();
   Lines.emplace_back("<DADOS>");
-  for (int i = 1; i <= DataSet.GetNRows(); ++i) {
+  // Blank-separated rows are aligned: row names in the width of the longest, values in at least
+  // 10 characters after one blank. Other separators stand alone between the values.
+  int IdWidth = 0;
+  if (HasIdent && FieldSep == ' ')
+    for (int i = 1; i <= NRows; ++i) IdWidth = std::max(IdWidth, Utf8Length(Cell(i, 0)));
+  for (int i = 1; i <= NRows; ++i) {
     std::string Line;
-    if (HasIdent) {
-      // An empty name would let the next value take its place when the row is read back.
-      const std::string RowName = DataSet.GetRowName(i);
-      Line = RightStr(RowName.empty() ? "-" : RowName, DataSet.GetMaxIDSize());
+    if (FieldSep == ' ') {
+      if (HasIdent) Line = RightStr(Cell(i, 0), IdWidth);
+      for (int j = 1; j <= NCols; ++j) Line += " " + RightStr(Cell(i, j), 10);
+    } else {
+      for (int j = HasIdent ? 0 : 1; j <= NCols; ++j) {
+        if (!Line.empty() || j > (HasIdent ? 0 : 1)) Line += FieldSep;
+        Line += Cell(i, j);
+      }
     }
-    // One blank before every value: a value as wide as its column still stands apart.
-    for (int j = 1; j <= DataSet.GetNCols(); ++j) Line += " " + RightStr(DataSet.GetAsString(i, j), 10);
+    // The reader skips a row of blanks and control characters.
+    if (IsBlankObservation(Line) && (HasIdent || NCols > 0))
+      throw Exception("Os valores da linha " + std::to_string(i) +
+                      " têm apenas caracteres de controle e não seriam lidos de volta; o conjunto não pode ser salvo "
+                      "em modo texto.");
     Lines.push_back(std::move(Line));
   }
   return Lines;
 }
 
-int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path) {
+int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path, std::string* Refusal) {
+  std::string Text;
   try {
-    std::string Text;
     for (const std::string& Line : DataSetToText(DataSet)) Text += Line + "\r\n";
+  } catch (const Exception& E) {
+    if (Refusal) *Refusal = E.what();
+    return qxtxUnsavable;
+  } catch (...) {
+    if (Refusal) *Refusal = "Memória insuficiente para salvar o conjunto em modo texto.";
+    return qxtxUnsavable;
+  }
+  try {
     std::ofstream F(Path, std::ios::binary | std::ios::trunc);
     if (!F) return qxtxReadError;
     F.write(Text.data(), static_cast<std::streamsize>(Text.size()));
@@ -415,51 +740,133 @@ int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path) {
   }
 }
 
-std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& ErrCode) {
+std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& ErrCode, TqxTextReadReport* Report) {
   ErrCode = 0;
   try {
     std::string Text;
-    if (!ReadFileText(FileName, Text)) {
+    std::size_t Nul = std::string::npos;
+    if (!ReadFileText(FileName, Text, Nul)) {
       ErrCode = qxtxUnreadable;
+      SetRefusal(Report, 0, 0, "o arquivo não pôde ser lido");
       return nullptr;
     }
-    const std::vector<std::string> Lines = SplitLines(Text);
+    if (Nul != std::string::npos) {
+      ErrCode = qxtxUnreadable;
+      SetRefusal(Report, LineAt(Text, Nul), 0, "esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
+      return nullptr;
+    }
+    // The header and variable lines, up to the "<DADOS>" line; the rows are read from the text
+    // after it, where they lie.
+    std::vector<std::string> Lines;
+    std::size_t Pos = 0, DataStart = Text.size();
+    bool InVariables = false, HasDados = false;
+    while (Pos < Text.size()) {
+      std::size_t End = Text.find_first_of("\r\n", Pos);
+      if (End == std::string::npos) End = Text.size();
+      Lines.emplace_back(std::string_view(Text).substr(Pos, End - Pos));
+      Pos = End < Text.size() ? End + (Text[End] == '\r' && End + 1 < Text.size() && Text[End + 1] == '\n' ? 2 : 1) : End;
+      if (!InVariables) {
+        InVariables = IsVariaveisLine(Lines.back());
+      } else if (IsDadosLine(TextToTokens(Lines.back()))) {
+        DataStart = Pos;
+        HasDados = true;
+        break;
+      }
+    }
     TqxDataHeader Header;
     TqxRecFixFreeList Specs;
-    ErrCode = ParseDataHeader(Lines, Header, Specs);
+    ErrCode = ParseDataHeader(Lines, Header, Specs, Report);
     if (ErrCode != 0) return nullptr;
     std::unique_ptr<TqxDataSet> DataSet = CreateDataSetFromSpecs(Header.Name, Header.Label, 0, Specs, ErrCode);
     if (ErrCode != 0) return nullptr;
-    // The rows begin on the line after "<DADOS>", whatever the file's line ends.
-    std::string Data;
-    for (std::size_t i = static_cast<std::size_t>(Header.DataOffset); i < Lines.size(); ++i) Data += Lines[i] + "\n";
+    const std::string_view Data = std::string_view(Text).substr(DataStart);
+    const TObsScan Scan(Header.ObsSep, "\r\n", true);
+    const int FirstLine = static_cast<int>(Lines.size()) + 1;
     int RowCount = 0;
-    ErrCode = Header.Fixed ? ReadFixedRows(Data, Header.ObsSep, *DataSet, Specs, "\r\n", RowCount)
-                           : ReadFreeRows(Data, Header.ObsSep, Header.FieldSep, Header.DecSep, *DataSet, Specs,
-                                          "\r\n", RowCount);
+    ErrCode = Header.Fixed
+                  ? FixedRows(Data, Scan, FirstLine, *DataSet, Specs, RowCount, Report)
+                  : FreeRows(Data, Scan, FirstLine, Header.FieldSep, Header.DecSep, *DataSet, Specs, RowCount, Report);
     if (ErrCode != 0) return nullptr;
+    if (Report && RowCount == 0) {
+      Report->NoRows = true;
+      Report->NoRowsLine = HasDados ? static_cast<int>(Lines.size()) : 0;
+    }
     return DataSet;
   } catch (...) {
     ErrCode = qxtxReadError;
+    SetRefusal(Report, 0, 0, "memória insuficiente para ler o arquivo");
     return nullptr;
   }
 }
 
 std::unique_ptr<TqxDataSet> ImportTextFile(const std::string& FileName, const TqxRecFixFreeList& Specs, int Mode,
                                            char DecSep, char ObsSep, char FieldSep, std::string_view DropSet,
-                                           int& ErrCode, int& RowCount) {
+                                           int& ErrCode, int& RowCount, TqxTextReadReport* Report) {
   RowCount = 0;
   auto DataSet = std::make_unique<TqxDataSet>(std::filesystem::path(FileName).stem().string());
   ErrCode = CreateColumnsFromSpecs(*DataSet, Specs, 0);
   if (ErrCode != 0) return DataSet;
   std::string Text;
-  if ((Mode != 0 && Mode != 1) || !ReadFileText(FileName, Text)) {
+  std::size_t Nul = std::string::npos;
+  try {
+    if ((Mode != 0 && Mode != 1) || !ReadFileText(FileName, Text, Nul)) {
+      ErrCode = qxtxReadError;
+      SetRefusal(Report, 0, 0, "o arquivo não pôde ser lido");
+      return DataSet;
+    }
+  } catch (...) {
     ErrCode = qxtxReadError;
+    SetRefusal(Report, 0, 0, "memória insuficiente para ler o arquivo");
+    return DataSet;
+  }
+  if (Nul != std::string::npos) {
+    ErrCode = qxtxReadError;
+    SetRefusal(Report, LineAt(Text, Nul), 0, "esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
     return DataSet;
   }
   std::string Drop(DropSet);
   Drop += ObsSep;
-  ErrCode = Mode == 0 ? ReadFixedRows(Text, ObsSep, *DataSet, Specs, Drop, RowCount)
-                      : ReadFreeRows(Text, ObsSep, FieldSep, DecSep, *DataSet, Specs, Drop, RowCount);
+  const TObsScan Scan(ObsSep, Drop, false);
+  ErrCode = Mode == 0 ? FixedRows(Text, Scan, 1, *DataSet, Specs, RowCount, Report)
+                      : FreeRows(Text, Scan, 1, FieldSep, DecSep, *DataSet, Specs, RowCount, Report);
   return DataSet;
+}
+
+std::string TextFileRefusal(int Code, const std::string& FileName, const TqxTextReadReport& Report) {
+  std::string Text = TextFileErrorMessage(Code == 0 ? qxtxUnreadable : Code) + "\n" + FileName;
+  if (Report.Line > 0) Text += ", linha " + std::to_string(Report.Line);
+  if (!Report.Expected.empty()) Text += ": " + Report.Expected;
+  return Text;
+}
+
+std::string TextFileNotice(const std::string& FileName, const TqxTextReadReport& Report) {
+  std::vector<std::string> Parts;
+  const auto N = [](int K) { return std::to_string(K); };
+  if (Report.NonNumeric == 1)
+    Parts.push_back("1 valor não numérico lido como ausente, na linha " + N(Report.NonNumericLine) + ", coluna " +
+                    N(Report.NonNumericColumn));
+  else if (Report.NonNumeric > 1)
+    Parts.push_back(N(Report.NonNumeric) + " valores não numéricos lidos como ausentes; o primeiro na linha " +
+                    N(Report.NonNumericLine) + ", coluna " + N(Report.NonNumericColumn));
+  if (Report.ShortRows == 1)
+    Parts.push_back("1 linha com menos valores que variáveis, a linha " + N(Report.ShortRowLine) +
+                    "; os que faltam foram lidos como ausentes");
+  else if (Report.ShortRows > 1)
+    Parts.push_back(N(Report.ShortRows) + " linhas com menos valores que variáveis; os que faltam foram lidos como "
+                    "ausentes; a primeira é a linha " + N(Report.ShortRowLine));
+  if (Report.LongRows == 1)
+    Parts.push_back("1 linha com mais valores que variáveis, a linha " + N(Report.LongRowLine) +
+                    "; os valores a mais foram ignorados");
+  else if (Report.LongRows > 1)
+    Parts.push_back(N(Report.LongRows) + " linhas com mais valores que variáveis; os valores a mais foram ignorados; "
+                    "a primeira é a linha " + N(Report.LongRowLine));
+  if (Report.NoRows)
+    Parts.push_back(Report.NoRowsLine > 0
+                        ? "Nenhuma observação lida depois da linha <DADOS> (linha " + N(Report.NoRowsLine) +
+                              "); o conjunto foi criado sem linhas"
+                        : "Nenhuma observação lida: o arquivo não tem a linha <DADOS>; o conjunto foi criado sem linhas");
+  if (Parts.empty()) return {};
+  std::string Text;
+  for (const std::string& P : Parts) Text += P + "\n";
+  return Text + FileName;
 }

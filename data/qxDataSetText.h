@@ -3,8 +3,9 @@
 // "<VARIAVEIS>" with one line per variable and a section "<DADOS>" with the observations; plain
 // text without a header is imported in fixed columns or in free format from a list of
 // variable descriptions. Files are read as UTF-8, or as Windows-1252 when they are not valid UTF-8, and
-// written as UTF-8 with CR LF line ends; positions and widths count characters. No routine here
-// raises: every failure is one of the codes below, and no process-wide setting ever changes.
+// written as UTF-8 with CR LF line ends; positions and widths count characters. Only DataSetToText
+// raises: every other failure is one of the codes below, and no process-wide setting ever changes.
+// The readers work on the file's bytes where they lie: one pass, no copy per observation.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,16 +40,38 @@ inline constexpr int qxtxBadKind = 371;           // unknown kind word
 inline constexpr int qxtxBadFactorType = 372;     // invalid factor type (no reader path gives it)
 inline constexpr int qxtxBadFirstCol = 373;       // first position not an integer in 1..255
 inline constexpr int qxtxBadLastCol = 374;        // last position not an integer in 1..255
-inline constexpr int qxtxUnreadable = 401;        // the file cannot be read
+inline constexpr int qxtxUnreadable = 401;        // the file cannot be read (or holds zero bytes: not text)
+inline constexpr int qxtxUnsavable = 501;         // a value cannot be written so that it reads back
+
+// What a reader found beyond its code: where and why it refused the file, and the values it
+// read as missing without the file marking them so. Lines are the file's (1-based).
+struct TqxTextReadReport {
+  int Line = 0;              // the line refused; 0 when no line is concerned
+  int Column = 0;            // the value's place on that line; 0 when not known
+  std::string Expected;      // what the line should have held, and what it held
+  int NonNumeric = 0;        // numeric cells whose text is no number (read as missing)
+  int NonNumericLine = 0, NonNumericColumn = 0;   // the first of them (column: the value's place)
+  int ShortRows = 0, ShortRowLine = 0;            // rows with fewer values than variables
+  int LongRows = 0, LongRowLine = 0;              // rows with more values (the rest ignored)
+  bool NoRows = false;       // the file holds no observation
+  int NoRowsLine = 0;        // its "<DADOS>" line; 0 when it has none
+};
 
 // The message the import action shows for Code.
 std::string TextFileErrorMessage(int Code);
+// The whole refusal of FileName: TextFileErrorMessage(Code), then "\n" + FileName, then
+// ", linha N" and ": " + what was expected there when the report knows them.
+std::string TextFileRefusal(int Code, const std::string& FileName, const TqxTextReadReport& Report);
+// The one notice of an import that succeeded with values read as missing, short or long rows or
+// no rows at all ("2 valores não numéricos lidos como ausentes; o primeiro na linha 3, coluna 2"),
+// one line per finding and the file name last; empty when there is nothing to tell.
+std::string TextFileNotice(const std::string& FileName, const TqxTextReadReport& Report);
 
 // The header of a self-describing file, as ParseDataHeader reads it.
 struct TqxDataHeader {
   bool Fixed = false;          // "TIPO = FORMATADO"
   std::string Name = "NONAME";
-  std::string Label;           // the whole text after "=", blanks included
+  std::string Label;           // the text after "=" and the one blank the writer puts there
   char FieldSep = ' ';         // SEPVAR
   char ObsSep = '\n';          // SEPOBS
   char DecSep = ',';           // SEPDEC
@@ -62,9 +85,11 @@ struct TqxDataHeader {
 char KindLetter(std::string_view Token);
 
 // Reads the header and the variable lines of Lines (the file's lines without their line ends)
-// into Header and Specs (Specs is filled as far as it got, even on error). Returns 0, 301, 311,
-// 331, 341, 342, 351, 371, 373 or 374.
-int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header, TqxRecFixFreeList& Specs);
+// into Header and Specs (Specs is filled as far as it got, even on error). Returns 0, 201 (no
+// variable line), 202 (only an identifier), 301, 311, 331, 341, 342, 351, 371, 373 or 374; Report
+// (when given) receives the refused line and what it should have held.
+int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header, TqxRecFixFreeList& Specs,
+                    TqxTextReadReport* Report = nullptr);
 
 // Adds one column per variable description to DataSet (the identifier sets IdentVar and takes no
 // column) and then NRows rows of NCols zeros. 0, or 101 when a kind letter is unknown.
@@ -77,24 +102,33 @@ std::unique_ptr<TqxDataSet> CreateDataSetFromSpecs(std::string_view Name, std::s
 // The row readers. Text (UTF-8) is cut into observations at ObsSep, the characters of DropSet
 // (a UTF-8 text whose characters are its members) and ObsSep itself being dropped; an
 // observation that holds only blanks and control characters is skipped; every other one adds a
-// row. RowCount := the rows added. Returns 0, or 1 when a row could not be stored.
+// row. RowCount := the rows added. Returns 0, or 1 when a row could not be stored. Report (when
+// given) counts numeric values that are no number, and in free format short and long rows.
 // Fixed columns: each variable description takes the characters FirstCol..LastCol of the observation;
 // numbers are read with "." as decimal separator.
 int ReadFixedRows(std::string_view Text, char ObsSep, TqxDataSet& DataSet, const TqxRecFixFreeList& Specs,
-                  std::string_view DropSet, int& RowCount);
+                  std::string_view DropSet, int& RowCount, TqxTextReadReport* Report = nullptr);
 // Free format: the values are the runs between FieldSep characters (a run of separators counts
 // as one), one per variable description in order (missing ones are empty texts); numbers are read with
 // DecSep as decimal separator.
 int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep, TqxDataSet& DataSet,
-                 const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount);
+                 const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount,
+                 TqxTextReadReport* Report = nullptr);
 
-// The data set as the lines of a self-describing file (free format, "." as decimal separator,
-// one blank before every value so that a value filling its width still reads back).
+// The data set as the lines of a self-describing file, written so that it reads back as it is:
+// every number in the shortest text that reads back to the same double, every level whole, "-"
+// for a missing cell. The field separator is a blank (values aligned in at least 10 characters)
+// unless a level or row name holds one; then ";", or TAB, "/", "\\", the double quote or "'" (the
+// first that no text holds), the values standing between single separators. Raises Exception,
+// naming the column and row, for a text holding every separator or a line break, and for a row
+// whose values are only control characters (the reader skips such a row).
 std::vector<std::string> DataSetToText(const TqxDataSet& DataSet);
-// DataSetToText written to Path as UTF-8 with CR LF line ends; 0, or 1 when it cannot be written.
-int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path);
-// Reads a self-describing file: the new data set, or nothing with ErrCode set.
-std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& ErrCode);
+// DataSetToText written to Path as UTF-8 with CR LF line ends; 0, 1 when it cannot be written,
+// or 501 (nothing written; Refusal, when given, receives DataSetToText's message).
+int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path, std::string* Refusal = nullptr);
+// Reads a self-describing file: the new data set, or nothing with ErrCode set; Report as above.
+std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& ErrCode,
+                                            TqxTextReadReport* Report = nullptr);
 
 // Imports a plain text file: a data set named after the file (no folder, no extension) with the
 // columns of Specs and the rows of the whole file; Mode 0 fixed columns, 1 free format. DecSep
@@ -103,4 +137,4 @@ std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& Er
 // read (1: the file could not be opened or a row not stored; 101: a column not made).
 std::unique_ptr<TqxDataSet> ImportTextFile(const std::string& FileName, const TqxRecFixFreeList& Specs, int Mode,
                                            char DecSep, char ObsSep, char FieldSep, std::string_view DropSet,
-                                           int& ErrCode, int& RowCount);
+                                           int& ErrCode, int& RowCount, TqxTextReadReport* Report = nullptr);

@@ -8,9 +8,9 @@
 namespace {
 
 // Positions within a line are held in one byte: a scan may not step to the 256th position.
-constexpr int MaxScanPos = 255;
+constexpr int ParserMaxScanPos = 255;
 
-bool IsDigit(char32_t C) { return C >= '0' && C <= '9'; }
+bool IsDigitChar(char32_t C) { return C >= '0' && C <= '9'; }
 bool IsLetter(char32_t C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
 
 bool InWords(const std::vector<std::string>& Words, const std::string& Text) {
@@ -61,7 +61,7 @@ int TAbstractParser::Classify(const std::string& Text) {
     AddIdentifier(Text);
     return tkIdentifier;
   }
-  if (IsDigit(static_cast<unsigned char>(First)))
+  if (IsDigitChar(static_cast<unsigned char>(First)))
     return Text.find('.') == std::string::npos ? tkInteger : tkReal;
   if (First == '(' || First == ')' || First == ';') return tkSeparator;
   if (First == '{') return tkBrace;
@@ -109,7 +109,7 @@ bool TExpressionParser::GetToken(std::u32string_view Line, int& Pos, std::string
   const int Len = static_cast<int>(Line.size());
   auto At = [&](int P) -> char32_t { return P >= 1 && P <= Len ? Line[static_cast<std::size_t>(P - 1)] : 0; };
   auto Step = [&] {
-    if (Pos + 1 > MaxScanPos) throw EIntOverflow();
+    if (Pos + 1 > ParserMaxScanPos) throw EIntOverflow();
     ++Pos;
   };
   auto Take = [&] {
@@ -136,18 +136,18 @@ bool TExpressionParser::GetToken(std::u32string_view Line, int& Pos, std::string
   }
   if (IsLetter(C)) {
     for (;;) {
-      while (IsLetter(At(Pos)) || IsDigit(At(Pos))) Take();
+      while (IsLetter(At(Pos)) || IsDigitChar(At(Pos))) Take();
       if (At(Pos) != '.') return true;
       Take();
       if (!IsLetter(At(Pos))) return Fail();   // a dotted name goes on with a letter or "_"
     }
   }
-  if (IsDigit(C)) {
-    while (IsDigit(At(Pos))) Take();
+  if (IsDigitChar(C)) {
+    while (IsDigitChar(At(Pos))) Take();
     if (At(Pos) != '.') return true;
     Take();
-    if (!IsDigit(At(Pos))) return Fail();   // the point needs a digit after it
-    while (IsDigit(At(Pos))) Take();
+    if (!IsDigitChar(At(Pos))) return Fail();   // the point needs a digit after it
+    while (IsDigitChar(At(Pos))) Take();
     return true;
   }
   return Fail();

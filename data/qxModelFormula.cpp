@@ -24,8 +24,8 @@ struct TModelToken {
 constexpr int MaxPosition = 255;
 
 char32_t UpAscii(char32_t C) { return (C >= U'a' && C <= U'z') ? C - U'a' + U'A' : C; }
-bool IsLetter(char32_t C) { return C >= U'A' && C <= U'Z'; }
-bool IsDigit(char32_t C) { return C >= U'0' && C <= U'9'; }
+bool IsFormulaLetter(char32_t C) { return C >= U'A' && C <= U'Z'; }
+bool IsFormulaDigit(char32_t C) { return C >= U'0' && C <= U'9'; }
 
 using TTermNames = std::vector<std::string>;
 
@@ -196,8 +196,8 @@ void TModelParser::Scan() {
       Text = C;
       Step(Pos);
       if (At(Pos) == U'/') Step(Pos);   // "//" reads as "/"
-    } else if (IsLetter(C) || C == U'_') {
-      while (Pos <= Len && (IsLetter(At(Pos)) || IsDigit(At(Pos)) || At(Pos) == U'_')) {
+    } else if (IsFormulaLetter(C) || C == U'_') {
+      while (Pos <= Len && (IsFormulaLetter(At(Pos)) || IsFormulaDigit(At(Pos)) || At(Pos) == U'_')) {
         Text += At(Pos);
         Step(Pos);
       }
@@ -224,7 +224,7 @@ void TModelParser::Scan() {
       AddName(S, true);
     } else if (S == "POLY" || S == "I") {
       Class = tcWord;
-    } else if (IsLetter(Text[0])) {
+    } else if (IsFormulaLetter(Text[0])) {
       Class = tcName;
       AddName(S, false);
     } else if (S == "(") {

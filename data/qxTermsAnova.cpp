@@ -32,12 +32,12 @@ std::string Cell(double X, int Precision) { return IsMissValue(X) ? std::string(
 // The mean square of response R: the analyses' MS, or SS / DF where they left none.
 double MeanSquare(const TqxTerm& T, int R) { return T.MS ? T.MS->Get(R) : ScalarDiv(T.GetSS(R), T.DF); }
 
-[[noreturn]] void RaiseArithmetic(const std::string& What, std::string_view Name) {
+[[noreturn]] void RaiseAnovaArithmetic(const std::string& What, std::string_view Name) {
   throw EMathError("Erro aritmético " + What + " < " + std::string(Name) + " >");
 }
 
 double Checked(double X, const char* What, std::string_view Name) {
-  if (!std::isfinite(X)) RaiseArithmetic(What, Name);
+  if (!std::isfinite(X)) RaiseAnovaArithmetic(What, Name);
   return X;
 }
 

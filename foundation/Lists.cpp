@@ -12,7 +12,7 @@ namespace {
 }
 
 // Users type list values by hand: surrounding blanks are not part of the number.
-std::string_view TrimBlanks(std::string_view S) {
+std::string_view TrimBlanksView(std::string_view S) {
   constexpr std::string_view Blanks = " \t\r\n\v\f";
   const auto First = S.find_first_not_of(Blanks);
   if (First == std::string_view::npos) return {};
@@ -49,7 +49,7 @@ std::string TDoubleList::GetAsString(int Index) const { return FormatFloat(Get(I
 void TDoubleList::SetAsString(int Index, const std::string& Text) {
   CheckIndex(Index);
   double Value;
-  if (!TryParseFloat(TrimBlanks(Text), Value))
+  if (!TryParseFloat(TrimBlanksView(Text), Value))
     throw EConvertError("'" + Text + "' não é um valor de ponto flutuante válido");
   FItems[static_cast<std::size_t>(Index)] = Value;
 }
@@ -120,7 +120,7 @@ std::string TIntegerList::GetAsString(int Index) const { return std::to_string(G
 
 void TIntegerList::SetAsString(int Index, const std::string& Text) {
   CheckIndex(Index);
-  std::string_view S = TrimBlanks(Text);
+  std::string_view S = TrimBlanksView(Text);
   // from_chars takes "-" but not "+"; a sign must be followed by a digit.
   if (!S.empty() && S.front() == '+' && S.size() > 1 && S[1] != '-') S.remove_prefix(1);
   std::int32_t Value = 0;

@@ -182,6 +182,21 @@ std::string UpperFold(std::string_view Text) {
 }
 
 int CompareTextFold(std::string_view A, std::string_view B) {
+  // Texts of 7-bit characters are compared where they lie: each byte is its own code point.
+  const auto Ascii = [](std::string_view T) {
+    for (char C : T)
+      if (static_cast<unsigned char>(C) >= 0x80) return false;
+    return true;
+  };
+  if (Ascii(A) && Ascii(B)) {
+    const size_t N = std::min(A.size(), B.size());
+    for (size_t i = 0; i < N; ++i) {
+      const char32_t CA = FoldCase(static_cast<unsigned char>(A[i])), CB = FoldCase(static_cast<unsigned char>(B[i]));
+      if (CA != CB) return CA < CB ? -1 : 1;
+    }
+    if (A.size() == B.size()) return 0;
+    return A.size() < B.size() ? -1 : 1;
+  }
   std::u32string UA = Utf8Decode(A), UB = Utf8Decode(B);
   size_t N = std::min(UA.size(), UB.size());
   for (size_t i = 0; i < N; ++i) {

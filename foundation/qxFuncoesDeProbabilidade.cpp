@@ -1,17 +1,22 @@
 #include "qxFuncoesDeProbabilidade.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
 #include "qxConstTypes.h"
 #include "qxGlib.h"
+#include "qxMath.h"
 
 namespace {
 
 // Bounds that keep every loop finite: a non-finite value or a tolerance below the spacing of
 // doubles would otherwise spin forever. Normal runs stay far below them.
 constexpr int MaxSeriesTerms = 10000;
+// The gamma series and fraction take about 9 sqrt(A) terms near the centre: enough for shapes up
+// to 5e8 (chi-square degrees of freedom up to 1e9), where the normal approximation took over before.
+constexpr int MaxGammaTerms = 200000;
 constexpr int MaxBracketMoves = 60;
 constexpr int MaxBracketedRootSteps = 200;
 constexpr int MaxBrentSteps = 100;
@@ -33,15 +38,241 @@ double Miss(std::uint16_t& Status, std::uint16_t Code) {
   return MissValue;
 }
 
-// ln Gamma(X) for X > 0, to a few ulps. The scalar log-gamma series carries about 2e-11 of absolute
-// error, which the exponent of every tail below passes on as relative error and a complement near 1
-// magnifies further (an F p-value off in its ninth digit). The reentrant form leaves the global
-// signgam alone. Not positive, or no finite result: MissValue, as the series gives.
+// ln Gamma(X) for X > 0, to a few ulps (the public LnGamma). The old series carried about 2e-11
+// of absolute error, which the exponent of every tail below passed on as relative error.
 double LnGammaOf(double X) {
   if (!(X > 0.0) || !std::isfinite(X)) return MissValue;
+  return LnGamma(X);
+}
+
+// ---- Extended-precision pieces of the exact tails --------------------------------------------
+// A tail is a prefactor exp(E) times a continued fraction or series. E is a sum of terms of the
+// size of the parameters times a log; formed in long double (64-bit mantissa) it keeps its error
+// a thousand times below the last bit of the double result for parameters up to about 1e6.
+
+constexpr long double LnSqrt2Pi = 0.918938533204672741780329736405617639861L;
+constexpr long double LnSqrtPi = 0.572364942924700087071713675676529355824L;
+constexpr int MaxFractionSteps = 20000;
+
+// e^E for an extended exponent, to double precision: the double exponential of E's leading
+// part times 1 + the small rest (cheaper than the extended exponential).
+long double ExpL(long double E) {
+  const double Hi = static_cast<double>(E);
+  if (!(Hi > -700.0 && Hi < 700.0)) return std::exp(E);  // beyond the double range
+  const long double Lo = E - Hi;
+  return std::exp(Hi) * (1.0L + Lo);
+}
+
+// ln X for X > 0 as k ln 2 + ln(1 + f) with 1 + f in [0.70, 1.42]: the double log1p of a
+// number below 0.35 in size, so the absolute error stays below 4e-17 whatever the size of ln X
+// (the long double logl costs several times more).
+long double LogSplit(double X) {
+  int K = 0;
+  double M = std::frexp(X, &K);
+  if (M < 0.70710678118654752) {
+    M *= 2.0;
+    --K;
+  }
+  return K * 0.693147180559945309417232121458176568L + std::log1p(M - 1.0);
+}
+
+long double LnGammaL(long double X) {
   int Sign = 0;
-  const double Result = lgamma_r(X, &Sign);
-  return std::isfinite(Result) ? Result : MissValue;
+  return lgammal_r(X, &Sign);
+}
+
+// Stirling's remainder ln Gamma(Z) - ((Z - 1/2) ln Z - Z + ln sqrt(2 pi)), Z > 0.
+long double StirlingRest(long double Z) {
+  if (Z < 20.0L) return LnGammaL(Z) - ((Z - 0.5L) * std::log(Z) - Z + LnSqrt2Pi);
+  // Asymptotic series; the first term left out is below 1e-21 at Z = 20.
+  const long double R = 1.0L / Z, R2 = R * R;
+  return R * (1.0L / 12.0L -
+              R2 * (1.0L / 360.0L -
+                    R2 * (1.0L / 1260.0L -
+                          R2 * (1.0L / 1680.0L - R2 * (1.0L / 1188.0L - R2 * (691.0L / 360360.0L - R2 / 156.0L))))));
+}
+
+// -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
+// A ln A cancel.
+long double LnInvBeta(double A, double B) {
+  const long double Sa = std::min(A, B), Lb = std::max(A, B), C = Sa + Lb;
+  if (Sa >= 20.0L)
+    return Sa * std::log(C / Sa) + Lb * std::log(C / Lb) + 0.5L * std::log(Sa / C * Lb) - LnSqrt2Pi -
+           StirlingRest(Sa) - StirlingRest(Lb) + StirlingRest(C);
+  if (Lb >= 20.0L)  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) directly
+    return (Lb - 0.5L) * std::log1p(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
+           LnGammaL(Sa);
+  return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
+}
+
+// -ln B(1/2, DF/2) of the t distribution. Callers run through tables and vectors at a few degrees
+// of freedom, so each thread keeps the last values in a small direct-mapped cache (the log-gammas
+// cost more than the tail itself).
+long double TLnInvBeta(double DF) {
+  struct TEntry {
+    double DF = -1.0;
+    long double Value = 0.0L;
+  };
+  thread_local std::array<TEntry, 64> Cache;
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(DF);
+  TEntry& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
+  if (E.DF != DF) {
+    E.Value = LnInvBeta(0.5, DF / 2.0);
+    E.DF = DF;
+  }
+  return E.Value;
+}
+
+// The continued fraction of I_x(a, b): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H with
+// H = 1 / (1 + d1 / (1 + d2 / (1 + ...))), by the forward recurrence of its numerators and
+// denominators (one division for each pair of terms, one for the convergent; rescaled by a power
+// of two before they leave the range). Fast for x below about (a + 1) / (a + b + 2). False when
+// it does not settle.
+template <typename Real>
+bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps) {
+  constexpr Real Eps = 2.0 * DBL_EPSILON;
+  constexpr Real Big = 0x1p+500, Small = 0x1p-500;
+  const Real Qab = A + B;
+  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...).
+  Real P0 = 1, Q0 = 1;                      // n = 0
+  Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
+  Real H = Q1 / P1;
+  for (int M = 1; M <= MaxSteps; ++M) {
+    const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
+    const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
+    const Real Inv = 1 / (De * Do);
+    const Real Even = Ne * Do * Inv, Odd = No * De * Inv;
+    const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
+    const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
+    P0 = P2;
+    Q0 = Q2;
+    P1 = P3;
+    Q1 = Q3;
+    if (std::fabs(P1) > Big || std::fabs(Q1) > Big) {
+      P0 *= Small;
+      Q0 *= Small;
+      P1 *= Small;
+      Q1 *= Small;
+    }
+    const Real Next = Q1 / P1;
+    if (!std::isfinite(Next)) return false;
+    if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
+      Result = Next;
+      return true;
+    }
+    H = Next;
+  }
+  return false;
+}
+
+// The same fraction by the modified Lentz method, in long double: two divisions per term more than
+// the recurrence, but stable where the terms nearly cancel (x near 1 with a large b, where the
+// recurrence loses everything).
+bool BetaFractionLentz(long double A, long double B, long double X, long double& Result, int MaxSteps) {
+  using Real = long double;
+  constexpr Real Tiny = 1e-300;
+  constexpr Real Eps = 2.0 * DBL_EPSILON;
+  const Real Qab = A + B, Qap = A + 1, Qam = A - 1;
+  Real C = 1, D = 1 - Qab * X / Qap;
+  if (std::fabs(D) < Tiny) D = Tiny;
+  D = 1 / D;
+  Real H = D;
+  for (int M = 1; M <= MaxSteps; ++M) {
+    const Real M2 = 2 * M;
+    Real Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
+    D = 1 + Aa * D;
+    if (std::fabs(D) < Tiny) D = Tiny;
+    C = 1 + Aa / C;
+    if (std::fabs(C) < Tiny) C = Tiny;
+    D = 1 / D;
+    H *= D * C;
+    Aa = -(A + M) * (Qab + M) * X / ((A + M2) * (Qap + M2));
+    D = 1 + Aa * D;
+    if (std::fabs(D) < Tiny) D = Tiny;
+    C = 1 + Aa / C;
+    if (std::fabs(C) < Tiny) C = Tiny;
+    D = 1 / D;
+    const Real Del = D * C;
+    H *= Del;
+    if (std::fabs(Del - 1) <= Eps) {
+      Result = H;
+      return std::isfinite(Result);
+    }
+  }
+  return false;
+}
+
+// One tail of the beta distribution computed directly; the other is its complement. X and
+// Y = 1 - X are each given to extended precision, with their logs (callers form them without
+// cancellation: the t and F variables come as ratios). LnInvB = -ln B(A, B).
+struct TBetaTail {
+  long double Direct = 0.0L;  // the tail computed without cancellation
+  bool LowerIsDirect = true;  // which one it is
+  bool Converged = false;
+};
+
+// The fraction of I_x(A, B) times its prefactor exp(E) / A; false when it does not settle within
+// MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after 30 steps), so a
+// probability runs it in long double (Precise). Where its first denominator 1 - (a + b) x / (a + 1)
+// nearly cancels (large shapes near the mean, or a large b with x near 1), each step repeats that
+// cancellation at up to b ulps: long double on the extended x then in any case, and below 1e-3
+// by Lentz's method, which stays stable where the recurrence does not.
+bool BetaSide(double A, double B, long double X, long double E, long double& Tail, int MaxSteps, bool Precise) {
+  long double H = 0.0L;
+  bool Ok;
+  const long double D0 = std::fabs(1.0L - (A + B) * X / (A + 1.0L));
+  if (D0 < 1e-3L)
+    Ok = BetaFractionLentz(A, B, X, H, MaxSteps);
+  else if (Precise || D0 < 0.1L)
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
+  else
+    Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
+  if (!Ok || !(H > 0.0L)) return false;
+  Tail = ExpL(E) * H / A;
+  return Tail <= 1.0L;
+}
+
+// Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
+// run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
+TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
+                   long double LnInvB, bool Precise = true, int Wanted = -1) {
+  TBetaTail T;
+  const long double E = A * LnX + B * LnY + LnInvB;
+  T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
+  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, E, T.Direct, MaxFractionSteps, Precise)
+                                : BetaSide(B, A, Y, E, T.Direct, MaxFractionSteps, Precise);
+  if (!T.Converged) return T;
+  // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
+  // a direct tail above 0.8 would leave the other as a complement several times less accurate.
+  // The other fraction still converges there, only more slowly: take it when it does.
+  if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
+    long double Other = 0.0L;
+    if (T.LowerIsDirect ? BetaSide(B, A, Y, E, Other, 500, Precise) : BetaSide(A, B, X, E, Other, 500, Precise)) {
+      T.Direct = Other;
+      T.LowerIsDirect = !T.LowerIsDirect;
+    }
+  }
+  return T;
+}
+
+// The tail asked for from a direct tail; Status 2005 where it is 1 minus a value near 1.
+double TailFrom(const TBetaTail& T, bool Upper, std::uint16_t& Status) {
+  if (T.LowerIsDirect != Upper) return static_cast<double>(T.Direct);
+  const double R = static_cast<double>(1.0L - T.Direct);
+  if (R < 0.1) Status = qxpsComplementLoss;
+  return R;
+}
+
+// Peizer-Pratt normal approximation of the beta tail (about 6 digits): the fallback where the
+// continued fraction does not settle.
+double PeizerPrattBeta(double X, double A, double B, TqxTail Upper) {
+  const double N = A + B - 1.0;
+  const double Ga = PeizerPrattG((A - 0.5) / (N * X));
+  const double Gb = PeizerPrattG((B - 0.5) / (N * (1.0 - X)));
+  const double Z = std::sqrt((1.0 + (1.0 - X) * Ga + X * Gb) / ((N + 0.1666666667) * X * (1.0 - X))) *
+                   (X * (N + 0.33333333333 + 0.02 * (1.0 / A + 1.0 / B + 1.0 / (A + B))) - A + 0.33333333333 -
+                    0.02 / A - 0.01 / (A + B));
+  return NormalProb(Z, Upper);
 }
 
 }  // namespace
@@ -138,63 +369,124 @@ double PeizerPrattG(double X) {
   return 2.0 * S;
 }
 
-double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
+namespace {
+
+// Legendre's continued fraction of the upper incomplete gamma: Q(A, X) = X^A e^-X / Gamma(A) times
+// Result. Converged to the last bits of a double (p-values must be right to the digit); in double
+// the steps leave a few ulps, which the probabilities avoid by running it in long double.
+template <typename Real>
+bool GammaFraction(Real X, Real A, long double& Result) {
+  // Near X = A the convergents close in slowly, and the change of the last one understates the
+  // distance left: the extended run asks for a change well below a double's last bit.
+  const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-18) : static_cast<Real>(4e-16);
+  Real C = 2 - A, B = X + C, K = 1;
+  Real P1 = 1, P2 = X, P3 = X + 1, P4 = X * B;
+  Real Estimate = P3 / P4;
+  for (int I = 0;; ++I) {
+    if (I >= MaxGammaTerms) return false;
+    B += 2;
+    const Real An = C * K;
+    const Real P5 = B * P3 - An * P1;
+    const Real P6 = B * P4 - An * P2;
+    if (P6 != 0) {
+      const Real R = P5 / P6;
+      const Real D = std::fabs(Estimate - R);
+      Estimate = R;  // the newer convergent is the better one
+      if (D <= Tolerance * std::fabs(R)) break;
+    }
+    P1 = P3;
+    P2 = P4;
+    P3 = P5;
+    P4 = P6;
+    if (std::fabs(P5) >= static_cast<Real>(1e31)) {
+      P1 /= static_cast<Real>(1e31);
+      P2 /= static_cast<Real>(1e31);
+      P3 /= static_cast<Real>(1e31);
+      P4 /= static_cast<Real>(1e31);
+    }
+    C += 1;
+    K += 1;
+  }
+  Result = Estimate;
+  return std::isfinite(Result);
+}
+
+// The series of the lower incomplete gamma: P(A, X) = X^A e^-X / Gamma(A + 1) times Result.
+template <typename Real>
+bool GammaSeries(Real X, Real A, long double& Result) {
+  Real Term = 1, Sum = 1, C = A + 1;
+  for (int I = 0; Term > static_cast<Real>(1e-17) * Sum; ++I) {
+    if (I >= MaxGammaTerms) return false;
+    Term = Term * X / C;
+    Sum += Term;
+    C += 1;
+  }
+  Result = Sum;
+  return std::isfinite(Result);
+}
+
+// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the series for the lower tail
+// below max(1, A), the continued fraction for the upper tail above; the other tail is the
+// complement (Complement). G returns ln(X^A e^-X / Gamma(A)), the log of X times the density.
+// Precise (ln Gamma(A) of our own, in extended precision): the exponent and the series or
+// fraction in long double too. False when the series or fraction does not settle.
+bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upper, long double& Tail,
+                long double& G, bool& Complement) {
+  // G: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
+  // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
+  if (Precise && A >= 20.0) {
+    // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
+    const long double Al = A, Dl = (X - Al) / Al;
+    const long double Ln1d = Dl < -0.5L ? std::log(static_cast<long double>(X) / Al) : std::log1p(Dl);
+    G = Al * (Ln1d - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
+  } else {
+    G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
+  }
+  if (X > 1.0 && X >= A) {
+    // Continued fraction for the upper tail.
+    long double Estimate = 0.0L;
+    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
+    if (!Ok) return false;
+    // A complement needs the tail beyond double precision: the extended exponential then.
+    const long double Q = (Precise && !Upper ? std::exp(G) : ExpL(G)) * Estimate;
+    Complement = !Upper;
+    Tail = Upper ? Q : 1.0L - Q;
+  } else {
+    // Series for the lower tail.
+    long double Sum = 0.0L;
+    const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
+    if (!Ok) return false;
+    const long double P = (Precise && Upper ? std::exp(G) : ExpL(G)) * Sum / A;
+    Complement = Upper;
+    Tail = Upper ? 1.0L - P : P;
+  }
+  return std::isfinite(Tail);
+}
+
+// GammaTailL with the argument checks and statuses of the public routines; status 2005 where the
+// tail asked for is the complement of a tail above 0.9.
+double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  const double G = A * std::log(X) - X - LnGammaA;
-  double Result;
-  if (X > 1.0 && X >= A) {
-    // Continued fraction for the upper tail.
-    double C = 2.0 - A, B = X + C, K = 1.0;
-    double P1 = 1.0, P2 = X, P3 = X + 1.0, P4 = X * B;
-    double Estimate = P3 / P4;
-    for (int I = 0;; ++I) {
-      if (I >= MaxSeriesTerms) return Miss(Status, qxpsNoConvergence);
-      B += 2.0;
-      const double An = C * K;
-      const double P5 = B * P3 - An * P1;
-      const double P6 = B * P4 - An * P2;
-      if (P6 != 0.0) {
-        const double R = P5 / P6;
-        const double D = std::fabs(Estimate - R);
-        Estimate = R;  // the newer convergent is the better one
-        // Converged to the last bits of a Double, not to 1e-10 (p-values must be right to the digit).
-        if (D <= 4e-16 * std::fabs(R)) break;
-      }
-      P1 = P3;
-      P2 = P4;
-      P3 = P5;
-      P4 = P6;
-      if (std::fabs(P5) >= 1e31) {
-        P1 /= 1e31;
-        P2 /= 1e31;
-        P3 /= 1e31;
-        P4 /= 1e31;
-      }
-      C += 1.0;
-      K += 1.0;
-    }
-    const double Q = std::exp(std::log(Estimate) + G);
-    if (!IsUpper(Upper) && Q > 0.9) Status = qxpsComplementLoss;
-    Result = IsUpper(Upper) ? Q : 1.0 - Q;
-  } else {
-    // Series for the lower tail.
-    double Term = 1.0, Sum = 1.0, C = A + 1.0;
-    for (int I = 0; Term > 1e-17 * Sum; ++I) {
-      if (I >= MaxSeriesTerms) return Miss(Status, qxpsNoConvergence);
-      Term = Term * X / C;
-      Sum += Term;
-      C += 1.0;
-    }
-    const double P = Sum * std::exp(G) / A;
-    if (IsUpper(Upper) && P > 0.9) Status = qxpsComplementLoss;
-    Result = IsUpper(Upper) ? 1.0 - P : P;
-  }
+  long double Tail = 0.0L, G = 0.0L;
+  bool Complement = false;
+  if (!GammaTailL(X, A, LnGammaA, Precise, IsUpper(Upper), Tail, G, Complement))
+    return Miss(Status, qxpsNoConvergence);
+  if (Complement && Tail < 0.1L) Status = qxpsComplementLoss;
+  const double Result = static_cast<double>(Tail);
   if (!std::isfinite(Result)) return Miss(Status, qxpsNoConvergence);
   return Result;
+}
+
+}  // namespace
+
+double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
+  // ln Gamma(A) comes as a double, whose rounding outweighs the split log's and the double
+  // fraction's errors.
+  return GammaTail(X, A, LnGammaA, false, Upper, Status);
 }
 
 double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
@@ -202,20 +494,20 @@ double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   if (!(DF > 0.0) || !std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
-  double Result;
-  if (DF <= 1000.0) {
-    Result = IncompleteGammaProb(X / 2.0, DF / 2.0, LnGammaOf(DF / 2.0), Upper, Status);
-    if (Result == MissValue) return Result;
-  } else if (X >= 1.0) {
-    const double G = PeizerPrattG((DF - 1.0) / X);
-    const double Z = (X - DF + 0.66666666667 - 0.08 / DF) * std::sqrt((1.0 + G) / (2.0 * X));
-    Result = NormalProb(Z, Upper);
-    Status = qxpsNormalApprox;
-    if (Result == MissValue) return Miss(Status, qxpsNoConvergence);
-  } else {
-    Result = IsUpper(Upper) ? 1.0 : 0.0;
+  // The series and the continued fraction converge to double precision at any degrees of
+  // freedom a double run reaches; the normal approximation stays only as the fallback.
+  const double Result = GammaTail(X / 2.0, DF / 2.0, LnGammaL(DF / 2.0L), true, Upper, Status);
+  if (Status != qxpsNoConvergence) return Result;
+  if (X < 1.0) {
+    Status = qxpsOk;
+    return IsUpper(Upper) ? 1.0 : 0.0;
   }
-  return SnapToInteger(Result);
+  const double G = PeizerPrattG((DF - 1.0) / X);
+  const double Z = (X - DF + 0.66666666667 - 0.08 / DF) * std::sqrt((1.0 + G) / (2.0 * X));
+  const double Approx = NormalProb(Z, Upper);
+  Status = qxpsNormalApprox;
+  if (Approx == MissValue) return Miss(Status, qxpsNoConvergence);
+  return Approx;
 }
 
 double IncompleteBetaSeries(double X, double A, double B, double LnA1, double LnB1, double LnAB, TqxTail Upper) {
@@ -257,7 +549,8 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
   const double E = S1 == 0.0 ? 0.0 : std::exp(std::log(S1) - W + B * std::log(Y) + A * std::log(X) + LnAB);
   const double I = S2 * std::exp(LnGammaOf(F + A) - LnGammaOf(F) - La + A * std::log(X)) + A * E;
   if (!std::isfinite(I)) return MissValue;
-  return SnapToInteger(Swapped == IsUpper(Upper) ? I : 1.0 - I);
+  // Clamped to [0, 1] against the last bit, not snapped: the search needs its small values.
+  return std::clamp(Swapped == IsUpper(Upper) ? I : 1.0 - I, 0.0, 1.0);
 }
 
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
@@ -265,46 +558,14 @@ double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Stat
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
-  double Result;
-  const double Spread = std::log(A + B) * (A + B - 0.5) - std::log(B) * (B - 0.5) - std::log(A) * (A - 0.5);
-  if ((A < 30.0 && B > 500.0) || (A > 500.0 && B < 30.0)) {
-    // Chi-square approximation for one small and one large shape.
-    const double S = std::min(A, B), L = std::max(A, B);
-    const double V = A < B ? X / (2.0 - X) : (1.0 - X) / (1.0 + X);
-    const double M = S / 2.0 + L - 0.5;
-    const double T = 2.0 * M * V;
-    const bool Side = IsUpper(Upper) == (A < B);
-    std::uint16_t ChiStatus = 0;
-    const double C = ChiSqrProb(2.0 * T, 2.0 * S, TailOf(Side), ChiStatus);
-    if (C == MissValue) return Miss(Status, qxpsNoConvergence);
-    const double Correction = std::exp(S * std::log(T) - T - LnGammaOf(S)) *
-                              (2.0 * T * T - (S - 1.0) * T - (S * S - 1.0)) / (24.0 * M * M);
-    Result = Side ? C - Correction : C + Correction;
-    Status = ChiStatus != 0 ? qxpsChiSqrApproxStatus : qxpsChiSqrApprox;
-  } else if (A <= 500.0 && B <= 500.0 && Spread <= 175.0) {
-    if (std::fabs(A * X * (1.0 - B) / (A + 1.0)) < 1e-10) {
-      const double T = std::exp(A * std::log(X) + LnGammaOf(A + B + 1.0) - LnGammaOf(A + 1.0) - LnGammaOf(B + 1.0) -
-                                std::log(A / B + 1.0));
-      Result = IsUpper(Upper) ? 1.0 - T : T;
-    } else {
-      const double La = LnGammaOf(A + 1.0), Lb = LnGammaOf(B + 1.0);
-      Result = IncompleteBetaSeries(X, A, B, La, Lb, LnGammaOf(A + B) - La - Lb, Upper);
-      if (Result == MissValue) return Miss(Status, qxpsNoConvergence);
-      if (IsUpper(Upper) != (X > 0.5) && Result <= 0.1) Status = qxpsComplementLoss;
-    }
-  } else {
-    // Peizer-Pratt normal approximation.
-    const double N = A + B - 1.0;
-    const double Ga = PeizerPrattG((A - 0.5) / (N * X));
-    const double Gb = PeizerPrattG((B - 0.5) / (N * (1.0 - X)));
-    const double Z = std::sqrt((1.0 + (1.0 - X) * Ga + X * Gb) / ((N + 0.1666666667) * X * (1.0 - X))) *
-                     (X * (N + 0.33333333333 + 0.02 * (1.0 / A + 1.0 / B + 1.0 / (A + B))) - A + 0.33333333333 -
-                      0.02 / A - 0.01 / (A + B));
-    Result = NormalProb(Z, Upper);
-    Status = qxpsNormalApprox;
-  }
+  const long double Xl = X;
+  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, std::log(Xl), std::log1p(-Xl), LnInvBeta(A, B));
+  if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+  if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
+  const double Result = PeizerPrattBeta(X, A, B, Upper);
+  Status = qxpsNormalApprox;
   if (!std::isfinite(Result) || Result == MissValue) return Miss(Status, qxpsNoConvergence);
-  return SnapToInteger(Result);
+  return Result;
 }
 
 double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
@@ -312,47 +573,105 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (std::isnan(NumDF) || std::isnan(DenDF)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
-  double Result;
   if (NumDF > 0.0 && DenDF > 0.0) {
-    if (DenDF <= NumDF * X)
-      Result = BetaProb(DenDF / (DenDF + NumDF * X), DenDF / 2.0, NumDF / 2.0, Flip(Upper), Status);
-    else
-      Result = BetaProb(1.0 / (DenDF / (NumDF * X) + 1.0), NumDF / 2.0, DenDF / 2.0, Upper, Status);
-  } else if (NumDF > 0.0) {
-    Result = ChiSqrProb(NumDF * X, NumDF, Upper, Status);
-  } else if (DenDF > 0.0) {
-    Result = ChiSqrProb(DenDF / X, DenDF, Flip(Upper), Status);
-  } else {
-    Result = IsUpper(Upper) == (X >= 1.0) ? 0.0 : 1.0;
+    if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
+    if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
+    // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
+    const long double R = static_cast<long double>(NumDF) * X / DenDF;
+    const double A = NumDF / 2.0, B = DenDF / 2.0;
+    const TBetaTail T = BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R),
+                                 -std::log1p(1.0L / R), -std::log1p(R), LnInvBeta(A, B));
+    if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+    if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
+    const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
+    Status = qxpsNormalApprox;
+    if (!std::isfinite(Result) || Result == MissValue) return Miss(Status, qxpsNoConvergence);
+    return Result;
   }
-  if (Result == MissValue) return Result;
-  return SnapToInteger(Result);
+  if (NumDF > 0.0) return ChiSqrProb(NumDF * X, NumDF, Upper, Status);
+  if (DenDF > 0.0) return ChiSqrProb(DenDF / X, DenDF, Flip(Upper), Status);
+  return IsUpper(Upper) == (X >= 1.0) ? 0.0 : 1.0;
 }
+
+namespace {
+
+// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 through the beta variable
+// t^2 / (DF + t^2) with shapes 1/2 and DF/2. LnInvB = -ln B(1/2, DF/2). False: no convergence.
+struct TTTails {
+  double Outer = 0.0, Inner = 0.0;
+  bool OuterIsComplement = false, InnerIsComplement = false;
+  long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density
+};
+
+bool TTails(double T, double DF, long double LnInvB, TTTails& R, bool Precise = true, long double LnDF = 0.0L) {
+  if (T == 0.0) {
+    R = {1.0, 0.0, false, false};
+    return true;
+  }
+  if (!std::isfinite(T)) {
+    R = {0.0, 1.0, false, false, -HUGE_VALL};
+    return true;
+  }
+  const long double T2 = static_cast<long double>(T) * T;
+  // ln y needs the extended log1p (it is multiplied by DF/2); ln x = ln t^2 - ln DF + ln y only by
+  // 1/2, so the split logs suffice.
+  const long double LnY = -std::log1p(T2 / DF);
+  const long double LnX = 2.0L * LogSplit(std::fabs(T)) - (LnDF != 0.0L ? LnDF : LogSplit(DF)) + LnY;
+  const long double Inv = 1.0L / (DF + T2);
+  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 * Inv, DF * Inv, LnX, LnY, LnInvB, Precise);
+  if (!B.Converged) return false;
+  const double D = static_cast<double>(B.Direct), C = static_cast<double>(1.0L - B.Direct);
+  if (B.LowerIsDirect)
+    R = {C, D, true, false};
+  else
+    R = {D, C, false, true};
+  R.LnY = LnY;
+  return true;
+}
+
+}  // namespace
 
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(T) || std::isnan(DF)) return Miss(Status, qxpsOutsideSupport);
   const bool One = OneSided == TqxSides::OneSided;
   const bool Up = IsUpper(Upper);
-  double Result;
   if (DF > 0.0) {
-    const bool U = Up == (T >= 0.0 || !One);
-    const double G = FDistProb(T * T, 1.0, DF, TailOf(U), Status);
-    if (G == MissValue) return G;
-    if (!One)
-      Result = G;
-    else
-      Result = Up == (T >= 0.0) ? G / 2.0 : G / 2.0 + 0.5;
-  } else {
-    const double H = NormalProb(T, TailOf((One && Up) || (T >= 0.0 && !One)));
-    if (H == MissValue) return Miss(Status, qxpsNoConvergence);
-    if (One)
-      Result = H;
-    else
-      Result = Up ? 2.0 * H : 1.0 - 2.0 * H;
-    if (!One && !Up && H > 0.45) Status = qxpsTNormalTail;
+    if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
+    TTTails R;
+    if (TTails(T, DF, TLnInvBeta(DF), R)) {
+      double Result;
+      bool Complement;
+      if (!One) {
+        Result = Up ? R.Outer : R.Inner;
+        Complement = Up ? R.OuterIsComplement : R.InnerIsComplement;
+      } else if (Up == (T >= 0.0)) {
+        Result = R.Outer / 2.0;  // the far side of t
+        Complement = R.OuterIsComplement;
+      } else {
+        Result = 0.5 + R.Inner / 2.0;  // the near side: at least 1/2
+        Complement = false;
+      }
+      if (Complement && Result < 0.1) Status = qxpsComplementLoss;
+      return Result;
+    }
+    // The fraction did not settle (only at degrees of freedom beyond any data set): the
+    // normal approximation of the beta tail.
+    const double G = PeizerPrattBeta(T * T / (DF + T * T), 0.5, DF / 2.0, TailOf(!(!One && !Up)));
+    Status = qxpsNormalApprox;
+    if (!std::isfinite(G) || G == MissValue) return Miss(Status, qxpsNoConvergence);
+    if (!One) return G;
+    return Up == (T >= 0.0) ? G / 2.0 : 1.0 - G / 2.0;
   }
-  return SnapToInteger(Result);
+  double Result;
+  const double H = NormalProb(T, TailOf((One && Up) || (T >= 0.0 && !One)));
+  if (H == MissValue) return Miss(Status, qxpsNoConvergence);
+  if (One)
+    Result = H;
+  else
+    Result = Up ? 2.0 * H : 1.0 - 2.0 * H;
+  if (!One && !Up && H > 0.45) Status = qxpsTNormalTail;
+  return Result;
 }
 
 double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status) {
@@ -564,7 +883,299 @@ double BracketedRoot(const TqxRootTarget& F, const TqxRootContext& Context, TqxT
 
 namespace {
 
-double NormalQuantileTarget(const TqxRootContext& C, TqxTail Upper, double X) { return C[0] - NormalProb(X, Upper); }
+// Lower-tail standard normal quantile of P in (0, 1): Wichura's AS 241 (PPND16), relative error
+// about 1e-16 over the whole range. Q = min(P, 1 - P) is passed as well, exact where P is near 1.
+double Ppnd16(double P, double Q) {
+  const double Dq = P - 0.5;
+  if (std::fabs(Dq) <= 0.425) {
+    const double R = 0.180625 - Dq * Dq;
+    return Dq *
+           (((((((2.5090809287301226727e+3 * R + 3.3430575583588128105e+4) * R + 6.7265770927008700853e+4) * R +
+                4.5921953931549871457e+4) * R + 1.3731693765509461125e+4) * R + 1.9715909503065514427e+3) * R +
+             1.3314166789178437745e+2) * R + 3.3871328727963666080e+0) /
+           (((((((5.2264952788528545610e+3 * R + 2.8729085735721942674e+4) * R + 3.9307895800092710610e+4) * R +
+                2.1213794301586595867e+4) * R + 5.3941960214247511077e+3) * R + 6.8718700749205790830e+2) * R +
+             4.2313330701600911252e+1) * R + 1.0);
+  }
+  double R = std::sqrt(-std::log(Q));
+  double X;
+  if (R <= 5.0) {
+    R -= 1.6;
+    X = (((((((7.74545014278341407640e-4 * R + 2.27238449892691845833e-2) * R + 2.41780725177450611770e-1) * R +
+             1.27045825245236838258e+0) * R + 3.64784832476320460504e+0) * R + 5.76949722146069140550e+0) * R +
+          4.63033784615654529590e+0) * R + 1.42343711074968357734e+0) /
+        (((((((1.05075007164441684324e-9 * R + 5.47593808499534494600e-4) * R + 1.51986665636164571966e-2) * R +
+             1.48103976427480074590e-1) * R + 6.89767334985100004550e-1) * R + 1.67638483018380384940e+0) * R +
+          2.05319162663775882187e+0) * R + 1.0);
+  } else {
+    R -= 5.0;
+    X = (((((((2.01033439929228813265e-7 * R + 2.71155556874348757815e-5) * R + 1.24266094738807843860e-3) * R +
+             2.65321895265761230930e-2) * R + 2.96560571828504891230e-1) * R + 1.78482653991729133580e+0) * R +
+          5.46378491116411436990e+0) * R + 6.65790464350110377720e+0) /
+        (((((((2.04426310338993978564e-15 * R + 1.42151175831644588870e-7) * R + 1.84631831751005468180e-5) * R +
+             7.86869131145613259100e-4) * R + 1.48753612908506148525e-2) * R + 1.36929880922735805310e-1) * R +
+          5.99832206555887937690e-1) * R + 1.0);
+  }
+  return Dq < 0.0 ? -X : X;
+}
+
+
+// ---- Quantiles by Halley steps on the exact tails ---------------------------------------------
+
+constexpr int MaxQuantileSteps = 100;
+
+// One point of a quantile iteration: the tail asked for at x (from the exact tail routines, in
+// extended precision), ln(x f(x)) with f the density, and x f'(x) / f(x).
+struct TTailPoint {
+  long double Tail = 0.0L;
+  long double LnXDensity = 0.0L;
+  long double Bend = 0.0L;
+};
+
+// -ln B(A, B) (B = 0: ln Gamma(A)) for the quantiles, which callers ask at a few parameters over
+// and over: the last values kept per thread in a small direct-mapped cache, as for the t.
+long double CachedLn(double A, double B) {
+  struct TEntry {
+    double A = -1.0, B = -1.0;
+    long double Value = 0.0L;
+  };
+  thread_local std::array<TEntry, 64> Cache;
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
+  TEntry& E = Cache[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
+  if (E.A != A || E.B != B) {
+    E.Value = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
+    E.A = A;
+    E.B = B;
+  }
+  return E.Value;
+}
+
+// Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
+// g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly
+// linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
+// step, never the value reached, so the root is as exact as the tail. Every tail narrows a
+// bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
+// False when a tail does not settle or the steps do not.
+template <typename TEval>
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
+  double Lo = 0.0, X = Start;
+  const long double Lp = P;
+  // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
+  // tails after that are the exact ones, and only they decide the root.
+  bool Precise = false;
+  for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
+    if (!(X > Lo && X < Hi)) return false;
+    TTailPoint Pt;
+    if (!At(X, Precise, Pt)) {
+      if (Precise) return false;
+      Precise = true;
+      continue;
+    }
+    if (Pt.Tail == Lp && Precise) {
+      Root = X;
+      return true;
+    }
+    const double G = Pt.Tail > 0.0L ? std::log1p(static_cast<double>((Pt.Tail - Lp) / Lp)) : -HUGE_VAL;
+    // The tail says on which side of the root X lies (a rough one only where it cannot be wrong).
+    if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
+    double Next = -1.0;
+    if (Pt.Tail > 0.0L) {
+      const long double LnTail = Pt.Tail > 1e-300L ? std::log(static_cast<double>(Pt.Tail)) : std::log(Pt.Tail);
+      const double D = (Upper ? -1.0 : 1.0) * std::exp(static_cast<double>(Pt.LnXDensity - LnTail));  // dg/du
+      if (D != 0.0 && std::isfinite(D)) {
+        double Delta = -G / D;
+        // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
+        const double C2 = static_cast<double>((1.0L + Pt.Bend - D) / (2.0L * D));  // g = v + C2 v^2 + ..., v = D u
+        const double H = 1.0 - G * C2;
+        const bool Halley = H > 0.5 && H < 2.0;
+        if (Halley) Delta /= H;
+        if (std::fabs(Delta) < 700.0) {
+          Next = X + X * std::expm1(Delta);
+          // Halley's steps converge cubically: a step below 1e-10 of x, or one that leaves about
+          // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding.
+          if (Precise && (std::fabs(Delta) <= 1e-10 ||
+                          (Halley && (1.0 + C2 * C2) * G * G * std::fabs(G) <= 1e-18 * std::fabs(D)))) {
+            Root = Next > Lo && Next < Hi ? Next : X;
+            return true;
+          }
+          if (std::fabs(Delta) <= 1e-2) Precise = true;
+        }
+      }
+    }
+    if (!(Next > Lo && Next < Hi)) {
+      if (Lo > 0.0 && Hi < HUGE_VAL)
+        Next = std::sqrt(Lo) * std::sqrt(Hi);
+      else
+        Next = Lo > 0.0 ? Lo * 16.0 : Hi / 16.0;
+      if (!(Next > Lo && Next < Hi)) {  // the bracket holds two neighbouring doubles
+        if (!Precise) {
+          Precise = true;
+          continue;
+        }
+        Root = X;
+        return true;
+      }
+    }
+    X = Next;
+  }
+  return false;
+}
+
+// The lower-tail probability, the upper-tail probability and their logs, from P in (0, 1) of the
+// tail named by Upper (the complement rounded, which a start can afford).
+struct TBothTails {
+  double Low, Up;
+  double LnLow, LnUp;
+};
+
+TBothTails BothTails(double P, bool Upper) {
+  const double Q = 1.0 - P;
+  const double LnP = std::log(P), LnQ = std::log1p(-P);
+  return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
+}
+
+// The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
+// below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
+// rounding is divided by A.
+bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, double& Root) {
+  const double Ln = Upper ? std::log1p(-P) : std::log(P);
+  if (!((Ln + static_cast<double>(C)) / A < Limit + 1.0)) return false;
+  const long double LnP = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
+  const long double L = (LnP + C) / A;
+  if (!(L < Limit)) return false;
+  Root = static_cast<double>(std::exp(L));
+  return true;
+}
+
+// x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
+// (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
+bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+  // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
+  // deviate (one) where the upper tail is known exactly.
+  if (A == 1.0) {
+    Root = Upper ? -std::log(P) : -std::log1p(-P);
+    return true;
+  }
+  if (A == 0.5 && (Upper || P >= 0.5)) {
+    const double Q = (Upper ? P : 1.0 - P) / 2.0, Z = Ppnd16(Q, Q);
+    Root = Z * Z / 2.0;
+    return true;
+  }
+  const long double LnGammaA = CachedLn(A, 0.0);
+  const TBothTails T = BothTails(P, Upper);
+  double Start;
+  // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
+  // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
+  // divided by A.
+  const long double LnGammaA1 = LnGammaA + std::log(static_cast<long double>(A));
+  if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
+  const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
+  if (2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16) {
+    Start = static_cast<double>(std::exp(LnSmall));
+  } else {
+    const double Z = Ppnd16(T.Low, std::min(T.Low, T.Up));
+    const double C = 1.0 / (9.0 * A);
+    const double W = Z * std::sqrt(C) + 1.0 - C;
+    Start = A * W * W * W;
+    if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
+      // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
+      double X = std::max(static_cast<double>(-T.LnUp), 1.0);
+      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - static_cast<double>(LnGammaA);
+      Start = X > 0.0 ? X : A;
+    }
+  }
+  if (!(Start > 0.0) || !std::isfinite(Start)) Start = A;
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    long double G = 0.0L;
+    bool Complement = false;
+    if (!GammaTailL(X, A, LnGammaA, Precise, Upper, Pt.Tail, G, Complement)) return false;
+    Pt.LnXDensity = G;
+    Pt.Bend = A - 1.0L - X;
+    return true;
+  };
+  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root);
+}
+
+// The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
+// the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
+// root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
+// (AS 109), then TailRoot. 0 < P < 1.
+bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
+  const TBothTails T = BothTails(P, Upper);
+  // AS 109 on the smaller of the two tails.
+  const bool Swap = T.Low > 0.5;
+  const double Alpha = Swap ? T.Up : T.Low;
+  const double LnAlpha = Swap ? T.LnUp : T.LnLow;
+  const double Pp = Swap ? B : A, Qq = Swap ? A : B;
+  const long double LnInvB = CachedLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
+  const long double LnBeta = -LnInvB;
+  const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
+  // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
+  // that is below 1e-18.
+  const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
+  if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
+    Flipped = Swap;
+    return true;
+  }
+  const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
+  // Start for I_x(Pp, Qq) = Alpha: X0 and C0 = 1 - X0 each formed directly, since either may be
+  // far below the spacing of doubles near 1.
+  double X0, C0;
+  if (Pp > 1.0 && Qq > 1.0) {
+    const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
+    const double H = 2.0 / (S + Tt);
+    const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
+    const double E = Qq * std::exp(2.0 * W);
+    X0 = Pp / (Pp + E);
+    C0 = E / (Pp + E);
+  } else {
+    const double R = 2.0 * Qq;
+    double Tt = 1.0 / (9.0 * Qq);
+    const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
+    Tt = R * W * W * W;
+    if (Tt <= 0.0) {
+      const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
+      X0 = -std::expm1(L);
+      C0 = std::exp(L);
+    } else {
+      Tt = (4.0 * Pp + R - 2.0) / Tt;
+      if (Tt <= 1.0) {
+        X0 = std::exp(LnSmall);
+        C0 = -std::expm1(LnSmall);
+      } else {
+        X0 = (Tt - 1.0) / (Tt + 1.0);
+        C0 = 2.0 / (Tt + 1.0);
+      }
+    }
+  }
+  // Solve for the smaller of x and 1 - x (x = C0 where the tails were swapped for the start).
+  const double Xs = Swap ? C0 : X0, Cs = Swap ? X0 : C0;
+  Flipped = Cs < Xs;
+  double Start = std::min(Xs, Cs);
+  if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
+  double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
+  bool SUp = Flipped != Upper;
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    const long double Xl = X;
+    const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
+    const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
+    // A rough tail may be a complement; an exact one only where the other side does not settle.
+    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2);
+    if (!Bt.Converged) return false;
+    Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+    Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
+    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    return true;
+  };
+  if (!TailRoot(P, SUp, Start, 1.0, At, Y)) return false;
+  if (Y <= 0.5) return true;
+  // The start misjudged the side (far tails with one large shape): the same root again in the
+  // mirrored variable, from where it stands.
+  Flipped = !Flipped;
+  std::swap(Sa, Sb);
+  SUp = !SUp;
+  return TailRoot(P, SUp, 1.0 - Y, 1.0, At, Y);
+}
 
 }  // namespace
 
@@ -574,38 +1185,11 @@ double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status
     Status = qxpsBadProbability;
     return 0.0;
   }
-  const double Q = P > 0.5 ? 1.0 - P : P;
-  // sqrt(-2 ln q) equals sqrt(ln(1/q^2)) but does not overflow for tiny q.
-  const double T = std::sqrt(-2.0 * std::log(Q));
-  const double X0 = T - (2.30753 + 0.27061 * T) / (1.0 + 0.99229 * T + 0.04481 * T * T);
-  double Lo = X0 - 0.003, Hi = X0 + 0.003;
-  if ((P > 0.5) == IsUpper(Upper)) {
-    Lo = -(X0 + 0.003);
-    Hi = -(X0 - 0.003);
-  }
-  TqxRootContext Ctx{};
-  Ctx[0] = P;
-  const double Width = Hi - Lo;
-  for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
-    std::int32_t RootStatus = 0;
-    const double X = BracketedRoot(NormalQuantileTarget, Ctx, Upper, Lo, Hi,
-                                   AbsTolerance(Tol, X0, Lo, Hi), RootStatus);
-    if (RootStatus == qxRootFound) return X;
-    if (RootStatus == qxRootIterationLimit) return X;
-    // The start value missed (only far in the tails): widen towards the root.
-    const bool FIncreasing = IsUpper(Upper);  // P - upper tail rises with x
-    const bool RootAbove = (RootStatus < 0) == FIncreasing;
-    const double Shift = Width * std::ldexp(1.0, Move);
-    if (RootAbove) {
-      Lo = Hi;
-      Hi += Shift;
-    } else {
-      Hi = Lo;
-      Lo -= Shift;
-    }
-  }
-  Status = qxpsNoConvergence;
-  return 0.0;
+  // AS 241 is right to about 1e-16 relative, below any tolerance a caller can ask of a double:
+  // Tol bounds the error and needs no iteration.
+  (void)Tol;
+  const double X = Ppnd16(P, P > 0.5 ? 1.0 - P : P);
+  return IsUpper(Upper) ? -X : X;
 }
 
 namespace {
@@ -631,6 +1215,10 @@ double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint1
     if ((P == 0.0 && !IsUpper(Upper)) || (P == 1.0 && IsUpper(Upper))) return 0.0;
     return Miss(Status, qxpsBadProbability);
   }
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return 2.0 * Root;
+  // Where a tail did not settle: the bracketed search of old.
   TqxRootContext Ctx{};
   Ctx[1] = DF;
   if (DF > 1000.0) {
@@ -705,6 +1293,9 @@ double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
     Status = 2;
     return -1.0;
   }
+  // Halley steps on the exact tail from the same start: a few ulps.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, 0.5 * V, false, Root)) return 2.0 * Root;
   const double XX = 0.5 * V, C = XX - 1.0;
   double Ch;
   if (V < -C5 * std::log(P)) {
@@ -788,6 +1379,11 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
   const bool Up = IsUpper(Upper);
   if (P == 0.0 || P == 1.0) return Up ? 1.0 - P : P;
   if (std::isnan(P) || P < 0.0 || P > 1.0) return Miss(Status, qxpsBadProbability);
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return Flipped ? 1.0 - Y : Y;
+  // Where the fraction did not settle: the searches of old.
   // Closed form near the ends of the support for small shapes or a unit shape.
   if (A < 0.5 || B < 0.5 || A == 1.0 || B == 1.0) {
     const bool Swapped = ((P < 0.5) == Up) || A == 1.0;
@@ -862,6 +1458,10 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
   return X;
 }
 
+namespace {
+bool FastTQuantile(double P, double DF, bool Up, bool One, double& T);
+}  // namespace
+
 double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   const bool Up = IsUpper(Upper);
@@ -871,6 +1471,11 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
     return Miss(Status, qxpsBadProbability);
   }
   if (NumDF <= 0.0 && DenDF <= 0.0) return 1.0;
+  // One numerator degree of freedom: the square of the two-sided t quantile.
+  if (NumDF == 1.0) {
+    double T = 0.0;
+    if (FastTQuantile(P, DenDF, Up, false, T)) return std::isfinite(T * T) ? T * T : Miss(Status, qxpsFBetaAtEnd);
+  }
   if (NumDF <= 0.0) {
     const double C = ChiSqrQuantile(P, DenDF, Tol, Flip(Upper), Status);
     if (C == MissValue || C <= 0.0) return C == MissValue ? C : Miss(Status, qxpsFBetaAtEnd);
@@ -879,6 +1484,16 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   if (DenDF <= 0.0) {
     const double C = ChiSqrQuantile(P, NumDF, Tol, Upper, Status);
     return C == MissValue ? C : C / NumDF;
+  }
+  if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
+  // The beta quantile of NumDF F / (DenDF + NumDF F), or of its complement where that is the
+  // smaller, so that F keeps full precision at both ends.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, NumDF / 2.0, DenDF / 2.0, Up, Y, Flipped)) {
+    const long double Yl = Y, Zl = 1.0L - Yl;
+    const double F = static_cast<double>(Flipped ? DenDF * Zl / (NumDF * Yl) : DenDF * Yl / (NumDF * Zl));
+    return std::isfinite(F) ? F : Miss(Status, qxpsFBetaAtEnd);  // beyond the double range
   }
   bool Sw;
   if (NumDF >= 100.0 || DenDF >= 100.0) {
@@ -912,12 +1527,121 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   return Result;
 }
 
+namespace {
+
+// t >= 0 with P(|T| > t) = W (Outer) or P(|T| <= t) = W (Inner), 0 < W <= 1/2, DF >= 1: Hill's
+// closed-form start (Algorithm 396, CACM 1970), then second-order Newton steps on the exact
+// two-sided tail and the density. The tail values keep a bracket around the root; false when a
+// step leaves it, the density underflows or the steps do not settle (the caller then searches).
+bool TwoSidedT(double W, bool Outer, double DF, double& T) {
+  constexpr double Pi = 3.14159265358979323846;
+  const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
+  double Start = 0.0;
+  if (DF == 1.0) {
+    Start = 1.0 / std::tan(Pi * P / 2.0);
+  } else if (DF == 2.0) {
+    Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
+  } else {
+    const double A = 1.0 / (DF - 0.5);
+    const double B = 48.0 / (A * A);
+    double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
+    const double D = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
+    double Y = std::pow(D * P, 2.0 / DF);
+    if (!(Y > 1e-280)) {
+      // Far in a heavy tail (t beyond 1e140): Y and 1/Y leave the double range; the leading
+      // term of the expansion below, in logs.
+      const long double LnY = 2.0L / DF * std::log(static_cast<long double>(D) * P);
+      const long double S = std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY));
+      if (!(S < DBL_MAX)) return false;
+      Start = static_cast<double>(S);
+    } else if (Y > 0.05 + A) {
+      // Expansion about the normal deviate.
+      const double X = Ppnd16(P / 2.0, P / 2.0);
+      Y = X * X;
+      if (DF < 5.0) C += 0.3 * (DF - 4.5) * (X + 0.6);
+      C = (((0.05 * D * X - 5.0) * X - 7.0) * X - 2.0) * X + B + C;
+      Y = (((((0.4 * Y + 6.3) * Y + 36.0) * Y + 94.5) / C - Y - 3.0) / B + 1.0) * X;
+      Y = std::expm1(A * Y * Y);
+    } else {
+      Y = ((1.0 / (((DF + 6.0) / (DF * Y) - 0.089 * D - 0.822) * (DF + 2.0) * 3.0) + 0.5 / (DF + 4.0)) * Y - 1.0) *
+              (DF + 1.0) / (DF + 2.0) +
+          1.0 / Y;
+    }
+    if (Y > 1e-280) Start = std::sqrt(DF * Y);
+  }
+  const long double LnInvB = TLnInvBeta(DF);
+  const long double LnDF = LogSplit(DF);
+  const long double LnDensity0 = LnInvB - 0.5L * LnDF;
+  // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
+  if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
+  if (!(Start > 0.0) || !std::isfinite(Start)) return false;
+  double Lo = 0.0, Hi = HUGE_VAL, X = Start;
+  for (int Step = 0; Step < 50; ++Step) {
+    // The double fraction (a few ulps) steers the steps; the root is then that close.
+    TTTails R;
+    if (!TTails(X, DF, LnInvB, R, false, LnDF)) return false;
+    const double Diff = Outer ? R.Outer - W : W - R.Inner;  // > 0: X lies below the root
+    if (Diff == 0.0) {
+      T = X;
+      return true;
+    }
+    (Diff > 0.0 ? Lo : Hi) = X;
+    const long double X2 = static_cast<long double>(X) * X;
+    const long double F = ExpL(LnDensity0 + (DF + 1.0L) / 2.0L * R.LnY);
+    if (!(F > 0.0L) || !std::isfinite(F)) return false;
+    const long double U = Diff / (2.0L * F);
+    const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
+    const double Next = X + Delta;
+    // Settled: the step is second order, so after a step below 1e-6 of X what is left is of the
+    // order of its cube (1e-18), below the tail's own rounding.
+    if (std::fabs(Delta) <= 1e-6 * X) {
+      T = Next > Lo && Next < Hi ? Next : X;
+      return true;
+    }
+    if (!(Next > Lo && Next < Hi)) return false;
+    X = Next;
+  }
+  return false;
+}
+
+// The fast t quantile for DF >= 1: one-sided P with Upper (or not), or two-sided. False where the
+// bracketed search must answer (P at or beyond the ends, or TwoSidedT gave up).
+bool FastTQuantile(double P, double DF, bool Up, bool One, double& T) {
+  if (!(DF >= 1.0) || !std::isfinite(DF) || !(P > 0.0 && P < 1.0)) return false;
+  double Out;      // P(|T| > |t|)
+  double In;       // P(|T| <= |t|), exact where Out is above 1/2
+  bool Negative;
+  if (One) {
+    if (P == 0.5) {
+      T = 0.0;
+      return true;
+    }
+    const double Far = P < 0.5 ? P : 1.0 - P;  // the tail beyond |t|
+    Out = 2.0 * Far;
+    In = P < 0.5 ? 1.0 - 2.0 * P : 2.0 * P - 1.0;
+    Negative = (P < 0.5) != Up;
+  } else {
+    Out = Up ? P : 1.0 - P;
+    In = Up ? 1.0 - P : P;
+    Negative = false;
+  }
+  double Magnitude;
+  if (!TwoSidedT(Out <= 0.5 ? Out : In, Out <= 0.5, DF, Magnitude)) return false;
+  T = Negative ? -Magnitude : Magnitude;
+  return true;
+}
+
+}  // namespace
+
 double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided, std::uint16_t& Status) {
   Status = qxpsOk;
   const bool One = OneSided == TqxSides::OneSided;
   const bool Up = IsUpper(Upper);
   if (std::isnan(DF)) return Miss(Status, qxpsBadParameter);
   if (std::isnan(P)) return Miss(Status, qxpsBadProbability);
+  // Newton steps converge to the last bits, inside any tolerance asked for.
+  double Fast = 0.0;
+  if (FastTQuantile(P, DF, Up, One, Fast)) return Fast;
   if (DF > 0.0) {
     double P2 = P;
     TqxTail Tail = Upper;

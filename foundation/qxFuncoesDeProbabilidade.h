@@ -50,16 +50,22 @@ double PeizerPrattG(double X);
 // Regularized incomplete gamma P(A, X) (Lower) or Q(A, X) (Upper); LnGammaA = ln Gamma(A).
 // X < 0: 2032; A <= 0: 2030; no convergence: 2002; all with MissValue.
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status);
-// Chi-square probability of X with DF degrees of freedom (normal approximation above 1000 DF).
+// Chi-square probability of X with DF degrees of freedom, to a few ulps at any DF (the normal
+// approximation, status 2011, only where the series or fraction does not settle).
 double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status);
-// Regularized incomplete beta I_X(A, B) or its complement by two sums, no status (MissValue when a
-// sum does not end). LnA1 = ln Gamma(A+1), LnB1 = ln Gamma(B+1), LnAB = ln Gamma(A+B) - LnA1 - LnB1.
+// Regularized incomplete beta I_X(A, B) or its complement by two sums, clamped to [0, 1], no status
+// (MissValue when a sum does not end). LnA1 = ln Gamma(A+1), LnB1 = ln Gamma(B+1),
+// LnAB = ln Gamma(A+B) - LnA1 - LnB1.
 double IncompleteBetaSeries(double X, double A, double B, double LnA1, double LnB1, double LnAB, TqxTail Upper);
-// Beta probability of X with shapes A (exponent of X) and B.
+// Beta probability of X with shapes A (exponent of X) and B; the smaller tail computed directly,
+// to a few ulps (2005 where a tail below 0.1 is still 1 minus the other; Peizer-Pratt, 2011, only
+// where the fraction does not settle, with a shape above 500).
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status);
 // F probability; a degrees-of-freedom argument <= 0 stands for infinite degrees of freedom.
+// Statuses as BetaProb (ChiSqrProb for an infinite side).
 double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status);
-// Student t probability (DF <= 0: the normal limit). TwoSided + Upper is P(|T| > |t|).
+// Student t probability (DF <= 0: the normal limit). TwoSided + Upper is P(|T| > |t|). Statuses
+// as BetaProb.
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status);
 // I_X(A, B) by the continued fraction (about 3e-7 relative); X outside [0, 1]: 2001 and 0.
 double IncompleteBeta(double A, double B, double X, std::uint16_t& Status);
@@ -72,18 +78,29 @@ std::int32_t SignOf(double X);
 // Tail probability of the Kolmogorov distribution, 2 * sum (-1)^(k-1) exp(-2 k^2 X^2).
 double KolmogorovProb(double X);
 
-// Standard normal quantile; Tol is relative. P outside (0, 1): 2031 and 0 (not MissValue).
+// Standard normal quantile by AS 241 (about 1e-16 relative, inside any Tol, which is relative).
+// P outside (0, 1): 2031 and 0 (not MissValue).
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status);
+// The chi-square, beta and F quantiles: Halley steps on the exact tails from the starts of AS 91
+// (chi-square) and AS 109 (beta), to a few ulps at any P a double holds and parameters up to 1e7
+// (inside any Tol, which is relative); 0 where the true quantile is below the double range. Only
+// where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011 where it
+// uses a normal approximation).
 // Chi-square quantile; DF <= 0: 2030; P outside (0, 1): 2031 (P = 0 lower / 1 upper give 0).
 double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint16_t& Status);
-// Lower chi-square percentage point by AS 91; LnGammaHalfV = ln Gamma(V/2). Own codes: 1 P outside
+// Lower chi-square percentage point: AS 91's range and codes, the root as ChiSqrQuantile's (AS 91's
+// own iteration, with LnGammaHalfV = ln Gamma(V/2), only where that fails). Own codes: 1 P outside
 // [0.000002, 0.999998], 2 V <= 0 (both with -1), 4 iteration limit.
 double ChiSqrPercentPoint(double P, double V, double LnGammaHalfV, std::uint16_t& Status);
-// Beta quantile with shapes A and B; no root found: MissValue with 2002.
+// Beta quantile with shapes A and B; shapes not positive: 2030; P outside [0, 1]: 2031; no root
+// found: MissValue with 2002.
 double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std::uint16_t& Status);
-// F quantile; a degrees-of-freedom argument <= 0 stands for infinite degrees of freedom.
+// F quantile; a degrees-of-freedom argument <= 0 stands for infinite degrees of freedom. A quantile
+// beyond the double range: MissValue with 2024.
 double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status);
 // Student t quantile (DF <= 0: normal limit); TwoSided + Upper is the t with P(|T| > t) = P.
+// DF >= 1: Newton steps from Hill's start, to a few ulps (inside any Tol); else, or where a step
+// leaves the bracket, the bracketed search through the F quantile to the relative Tol.
 double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided, std::uint16_t& Status);
 
 // Scans [X1, X2] in N steps for sign changes of F; records up to Count brackets (also capped by the

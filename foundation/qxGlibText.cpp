@@ -7,16 +7,16 @@
 
 namespace {
 
-bool InSet(char32_t Ch, std::u32string_view Set) { return Set.find(Ch) != std::u32string_view::npos; }
+bool InCharSet(char32_t Ch, std::u32string_view Set) { return Set.find(Ch) != std::u32string_view::npos; }
 
 constexpr std::string_view WordSeparators = " .";
 
 // The 0-based scan shared by GetToken and the PChar routines: skips delimiters from Pos,
 // returns the run after them and leaves Pos on the character that ends it.
 std::u32string ScanToken(const std::u32string& U, const std::u32string& D, size_t& Pos) {
-  while (Pos < U.size() && InSet(U[Pos], D)) ++Pos;
+  while (Pos < U.size() && InCharSet(U[Pos], D)) ++Pos;
   size_t Start = Pos;
-  while (Pos < U.size() && !InSet(U[Pos], D)) ++Pos;
+  while (Pos < U.size() && !InCharSet(U[Pos], D)) ++Pos;
   return U.substr(std::min(Start, U.size()), Pos - std::min(Start, U.size()));
 }
 
@@ -56,8 +56,8 @@ std::string CharString(char32_t Ch, int N) {
 std::string TrimSet(std::string_view Text, std::string_view CharSet) {
   std::u32string U = Utf8Decode(Text), Set = Utf8Decode(CharSet);
   size_t B = 0, E = U.size();
-  while (B < E && InSet(U[B], Set)) ++B;
-  while (E > B && InSet(U[E - 1], Set)) --E;
+  while (B < E && InCharSet(U[B], Set)) ++B;
+  while (E > B && InCharSet(U[E - 1], Set)) --E;
   return Utf8Encode(std::u32string_view(U).substr(B, E - B));
 }
 

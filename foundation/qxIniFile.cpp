@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
 #include "SysUtilsEx.h"
@@ -35,9 +36,13 @@ bool SplitKeyLine(const std::string& Line, std::string& Key, std::string& Value)
 TqxIniFile::TqxIniFile(std::string FileName) : FFileName(std::move(FileName)) {
   std::ifstream In(FFileName, std::ios::binary);
   if (!In) return;
-  std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  if (In.bad()) return;
-  LoadFromText(Text);
+  try {
+    std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    if (In.bad()) return;
+    LoadFromText(Text);
+  } catch (const std::bad_alloc&) {
+    FLines.clear();   // a file too large to hold reads as an unreadable one: an empty document
+  }
 }
 
 void TqxIniFile::LoadFromText(std::string_view Text) {
@@ -57,6 +62,9 @@ std::string TqxIniFile::ToText() const {
   std::string Out;
   for (const auto& Line : FLines) {
     Out += Line;
+    // A line that itself ends in CR (the file had CR CR LF) keeps it: the reader takes one CR
+    // before LF as part of the line end.
+    if (!Line.empty() && Line.back() == '\r') Out += '\r';
     Out += '\n';
   }
   return Out;

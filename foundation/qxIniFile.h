@@ -3,7 +3,8 @@
 // keys are compared without regard to case; a value is the text after the first "=" up to the
 // end of its line, taken verbatim (no trimming, no escapes). Every other line (comments, blank
 // lines, foreign sections) is kept as it was. Files with LF or CR LF line ends are read; the
-// file is written with LF. Settings change in memory and reach the disk with UpdateFile.
+// file is written with LF (CR LF after a line whose own text ends in CR, so that it reads back
+// whole). Settings change in memory and reach the disk with UpdateFile.
 #include <optional>
 #include <string>
 #include <string_view>

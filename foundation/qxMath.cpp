@@ -40,11 +40,19 @@ double ApproxInteger(double X) {
 }
 
 double LnGamma(double X) {
+  if (X > 0.0 && std::isfinite(X)) {
+    // The C library's log-gamma is right to a few ulps (exactly 0 at 1 and 2); the reentrant
+    // form leaves the global signgam alone.
+    int Sign = 0;
+    const double Result = lgamma_r(X, &Sign);
+    return std::isfinite(Result) ? Result : MissValue;
+  }
+  // Not positive: the recurrence up to 7 and Stirling's series, as always (MissValue where the
+  // recurrence product is not positive). A huge negative X never gets there (X + 1 == X), but its
+  // product overflows at once, which ends the loop.
   double A = 0.0;
   double Xs = X;
   if (X < 7.0) {
-    // Recurrence up to 7. A huge negative X never gets there (X + 1 == X), but its product
-    // overflows at once, which ends the loop.
     double P = 1.0;
     while (Xs < 7.0) {
       P *= Xs;

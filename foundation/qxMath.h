@@ -10,8 +10,9 @@ long double RealPower(long double Base, long double Exponent);
 // The nearest integer (halves away from zero) when X lies within IntegerTolerance of it, else X.
 double ApproxInteger(double X);
 
-// ln Gamma(X) by recurrence up to 7 and Stirling's series; MissValue when the recurrence
-// product is not positive or not finite, or the result overflows. Meant for X > 0.
+// ln |Gamma(X)| to a few ulps for X > 0 (LnGamma(1) = LnGamma(2) = 0 exactly); MissValue when the
+// result overflows. X <= 0 (not meant for it): the recurrence up to 7 and Stirling's series,
+// MissValue when the recurrence product is not positive or not finite.
 double LnGamma(double X);
 
 // ln Gamma(X) by Lanczos' six-term series; MissValue on a fault (X <= 0 mostly).

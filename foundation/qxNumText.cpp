@@ -56,6 +56,23 @@ std::string FormatFloat(double Value, int Precision, int Digits) {
   return Neg ? "-" + Out : Out;
 }
 
+std::string FormatFloatShortest(double Value, int Digits) {
+  if (!std::isfinite(Value) || Value == 0.0) return FormatFloat(Value, 1, Digits);
+  // The shortest round-trip digits give the starting count; a correctly rounded mantissa of
+  // that length may still miss the double near a power of two, hence the check.
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific);
+  int Count = 0;
+  for (const char* P = Buf; P < R.ptr && *P != 'e'; ++P)
+    if (*P >= '0' && *P <= '9') ++Count;
+  for (int Precision = std::max(Count, 1); Precision < 17; ++Precision) {
+    std::string Text = FormatFloat(Value, Precision, Digits);
+    double Back;
+    if (TryParseFloat(Text, Back) && Back == Value) return Text;
+  }
+  return FormatFloat(Value, 17, Digits);
+}
+
 bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
   // Validate the whole text by hand: from_chars alone would accept "inf", "nan" and stop early.
   std::string Norm;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "qxConstTypes.h"
 #include "qxFuncoesDeProbabilidade.h"
@@ -213,7 +214,8 @@ long double StudentizedRangeQuantile(long double P, long double V, long double R
       ErrCode = qxsrIterationFailed;
       return MissValue;
     }
-    return 1.41421356L * T;
+    // Two means: the range is sqrt(2) times |t| (the constant to full precision).
+    return std::numbers::sqrt2_v<long double> * T;
   }
   if (std::isnan(V) || std::isnan(R) || V < 1.0L || R < 2.0L) {
     ErrCode = qxsrBadArguments;

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const NoReturnPeriods = "Período de Retorno: ainda não implementado";
+const char* const GammaNoReturnPeriods = "Período de Retorno: ainda não implementado";
 const char* const IterationTitle = "Passos do processo iterativo";
 
 long double MeanLog(const std::vector<double>& V) {
@@ -107,7 +107,7 @@ std::unique_ptr<TqxDFVec> TqxProbGamma::EstimateMLE(const TqxVec& Data, std::uni
   return EstimateVec({A, static_cast<double>(m)});
 }
 
-void TqxProbGamma::ReturnPeriodsMLE(const TqxVec&, TqxGeneral*) { NotImplemented(NoReturnPeriods); }
+void TqxProbGamma::ReturnPeriodsMLE(const TqxVec&, TqxGeneral*) { NotImplemented(GammaNoReturnPeriods); }
 
 std::unique_ptr<TqxDFVec> TqxProbGamma::EstimateMoments(const TqxVec& Data, bool Update) {
   int n = 0;
@@ -221,7 +221,7 @@ std::unique_ptr<TqxDFVec> TqxProbGamma2::EstimateMLE(const TqxVec& Data, std::un
   return EstimateVec({L, A, static_cast<double>(m)});
 }
 
-void TqxProbGamma2::ReturnPeriodsMLE(const TqxVec&, TqxGeneral*) { NotImplemented(NoReturnPeriods); }
+void TqxProbGamma2::ReturnPeriodsMLE(const TqxVec&, TqxGeneral*) { NotImplemented(GammaNoReturnPeriods); }
 
 std::unique_ptr<TqxDFVec> TqxProbGamma2::EstimateMoments(const TqxVec& Data, bool Update) {
   double XBar = 0, S2 = 0;

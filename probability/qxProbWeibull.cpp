@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const IterationTitle = "Passos do processo iterativo";
+const char* const WeibullIterationTitle = "Passos do processo iterativo";
 // Updates of the two-parameter shape iteration: the limit is fixed, whatever MaxIter says.
 constexpr int WeibullShapeSteps = 25;
 // Relative tolerance of the location equation's Newton solution in the three-parameter search.
@@ -194,7 +194,7 @@ std::unique_ptr<TqxDFVec> TqxProbWeibull::EstimateMLE(const TqxVec& Data, std::u
   double A = static_cast<double>(1 / std::sqrt((L2 - L1 * L1 / n) * 0.6079271018540266L / (n - 1)));
   if (!(A > 0) || !std::isfinite(A)) return nullptr;
 
-  Iterations = NewResultTable("IT_Weib", IterationTitle, {"Passo", "Alfa", "Aprox"});
+  Iterations = NewResultTable("IT_Weib", WeibullIterationTitle, {"Passo", "Alfa", "Aprox"});
   AppendResultRow(*Iterations, "", {0, A, MissValue});
   bool Converged = false;
   long double SumPow = 0;
@@ -344,7 +344,7 @@ std::unique_ptr<TqxDFVec> TqxProbWeibull3::EstimateMLE(const TqxVec& Data, std::
   double h = 0.1 * Min;
   double T = Min + 0.5 * h;
 
-  Iterations = NewResultTable("IT_Weib3", IterationTitle, {"Passo", "Alfa", "Teta", "f_a"});
+  Iterations = NewResultTable("IT_Weib3", WeibullIterationTitle, {"Passo", "Alfa", "Teta", "f_a"});
   AppendResultRow(*Iterations, "", {0, A, T, MissValue});
   std::vector<double> Y(X.size()), LnY(X.size());
   bool Converged = false;

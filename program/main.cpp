@@ -13,6 +13,9 @@
 #include "qxAnalysisActions.h"
 #include "qxApplication.h"
 #include "qxEditingActions.h"
+#include "qxChartActions.h"
+#include "qxChartBuilder.h"
+#include "qxQtChartBuilder.h"
 
 int main(int argc, char* argv[]) {
   QApplication Qt(argc, argv);
@@ -23,8 +26,12 @@ int main(int argc, char* argv[]) {
     // Libraries above the shell register their actions and script libraries here as they join.
     TqxApplication App;
     App.Version = "1.0";
+    // Charts drawn by plain code go to chart windows from here on.
+    TqxQtChartBuilder Charts;
+    TqxChartBuilderScope ChartScope(Charts);
     RegisterAnalysisActions(App.Actions());
     RegisterEditingActions(App.Actions());
+    RegisterChartActions(App.Actions());
     App.MainWindow().showMaximized();
     std::vector<std::string> Files;
     const QStringList Args = QCoreApplication::arguments();

@@ -2,7 +2,7 @@
 # Installs the Debian packages Quantix builds with, only when one is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libxml2-dev libxslt1-dev libjpeg-dev libfreexl-dev libxlsxwriter-dev libminizip-dev xlsx2csv qt6-base-dev qt6-charts-dev qt6-translations-l10n fonts-dejavu-core locales-all)
+          libxml2-dev libxslt1-dev libjpeg-dev libfreexl-dev libxlsxwriter-dev libminizip-dev xlsx2csv qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n fonts-dejavu-core locales-all)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

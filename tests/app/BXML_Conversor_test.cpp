@@ -46,8 +46,6 @@ protected:
   std::string Plugins, Out, Input, Output;
 };
 
-bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
-
 }  // namespace
 
 // The whole document through the shipped Control processor and style sheets: one ASCII HTML

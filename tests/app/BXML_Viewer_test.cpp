@@ -27,7 +27,7 @@ using namespace qxtest;
 namespace {
 
 // A chooser that answers the save question with a set name.
-class TSaveChooser : public TFakeChooser {
+class TViewerSaveChooser : public TFakeChooser {
 public:
   std::optional<std::string> ChooseFileToSave(const std::string&, const std::string& Filter, const std::string& StartDir,
                                               const std::string&) override {
@@ -85,7 +85,7 @@ protected:
   std::string Plugins;
   QMdiArea Area;
   TFakePrompt Prompt;
-  TSaveChooser Chooser;
+  TViewerSaveChooser Chooser;
   TqxRecordingNotifier Notices;
 
 private:
@@ -93,8 +93,6 @@ private:
   IqxFileChooser* OldChooser = nullptr;
   IqxNotifier* OldNotifier = nullptr;
 };
-
-bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 }  // namespace
 

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 inline const std::string ViewerPluginDir = QX_VIEWER_PLUGIN_DIR;
 inline const std::string TestProcessorDir = QX_TEST_PROCESSOR_DIR;
 
+inline bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
 // A folder of its own below the system's temporary folder, removed with its contents.
 class TScratch {
 public:

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<TqxDataSet> MakeDataSet(const std::string& Name) {
+std::unique_ptr<TqxDataSet> MakeShellDataSet(const std::string& Name) {
   auto D = std::make_unique<TqxDataSet>(Name);
   D->AppendCol(std::make_unique<TqxNumeric>("a", "", 10, 2));
   D->AppendCol(std::make_unique<TqxNumeric>("b", "", 10, 2));
@@ -34,13 +34,13 @@ std::unique_ptr<TqxDataSet> MakeDataSet(const std::string& Name) {
   return D;
 }
 
-std::unique_ptr<TqxMatrix> MakeMatrix(const std::string& Name) {
+std::unique_ptr<TqxMatrix> MakeShellMatrix(const std::string& Name) {
   auto M = std::make_unique<TqxGeneral>(2, 2);
   M->SetName(Name);
   return M;
 }
 
-std::unique_ptr<TqxDFVec> MakeVector(const std::string& Name) {
+std::unique_ptr<TqxDFVec> MakeShellVector(const std::string& Name) {
   auto V = std::make_unique<TqxDFVec>(4);
   V->Name = Name;
   return V;
@@ -59,11 +59,11 @@ protected:
   void SetUp() override {
     AppTest::SetUp();
     Start();
-    App->AddObject(MakeDataSet("D"));
-    App->AddObject(MakeMatrix("M"));
-    App->AddObject(MakeVector("v1"));
-    App->AddObject(MakeVector("v2"));
-    App->AddObject(MakeVector("v3"));
+    App->AddObject(MakeShellDataSet("D"));
+    App->AddObject(MakeShellMatrix("M"));
+    App->AddObject(MakeShellVector("v1"));
+    App->AddObject(MakeShellVector("v2"));
+    App->AddObject(MakeShellVector("v3"));
     App->NewOutput("Saida");
   }
   QTreeWidgetItem* DataSet() { return App->DataSetFolder->child(0); }
@@ -303,8 +303,8 @@ void Drop(QWidget& Target, const std::vector<fs::path>& Files) {
 }
 
 TEST_F(PrincipalTest, DroppedFilesAreOpenedUntilOneFails) {
-  MakeDataSet("Solto")->SaveToFile((Folder / "solto.dst").string());
-  MakeVector("w")->SaveToFile((Folder / "w.vet").string());
+  MakeShellDataSet("Solto")->SaveToFile((Folder / "solto.dst").string());
+  MakeShellVector("w")->SaveToFile((Folder / "w.vet").string());
   TMessageCounter Added("qxPM_VarAdded");
   Window().resize(800, 600);
   Window().show();

@@ -167,10 +167,15 @@ TEST_F(ActionsTest, HeaderTextRegistersOrShowsTheMessageOfItsCode) {
   Window().Action("actnArquivo_Importar_TCC")->trigger();
   Saves.Files = {(Folder / "nao existe.txt").string()};
   Window().Action("actnArquivo_Importar_TCC")->trigger();
+  // Each message names the file, and the line when one is concerned.
   const std::vector<TqxNotice> Expected = {
       {TqxNoticeKind::Error,
-       "Erro durante a leitura do arquivo texto. Tipo de variável inválida.\rA operação será abortada."},
-      {TqxNoticeKind::Error, "Erro durante a leitura do arquivo texto.\rA operação será abortada."}};
+       "Erro durante a leitura do arquivo texto. Tipo de variável inválida.\rA operação será abortada.\n" +
+           BadKind.string() +
+           ", linha 2: esperado o tipo NUMER, QUANT, QUALI, ORDEN ou IDENT depois do nome da variável (encontrado "
+           "\"TEXTO\")"},
+      {TqxNoticeKind::Error, "Erro durante a leitura do arquivo texto.\rA operação será abortada.\n" +
+                                 (Folder / "nao existe.txt").string() + ": o arquivo não pôde ser lido"}};
   EXPECT_EQ(Notices.Notices(), Expected);
   EXPECT_EQ(App->DataSetFolder->childCount(), 1);
   // No reader path gives code 372; its message comes from the same mapping.

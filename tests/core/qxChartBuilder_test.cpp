@@ -76,3 +76,36 @@ TEST(ChartBuilder, ScopePutsTheDefaultBack) {
   }
   EXPECT_EQ(&GetChartBuilder(), &DefaultChartBuilder());
 }
+
+TEST(ChartBuilder, RecordsTheOtherBuildersAndTheWindowsOperations) {
+  TqxRecordingChartBuilder B;
+  const auto Y = TwoRows();
+  Y->SetName("T");
+  auto H = B.PlotHistogram(*Y, "c", {"f1", "f2"});
+  auto I = B.PlotIntervals(*Y, 1, 2, 3);
+  auto S = B.PlotScatter(*Y, "x", {"y"}, "t");
+  const auto X1 = TqxDFVec::CreateFromArray({1, 2}), X2 = TqxDFVec::CreateFromArray({1});
+  std::int32_t Code = -1;
+  auto P = B.PlotStepFunction(*X1, *X1, qxckPoint, Code);
+  EXPECT_EQ(Code, 0);
+  EXPECT_EQ(B.PlotStepFunction(*X1, *X2, qxckPoint, Code), nullptr);
+  EXPECT_EQ(Code, qxceLengthMismatch);
+  ASSERT_EQ(B.Calls().size(), 5u);
+  EXPECT_EQ(B.Calls()[0].Operation, "PlotHistogram");
+  EXPECT_EQ(B.Calls()[0].Columns, (std::vector<std::string>{"c", "f1", "f2"}));
+  EXPECT_EQ(B.Calls()[1].ColumnNumbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(B.Calls()[2].MatrixName, "T");
+  EXPECT_EQ(B.Calls()[3].Operation, "PlotStepFunction");
+
+  H->SetTitleLines({"a<b"});
+  EXPECT_EQ(H->GetTitleLines(), std::vector<std::string>{"a<b"});
+  H->AddToTree();
+  EXPECT_EQ(dynamic_cast<TqxRecordingChartWindow&>(*H).AddedToTree, 1);
+  std::vector<std::string> Lines;
+  H->AsBlock().WriteBlock(Lines, 2);
+  const std::vector<std::string> Expected = {"  <TeeChart:block>", "    <chart Width=\"500\" Height=\"330\">",
+                                             "      <title>",       "        <string>a&lt;b</string>",
+                                             "      </title>",      "    </chart>",
+                                             "  </TeeChart:block>"};
+  EXPECT_EQ(Lines, Expected);
+}

@@ -14,15 +14,15 @@
 
 namespace {
 
-const double M = MissValue;
+const double MissV = MissValue;
 
-std::vector<double> ValuesOf(const TqxVec& V) {
+std::vector<double> FileValuesOf(const TqxVec& V) {
   std::vector<double> R;
   for (int I = 1; I <= V.GetLen(); ++I) R.push_back(V.Get(I));
   return R;
 }
 
-std::string Bytes(std::initializer_list<int> List) {
+std::string FileBytes(std::initializer_list<int> List) {
   std::string S;
   for (int B : List) S += static_cast<char>(B);
   return S;
@@ -41,21 +41,21 @@ TEST(VecRecord, IndexVectorRecordByteForByte) {
   // by hand from the record table: "TPF0", 02 02, 06 02 "ab", 1.0 and 2.0 as doubles
   auto V = TqxLIVec::CreateFromArray({1, 2});
   V->Name = "ab";
-  EXPECT_EQ(Record(*V), Bytes({0x54, 0x50, 0x46, 0x30, 0x02, 0x02, 0x06, 0x02, 0x61, 0x62, 0, 0, 0, 0, 0,
+  EXPECT_EQ(Record(*V), FileBytes({0x54, 0x50, 0x46, 0x30, 0x02, 0x02, 0x06, 0x02, 0x61, 0x62, 0, 0, 0, 0, 0,
                                0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40}));
 }
 
 TEST(VecRecord, LengthAndNameItemsFollowTheirSize) {
   TqxDFVec A(200), B(40000);
-  EXPECT_EQ(Record(A).substr(4, 3), Bytes({0x03, 0xC8, 0x00}));
-  EXPECT_EQ(Record(B).substr(4, 5), Bytes({0x04, 0x40, 0x9C, 0x00, 0x00}));
+  EXPECT_EQ(Record(A).substr(4, 3), FileBytes({0x03, 0xC8, 0x00}));
+  EXPECT_EQ(Record(B).substr(4, 5), FileBytes({0x04, 0x40, 0x9C, 0x00, 0x00}));
   TqxDFVec C(0);
   C.Name = "Média";
-  EXPECT_EQ(Record(C).substr(6), Bytes({0x14, 0x06, 0x00, 0x00, 0x00, 0x4D, 0xC3, 0xA9, 0x64, 0x69, 0x61}));
+  EXPECT_EQ(Record(C).substr(6), FileBytes({0x14, 0x06, 0x00, 0x00, 0x00, 0x4D, 0xC3, 0xA9, 0x64, 0x69, 0x61}));
 }
 
 TEST(VecRecord, LoadThenSaveGivesTheSameBytes) {
-  auto V = TqxDFVec::CreateFromArray({1.5, M, -0.0, 1E-300, 3});
+  auto V = TqxDFVec::CreateFromArray({1.5, MissV, -0.0, 1E-300, 3});
   V->Name = "Média x";
   const std::string First = Record(*V);
   TqxStreamReader R(First);
@@ -65,25 +65,25 @@ TEST(VecRecord, LoadThenSaveGivesTheSameBytes) {
   EXPECT_FALSE(L->Modified);
   EXPECT_EQ(Record(*L), First);
   // every kind is stored as doubles and loads as a TqxDFVec
-  auto S = TqxSFVec::CreateFromArray({0.5, M});
+  auto S = TqxSFVec::CreateFromArray({0.5, MissV});
   const std::string SB = Record(*S);
   TqxStreamReader SR(SB);
   auto SL = TqxVec::LoadFromStream(SR);
   EXPECT_EQ(SL->KindName(), "TqxDFVec");
-  EXPECT_EQ(ValuesOf(*SL), (std::vector<double>{0.5, M}));
+  EXPECT_EQ(FileValuesOf(*SL), (std::vector<double>{0.5, MissV}));
 }
 
 TEST(VecRecord, DamagedRecordsFailWithTheReadError) {
   struct Case { std::string Data; const char* Message; };
   const Case Cases[] = {
       // a length of 2,147,483,647 before 16 bytes: refused before anything is allocated
-      {Bytes({'T', 'P', 'F', '0', 4, 0xFF, 0xFF, 0xFF, 0x7F, 6, 0}) + std::string(16, '\0'), "Stream read error"},
-      {Bytes({'T', 'P', 'F', '0', 2, 0xFF, 6, 0}), "Invalid property value"},          // negative length
-      {Bytes({'T', 'P', 'F', '1', 2, 0, 6, 0}), "Invalid stream format"},
-      {Bytes({'T', 'P', 'F', '0', 6, 1, 'x'}), "Invalid property value"},              // length not an integer
-      {Bytes({'T', 'P', 'F', '0', 2, 1, 2, 0}) + std::string(8, '\0'), "Invalid property value"},  // name
-      {Bytes({'T', 'P', 'F', '0', 2, 2, 6, 0}) + std::string(15, '\0'), "Stream read error"},      // cut short
-      {Bytes({'T', 'P', 'F', '0', 2, 1, 6, 200, 'a'}) + std::string(8, '\0'), "Stream read error"},
+      {FileBytes({'T', 'P', 'F', '0', 4, 0xFF, 0xFF, 0xFF, 0x7F, 6, 0}) + std::string(16, '\0'), "Stream read error"},
+      {FileBytes({'T', 'P', 'F', '0', 2, 0xFF, 6, 0}), "Invalid property value"},          // negative length
+      {FileBytes({'T', 'P', 'F', '1', 2, 0, 6, 0}), "Invalid stream format"},
+      {FileBytes({'T', 'P', 'F', '0', 6, 1, 'x'}), "Invalid property value"},              // length not an integer
+      {FileBytes({'T', 'P', 'F', '0', 2, 1, 2, 0}) + std::string(8, '\0'), "Invalid property value"},  // name
+      {FileBytes({'T', 'P', 'F', '0', 2, 2, 6, 0}) + std::string(15, '\0'), "Stream read error"},      // cut short
+      {FileBytes({'T', 'P', 'F', '0', 2, 1, 6, 200, 'a'}) + std::string(8, '\0'), "Stream read error"},
   };
   for (const Case& C : Cases) {
     TqxStreamReader R(C.Data);
@@ -97,11 +97,11 @@ TEST(VecRecord, DamagedRecordsFailWithTheReadError) {
 }
 
 TEST(VecRecord, StoredNonFiniteValuesLoadAsMissing) {
-  std::string Data = Bytes({'T', 'P', 'F', '0', 2, 2, 6, 0});
-  Data += Bytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F});  // NaN
-  Data += Bytes({0, 0, 0, 0, 0, 0, 0xF0, 0x7F});  // +infinity
+  std::string Data = FileBytes({'T', 'P', 'F', '0', 2, 2, 6, 0});
+  Data += FileBytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F});  // NaN
+  Data += FileBytes({0, 0, 0, 0, 0, 0, 0xF0, 0x7F});  // +infinity
   TqxStreamReader R(Data);
-  EXPECT_EQ(ValuesOf(*TqxVec::LoadFromStream(R)), (std::vector<double>{M, M}));
+  EXPECT_EQ(FileValuesOf(*TqxVec::LoadFromStream(R)), (std::vector<double>{MissV, MissV}));
 }
 
 TEST(VecRecord, FilesAddTheVetExtension) {
@@ -117,7 +117,7 @@ TEST(VecRecord, FilesAddTheVetExtension) {
   auto L = TqxVec::LoadFromFile(Dir + "dados.vet");
   EXPECT_EQ(L->FileName, Dir + "dados.vet");
   EXPECT_EQ(L->Name, "d");
-  EXPECT_EQ(ValuesOf(*L), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(FileValuesOf(*L), (std::vector<double>{1, 2, 3}));
   V->SaveToFile(Dir + "dados.bin");
   EXPECT_TRUE(std::filesystem::exists(Dir + "dados.bin"));
   EXPECT_THROW(TqxVec::LoadFromFile(Dir + "missing.vet"), EFOpenError);
@@ -131,13 +131,13 @@ TEST(VecTextFile, RecordsUpToFim) {
   auto X = ReadVectorText(F);
   ASSERT_TRUE(X);
   EXPECT_EQ(X->Name, "x");
-  EXPECT_EQ(ValuesOf(*X), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(FileValuesOf(*X), (std::vector<double>{1, 2, 3}));
   EXPECT_FALSE(ReadVectorText(F));
 
   std::istringstream G("y = 1/4 abc;\r\nfim\r\n");
   auto Y = ReadVectorText(G);
   EXPECT_EQ(Y->Name, "y ");
-  EXPECT_EQ(ValuesOf(*Y), (std::vector<double>{0.25, M}));
+  EXPECT_EQ(FileValuesOf(*Y), (std::vector<double>{0.25, MissV}));
   EXPECT_FALSE(ReadVectorText(G));
 }
 
@@ -147,7 +147,7 @@ TEST(VecTextFile, LastRecordAtTheVeryEndIsKept) {
   auto B = ReadVectorText(F);
   ASSERT_TRUE(B);
   EXPECT_EQ(B->Name, "b");
-  EXPECT_EQ(ValuesOf(*B), (std::vector<double>{2}));
+  EXPECT_EQ(FileValuesOf(*B), (std::vector<double>{2}));
   EXPECT_FALSE(ReadVectorText(F));
 
   std::istringstream G("a=1;\r\n  \r\n");  // only blanks left
@@ -157,7 +157,7 @@ TEST(VecTextFile, LastRecordAtTheVeryEndIsKept) {
   std::istringstream H("a=1 2\n 3");  // a last record without its ";" (line breaks dropped)
   auto A = ReadVectorText(H);
   ASSERT_TRUE(A);
-  EXPECT_EQ(ValuesOf(*A), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(FileValuesOf(*A), (std::vector<double>{1, 2, 3}));
   EXPECT_FALSE(ReadVectorText(H));
 }
 
@@ -171,17 +171,17 @@ TEST(VecTextFile, Windows1252NamesDecode) {
 // ---- typed lists ------------------------------------------------------------------------------
 
 TEST(VecLists, Parsers) {
-  EXPECT_EQ(ValuesOf(*StrToIndexVec("5-3 7")), (std::vector<double>{5, 4, 3, 7}));
-  EXPECT_EQ(ValuesOf(*StrToIndexVec("1 3 5-8")), (std::vector<double>{1, 3, 5, 6, 7, 8}));
-  EXPECT_EQ(ValuesOf(*StrToIndexVec("2,4 -1 -3--1")), (std::vector<double>{2, 4, -1, -3, -2, -1}));
+  EXPECT_EQ(FileValuesOf(*StrToIndexVec("5-3 7")), (std::vector<double>{5, 4, 3, 7}));
+  EXPECT_EQ(FileValuesOf(*StrToIndexVec("1 3 5-8")), (std::vector<double>{1, 3, 5, 6, 7, 8}));
+  EXPECT_EQ(FileValuesOf(*StrToIndexVec("2,4 -1 -3--1")), (std::vector<double>{2, 4, -1, -3, -2, -1}));
   auto Empty = StrToIndexVec("");
   ASSERT_TRUE(Empty);
   EXPECT_EQ(Empty->GetLen(), 0);
   EXPECT_THROW(StrToIndexVec("1 x"), EConvertError);
   EXPECT_THROW(StrToIndexVec("5-"), EConvertError);
 
-  EXPECT_EQ(ValuesOf(*StrToDFVec("1,5")), (std::vector<double>{M}));
-  EXPECT_EQ(ValuesOf(*StrToDFVec("1 (2) \"3\" x=1/2\t.")), (std::vector<double>{1, 2, 3, M, 0.5, M}));
+  EXPECT_EQ(FileValuesOf(*StrToDFVec("1,5")), (std::vector<double>{MissV}));
+  EXPECT_EQ(FileValuesOf(*StrToDFVec("1 (2) \"3\" x=1/2\t.")), (std::vector<double>{1, 2, 3, MissV, 0.5, MissV}));
   EXPECT_FALSE(StrToDFVec(""));
   std::string Many;
   for (int I = 1; I <= 300; ++I) Many += std::to_string(I) + " ";
@@ -189,14 +189,14 @@ TEST(VecLists, Parsers) {
   ASSERT_EQ(V->GetLen(), 300);
   EXPECT_EQ(V->Get(300), 300);
 
-  EXPECT_EQ(ValuesOf(*StrToLIVec(" 4 -2 ")), (std::vector<double>{4, -2}));
+  EXPECT_EQ(FileValuesOf(*StrToLIVec(" 4 -2 ")), (std::vector<double>{4, -2}));
   EXPECT_THROW(StrToLIVec("4 2.5"), EConvertError);
   EXPECT_FALSE(StrToLIVec(""));
 }
 
 TEST(VecLists, IndexColsByName) {
   const std::vector<std::string> Names = {"a", "Média", "c"};
-  EXPECT_EQ(ValuesOf(*qxIndexCols("c, A MÉDIA", Names)), (std::vector<double>{3, 1, 2}));
+  EXPECT_EQ(FileValuesOf(*qxIndexCols("c, A MÉDIA", Names)), (std::vector<double>{3, 1, 2}));
   try {
     qxIndexCols("a zz", Names);
     FAIL();
@@ -208,7 +208,7 @@ TEST(VecLists, IndexColsByName) {
 // ---- printed and one-line texts --------------------------------------------------------------
 
 TEST(VecTexts, PrintedLayout) {
-  auto V = TqxDFVec::CreateFromArray({1.5, M});
+  auto V = TqxDFVec::CreateFromArray({1.5, MissV});
   V->Name = "v";
   std::vector<std::string> Lines;
   V->Print(Lines);
@@ -242,7 +242,7 @@ TEST(VecTexts, PrintedLayout) {
 }
 
 TEST(VecTexts, OneLineTexts) {
-  auto V = TqxDFVec::CreateFromArray({1.5, M, 2});
+  auto V = TqxDFVec::CreateFromArray({1.5, MissV, 2});
   V->Name = "v";
   EXPECT_EQ(V->ToExprText(), "`v = [1.5,.,2]`");
   TqxDFVec E(0);
@@ -250,7 +250,7 @@ TEST(VecTexts, OneLineTexts) {
   EXPECT_EQ(E.ToExprText(), "`e = [`");
 
   std::ostringstream F;
-  TqxDFVec::CreateFromArray({0.000001, 1234.5, M})->WriteToText(F, 12);
+  TqxDFVec::CreateFromArray({0.000001, 1234.5, MissV})->WriteToText(F, 12);
   EXPECT_EQ(F.str(), "3;\n1E-0006;1234.5;-1E0016\n");
   std::ostringstream G;
   E.WriteToText(G, 7);
@@ -260,7 +260,7 @@ TEST(VecTexts, OneLineTexts) {
 // ---- output block ---------------------------------------------------------------------------
 
 TEST(VecBlock, BlockLinesAndEscapedName) {
-  auto V = TqxDFVec::CreateFromArray({1.5, M});
+  auto V = TqxDFVec::CreateFromArray({1.5, MissV});
   V->Name = "v";
   std::vector<std::string> Lines;
   V->WriteBlock(Lines, 2);

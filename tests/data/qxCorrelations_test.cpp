@@ -8,6 +8,7 @@
 
 #include "qxConstTypes.h"
 #include "qxCorrelations.h"
+#include "qxDataPrepTestSupport.h"
 #include "qxDataSet.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-const double M = MissValue;
+using qxprep::Ints;
+using qxprep::M;
 constexpr double Tol = 1e-9;
 
 // A general matrix "dados" holding the named columns (all of the same length).
@@ -30,8 +32,6 @@ std::unique_ptr<TqxGeneral> Data(const std::vector<std::pair<std::string, std::v
   }
   return A;
 }
-
-std::unique_ptr<TqxLIVec> Ints(std::vector<std::int32_t> V) { return TqxLIVec::CreateFromArray(V); }
 
 void ExpectValue(double Expected, double Actual, const std::string& What) {
   if (IsMissValue(Expected)) {

@@ -17,7 +17,7 @@ using namespace qxprep;
 namespace {
 
 // "dados": grupo (qualitative a, b, c), peso, altura (label "Altura em metros"); row 5 has no group.
-std::unique_ptr<TqxDataSet> Dados() {
+std::unique_ptr<TqxDataSet> DadosGrupos() {
   auto DS = MakeDataSet("dados", {{"grupo", std::vector<const char*>{"a", "b", "c", "a", nullptr, "c"}},
                                   {"peso", std::vector<double>{60, 70, 80, 50, 90, 72}},
                                   {"altura", std::vector<double>{1.5, 1.75, 2, 1.25, 1.8, 1.2}, "Altura em metros"}});
@@ -30,7 +30,7 @@ const std::vector<std::string> ImcLines{"altura", "imc := peso/altura**2"};
 }  // namespace
 
 TEST(PrepareGroupedDataSets, GroupsConditionAndComputedColumns) {
-  auto DS = Dados();
+  auto DS = DadosGrupos();
   const std::vector<double> PesoBefore = Column(*DS, 2);
   const std::vector<std::string> GrupoBefore = Texts(*DS, 1);
   auto Groups = PrepareGroupedDataSets(ImcLines, {"grupo"}, "peso ^= 70", *DS, nullptr, TqxStoreValues::No);
@@ -74,7 +74,7 @@ TEST(PrepareGroupedDataSets, GroupsConditionAndComputedColumns) {
 }
 
 TEST(PrepareGroupedDataSets, WithoutGroupsAndWithoutCondition) {
-  auto DS = Dados();
+  auto DS = DadosGrupos();
   auto All = PrepareGroupedDataSets({"peso"}, {}, "", *DS, nullptr, TqxStoreValues::No);
   ASSERT_EQ(All->Count(), 1);
   auto* R = All->GetAs<TqxDataSet>(0);
@@ -113,7 +113,7 @@ TEST(PrepareGroupedDataSets, StoredValuesFeedLaterExpressions) {
 }
 
 TEST(PrepareGroupedDataSets, FailuresCarryTheirMessages) {
-  auto DS = Dados();
+  auto DS = DadosGrupos();
   auto Run = [&](const std::vector<std::string>& Lines, const std::string& Cond,
                  const std::vector<std::string>* Names = nullptr) {
     return MessageOf([&] { PrepareGroupedDataSets(Lines, {"grupo"}, Cond, *DS, Names, TqxStoreValues::No); });
@@ -129,7 +129,7 @@ TEST(PrepareGroupedDataSets, FailuresCarryTheirMessages) {
 }
 
 TEST(PrepareGroupedDataSets, ConditionCompactsFactorLevels) {
-  auto DS = Dados();
+  auto DS = DadosGrupos();
   auto R = PrepareGroupedDataSets({"grupo", "peso"}, {}, "grupo ^= a", *DS, nullptr, TqxStoreValues::No);
   auto* D = R->GetAs<TqxDataSet>(0);
   const auto* G = dynamic_cast<const TqxFactor*>(D->GetCol(1));
@@ -140,7 +140,7 @@ TEST(PrepareGroupedDataSets, ConditionCompactsFactorLevels) {
 }
 
 TEST(FilterDataSet, RangesConditionAndLevels) {
-  auto DS = Dados();
+  auto DS = DadosGrupos();
   auto F = FilterDataSet(*DS, nullptr, "GRUPO ^= A", nullptr);
   EXPECT_EQ(F->GetName(), "dados");
   EXPECT_EQ(F->GetIdentVar(), "");

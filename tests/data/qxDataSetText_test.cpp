@@ -13,6 +13,8 @@
 #include "qxDataSetText.h"
 #include "qxFileUtils.h"
 #include "qxGlib.h"
+#include "qxGeneral.h"
+#include "qxMatrix.h"
 #include "qxNumText.h"
 
 namespace {
@@ -43,7 +45,7 @@ TqxFactor& Factor(const TqxDataSet& D, int J) { return dynamic_cast<TqxFactor&>(
 
 // "dados", label "Teste": x numeric (Size 15, Precision 8), sexo qualitative fixed (F, M);
 // rows (1.5, F) and (2, M).
-std::unique_ptr<TqxDataSet> Dados() {
+std::unique_ptr<TqxDataSet> DadosTexto() {
   auto D = std::make_unique<TqxDataSet>("dados");
   D->SetMLab("Teste");
   D->GetStruct().AddCol(std::make_unique<TqxNumeric>("x", "", 15, 8));
@@ -68,8 +70,9 @@ const std::vector<std::string> DadosText = {"Tipo   = NaoFormatado",
                                             "sexo = QUALI Fixo",
                                             "",
                                             "<DADOS>",
-                                            std::string(13, ' ') + "1.5" + std::string(15, ' ') + "F",
-                                            std::string(15, ' ') + "2" + std::string(15, ' ') + "M"};
+                                            // one blank, then each value right-aligned in 10
+                                            std::string(8, ' ') + "1.5" + std::string(10, ' ') + "F",
+                                            std::string(10, ' ') + "2" + std::string(10, ' ') + "M"};
 
 std::unique_ptr<TqxDataSet> LoadText(const std::string& Bytes, int& Code) {
   TempFile F;
@@ -85,7 +88,7 @@ std::string FreeHeader(const std::string& Extra = "") {
 // ---- Writing ------------------------------------------------------------------------------------
 
 TEST(DataSetToText, WritesTheHeaderVariablesAndAlignedRows) {
-  EXPECT_EQ(DataSetToText(*Dados()), DadosText);
+  EXPECT_EQ(DataSetToText(*DadosTexto()), DadosText);
 }
 
 TEST(DataSetToText, FactorKindsLevelTypesLabelsAndIdentifier) {
@@ -104,14 +107,222 @@ TEST(DataSetToText, FactorKindsLevelTypesLabelsAndIdentifier) {
   EXPECT_EQ(L[8], "id = IDENT $Variável Identificadora$");
   EXPECT_EQ(L[9], "o = ORDEN Fixo$Ordem$");
   EXPECT_EQ(L[10], "q = QUANT Aleatorio");
-  // The row name right-aligned in MaxIDSize, then one blank before every value.
-  EXPECT_EQ(L[13], RightStr("r1", D.GetMaxIDSize()) + " " + D.GetAsString(1, 1) + " " + D.GetAsString(1, 2));
+  // The row name right-aligned in the width of the longest name, then one blank and every value
+  // right-aligned in 10 characters.
+  EXPECT_EQ(L[13], "r1" + std::string(10, ' ') + "b" + std::string(9, ' ') + "10");
 }
 
 TEST(SaveDataSetText, WritesUtf8WithCrLf) {
   TempFile F;
-  ASSERT_EQ(SaveDataSetText(*Dados(), F.Path), 0);
+  ASSERT_EQ(SaveDataSetText(*DadosTexto(), F.Path), 0);
   EXPECT_EQ(F.Read(), Join(DadosText, "\r\n"));
+}
+
+// ---- Saving what reads back ------------------------------------------------------------------------
+
+// A data set of one factor g and one number x, one row.
+std::unique_ptr<TqxDataSet> OneRow(const std::string& Level, double X, const std::string& Label = "") {
+  auto D = std::make_unique<TqxDataSet>("rt");
+  D->SetMLab(Label);
+  D->GetStruct().AddCol(std::make_unique<TqxQualitative>("g", "", 15));
+  D->GetStruct().AddCol(std::make_unique<TqxNumeric>("x", "", 15, 8));
+  D->SetRowCount(1);
+  D->SetAsString(1, 1, Level);
+  D->Set(1, 2, X);
+  return D;
+}
+
+TEST(SaveDataSetText, WhatIsSavedReadsBackAndSavesToTheSameBytes) {
+  struct Case {
+    const char* What;
+    std::string Level;
+    double X;
+    std::string Label;
+    const char* SepVar;   // the separator line the writer must choose
+  };
+  const std::string Long(300, 'n');   // longer than a column's 255-character size
+  const Case Cases[] = {
+      {"level with a blank", "grupo A", 1, "", "SEPVAR = ;"},
+      {"level with ;", "a;b", 1, "", "SEPVAR = ESPACO"},
+      {"300-character level", Long, 1, "", "SEPVAR = ESPACO"},
+      {"accented level", "ação", 1, "", "SEPVAR = ESPACO"},
+      // 123456789 has 9 digits: 8 (the column's precision) would give 123456790.
+      {"nine digits", "a", 123456789, "", "SEPVAR = ESPACO"},
+      {"0.1", "a", 0.1, "", "SEPVAR = ESPACO"},
+      {"1e-300", "a", 1e-300, "", "SEPVAR = ESPACO"},
+      // 0.1 + 0.2 is the double 0.30000000000000004 (17 significant digits)
+      {"seventeen digits", "a", 0.1 + 0.2, "", "SEPVAR = ESPACO"},
+      {"label", "a", 1, "abc", "SEPVAR = ESPACO"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TempFile First, Second;
+    ASSERT_EQ(SaveDataSetText(*OneRow(C.Level, C.X, C.Label), First.Path), 0);
+    int Code = -1;
+    auto R = LoadDataSetText(First.Path, Code);
+    ASSERT_EQ(Code, 0);
+    EXPECT_EQ(R->GetMLab(), C.Label);
+    ASSERT_EQ(R->GetNRows(), 1);
+    EXPECT_EQ(R->CellAsText(1, 1), C.Level);
+    EXPECT_EQ(R->Get(1, 2), C.X);
+    ASSERT_EQ(SaveDataSetText(*R, Second.Path), 0);
+    EXPECT_EQ(Second.Read(), First.Read());
+    EXPECT_NE(First.Read().find(std::string(C.SepVar) + "\r\n"), std::string::npos);
+  }
+}
+
+TEST(SaveDataSetText, SeparatorIsOneNoValueHolds) {
+  // "grupo A" holds a blank and "a;b" a ";": the values stand between tabs.
+  TqxDataSet D("s");
+  D.GetStruct().AddCol(std::make_unique<TqxQualitative>("g", "", 15));
+  D.SetIdentVar("id");
+  D.SetRowCount(2);
+  D.SetAsString(1, 1, "grupo A");
+  D.SetAsString(2, 1, "a;b");
+  D.SetRowName(1, "r um");
+  const std::vector<std::string> L = DataSetToText(D);
+  EXPECT_EQ(L[3], "SEPVAR = TAB");
+  EXPECT_EQ(L[L.size() - 2], "r um\tgrupo A");
+  EXPECT_EQ(L.back(), "-\ta;b");   // an unnamed row is saved as "-"
+  TempFile F;
+  ASSERT_EQ(SaveDataSetText(D, F.Path), 0);
+  int Code = -1;
+  auto R = LoadDataSetText(F.Path, Code);
+  ASSERT_EQ(Code, 0);
+  EXPECT_EQ(R->GetRowName(1), "r um");
+  EXPECT_EQ(R->CellAsText(1, 1), "grupo A");
+  EXPECT_EQ(R->CellAsText(2, 1), "a;b");
+}
+
+TEST(SaveDataSetText, ValuesThatCannotReadBackAreRefusedBeforeTheFileIsTouched) {
+  struct Case {
+    const char* What;
+    std::string Level;
+    std::string Message;
+  };
+  const Case Cases[] = {
+      {"every separator", "a b;c\td/e\\f\"g'h",
+       "O valor \"a b;c\td/e\\f\"g'h\" da coluna g, linha 1, contém todos os separadores aceitos (espaço, tab, ; / \\ "
+       "\" ') e não pode ser salvo em modo texto."},
+      {"line break", "linha\nnova",
+       "O valor da coluna g, linha 1, contém uma quebra de linha e não pode ser salvo em modo texto."},
+      {"only control characters", "\x01\x02",
+       "Os valores da linha 1 têm apenas caracteres de controle e não seriam lidos de volta; o conjunto não pode ser "
+       "salvo em modo texto."},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TqxDataSet D("s");
+    D.GetStruct().AddCol(std::make_unique<TqxQualitative>("g", "", 15));
+    D.SetRowCount(1);
+    D.SetAsString(1, 1, C.Level);
+    TempFile F;
+    std::string Refusal;
+    EXPECT_EQ(SaveDataSetText(D, F.Path, &Refusal), qxtxUnsavable);
+    EXPECT_EQ(Refusal, C.Message);
+    EXPECT_FALSE(std::filesystem::exists(F.Path));
+  }
+}
+
+TEST(SaveDataSetText, LongLevelIsKeptWholeInTheDataSetFileToo) {
+  const std::string Long = std::string(299, 'n') + "ç";
+  RegisterGeneralKind();
+  RegisterDataSetKind();
+  TempFile F(".dst");
+  OneRow(Long, 2)->SaveToFile(F.Path);
+  auto M = TqxMatrix::LoadFromFile(F.Path);
+  auto* R = dynamic_cast<TqxDataSet*>(M.get());
+  ASSERT_TRUE(R);
+  EXPECT_EQ(R->CellAsText(1, 1), Long);
+}
+
+// ---- Refusals and notices that name the file and the line ------------------------------------------
+
+TEST(LoadDataSetText, RefusalsNameTheLineAndWhatWasExpected) {
+  const std::string Part = "Erro durante a leitura do arquivo texto.\rA operação será abortada.";
+  struct Case {
+    const char* What;
+    std::string Bytes;
+    int Code, Line;
+    std::string Expected;
+  };
+  const Case Cases[] = {
+      {"empty file", "", 351, 1, "esperado o cabeçalho de um arquivo de dados; o arquivo está vazio"},
+      {"header only", "Tipo = NaoFormatado\r\nNome = h\r\n", 351, 2,
+       "fim do arquivo sem a linha <VARIAVEIS>: esperado um cabeçalho de linhas chave = valor terminado por "
+       "<VARIAVEIS>, com as variáveis e os dados depois (a linha 1 é \"Tipo = NaoFormatado\")"},
+      {"CSV with ;", "a;b;c\r\n1;2;3\r\n", 351, 2,
+       "fim do arquivo sem a linha <VARIAVEIS>: esperado um cabeçalho de linhas chave = valor terminado por "
+       "<VARIAVEIS>, com as variáveis e os dados depois (a linha 1 é \"a;b;c\")"},
+      {"binary file", std::string("TPF0\x06\x00\x01\r\nx", 10), 401, 1,
+       "esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)"},
+      {"kind word", "Nome = t\r\n<VARIAVEIS>\r\nx = TEXTO\r\n<DADOS>\r\n", 371, 3,
+       "esperado o tipo NUMER, QUANT, QUALI, ORDEN ou IDENT depois do nome da variável (encontrado \"TEXTO\")"},
+      {"SEPVAR word", "SEPVAR = VIRGULA\n<VARIAVEIS>\nx = NUMER\n<DADOS>\n", 331, 1,
+       "esperado SEPVAR = ESPACO, TAB, ;, /, \\, \" ou ' (encontrado \"VIRGULA\")"},
+      {"no variable", "<VARIAVEIS>\n\n<DADOS>\n1\n", 201, 3,
+       "esperada ao menos uma linha de variável (nome = tipo) entre <VARIAVEIS> e <DADOS>"},
+      {"first position", "TIPO = FORMATADO\n<VARIAVEIS>\nx = NUMER 300 305\n<DADOS>\n", 373, 3,
+       "esperada a primeira posição do valor, um inteiro de 1 a 255 (encontrado \"300\")"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TempFile F;
+    F.Write(C.Bytes);
+    int Code = -1;
+    TqxTextReadReport Report;
+    EXPECT_FALSE(LoadDataSetText(F.Path, Code, &Report));
+    EXPECT_EQ(Code, C.Code);
+    EXPECT_EQ(Report.Line, C.Line);
+    EXPECT_EQ(TextFileRefusal(Code, F.Path, Report),
+              TextFileErrorMessage(C.Code) + "\n" + F.Path + ", linha " + std::to_string(C.Line) + ": " + C.Expected);
+  }
+  int Code = -1;
+  TqxTextReadReport Report;
+  const std::string Missing = GetTempDirWithSlash() + "no-such-file.txt";
+  EXPECT_FALSE(LoadDataSetText(Missing, Code, &Report));
+  EXPECT_EQ(TextFileRefusal(Code, Missing, Report), Part + "\n" + Missing + ": o arquivo não pôde ser lido");
+}
+
+TEST(LoadDataSetText, ValuesReadAsMissingEndInOneNotice) {
+  // Lines: 1 SEPDEC, 2 <VARIAVEIS>, 3 x, 4 y, 5 <DADOS>, then the rows from line 6.
+  const std::string Head = "SEPDEC = .\r\n<VARIAVEIS>\r\nx = NUMER\r\ny = NUMER\r\n<DADOS>\r\n";
+  struct Case {
+    const char* What;
+    std::string Rows;
+    int NRows;
+    std::string Notice;   // without the file name line
+  };
+  const Case Cases[] = {
+      {"letters in a numeric column", "1 2\r\n3 abc\r\nx 5\r\n- .\r\n", 4,
+       "2 valores não numéricos lidos como ausentes; o primeiro na linha 7, coluna 2"},
+      {"one letter", "1 2\r\n\r\n3 abc\r\n", 2, "1 valor não numérico lido como ausente, na linha 8, coluna 2"},
+      {"short row", "1 2\r\n3\r\n", 2,
+       "1 linha com menos valores que variáveis, a linha 7; os que faltam foram lidos como ausentes"},
+      {"long rows", "1 2 9\r\n3 4 9\r\n", 2,
+       "2 linhas com mais valores que variáveis; os valores a mais foram ignorados; a primeira é a linha 6"},
+      {"no rows", "", 0, "Nenhuma observação lida depois da linha <DADOS> (linha 5); o conjunto foi criado sem linhas"},
+      {"all read", "1 2\r\n1/4 -\r\n", 2, ""},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TempFile F;
+    F.Write(Head + C.Rows);
+    int Code = -1;
+    TqxTextReadReport Report;
+    auto D = LoadDataSetText(F.Path, Code, &Report);
+    ASSERT_EQ(Code, 0);
+    EXPECT_EQ(D->GetNRows(), C.NRows);
+    EXPECT_EQ(TextFileNotice(F.Path, Report), C.Notice.empty() ? std::string() : C.Notice + "\n" + F.Path);
+  }
+  // The cells are what the format makes of them: missing.
+  TempFile F;
+  F.Write(Head + "3 abc\r\n");
+  int Code = -1;
+  auto D = LoadDataSetText(F.Path, Code);
+  ASSERT_EQ(Code, 0);
+  EXPECT_EQ(D->Get(1, 1), 3.0);
+  EXPECT_TRUE(IsMissValue(D->Get(1, 2)));
 }
 
 // ---- Reading back ---------------------------------------------------------------------------------
@@ -119,7 +330,7 @@ TEST(SaveDataSetText, WritesUtf8WithCrLf) {
 void ExpectDados(const TqxDataSet* D) {
   ASSERT_TRUE(D);
   EXPECT_EQ(D->GetName(), "dados");
-  EXPECT_EQ(D->GetMLab(), " Teste");   // the blank after "=" belongs to the label
+  EXPECT_EQ(D->GetMLab(), "Teste");   // the blank the writer puts after "=" is no part of the label
   ASSERT_EQ(D->GetNCols(), 2);
   ASSERT_EQ(D->GetNRows(), 2);
   EXPECT_EQ(D->GetCol(1)->GetKind(), ckNumeric);
@@ -141,6 +352,7 @@ TEST(LoadDataSetText, ReadsBackWhatTheWriterWrote) {
   const Case Cases[] = {
       {"CR LF", Join(DadosText, "\r\n")},
       {"LF only", Join(DadosText, "\n")},
+      {"CR only", Join(DadosText, "\r")},
       {"no final line end", Join(DadosText, "\n").substr(0, Join(DadosText, "\n").size() - 1)},
       {"<DADOS> earlier in the text", Join(WithDados, "\r\n")},
   };
@@ -160,7 +372,7 @@ TEST(LoadDataSetText, ALabelHoldingTheDataMarkDoesNotMoveTheRows) {
   int Code = -1;
   auto D = LoadText(Join(Lines, "\r\n"), Code);
   ASSERT_EQ(Code, 0);
-  EXPECT_EQ(D->GetMLab(), " <DADOS>");
+  EXPECT_EQ(D->GetMLab(), "<DADOS>");
   EXPECT_EQ(D->GetCol(2)->GetLabel(), "<DADOS>");
   EXPECT_EQ(D->GetNRows(), 2);
   EXPECT_EQ(D->Get(2, 1), 2.0);
@@ -416,6 +628,27 @@ TEST(ImportTextFile, FixedColumnsAndFailures) {
   EXPECT_EQ(D->CellAsText(1, 1), "ab");
   EXPECT_EQ(D->Get(1, 2), 12.0);
   EXPECT_EQ(D->Get(2, 2), 1.5);
+
+  // A binary file is refused at the line of its first zero byte; nothing is read from it.
+  TempFile Bin;
+  Bin.Write(std::string("ab 12\nTPF0\x00\x01", 12));
+  TqxTextReadReport Report;
+  D = ImportTextFile(Bin.Path, Specs, 0, ',', '\n', ' ', "\r", Code, Rows, &Report);
+  ASSERT_TRUE(D);
+  EXPECT_EQ(Code, 1);
+  EXPECT_EQ(D->GetNRows(), 0);
+  EXPECT_EQ(TextFileRefusal(Code, Bin.Path, Report),
+            "Erro durante a leitura do arquivo texto.\rA operação será abortada.\n" + Bin.Path +
+                ", linha 2: esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
+  // Free format reports its short rows like the self-describing reader.
+  TempFile Short;
+  Short.Write("ab 12\r\ncd\r\n");
+  Report = {};
+  D = ImportTextFile(Short.Path, {{"g", "", 'A', 'F', 0, 0}, {"v", "", 'N', 'F', 0, 0}}, 1, '.', '\n', ' ', "\r",
+                     Code, Rows, &Report);
+  EXPECT_EQ(Code, 0);
+  EXPECT_EQ(TextFileNotice(Short.Path, Report),
+            "1 linha com menos valores que variáveis, a linha 2; os que faltam foram lidos como ausentes\n" + Short.Path);
 
   D = ImportTextFile(GetTempDirWithSlash() + "missing.txt", Specs, 0, ',', '\n', ' ', "\r", Code, Rows);
   ASSERT_TRUE(D);

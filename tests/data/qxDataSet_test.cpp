@@ -23,7 +23,7 @@ namespace {
 
 std::string Blanks(int N) { return std::string(static_cast<std::size_t>(N), ' '); }
 
-std::string MessageOf(const std::function<void()>& F) {
+std::string DataSetMessageOf(const std::function<void()>& F) {
   try {
     F();
   } catch (const Exception& E) {
@@ -92,9 +92,9 @@ TEST(qxDataSet, NamesOfDataSetsAndColumns) {
   EXPECT_EQ(S.IndexOf("X3"), 5);
   EXPECT_EQ(S.IndexOf(" x"), -1);          // no trimming
   EXPECT_EQ(S.ColByName(" x2 ")->GetName(), "x2");
-  EXPECT_EQ(MessageOf([&] { S.ColByName("zz"); }), "Variável < zz > Desconhecida");
-  EXPECT_EQ(MessageOf([&] { S.GetCol(99); }), "Índice de coluna inválido <99>");
-  EXPECT_EQ(MessageOf([&] { S.IndexCols("x,zz"); }), "Classe: TqxDSStructure\rMétodo: IndexCols\rVariável < zz > Desconhecida");
+  EXPECT_EQ(DataSetMessageOf([&] { S.ColByName("zz"); }), "Variável < zz > Desconhecida");
+  EXPECT_EQ(DataSetMessageOf([&] { S.GetCol(99); }), "Índice de coluna inválido <99>");
+  EXPECT_EQ(DataSetMessageOf([&] { S.IndexCols("x,zz"); }), "Classe: TqxDSStructure\rMétodo: IndexCols\rVariável < zz > Desconhecida");
   auto Idx = S.IndexCols("x3,Y");
   ASSERT_EQ(Idx->GetLen(), 2);
   EXPECT_EQ(Idx->GetInt(1), 5);
@@ -436,7 +436,7 @@ TEST(qxDataSet, CloneAndCopyCols) {
   EXPECT_EQ(P->CellAsText(2, 2), "M");
   EXPECT_TRUE(P->StoredShapeIsValid());
   auto Out = TqxLIVec::CreateFromArray({3});
-  EXPECT_EQ(MessageOf([&] { DS->CopyCols(*Out); }), "Índice de coluna inválido <3>");
+  EXPECT_EQ(DataSetMessageOf([&] { DS->CopyCols(*Out); }), "Índice de coluna inválido <3>");
 }
 
 TEST(qxDataSet, ToDataSetOfAGeneralMatrix) {
@@ -553,7 +553,7 @@ TEST_F(qxDataSetFile, AFileCutShortLoadsNothing) {
   }
   const std::string Path = GetTempDirWithSlash() + "qxDataSet_cut.dst";
   WriteFileBytes(Path, Bytes.substr(0, Bytes.size() / 2));
-  EXPECT_EQ(MessageOf([&] { TqxMatrix::LoadFromFile(Path); }), "Erro de leitura do arquivo: \r\n" + Path);
+  EXPECT_EQ(DataSetMessageOf([&] { TqxMatrix::LoadFromFile(Path); }), "Erro de leitura do arquivo: \r\n" + Path);
 }
 
 TEST_F(qxDataSetFile, MergedLevelsAndCodesBeyondTheLevelsAreRemapped) {
@@ -708,7 +708,7 @@ TEST(qxDataSet, PrintBlocksAndIdentifier) {
   EXPECT_EQ(DS->NextColBlock(Cursor), 4);
   EXPECT_EQ(DS->NextColBlock(Cursor), 0);
   Cursor = 31;
-  EXPECT_EQ(MessageOf([&] { DS->NextColBlock(Cursor); }), "Classe: TqxDataSet\rMétodo: ColsToImp\rErro: Índice [31] inválido");
+  EXPECT_EQ(DataSetMessageOf([&] { DS->NextColBlock(Cursor); }), "Classe: TqxDataSet\rMétodo: ColsToImp\rErro: Índice [31] inválido");
 
   // With an identifier the line loses MaxIDSize more: 400 - 8 - 8 = 384, 25 columns.
   DS->SetIdentVar("c1");

@@ -72,7 +72,7 @@ TLines ErrorLog(int I, int N, const std::string& File, const std::string& Messag
           Dashes};
 }
 
-TLines Concat(std::initializer_list<TLines> Parts) {
+TLines ConcatLines(std::initializer_list<TLines> Parts) {
   TLines All;
   for (const TLines& P : Parts) All.insert(All.end(), P.begin(), P.end());
   return All;
@@ -121,7 +121,7 @@ TEST_F(ImporterHost, FailedFileIsLoggedWithTheLastStatusAndTheNextFollows) {
   Host->LoadFolder(ImporterPluginFolder());
   Host->Bind(0);
   const TLines Log = Import({"/dados/a.txt", "/dados/b_falha.txt", "/dados/c.txt"});
-  EXPECT_EQ(Log, Concat({SuccessLog(1, 3, "/dados/a.txt"),
+  EXPECT_EQ(Log, ConcatLines({SuccessLog(1, 3, "/dados/a.txt"),
                          ErrorLog(2, 3, "/dados/b_falha.txt", "Falha simulada", 7, "linha sete"),
                          SuccessLog(3, 3, "/dados/c.txt")}));
   ASSERT_EQ(Vectors.size(), 2u);
@@ -131,7 +131,7 @@ TEST_F(ImporterHost, FailedFileIsLoggedWithTheLastStatusAndTheNextFollows) {
   // The status is not reset between files: a failure without a report shows the previous one.
   // A factory failure reaches the log with the factory's message.
   const TLines Again = Import({"semstatus.txt", "negativo.txt"});
-  EXPECT_EQ(Again, Concat({ErrorLog(1, 2, "semstatus.txt", "Falha sem estado", 7, "linha sete"),
+  EXPECT_EQ(Again, ConcatLines({ErrorLog(1, 2, "semstatus.txt", "Falha sem estado", 7, "linha sete"),
                            ErrorLog(2, 2, "negativo.txt", "Tamanho de vetor inválido: -1", 7, "linha sete")}));
 }
 
@@ -209,7 +209,7 @@ TEST_F(ImporterHost, LineportBuildsTheFixedVectorForEveryFile) {
   EXPECT_EQ(Host->Filter(), "Arquivos Texto (*.txt)|*.txt");
 
   const TLines Log = Import({"um.txt", "dois.txt", "nao existe.txt"});
-  EXPECT_EQ(Log, Concat({SuccessLog(1, 3, "um.txt"), SuccessLog(2, 3, "dois.txt"), SuccessLog(3, 3, "nao existe.txt")}));
+  EXPECT_EQ(Log, ConcatLines({SuccessLog(1, 3, "um.txt"), SuccessLog(2, 3, "dois.txt"), SuccessLog(3, 3, "nao existe.txt")}));
   // By hand: element i is i x 0.1L rounded to double, which is the double nearest the decimal
   // literal i/10 for every i (3, 6 and 7 included, where i * 0.1 in double would be off by one ulp).
   const double Literals[10] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};

@@ -47,7 +47,7 @@ protected:
   std::filesystem::path FDir;
 };
 
-bool IsValidUtf8(const std::string& S) {
+bool IsUtf8Shaped(const std::string& S) {
   for (std::size_t I = 0; I < S.size();) {
     const auto C = static_cast<unsigned char>(S[I]);
     const std::size_t N = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 0;
@@ -132,7 +132,7 @@ TEST_F(XMLDocumentTest, SourceTextIsValidUtf8AndBounded) {
   // Latin-1 bytes without an encoding declaration: the line must still be shown as UTF-8.
   const std::string Latin = LoadError(WriteFile("latin.xml", "<a>caf\xE9</a>\n"));
   ASSERT_FALSE(Latin.empty());
-  EXPECT_TRUE(IsValidUtf8(Latin)) << Latin;
+  EXPECT_TRUE(IsUtf8Shaped(Latin)) << Latin;
   EXPECT_NE(Latin.find("caf\xEF\xBF\xBD</a>"), std::string::npos) << Latin;
 
   // One long line with the fault near its end: the shown text is a window holding the fault.

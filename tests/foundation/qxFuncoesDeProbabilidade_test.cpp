@@ -5,6 +5,7 @@
 
 #include "qxConstTypes.h"
 #include "qxFuncoesDeProbabilidade.h"
+#include "qxMath.h"
 
 namespace {
 
@@ -60,6 +61,22 @@ TEST(NormalQuantile, MatchesReference) {
   ExpectRel(NormalQuantile(1e-300, 1e-15, Lower, S), -37.047096299361199, 1e-11);  // mpmath: bisection of ncdf
 }
 
+TEST(NormalQuantile, RightToTheLastDigitsWithoutIteration) {
+  // mpmath at 60 digits: the root of ln(erfc(-x / sqrt 2) / 2) = ln P, P the double given.
+  struct Case { double P, Expected; } const Cases[] = {
+      {0.975, 1.9599639845400538556},       {1e-10, -6.3613409024040561991},
+      {1e-300, -37.047096299361199237},     {0.3, -0.52440051270804081597},
+      {0.999, 3.0902323061678132778},       {1e-320, -38.269125343032651018},  // a subnormal P
+      {0.5000001, 2.5066282733116483012e-7},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(NormalQuantile(C.P, 1e-15, Lower, S), C.Expected, 1e-15);
+    EXPECT_EQ(S, 0);
+    ExpectRel(NormalQuantile(C.P, 1e-15, Upper, S), -C.Expected, 1e-15);  // the same point, upper tail
+  }
+}
+
 TEST(NormalQuantile, ProbabilityOutsideOpenIntervalGivesZeroWith2031) {
   for (double P : {0.0, 1.0, -0.5, 1.5}) {
     std::uint16_t S = 0;
@@ -74,8 +91,9 @@ TEST(ChiSqrProb, ReferenceValuesAndStatuses) {
   std::uint16_t S = 99;
   ExpectRel(ChiSqrProb(18.30703805327515, 10, Lower, S), 0.95, 1e-12);  // R: qchisq(0.95, 10)
   EXPECT_EQ(S, 0);
-  ExpectRel(ChiSqrProb(2100, 2000, Upper, S), 0.05867111137731809, 1e-6);  // R: pchisq(2100, 2000, lower = F)
-  EXPECT_EQ(S, qxpsNormalApprox);
+  // Above 1000 DF the exact series/continued fraction, no longer the normal approximation.
+  ExpectRel(ChiSqrProb(2100, 2000, Upper, S), 0.058671111377318091, 1e-13);  // R: pchisq(2100, 2000, lower = F)
+  EXPECT_EQ(S, 0);
   EXPECT_EQ(ChiSqrProb(0, 5, Upper, S), 1.0);
   EXPECT_EQ(ChiSqrProb(-1, 5, Lower, S), MissValue);
   EXPECT_EQ(S, qxpsOutsideSupport);
@@ -120,7 +138,7 @@ TEST(ChiSqrQuantile, RegimesAgainstReference) {
       {0.5, 0.5, Upper, 0.087347604705746821, 1e-10, 0},
       {0.999999, 2, Upper, 2.0000010000006667e-6, 1e-10, 0},
       {1e-6, 0.5, Lower, 1.349939578622346e-24, 1e-12, 0},    // closed form exp(L)
-      {0.05, 1500, Upper, 1591.2149622807227, 1e-5, qxpsNormalApprox},  // Peizer-Pratt approximation
+      {0.05, 1500, Upper, 1591.2149622807226551, 1e-14, 0},  // mpmath: Newton on gammainc at 50 digits
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
@@ -150,7 +168,7 @@ TEST(BetaProb, RegimesAgainstReference) {
   struct Case { double X, A, B; TqxTail Tail; double Expected, Rel; std::uint16_t Status; } const Cases[] = {
       {0.5, 2, 3, Lower, 0.6875, 1e-12, 0},                       // R: pbeta(0.5, 2, 3)
       {0.3, 1, 1, Lower, 0.3, 1e-12, 0},                          // uniform
-      {0.45, 600, 700, Lower, 0.2021283598239798, 5e-8, qxpsNormalApprox},  // R: pbeta(0.45, 600, 700)
+      {0.45, 600, 700, Lower, 0.20212835982397978, 1e-13, 0},    // R: pbeta(0.45, 600, 700); exact, no approximation
       {0.2, 3.5, 7, Upper, 0.81953258484958648, 1e-12, 0},         // mpmath: betainc
       {0.8, 0.5, 0.5, Lower, 0.70483276469913349, 1e-11, 0},       // mpmath; arcsine law
       {0.7, 20, 30, Lower, 0.99999405624741468, 1e-12, 0},         // mpmath
@@ -207,8 +225,10 @@ TEST(TAndF, QuantilesAgainstR) {
   ExpectRel(TDistQuantile(0.05, 10, 1e-10, Lower, One, S), -1.812461122811676, 1e-10);  // R: qt(0.05, 10)
   ExpectRel(FDistQuantile(0.05, 5, 10, 1e-10, Upper, S), 3.325834530413011, 1e-10);  // R: qf(0.95, 5, 10)
   S = 99;
-  ExpectRel(FDistQuantile(0.05, 5, 2000, 1e-10, Upper, S), 2.218571374069089, 1e-7);  // R: qf(0.95, 5, 2000)
-  EXPECT_EQ(S, qxpsFInterpolated);
+  // mpmath: Newton on betainc at 50 digits (R: qf(0.95, 5, 2000) = 2.2185713740690893, 1.5e-14 off); no
+  // longer interpolated in 1 / DF.
+  ExpectRel(FDistQuantile(0.05, 5, 2000, 1e-10, Upper, S), 2.2185713740691225664, 1e-14);
+  EXPECT_EQ(S, 0);
   EXPECT_EQ(FDistQuantile(0, 3, 7, 1e-10, Lower, S), 0.0);
   EXPECT_EQ(S, 0);
   EXPECT_EQ(FDistQuantile(1.2, 3, 7, 1e-10, Lower, S), MissValue);
@@ -216,6 +236,36 @@ TEST(TAndF, QuantilesAgainstR) {
   // A one-sided t at P = 1 has no finite quantile.
   EXPECT_EQ(TDistQuantile(1.0, 10, 1e-10, Lower, One, S), MissValue);
   EXPECT_EQ(S, qxpsBadProbability);
+}
+
+TEST(TDistQuantile, NewtonFromHillsStartToTheLastDigits) {
+  // mpmath at 50 digits: bisection of betainc for the t tails. Far heavy tails, a tiny central
+  // probability, non-integer and very large degrees of freedom included.
+  struct Case { double P, DF; TqxTail Tail; TqxSides Sides; double Expected; } const Cases[] = {
+      {0.975, 10, Lower, One, 2.2281388519862742245},
+      {0.05, 1, Upper, Two, 12.706204736174703938},
+      {0.01, 2.5, Upper, Two, 7.163728138948785458},
+      {0.05, 1e6, Upper, Two, 1.9599663568141070115},
+      {1e-10, 10, Lower, Two, 1.2849890174652462516e-10},  // P(|T| <= t) = 1e-10
+      {0.025, 3.5, Lower, One, -2.9400886379827297325},
+      {1e-12, 30, Upper, One, 11.39721752331141119},
+      {1e-200, 1.5, Lower, One, -1.1245005997832135392e133},
+      {1e-300, 3, Lower, One, -1.0331108360446529096e100},
+      {1e-300, 7, Upper, One, 1.4457941326481904311e43},
+      {0.4999999, 4, Lower, One, -2.6666666667433879449e-7},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), C.Expected, 1e-13);
+    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+  }
+  // One numerator degree of freedom: the F quantile is the square of the two-sided t; past 1000
+  // denominator degrees of freedom it is no longer interpolated.
+  std::uint16_t S = 99;
+  ExpectRel(FDistQuantile(0.05, 1, 10, 1e-10, Upper, S), 4.9646027437307101, 1e-13);    // R: qf(0.95, 1, 10)
+  // mpmath: the square of the bisected two-sided t (R: qf(0.95, 1, 5000) = 3.8433193150166911, 1e-13 off).
+  ExpectRel(FDistQuantile(0.05, 1, 5000, 1e-10, Upper, S), 3.8433193150171102287, 1e-13);
+  EXPECT_EQ(S, 0);
 }
 
 TEST(BetaQuantile, RegimesAgainstReference) {
@@ -226,9 +276,10 @@ TEST(BetaQuantile, RegimesAgainstReference) {
       {0.05, 1, 4, Upper, 0.52712919549841209, 1e-9},      // closed form 1 - 0.05^(1/4)
       {0.4, 4, 0.2, Lower, 0.98542880646977061, 1e-8},
       {1e-5, 3, 2, Lower, 0.013618613505753169, 1e-8},
-      {0.3, 50, 700, Lower, 0.061624483959973439, 1e-4},   // normal approximation
-      {0.6, 600, 700, Lower, 0.46502349932301136, 1e-6},   // normal approximation
-      {0.05, 2.5, 600, Lower, 0.0009529181642276672, 1e-6},  // through the F quantile
+      // mpmath: Newton on betainc at 50 digits; once a normal approximation, now exact.
+      {0.3, 50, 700, Lower, 0.061624483959973438613, 1e-14},
+      {0.6, 600, 700, Lower, 0.46502349932301135589, 1e-14},
+      {0.05, 2.5, 600, Lower, 0.00095291816422766722337, 1e-14},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
@@ -242,7 +293,6 @@ TEST(BetaQuantile, RegimesAgainstReference) {
 // of those). Exact and Series: 1e-12 relative (Series rows go through the routines' own series or
 // continued fractions, which run to Double precision). Complement:
 // the tail is 1 minus a value near 1 (status 2005), so only absolute accuracy survives: 2e-13.
-// Tails below 1e-10 are snapped to 0 by design and are left out.
 enum class TAcc : std::uint8_t { Exact, Series, Complement };
 
 struct TAccCase {
@@ -454,6 +504,111 @@ TEST(Accuracy, TailsAndQuantilesAgainstMpmath) {
   }
 }
 
+// ---- Tails to the last digit ----------------------------------------------------------------
+
+TEST(ExactTails, SmallPValuesAreNeverSnappedAndTheirComplementsAreExact) {
+  const double E = 1e-13;
+  std::uint16_t S = 99;
+  // R: pchisq(1, 25): was snapped to 0.
+  ExpectRel(ChiSqrProb(1, 25, Lower, S), 6.3560983166287363e-14, E);
+  EXPECT_NEAR(ChiSqrProb(1, 25, Upper, S), 1.0 - 6.3560983166287363e-14, 1e-16);
+  // R: 2 * pt(-21.350692477679264, 36): a regression slope's t test, was snapped to 0.
+  ExpectRel(TDistProb(-21.350692477679264, 36, Two, Upper, S), 4.9751286408189365e-22, E);
+  EXPECT_EQ(TDistProb(-21.350692477679264, 36, Two, Lower, S), 1.0);  // 1 - 5e-22 rounds to 1
+  // R: pt(6, 1000, lower.tail = FALSE): the small upper tail computed directly, no remark.
+  ExpectRel(TDistProb(6, 1000, One, Upper, S), 1.3776845866887376e-9, E);
+  EXPECT_EQ(S, 0);
+  EXPECT_NEAR(TDistProb(6, 1000, One, Lower, S), 1.0 - 1.3776845866887376e-9, 1e-16);
+  // R: pbeta(0.01, 30, 1971, lower.tail = FALSE): the exact fraction, not Peizer-Pratt.
+  ExpectRel(BetaProb(0.01, 30, 1971, Upper, S), 0.97874382859593467, E);
+  EXPECT_EQ(S, 0);
+  ExpectRel(BetaProb(0.01, 30, 1971, Lower, S), 0.021256171404065299, E);  // R: pbeta(0.01, 30, 1971)
+  // mpmath: 1 - exp(-1), with the public log-gamma (exactly 0 at 1).
+  ExpectRel(IncompleteGammaProb(1, 1, LnGamma(1), Lower, S), 0.63212055882855767840, E);
+}
+
+// Both tails of each distribution at points whose small tail lies between 1e-300 and 1/2; expected
+// values from R 4.2.2 (pchisq, pbeta, pf, pt with lower.tail = TRUE / FALSE; the two-sided t tails
+// 2 * pt(-|t|, df) and pbeta(t^2 / (df + t^2), 1/2, df/2)), except nine beta and F tails and the
+// t at -1e300, where R is off in its 13th to 15th digit: there mpmath betainc at 50 digits (or 80,
+// of the smaller tail). A zero or one only where the reference is one (the true tail underflows or
+// rounds to it).
+TEST(ExactTails, TableAgainstR) {
+  enum class F : std::uint8_t { Chi, Beta, FDist, TOne, TTwo };
+  struct Case { F Fn; double X, P1, P2, Lower, Upper; } const Cases[] = {
+      {F::Chi, 1, 25, 0, 6.3560983166287363e-14, 0.99999999999993638},
+      {F::Chi, 1e-3, 10, 0, 2.6030818297031978e-19, 1},
+      {F::Chi, 5, 100, 0, 2.2386989282288958e-46, 1},
+      {F::Chi, 300, 1000, 0, 9.3201305323642512e-112, 1},
+      {F::Chi, 50, 10, 0, 0.99999973309165746, 2.6690834249044957e-07},
+      {F::Chi, 200, 100, 0, 0.99999998821549929, 1.178450072097942e-08},
+      {F::Chi, 1300, 1000, 0, 0.99999999961102637, 3.8897364994868516e-10},
+      {F::Chi, 2600, 1000, 0, 1, 1.2515331340275108e-142},
+      {F::Chi, 1300, 1, 0, 1, 1.1303728441492744e-284},
+      {F::Chi, 9.34, 10, 0, 0.49983119682653054, 0.50016880317346946},
+      {F::Chi, 101500, 1e5, 0, 0.99957954502873037, 0.00042045497126965732},
+      {F::Beta, 0.001, 2, 3, 5.9920030000000003e-06, 0.999994007997},
+      {F::Beta, 0.999, 2, 3, 0.99999999600299994, 3.9970000000000106475e-09},  // mpmath (R: ...0225e-09)
+      {F::Beta, 0.1, 50, 50, 3.2321822349737531364e-24, 1},  // mpmath (R: ...7852e-24)
+      {F::Beta, 0.9, 50, 50, 1, 3.2321822349737130472e-24},  // mpmath (R: ...7389e-24)
+      {F::Beta, 0.5, 500, 500, 0.5, 0.5},  // by symmetry (R: 0.49999999999999994)
+      {F::Beta, 1e-100, 3, 5, 3.5000000000000002099e-299, 1},  // mpmath (R: 3.4999999999995691e-299)
+      {F::Beta, 0.3, 2000, 3000, 2.5269670383281730999e-51, 1},  // mpmath (R: ...80855e-51)
+      {F::Beta, 0.45, 2000, 3000, 0.99999999999952827, 4.7172311417818865953e-13},  // mpmath (R: ...19347e-13)
+      {F::Beta, 0.2, 0.5, 0.5, 0.29516723530086642, 0.70483276469913358},
+      {F::Beta, 1e-10, 0.5, 200, 0.00015947720679730627, 0.99984052279320268},
+      {F::Beta, 0.999, 0.5, 200, 1, 0},  // the upper tail is about 1e-600
+      {F::Beta, 0.75, 40, 7.5, 0.052567497395455194, 0.94743250260454481},
+      {F::Beta, 0.02, 1, 1e4, 1, 1.8228751517177825756e-88},  // exactly 0.98^10000 (R: ...77736e-88)
+      {F::FDist, 1e-10, 3, 20, 1.4330573207659283e-15, 0.99999999999999856},
+      {F::FDist, 40, 3, 20, 0.99999998778145216, 1.2218547857294473e-08},
+      {F::FDist, 1000, 5, 50, 1, 7.7757563905979710999e-49},  // mpmath (R: ...78946e-49)
+      {F::FDist, 0.5, 1000, 1000, 9.960028532774174506e-28, 1},  // mpmath (R: ...39342e-28)
+      {F::FDist, 1.2, 1000, 1000, 0.99801190586985034, 0.0019880941301496590989},  // mpmath (R: ...96408)
+      {F::FDist, 1e5, 2, 2, 0.99999000009999905, 9.9999000009999857e-06},
+      {F::FDist, 0.001, 10, 4, 5.7746534231777332e-13, 0.99999999999942246},
+      {F::FDist, 3.5, 7, 12, 0.97231260273172126, 0.027687397268278749},
+      {F::TOne, 6, 1000, 0, 0.99999999862231537, 1.3776845866887376e-09},
+      {F::TOne, -21.350692477679264, 36, 0, 2.4875643204094682e-22, 1},
+      {F::TOne, -40, 5, 0, 9.2059810858864758e-08, 0.99999990794018911},
+      {F::TOne, -1e300, 1, 0, 3.1830988618379065482e-301, 1},  // mpmath, 1 / (pi 1e300) (R: ...77598e-301)
+      {F::TOne, 50, 30, 0, 1, 9.3577088296114218e-31},
+      {F::TOne, 1e-10, 10, 0, 0.50000000003891087, 0.49999999996108913},
+      {F::TOne, -3, 2.5, 0, 0.036288047774515921, 0.963711952225484},
+      {F::TOne, 5, 1e5, 0, 0.99999971286491607, 2.8713508393208238e-07},
+      {F::TOne, 0.7, 3, 0, 0.7328365008476182, 0.2671634991523818},
+      {F::TOne, -1e20, 2, 0, 4.9999999999999996e-41, 1},
+      {F::TOne, 12, 300, 0, 1, 1.1595623768080569e-27},
+      // Two-sided: Lower is P(|T| <= |t|), Upper is P(|T| > |t|).
+      {F::TTwo, 6, 1000, 0, 0.99999999724463084, 2.7553691733774752e-09},
+      {F::TTwo, -40, 5, 0, 0.99999981588037823, 1.8411962171772952e-07},
+      {F::TTwo, -1e300, 1, 0, 1, 6.3661977236758130965e-301},  // mpmath (R: ...55195e-301)
+      {F::TTwo, 50, 30, 0, 1, 1.8715417659222844e-30},
+      {F::TTwo, 1e-10, 10, 0, 7.7821676793206205e-11, 0.99999999992217825},
+      {F::TTwo, -3, 2.5, 0, 0.92742390445096812, 0.072576095549031841},
+      {F::TTwo, 5, 1e5, 0, 0.99999942572983214, 5.7427016786416476e-07},
+      {F::TTwo, 0.7, 3, 0, 0.4656730016952364, 0.5343269983047636},
+  };
+  for (const auto& C : Cases) {
+    for (const TqxTail Tail : {Lower, Upper}) {
+      std::uint16_t S = 99;
+      double Actual = MissValue;
+      switch (C.Fn) {
+        case F::Chi: Actual = ChiSqrProb(C.X, C.P1, Tail, S); break;
+        case F::Beta: Actual = BetaProb(C.X, C.P1, C.P2, Tail, S); break;
+        case F::FDist: Actual = FDistProb(C.X, C.P1, C.P2, Tail, S); break;
+        case F::TOne: Actual = TDistProb(C.X, C.P1, One, Tail, S); break;
+        case F::TTwo: Actual = TDistProb(C.X, C.P1, Two, Tail, S); break;
+      }
+      const double Expected = Tail == Lower ? C.Lower : C.Upper;
+      EXPECT_NEAR(Actual, Expected, 1e-12 * Expected)
+          << "function " << static_cast<int>(C.Fn) << " at " << C.X << " (" << C.P1 << ", " << C.P2 << ") tail "
+          << static_cast<int>(Tail) << ", status " << S;
+      EXPECT_EQ(S == qxpsOk || S == qxpsComplementLoss, true) << "status " << S;
+    }
+  }
+}
+
 // A non-finite argument or a tolerance below the spacing of doubles must end in a status, never
 // in an endless loop.
 TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
@@ -470,6 +625,242 @@ TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
   ExpectRel(ChiSqrQuantile(0.95, 10, -1e-9, Lower, S), 18.307038053275146, 1e-12);  // R: qchisq(0.95, 10)
   ExpectRel(ChiSqrQuantile(0.05, 1500, 0.0, Upper, S), 1591.2149622807227, 1e-5);
   ExpectRel(NormalQuantile(0.975, -1.0, Lower, S), 1.959963984540054, 1e-11);     // R: qnorm(0.975)
+}
+
+// ---- Quantiles to the last digit ------------------------------------------------------------
+
+// Quantiles from far tails (1e-300) to the centre and shapes or degrees of freedom up to 1e7.
+// Expected values: M, mpmath at 50 digits (Newton steps on gammainc / betainc, regularized, from
+// R's value until the step is below 1e-40); W, the same steps on the incomplete gamma series and
+// continued fraction and the incomplete beta continued fraction written out in mpmath at 60
+// digits, where mpmath's own functions do not converge (large shapes, far upper tails); the two
+// agree to 20 digits wherever both run. 0 or 1: the true quantile rounds to it in double. Where
+// R's qchisq / qbeta / qf is off by more than 1e-14, its value is noted.
+TEST(QuantileTables, ChiSquare) {
+  struct Case { double P, DF; TqxTail Tail; double Expected; } const Cases[] = {
+      {1e-300, 0.01, Lower, 0},  // the true value rounds to 0
+      {1e-300, 0.01, Upper, 1.3579812192893582216e+3},  // M
+      {1e-20, 0.01, Lower, 0},  // the true value rounds to 0
+      {0.01, 0.01, Upper, 1.6361202464505517029e-1},  // M
+      {0.3, 0.01, Lower, 2.9948907893113121194e-105},  // M
+      {1e-300, 0.1, Lower, 0},  // the true value rounds to 0
+      {1e-300, 0.1, Upper, 1.3632140546291166396e+3},  // M
+      {1e-20, 0.1, Lower, 0},  // the true value rounds to 0
+      {0.01, 0.1, Upper, 2.1752548001836202477},  // M
+      {0.3, 0.1, Lower, 4.0757943774653287727e-11},  // M
+      {1e-300, 0.5, Lower, 0},  // the true value rounds to 0
+      {1e-300, 0.5, Upper, 1.369179594303654394e+3},  // M
+      {1e-20, 0.5, Lower, 1.3499395786223457281e-80},  // M; R gives 1.3499395786223301e-80
+      {0.01, 0.5, Upper, 4.8677708443940655721},  // M
+      {0.3, 0.5, Lower, 1.098260494855096633e-2},  // M
+      {1e-300, 1, Lower, 0},  // the true value rounds to 0
+      {1e-300, 1, Upper, 1.3738726312223941371e+3},  // M
+      {1e-20, 1, Lower, 1.5707963267948964469e-40},  // M
+      {0.01, 1, Upper, 6.6348966010212151014},  // M
+      {0.3, 1, Lower, 1.4847186183254543808e-1},  // M
+      {1e-300, 2, Lower, 2.0000000000000000501e-300},  // M; R gives 1.9999999999999374e-300
+      {1e-300, 2, Upper, 1.3815510557964274104e+3},  // M
+      {1e-20, 2, Lower, 1.9999999999999998903e-20},  // M
+      {0.01, 2, Upper, 9.2103403719761826944},  // M
+      {0.3, 2, Lower, 7.133498878774647261e-1},  // M
+      {1e-300, 3.7, Lower, 1.8627589461277140859e-162},  // M; R gives 1.8627589461277882e-162
+      {1e-300, 3.7, Upper, 1.3927934056515193174e+3},  // M
+      {1e-20, 3.7, Lower, 4.1831940315234197468e-11},  // M
+      {0.01, 3.7, Upper, 1.2712447074337267111e+1},  // M
+      {0.3, 3.7, Lower, 1.9590220142245272277},  // M
+      {1e-300, 10, Lower, 5.2103421693947038108e-60},  // M; R gives 5.2103421693947594e-60
+      {1e-300, 10, Upper, 1.427771956129888612e+3},  // M
+      {1e-20, 10, Lower, 5.2105684139743290702e-4},  // M
+      {0.01, 10, Upper, 2.3209251158954359618e+1},  // M
+      {0.3, 10, Lower, 7.2672181659276061505},  // M
+      {1e-300, 100, Lower, 3.8966523340135559033e-5},  // M
+      {1e-300, 100, Upper, 1.7567875331838768306e+3},  // M
+      {1e-20, 100, Lower, 1.8611349164449135252e+1},  // M
+      {0.01, 100, Upper, 1.3580672317102678037e+2},  // M
+      {0.3, 100, Lower, 9.2128944338896695679e+1},  // M
+      {1e-300, 1000, Lower, 1.0326569817584320385e+2},  // M
+      {1e-300, 1000, Upper, 3.6723665445566472775e+3},  // M
+      {1e-20, 1000, Lower, 6.4037429773450072335e+2},  // M
+      {0.01, 1000, Upper, 1.1069689943522173545e+3},  // M
+      {0.3, 1000, Lower, 9.7607359125777414197e+2},  // M
+      {1e-300, 1e5, Lower, 8.4333508867073488672e+4},  // M
+      {1e-300, 1e5, Upper, 1.1749458207835733849e+5},  // M
+      {1e-20, 1e5, Lower, 9.591410044127541213e+4},  // M
+      {0.01, 1e5, Upper, 1.0104331473677836885e+5},  // M
+      {0.3, 1e5, Lower, 9.9764998502036093345e+4},  // M
+      {1e-300, 1e7, Lower, 9.835233413856469776e+6},  // M
+      {1e-300, 1e7, Upper, 1.0166595230344969641e+7},  // M
+      {1e-20, 1e7, Lower, 9.9586340650100001465e+6},  // M
+      {0.01, 1e7, Upper, 1.0010406685142444487e+7},  // M
+      {0.3, 1e7, Lower, 9.9976543263638557874e+6},  // W
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_NEAR(ChiSqrQuantile(C.P, C.DF, 1e-10, C.Tail, S), C.Expected, 2e-15 * C.Expected)
+        << C.P << " " << C.DF << " tail " << static_cast<int>(C.Tail);
+    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+  }
+}
+
+TEST(QuantileTables, Beta) {
+  struct Case { double P, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      // A far tail whose start lands on the wrong side of 1/2, and a root within 1e-17 of 1.
+      {1e-200, 3.5, 8e5, Upper, 5.9323325267015724894e-4},  // W
+      {0.6, 5e5, 0.02, Upper, 1},  // the true value, 1 - 9.2254283431027845e-18 (W), rounds to 1
+      {1e-300, 0.05, 0.5, Lower, 0},  // the true value rounds to 0
+      {1e-300, 0.05, 0.5, Upper, 1},  // the true value rounds to 1
+      {1e-20, 0.05, 0.5, Lower, 0},  // the true value rounds to 0
+      {0.01, 0.05, 0.5, Upper, 9.8868256382239995444e-1},  // M
+      {0.3, 0.05, 0.5, Lower, 1.2917722717721864946e-10},  // M
+      {1e-300, 0.5, 0.5, Lower, 0},  // the true value rounds to 0
+      {1e-300, 0.5, 0.5, Upper, 1},  // the true value rounds to 1
+      {1e-20, 0.5, 0.5, Lower, 2.4674011002723393841e-40},  // M
+      {0.01, 0.5, 0.5, Upper, 9.9975328018286577849e-1},  // M
+      {0.3, 0.5, 0.5, Lower, 2.0610737385376342131e-1},  // M
+      {1e-300, 1, 1, Lower, 1.0000000000000000251e-300},  // M
+      {1e-300, 1, 1, Upper, 1},  // the true value rounds to 1
+      {1e-20, 1, 1, Lower, 9.9999999999999994515e-21},  // M
+      {0.01, 1, 1, Upper, 9.8999999999999999979e-1},  // M
+      {0.3, 1, 1, Lower, 2.999999999999999889e-1},  // M
+      {1e-300, 2, 3, Lower, 4.0824829046386302148e-151},  // M; R gives 4.0824829046387433e-151
+      {1e-300, 2, 3, Upper, 1},  // the true value rounds to 1
+      {1e-20, 2, 3, Lower, 4.0824829047497411628e-11},  // M
+      {0.01, 2, 3, Upper, 8.5913245730545402314e-1},  // M
+      {0.3, 2, 3, Lower, 2.7238394207510534103e-1},  // M
+      {1e-300, 0.3, 40, Lower, 0},  // the true value rounds to 0
+      {1e-300, 0.3, 40, Upper, 9.9999996532934291239e-1},  // M
+      {1e-20, 0.3, 40, Lower, 3.7886160281220570818e-69},  // M
+      {0.01, 0.3, 40, Upper, 6.4395872224692931017e-2},  // M
+      {0.3, 0.3, 40, Lower, 3.2091565466275956427e-4},  // M
+      {1e-300, 30, 40, Lower, 2.2387105121286787985e-11},  // M
+      {1e-300, 30, 40, Upper, 9.9999998963374410165e-1},  // M
+      {1e-20, 30, 40, Lower, 5.1545262367207264892e-2},  // M
+      {0.01, 30, 40, Upper, 5.6698855227506192245e-1},  // M
+      {0.3, 30, 40, Lower, 3.9698703679444166523e-1},  // M
+      {1e-300, 500, 2, Lower, 2.4822617656918330241e-1},  // M
+      {1e-300, 500, 2, Upper, 1},  // the true value rounds to 1
+      {1e-20, 500, 2, Lower, 9.0495739883806710985e-1},  // M
+      {0.01, 500, 2, Upper, 9.9970323122128533548e-1},  // M
+      {0.3, 500, 2, Lower, 9.9513829272671719387e-1},  // M
+      {1e-300, 1e3, 1e4, Lower, 2.2043757592427857732e-2},  // M
+      {1e-300, 1e3, 1e4, Upper, 2.2457263277131256055e-1},  // M
+      {1e-20, 1e3, 1e4, Lower, 6.7624843118738784564e-2},  // M
+      {0.01, 1e3, 1e4, Upper, 9.7394166178938540773e-2},  // M
+      {0.3, 1e3, 1e4, Lower, 8.9453902241655439715e-2},  // M
+      {1e-300, 1e5, 1e5, Lower, 4.5865099456722005348e-1},  // W
+      {1e-300, 1e5, 1e5, Upper, 5.4134900543277994652e-1},  // W
+      {1e-20, 1e5, 1e5, Lower, 4.8964548644717039081e-1},  // W
+      {0.01, 1e5, 1e5, Upper, 5.0260092164904285116e-1},  // W
+      {0.3, 1e5, 1e5, Lower, 4.9941370187173965952e-1},  // W
+      {1e-300, 1e7, 3000000.0, Lower, 7.6488280620553435817e-1},  // W
+      {1e-300, 1e7, 3000000.0, Upper, 7.7354086207989525991e-1},  // W
+      {1e-20, 1e7, 3000000.0, Lower, 7.6814725350440070527e-1},  // W
+      {0.01, 1e7, 3000000.0, Upper, 7.6950255260865275452e-1},  // W
+      {0.3, 1e7, 3000000.0, Lower, 7.6916950065934800053e-1},  // W
+      {1e-300, 2.5, 600, Lower, 2.6911441867889823339e-123},  // M; R gives 2.6911441867890439e-123
+      {1e-300, 2.5, 600, Upper, 6.8835290920473079978e-1},  // M
+      {1e-20, 2.5, 600, Lower, 2.6911441991835879371e-11},  // M
+      {0.01, 2.5, 600, Upper, 1.2477722027570420125e-2},  // M
+      {0.3, 2.5, 600, Lower, 2.4936901788164376776e-3},  // M
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_NEAR(BetaQuantile(C.P, C.A, C.B, 1e-10, C.Tail, S), C.Expected, 2e-15 * C.Expected)
+        << C.P << " " << C.A << " " << C.B << " tail " << static_cast<int>(C.Tail);
+    EXPECT_EQ(S, 0);
+  }
+}
+
+// 4e-15: with 1e7 denominator degrees of freedom the beta fraction's first denominator cancels
+// (the tail carries about 1e-14 there, the quantile 3e-15).
+TEST(QuantileTables, FDist) {
+  struct Case { double P, NumDF, DenDF; TqxTail Tail; double Expected; } const Cases[] = {
+      {1e-300, 1, 1, Lower, 0},  // the true value rounds to 0
+      {1e-20, 1, 1, Lower, 2.4674011002723393841e-40},  // M
+      {0.01, 1, 1, Upper, 4.0521806954768289531e+3},  // M
+      {0.3, 1, 1, Lower, 2.5961618368249970221e-1},  // M
+      {1e-300, 2, 5, Lower, 1.0000000000000000251e-300},  // M
+      {1e-300, 2, 5, Upper, 2.4999999999999999749e+120},  // W
+      {1e-20, 2, 5, Lower, 9.9999999999999994516e-21},  // M
+      {0.01, 2, 5, Upper, 1.3273933612004831105e+1},  // M
+      {0.3, 2, 5, Lower, 3.833727694546328387e-1},  // M
+      {1e-300, 3, 20, Lower, 7.8672742892385120506e-201},  // M
+      {1e-300, 3, 20, Upper, 7.5985466519474244264e+30},  // M
+      {1e-20, 3, 20, Lower, 3.6516652491899307379e-14},  // M; R gives 3.7007434154171889e-14
+      {0.01, 3, 20, Upper, 4.9381933823105388822},  // M
+      {0.3, 3, 20, Lower, 4.797472339307914654e-1},  // M
+      {1e-300, 5, 2000, Lower, 6.4619704957913467374e-121},  // M
+      {1e-300, 5, 2000, Upper, 4.05360987198547148e+2},  // M
+      {1e-20, 5, 2000, Lower, 6.4619705256923862551e-9},  // M; R gives 6.4620309103702311e-09
+      {0.01, 5, 2000, Upper, 3.0263866755193324747},  // M
+      {0.3, 5, 2000, Lower, 5.9998168771898801231e-1},  // M; R gives 0.59998168771899785
+      {1e-300, 50, 200, Lower, 3.6422632416469141109e-13},  // M; R gives 3.6415315207705135e-13
+      {1e-300, 50, 200, Upper, 7.1764895139879204897e+3},  // M
+      {1e-20, 50, 200, Lower, 6.2163276573214617064e-2},  // M
+      {0.01, 50, 200, Upper, 1.6294898417037624045},  // M
+      {0.3, 50, 200, Lower, 8.7873735241478596102e-1},  // M
+      {1e-300, 10, 1e7, Lower, 5.2103400852588781207e-61},  // M; R gives 5.2103421693947591e-61
+      {1e-300, 10, 1e7, Upper, 1.4278733164356825892e+2},  // M; R gives 142.77719561298886
+      {1e-20, 10, 1e7, Lower, 5.21056632988375561e-5},  // M; R gives 5.2105684139743293e-05
+      {0.01, 10, 1e7, Upper, 2.3209268808726591503},  // M; R gives 2.3209251158954358
+      {0.3, 10, 1e7, Lower, 7.2672178996634899917e-1},  // M; R gives 0.72672181659276069
+      {1e-300, 1e7, 1e7, Lower, 9.768414627316876926e-1},  // W; R gives 0.9835233413856469
+      {1e-300, 1e7, 1e7, Upper, 1.0237075699096050146},  // W; R gives 1.016659523034497
+      {1e-20, 1e7, 1e7, Lower, 9.9415910219492456952e-1},  // W; R gives 0.99586340650100003
+      {0.01, 1e7, 1e7, Upper, 1.0014723945955818121},  // W; R gives 1.0010406685142443
+      {0.3, 1e7, 1e7, Lower, 9.9966839497878766915e-1},  // W; R gives 0.99976543263638562
+      {1e-300, 0.5, 3, Lower, 0},  // the true value rounds to 0
+      {1e-300, 0.5, 3, Upper, 1.9877866663102906496e+200},  // W; R gives 1.9877866663102565e+200
+      {1e-20, 0.5, 3, Lower, 3.5013466690598853854e-80},  // M
+      {0.01, 0.5, 3, Upper, 3.8690484547986609375e+1},  // M
+      {0.3, 0.5, 3, Lower, 2.8549938143909866824e-2},  // M
+      {1e-300, 1e5, 7, Lower, 4.9228743730013281694e-3},  // M
+      {1e-300, 1e5, 7, Upper, 8.9927978148717439008e+85},  // W
+      {1e-20, 1e5, 7, Lower, 6.3706428376946894261e-2},  // M
+      {0.01, 1e5, 7, Upper, 5.6496308484859263159},  // M
+      {0.3, 1e5, 7, Lower, 8.3496622380405637898e-1},  // M
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_NEAR(FDistQuantile(C.P, C.NumDF, C.DenDF, 1e-10, C.Tail, S), C.Expected, 4e-15 * C.Expected)
+        << C.P << " " << C.NumDF << " " << C.DenDF << " tail " << static_cast<int>(C.Tail);
+    EXPECT_EQ(S, 0);
+  }
+}
+
+// An F quantile beyond the double range (here about 4e599) is refused, never infinite.
+TEST(QuantileTables, FBeyondTheDoubleRange) {
+  for (const double NumDF : {1.0, 2.0}) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(FDistQuantile(1e-300, NumDF, 1, 1e-10, Upper, S), MissValue) << NumDF;
+    EXPECT_EQ(S, qxpsFBetaAtEnd);
+  }
+}
+
+// Below one degree of freedom the t quantile is the root of the F quantile with one numerator
+// degree of freedom, now exact too.
+TEST(QuantileTables, TBelowOneDegreeOfFreedom) {
+  std::uint16_t S = 99;
+  ExpectRel(TDistQuantile(0.05, 0.5, 1e-10, Upper, Two, S), 164.55767348048851484, 2e-15);  // W
+  EXPECT_EQ(S, 0);
+  ExpectRel(FDistQuantile(0.05, 1, 0.5, 1e-10, Upper, S), 2.7079227901311073043e+4, 2e-15);  // W
+  EXPECT_EQ(S, 0);
+}
+
+// The beta series behind the bracketed fallback returns small tails instead of 0.
+TEST(IncompleteBetaSeries, SmallTailIsNotSnapped) {
+  // Exact: I_x(2, 3) = 6 x^2 (1 - x)^2 + 4 x^3 (1 - x) + x^4 at x = 1e-6, in rationals.
+  ExpectRel(IncompleteBetaSeries(1e-6, 2, 3, std::log(2.0), std::log(6.0), std::log(2.0), Lower), 5.999992000003e-12,
+            1e-14);
+}
+
+// The AS 91 percentage point (the gamma and chi-square objects' quantile) now ends on the exact tail.
+TEST(QuantileTables, PercentPointToTheLastDigits) {
+  std::uint16_t S = 99;
+  EXPECT_NEAR(ChiSqrPercentPoint(0.95, 10, std::lgamma(5.0), S), 18.307038053275146, 2e-15 * 18.3);  // R: qchisq(0.95, 10)
+  EXPECT_EQ(S, 0);
+  EXPECT_NEAR(ChiSqrPercentPoint(0.5, 0.3, std::lgamma(0.15), S), 0.012469611517980435, 2e-15 * 0.0125);  // mpmath bisection
+  EXPECT_EQ(S, 0);
 }
 
 // ---- Kolmogorov, root finders ---------------------------------------------------------------

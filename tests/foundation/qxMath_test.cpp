@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+constexpr double PiValue = std::numbers::pi;
 
 struct TPowerCase {
   long double Base, Exponent, Expected;
@@ -50,19 +50,18 @@ TEST(ApproxInteger, SnapsOnlyWithinTolerance) {
   for (const auto& C : Cases) EXPECT_EQ(ApproxInteger(C.X), C.Expected) << C.X;
 }
 
-TEST(LnGamma, FormulaValuesAndAccuracy) {
-  // The routine's own formula evaluated by hand (issue acceptance); R: lgamma(0.5) = 0.5723649429247001.
-  EXPECT_NEAR(LnGamma(0.5), 0.572364942913917, 1E-14);
-  EXPECT_NEAR(LnGamma(1), -1.995003641452886E-11, 1E-20);
-  EXPECT_NEAR(LnGamma(2), -1.995003641452886E-11, 1E-20);
-  // python3 math.lgamma; the rounded series constants leave about 2E-11.
+TEST(LnGamma, RightToTheLastDigits) {
+  EXPECT_EQ(LnGamma(1), 0.0);  // ln 0! and ln 1!, exactly
+  EXPECT_EQ(LnGamma(2), 0.0);
+  // mpmath loggamma at 50 digits.
   const struct {
     double X, Expected;
-  } Cases[] = {{0.1, 2.2527126517342055},
-               {3.7, 1.4280723266653883},
-               {100, 359.1342053695754},
-               {1E5, 1051287.7089736566}};
-  for (const auto& C : Cases) EXPECT_NEAR(LnGamma(C.X), C.Expected, 1E-10 * std::fmax(1.0, C.Expected)) << C.X;
+  } Cases[] = {{0.5, 0.57236494292470008707},  // ln sqrt(pi)
+               {0.1, 2.2527126517342059599},
+               {3.7, 1.4280723266653879219},
+               {100, 359.13420536957539878},
+               {1E5, 1051287.7089736568949}};
+  for (const auto& C : Cases) EXPECT_NEAR(LnGamma(C.X), C.Expected, 4E-16 * C.Expected) << C.X;
 }
 
 TEST(LnGamma, NonPositiveProductOrOverflowIsMissing) {
@@ -119,7 +118,7 @@ TEST(Trigamma, ValuesAndErrorFlag) {
 
 TEST(BetaFunction, ValuesMissingAndOverflow) {
   EXPECT_NEAR(BetaFunction(2, 3), 1.0 / 12.0, 1E-10);  // 1! 2! / 4!
-  EXPECT_NEAR(BetaFunction(0.5, 0.5), Pi, 1E-9);       // Gamma(1/2)^2
+  EXPECT_NEAR(BetaFunction(0.5, 0.5), PiValue, 1E-9);       // Gamma(1/2)^2
   EXPECT_EQ(BetaFunction(-0.5, 1), MissValue);          // not a false 0
   EXPECT_THROW(BetaFunction(1E-320, 1), EMathError);    // 1 / A overflows
 }

@@ -33,6 +33,14 @@ TEST(StudentizedRange, QuantilesWithinOneMillionthRelative) {
   }
 }
 
+TEST(StudentizedRange, TwoMeansIsSqrtTwoTimesTToTheLastDigits) {
+  std::int16_t E = 99;
+  // R: sqrt(2) * qt(0.975, 10)
+  const double Q = static_cast<double>(StudentizedRangeQuantile(0.95, 10, 2, E));
+  EXPECT_NEAR(Q, 3.1510641833294071, 1e-13 * 3.1510641833294071);
+  EXPECT_EQ(E, qxsrOk);
+}
+
 TEST(StudentizedRange, ProbabilityAtReferenceQuantilesWithin1e8) {
   for (const auto& C : QuantileCases) {
     std::int16_t E = 99;

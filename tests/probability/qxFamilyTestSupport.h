@@ -15,6 +15,7 @@
 #include "qxFuncoesDeProbabilidade.h"
 #include "qxGeneral.h"
 #include "qxProbCont.h"
+#include "qxProbTestSupport.h"  // TSeeds
 #include "qxVec.h"
 
 namespace qxfamtest {
@@ -66,14 +67,6 @@ inline std::vector<double> RowOf(const TqxMatrix& M, int i) {
   for (int j = 1; j <= M.GetNCols(); ++j) R.push_back(M.Get(i, j));
   return R;
 }
-
-// Generators created in its lifetime take fixed seeds.
-struct TSeeds {
-  explicit TSeeds(std::uint32_t Base) { FixRandomSeeds(Base); }
-  ~TSeeds() { UseClockRandomSeeds(); }
-  TSeeds(const TSeeds&) = delete;
-  TSeeds& operator=(const TSeeds&) = delete;
-};
 
 // Kolmogorov-Smirnov p-value of N draws of D.RandomValue() against D.Probability.
 inline double DrawsKSProbability(TqxProbCont& D, int N) {

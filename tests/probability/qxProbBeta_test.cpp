@@ -10,6 +10,8 @@
 #include "qxGeneral.h"
 #include "qxNotifier.h"
 #include "qxProbBeta.h"
+#include "qxProbGamma.h"
+#include "qxProbWeibull.h"
 #include "qxVec.h"
 #include "qxFamilyTestSupport.h"
 
@@ -149,4 +151,20 @@ TEST(BetaDistribution, SeededDrawsFollowTheDistribution) {
   TqxProbBeta B(2, 3);
   TqxProbChiSqr C(5);
   for (TqxProbCont* D : std::vector<TqxProbCont*>{&B, &C}) EXPECT_GT(DrawsKSProbability(*D, 20000), 1e-3);
+}
+
+// Densities, tails and moments go through the accurate log-gamma (the old series carried about
+// 2e-11 of absolute error into each). Expected values: R 4.2.2.
+TEST(ExactLogGamma, DensitiesTailsAndMomentsToTheLastDigits) {
+  TqxProbBeta B(2.5, 3.5);
+  ExpectRel(B.Density(0.3), 1.8297671231132144, 1e-14);  // R: dbeta(0.3, 2.5, 3.5)
+  TqxProbTStudent T10(10);
+  ExpectRel(T10.Density(1.5), 0.1274447942870916, 1e-14);  // R: dt(1.5, 10)
+  TqxProbGamma G1(1.0), G45(4.5);
+  ExpectRel(G1.Probability(1), 0.63212055882855767, 1e-15);  // R: pgamma(1, 1)
+  ExpectRel(G45.Density(7.5), 0.054936571816376442, 1e-14);  // R: dgamma(7.5, 4.5)
+  TqxProbStdWeibull W(1.5);
+  std::unique_ptr<TqxGeneral> M;
+  W.DescriptiveMeasures(M);
+  ExpectRel(RowOf(*M, 1)[1], 0.90274529295093364, 1e-15);  // the mean, R: gamma(1 + 1/1.5)
 }

@@ -17,8 +17,8 @@ using namespace qxfamtest;
 
 namespace {
 
-constexpr double Tol = 1e-7;
-constexpr int MaxIter = 25;
+constexpr double GumbelTol = 1e-7;
+constexpr int GumbelMaxIter = 25;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ TEST(GumbelFamily, MaximumLikelihoodStoresTheScale) {
   TqxProbGumbel G;
   std::unique_ptr<TqxGeneral> It;
   std::int32_t Err = -1;
-  auto R = G.EstimateMLE(*X, It, Err, Tol, false, MaxIter);
+  auto R = G.EstimateMLE(*X, It, Err, GumbelTol, false, GumbelMaxIter);
   ASSERT_NE(R, nullptr);
   EXPECT_EQ(Err, 0);
   // R: root of the rate equation Σx e^(−αx) − (x̄ − 1/α)Σe^(−αx) = 0; u = ln(n/Σe^(−αx))/α
@@ -78,7 +78,7 @@ TEST(GumbelFamily, MaximumLikelihoodStoresTheScale) {
   EXPECT_EQ(C->GetName(), "Gumb_Cov");
   ExpectRel(C->Get(1, 1), 1.1086 / (0.2917345972291267 * 0.2917345972291267 * 10), 1e-6);
 
-  ASSERT_EQ(G.EstimateMLE(*X, It, Err, Tol, true, MaxIter), nullptr);
+  ASSERT_EQ(G.EstimateMLE(*X, It, Err, GumbelTol, true, GumbelMaxIter), nullptr);
   EXPECT_EQ(G.NumEstimated, 2);
   ExpectRel(G.GetScale(), 3.427773083816335, 1e-6);
   ExpectRel(G.GetLocation(), 13.6928637814422, 1e-6);
@@ -96,14 +96,14 @@ TEST(GumbelFamily, MaximumLikelihoodStoresTheScale) {
 
   // Fewer than two values, and an iteration cut short, set nothing.
   auto One = Vec({5});
-  EXPECT_EQ(G.EstimateMLE(*One, It, Err, Tol, true, MaxIter), nullptr);
+  EXPECT_EQ(G.EstimateMLE(*One, It, Err, GumbelTol, true, GumbelMaxIter), nullptr);
   EXPECT_EQ(Err, 1);
   EXPECT_EQ(G.EstimateMLE(*X, It, Err, 1e-30, true, 2), nullptr);
   EXPECT_EQ(Err, 2);
   ExpectRel(G.GetScale(), 3.427773083816335, 1e-6);
   // No spread: no starting rate.
   auto Same = Vec({3, 3, 3});
-  EXPECT_EQ(RaisedCode([&] { G.EstimateMLE(*Same, It, Err, Tol, true, MaxIter); }), 2);
+  EXPECT_EQ(RaisedCode([&] { G.EstimateMLE(*Same, It, Err, GumbelTol, true, GumbelMaxIter); }), 2);
 }
 
 TEST(GumbelFamily, MomentsAndFrequencyFactor) {
@@ -135,6 +135,6 @@ TEST(GumbelFamily, SeededDrawsFollowTheDistribution) {
   std::unique_ptr<TqxGeneral> It;
   std::int32_t Err = -1;
   auto X = SampleX();
-  ASSERT_EQ(G.EstimateMLE(*X, It, Err, Tol, true, MaxIter), nullptr);
+  ASSERT_EQ(G.EstimateMLE(*X, It, Err, GumbelTol, true, GumbelMaxIter), nullptr);
   for (TqxProbCont* D : std::vector<TqxProbCont*>{&S, &G}) EXPECT_GT(DrawsKSProbability(*D, 20000), 1e-3);
 }

@@ -28,7 +28,7 @@ void ExpectRowNear(const TqxMatrix& M, int i, const std::vector<double>& Expecte
   }
 }
 
-std::uint16_t RaisedCode(const std::function<void()>& F) {
+std::uint16_t NormalRaisedCode(const std::function<void()>& F) {
   try {
     F();
   } catch (const ERangeError& E) {
@@ -45,8 +45,8 @@ TEST(NormalFamily, DistributionFunctions) {
   EXPECT_NEAR(S.Quantile(1e-10), -6.361340902404056, 1e-11);  // mpmath: qnorm(1e-10)
   EXPECT_DOUBLE_EQ(S.Density(0), 0.3989422804014327);         // R: dnorm(0)
   EXPECT_NEAR(S.Probability(-1.5), 0.06680720126885807, 1e-16);  // mpmath: pnorm(-1.5)
-  EXPECT_EQ(RaisedCode([&] { S.Quantile(1); }), 0);
-  EXPECT_EQ(RaisedCode([&] { S.Quantile(0); }), 0);
+  EXPECT_EQ(NormalRaisedCode([&] { S.Quantile(1); }), 0);
+  EXPECT_EQ(NormalRaisedCode([&] { S.Quantile(0); }), 0);
   EXPECT_TRUE(S.ErrorFlag);
   S.UpperTail = true;
   EXPECT_NEAR(S.Probability(-1.5), 0.9331927987311419, 1e-15);  // mpmath: pnorm(-1.5, lower = FALSE)
@@ -63,15 +63,15 @@ TEST(NormalFamily, DistributionFunctions) {
   EXPECT_NEAR(H.Quantile(0.5), 0.6744897501960817, 1e-11);
   H.SetTheta(2);
   EXPECT_NEAR(H.Quantile(0.05), 0.9799819922700271, 1e-11);  // mpmath: qnorm(0.975) / 2
-  EXPECT_EQ(RaisedCode([&] { H.Quantile(1.5); }), 0);
+  EXPECT_EQ(NormalRaisedCode([&] { H.Quantile(1.5); }), 0);
 
   TqxProbNormal N(10, 2);
   EXPECT_NEAR(N.Density(10), 0.1994711402007163, 1e-15 * 0.2);  // R: dnorm(10, 10, 2)
   EXPECT_NEAR(N.Quantile(0.5), 10, 1e-14);
   EXPECT_NEAR(N.Probability(13), 0.9331927987311419, 1e-15);   // mpmath: pnorm(13, 10, 2)
-  EXPECT_EQ(RaisedCode([&] { N.SetStdDev(0); }), 2);
+  EXPECT_EQ(NormalRaisedCode([&] { N.SetStdDev(0); }), 2);
   EXPECT_EQ(N.GetStdDev(), 2);
-  EXPECT_EQ(RaisedCode([&] { N.Quantile(-0.1); }), 0);
+  EXPECT_EQ(NormalRaisedCode([&] { N.Quantile(-0.1); }), 0);
 
   TqxProbLogNormal L(0, 1);
   EXPECT_NEAR(L.Probability(2), 0.7558914042144173, 1e-7);  // R: plnorm(2)
@@ -182,9 +182,9 @@ TEST(NormalFamily, NormalEstimators) {
   EXPECT_EQ(M->GetLen(), 2);
   EXPECT_DOUBLE_EQ(M->Get(1), 2.5);
   const auto Same = TqxDFVec::CreateFromArray({4, 4, 4});
-  EXPECT_EQ(RaisedCode([&] { N.EstimateMoments(*Same, true); }), 2);
+  EXPECT_EQ(NormalRaisedCode([&] { N.EstimateMoments(*Same, true); }), 2);
   EXPECT_EQ(N.GetMean(), 2.5);
-  EXPECT_EQ(RaisedCode([&] { N.EstimateMLE(*Same, It, Err, 1e-7, true, 25); }), 2);
+  EXPECT_EQ(NormalRaisedCode([&] { N.EstimateMLE(*Same, It, Err, 1e-7, true, 25); }), 2);
   EXPECT_EQ(N.GetMean(), 2.5);
 }
 
@@ -419,7 +419,7 @@ TEST(NormalFamily, ThreeParameterLogNormalMomentsAndProfile) {
   EXPECT_NEAR(M->Get(3), 0.2863210638828562, 1e-12);
   EXPECT_EQ(M->Get(4), 10);
   // The threshold estimate is negative: setting refuses it and changes nothing.
-  EXPECT_EQ(RaisedCode([&] { L3.EstimateMoments(*X, true); }), 2);
+  EXPECT_EQ(NormalRaisedCode([&] { L3.EstimateMoments(*X, true); }), 2);
   EXPECT_EQ(L3.GetMean(), 0);
   EXPECT_EQ(L3.NumEstimated, 0);
   EXPECT_EQ(L3.EstimateMoments(*TqxDFVec::CreateFromArray({1, 2, 4}), false), nullptr);

@@ -17,8 +17,8 @@ using namespace qxfamtest;
 
 namespace {
 
-constexpr double Tol = 1e-7;
-constexpr int MaxIter = 25;
+constexpr double WeibullTol = 1e-7;
+constexpr int WeibullMaxIter = 25;
 
 // A sample drawn from 10 + Weibull(scale 5, shape 2.5), rounded to two decimals.
 std::unique_ptr<TqxDFVec> Weibull3Sample() {
@@ -95,7 +95,7 @@ TEST(WeibullFamily, TwoParameterMaximumLikelihood) {
   TqxProbWeibull W;
   std::unique_ptr<TqxGeneral> It;
   std::int32_t Err = -1;
-  auto R = W.EstimateMLE(*X, It, Err, Tol, false, MaxIter);
+  auto R = W.EstimateMLE(*X, It, Err, WeibullTol, false, WeibullMaxIter);
   ASSERT_NE(R, nullptr);
   EXPECT_EQ(Err, 0);
   // R: root of the profile equation mean(log x) + 1/α − Σx^α log x/Σx^α = 0
@@ -110,7 +110,7 @@ TEST(WeibullFamily, TwoParameterMaximumLikelihood) {
   ExpectRel(C->Get(2, 2), 0.7533941310048221, 1e-6);
   ExpectRel(C->Get(2, 1), 0.4553925180172887, 1e-6);
 
-  ASSERT_EQ(W.EstimateMLE(*X, It, Err, Tol, true, MaxIter), nullptr);
+  ASSERT_EQ(W.EstimateMLE(*X, It, Err, WeibullTol, true, WeibullMaxIter), nullptr);
   EXPECT_EQ(W.NumEstimated, 2);
   std::unique_ptr<TqxGeneral> Critical;
   auto T = W.KolmogorovSmirnovTest(*X, Critical);
@@ -134,14 +134,14 @@ TEST(WeibullFamily, TwoParameterMaximumLikelihood) {
   ExpectRel(P->Get(4, 1), 1.572019258425562, 1e-5);
   ExpectRel(P->Get(4, 2), 1.806683749928624, 1e-5);
 
-  // The iteration's limit is fixed: 26 updates, whatever MaxIter.
-  EXPECT_NE(W.EstimateMLE(*X, It, Err, Tol, false, 1), nullptr);
+  // The iteration's limit is fixed: 26 updates, whatever WeibullMaxIter.
+  EXPECT_NE(W.EstimateMLE(*X, It, Err, WeibullTol, false, 1), nullptr);
   EXPECT_EQ(W.EstimateMLE(*X, It, Err, 0, false, 1000), nullptr);
   EXPECT_EQ(Err, 1);
   EXPECT_EQ(It->RowCount(), 27);
   // A value ≤ 0 has no logarithm.
   auto Bad = Vec({1, 0, 2});
-  EXPECT_EQ(W.EstimateMLE(*Bad, It, Err, Tol, false, MaxIter), nullptr);
+  EXPECT_EQ(W.EstimateMLE(*Bad, It, Err, WeibullTol, false, WeibullMaxIter), nullptr);
   EXPECT_EQ(Err, 1);
 }
 
@@ -150,7 +150,7 @@ TEST(WeibullFamily, ThreeParameterMaximumLikelihood) {
   TqxProbWeibull3 W;
   std::unique_ptr<TqxGeneral> It;
   std::int32_t Err = -1;
-  auto R = W.EstimateMLE(*X, It, Err, 1e-9, false, MaxIter);
+  auto R = W.EstimateMLE(*X, It, Err, 1e-9, false, WeibullMaxIter);
   ASSERT_NE(R, nullptr) << Err;
   EXPECT_EQ(Err, 0);
   EXPECT_EQ(It->GetName(), "IT_Weib3");
@@ -170,7 +170,7 @@ TEST(WeibullFamily, ThreeParameterMaximumLikelihood) {
   ExpectRel(C->Get(3, 1), -0.7462194976927019, 1e-4);
   ExpectRel(C->Get(3, 2), 0.09240532318798202, 1e-4);
 
-  ASSERT_EQ(W.EstimateMLE(*X, It, Err, 1e-9, true, MaxIter), nullptr);
+  ASSERT_EQ(W.EstimateMLE(*X, It, Err, 1e-9, true, WeibullMaxIter), nullptr);
   EXPECT_EQ(W.NumEstimated, 3);
   ExpectRel(W.GetTheta(), 9.329901844665039, 1e-5);
   ExpectRel(W.GetLambda(), 15.12734184326546 - 9.329901844665039, 1e-5);  // the scale is stored
@@ -194,19 +194,19 @@ TEST(WeibullFamily, ThreeParameterFailures) {
   std::int32_t Err = -1;
   // No admissible location lies below a minimum ≤ 0.
   auto X = Vec({-2, -1, 0, 1, 3, 6, 10});
-  EXPECT_EQ(W.EstimateMLE(*X, It, Err, Tol, true, MaxIter), nullptr);
+  EXPECT_EQ(W.EstimateMLE(*X, It, Err, WeibullTol, true, WeibullMaxIter), nullptr);
   EXPECT_EQ(Err, 1);
   EXPECT_EQ(W.GetTheta(), 1);
   EXPECT_EQ(W.GetLambda(), 4);
   EXPECT_EQ(W.GetAlpha(), 2);
   EXPECT_EQ(W.NumEstimated, 0);
-  // Inner Newton solutions cut short by MaxIter fail the search.
+  // Inner Newton solutions cut short by WeibullMaxIter fail the search.
   auto Y = Weibull3Sample();
-  EXPECT_EQ(W.EstimateMLE(*Y, It, Err, Tol, true, 1), nullptr);
+  EXPECT_EQ(W.EstimateMLE(*Y, It, Err, WeibullTol, true, 1), nullptr);
   EXPECT_EQ(Err, 1);
   EXPECT_EQ(W.GetTheta(), 1);
   auto Two = Vec({1, 2});
-  EXPECT_EQ(W.EstimateMLE(*Two, It, Err, Tol, true, MaxIter), nullptr);
+  EXPECT_EQ(W.EstimateMLE(*Two, It, Err, WeibullTol, true, WeibullMaxIter), nullptr);
   EXPECT_EQ(Err, 1);
 }
 

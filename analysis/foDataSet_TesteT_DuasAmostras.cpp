@@ -1,0 +1,261 @@
+#include "foDataSet_TesteT_DuasAmostras.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "HTMLHelpViewer.h"
+#include "SysUtilsEx.h"
+#include "foDataSet_EditorDeExpressoes.h"
+#include "foDataSet_TesteT_UmaAmostra.h"
+#include "qxApplication.h"
+#include "qxBXMLTextOutput.h"
+#include "qxDataSet.h"
+#include "qxDataSetGroups.h"
+#include "qxDecomp.h"
+#include "qxExceptions.h"
+#include "qxGlibText.h"
+#include "qxNotifier.h"
+#include "qxTesteT.h"
+
+namespace {
+
+constexpr int HelpContextTwoSamples = 1096;
+
+QString TwoSampleU(const char* Text) { return QString::fromUtf8(Text); }
+
+std::string TwoSampleJoin(const std::vector<std::string>& Names) {
+  std::string S;
+  for (const std::string& N : Names) S += (S.empty() ? "" : ", ") + N;
+  return S;
+}
+
+std::vector<std::string> TwoSampleItems(const QListWidget& L) {
+  std::vector<std::string> R;
+  for (int i = 0; i < L.count(); ++i) R.push_back(L.item(i)->text().toStdString());
+  return R;
+}
+
+}  // namespace
+
+TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
+  setObjectName("foDataSet_TesteT_DuasAmostras");
+  setWindowTitle(TwoSampleU("Duas Médias"));
+  btnAplicar->setText("&Aplicar");
+  btnAplicar->setEnabled(false);
+
+  sbIncluiResposta = SpeedButton(Panel1, "sbIncluiResposta", Qt::RightArrow, TwoSampleU("Inclui variáveis resposta"));
+  sbExcluiResposta = SpeedButton(Panel1, "sbExcluiResposta", Qt::LeftArrow, QString());
+  lbvResposta = Named<QListWidget>("lbvResposta", Panel1);
+  lbvResposta->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  btnDefinir = Named<QPushButton>("btnDefinir", TwoSampleU("Expressão..."), Panel1);
+  sbIncluiFator = SpeedButton(Panel1, "sbIncluiFator", Qt::RightArrow, TwoSampleU("Inclui fatores"));
+  sbExcluiFator = SpeedButton(Panel1, "sbExcluiFator", Qt::LeftArrow, QString());
+  lbFatores = Named<QListWidget>("lbFatores", Panel1);
+  lbFatores->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  for (QToolButton* B : {sbIncluiResposta, sbExcluiResposta, sbIncluiFator, sbExcluiFator}) B->setEnabled(false);
+  FRightColumn->insertLayout(0, ListSection(sbIncluiFator, sbExcluiFator, new QLabel("Fatores:", Panel1), lbFatores), 1);
+  FRightColumn->insertLayout(0, ListSection(sbIncluiResposta, sbExcluiResposta, new QLabel("Var. Resposta:", Panel1),
+                                            lbvResposta, btnDefinir), 1);
+
+  auto* Page = new QHBoxLayout(TabSheet2);
+  auto* Left = new QVBoxLayout;
+  auto* Info = Named<QGroupBox>("gbInformacoes", TwoSampleU(" Informações Gerais "), TabSheet2);
+  auto* Form = new QFormLayout(Info);
+  ed_Alfa = Named<QLineEdit>("ed_Alfa", "0.05", Info);
+  ed_ValorHip = Named<QLineEdit>("ed_ValorHip", Info);
+  Form->addRow("Alfa:", ed_Alfa);
+  Form->addRow(TwoSampleU("Valor da Hipótese:"), ed_ValorHip);
+  Left->addWidget(Info);
+  rg_Tipo = TTestKindBox(TabSheet2, KindButtons);
+  Left->addWidget(rg_Tipo);
+  Left->addStretch();
+  Page->addLayout(Left);
+
+  auto* Right = new QVBoxLayout;
+  rgTest = Named<QGroupBox>("rgTest", TwoSampleU(" Testes "), TabSheet2);
+  auto* TL = new QVBoxLayout(rgTest);
+  for (const char* Caption : {"Teste t", "Teste de Permutação", "Bootstrap"}) {
+    auto* B = new QRadioButton(TwoSampleU(Caption), rgTest);
+    TestButtons.push_back(B);
+    TL->addWidget(B);
+  }
+  TestButtons[0]->setChecked(true);
+  auto* RepRow = new QFormLayout;
+  ed_Rep = Named<QLineEdit>("ed_Rep", "5000", rgTest);
+  RepRow->addRow(TwoSampleU("Num. de Repetições"), ed_Rep);
+  TL->addLayout(RepRow);
+  Right->addWidget(rgTest);
+  auto* Saida = Named<QGroupBox>("gbSaida", TwoSampleU(" Saída "), TabSheet2);
+  auto* Out = new QGridLayout(Saida);
+  cb_ImpTeste = Named<QCheckBox>("cb_ImpTeste", "Imprime", Saida);
+  cb_ImpTeste->setChecked(true);
+  cb_SalvaTeste = Named<QCheckBox>("cb_SalvaTeste", "Armazena", Saida);
+  cb_ImpDados = Named<QCheckBox>("cb_ImpDados", "Imprime", Saida);
+  cb_SalvaDados = Named<QCheckBox>("cb_SalvaDados", "Armazena", Saida);
+  Out->addWidget(new QLabel(TwoSampleU("Estatísticas"), Saida), 0, 0);
+  Out->addWidget(cb_ImpTeste, 0, 1);
+  Out->addWidget(cb_SalvaTeste, 0, 2);
+  Out->addWidget(new QLabel("Dados:", Saida), 1, 0);
+  Out->addWidget(cb_ImpDados, 1, 1);
+  Out->addWidget(cb_SalvaDados, 1, 2);
+  Right->addWidget(Saida);
+  Right->addStretch();
+  Page->addLayout(Right, 1);
+
+  connect(sbIncluiResposta, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiRespostaClick(); }); });
+  connect(sbExcluiResposta, &QToolButton::clicked, this, [this] {
+    RemoveSelectedEntries(*lbvResposta, *sbExcluiResposta);
+    UpdateApplyButton();
+  });
+  connect(sbIncluiFator, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiFatorClick(); }); });
+  connect(sbExcluiFator, &QToolButton::clicked, this, [this] {
+    RemoveSelectedEntries(*lbFatores, *sbExcluiFator);
+    UpdateApplyButton();
+  });
+  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
+  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+}
+
+int TfoDataSet_TesteT_DuasAmostras::Kind() const {
+  for (std::size_t i = 0; i < KindButtons.size(); ++i)
+    if (KindButtons[i]->isChecked()) return static_cast<int>(i);
+  return TTestTwoSided;
+}
+
+int TfoDataSet_TesteT_DuasAmostras::Test() const {
+  for (std::size_t i = 0; i < TestButtons.size(); ++i)
+    if (TestButtons[i]->isChecked()) return static_cast<int>(i);
+  return 0;
+}
+
+void TfoDataSet_TesteT_DuasAmostras::UpdateApplyButton() {
+  btnAplicar->setEnabled(lbvResposta->count() > 0 && lbFatores->count() > 0);
+}
+
+void TfoDataSet_TesteT_DuasAmostras::lbVariaveisClick() {
+  TfoDataSet_Base_3::lbVariaveisClick();
+  const int Row = lbVariaveis->currentRow();
+  if (Row < 0 || !DataSet) return;
+  const bool Factor = EntryIsFactor(Row);
+  sbIncluiResposta->setEnabled(!Factor);
+  btnPeso->setEnabled(!Factor);
+  sbIncluiFator->setEnabled(Factor);
+}
+
+void TfoDataSet_TesteT_DuasAmostras::sbIncluiRespostaClick() {
+  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
+  for (int i = 0; i < lbVariaveis->count(); ++i) {
+    const QListWidgetItem* Item = lbVariaveis->item(i);
+    if (!Item->isSelected() || SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
+    if (lbvResposta->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbvResposta->addItem(Item->text());
+  }
+  sbExcluiResposta->setEnabled(lbvResposta->count() > 0);
+  UpdateApplyButton();
+}
+
+void TfoDataSet_TesteT_DuasAmostras::sbIncluiFatorClick() {
+  for (int i = 0; i < lbVariaveis->count(); ++i) {
+    const QListWidgetItem* Item = lbVariaveis->item(i);
+    if (!Item->isSelected() || !EntryIsFactor(i)) continue;
+    if (lbFatores->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbFatores->addItem(Item->text());
+  }
+  sbExcluiFator->setEnabled(lbFatores->count() > 0);
+  UpdateApplyButton();
+}
+
+void TfoDataSet_TesteT_DuasAmostras::btnDefinirClick() {
+  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
+  Editor->SetDataSet(DataSet);
+  if (Editor->exec() != QDialog::Accepted) return;
+  if (Editor->Expression.find(":=") == std::string::npos) {
+    GetNotifier().error("Uma expressão deve ser do tipo X:=Y");
+    return;
+  }
+  const QString Line = QString::fromStdString(Editor->Expression);
+  if (lbvResposta->findItems(Line, Qt::MatchExactly).isEmpty()) lbvResposta->addItem(Line);
+  sbExcluiResposta->setEnabled(true);
+  UpdateApplyButton();
+}
+
+void TfoDataSet_TesteT_DuasAmostras::btnAplicarClick() {
+  if (!DataSet) return;
+  const std::vector<std::string> Responses = TwoSampleItems(*lbvResposta), Factors = TwoSampleItems(*lbFatores),
+                                 Groups = TwoSampleItems(*lbGrupos);
+  if (Responses.empty() || Factors.empty()) return;
+  // Everything is read and checked before the output document is made.
+  const int Test = this->Test();
+  const double Alpha = TTestReadNumber(ed_Alfa->text().toStdString());
+  std::vector<double> Hyp = TTestReadHypotheses(ed_ValorHip->text().toStdString());
+  if (!Hyp.empty() && Hyp.size() < Responses.size()) {
+    GetNotifier().info(TTestFewHypothesesMessage);
+    return;
+  }
+  int Repetitions = 0;
+  if (Test != 0) {
+    const double R = TTestReadNumber(ed_Rep->text().toStdString());
+    if (!(R >= TTestMinRepetitions && R <= TTestMaxRepetitions) || R != static_cast<int>(R)) {
+      GetNotifier().info(TTestRepetitionsMessage);
+      return;
+    }
+    Repetitions = static_cast<int>(R);
+  }
+  const std::string Weight = edPeso->text().toStdString();
+  const bool Weighted = Test == 0 && !TrimBlanks(Weight).empty();
+  std::vector<std::string> Lines = Factors;
+  Lines.insert(Lines.end(), Responses.begin(), Responses.end());
+  if (Weighted) Lines.push_back(Weight);
+  const std::string Filter = edFiltro->text().toStdString();
+  TqxGroupDataSets List(PrepareGroupedDataSets(Lines, Groups, Filter, *DataSet, nullptr, TqxStoreValues::No));
+  if (List.Count() == 0) {
+    GetNotifier().info(TTestNoRowsMessage);
+    return;
+  }
+  const TqxDataSet& First = *List.Item(0);
+  auto Columns = [&First](const std::vector<std::string>& Entries) {
+    std::vector<int> Cols;
+    for (const std::string& E : Entries) {
+      const std::string Target = TrimBlanks(AssignTarget(E));
+      const int Col = First.GetStruct().IndexOf(Target);
+      if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
+      Cols.push_back(Col);
+    }
+    return Cols;
+  };
+  const std::vector<int> FactorCols = Columns(Factors), ResponseCols = Columns(Responses);
+
+  TqxApplication* App = ApplicationModule();
+  TqxBXML_Output* Output = App ? &App->NewOutput(TwoSampleTitle) : nullptr;
+  if (Output) {
+    std::vector<TqxHeaderItem> Items{{"Conjunto de Dados:", DataSetHeaderText(*DataSet)}};
+    if (!TrimBlanks(Filter).empty()) Items.push_back({"Filtro:", Filter});
+    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", TwoSampleJoin(Groups)});
+    Items.push_back({"Fator(es):", TwoSampleJoin(Factors)});
+    Items.push_back({"Resposta(s):", TwoSampleJoin(Responses)});
+    if (Weighted) Items.push_back({"Ponderação pela variável:", Weight});
+    WriteAnalysisHeader(*Output, Items);
+  }
+  const TqxStoreObjectEvent Store = [this](const void* Sender, std::unique_ptr<T_NRC_InterfacedObject> Obj) {
+    StoreObject(Sender, std::move(Obj));
+  };
+  TqxTwoSample Engine(List, Store, Output, Weighted ? First.GetNCols() : -1, ResponseCols, FactorCols, this);
+  Engine.PrintTest = cb_ImpTeste->isChecked();
+  Engine.StoreTest = cb_SalvaTeste->isChecked();
+  Engine.PrintData = cb_ImpDados->isChecked();
+  Engine.StoreData = cb_SalvaDados->isChecked();
+  if (Test == 0) Engine.Execute(Hyp, Kind(), Alpha);
+  else Engine.ResamplingTest(Hyp, Kind(), Test == 1, Repetitions, Alpha);
+}
+
+void TfoDataSet_TesteT_DuasAmostras::HelpClick() { HelpDisplayContext(HelpContextTwoSamples); }

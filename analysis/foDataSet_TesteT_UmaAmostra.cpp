@@ -1,0 +1,221 @@
+#include "foDataSet_TesteT_UmaAmostra.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "HTMLHelpViewer.h"
+#include "SysUtilsEx.h"
+#include "foDataSet_EditorDeExpressoes.h"
+#include "qxApplication.h"
+#include "qxBXMLTextOutput.h"
+#include "qxConstTypes.h"
+#include "qxDataSet.h"
+#include "qxDataSetGroups.h"
+#include "qxDecomp.h"
+#include "qxExceptions.h"
+#include "qxGlib.h"
+#include "qxGlibText.h"
+#include "qxNotifier.h"
+#include "qxTesteT.h"
+#include "qxVec.h"
+
+namespace {
+
+constexpr int HelpContextOneSample = 1095;
+
+QString OneSampleU(const char* Text) { return QString::fromUtf8(Text); }
+
+std::string OneSampleJoin(const std::vector<std::string>& Names) {
+  std::string S;
+  for (const std::string& N : Names) S += (S.empty() ? "" : ", ") + N;
+  return S;
+}
+
+}  // namespace
+
+QGroupBox* TTestKindBox(QWidget* Parent, std::vector<QRadioButton*>& Buttons) {
+  auto* Box = new QGroupBox(OneSampleU(" Tipo "), Parent);
+  Box->setObjectName("rg_Tipo");
+  auto* L = new QVBoxLayout(Box);
+  for (const char* Caption : {"Unilateral à Esquerda", "Unilateral à Direita", "Bilateral"}) {
+    auto* B = new QRadioButton(OneSampleU(Caption), Box);
+    Buttons.push_back(B);
+    L->addWidget(B);
+  }
+  Buttons[TTestTwoSided]->setChecked(true);
+  return Box;
+}
+
+double TTestReadNumber(const std::string& Text) {
+  const double X = StrToValue(Text);
+  if (IsMissValue(X)) throw EConvertError("\"" + Text + "\" não é um número válido");
+  return X;
+}
+
+std::vector<double> TTestReadHypotheses(const std::string& Text) {
+  std::vector<double> H;
+  const std::unique_ptr<TqxDFVec> V = StrToDFVec(Text);
+  if (!V) return H;
+  for (int i = 1; i <= V->GetLen(); ++i) {
+    if (IsMissValue(V->Get(i))) throw EConvertError("\"" + Text + "\" não é uma lista de números válida");
+    H.push_back(V->Get(i));
+  }
+  return H;
+}
+
+TfoDataSet_TesteT_UmaAmostra::TfoDataSet_TesteT_UmaAmostra(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
+  setObjectName("foDataSet_TesteT_UmaAmostra");
+  setWindowTitle(OneSampleU("Uma Média"));
+  btnAplicar->setText("&Aplicar");
+  sbIncluiAnalisar = SpeedButton(Panel1, "sbIncluiAnalisar", Qt::RightArrow, OneSampleU("Inclui variáveis a analisar"));
+  sbIncluiAnalisar->setEnabled(false);
+  sbExcluiAnalisar = SpeedButton(Panel1, "sbExcluiAnalisar", Qt::LeftArrow, QString());
+  sbExcluiAnalisar->setEnabled(false);
+  labAnalisar = Named<QLabel>("labAnalisar", OneSampleU("Variáveis a Analisar:"), Panel1);
+  lbAnalisar = Named<QListWidget>("lbAnalisar", Panel1);
+  lbAnalisar->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  btnDefinir = Named<QPushButton>("btnDefinir", OneSampleU("Expressão..."), Panel1);
+  FRightColumn->insertLayout(0, ListSection(sbIncluiAnalisar, sbExcluiAnalisar, labAnalisar, lbAnalisar, btnDefinir), 1);
+
+  auto* Page = new QHBoxLayout(TabSheet2);
+  auto* Left = new QVBoxLayout;
+  auto* Form = new QFormLayout;
+  ed_Alfa = Named<QLineEdit>("ed_Alfa", "0.05", TabSheet2);
+  ed_ValorHip = Named<QLineEdit>("ed_ValorHip", "0", TabSheet2);
+  Form->addRow("Alfa:", ed_Alfa);
+  Form->addRow(OneSampleU("Valor da Hipótese:"), ed_ValorHip);
+  Left->addLayout(Form);
+  rg_Tipo = TTestKindBox(TabSheet2, KindButtons);
+  Left->addWidget(rg_Tipo);
+  Left->addStretch();
+  Page->addLayout(Left);
+  auto* Saida = Named<QGroupBox>("gbSaida", OneSampleU(" Saída "), TabSheet2);
+  auto* Out = new QGridLayout(Saida);
+  cb_ImpTeste = Named<QCheckBox>("cb_ImpTeste", "Imprime", Saida);
+  cb_ImpTeste->setChecked(true);
+  cb_SalvaTeste = Named<QCheckBox>("cb_SalvaTeste", "Armazena", Saida);
+  cb_ImpDados = Named<QCheckBox>("cb_ImpDados", "Imprime", Saida);
+  cb_SalvaDados = Named<QCheckBox>("cb_SalvaDados", "Armazena", Saida);
+  Out->addWidget(new QLabel(OneSampleU("Estatísticas"), Saida), 0, 0);
+  Out->addWidget(cb_ImpTeste, 0, 1);
+  Out->addWidget(cb_SalvaTeste, 0, 2);
+  Out->addWidget(new QLabel("Dados:", Saida), 1, 0);
+  Out->addWidget(cb_ImpDados, 1, 1);
+  Out->addWidget(cb_SalvaDados, 1, 2);
+  Out->setRowStretch(2, 1);
+  Page->addWidget(Saida, 1);
+
+  connect(sbIncluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiAnalisarClick(); }); });
+  connect(sbExcluiAnalisar, &QToolButton::clicked, this, [this] { RemoveSelectedEntries(*lbAnalisar, *sbExcluiAnalisar); });
+  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
+  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
+}
+
+int TfoDataSet_TesteT_UmaAmostra::Kind() const {
+  for (std::size_t i = 0; i < KindButtons.size(); ++i)
+    if (KindButtons[i]->isChecked()) return static_cast<int>(i);
+  return TTestTwoSided;
+}
+
+void TfoDataSet_TesteT_UmaAmostra::lbVariaveisClick() {
+  TfoDataSet_Base_3::lbVariaveisClick();
+  const int Row = lbVariaveis->currentRow();
+  if (Row < 0 || !DataSet) return;
+  const bool Numeric = !EntryIsFactor(Row);
+  sbIncluiAnalisar->setEnabled(Numeric);
+  btnPeso->setEnabled(Numeric);
+}
+
+void TfoDataSet_TesteT_UmaAmostra::sbIncluiAnalisarClick() {
+  if (!DataSet) return;
+  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
+  for (int i = 0; i < lbVariaveis->count(); ++i) {
+    const QListWidgetItem* Item = lbVariaveis->item(i);
+    if (!Item->isSelected() || SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
+    if (lbAnalisar->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Item->text());
+  }
+  sbExcluiAnalisar->setEnabled(lbAnalisar->count() > 0);
+}
+
+void TfoDataSet_TesteT_UmaAmostra::btnDefinirClick() {
+  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
+  Editor->SetDataSet(DataSet);
+  if (Editor->exec() != QDialog::Accepted) return;
+  if (Editor->Expression.find(":=") == std::string::npos) {
+    GetNotifier().error("Uma expressão deve ser do tipo X:=Y");
+    return;
+  }
+  const QString Line = QString::fromStdString(Editor->Expression);
+  if (lbAnalisar->findItems(Line, Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Line);
+  sbExcluiAnalisar->setEnabled(true);
+}
+
+void TfoDataSet_TesteT_UmaAmostra::btnAplicarClick() {
+  if (!DataSet) return;
+  std::vector<std::string> Entries, Groups;
+  for (int i = 0; i < lbAnalisar->count(); ++i) Entries.push_back(lbAnalisar->item(i)->text().toStdString());
+  for (int i = 0; i < lbGrupos->count(); ++i) Groups.push_back(lbGrupos->item(i)->text().toStdString());
+  if (Entries.empty()) {
+    GetNotifier().info(TTestNoEntriesMessage);
+    return;
+  }
+  // Everything is read and checked before the output document is made.
+  const double Alpha = TTestReadNumber(ed_Alfa->text().toStdString());
+  std::vector<double> Hyp = TTestReadHypotheses(ed_ValorHip->text().toStdString());
+  if (!Hyp.empty() && Hyp.size() < Entries.size()) {
+    GetNotifier().info(TTestFewHypothesesMessage);
+    return;
+  }
+  const std::string Weight = edPeso->text().toStdString();
+  const bool Weighted = !TrimBlanks(Weight).empty();
+  std::vector<std::string> Lines = Entries;
+  if (Weighted) Lines.push_back(Weight);
+  const std::string Filter = edFiltro->text().toStdString();
+  TqxGroupDataSets List(PrepareGroupedDataSets(Lines, Groups, Filter, *DataSet, nullptr, TqxStoreValues::No));
+  if (List.Count() == 0) {
+    GetNotifier().info(TTestNoRowsMessage);
+    return;
+  }
+  std::vector<int> Responses;
+  const TqxDataSet& First = *List.Item(0);
+  for (const std::string& E : Entries) {
+    const std::string Target = TrimBlanks(AssignTarget(E));
+    const int Col = First.GetStruct().IndexOf(Target);
+    if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
+    Responses.push_back(Col);
+  }
+
+  TqxApplication* App = ApplicationModule();
+  TqxBXML_Output* Output = App ? &App->NewOutput(OneSampleTitle) : nullptr;
+  if (Output) {
+    std::vector<TqxHeaderItem> Items{{"Conjunto de Dados:", DataSetHeaderText(*DataSet)}};
+    if (!TrimBlanks(Filter).empty()) Items.push_back({"Filtro:", Filter});
+    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", OneSampleJoin(Groups)});
+    Items.push_back({"Resposta(s):", OneSampleJoin(Entries)});
+    if (Weighted) Items.push_back({"Ponderação pela variável:", Weight});
+    WriteAnalysisHeader(*Output, Items);
+  }
+  const TqxStoreObjectEvent Store = [this](const void* Sender, std::unique_ptr<T_NRC_InterfacedObject> Obj) {
+    StoreObject(Sender, std::move(Obj));
+  };
+  TqxOneSample Engine(List, Store, Output, Weighted ? First.GetNCols() : -1, Responses, this);
+  Engine.PrintTest = cb_ImpTeste->isChecked();
+  Engine.StoreTest = cb_SalvaTeste->isChecked();
+  Engine.PrintData = cb_ImpDados->isChecked();
+  Engine.StoreData = cb_SalvaDados->isChecked();
+  Engine.Execute(Hyp, Kind(), Alpha);
+}
+
+void TfoDataSet_TesteT_UmaAmostra::HelpClick() { HelpDisplayContext(HelpContextOneSample); }

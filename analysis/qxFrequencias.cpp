@@ -1,0 +1,833 @@
+#include "qxFrequencias.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SysUtilsEx.h"
+#include "qxBXMLTextOutput.h"
+#include "qxChartBuilder.h"
+#include "qxConstTypes.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxDataSetGroups.h"
+#include "qxDecomp.h"
+#include "qxExceptions.h"
+#include "qxFuncoesDeProbabilidade.h"
+#include "qxGeneral.h"
+#include "qxGlib.h"
+#include "qxGlibText.h"
+#include "qxNotifier.h"
+#include "qxVec.h"
+
+namespace {
+
+bool FreqIsMissing(double X) { return IsMissValue(X); }
+
+double FreqDiv(double A, double B) { return B == 0 ? MissValue : A / B; }
+
+std::unique_ptr<TqxNumeric> FreqNumCol(const std::string& Name, const std::string& Label, int Size, int Precision) {
+  return std::make_unique<TqxNumeric>(Name, Label, static_cast<std::uint8_t>(Size), static_cast<std::uint8_t>(Precision));
+}
+
+// The weight of row I: 1 without a weight column; 0 for a weight that is missing or not above 0,
+// so such rows change no frequency.
+double FreqRowWeight(const TqxDataSet& D, int I, int WeightColumn) {
+  if (WeightColumn < 1) return 1;
+  const double W = D.Get(I, WeightColumn);
+  if (FreqIsMissing(W) || !(W > 0) || !std::isfinite(W)) return 0;
+  return W;
+}
+
+const TqxFactor& FreqFactor(const TqxDataSet& D, int Column) {
+  const auto* F = dynamic_cast<const TqxFactor*>(D.GetCol(Column));
+  if (!F) throw Exception("A variável < " + D.GetColName(Column) + " > não é um fator");
+  return *F;
+}
+
+std::vector<std::string> FreqItems(const std::string& TablesText) { return Split(TrimBlanks(TablesText), " "); }
+
+std::unique_ptr<TqxGeneral> FreqNewMatrix(int NRows, int NCols, const std::string& Name, const std::string& Label) {
+  auto M = std::make_unique<TqxGeneral>(NRows, NCols);
+  M->SetName(Name);
+  M->SetMLab(Label);
+  return M;
+}
+
+// The counts of a crossed table as an r x c array (A major).
+struct TFreqCounts {
+  int R = 0, C = 0;
+  std::vector<double> N;
+  double At(int i, int j) const { return N[static_cast<std::size_t>(i * C + j)]; }
+};
+
+TFreqCounts FreqCountsOf(const TqxDataSet& Cross, const TqxCrossTotals& Totals) {
+  TFreqCounts K;
+  K.R = static_cast<int>(Totals.RowTotals.size());
+  K.C = static_cast<int>(Totals.ColumnTotals.size());
+  K.N.resize(static_cast<std::size_t>(K.R) * static_cast<std::size_t>(K.C));
+  for (int k = 0; k < K.R * K.C; ++k) K.N[static_cast<std::size_t>(k)] = Cross.Get(k + 1, 3);
+  return K;
+}
+
+std::vector<std::string> FreqLevelNames(const TqxDataSet& Cross, int Column) {
+  return FreqFactor(Cross, Column).GetLevels();
+}
+
+void FreqNameRowsCols(TqxGeneral& M, const std::vector<std::string>& Rows, const std::vector<std::string>& Cols) {
+  for (std::size_t i = 0; i < Rows.size(); ++i) M.SetRowName(static_cast<int>(i) + 1, Rows[i]);
+  std::vector<std::string> Names;
+  for (const std::string& C : Cols) Names.push_back(MakeIdentifier(C));
+  M.SetColNames(Names);
+}
+
+std::string FreqJoin(const std::vector<std::string>& Names) {
+  std::string S;
+  for (const std::string& N : Names) S += (S.empty() ? "" : ", ") + N;
+  return S;
+}
+
+}  // namespace
+
+// ---- parsing and input checks -----------------------------------------------------------------
+
+int ParseCrossDefinition(const std::string& Item, std::string& A, std::string& B) {
+  const std::string Up = UpperFold(TrimBlanks(Item));
+  // Only "CRUZ(" opens a crossed item: a name such as CRUZAMENTO is a one-way table.
+  if (Up.rfind("CRUZ(", 0) != 0) return 0;
+  const std::string Inner = Up.substr(5);
+  std::string Left, Right;
+  if (Inner.empty() || Inner.back() != ')' || SplitAtFirst(U';', Left, Right, true, Inner.substr(0, Inner.size() - 1)) == 0)
+    throw Exception(FreqBadCrossPrefix + Item);
+  if (Left.empty() || Right.empty() || Right.find(';') != std::string::npos) throw Exception(FreqBadCrossPrefix + Item);
+  A = Left;
+  B = Right;
+  return 1;
+}
+
+std::string FreqInputError(const std::string& TablesText, const std::string& WeightText,
+                           const std::vector<std::string>& GroupNames) {
+  if (TrimBlanks(TablesText).empty()) return FreqNoTablesMessage;
+  try {
+    std::string A, B;
+    for (const std::string& Item : FreqItems(TablesText)) ParseCrossDefinition(Item, A, B);
+  } catch (const Exception& E) {
+    return E.Message();
+  }
+  // A group or weight variable named among the tables (a whole name, letter case ignored; a mere
+  // substring such as "x" inside "xy" is another variable). An empty weight never counts.
+  std::vector<std::string> Names;
+  for (const std::string& Item : FreqItems(TablesText)) {
+    std::string A, B;
+    if (ParseCrossDefinition(Item, A, B) == 1) Names.insert(Names.end(), {A, B});
+    else Names.push_back(Item);
+  }
+  std::vector<std::string> Reserved;
+  for (const std::string& G : GroupNames) Reserved.push_back(TrimBlanks(G));
+  Reserved.push_back(TrimBlanks(AssignTarget(WeightText)));
+  for (const std::string& R : Reserved)
+    for (const std::string& N : Names)
+      if (!R.empty() && SameTextFold(N, R)) return FreqGroupOrWeightMessage;
+  return {};
+}
+
+// ---- classification ---------------------------------------------------------------------------
+
+namespace {
+
+// Replaces column Column of D by NewCol holding Codes, at the same position.
+void FreqReplaceColumn(TqxDataSet& D, int Column, std::unique_ptr<TqxDataSetCol> NewCol, const std::vector<double>& Codes) {
+  const int N = D.GetNCols();
+  D.DeleteCol(Column);
+  D.AppendCol(std::move(NewCol));
+  for (int i = 1; i <= D.GetNRows(); ++i) D.Set(i, N, Codes[static_cast<std::size_t>(i - 1)]);
+  if (Column != N) {
+    std::vector<std::int32_t> Index;
+    for (int j = 1; j <= N; ++j) Index.push_back(j < Column ? j : j == Column ? N : j - 1);
+    D.PermuteCols(*TqxLIVec::CreateFromArray(Index));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits) {
+  const TqxDataSetCol& Old = *DataSet.GetCol(Column);
+  const int n = DataSet.GetNRows();
+  std::vector<double> X(static_cast<std::size_t>(n));
+  bool AnyMissing = false, AnyValid = false;
+  double Min = 0, Max = 0;
+  for (int i = 1; i <= n; ++i) {
+    const double V = DataSet.Get(i, Column);
+    X[static_cast<std::size_t>(i - 1)] = V;
+    if (FreqIsMissing(V)) {
+      AnyMissing = true;
+      continue;
+    }
+    if (!AnyValid || V < Min) Min = V;
+    if (!AnyValid || V > Max) Max = V;
+    AnyValid = true;
+  }
+
+  std::vector<double> Lower;  // class lower limits
+  std::vector<double> Widths;
+  std::vector<double> Codes(static_cast<std::size_t>(n));
+  if (Method == FreqLimits) {
+    if (!Limits || Limits->GetLen() < 2) throw Exception(FreqBadLimitsMessage);
+    for (int k = 1; k < Limits->GetLen(); ++k)
+      if (!(Limits->Get(k + 1) > Limits->Get(k))) throw Exception(FreqBadLimitsMessage);
+    const int m = Limits->GetLen();
+    for (int k = 1; k < m; ++k) {
+      Lower.push_back(Limits->Get(k));
+      Widths.push_back(Limits->Get(k + 1) - Limits->Get(k));
+    }
+    const int Classes = m - 1;
+    for (int i = 0; i < n; ++i) {
+      const double V = X[static_cast<std::size_t>(i)];
+      if (FreqIsMissing(V)) {
+        Codes[static_cast<std::size_t>(i)] = Classes;
+        continue;
+      }
+      // Class c holds the values below its upper limit not taken before; the rest go to the last.
+      int c = 0;
+      while (c < Classes - 1 && !(V < Limits->Get(c + 2))) ++c;
+      Codes[static_cast<std::size_t>(i)] = c;
+    }
+  } else if (!AnyValid) {
+    for (double& C : Codes) C = 0;
+  } else {
+    const int k = Method == FreqSquareRoot ? static_cast<int>(std::trunc(std::sqrt(static_cast<double>(n)))) + 1
+                                           : static_cast<int>(std::trunc(3.32 * std::log10(static_cast<double>(n)) + 1)) + 1;
+    const double h = (Max - Min) / k;
+    if (h == 0) {
+      Lower.push_back(Min);
+      Widths.push_back(0);
+    } else {
+      for (int c = 0; c < k; ++c) {
+        Lower.push_back(Min + c * h);
+        Widths.push_back(h);
+      }
+    }
+    const int Classes = static_cast<int>(Lower.size());
+    for (int i = 0; i < n; ++i) {
+      const double V = X[static_cast<std::size_t>(i)];
+      if (FreqIsMissing(V)) {
+        Codes[static_cast<std::size_t>(i)] = Classes;
+      } else if (h == 0) {
+        Codes[static_cast<std::size_t>(i)] = 0;
+      } else {
+        const double q = (V - Min) / h;
+        Codes[static_cast<std::size_t>(i)] = q < k ? std::trunc(q) : std::trunc(q - 1);
+      }
+    }
+  }
+
+  auto Col = std::make_unique<TqxQuantitative>(Old.GetName(), Old.GetLabel(), 15);
+  for (std::size_t c = 0; c < Lower.size(); ++c) {
+    const std::string Name = "Classe_" + std::to_string(c + 1);
+    Col->AddLevel(Name);
+    Col->SetLevelValue(Name, Lower[c]);
+  }
+  if (AnyMissing) {
+    Col->AddLevel(FreqMissingLevel);
+    Col->SetLevelValue(FreqMissingLevel, MissValue);
+  }
+  FreqReplaceColumn(DataSet, Column, std::move(Col), Codes);
+  return TqxDFVec::CreateFromArray(Widths);
+}
+
+void MissingToLevel(TqxDataSet& DataSet, int Column) {
+  auto* F = dynamic_cast<TqxFactor*>(DataSet.GetCol(Column));
+  if (!F) return;
+  int Code = -1;
+  for (int i = 1; i <= DataSet.GetNRows(); ++i) {
+    if (CellLevelCode(DataSet.Get(i, Column), F->LevelCount()) >= 0) continue;
+    if (Code < 0) {
+      Code = F->AddLevel(FreqMissingLevel);
+      if (auto* Q = dynamic_cast<TqxQuantitative*>(F)) Q->SetLevelValue(FreqMissingLevel, MissValue);
+    }
+    DataSet.Set(i, Column, Code);
+  }
+}
+
+// ---- one-way tables ---------------------------------------------------------------------------
+
+std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, const TqxDataSet& DataSet,
+                                                const TqxDFVec* Widths, bool WithLimits) {
+  if (DataSet.GetNRows() == 0) throw Exception(FreqEmptyDataMessage);
+  const TqxFactor& F = FreqFactor(DataSet, Column);
+  const std::string Var = F.GetName();
+  const int L = F.LevelCount();
+  const auto* Q = dynamic_cast<const TqxQuantitative*>(&F);
+  WithLimits = WithLimits && Q;
+
+  std::vector<double> Freq(static_cast<std::size_t>(L), 0.0);
+  double W = 0;
+  for (int i = 1; i <= DataSet.GetNRows(); ++i) {
+    const int Code = CellLevelCode(DataSet.Get(i, Column), L);
+    const double w = FreqRowWeight(DataSet, i, WeightColumn);
+    if (Code < 0 || w == 0) continue;
+    Freq[static_cast<std::size_t>(Code)] += w;
+    W += w;
+  }
+
+  auto T = std::make_unique<TqxDataSet>("S_" + Var);
+  T->SetMLab("Tabela de Frequencias para " + Var);
+  T->AppendCol(CloneColumn(F));
+  if (WithLimits) {
+    T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 15, 8));
+    T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 15, 8));
+  }
+  T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 13, 7));
+  T->AppendCol(FreqNumCol("Fq_Rel", "Frequencia Relativa", 10, 5));
+  T->AppendCol(FreqNumCol("Fq_Acum", "Frequencia Absoluta Acumulada", 13, 7));
+  T->AppendCol(FreqNumCol("FR_Acum", "Frequencia Relativa Acumulada", 10, 5));
+  T->SetRowCount(L);
+  double Acum = 0;
+  for (int c = 0; c < L; ++c) {
+    int j = 1;
+    T->Set(c + 1, j++, c);
+    if (WithLimits) {
+      const double Lo = Q->GetLevelsValue().Get(c + 1);
+      const bool HasWidth = Widths && c < Widths->GetLen();
+      T->Set(c + 1, j++, Lo);
+      T->Set(c + 1, j++, FreqIsMissing(Lo) || !HasWidth ? MissValue : Lo + Widths->Get(c + 1));
+    }
+    const double f = Freq[static_cast<std::size_t>(c)];
+    Acum += f;
+    T->Set(c + 1, j++, f);
+    T->Set(c + 1, j++, FreqDiv(f, W));
+    T->Set(c + 1, j++, Acum);
+    T->Set(c + 1, j++, FreqDiv(Acum, W));
+  }
+  return T;
+}
+
+std::unique_ptr<TqxDataSet> BuildValueFrequencyTable(int Column, const TqxDataSet& DataSet) {
+  const int n = DataSet.GetNRows();
+  if (n == 0) throw Exception(FreqEmptyDataMessage);
+  std::vector<double> V;
+  V.reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) V.push_back(DataSet.Get(i, Column));
+  // Equal numbers are indistinguishable, so the order of ties does not matter here.
+  std::sort(V.begin(), V.end());
+  std::vector<std::pair<double, double>> Rows;
+  for (double x : V) {
+    if (!Rows.empty() && FloatEquals(x, Rows.back().first)) Rows.back().second += 1;
+    else Rows.emplace_back(x, 1.0);
+  }
+  const TqxDataSetCol& Src = *DataSet.GetCol(Column);
+  auto T = std::make_unique<TqxDataSet>("FreqVal");
+  T->SetMLab("Tabela de frequencias por valor para " + Src.GetName());
+  if (Src.IsFactor()) {
+    std::unique_ptr<TqxDataSetCol> C = CloneColumn(Src);
+    C->SetLabel("Valores distintos da variável");
+    T->AppendCol(std::move(C));
+  } else {
+    T->AppendCol(FreqNumCol(Src.GetName(), "Valores distintos da variável", 15, 8));
+  }
+  T->AppendCol(FreqNumCol("Freq", "Frequência do valor", 8, 7));
+  T->AppendCol(FreqNumCol("F_Relat", "Frequência relativa do valor", 8, 5));
+  T->AppendCol(FreqNumCol("F_Acum", "Frequência acumulada", 8, 5));
+  T->AppendCol(FreqNumCol("FR_Acum", "Frequência relativa acumulada", 8, 5));
+  T->SetRowCount(static_cast<int>(Rows.size()));
+  double Acum = 0;
+  for (std::size_t r = 0; r < Rows.size(); ++r) {
+    const int i = static_cast<int>(r) + 1;
+    Acum += Rows[r].second;
+    T->Set(i, 1, Rows[r].first);
+    T->Set(i, 2, Rows[r].second);
+    T->Set(i, 3, Rows[r].second / n);
+    T->Set(i, 4, Acum);
+    T->Set(i, 5, Acum / n);
+  }
+  return T;
+}
+
+// ---- crossed tables ---------------------------------------------------------------------------
+
+std::unique_ptr<TqxDataSet> BuildCrossTable(int ColumnA, int ColumnB, int WeightColumn, TqxCrossTotals& Totals,
+                                            const TqxDataSet& DataSet) {
+  const TqxFactor& FA = FreqFactor(DataSet, ColumnA);
+  const TqxFactor& FB = FreqFactor(DataSet, ColumnB);
+  const int R = FA.LevelCount(), C = FB.LevelCount();
+  Totals = TqxCrossTotals{};
+  Totals.RowTotals.assign(static_cast<std::size_t>(R), 0.0);
+  Totals.ColumnTotals.assign(static_cast<std::size_t>(C), 0.0);
+  std::vector<double> Freq(static_cast<std::size_t>(R) * static_cast<std::size_t>(C), 0.0);
+  for (int i = 1; i <= DataSet.GetNRows(); ++i) {
+    const int a = CellLevelCode(DataSet.Get(i, ColumnA), R);
+    const int b = CellLevelCode(DataSet.Get(i, ColumnB), C);
+    const double w = FreqRowWeight(DataSet, i, WeightColumn);
+    // A row without a level has no pair: it cannot be placed in the table.
+    if (a < 0 || b < 0 || w == 0) continue;
+    Freq[static_cast<std::size_t>(a * C + b)] += w;
+    Totals.RowTotals[static_cast<std::size_t>(a)] += w;
+    Totals.ColumnTotals[static_cast<std::size_t>(b)] += w;
+    Totals.Total += w;
+  }
+  const std::string A = FA.GetName(), B = FB.GetName();
+  auto T = std::make_unique<TqxDataSet>("C_" + A + "_" + B);
+  T->SetMLab("Tabela de Frequencias para " + A + " x " + B);
+  T->AppendCol(CloneColumn(FA));
+  T->AppendCol(CloneColumn(FB));
+  T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 13, 7));
+  T->AppendCol(FreqNumCol("FR_Lin", "Frequencia Relativa para " + A, 10, 4));
+  T->AppendCol(FreqNumCol("FR_Col", "Frequencia Relativa para " + B, 10, 4));
+  T->AppendCol(FreqNumCol("FR_Tot", "Frequencia Relativa Total", 10, 4));
+  T->SetRowCount(R * C);
+  for (int a = 0; a < R; ++a)
+    for (int b = 0; b < C; ++b) {
+      const int Row = a * C + b + 1;
+      const double f = Freq[static_cast<std::size_t>(Row - 1)];
+      T->Set(Row, 1, a);
+      T->Set(Row, 2, b);
+      T->Set(Row, 3, f);
+      T->Set(Row, 4, FreqDiv(f, Totals.RowTotals[static_cast<std::size_t>(a)]));
+      T->Set(Row, 5, FreqDiv(f, Totals.ColumnTotals[static_cast<std::size_t>(b)]));
+      T->Set(Row, 6, FreqDiv(f, Totals.Total));
+    }
+  return T;
+}
+
+std::unique_ptr<TqxGeneral> BuildFrequencyMatrix(const TqxDataSet& Cross, const TqxCrossTotals& Totals) {
+  const TFreqCounts K = FreqCountsOf(Cross, Totals);
+  const std::vector<std::string> A = FreqLevelNames(Cross, 1), B = FreqLevelNames(Cross, 2);
+  auto M = FreqNewMatrix(K.R + 1, K.C + 1, "Freq_Assoc",
+                      "Matriz de Frequencias para " + Cross.GetColName(1) + " x " + Cross.GetColName(2));
+  for (int i = 0; i < K.R; ++i) {
+    for (int j = 0; j < K.C; ++j) M->Set(i + 1, j + 1, K.At(i, j));
+    M->Set(i + 1, K.C + 1, Totals.RowTotals[static_cast<std::size_t>(i)]);
+  }
+  for (int j = 0; j < K.C; ++j) M->Set(K.R + 1, j + 1, Totals.ColumnTotals[static_cast<std::size_t>(j)]);
+  M->Set(K.R + 1, K.C + 1, Totals.Total);
+  std::vector<std::string> Rows = A, Cols = B;
+  Rows.push_back("Total");
+  Cols.push_back("Total");
+  FreqNameRowsCols(*M, Rows, Cols);
+  return M;
+}
+
+std::unique_ptr<TqxGeneral> AddPercentageRows(const TqxGeneral& FreqMatrix, const TqxDataSet& Cross,
+                                              const TqxCrossTotals& Totals) {
+  const TFreqCounts K = FreqCountsOf(Cross, Totals);
+  const double n = Totals.Total;
+  auto M = FreqNewMatrix(K.R * 4 + 2, K.C + 1, FreqMatrix.GetName(), FreqMatrix.GetMLab());
+  std::vector<std::string> Rows;
+  int Row = 0;
+  auto CopyRow = [&](int From) {
+    ++Row;
+    for (int j = 1; j <= K.C + 1; ++j) M->Set(Row, j, FreqMatrix.Get(From, j));
+    Rows.push_back(FreqMatrix.GetRowName(From));
+  };
+  for (int i = 0; i < K.R; ++i) {
+    CopyRow(i + 1);
+    const double Ri = Totals.RowTotals[static_cast<std::size_t>(i)];
+    for (const char* Name : {"Lin %", "Col %", "Tot %"}) {
+      ++Row;
+      Rows.push_back(Name);
+      for (int j = 0; j < K.C; ++j) {
+        const double Cj = Totals.ColumnTotals[static_cast<std::size_t>(j)];
+        const double Div = Name[0] == 'L' ? Ri : Name[0] == 'C' ? Cj : n;
+        const double P = FreqDiv(K.At(i, j), Div);
+        M->Set(Row, j + 1, FreqIsMissing(P) ? MissValue : 100 * P);
+      }
+      const double T = FreqDiv(Ri, n);
+      M->Set(Row, K.C + 1, Name[0] == 'T' && !FreqIsMissing(T) ? 100 * T : MissValue);
+    }
+  }
+  CopyRow(K.R + 1);
+  ++Row;
+  Rows.push_back("Total %");
+  for (int j = 0; j < K.C; ++j) {
+    const double P = FreqDiv(Totals.ColumnTotals[static_cast<std::size_t>(j)], n);
+    M->Set(Row, j + 1, FreqIsMissing(P) ? MissValue : 100 * P);
+  }
+  M->Set(Row, K.C + 1, 100);
+  for (std::size_t i = 0; i < Rows.size(); ++i) M->SetRowName(static_cast<int>(i) + 1, Rows[i]);
+  if (const std::vector<std::string>* Cols = FreqMatrix.GetColNames()) M->SetColNames(*Cols);
+  return M;
+}
+
+TqxChiSquareResult ChiSquareStatistics(const TqxDataSet& Cross, const TqxCrossTotals& Totals) {
+  TqxChiSquareResult R;
+  const TFreqCounts K = FreqCountsOf(Cross, Totals);
+  for (double t : Totals.RowTotals)
+    if (!(t > 0)) {
+      R.Warning = 1;
+      return R;
+    }
+  for (double t : Totals.ColumnTotals)
+    if (!(t > 0)) {
+      R.Warning = 2;
+      return R;
+    }
+  const double n = Totals.Total;
+  const std::string Name = Cross.GetName();
+  R.Expected = FreqNewMatrix(K.R, K.C, "Val_Esp", "Valores Esperados Para Tabela " + Name);
+  R.Residuals = FreqNewMatrix(K.R, K.C, "Residuos", "Residuos Para Tabela " + Name);
+  R.StdResiduals = FreqNewMatrix(K.R, K.C, "Res_Pad", "Residuos Padronizados Para Tabela " + Name);
+  int Below5 = 0, ExpBelow1 = 0;
+  long double X2 = 0, G2 = 0;
+  for (int i = 0; i < K.R; ++i)
+    for (int j = 0; j < K.C; ++j) {
+      const double O = K.At(i, j);
+      const double E = Totals.RowTotals[static_cast<std::size_t>(i)] * Totals.ColumnTotals[static_cast<std::size_t>(j)] / n;
+      const double Z = (O - E) / std::sqrt(E);
+      R.Expected->Set(i + 1, j + 1, E);
+      R.Residuals->Set(i + 1, j + 1, O - E);
+      R.StdResiduals->Set(i + 1, j + 1, Z);
+      X2 += static_cast<long double>(Z) * Z;
+      if (O != 0) G2 += O * std::log(static_cast<long double>(O) / E);
+      if (O < 5) ++Below5;
+      if (E < 1) ++ExpBelow1;
+    }
+  R.Warning = Below5 > 0 && ExpBelow1 > 0 ? 5 : Below5 > 0 ? 3 : ExpBelow1 > 0 ? 4 : 0;
+  const std::vector<std::string> A = FreqLevelNames(Cross, 1), B = FreqLevelNames(Cross, 2);
+  for (TqxGeneral* M : {R.Expected.get(), R.Residuals.get(), R.StdResiduals.get()}) FreqNameRowsCols(*M, A, B);
+
+  const double df = static_cast<double>(K.R - 1) * (K.C - 1);
+  auto Prob = [df](double X) {
+    if (!(df > 0) || FreqIsMissing(X)) return MissValue;
+    std::uint16_t Status = 0;
+    return ChiSqrProb(X, df, TqxTail::Upper, Status);
+  };
+  auto GL = [df] { return df > 0 ? df : MissValue; };
+  R.Stats = FreqNewMatrix(6, 3, "Estatisticas", "Estatísticas Qui Quadrado e associadas");
+  R.Stats->SetColNames({"GL", "Valor", "Prob"});
+  const char* RowNames[] = {"Qui Quadrado", "Qui Quadr Ajust", "Razao Verossim", "Coeficiente Phi", "Coefic. Conting",
+                            "V de Cramer"};
+  for (int i = 0; i < 6; ++i) R.Stats->SetRowName(i + 1, RowNames[i]);
+  const double Chi = static_cast<double>(X2);
+  R.Stats->Set(1, 1, GL());
+  R.Stats->Set(1, 2, Chi);
+  R.Stats->Set(1, 3, Prob(Chi));
+  if (K.R == 2 && K.C == 2) {
+    const double Diff = std::fabs(K.At(0, 0) * K.At(1, 1) - K.At(0, 1) * K.At(1, 0));
+    const double Yates = Diff <= n / 2 ? 0
+                                       : n * (Diff - n / 2) * (Diff - n / 2) /
+                                             (Totals.RowTotals[0] * Totals.RowTotals[1] * Totals.ColumnTotals[0] *
+                                              Totals.ColumnTotals[1]);
+    R.Stats->Set(2, 1, 1);
+    R.Stats->Set(2, 2, Yates);
+    R.Stats->Set(2, 3, Prob(Yates));
+  } else {
+    for (int j = 1; j <= 3; ++j) R.Stats->Set(2, j, MissValue);
+  }
+  const double G = 2 * static_cast<double>(G2);
+  R.Stats->Set(3, 1, GL());
+  R.Stats->Set(3, 2, G);
+  R.Stats->Set(3, 3, Prob(G));
+  const int MinDim = std::min(K.R - 1, K.C - 1);
+  R.Stats->Set(4, 2, std::sqrt(Chi / n));
+  R.Stats->Set(5, 2, std::sqrt(Chi / (n + Chi)));
+  R.Stats->Set(6, 2, MinDim > 0 ? std::sqrt(Chi / n / MinDim) : MissValue);
+  for (int i = 4; i <= 6; ++i) {
+    R.Stats->Set(i, 1, MissValue);
+    R.Stats->Set(i, 3, MissValue);
+  }
+  return R;
+}
+
+std::unique_ptr<TqxGeneral> AssociationMeasures(const TqxDataSet& Cross, const TqxCrossTotals& Totals) {
+  const TFreqCounts K = FreqCountsOf(Cross, Totals);
+  const double n = Totals.Total;
+  // Concordant (A) and discordant (D) weights of every cell.
+  std::vector<long double> Acc(K.N.size(), 0), Dis(K.N.size(), 0);
+  for (int i = 0; i < K.R; ++i)
+    for (int j = 0; j < K.C; ++j) {
+      long double a = 0, d = 0;
+      for (int k = 0; k < K.R; ++k)
+        for (int l = 0; l < K.C; ++l) {
+          if ((k > i && l > j) || (k < i && l < j)) a += K.At(k, l);
+          else if ((k > i && l < j) || (k < i && l > j)) d += K.At(k, l);
+        }
+      Acc[static_cast<std::size_t>(i * K.C + j)] = a;
+      Dis[static_cast<std::size_t>(i * K.C + j)] = d;
+    }
+  long double P = 0, Q = 0, SumR2 = 0, SumC2 = 0;
+  for (int i = 0; i < K.R; ++i)
+    for (int j = 0; j < K.C; ++j) {
+      P += K.At(i, j) * Acc[static_cast<std::size_t>(i * K.C + j)];
+      Q += K.At(i, j) * Dis[static_cast<std::size_t>(i * K.C + j)];
+    }
+  for (double t : Totals.RowTotals) SumR2 += static_cast<long double>(t) * t;
+  for (double t : Totals.ColumnTotals) SumC2 += static_cast<long double>(t) * t;
+  const long double n2 = static_cast<long double>(n) * n;
+  const long double Dr = n2 - SumR2, Dc = n2 - SumC2, w = std::sqrt(Dr * Dc);
+  const int m = std::min(K.R, K.C);
+  auto Div = [](long double A, long double B) { return B == 0 ? MissValue : static_cast<double>(A / B); };
+  const double Gamma = Div(P - Q, P + Q);
+  const double TauB = Div(P - Q, w);
+  const double TauC = m > 1 ? Div(P - Q, n2 * (m - 1) / m) : MissValue;
+  const double Somers = Div(P - Q, Dr);
+
+  long double SG = 0, SB = 0, SC = 0, SD = 0;
+  for (int i = 0; i < K.R; ++i)
+    for (int j = 0; j < K.C; ++j) {
+      const long double nij = K.At(i, j);
+      if (nij == 0) continue;
+      const long double a = Acc[static_cast<std::size_t>(i * K.C + j)], d = Dis[static_cast<std::size_t>(i * K.C + j)];
+      const long double dij = a - d;
+      const long double ri = Totals.RowTotals[static_cast<std::size_t>(i)], cj = Totals.ColumnTotals[static_cast<std::size_t>(j)];
+      SG += nij * (Q * a - P * d) * (Q * a - P * d);
+      if (!FreqIsMissing(TauB)) {
+        const long double v = ri * Dc + cj * Dr;
+        const long double t = 2 * w * dij + TauB * v;
+        SB += nij * t * t;
+      }
+      SC += nij * dij * dij;
+      const long double s = Dr * dij - (P - Q) * (n - ri);
+      SD += nij * s * s;
+    }
+  auto Root = [](long double X) { return std::sqrt(std::max<long double>(X, 0)); };
+  const double SeGamma = Div(4 * Root(SG), (P + Q) * (P + Q));
+  const double SeTauB = FreqIsMissing(TauB)
+                            ? MissValue
+                            : Div(Root(SB - static_cast<long double>(n) * n2 * TauB * TauB * (Dr + Dc) * (Dr + Dc)), w * w);
+  const double SeTauC = m > 1 ? Div(2 * m * Root(SC - (P - Q) * (P - Q) / n), (m - 1) * n2) : MissValue;
+  const double SeSomers = Div(2 * Root(SD), Dr * Dr);
+
+  auto M = FreqNewMatrix(2, 4, "Est_Ass", "Estatísticas de Associação para " + Cross.GetColName(1) + " x " + Cross.GetColName(2));
+  M->SetColNames({"Gama", "Tau_Kenndall", "Tau_Stuart", "D_Sommers"});
+  M->SetRowName(1, "Estatisticas");
+  M->SetRowName(2, "Erros_Padroes");
+  const double Row1[] = {Gamma, TauB, TauC, Somers}, Row2[] = {SeGamma, SeTauB, SeTauC, SeSomers};
+  for (int j = 0; j < 4; ++j) {
+    M->Set(1, j + 1, Row1[j]);
+    M->Set(2, j + 1, Row2[j]);
+  }
+  return M;
+}
+
+// ---- recoding and vector tables ---------------------------------------------------------------
+
+void RecodeColumn(TqxDataSet& DataSet, int Column, bool Ordered, const std::vector<TCodVar>& Rules,
+                  const std::string& Label, const std::string& Name) {
+  std::vector<std::string> Levels;
+  std::vector<double> Codes;
+  for (int i = 1; i <= DataSet.GetNRows(); ++i) {
+    const double x = DataSet.Get(i, Column);
+    std::string Level = "Outros";
+    if (FreqIsMissing(x)) {
+      Level = FreqMissingLevel;
+    } else {
+      for (const TCodVar& R : Rules) {
+        const bool Match = (R.Kind == 0 && x == R.V1) || (R.Kind == 1 && x >= R.V1 && x <= R.V2) ||
+                           (R.Kind == 2 && x < R.V1) || (R.Kind == 3 && x > R.V1) || R.Kind == 4;
+        if (Match) {
+          Level = R.Level;
+          break;
+        }
+      }
+    }
+    const auto At = std::find(Levels.begin(), Levels.end(), Level);
+    Codes.push_back(static_cast<double>(At - Levels.begin()));
+    if (At == Levels.end()) Levels.push_back(Level);
+  }
+  std::unique_ptr<TqxFactor> Col;
+  if (Ordered) Col = std::make_unique<TqxOrdered>(Name, Label, 15);
+  else Col = std::make_unique<TqxQualitative>(Name, Label, 15);
+  std::vector<double> Map;
+  for (const std::string& L : Levels) Map.push_back(Col->AddLevel(L));
+  TqxDataSetCol* Added = DataSet.AppendCol(std::move(Col));
+  const int J = DataSet.GetStruct().IndexOf(Added->GetName());
+  for (int i = 1; i <= DataSet.GetNRows(); ++i)
+    DataSet.Set(i, J, Map[static_cast<std::size_t>(Codes[static_cast<std::size_t>(i - 1)])]);
+}
+
+std::unique_ptr<TqxDataSet> BuildVectorFrequencyTable(TqxDFVec& Vector) {
+  const int n = Vector.GetLen();
+  if (n == 0) throw Exception(FreqEmptyDataMessage);
+  Vector.QuickSort(true);
+  const int k = static_cast<int>(std::trunc(3.322 * std::log10(static_cast<double>(n)) + 1));
+  const int c = k + 1;
+  const double e = (Vector.Get(n) - Vector.Get(1)) / c;
+  auto T = std::make_unique<TqxDataSet>("Dist_Freq");
+  T->SetMLab("Distribuição de Frequências " + Vector.Name);
+  T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 10, 5));
+  T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 10, 5));
+  T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 11, 8));
+  T->AppendCol(FreqNumCol("Fq_Rel", "Frequencia Relativa", 10, 5));
+  T->AppendCol(FreqNumCol("Fq_Acum", "Frequencia Absoluta Acumulada", 11, 8));
+  T->AppendCol(FreqNumCol("FR_Acum", "Frequencia Relativa Acumulada", 10, 5));
+  T->SetRowCount(c);
+  int Pos = 1;
+  double Lo = Vector.Get(1), Acum = 0;
+  for (int r = 1; r <= c; ++r) {
+    if (r > 1) Lo += e;
+    const double Hi = Lo + e;
+    double f = 0;
+    if (r < c) {
+      while (Pos <= n && Vector.Get(Pos) < Hi) {
+        ++f;
+        ++Pos;
+      }
+    } else {
+      f = n - Acum;
+    }
+    Acum += f;
+    T->Set(r, 1, Lo);
+    T->Set(r, 2, Hi);
+    T->Set(r, 3, f);
+    T->Set(r, 4, f / n);
+    T->Set(r, 5, Acum);
+    T->Set(r, 6, Acum / n);
+  }
+  return T;
+}
+
+// ---- the analysis -----------------------------------------------------------------------------
+
+TqxFreq::TqxFreq(const TqxDataSet& DataSet, const TqxStoreObjectEvent& StoreObject, const TqxOutputFactory& Output,
+                 const std::vector<bool>& Options, int IntervalMethod, const std::string& LimitsText,
+                 const std::string& TablesText, const std::string& WeightText, const std::string& FilterText,
+                 const std::vector<std::string>& GroupNames, const void* Sender)
+    : FDataSet(DataSet), FStore(StoreObject), FOptions(Options), FMethod(IntervalMethod), FLimits(LimitsText),
+      FTables(TablesText), FWeight(TrimBlanks(WeightText)), FFilter(FilterText), FGroups(GroupNames),
+      FSender(Sender ? Sender : this) {
+  Run(Output);
+}
+
+bool TqxFreq::Bit(int I) const { return I >= 0 && I < static_cast<int>(FOptions.size()) && FOptions[static_cast<std::size_t>(I)]; }
+
+void TqxFreq::Keep(std::unique_ptr<T_NRC_InterfacedObject> Obj, bool Print, bool Store, const std::string& Name) {
+  if (Print && FOutput)
+    if (const auto* Block = dynamic_cast<const IqxBXMLBlock*>(Obj.get())) FOutput->WriteObject(*Block, Name);
+  StoreOrFree(std::move(Obj), Store, FStore, FSender);
+}
+
+void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
+  if (const std::string Error = FreqInputError(FTables, FWeight, FGroups); !Error.empty()) {
+    GetNotifier().info(Error);
+    return;
+  }
+  const std::vector<std::string> Items = FreqItems(FTables);
+  std::vector<std::string> Vars;
+  for (const std::string& Item : Items) {
+    std::string A, B;
+    if (ParseCrossDefinition(Item, A, B) == 1) {
+      Vars.push_back(A);
+      Vars.push_back(B);
+    } else {
+      Vars.push_back(Item);
+    }
+  }
+  if (!FWeight.empty()) Vars.push_back(FWeight);
+  Vars = RemoveDuplicates(Vars);
+  TqxGroupDataSets Groups(PrepareGroupedDataSets(Vars, FGroups, FFilter, FDataSet, nullptr, TqxStoreValues::No));
+  // An empty selection is refused before any output is made.
+  if (Groups.Count() == 0) {
+    GetNotifier().info(FreqNoRowsMessage);
+    return;
+  }
+  FRan = true;
+  FOutput = OutputFactory ? OutputFactory() : nullptr;
+  if (FOutput) {
+    FOutput->BeginText();
+    FOutput->WritePropertyValue("Conjunto de Dados:", DataSetHeaderText(FDataSet), 30, 0);
+    if (!TrimBlanks(FFilter).empty()) FOutput->WritePropertyValue("Filtro:", FFilter, 30, 0);
+    if (!FGroups.empty()) FOutput->WritePropertyValue("Variáveis de grupo:", FreqJoin(FGroups), 30, 0);
+    FOutput->WritePropertyValue("Tabelas definidas:", FTables, 30, 0);
+    if (!FWeight.empty()) FOutput->WritePropertyValue("Variável Peso:", FWeight, 30, 0);
+    FOutput->WriteNewLine();
+    FOutput->WriteNewLine();
+    FOutput->EndText();
+  }
+
+  const int WeightCol = FWeight.empty() ? -1 : FindColumn(*Groups.Item(0), TrimBlanks(AssignTarget(FWeight)));
+  for (int g = 0; g < Groups.Count(); ++g) {
+    const TqxDataSet* Group = Groups.Item(g);
+    if (Bit(1) && FOutput) FOutput->WriteObject(*Group, Group->GetName());
+    // The group may leave for the object tree: the tables are made from a copy of it.
+    std::unique_ptr<TqxDataSet> Copy;
+    if (Bit(2) && FStore) {
+      Copy = Group->Clone();
+      Groups.Store(g, FStore, FSender);
+      Group = Copy.get();
+    }
+    for (const std::string& Item : Items) {
+      int Method = FMethod;
+      if (Method == FreqLimits && TrimBlanks(FLimits).empty()) Method = FreqSturges;
+      auto Find = [&](const std::string& Name) {
+        const int J = FindColumn(*Group, TrimBlanks(AssignTarget(Name)));
+        if (J < 1) throw Exception("Variável < " + Name + " > Desconhecida");
+        return J;
+      };
+      // Each column classified reads its own limits.
+      auto Limits = [&] { return Method == FreqLimits ? StrToDFVec(FLimits) : std::unique_ptr<TqxDFVec>(); };
+      std::string A, B;
+      const bool Crossed = ParseCrossDefinition(Item, A, B) == 1;
+      std::vector<std::int32_t> Cols;
+      if (Crossed) Cols = {Find(A), Find(B)};
+      else Cols = {Find(Item)};
+      if (WeightCol > 0) Cols.push_back(WeightCol);
+      std::unique_ptr<TqxDataSet> Work = Group->CopyCols(*TqxLIVec::CreateFromArray(Cols));
+      const int W = WeightCol > 0 ? static_cast<int>(Cols.size()) : -1;
+      std::unique_ptr<TqxDataSet> Table;
+      std::string RelCol;
+      TqxCrossTotals Totals;
+      if (Crossed) {
+        for (int j = 1; j <= 2; ++j) {
+          if (Work->GetCol(j)->IsFactor()) MissingToLevel(*Work, j);
+          else ClassifyColumn(*Work, j, Method, Limits().get());
+        }
+        Table = BuildCrossTable(1, 2, W, Totals, *Work);
+        RelCol = "FR_Tot";
+      } else if (Bit(18) || Bit(19)) {
+        Table = BuildValueFrequencyTable(1, *Work);
+        RelCol = "F_Relat";
+      } else if (Work->GetCol(1)->IsFactor()) {
+        MissingToLevel(*Work, 1);
+        Table = BuildFrequencyTable(1, W, *Work, nullptr, false);
+        RelCol = "Fq_Rel";
+      } else {
+        const std::unique_ptr<TqxDFVec> Widths = ClassifyColumn(*Work, 1, Method, Limits().get());
+        Table = BuildFrequencyTable(1, W, *Work, Widths.get(), true);
+        RelCol = "Fq_Rel";
+      }
+      if (!Group->GetMLab().empty()) Table->SetMLab(Table->GetMLab() + " - " + Group->GetMLab());
+      if (Bit(17)) {
+        // The chart layer draws it; headless, the recording builder notes the call.
+        std::unique_ptr<IqxChartWindow> Window = GetChartBuilder().PlotHistogram(*Table, Table->GetColName(1), {RelCol});
+      }
+      WriteTable(Crossed, std::move(Table), Totals);
+    }
+  }
+}
+
+void TqxFreq::WriteTable(bool Crossed, std::unique_ptr<TqxDataSet> Table, const TqxCrossTotals& Totals) {
+  if ((Bit(3) || Bit(18)) && FOutput) FOutput->WriteObject(*Table, Table->GetName());
+  if (!Crossed) {
+    StoreOrFree(std::move(Table), Bit(4) || Bit(19), FStore, FSender);
+    return;
+  }
+  TqxChiSquareResult Chi;
+  const bool WithChi = Bit(7) || Bit(8);
+  if (WithChi) Chi = ChiSquareStatistics(*Table, Totals);
+  if (Chi.Warning != 0 && FOutput) {
+    static const char* const Texts[] = {"Ocorrência de algum total de linha <= 0",
+                                        "Ocorrência de algum total de coluna <= 0",
+                                        "Ocorrência de freqüência(s) observada(s) < 5",
+                                        "Obs.: Ocorrencia de freqüência esperada < 1"};
+    FOutput->BeginText();
+    if (Chi.Warning == 5) {
+      FOutput->WriteText("Ocorrência de freqüência(s) observada(s) < 5");
+      FOutput->WriteText("Ocorrência de freqüência(s) esperada(s) < 1");
+    } else {
+      FOutput->WriteText(Texts[Chi.Warning - 1]);
+    }
+    FOutput->EndText();
+  }
+  std::unique_ptr<TqxGeneral> Matrix = BuildFrequencyMatrix(*Table, Totals);
+  std::unique_ptr<TqxGeneral> Assoc;
+  if (Bit(15) || Bit(16)) Assoc = AssociationMeasures(*Table, Totals);
+  if (Bit(5) || Bit(6)) Matrix = AddPercentageRows(*Matrix, *Table, Totals);
+  StoreOrFree(std::move(Table), Bit(4), FStore, FSender);
+  Keep(std::move(Matrix), Bit(5), Bit(6), "Freq_Assoc");
+  if (Assoc) Keep(std::move(Assoc), Bit(15), Bit(16), "Est_Ass");
+  if (WithChi && (Chi.Warning == 0 || Chi.Warning >= 3)) {
+    Keep(std::move(Chi.Expected), Bit(9), Bit(10), "Val_Esp");
+    Keep(std::move(Chi.Residuals), Bit(11), Bit(12), "Residuos");
+    Keep(std::move(Chi.StdResiduals), Bit(13), Bit(14), "Res_Pad");
+    Keep(std::move(Chi.Stats), Bit(7), Bit(8), "Estatisticas");
+  }
+}

@@ -1,0 +1,95 @@
+// Dense kernels on matrices of order n: the symmetric inverse (Cholesky), the general solve
+// with n right-hand sides, the general inverse and the symmetric eigen decomposition with
+// vectors. Element (i, j) of the source is value (i - 1) n + j of stream 0 (row by row), made
+// symmetric from its lower triangle; the solve's right-hand sides are stream 1.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "BenchData.h"
+#include "qxDiagonal.h"
+#include "qxGeneral.h"
+#include "qxSymmetric.h"
+
+namespace {
+
+double Source(int n, int i, int j, int s = 0) {
+  return BenchValue(static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j), s);
+}
+
+// The lower triangle of the source, n added on the diagonal (positive definite).
+std::unique_ptr<TqxSymmetric> SpdMatrix(int n) {
+  auto A = std::make_unique<TqxSymmetric>(n);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= i; ++j) A->Set(i, j, Source(n, i, j) + (i == j ? n : 0));
+  return A;
+}
+
+std::unique_ptr<TqxGeneral> GeneralMatrix(int n, int s, double Diagonal) {
+  auto A = std::make_unique<TqxGeneral>(n, n);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) A->Set(i, j, Source(n, i, j, s) + (i == j ? Diagonal : 0));
+  return A;
+}
+
+void BM_SymmetricInv(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const auto Source = SpdMatrix(n);
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto A = std::unique_ptr<TqxMatrix>(Source->Copy(mkSymmetric));
+    State.ResumeTiming();
+    std::int16_t Err = 0;
+    A->Inv(Err, 1E-8);
+    benchmark::DoNotOptimize(Err);
+  }
+}
+BENCHMARK(BM_SymmetricInv)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_GeneralSolve(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const auto ASource = GeneralMatrix(n, 0, n);
+  const auto BSource = GeneralMatrix(n, 1, 0);
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto A = ASource->Copy(mkGeneral);
+    auto B = BSource->Copy(mkGeneral);
+    State.ResumeTiming();
+    std::int16_t Err = 0;
+    A->Solve(*B, Err);
+    benchmark::DoNotOptimize(Err);
+  }
+}
+BENCHMARK(BM_GeneralSolve)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_GeneralInv(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const auto Source = GeneralMatrix(n, 0, n);
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto A = Source->Copy(mkGeneral);
+    State.ResumeTiming();
+    std::int16_t Err = 0;
+    A->Inv(Err, 1E-12);
+    benchmark::DoNotOptimize(Err);
+  }
+}
+BENCHMARK(BM_GeneralInv)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SymmetricEigen(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const auto Source = SpdMatrix(n)->Copy(mkGeneral);
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto A = std::unique_ptr<TqxGeneral>(static_cast<TqxGeneral*>(Source->Copy(mkGeneral).release()));
+    State.ResumeTiming();
+    std::unique_ptr<TqxDiagonal> Values;
+    int Rank = 0;
+    std::int16_t Err = 0;
+    A->Eigen(Values, true, Rank, true, 1E-12, Err);
+    benchmark::DoNotOptimize(Err);
+  }
+}
+BENCHMARK(BM_SymmetricEigen)->Arg(500)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments.
+// Links: foundation (the routines), core (NormalQuantileVec).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "qxFuncoesDeProbabilidade.h"
+#include "qxProbVec.h"
+#include "qxVec.h"
+
+namespace {
+
+constexpr int Calls = 1000000;
+constexpr int Distinct = 4096;
+constexpr int QuantileCalls = 100000;  // the chi-square, beta and F quantiles: 10^5 calls each  // argument sets cycled through, so branches and regimes mix
+
+struct TArgs {
+  double X, A, B, LnGammaA;
+  TqxTail Tail;
+  TqxSides Sides;
+};
+
+std::vector<TArgs> MakeArgs(int Kind) {
+  std::mt19937_64 Rng(12345 + Kind);
+  std::uniform_real_distribution<double> U(0.0, 1.0);
+  const double Shapes[] = {0.5, 1.0, 2.5, 7.0, 15.0, 40.0, 120.0, 450.0};
+  const double DFs[] = {1, 2, 3, 5, 8, 12, 20, 30, 60, 120, 500, 1000};
+  std::vector<TArgs> Args(Distinct);
+  for (auto& R : Args) {
+    R.Tail = U(Rng) < 0.5 ? TqxTail::Lower : TqxTail::Upper;
+    R.Sides = U(Rng) < 0.5 ? TqxSides::OneSided : TqxSides::TwoSided;
+    switch (Kind) {
+      case 0:  // t: |t| up to 8, mixed degrees of freedom
+        R.X = 16.0 * U(Rng) - 8.0;
+        R.A = DFs[static_cast<int>(U(Rng) * 12)];
+        break;
+      case 1:  // beta: x in (0, 1), mixed shapes
+        R.X = U(Rng);
+        R.A = Shapes[static_cast<int>(U(Rng) * 8)];
+        R.B = Shapes[static_cast<int>(U(Rng) * 8)];
+        break;
+      case 2:  // gamma: x up to three times the shape
+        R.A = Shapes[static_cast<int>(U(Rng) * 8)];
+        R.X = 3.0 * R.A * U(Rng);
+        R.LnGammaA = std::lgamma(R.A);
+        break;
+      case 3:  // quantiles: P spread on a log scale down to 1e-12, mixed degrees of freedom
+        R.X = std::pow(10.0, -12.0 * U(Rng) * U(Rng));
+        if (U(Rng) < 0.5) R.X = 1.0 - R.X / 2.0;
+        if (R.X <= 0.0 || R.X >= 1.0) R.X = 0.5;
+        R.A = DFs[static_cast<int>(U(Rng) * 12)];
+        break;
+      case 4:  // beta and F quantiles: P as in 3, shapes (or degrees of freedom) mixed
+        R.X = std::pow(10.0, -12.0 * U(Rng) * U(Rng));
+        if (U(Rng) < 0.5) R.X = 1.0 - R.X / 2.0;
+        if (R.X <= 0.0 || R.X >= 1.0) R.X = 0.5;
+        R.A = Shapes[static_cast<int>(U(Rng) * 8)];
+        R.B = Shapes[static_cast<int>(U(Rng) * 8)];
+        break;
+    }
+  }
+  return Args;
+}
+
+void BM_TDistProb(benchmark::State& State) {
+  const auto Args = MakeArgs(0);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < Calls; ++I) {
+      const auto& R = Args[I % Distinct];
+      std::uint16_t S = 0;
+      Sum += TDistProb(R.X, R.A, R.Sides, R.Tail, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_BetaProb(benchmark::State& State) {
+  const auto Args = MakeArgs(1);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < Calls; ++I) {
+      const auto& R = Args[I % Distinct];
+      std::uint16_t S = 0;
+      Sum += BetaProb(R.X, R.A, R.B, R.Tail, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_IncompleteGammaProb(benchmark::State& State) {
+  const auto Args = MakeArgs(2);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < Calls; ++I) {
+      const auto& R = Args[I % Distinct];
+      std::uint16_t S = 0;
+      Sum += IncompleteGammaProb(R.X, R.A, R.LnGammaA, R.Tail, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_NormalQuantile(benchmark::State& State) {
+  const auto Args = MakeArgs(3);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < Calls; ++I) {
+      const auto& R = Args[I % Distinct];
+      std::uint16_t S = 0;
+      Sum += NormalQuantile(R.X, 1e-15, R.Tail, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_NormalQuantileVec(benchmark::State& State) {
+  const auto Args = MakeArgs(3);
+  TqxDFVec V(Calls);
+  for (int I = 1; I <= Calls; ++I) V.Set(I, Args[I % Distinct].X);
+  for (auto _ : State) {
+    auto R = NormalQuantileVec(V);
+    benchmark::DoNotOptimize(R->Get(1));
+  }
+}
+
+void BM_TDistQuantile(benchmark::State& State) {
+  const auto Args = MakeArgs(3);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < Calls; ++I) {
+      const auto& R = Args[I % Distinct];
+      std::uint16_t S = 0;
+      Sum += TDistQuantile(R.X, R.A, 1e-14, R.Tail, R.Sides, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+// P and the tail as for the t quantile; Kind 3 gives degrees of freedom, Kind 4 two shapes
+// (doubled for F).
+template <typename TFn>
+void QuantileLoop(benchmark::State& State, int Kind, TFn Fn) {
+  const auto Args = MakeArgs(Kind);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < QuantileCalls; ++I) {
+      const auto& R = Args[I % Distinct];
+      std::uint16_t S = 0;
+      Sum += Fn(R, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_ChiSqrQuantile(benchmark::State& State) {
+  QuantileLoop(State, 3, [](const TArgs& R, std::uint16_t& S) { return ChiSqrQuantile(R.X, R.A, 1e-14, R.Tail, S); });
+}
+
+void BM_BetaQuantile(benchmark::State& State) {
+  QuantileLoop(State, 4,
+               [](const TArgs& R, std::uint16_t& S) { return BetaQuantile(R.X, R.A, R.B, 1e-14, R.Tail, S); });
+}
+
+void BM_FDistQuantile(benchmark::State& State) {
+  QuantileLoop(State, 4, [](const TArgs& R, std::uint16_t& S) {
+    return FDistQuantile(R.X, 2.0 * R.A, 2.0 * R.B, 1e-14, R.Tail, S);
+  });
+}
+
+}  // namespace
+
+BENCHMARK(BM_TDistProb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BetaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IncompleteGammaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NormalQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NormalQuantileVec)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TDistQuantile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChiSqrQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BetaQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FDistQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);

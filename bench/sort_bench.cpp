@@ -1,0 +1,81 @@
+// Sorting and order statistics: TqxVec::QuickSort on random, reversed, nearly sorted (first and
+// last swapped), constant and organ-pipe inputs; quartiles (five-number summary) and the column
+// quantiles of a 10^6 x 10 matrix.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "BenchData.h"
+#include "qxFiveNumberSummary.h"
+#include "qxGeneral.h"
+#include "qxVec.h"
+
+namespace {
+
+enum class TOrder { Random, Reverse, NearlySorted, Equal, OrganPipe };
+
+std::vector<double> Arranged(std::size_t n, TOrder Order) {
+  std::vector<double> V = BenchValues(n);
+  switch (Order) {
+    case TOrder::Random: break;
+    case TOrder::Reverse: std::sort(V.begin(), V.end(), [](double a, double b) { return a > b; }); break;
+    case TOrder::NearlySorted:
+      std::sort(V.begin(), V.end());
+      if (n > 1) std::swap(V.front(), V.back());
+      break;
+    case TOrder::Equal: std::fill(V.begin(), V.end(), 0.5); break;
+    case TOrder::OrganPipe:
+      for (std::size_t k = 0; k < n; ++k) V[k] = static_cast<double>(std::min(k, n - 1 - k));
+      break;
+  }
+  return V;
+}
+
+void SortBench(benchmark::State& State, TOrder Order) {
+  const std::vector<double> Source = Arranged(static_cast<std::size_t>(State.range(0)), Order);
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto V = TqxDFVec::CreateFromArray(Source);
+    State.ResumeTiming();
+    V->QuickSort(true);
+    benchmark::DoNotOptimize(V->Data());
+  }
+}
+
+void BM_SortRandom(benchmark::State& S) { SortBench(S, TOrder::Random); }
+void BM_SortReverse(benchmark::State& S) { SortBench(S, TOrder::Reverse); }
+void BM_SortNearlySorted(benchmark::State& S) { SortBench(S, TOrder::NearlySorted); }
+void BM_SortEqual(benchmark::State& S) { SortBench(S, TOrder::Equal); }
+void BM_SortOrganPipe(benchmark::State& S) { SortBench(S, TOrder::OrganPipe); }
+
+BENCHMARK(BM_SortRandom)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortReverse)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortNearlySorted)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortEqual)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOrganPipe)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Minimum, quartiles and maximum of 10^7 values.
+void BM_Quartiles(benchmark::State& State) {
+  const auto V = TqxDFVec::CreateFromArray(BenchValues(static_cast<std::size_t>(State.range(0))));
+  for (auto _ : State) benchmark::DoNotOptimize(FiveNumberSummary(*V));
+}
+BENCHMARK(BM_Quartiles)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// Every order statistic of ColQuantiles for each column of an n x 10 matrix; column j holds
+// stream j.
+void BM_ColQuantiles(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0)), p = 10;
+  TqxGeneral M(n, p);
+  for (int j = 1; j <= p; ++j) {
+    const std::vector<double> Col = BenchValues(static_cast<std::size_t>(n), j);
+    for (int i = 1; i <= n; ++i) M.GetRow(i)->Data()[j - 1] = Col[static_cast<std::size_t>(i - 1)];
+  }
+  TqxLIVec Cols(p), Codes(20);
+  for (int j = 1; j <= p; ++j) Cols.SetInt(j, j);
+  for (int c = 1; c <= 20; ++c) Codes.SetInt(c, c - 1);
+  for (auto _ : State) benchmark::DoNotOptimize(M.ColQuantiles(Cols, Codes));
+}
+BENCHMARK(BM_ColQuantiles)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Times each benchmark workload of qx_bench and the same computation in R on data made the same
+# way, one workload after the other (project, then R), and prints each workload's ratio
+# project time / R time from this one run. R (Debian r-base-core) is installed only here, when
+# it is missing. Computation only: data are made before the clock starts on both sides.
+#
+#   bench/vs_r.sh [filter]      filter: an extended regular expression on the workload names
+#
+# SKIP (an extended regular expression) leaves out the workloads it matches.
+# Environment: BUILD_DIR (default build-bench under the source folder; configured with
+# -DQX_BUILD_BENCH=ON and qx_bench built when absent), REPS (repetitions per side, default 3;
+# the median is kept).
+set -euo pipefail
+
+SRC_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$SRC_DIR/build-bench}"
+REPS="${REPS:-3}"
+FILTER="${1:-.}"
+BENCH="$BUILD_DIR/bench/qx_bench"
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+if ! command -v Rscript >/dev/null 2>&1; then
+  echo "Installing R (r-base-core)..." >&2
+  as_root apt-get update -q >&2
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q r-base-core >&2
+fi
+
+if [ ! -x "$BENCH" ]; then
+  echo "Building qx_bench in $BUILD_DIR..." >&2
+  cmake -S "$SRC_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_BENCH=ON \
+    -DQX_BUILD_TESTS=OFF >&2
+  cmake --build "$BUILD_DIR" --target qx_bench >&2
+fi
+
+BENCH_LIST="$("$BENCH" --benchmark_list_tests=true)"
+
+# The R side of the data makers of bench/BenchData.h, and of the moment and probability
+# benchmarks (the same distributions and argument mixes, made with R's generators).
+R_COMMON='
+bv <- function(n, s = 0) { x <- sin(seq_len(n) + 1000003 * s) * 43758.5453123; x - floor(x) }
+src <- function(n, s = 0) matrix(bv(n * n, s), n, n, byrow = TRUE)
+spd <- function(n) { A <- src(n); A[upper.tri(A)] <- t(A)[upper.tri(A)]; diag(A) <- diag(A) + n; A }
+gen <- function(n, s, d) { A <- src(n, s); diag(A) <- diag(A) + d; A }
+cols <- function(n, p) sapply(seq_len(p), function(j) bv(n, j))
+colq <- function(v) {
+  v <- v[!is.na(v)]
+  q <- quantile(v, c(0, .01, .05, .1, .25, .5, .75, .9, .95, .99, 1), type = 2, names = FALSE)
+  iqr <- q[7] - q[5]; lo <- q[5] - 1.5 * iqr; hi <- q[7] + 1.5 * iqr
+  c(q, q[11] - q[1], iqr, lo, hi, sum(v < lo), sum(v > hi), min(v[v >= lo]), max(v[v <= hi]))
+}
+descstats <- function(x) {
+  x <- x[!is.na(x)]; n <- length(x); m <- mean(x); d <- x - m
+  css <- sum(d * d); s2 <- css / (n - 1); s <- sqrt(s2); d2 <- d * d
+  c(n, n, m, sum(x), s2, s, s / sqrt(n), 100 * s / m, css,
+    n * sum(d2 * d) / ((n - 1) * (n - 2) * s * s2),
+    (n * (n + 1) * sum(d2 * d2) - 3 * (n - 1) * css * css) / ((n - 1) * (n - 2) * (n - 3) * s2 * s2))
+}
+# Arguments of the quantile benchmarks: 4096 sets cycled through 10^6 calls; P spread on a log
+# scale down to 1e-12 (half of them near 1), mixed degrees of freedom and tails.
+set.seed(12348)
+qn <- 4096
+qp <- 10^(-12 * runif(qn) * runif(qn)); near1 <- runif(qn) < 0.5; qp[near1] <- 1 - qp[near1] / 2
+qdf <- c(1, 2, 3, 5, 8, 12, 20, 30, 60, 120, 500, 1000)[1 + floor(runif(qn) * 12)]
+qlow <- runif(qn) < 0.5
+qp6 <- rep_len(qp, 1e6); qdf6 <- rep_len(qdf, 1e6); qlow6 <- rep_len(qlow, 1e6)
+tq <- function() { r <- numeric(1e6)
+  r[qlow6] <- qt(qp6[qlow6], qdf6[qlow6]); r[!qlow6] <- qt(qp6[!qlow6], qdf6[!qlow6], lower.tail = FALSE); r }
+nq <- function() { r <- numeric(1e6)
+  r[qlow6] <- qnorm(qp6[qlow6]); r[!qlow6] <- qnorm(qp6[!qlow6], lower.tail = FALSE); r }
+tmpf <- tempfile()
+# Median over reps of the time of one evaluation; short ones are repeated in a loop of at
+# least 0.2 s, as the benchmark library does.
+timed <- function(setup, expr, reps) {
+  env <- new.env(); eval(setup, env)
+  once <- system.time(eval(expr, env))[["elapsed"]]
+  loops <- if (once >= 0.2) 1 else ceiling(0.2 / max(once, 0.001))
+  t <- numeric(reps)
+  for (i in seq_len(reps)) {
+    gc()
+    t[i] <- system.time(for (k in seq_len(loops)) eval(expr, env))[["elapsed"]] / loops
+  }
+  cat(sprintf("%.4f\n", 1000 * median(t)))
+}
+'
+
+# name|benchmark names (first found is used)|R setup|R timed expression
+WORKLOADS=(
+  "Sort 1e7 random|BM_SortRandom/10000000|x <- bv(1e7)|sort(x)"
+  "Sort 1e7 reversed|BM_SortReverse/10000000|x <- sort(bv(1e7), decreasing = TRUE)|sort(x)"
+  "Sort 1e7 nearly sorted|BM_SortNearlySorted/10000000|x <- sort(bv(1e7)); x[c(1, 1e7)] <- x[c(1e7, 1)]|sort(x)"
+  "Sort 1e5 reversed|BM_SortReverse/100000|x <- sort(bv(1e5), decreasing = TRUE)|sort(x)"
+  "Sort 1e5 nearly sorted|BM_SortNearlySorted/100000|x <- sort(bv(1e5)); x[c(1, 1e5)] <- x[c(1e5, 1)]|sort(x)"
+  "Sort 1e5 equal|BM_SortEqual/100000|x <- rep(0.5, 1e5)|sort(x)"
+  "Sort 1e5 organ pipe|BM_SortOrganPipe/100000|k <- 0:(1e5 - 1); x <- as.double(pmin(k, 1e5 - 1 - k))|sort(x)"
+  "Quartiles 1e7|BM_Quartiles/10000000|x <- bv(1e7)|quantile(x, c(0, .25, .5, .75, 1), type = 2, names = FALSE, na.rm = TRUE)"
+  "ColQuantiles 1e6x10|BM_ColQuantiles/1000000|X <- cols(1e6, 10)|apply(X, 2, colq)"
+  "DescStats 1e7|BM_DescStats|x <- rnorm(1e7, 1000, 10)|descstats(x)"
+  "Summing pass 1e7|BM_SumPass BM_PlainSum|x <- rnorm(1e7, 1000, 10)|sum(x)"
+  "TDistQuantile 1e6|BM_TDistQuantile|NULL|tq()"
+  "NormalQuantile 1e6|BM_NormalQuantile|NULL|nq()"
+  "NormalQuantileVec 1e6|BM_NormalQuantileVec|NULL|qnorm(qp6)"
+  "Symmetric inverse 1000|BM_SymmetricInv/1000|A <- spd(1000)|chol2inv(chol(A))"
+  "Solve 1000 rhs|BM_GeneralSolve/1000|A <- gen(1000, 0, 1000); B <- gen(1000, 1, 0)|solve(A, B)"
+  "General inverse 1000|BM_GeneralInv/1000|A <- gen(1000, 0, 1000)|solve(A)"
+  "Symmetric eigen 500|BM_SymmetricEigen/500|A <- spd(500)|eigen(A, symmetric = TRUE)"
+  "Vector save 1e7|BM_VecSave/10000000|x <- bv(1e7)|saveRDS(x, tmpf, compress = FALSE)"
+  "Vector load 1e7|BM_VecLoad/10000000|x <- bv(1e7); saveRDS(x, tmpf, compress = FALSE); rm(x)|readRDS(tmpf)"
+  "Matrix build 1e6x10|BM_MatBuild/1000000|NULL|cols(1e6, 10)"
+  "Matrix save 1e6x10|BM_MatSave/1000000|X <- cols(1e6, 10)|saveRDS(X, tmpf, compress = FALSE)"
+  "Matrix load 1e6x10|BM_MatLoad/1000000|X <- cols(1e6, 10); saveRDS(X, tmpf, compress = FALSE); rm(X)|readRDS(tmpf)"
+)
+
+# Median real time in milliseconds of one benchmark over REPS repetitions.
+project_ms() {
+  "$BENCH" --benchmark_filter="^$1\$" --benchmark_repetitions="$REPS" --benchmark_min_time=0.01 \
+    --benchmark_format=csv 2>/dev/null |
+    awk -F, -v want="\"$1$([ "$REPS" -gt 1 ] && echo _median)\"" '$1 == want {
+      t = $3; u = $5; gsub(/"/, "", u)
+      if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
+      printf "%.3f\n", t }'
+}
+
+r_ms() {
+  Rscript --vanilla -e "$R_COMMON" -e "timed(quote({$1}), quote({$2}), $REPS)" -e 'unlink(tmpf)'
+}
+
+declare -A PROJECT
+printf '%-26s %14s %14s %8s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio"
+for W in "${WORKLOADS[@]}"; do
+  IFS='|' read -r Name Benches Setup Expr <<<"$W"
+  [[ "$Name" =~ $FILTER ]] || continue
+  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
+  Bench=""
+  # A benchmark with a fixed iteration count is listed as NAME/iterations:N.
+  for B in $Benches; do
+    Bench="$(grep -m1 -E "^$B(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST" || true)"
+    [ -n "$Bench" ] && break
+  done
+  if [ -z "$Bench" ]; then
+    printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Benches"
+    continue
+  fi
+  P="$(project_ms "$Bench")"
+  PROJECT["$Name"]="$P"
+  R="$(r_ms "$Setup" "$Expr" | tail -1)"
+  awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-26s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
+done
+
+# The moments against one plain pass over the same values, both timed in the project.
+if [ -n "${PROJECT[DescStats 1e7]:-}" ] && [ -n "${PROJECT[Summing pass 1e7]:-}" ]; then
+  awk -v d="${PROJECT[DescStats 1e7]}" -v s="${PROJECT[Summing pass 1e7]}" \
+    'BEGIN { printf "DescStats 1e7 / summing pass 1e7 (project): %.1f\n", (s > 0 ? d / s : 0) }'
+fi

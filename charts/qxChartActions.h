@@ -1,0 +1,8 @@
+#pragma once
+// The chart operations of the object tree: showing chart windows and plotting vectors and
+// data-set columns.
+class TqxActionManager;
+
+// Registers "ShowCharts", "PlotVectorsAsPoints", "PlotVectorsAsBars", "PlotSelectionAsPoints",
+// "PlotSelectionAsBars" and "PlotColumnsAsLines".
+void RegisterChartActions(TqxActionManager& Manager);

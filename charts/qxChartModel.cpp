@@ -1,0 +1,130 @@
+#include "qxChartModel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "qxExceptions.h"
+
+TColor RGBToTColor(std::uint32_t RRGGBB) {
+  const std::uint32_t R = (RRGGBB >> 16) & 0xFF, G = (RRGGBB >> 8) & 0xFF, B = RRGGBB & 0xFF;
+  return static_cast<TColor>(R | (G << 8) | (B << 16));
+}
+
+std::uint32_t TColorToRGB(TColor Color) {
+  const auto C = static_cast<std::uint32_t>(Color);
+  const std::uint32_t R = C & 0xFF, G = (C >> 8) & 0xFF, B = (C >> 16) & 0xFF;
+  return (R << 16) | (G << 8) | B;
+}
+
+TColor SeriesColor(int Index, bool Wide) {
+  static constexpr TColor Cycle[14] = {clRed,    clGreen, clBlue, clMaroon, clNavy,  clTeal,  clFuchsia,
+                                       clYellow, clAqua,  clPurple, clOlive, clLime, clBlack, clWhite};
+  const int N = Wide ? 14 : 12;
+  const int I = static_cast<std::int16_t>(Index);   // the index is taken as a 16-bit value
+  return Cycle[((I % N) + N) % N];
+}
+
+TColor RowColor(int Index) {
+  static constexpr TColor Table[14] = {clRed, clBlue, clOlive, clPurple, clGreen, clSilver, clAqua,
+                                       clRed, clBlue, clOlive, clPurple, clGreen, clSilver, clAqua};
+  if (Index < 0 || Index > 13) throw ERangeError();
+  return Table[Index];
+}
+
+namespace {
+constexpr const char* ChartModelClassNames[qxSeriesClassCount] = {
+    "TBarSeries",      "TLineSeries",     "TPointSeries", "TPieSeries",       "TCandleSeries",
+    "TBubbleSeries",   "TFastLineSeries", "THorizBarSeries", "TAreaSeries", "TInterval_Series",
+    "TBoxPlotWithMinMax_Series"};
+}  // namespace
+
+const char* SeriesClassName(TqxSeriesClass Class) { return ChartModelClassNames[static_cast<int>(Class)]; }
+
+bool SeriesClassFromName(std::string_view Name, TqxSeriesClass& Class) {
+  for (int I = 0; I < qxSeriesClassCount; ++I) {
+    const std::string_view Known = ChartModelClassNames[I];
+    if (Known.size() != Name.size()) continue;
+    bool Same = true;
+    for (std::size_t K = 0; K < Known.size() && Same; ++K)
+      Same = std::tolower(static_cast<unsigned char>(Known[K])) == std::tolower(static_cast<unsigned char>(Name[K]));
+    if (Same) {
+      Class = static_cast<TqxSeriesClass>(I);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsPointerClass(TqxSeriesClass Class) {
+  return Class == TqxSeriesClass::Point || Class == TqxSeriesClass::Bubble;
+}
+
+TColor TqxChartSeries::PointColor(std::size_t Index) const {
+  const TColor C = Points[Index].Color;
+  return C == clDefault ? Color : C;
+}
+
+namespace {
+void ChartModelWiden(double V, bool& Any, double& Lo, double& Hi) {
+  if (!Any) {
+    Lo = Hi = V;
+    Any = true;
+  } else {
+    Lo = std::min(Lo, V);
+    Hi = std::max(Hi, V);
+  }
+}
+}  // namespace
+
+bool SeriesHorizRange(const TqxChartSeries& S, double& Lo, double& Hi) {
+  bool Any = false;
+  for (std::size_t I = 0; I < S.Points.size(); ++I) {
+    if (S.IsNull(I)) continue;
+    ChartModelWiden(S.Points[I].X, Any, Lo, Hi);
+    if (S.Class == TqxSeriesClass::Interval && I < S.High.size()) ChartModelWiden(S.High[I], Any, Lo, Hi);
+  }
+  return Any;
+}
+
+bool SeriesVertRange(const TqxChartSeries& S, double& Lo, double& Hi) {
+  bool Any = false;
+  for (std::size_t I = 0; I < S.Points.size(); ++I) {
+    if (S.IsNull(I)) continue;
+    ChartModelWiden(S.Points[I].Y, Any, Lo, Hi);
+    if (S.Class == TqxSeriesClass::BoxPlot) {
+      for (const auto* L : {&S.Q3, &S.High, &S.Low, &S.Min, &S.Max, &S.Med})
+        if (I < L->size()) ChartModelWiden((*L)[I], Any, Lo, Hi);
+      if (I < S.Extremes.size())
+        for (double E : S.Extremes[I]) ChartModelWiden(E, Any, Lo, Hi);
+    }
+  }
+  if (S.Class == TqxSeriesClass::Interval && !S.Points.empty()) {
+    // Intervals are drawn by index: the range holds 0 and Count - 1.
+    ChartModelWiden(0.0, Any, Lo, Hi);
+    ChartModelWiden(static_cast<double>(S.Points.size() - 1), Any, Lo, Hi);
+  }
+  if (Any && S.Class == TqxSeriesClass::Bar) ChartModelWiden(S.YOrigin, Any, Lo, Hi);
+  return Any;
+}
+
+void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi) {
+  const TqxChartAxis& Axis = Horizontal ? Chart.BottomAxis : Chart.LeftAxis;
+  if (!Axis.Automatic) {
+    Lo = Axis.Minimum;
+    Hi = Axis.Maximum;
+    return;
+  }
+  bool Any = false;
+  for (const auto& S : Chart.Series) {
+    if (S.Class == TqxSeriesClass::Pie) continue;
+    double A = 0, B = 0;
+    if (Horizontal ? SeriesHorizRange(S, A, B) : SeriesVertRange(S, A, B)) {
+      ChartModelWiden(A, Any, Lo, Hi);
+      ChartModelWiden(B, Any, Lo, Hi);
+    }
+  }
+  if (!Any) {
+    Lo = 0.0;
+    Hi = 1.0;
+  }
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The headless chart: everything a chart window shows and a chart block carries (size, 3D switch,
+// colours, title lines, margins, legend, four axes, the series with their points), plus the axis
+// ranges a window fixes by zooming or panning. No Qt: the builders, the block writer and loader
+// work on it and tests drive them directly; one renderer turns it into a picture.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Colours as the chart block stores them: signed 32-bit, red in the low byte, green next, blue in
+// the third; system colours have the high bit set.
+using TColor = std::int32_t;
+inline constexpr TColor clNone = 0x1FFFFFFF;                            // 536870911: no colour, null point
+inline constexpr TColor clDefault = static_cast<TColor>(0xFF000000u);  // the series colour / pick one
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);   // -16777211: system window colour
+inline constexpr TColor clRed = 0x0000FF, clGreen = 0x008000, clBlue = 0xFF0000, clYellow = 0x00FFFF,
+                        clWhite = 0xFFFFFF, clBlack = 0x000000, clMaroon = 0x000080, clNavy = 0x800000,
+                        clTeal = 0x808000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clPurple = 0x800080,
+                        clOlive = 0x008080, clLime = 0x00FF00, clSilver = 0xC0C0C0;
+
+// 0xRRGGBB (as the output colour cycle gives it) to a colour of the block, and back.
+TColor RGBToTColor(std::uint32_t RRGGBB);
+std::uint32_t TColorToRGB(TColor Color);   // plain colours only; system colours give their low 24 bits
+
+// Colour number (Index + n) mod n of red, green, blue, maroon, navy, teal, fuchsia, yellow, aqua,
+// purple, olive, lime (n = 12), then black, white (n = 14, Wide).
+TColor SeriesColor(int Index, bool Wide);
+// Row colour table: red, blue, olive, purple, green, silver, aqua, twice; ERangeError past 13.
+TColor RowColor(int Index);
+
+// Series classes the writer emits and the loader accepts.
+enum class TqxSeriesClass : std::uint8_t {
+  Bar, Line, Point, Pie, Candle, Bubble, FastLine, HorizBar, Area, Interval, BoxPlot
+};
+inline constexpr int qxSeriesClassCount = 11;
+// "TBarSeries", ..., "TInterval_Series", "TBoxPlotWithMinMax_Series".
+const char* SeriesClassName(TqxSeriesClass Class);
+// Name compared without regard to case; false for an unknown name.
+bool SeriesClassFromName(std::string_view Name, TqxSeriesClass& Class);
+// Classes that write a "Pointer" (point and bubble) or the bar properties (vertical bar only).
+bool IsPointerClass(TqxSeriesClass Class);
+
+// Pack codes (positions in the pack's enumerations).
+inline constexpr int qxbsRectangle = 0, qxbsPyramid = 1, qxbsGradient = 6;
+inline constexpr int qxmbNone = 0, qxmbSide = 1, qxmbStacked = 2, qxmbStacked100 = 3;
+inline constexpr int qxpsRectangle = 0, qxpsCircle = 1, qxpsTriangle = 2, qxpsDownTriangle = 3, qxpsStar = 6;
+
+struct TqxChartPoint {
+  double X = 0.0;
+  double Y = 0.0;
+  std::string Label;
+  TColor Color = clDefault;   // clDefault: the series colour; clNone: a null point, counted but not drawn
+};
+
+struct TqxChartSeries {
+  TqxSeriesClass Class = TqxSeriesClass::Line;
+  std::string Title;
+  TColor Color = clRed;
+  bool ShowInLegend = true;
+  std::string ValueFormat = "#,##0.###";
+  bool ColorEachPoint = false;
+  std::string PercentFormat = "##0.## %";
+  bool MarksVisible = false;
+  bool MarksTransparent = false;
+  int MarksStyle = 0;
+  std::vector<TqxChartPoint> Points;
+  // bar series
+  int BarStyle = qxbsRectangle;
+  int MultiBar = qxmbSide;
+  int BarWidthPercent = 70;
+  int OffsetPercent = 0;
+  bool SideMargins = true;
+  double YOrigin = 0.0;
+  // candle series
+  int CandleStyle = 0;
+  // point and bubble series
+  int PointerStyle = qxpsRectangle;
+  int PointerHorizSize = 4;
+  int PointerVertSize = 4;
+  // line pen width in pixels
+  int PenWidth = 1;
+  // own series, one entry per point: interval "High"; box "Q3", "High", "Low", "Min", "Max", "Med",
+  // the extreme values; BoxWidth in pixels. Not carried by the block.
+  std::vector<double> High, Q3, Low, Min, Max, Med;
+  std::vector<std::vector<double>> Extremes;
+  int BoxWidth = 8;
+
+  // The colour a point is drawn (and written) with: its own, else the series colour.
+  TColor PointColor(std::size_t Index) const;
+  bool IsNull(std::size_t Index) const { return Points[Index].Color == clNone; }
+};
+
+struct TqxChartAxis {
+  bool Visible = true;
+  double Increment = 0.0;
+  bool Logarithmic = false;
+  int TitleAngle = 0;
+  std::string Title;
+  int LabelAngle = 0;          // not carried by the block
+  bool LabelsVisible = true;   // not carried by the block
+  bool Automatic = true;       // the range follows the series; false after zoom or pan
+  double Minimum = 0.0, Maximum = 0.0;
+};
+
+struct TqxChartModel {
+  static TqxChartAxis WithTitleAngle(int Angle) {
+    TqxChartAxis A;
+    A.TitleAngle = Angle;
+    return A;
+  }
+  int Width = 500;
+  int Height = 330;
+  bool View3D = true;
+  TColor BackColor = clWindow;
+  TColor Color = clWhite;      // panel colour; not carried by the block
+  std::vector<std::string> Title;
+  int MarginTop = 4, MarginLeft = 3, MarginRight = 3, MarginBottom = 4;
+  bool LegendVisible = true;
+  TColor LegendColor = clWhite;
+  bool LegendInverted = false;
+  TqxChartAxis TopAxis, LeftAxis = WithTitleAngle(90), RightAxis = WithTitleAngle(270), BottomAxis;
+  int Zoom = 100;              // percent, not carried by the block
+  std::vector<TqxChartSeries> Series;
+};
+
+// The range a series asks its axes for (own series by their rules); false when it has no point
+// that counts.
+bool SeriesHorizRange(const TqxChartSeries& S, double& Lo, double& Hi);
+bool SeriesVertRange(const TqxChartSeries& S, double& Lo, double& Hi);
+
+// The range the renderer draws: the axis' own when it is not automatic; else the union of the
+// series' ranges (Horizontal: bottom axis; else left axis); 0..1 when nothing counts.
+void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi);

@@ -1,0 +1,22 @@
+#pragma once
+// The one renderer of the chart model: a QChart of Qt Charts, with the system's own series
+// (intervals, box plots) drawn by a layer of our own over the plot area. Used by the chart
+// windows and by the chart processor plug-in; it keeps no state and uses no process-wide service.
+#include <QColor>
+#include <QImage>
+
+#include "qxChartModel.h"
+
+class QChart;
+
+// Block colours and Qt colours. System colours: the window colour and the default give white,
+// the window-text colour black, the button face light grey, any other system colour black; no
+// colour gives a transparent colour.
+QColor TColorToQColor(TColor Color);
+// A plain colour (alpha ignored); a transparent colour gives clNone.
+TColor QColorToTColor(const QColor& Color);
+
+// Fills Chart (new and empty) from Model: series, axes with the model's ranges, titles, legend.
+void RenderChart(const TqxChartModel& Model, QChart& Chart);
+// Model drawn into a new image of its Width x Height on white (needs a QGuiApplication).
+QImage RenderChartImage(const TqxChartModel& Model);

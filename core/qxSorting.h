@@ -1,0 +1,258 @@
+#pragma once
+// Sorting and selection kernels over contiguous storage, with the comparison inlined. Values
+// compare as the numbers they are (a missing value, -1E16, is a small number), so any kind's
+// storage (double, float, 16- and 32-bit integers) is sorted in place without conversion.
+//
+// - SortValues: an introspective sort (median-of-three or ninther pivots, heapsort past a depth
+//   of 2 log2 n, insertion sort for short ranges): O(n log n) on every input.
+// - SortWithPositions: the quick sort whose tie order the index sorts have always had (first
+//   element as pivot, lifted out to leave a hole), which is quadratic on some inputs; when its
+//   work passes a bound of order n log n it starts again with the introspective sort on
+//   (value, position) pairs, so ties then keep their original order. The bound leaves every
+//   vector of up to about 150 elements, and any input the quick sort handles in n log n
+//   steps, with the tie order it always had.
+// - SelectNth: the k-th smallest value (0-based) moved to position k, smaller ones before it
+//   and larger ones after (introselect, falling back to the heap when the ranges do not shrink).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace qxsort {
+
+constexpr std::ptrdiff_t ShortRange = 16;
+
+template <class T, class Less>
+void InsertionSort(T* A, std::ptrdiff_t n, Less Lt) {
+  for (std::ptrdiff_t i = 1; i < n; ++i) {
+    T x = A[i];
+    std::ptrdiff_t j = i;
+    for (; j > 0 && Lt(x, A[j - 1]); --j) A[j] = A[j - 1];
+    A[j] = x;
+  }
+}
+
+template <class T, class Less>
+void HeapSort(T* A, std::ptrdiff_t n, Less Lt) {
+  std::make_heap(A, A + n, Lt);
+  std::sort_heap(A, A + n, Lt);
+}
+
+// The median of A[a], A[b], A[c] moved to A[b].
+template <class T, class Less>
+void MedianToMiddle(T* A, std::ptrdiff_t a, std::ptrdiff_t b, std::ptrdiff_t c, Less Lt) {
+  if (Lt(A[b], A[a])) std::swap(A[a], A[b]);
+  if (Lt(A[c], A[b])) {
+    std::swap(A[b], A[c]);
+    if (Lt(A[b], A[a])) std::swap(A[a], A[b]);
+  }
+}
+
+// Puts a pivot candidate at the middle of A[0..n) (n > ShortRange) and splits the range by
+// Hoare's scheme: returns j with A[0..j] <= pivot <= A[j+1..n), 0 <= j < n - 1. Ties stop both
+// scans, so a range of equal values splits in half.
+template <class T, class Less>
+std::ptrdiff_t Partition(T* A, std::ptrdiff_t n, Less Lt) {
+  const std::ptrdiff_t m = n / 2;
+  if (n > 128) {
+    // Tukey's ninther: the median of three medians of three.
+    const std::ptrdiff_t s = n / 8;
+    MedianToMiddle(A, 0, s, 2 * s, Lt);
+    MedianToMiddle(A, m - s, m, m + s, Lt);
+    MedianToMiddle(A, n - 1 - 2 * s, n - 1 - s, n - 1, Lt);
+    MedianToMiddle(A, s, m, n - 1 - s, Lt);
+  } else {
+    MedianToMiddle(A, 0, m, n - 1, Lt);
+  }
+  const T Pivot = A[m];
+  std::ptrdiff_t i = -1, j = n;
+  for (;;) {
+    do ++i; while (Lt(A[i], Pivot));
+    do --j; while (Lt(Pivot, A[j]));
+    if (i >= j) return j;
+    std::swap(A[i], A[j]);
+  }
+}
+
+inline int DepthLimit(std::ptrdiff_t n) {
+  int Depth = 0;
+  for (; n > 1; n >>= 1) Depth += 2;
+  return Depth;
+}
+
+template <class T, class Less>
+void IntroSortDepth(T* A, std::ptrdiff_t n, Less Lt, int Depth) {
+  // The smaller part recurses, the larger is handled by the loop: the stack stays logarithmic.
+  while (n > ShortRange) {
+    if (Depth-- == 0) {
+      HeapSort(A, n, Lt);
+      return;
+    }
+    const std::ptrdiff_t j = Partition(A, n, Lt);
+    const std::ptrdiff_t Left = j + 1, Right = n - Left;
+    if (Left < Right) {
+      IntroSortDepth(A, Left, Lt, Depth);
+      A += Left;
+      n = Right;
+    } else {
+      IntroSortDepth(A + Left, Right, Lt, Depth);
+      n = Left;
+    }
+  }
+  InsertionSort(A, n, Lt);
+}
+
+template <class T, class Less>
+void IntroSort(T* A, std::ptrdiff_t n, Less Lt) {
+  IntroSortDepth(A, n, Lt, DepthLimit(n));
+}
+
+// Values in ascending (or descending) order.
+template <class T>
+void SortValues(T* A, std::ptrdiff_t n, bool Ascending) {
+  if (n < 2) return;
+  if (Ascending)
+    IntroSort(A, n, [](T a, T b) { return a < b; });
+  else
+    IntroSort(A, n, [](T a, T b) { return b < a; });
+}
+
+// The first-element-pivot quick sort of the index sorts (see the file comment); returns false,
+// leaving the arrays partly sorted, once its comparisons pass Budget.
+template <class T, bool Ascending>
+class THoleSorter {
+public:
+  THoleSorter(T* V, std::int32_t* Index, std::ptrdiff_t n, long long Budget)
+      : FV(V), FIndex(Index), FN(n), FBudget(Budget) {}
+
+  bool Run() {
+    if (FN < 2) return true;
+    // Already ordered input is the slow case of this partition (each pass scans the whole
+    // range); knowing it lets the first scan of each pass jump straight to the pivot's ties.
+    bool Ordered = true;
+    for (std::ptrdiff_t K = 0; K + 1 < FN && Ordered; ++K) Ordered = !Before(FV[K + 1], FV[K]);
+    return Sort(0, FN - 1, Ordered);
+  }
+
+private:
+  static bool Before(T a, T b) { return Ascending ? a < b : b < a; }
+
+  std::ptrdiff_t Partition(std::ptrdiff_t L, std::ptrdiff_t R, bool Ordered) {
+    const T Pivot = FV[L];
+    const std::int32_t PivotIndex = FIndex[L];
+    std::ptrdiff_t I = L, J = R;
+    if (Ordered) {
+      // In an ordered range the scan from the right would stop at the last tie of the pivot.
+      J = L;
+      while (J < R && !Before(Pivot, FV[J + 1])) ++J;
+      FWork += J - L;
+    }
+    const std::ptrdiff_t I0 = I, J0 = J;
+    while (I < J) {
+      while (I < J && Before(Pivot, FV[J])) --J;
+      if (I < J) {
+        FV[I] = FV[J];
+        FIndex[I++] = FIndex[J];
+      }
+      while (I < J && Before(FV[I], Pivot)) ++I;
+      if (I < J) {
+        FV[J] = FV[I];
+        FIndex[J--] = FIndex[I];
+      }
+    }
+    FWork += (I - I0) + (J0 - J) + 1;
+    FV[I] = Pivot;
+    FIndex[I] = PivotIndex;
+    return I;
+  }
+
+  // Both parts of an ordered range stay ordered: only ties of the pivot move.
+  bool Sort(std::ptrdiff_t L, std::ptrdiff_t R, bool Ordered) {
+    while (L < R) {
+      if (FWork > FBudget) return false;
+      const std::ptrdiff_t P = Partition(L, R, Ordered);
+      if (P - L < R - P) {
+        if (!Sort(L, P - 1, Ordered)) return false;
+        L = P + 1;
+      } else {
+        if (!Sort(P + 1, R, Ordered)) return false;
+        R = P - 1;
+      }
+    }
+    return true;
+  }
+
+  T* FV;
+  std::int32_t* FIndex;
+  std::ptrdiff_t FN;
+  long long FBudget;
+  long long FWork = 0;
+};
+
+// Values with their positions in Index following every move (see the file comment).
+template <class T>
+void SortWithPositions(T* V, std::int32_t* Index, std::ptrdiff_t n, bool Ascending) {
+  if (n < 2) return;
+  long long Budget = 4096;
+  for (std::ptrdiff_t k = n; k > 1; k >>= 1) Budget += 8LL * n;
+  const std::vector<T> Keys(V, V + n);
+  const std::vector<std::int32_t> Positions(Index, Index + n);
+  const bool Done = Ascending ? THoleSorter<T, true>(V, Index, n, Budget).Run()
+                              : THoleSorter<T, false>(V, Index, n, Budget).Run();
+  if (Done) return;
+  struct TKeyed {
+    T Key;
+    std::int32_t Pos;
+  };
+  std::vector<TKeyed> Pairs(static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < Pairs.size(); ++k) Pairs[k] = {Keys[k], Positions[k]};
+  const auto ByKeyThenPos = [Ascending](const TKeyed& a, const TKeyed& b) {
+    if (a.Key < b.Key) return Ascending;
+    if (b.Key < a.Key) return !Ascending;
+    return a.Pos < b.Pos;
+  };
+  IntroSort(Pairs.data(), n, ByKeyThenPos);
+  for (std::size_t k = 0; k < Pairs.size(); ++k) {
+    V[k] = Pairs[k].Key;
+    Index[k] = Pairs[k].Pos;
+  }
+}
+
+// Moves the k-th smallest of A[0..n) (0 <= k < n) to A[k], with A[0..k) <= A[k] <= A(k..n).
+template <class T>
+void SelectNth(T* A, std::ptrdiff_t n, std::ptrdiff_t k) {
+  const auto Lt = [](T a, T b) { return a < b; };
+  int Depth = DepthLimit(n);
+  while (n > ShortRange) {
+    if (Depth-- == 0) {
+      // Ranges that do not shrink: the k + 1 smallest by a heap, in order.
+      std::partial_sort(A, A + k + 1, A + n, Lt);
+      return;
+    }
+    const std::ptrdiff_t j = Partition(A, n, Lt);
+    if (k <= j) {
+      n = j + 1;
+    } else {
+      A += j + 1;
+      k -= j + 1;
+      n -= j + 1;
+    }
+  }
+  InsertionSort(A, n, Lt);
+}
+
+// Every rank of Ranks (0-based, ascending, each below n) holds its order statistic: A[k] is the
+// k-th smallest, with A[0..k) <= A[k] <= A(k..n). The middle rank splits the range, so m ranks
+// cost O(n log m).
+template <class T>
+void SelectRanks(T* A, std::ptrdiff_t n, const std::ptrdiff_t* Ranks, std::size_t m, std::ptrdiff_t Offset = 0) {
+  if (m == 0) return;
+  const std::size_t Mid = m / 2;
+  const std::ptrdiff_t k = Ranks[Mid] - Offset;
+  SelectNth(A, n, k);
+  SelectRanks(A, k, Ranks, Mid, Offset);
+  SelectRanks(A + k + 1, n - k - 1, Ranks + Mid + 1, m - Mid - 1, Offset + k + 1);
+}
+
+}  // namespace qxsort

@@ -1,0 +1,165 @@
+// Chart windows, offscreen: the block a new window writes, saving, printing, closing, and the
+// Qt Charts renderer with its colour converters.
+#include <filesystem>
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#include "foChart.h"
+#include "qxChartRender.h"
+#include "qxExceptions.h"
+#include "qxFileUtils.h"
+#include "qxSeriesList.h"
+
+namespace {
+
+std::filesystem::path ChartWindowFolder() {
+  const std::string Dir = MakeUniqueFileName(GetTempDirWithSlash(), "chartwin", "");
+  std::filesystem::create_directories(Dir);
+  return Dir;
+}
+
+std::unique_ptr<TqxChartDocument> OneLine() {
+  auto Doc = std::make_unique<TqxChartDocument>("c");
+  auto& S = Doc->SeriesList.GetSeries(Doc->SeriesList.AddLineSeries("l", clRed));
+  for (int I = 0; I < 5; ++I) AddXY(S, I, I * I);
+  return Doc;
+}
+
+}  // namespace
+
+TEST(ChartWindow, NewWindowWritesTheDefaultSize) {
+  TfoChart W(std::make_unique<TqxChartDocument>("c"));
+  std::vector<std::string> Lines;
+  W.Document().WriteBlock(Lines, 2);
+  ASSERT_GE(Lines.size(), 2u);
+  EXPECT_EQ(Lines[0], "  <TeeChart:block>");
+  EXPECT_NE(Lines[1].find("Width=\"500\" Height=\"330\""), std::string::npos);
+  EXPECT_EQ(W.Document().GetBlockDescription(), "Plugin para renderização de gráficos TeeChart");
+}
+
+TEST(ChartWindow, SaveAsWritesABitmapAndPrintWritesAPdf) {
+  const auto Dir = ChartWindowFolder();
+  TfoChart W(OneLine());
+  W.show();
+  QApplication::processEvents();
+  const std::string Bmp = (Dir / "g.bmp").string();
+  W.SaveAs(Bmp);
+  QImage Image;
+  EXPECT_TRUE(Image.load(QString::fromStdString(Bmp), "BMP"));
+  EXPECT_FALSE(Image.isNull());
+  // A file that cannot be written: the error names the path and nothing else changes.
+  const std::string Bad = (Dir / "sem-pasta" / "g.bmp").string();
+  try {
+    W.SaveAs(Bad);
+    ADD_FAILURE();
+  } catch (const Exception& E) {
+    EXPECT_NE(E.Message().find(Bad), std::string::npos);
+  }
+  QPrinter Printer;
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::string Pdf = (Dir / "g.pdf").string();
+  Printer.setOutputFileName(QString::fromStdString(Pdf));
+  W.PrintOn(Printer);
+  EXPECT_GT(std::filesystem::file_size(Pdf), 0u);
+  std::filesystem::remove_all(Dir);
+}
+
+TEST(ChartWindow, ClosingAnMdiChartMinimisesIt) {
+  QMdiArea Area;
+  Area.resize(800, 600);
+  Area.show();
+  auto* W = new TfoChart(OneLine());
+  QMdiSubWindow* Sub = Area.addSubWindow(W);
+  Sub->show();
+  QApplication::processEvents();
+  QPointer<TfoChart> Alive = W;
+  Sub->close();
+  QApplication::processEvents();
+  ASSERT_TRUE(Alive);
+  EXPECT_TRUE(Sub->isMinimized());
+}
+
+TEST(ChartWindow, ZoomPanAndUndo) {
+  TfoChart W(OneLine());
+  W.ZoomBy(80);   // by hand: X 0..4, Y 0..16; 80 % shows 1.25 times the span
+  EXPECT_FALSE(W.Chart().BottomAxis.Automatic);
+  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Minimum, -0.5);
+  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Maximum, 4.5);
+  W.PanBy(true, 10);   // d = 5 * 10 / 100
+  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Minimum, 0);
+  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Maximum, 5);
+  W.UndoZoom();
+  EXPECT_TRUE(W.Chart().BottomAxis.Automatic);
+  W.SetTracking(true);
+  EXPECT_FALSE(W.Chart().View3D);
+  W.SetCaption("outro");
+  W.SetTracking(false);
+  EXPECT_EQ(W.Document().Caption, "c");   // the caption as it was when tracking began
+}
+
+TEST(ChartRenderer, ColourConvertersBothWays) {
+  struct Case { TColor Block; QColor Qt; };
+  const Case Cases[] = {
+      {255, QColor(255, 0, 0)},            // red: low byte
+      {16711680, QColor(0, 0, 255)},       // blue: third byte
+      {0x008000, QColor(0, 128, 0)},
+      {0x123456, QColor(0x56, 0x34, 0x12)},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(TColorToQColor(C.Block), C.Qt);
+    EXPECT_EQ(QColorToTColor(C.Qt), C.Block);
+  }
+  EXPECT_EQ(TColorToQColor(clWindow), QColor(255, 255, 255));   // system window colour drawn white
+  EXPECT_EQ(TColorToQColor(clNone).alpha(), 0);
+  EXPECT_EQ(QColorToTColor(QColor(0, 0, 0, 0)), clNone);
+}
+
+TEST(ChartRenderer, ImageHasTheModelsSizeAndShowsTheSeries) {
+  TqxChartModel Model;
+  Model.Width = 320;
+  Model.Height = 200;
+  TSeriesList L(Model);
+  auto& S = L.GetSeries(L.AddPointSeries("p", clRed));
+  for (int I = 0; I < 20; ++I) AddXY(S, I, I % 5);
+  auto& B = L.GetSeries(L.AddBoxPlotSeries("b"));
+  AddBox(B, "", {9}, 10, 1, 3, 4, 0, 0, 4, 2, clBlue);
+  const QImage Image = RenderChartImage(Model);
+  EXPECT_EQ(Image.width(), 320);
+  EXPECT_EQ(Image.height(), 200);
+  bool Red = false, Blue = false;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) {
+      const QColor C = Image.pixelColor(X, Y);
+      Red = Red || (C.red() > 200 && C.green() < 60 && C.blue() < 60);
+      Blue = Blue || (C.blue() > 200 && C.red() < 60 && C.green() < 60);
+    }
+  EXPECT_TRUE(Red);
+  EXPECT_TRUE(Blue);   // the box drawn by our own layer
+}
+
+TEST(ChartWindow, KeysMoveOnlyAChartWithSeries) {
+  TfoChart Empty(std::make_unique<TqxChartDocument>("vazio"));
+  QKeyEvent ShiftLeft(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+  QApplication::sendEvent(&Empty, &ShiftLeft);
+  QKeyEvent Down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(&Empty, &Down);
+  EXPECT_TRUE(Empty.Chart().BottomAxis.Automatic);
+  EXPECT_TRUE(Empty.Chart().LeftAxis.Automatic);
+
+  TfoChart W(OneLine());
+  QApplication::sendEvent(&W, &Down);   // by hand: Y span 16, scrolled by -16/10
+  EXPECT_FALSE(W.Chart().LeftAxis.Automatic);
+  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Minimum, -1.6);
+  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Maximum, 14.4);
+  QKeyEvent Space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  QApplication::sendEvent(&W, &Space);
+  EXPECT_TRUE(W.Chart().LeftAxis.Automatic);
+}

@@ -1,0 +1,98 @@
+// Sorting inputs that make a first-element-pivot quick sort quadratic (reversed, ordered with
+// the ends swapped, organ pipe, constant), for every vector kind; the expected order is the
+// standard library's sort of the same values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qxConstTypes.h"
+#include "qxVec.h"
+
+namespace {
+
+constexpr int N = 100000;
+
+std::vector<double> ValuesOf(const TqxVec& V) {
+  std::vector<double> R;
+  for (int I = 1; I <= V.GetLen(); ++I) R.push_back(V.Get(I));
+  return R;
+}
+
+// Inputs of N values in -30000..30000 (so every kind holds them), with missing values in the
+// reversed one.
+std::vector<double> Input(const std::string& Shape) {
+  std::vector<double> V(N);
+  for (int k = 0; k < N; ++k) V[static_cast<std::size_t>(k)] = (k * 7919) % 60001 - 30000;
+  if (Shape == "reversed") {
+    std::sort(V.begin(), V.end(), [](double a, double b) { return a > b; });
+    V[N / 2] = MissValue;
+    V[N / 3] = MissValue;
+  } else if (Shape == "ends swapped") {
+    std::sort(V.begin(), V.end());
+    std::swap(V.front(), V.back());
+  } else if (Shape == "organ pipe") {
+    for (int k = 0; k < N; ++k) V[static_cast<std::size_t>(k)] = std::min(k, N - 1 - k) % 30000;
+  } else if (Shape == "constant") {
+    std::fill(V.begin(), V.end(), 3.0);
+  }
+  return V;
+}
+
+std::unique_ptr<TqxVec> OfKind(const std::string& Kind, const std::vector<double>& Values) {
+  std::unique_ptr<TqxVec> V;
+  if (Kind == "TqxDFVec") V = std::make_unique<TqxDFVec>(N);
+  if (Kind == "TqxSFVec") V = std::make_unique<TqxSFVec>(N);
+  if (Kind == "TqxSIVec") V = std::make_unique<TqxSIVec>(N);
+  if (Kind == "TqxLIVec") V = std::make_unique<TqxLIVec>(N);
+  for (int I = 1; I <= N; ++I) V->Set(I, Values[static_cast<std::size_t>(I - 1)]);
+  return V;
+}
+
+TEST(VecSortLarge, AdversarialInputsSortAsTheStandardSortDoes) {
+  for (const std::string Shape : {"reversed", "ends swapped", "organ pipe", "constant"})
+    for (const std::string Kind : {"TqxDFVec", "TqxSFVec", "TqxSIVec", "TqxLIVec"})
+      for (const bool Ascending : {true, false}) {
+        SCOPED_TRACE(Shape + " " + Kind + (Ascending ? " ascending" : " descending"));
+        if (Shape == "reversed" && (Kind == "TqxSIVec" || Kind == "TqxLIVec")) continue;  // no missing values
+        const std::vector<double> Values = Input(Shape);
+        std::vector<double> Expected = Values;
+        if (Ascending)
+          std::sort(Expected.begin(), Expected.end());
+        else
+          std::sort(Expected.begin(), Expected.end(), [](double a, double b) { return a > b; });
+        auto V = OfKind(Kind, Values);
+        V->Modified = false;
+        V->QuickSort(Ascending);
+        EXPECT_EQ(ValuesOf(*V), Expected);
+        EXPECT_TRUE(V->Modified);
+      }
+}
+
+TEST(VecSortLarge, IndexSortOfReversedInputIsAPermutationInOrder) {
+  // Reversed with runs of ten equal values: the positions must be a permutation that puts the
+  // values in order; equal values (a quadratic case for the tie-keeping quick sort) keep their
+  // original order once the sort has had to give that quick sort up.
+  std::vector<double> Values(N);
+  for (int k = 0; k < N; ++k) Values[static_cast<std::size_t>(k)] = (N - 1 - k) / 10;
+  auto V = TqxDFVec::CreateFromArray(Values);
+  const auto Index = V->QuickSortIndex(true);
+  std::vector<double> Sorted = Values;
+  std::sort(Sorted.begin(), Sorted.end());
+  EXPECT_EQ(ValuesOf(*V), Sorted);
+  std::vector<bool> Seen(N + 1, false);
+  for (int k = 1; k <= N; ++k) {
+    const int p = Index->GetInt(k);
+    ASSERT_TRUE(p >= 1 && p <= N && !Seen[static_cast<std::size_t>(p)]);
+    Seen[static_cast<std::size_t>(p)] = true;
+    EXPECT_EQ(Values[static_cast<std::size_t>(p - 1)], V->Get(k));
+    if (k > 1 && V->Get(k) == V->Get(k - 1)) {
+      EXPECT_LT(Index->GetInt(k - 1), p);
+    }
+  }
+}
+
+}  // namespace
