@@ -77,7 +77,8 @@ std::array<TqxMatrixFactory, mkDataSet + 1>& KindRegistry() {
 // ---- Creation ---------------------------------------------------------------------------------
 
 TqxMatrix::TqxMatrix(int NRows, int NCols) {
-  if (NRows < 0 || NCols < 0 || NRows > MaxMatrixRows)
+  if (NRows < 0 || NCols < 0 || NRows > MaxMatrixRows || NCols > MaxMatrixElements ||
+      static_cast<long long>(NRows) * NCols > MaxMatrixElements)
     throw ERangeError("Dimensões inválidas para a matriz: " + std::to_string(NRows) + " x " +
                       std::to_string(NCols));
   FNRows = NRows;

@@ -54,6 +54,14 @@ using TqxElementColorEvent = std::function<void(TqxMatrix& Sender, int Row, int 
 
 // Largest row count SetNRows accepts (2^27 - 1).
 inline constexpr int MaxMatrixRows = 134217727;
+// Most elements (rows x columns) a new matrix may have: 800 MB of doubles. A larger size, typed
+// or computed, is refused rather than asked of the memory. The fuzzing build lowers it, so that
+// sizes the fuzzer reaches stay quick to fill.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr long long MaxMatrixElements = 100000;
+#else
+inline constexpr long long MaxMatrixElements = 100000000;
+#endif
 // Error code of a matrix or data-set file that cannot be read.
 inline constexpr std::int16_t qxFileReadError = 1501;
 
@@ -66,9 +74,9 @@ public:
   // ---- Identity ----------------------------------------------------------------------------
   std::uint8_t GetKind() const noexcept { return FKind; }
   // The class name shown in messages ("TqxGeneral"), never a compiler-made name.
-  virtual std::string GetObjectClassName() const;
-  virtual std::string GetBlockName() const;          // "qxMatrix"
-  virtual std::string GetBlockDescription() const;   // its style's description
+  std::string GetObjectClassName() const override;
+  std::string GetBlockName() const override;          // "qxMatrix"
+  std::string GetBlockDescription() const override;   // its style's description
   // False for a plain matrix; a data set says whether a column has a label.
   virtual bool PrintDescVars() const;
 

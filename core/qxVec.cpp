@@ -127,7 +127,7 @@ void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao aloca
 
 template <class T>
 void TqxVec::ResizeStorage(std::vector<T>& Data, int N) {
-  if (N < 0) RaiseNoMemory();
+  if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
   try {
     Data.resize(static_cast<std::size_t>(N), T{});
   } catch (const std::exception&) {

@@ -53,6 +53,14 @@ protected:
 // Id of the message "qxm_VectorChange" (parameter 0: the vector), registered on first use.
 int VectorChangeMessageId();
 
+// Most elements a vector may hold (800 MB of doubles): a longer one, typed or computed, is
+// refused rather than asked of the memory. The fuzzing build lowers it, as it does for matrices.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr int MaxVectorElements = 100000;
+#else
+inline constexpr int MaxVectorElements = 100000000;
+#endif
+
 class TqxVec : public T_NRC_InterfacedObject, public IqxBXMLBlock, public IqxDataVector {
 public:
   std::string Name;
@@ -75,8 +83,8 @@ public:
   // Real kinds: general format with Precision digits (or "." when missing), right-aligned in
   // Width; integer kinds: the plain decimal integer.
   virtual std::string GetAsString(int I) const;
-  // Resize: kept elements keep their values, new ones are 0. Negative N or no memory: Exception
-  // "Falta de memória ao alocar o Vetor " + Name.
+  // Resize: kept elements keep their values, new ones are 0. Negative N, N above
+  // MaxVectorElements or no memory: Exception "Falta de memória ao alocar o Vetor " + Name.
   virtual void SetLen(int N) = 0;
   virtual std::uint8_t ElementSize() const = 0;
   // The semicolon record: "Len;Name", then the elements joined by ";" with Digits significant

@@ -23,6 +23,10 @@ struct TModelToken {
 // Positions are held in one byte: stepping to the 256th is an overflow.
 constexpr int MaxPosition = 255;
 
+// Crossing and multiplying give exponentially many terms (A*B*...*L, twelve factors, builds
+// 6141 before repeats are dropped); a list above this is refused before it is built.
+constexpr std::size_t MaxCombinedTerms = 4096;
+
 char32_t UpAscii(char32_t C) { return (C >= U'a' && C <= U'z') ? C - U'a' + U'A' : C; }
 bool IsFormulaLetter(char32_t C) { return C >= U'A' && C <= U'Z'; }
 bool IsFormulaDigit(char32_t C) { return C >= U'0' && C <= U'9'; }
@@ -42,6 +46,8 @@ bool Occurs(const std::string& B, const std::string& A) {
 }
 
 TTermNames Combine(const std::string& Op, const TTermNames& A, const TTermNames& B) {
+  const std::size_t Count = Op == "." ? A.size() * B.size() : Op == "*" ? 3 * A.size() * B.size() : A.size() + B.size();
+  if (Count > MaxCombinedTerms) throw EqxModel("Modelo com termos demais: " + std::to_string(Count));
   TTermNames R;
   if (Op == "+") {
     R = A;
@@ -88,10 +94,12 @@ void Normalise(TTermNames& Terms, bool OrderByDegree) {
         Kept += (Kept.empty() ? "" : ".") + F[i];
     T = Kept;
   }
+  // Equal without regard to case is equal after case folding: one set lookup per term keeps
+  // long lists linear.
   TTermNames Unique;
+  std::set<std::string> Seen;
   for (const std::string& T : Terms)
-    if (std::none_of(Unique.begin(), Unique.end(), [&](const std::string& U) { return SameTextFold(U, T); }))
-      Unique.push_back(T);
+    if (Seen.insert(FoldCase(T)).second) Unique.push_back(T);
   if (OrderByDegree)
     std::stable_sort(Unique.begin(), Unique.end(), [](const std::string& X, const std::string& Y) {
       return std::count(X.begin(), X.end(), '.') < std::count(Y.begin(), Y.end(), '.');

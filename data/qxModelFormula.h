@@ -45,6 +45,8 @@ struct TqxModelName {
 //  - a character no token begins with (digits included), or a "[" without "]":
 //    EqxModel "Erro no modelo < text >\rPosição: n" (text upper-cased up to the character after
 //    the offending one, n 1-based);
+//  - operators that would build more than 4096 terms before repeats are dropped (the crossing of
+//    twelve factors): EqxModel "Modelo com termos demais: N", N the terms they would build;
 //  - grammar, through RaiseCodedError: 1001 text left over, 1002 a word without "(" or whose
 //    inner expression fails, 1003 a missing ")", 1004 a missing name, 1008 a failing
 //    parenthesised expression;
@@ -52,6 +54,6 @@ struct TqxModelName {
 //    "Falta o Operador de Atribuição < := > na Expressão: text", "< NAME > não é uma Variável
 //    Válida", "Variável redefinida: NAME", or, with DataSet, the evaluator's compile error of
 //    the expression over the data set's columns.
-// Scanning and grammar errors leave Terms and Names untouched.
+// Scanning, grammar and term-count errors leave Terms and Names untouched.
 void ParseModel(std::string_view Text, std::unique_ptr<TqxTermList>& Terms, std::vector<TqxModelName>& Names,
                 bool OrderByDegree, const TqxDataSet* DataSet);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int N = 100000;
 
-std::vector<double> ValuesOf(const TqxVec& V) {
+std::vector<double> SortValuesOf(const TqxVec& V) {
   std::vector<double> R;
   for (int I = 1; I <= V.GetLen(); ++I) R.push_back(V.Get(I));
   return R;
@@ -67,7 +67,7 @@ TEST(VecSortLarge, AdversarialInputsSortAsTheStandardSortDoes) {
         auto V = OfKind(Kind, Values);
         V->Modified = false;
         V->QuickSort(Ascending);
-        EXPECT_EQ(ValuesOf(*V), Expected);
+        EXPECT_EQ(SortValuesOf(*V), Expected);
         EXPECT_TRUE(V->Modified);
       }
 }
@@ -82,7 +82,7 @@ TEST(VecSortLarge, IndexSortOfReversedInputIsAPermutationInOrder) {
   const auto Index = V->QuickSortIndex(true);
   std::vector<double> Sorted = Values;
   std::sort(Sorted.begin(), Sorted.end());
-  EXPECT_EQ(ValuesOf(*V), Sorted);
+  EXPECT_EQ(SortValuesOf(*V), Sorted);
   std::vector<bool> Seen(N + 1, false);
   for (int k = 1; k <= N; ++k) {
     const int p = Index->GetInt(k);

@@ -21,7 +21,7 @@ using namespace qxprep;
 
 namespace {
 
-std::vector<int> Ints(const TqxLIVec& V) {
+std::vector<int> LIValues(const TqxLIVec& V) {
   std::vector<int> R;
   for (int i = 1; i <= V.GetLen(); ++i) R.push_back(V.GetInt(i));
   return R;
@@ -63,14 +63,14 @@ TEST(FillMissingByRegression, OneEquationFillsTheGap) {
   EXPECT_EQ(E->CellAsText(1, 6), "Sim");
   ASSERT_EQ(F.Lists->size(), 2u);
   EXPECT_EQ((*F.Lists)[0]->Name, "y");
-  EXPECT_EQ(Ints(*(*F.Lists)[0]), (std::vector<int>{1, -3}));
-  EXPECT_EQ(Ints(*(*F.Lists)[1]), (std::vector<int>{0}));
+  EXPECT_EQ(LIValues(*(*F.Lists)[0]), (std::vector<int>{1, -3}));
+  EXPECT_EQ(LIValues(*(*F.Lists)[1]), (std::vector<int>{0}));
 
   // No equation good enough: nothing is filled, the row stays listed as missing.
   TFill G = Fill(*DS, {1, 2}, 3, 1.5);
   EXPECT_TRUE(IsMissValue(G.Result->Get(3, 1)));
   EXPECT_EQ(G.Equations->GetAs<TqxDataSet>(0)->CellAsText(1, 6), "Nao");
-  EXPECT_EQ(Ints(*(*G.Lists)[0]), (std::vector<int>{1, 3}));
+  EXPECT_EQ(LIValues(*(*G.Lists)[0]), (std::vector<int>{1, 3}));
 }
 
 TEST(FillMissingByRegression, BestEquationFirstAndDegenerateOnes) {
@@ -97,7 +97,7 @@ TEST(FillMissingByRegression, BestEquationFirstAndDegenerateOnes) {
   // Row 7 from w (2 * 7), row 6 from x (1.2 + 1.6 * 6).
   EXPECT_NEAR(F.Result->Get(7, 1), 14, 1e-12);
   EXPECT_NEAR(F.Result->Get(6, 1), 10.8, 1e-12);
-  EXPECT_EQ(Ints(*(*F.Lists)[0]), (std::vector<int>{2, -6, -7}));
+  EXPECT_EQ(LIValues(*(*F.Lists)[0]), (std::vector<int>{2, -6, -7}));
   // The constant column as response: zero sum of squares, so no determination and no filling.
   auto K = MakeDataSet("k", {{"c", std::vector<double>{3, 3, 3, M}}, {"x", std::vector<double>{1, 2, 4, 5}}});
   TFill G = Fill(*K, {1, 2}, 3, 0);

@@ -1,0 +1,170 @@
+// Writes the seeds of the fuzz corpora that come from the project's own writers:
+//   fuzz_seedgen <corpus folder>
+// Each file is named gen-*; hand-written seeds and reproducers sit beside them.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "qxBXMLOutput.h"
+#include "qxConstTypes.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxDataSetText.h"
+#include "qxGeneral.h"
+#include "qxIniFile.h"
+#include "qxMatrixKinds.h"
+#include "qxNumText.h"
+#include "qxTaggedStream.h"
+#include "qxToeplitz.h"
+#include "qxVandermonde.h"
+#include "qxVec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Root;
+
+void Put(const std::string& Target, const std::string& Name, const std::string& Bytes) {
+  fs::create_directories(Root / Target);
+  std::ofstream F(Root / Target / ("gen-" + Name), std::ios::binary | std::ios::trunc);
+  F.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+std::unique_ptr<TqxGeneral> Matrix3() {
+  auto M = std::make_unique<TqxGeneral>(3, 3);
+  const double E[3][3] = {{4, 1, 0.5}, {1, 3, -2}, {0.5, -2, 1e-300}};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) M->Set(i, j, E[i - 1][j - 1]);
+  M->SetName("Medidas");
+  M->SetColName(1, "Peso");
+  M->SetColName(2, "Altura");
+  M->SetColName(3, "ação");
+  M->SetMLab("Medidas do grupo");
+  return M;
+}
+
+// Numeric x, qualitative g (levels with a blank, a ";" and accents), ordered o, identifier.
+std::unique_ptr<TqxDataSet> DataSet() {
+  const TqxRecFixFreeList Specs = {{"id", "", 'I', 'F', 0, 0}, {"x", "peso (kg)", 'N', 'F', 0, 0},
+                                   {"g", "grupo", 'A', 'F', 0, 0}, {"o", "", 'O', 'A', 0, 0}};
+  int Err = 0;
+  auto DS = CreateDataSetFromSpecs("dados", "abc", 4, Specs, Err);
+  const char* Rows[4][3] = {{"123456789", "grupo A", "baixo"}, {"0.1", "ação", "alto"},
+                            {"1e-300", "a;b", "baixo"}, {"-2.5", "grupo A", "médio"}};
+  for (int i = 1; i <= 4; ++i) {
+    DS->SetRowName(i, "r" + std::to_string(i));
+    for (int j = 1; j <= 3; ++j) DS->SetAsString(i, j, Rows[i - 1][j - 1]);
+  }
+  DS->Set(4, 1, MissValue);
+  return DS;
+}
+
+std::string VectorBytes(const TqxDFVec& V) {
+  std::string B;
+  TqxStreamWriter W(B);
+  V.SaveToStream(W);
+  return B;
+}
+
+std::string MatrixBytes(TqxMatrix& M) {
+  std::string B;
+  TqxStreamWriter W(B);
+  M.SaveToStream(W);
+  return B;
+}
+
+// The kinds that are not copies of a general matrix: Vandermonde over x, Toeplitz over a diagonal
+// vector.
+std::vector<std::unique_ptr<TqxMatrix>> GeneratedKinds() {
+  std::vector<std::unique_ptr<TqxMatrix>> All;
+  auto V = std::make_unique<TqxVandermonde>(3);
+  for (int i = 1; i <= 3; ++i) V->Set(i, 2, 0.5 * i);
+  V->SetName("Vand");
+  All.push_back(std::move(V));
+  auto T = std::make_unique<TqxToeplitz>(3);
+  T->Set(1, 1, 2);
+  T->Set(2, 1, -1);
+  T->Set(1, 3, 0.25);
+  T->SetName("Toep");
+  All.push_back(std::move(T));
+  return All;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "uso: fuzz_seedgen <pasta do corpus>\n";
+    return 2;
+  }
+  Root = argv[1];
+  RegisterGeneralKind();
+  RegisterSpecialMatrixKinds();
+  RegisterDataSetKind();
+
+  // Binary vectors.
+  auto V = TqxDFVec::CreateFromArray({1.5, MissValue, -2, 1e-300});
+  V->Name = "ação";
+  Put("vet_file", "four.vet", VectorBytes(*V));
+  auto E = TqxDFVec::CreateFromArray({});
+  E->Name = "v";
+  Put("vet_file", "empty.vet", VectorBytes(*E));
+
+  // Binary matrices of every kind, and a data set.
+  for (int Kind = mkGeneral; Kind <= 5; ++Kind) {
+    try {
+      auto M = Matrix3()->Copy(Kind);
+      if (!M) continue;   // a kind this matrix cannot become
+      Put("mat_file", "kind" + std::to_string(Kind) + ".mat", MatrixBytes(*M));
+    } catch (const Exception& Ex) {
+      std::cerr << "kind " << Kind << ": " << Ex.Message() << "\n";
+    }
+  }
+  for (auto& M : GeneratedKinds()) Put("mat_file", "kind" + std::to_string(M->GetKind()) + ".mat", MatrixBytes(*M));
+  auto DS = DataSet();
+  Put("dst_file", "dados.dst", MatrixBytes(*DS));
+
+  // Matrix text statements of every kind.
+  for (int Kind = mkGeneral; Kind <= 5; ++Kind) {
+    try {
+      std::ostringstream F;
+      auto M = Matrix3()->Copy(Kind);
+      if (!M) continue;
+      M->WriteText(F, true, ';', '/');
+      Put("matrix_text", "kind" + std::to_string(Kind) + ".txt", F.str());
+    } catch (const Exception& Ex) {
+      std::cerr << "text kind " << Kind << ": " << Ex.Message() << "\n";
+    }
+  }
+
+  for (auto& M : GeneratedKinds()) {
+    std::ostringstream F;
+    M->WriteText(F, true, ';', '/');
+    Put("matrix_text", "kind" + std::to_string(M->GetKind()) + ".txt", F.str());
+  }
+
+  // Text data file.
+  std::string Text;
+  for (const std::string& L : DataSetToText(*DS)) Text += L + "\r\n";
+  Put("data_text", "dados.txt", Text);
+
+  // Numbers in the general format.
+  for (const double X : {123456789.0, 0.1, 1e-300, -2.5e17, 5e-324, 1.7976931348623157e308})
+    Put("num_text", FormatFloat(X, 17, 3), FormatFloat(X, 17, 3));
+
+  // INI document.
+  TqxIniFile Ini("");
+  Ini.LoadFromText("; Quantix\n[Paths]\nLastDir=/home/ana/dados\n\n[Outros]\nchave = valor \n");
+  Ini.WriteString("Paths", "BXML_Plugins", "/usr/lib/quantix/Plugins de Visualizacao");
+  Put("ini_file", "quantix.ini", "/tmp/ação\n" + Ini.ToText());
+
+  // Output documents holding a matrix and a data set block.
+  TBXML_Output Out;
+  auto M = Matrix3();
+  Out.WriteObject(*M);
+  Out.WriteObject(*DS);
+  Put("bxml_block", "saida.xml", Out.SaveToBytes());
+  return 0;
+}

@@ -1,0 +1,12 @@
+// Binary data-set files (".dst"); the matrix kinds are registered too, as the program does.
+#include "MatrixFileRoundTrip.h"
+#include "qxDataSet.h"
+#include "qxGeneral.h"
+#include "qxMatrixKinds.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  static const bool Registered = (RegisterGeneralKind(), RegisterSpecialMatrixKinds(), RegisterDataSetKind(), true);
+  (void)Registered;
+  qxfuzz::MatrixFileRoundTrip(qxfuzz::AsText(Data, Size));
+  return 0;
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets as libFuzzer fuzzers (clang, ASan+UBSan) in build-fuzz/ and runs one:
+#   fuzz/run.sh                      build every fuzzer
+#   fuzz/run.sh <target> [seconds]   build, then fuzz <target> (e.g. data_text) for that long (60)
+# New inputs go to build-fuzz/corpus/<target>/, the committed seeds in fuzz/corpus/<target>/
+# are only read; a finding is written to build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+# clang and its libFuzzer runtime, only for this build.
+missing=()
+for p in clang libclang-rt-dev; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Instalando pacotes: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=${JOBS:-$(nproc)}
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DQX_FUZZ=ON -DQX_PLAIN_ONLY=ON -DQX_BUILD_TESTS=OFF "${launcher[@]}"
+cmake --build build-fuzz -j "$jobs"
+
+[ $# -eq 0 ] && exit 0
+target=$1
+seconds=${2:-60}
+mkdir -p "build-fuzz/corpus/$target" build-fuzz/artifacts
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+  "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix=build-fuzz/artifacts/"$target"- -print_final_stats=1 \
+  "build-fuzz/corpus/$target" "fuzz/corpus/$target"
