@@ -2,7 +2,7 @@
 # Builds everything and runs every test, then the whole tree again under ASan+UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
-bash tools/deps.sh
+bash tools/deps.sh --tests
 jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
