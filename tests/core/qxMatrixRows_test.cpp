@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,44 @@ TEST(MatrixRows, SortRowsMovesRowObjectsAndExchangesEqualKeys) {
   EXPECT_EQ(RowNames(*M), (std::vector<std::string>{"b", "c", "a"}));
   ExpectRows(*M, {{1, 20}, {2, 30}, {2, 10}});
   EXPECT_THROW(M->SortRows(*Idx({3}), *Idx({1})), ERangeError);  // no column 3
+}
+
+// Large inputs in the slow cases of an exchange sort (reversed, sorted but for the first and last
+// rows swapped), with many equal keys: the result must be the stable order of the keys
+// (std::stable_sort of the same keys is the reference); column 2 holds each row's original
+// position, so the order of equal keys is checked too.
+TEST(MatrixRows, SortRowsOfManyRowsIsStableOnEqualKeys) {
+  constexpr int N = 100000;
+  const struct {
+    const char* Name;
+    bool Reversed;
+    std::int32_t Dir;
+  } Cases[] = {{"reversed, ascending", true, 1}, {"nearly sorted, ascending", false, 1},
+               {"reversed, descending", true, 0}, {"nearly sorted, descending", false, 0}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::vector<double> KeyOf(N);
+    for (int i = 0; i < N; ++i) KeyOf[static_cast<std::size_t>(i)] = C.Reversed ? (N - 1 - i) / 3 : i / 3;
+    if (!C.Reversed) std::swap(KeyOf.front(), KeyOf.back());
+    auto M = std::make_unique<TqxGeneral>(N, 2);
+    for (int i = 0; i < N; ++i) {
+      M->Set(i + 1, 1, KeyOf[static_cast<std::size_t>(i)]);
+      M->Set(i + 1, 2, i);
+    }
+    std::vector<int> Expected(N);
+    for (int i = 0; i < N; ++i) Expected[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(Expected.begin(), Expected.end(), [&](int a, int b) {
+      const double x = KeyOf[static_cast<std::size_t>(a)], y = KeyOf[static_cast<std::size_t>(b)];
+      return C.Dir != 0 ? x < y : x > y;
+    });
+    M->SortRows(*Idx({1}), *Idx({C.Dir}));
+    int Wrong = 0;
+    for (int i = 0; i < N; ++i) {
+      const int From = Expected[static_cast<std::size_t>(i)];
+      if (M->Get(i + 1, 2) != From || M->Get(i + 1, 1) != KeyOf[static_cast<std::size_t>(From)]) ++Wrong;
+    }
+    EXPECT_EQ(Wrong, 0);
+  }
 }
 
 // ---- Reordering -------------------------------------------------------------------------------
