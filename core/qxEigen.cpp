@@ -43,6 +43,8 @@ void CheckFinite(const TqxDenseWork& A) {
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
 void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   const int n = a.NCols();
+  std::vector<long double> Acc(static_cast<std::size_t>(n) + 1);  // sums gathered row by row
+  Work Gd(static_cast<std::size_t>(n) + 1);
   for (int i = n; i >= 2; --i) {
     const int l = i - 1;
     double h = 0.0;
@@ -64,13 +66,25 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
         e[static_cast<std::size_t>(i)] = Scale * g;
         h -= f * g;
         a(i, l) = f - g;
+        // G(j) = sum over k of A(j, k) a(i, k), A symmetric held in the lower triangle: first
+        // the terms k <= j from row j, then the terms k > j in increasing k, gathered row by
+        // row (row k holds A(k, j) for every j < k), so that no column is walked.
+        const double* ai = a.Row(i);
+        for (int j = 1; j <= l; ++j) {
+          const double* aj = a.Row(j);
+          long double G = 0.0L;
+          for (int k = 1; k <= j; ++k) G += static_cast<long double>(aj[k - 1]) * ai[k - 1];
+          Acc[static_cast<std::size_t>(j)] = G;
+        }
+        for (int k = 2; k <= l; ++k) {
+          const double* ak = a.Row(k);
+          const double x = ai[k - 1];
+          for (int j = 1; j < k; ++j) Acc[static_cast<std::size_t>(j)] += static_cast<long double>(ak[j - 1]) * x;
+        }
         long double F = 0.0L;
         for (int j = 1; j <= l; ++j) {
           if (WantVectors) a(j, i) = a(i, j) / h;
-          long double G = 0.0L;
-          for (int k = 1; k <= j; ++k) G += static_cast<long double>(a(j, k)) * a(i, k);
-          for (int k = j + 1; k <= l; ++k) G += static_cast<long double>(a(k, j)) * a(i, k);
-          g = static_cast<double>(G);
+          g = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
           e[static_cast<std::size_t>(j)] = g / h;
           F += static_cast<long double>(e[static_cast<std::size_t>(j)]) * a(i, j);
         }
@@ -99,11 +113,22 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   for (int i = 1; i <= n; ++i) {
     const int l = i - 1;
     if (d[static_cast<std::size_t>(i)] != 0.0) {
-      for (int j = 1; j <= l; ++j) {
-        long double G = 0.0L;
-        for (int k = 1; k <= l; ++k) G += static_cast<long double>(a(i, k)) * a(k, j);
-        const double g = static_cast<double>(G);
-        for (int k = 1; k <= l; ++k) a(k, j) -= g * a(k, i);
+      // g(j) = sum over k of a(i, k) a(k, j), then a(k, j) -= g(j) a(k, i) for every k, j < i.
+      // No update reaches row i, column i or another column's sum, so all the sums are taken
+      // first, row by row in increasing k (the order of each sum is unchanged), and the
+      // updates follow row by row.
+      const double* ai = a.Row(i);
+      for (int j = 1; j <= l; ++j) Acc[static_cast<std::size_t>(j)] = 0.0L;
+      for (int k = 1; k <= l; ++k) {
+        const double* ak = a.Row(k);
+        const double x = ai[k - 1];
+        for (int j = 1; j <= l; ++j) Acc[static_cast<std::size_t>(j)] += static_cast<long double>(x) * ak[j - 1];
+      }
+      for (int j = 1; j <= l; ++j) Gd[static_cast<std::size_t>(j)] = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
+      for (int k = 1; k <= l; ++k) {
+        double* ak = a.Row(k);
+        const double x = ak[i - 1];
+        for (int j = 1; j <= l; ++j) ak[j - 1] -= Gd[static_cast<std::size_t>(j)] * x;
       }
     }
     d[static_cast<std::size_t>(i)] = a(i, i);
@@ -112,9 +137,9 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
 }
 
-// QL with implicit shifts on the tridiagonal d, e; the rotations go to z's columns when z is
-// given. Returns 0 or 1101.
-std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* z) {
+// QL with implicit shifts on the tridiagonal d, e; the rotations go to the columns of z when its
+// transpose zt is given (the rotations then run along rows). Returns 0 or 1101.
+std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
   const int n = static_cast<int>(d.size()) - 1;
   for (int i = 2; i <= n; ++i) e[static_cast<std::size_t>(i - 1)] = e[static_cast<std::size_t>(i)];
   if (n >= 1) e[static_cast<std::size_t>(n)] = 0.0;
@@ -156,12 +181,15 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* z) {
           p = s * r;
           D(i + 1) = g + p;
           g = c * r - b;
-          if (z)
-            for (int k = 1; k <= z->NRows(); ++k) {
-              f = (*z)(k, i + 1);
-              (*z)(k, i + 1) = s * (*z)(k, i) + c * f;
-              (*z)(k, i) = c * (*z)(k, i) - s * f;
+          if (zt) {
+            double* zi = zt->Row(i);
+            double* zi1 = zt->Row(i + 1);
+            for (int k = 0; k < zt->NCols(); ++k) {
+              f = zi1[k];
+              zi1[k] = s * zi[k] + c * f;
+              zi[k] = c * zi[k] - s * f;
             }
+          }
         }
         D(l) -= p;
         E(l) = g;
@@ -170,6 +198,15 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* z) {
     } while (m != l);
   }
   return 0;
+}
+
+TqxDenseWork Transposed(const TqxDenseWork& A) {
+  TqxDenseWork T(A.NCols(), A.NRows());
+  for (int i = 1; i <= A.NRows(); ++i) {
+    const double* r = A.Row(i);
+    for (int j = 1; j <= A.NCols(); ++j) T(j, i) = r[j - 1];
+  }
+  return T;
 }
 
 void RotateCols(TqxDenseWork& A, int j, int i, double c, double s) {
@@ -424,8 +461,9 @@ void TqxGeneral::TriDiagQL(TqxDFVec& d, TqxDFVec& e, std::int16_t& ErrCode, bool
     D[static_cast<std::size_t>(i)] = d.Get(i);
     E[static_cast<std::size_t>(i)] = e.Get(i);
   }
-  TqxDenseWork Z = WantVectors ? TqxDenseWork(*this) : TqxDenseWork(0, 0);
-  ErrCode = TriQL(D, E, WantVectors ? &Z : nullptr);
+  TqxDenseWork Zt = WantVectors ? Transposed(TqxDenseWork(*this)) : TqxDenseWork(0, 0);
+  ErrCode = TriQL(D, E, WantVectors ? &Zt : nullptr);
+  const TqxDenseWork Z = Transposed(Zt);
   CheckFinite(D);
   CheckFinite(E);
   CheckFinite(Z);
@@ -449,7 +487,13 @@ void TqxGeneral::Eigen(std::unique_ptr<TqxDiagonal>& Values, bool WantVectors, i
   TqxDenseWork A(*this);
   Work D(static_cast<std::size_t>(n) + 1, 0.0), E(D);
   Tred(A, D, E, WantVectors);
-  ErrCode = TriQL(D, E, WantVectors ? &A : nullptr);
+  if (WantVectors) {
+    TqxDenseWork Zt = Transposed(A);
+    ErrCode = TriQL(D, E, &Zt);
+    A = Transposed(Zt);
+  } else {
+    ErrCode = TriQL(D, E, nullptr);
+  }
   CheckFinite(A);
   CheckFinite(D);
   if (ErrCode != 0) {
