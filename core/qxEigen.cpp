@@ -40,6 +40,80 @@ void CheckFinite(const TqxDenseWork& A) {
       if (!std::isfinite(A(i, j))) throw EMathError();
 }
 
+// Sums of products in long double, each a single running sum in increasing k, taken for four
+// values of j at once: the four independent sums keep the additions overlapped, and each reads
+// its four numbers from one row.
+
+// Acc[j] = sum over k = 1..l of S(j, k) a(i, k), j = 1..l, where S is the symmetric matrix held
+// in the lower triangle of a (S(j, k) is a(j, k) for k <= j, a(k, j) for k > j).
+void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
+  const double* x = a.Row(i);
+  auto S = [&a](int j, int k) { return k <= j ? a(j, k) : a(k, j); };
+  int j = 1;
+  for (; j + 3 <= l; j += 4) {
+    const double* r0 = a.Row(j);
+    const double* r1 = a.Row(j + 1);
+    const double* r2 = a.Row(j + 2);
+    const double* r3 = a.Row(j + 3);
+    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
+    int k = 1;
+    for (; k <= j; ++k) {  // row parts of all four
+      G0 += static_cast<long double>(r0[k - 1]) * x[k - 1];
+      G1 += static_cast<long double>(r1[k - 1]) * x[k - 1];
+      G2 += static_cast<long double>(r2[k - 1]) * x[k - 1];
+      G3 += static_cast<long double>(r3[k - 1]) * x[k - 1];
+    }
+    for (; k <= j + 3 && k <= l; ++k) {  // where the four change from row to column
+      G0 += static_cast<long double>(S(j, k)) * x[k - 1];
+      G1 += static_cast<long double>(S(j + 1, k)) * x[k - 1];
+      G2 += static_cast<long double>(S(j + 2, k)) * x[k - 1];
+      G3 += static_cast<long double>(S(j + 3, k)) * x[k - 1];
+    }
+    for (; k <= l; ++k) {  // column parts, four neighbours in row k
+      const double* rk = a.Row(k) + (j - 1);
+      G0 += static_cast<long double>(rk[0]) * x[k - 1];
+      G1 += static_cast<long double>(rk[1]) * x[k - 1];
+      G2 += static_cast<long double>(rk[2]) * x[k - 1];
+      G3 += static_cast<long double>(rk[3]) * x[k - 1];
+    }
+    Acc[static_cast<std::size_t>(j)] = G0;
+    Acc[static_cast<std::size_t>(j + 1)] = G1;
+    Acc[static_cast<std::size_t>(j + 2)] = G2;
+    Acc[static_cast<std::size_t>(j + 3)] = G3;
+  }
+  for (; j <= l; ++j) {
+    long double G = 0.0L;
+    for (int k = 1; k <= l; ++k) G += static_cast<long double>(S(j, k)) * x[k - 1];
+    Acc[static_cast<std::size_t>(j)] = G;
+  }
+}
+
+// Acc[j] = sum over k = 1..l of a(i, k) a(k, j), j = 1..l.
+void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
+  const double* x = a.Row(i);
+  int j = 1;
+  for (; j + 3 <= l; j += 4) {
+    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
+    for (int k = 1; k <= l; ++k) {
+      const double* rk = a.Row(k) + (j - 1);
+      const long double xk = x[k - 1];
+      G0 += xk * rk[0];
+      G1 += xk * rk[1];
+      G2 += xk * rk[2];
+      G3 += xk * rk[3];
+    }
+    Acc[static_cast<std::size_t>(j)] = G0;
+    Acc[static_cast<std::size_t>(j + 1)] = G1;
+    Acc[static_cast<std::size_t>(j + 2)] = G2;
+    Acc[static_cast<std::size_t>(j + 3)] = G3;
+  }
+  for (; j <= l; ++j) {
+    long double G = 0.0L;
+    for (int k = 1; k <= l; ++k) G += static_cast<long double>(x[k - 1]) * a(k, j);
+    Acc[static_cast<std::size_t>(j)] = G;
+  }
+}
+
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
 void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   const int n = a.NCols();
@@ -66,21 +140,7 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
         e[static_cast<std::size_t>(i)] = Scale * g;
         h -= f * g;
         a(i, l) = f - g;
-        // G(j) = sum over k of A(j, k) a(i, k), A symmetric held in the lower triangle: first
-        // the terms k <= j from row j, then the terms k > j in increasing k, gathered row by
-        // row (row k holds A(k, j) for every j < k), so that no column is walked.
-        const double* ai = a.Row(i);
-        for (int j = 1; j <= l; ++j) {
-          const double* aj = a.Row(j);
-          long double G = 0.0L;
-          for (int k = 1; k <= j; ++k) G += static_cast<long double>(aj[k - 1]) * ai[k - 1];
-          Acc[static_cast<std::size_t>(j)] = G;
-        }
-        for (int k = 2; k <= l; ++k) {
-          const double* ak = a.Row(k);
-          const double x = ai[k - 1];
-          for (int j = 1; j < k; ++j) Acc[static_cast<std::size_t>(j)] += static_cast<long double>(ak[j - 1]) * x;
-        }
+        SymmetricTimesRow(a, i, l, Acc);
         long double F = 0.0L;
         for (int j = 1; j <= l; ++j) {
           if (WantVectors) a(j, i) = a(i, j) / h;
@@ -117,13 +177,7 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
       // No update reaches row i, column i or another column's sum, so all the sums are taken
       // first, row by row in increasing k (the order of each sum is unchanged), and the
       // updates follow row by row.
-      const double* ai = a.Row(i);
-      for (int j = 1; j <= l; ++j) Acc[static_cast<std::size_t>(j)] = 0.0L;
-      for (int k = 1; k <= l; ++k) {
-        const double* ak = a.Row(k);
-        const double x = ai[k - 1];
-        for (int j = 1; j <= l; ++j) Acc[static_cast<std::size_t>(j)] += static_cast<long double>(x) * ak[j - 1];
-      }
+      RowTimesMatrix(a, i, l, Acc);
       for (int j = 1; j <= l; ++j) Gd[static_cast<std::size_t>(j)] = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
       for (int k = 1; k <= l; ++k) {
         double* ak = a.Row(k);
