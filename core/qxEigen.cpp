@@ -154,7 +154,14 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
           f = a(i, j);
           g = e[static_cast<std::size_t>(j)] - hh * f;
           e[static_cast<std::size_t>(j)] = g;
-          for (int k = 1; k <= j; ++k) a(j, k) -= f * e[static_cast<std::size_t>(k)] + g * a(i, k);
+          double* __restrict aj = a.Row(j);
+          const double* __restrict ai = a.Row(i);
+          const double* __restrict ek = e.data() + 1;
+          const TqxDenseLanes Fv = {f, f}, Gv = {g, g};
+          int k = 0;
+          for (; k + 2 <= j; k += 2)
+            DenseStore(aj + k, DenseLoad(aj + k) - (Fv * DenseLoad(ek + k) + Gv * DenseLoad(ai + k)));
+          for (; k < j; ++k) aj[k] -= f * ek[k] + g * ai[k];
         }
       }
     } else {
@@ -182,12 +189,28 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
       for (int k = 1; k <= l; ++k) {
         double* ak = a.Row(k);
         const double x = ak[i - 1];
-        for (int j = 1; j <= l; ++j) ak[j - 1] -= Gd[static_cast<std::size_t>(j)] * x;
+        DenseSubScaled(ak, Gd.data() + 1, x, l);
       }
     }
     d[static_cast<std::size_t>(i)] = a(i, i);
     a(i, i) = 1.0;
     for (int j = 1; j <= l; ++j) a(j, i) = a(i, j) = 0.0;
+  }
+}
+
+// The rotation of one QL step on two rows of the transposed vectors.
+void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
+  int k = 0;
+  const TqxDenseLanes C = {c, c}, S = {s, s};
+  for (; k + 2 <= n; k += 2) {
+    const TqxDenseLanes f = DenseLoad(zi1 + k), z = DenseLoad(zi + k);
+    DenseStore(zi1 + k, S * z + C * f);
+    DenseStore(zi + k, C * z - S * f);
+  }
+  for (; k < n; ++k) {
+    const double f = zi1[k];
+    zi1[k] = s * zi[k] + c * f;
+    zi[k] = c * zi[k] - s * f;
   }
 }
 
@@ -235,15 +258,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
           p = s * r;
           D(i + 1) = g + p;
           g = c * r - b;
-          if (zt) {
-            double* zi = zt->Row(i);
-            double* zi1 = zt->Row(i + 1);
-            for (int k = 0; k < zt->NCols(); ++k) {
-              f = zi1[k];
-              zi1[k] = s * zi[k] + c * f;
-              zi[k] = c * zi[k] - s * f;
-            }
-          }
+          if (zt) RotateRows(zt->Row(i), zt->Row(i + 1), zt->NCols(), c, s);
         }
         D(l) -= p;
         E(l) = g;
