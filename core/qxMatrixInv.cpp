@@ -59,12 +59,12 @@ std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
     if (Pivot == 0.0) return ErrSingularInv;
     const double PivInv = 1.0 / Pivot;
     A(c, c) = 1.0;
-    for (int l = 1; l <= n; ++l) A(c, l) *= PivInv;
+    DenseScale(A.Row(c), PivInv, n);
     for (int m = 1; m <= n; ++m) {
       if (m == c) continue;
       const double f = A(m, c);
       A(m, c) = 0.0;
-      for (int l = 1; l <= n; ++l) A(m, l) -= A(c, l) * f;
+      DenseSubScaled(A.Row(m), A.Row(c), f, n);
     }
   }
   for (int l = n; l >= 1; --l)
