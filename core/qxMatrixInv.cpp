@@ -25,31 +25,62 @@ void CheckInverseFinite(const TqxDenseWork& A) {
       if (!std::isfinite(A(i, j))) throw EMathError();
 }
 
+// The largest |Row[k]| + Add[k], k = 0..n-1, NaNs left out; -1 when there is none.
+double MaskedRowMax(const double* Row, const double* Add, int n) {
+  using TBits = long long __attribute__((vector_size(16)));
+  const TBits Magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+  TqxDenseLanes M = {-1.0, -1.0};
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const TqxDenseLanes v = reinterpret_cast<TqxDenseLanes>(reinterpret_cast<TBits>(DenseLoad(Row + k)) & Magnitude) +
+                            DenseLoad(Add + k);
+    M = v > M ? v : M;
+  }
+  double Big = M[0] > M[1] ? M[0] : M[1];  // neither lane is NaN
+  for (; k < n; ++k) {
+    const double v = std::fabs(Row[k]) + Add[k];
+    if (v > Big) Big = v;
+  }
+  return Big;
+}
+
 // Gauss-Jordan with full pivoting; returns 0 or 1103. On a zero pivot it stops at once and
 // leaves A partly transformed.
 std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
   const int n = A.NCols();
   std::int16_t Err = 0;
   std::vector<int> PivCount(static_cast<std::size_t>(n) + 1, 0), RowOf(PivCount), ColOf(PivCount);
+  // Add[k] is 0 for a column not yet pivoted and -infinity for one that is: |A(j, k)| + Add[k]
+  // leaves only the candidates' magnitudes in the row maxima.
+  std::vector<double> Add(static_cast<std::size_t>(n), 0.0);
   for (int Step = 1; Step <= n; ++Step) {
+    // The pivot is the largest |A(j, k)| over rows and columns not yet pivoted, the last of equal
+    // candidates in row order winning (the pivot order fixes the rounding); NaNs are never
+    // candidates. A column pivoted twice means no sound pivot was left.
+    bool RowLeft = false, Twice = false;
+    for (int k = 1; k <= n; ++k) {
+      RowLeft = RowLeft || PivCount[static_cast<std::size_t>(k)] != 1;
+      Twice = Twice || PivCount[static_cast<std::size_t>(k)] > 1;
+    }
+    if (RowLeft && Twice) return ErrSingularInv;
     double Big = 0.0;
     int r = 1, c = 1;
+    bool Found = false;
     for (int j = 1; j <= n; ++j) {
       if (PivCount[static_cast<std::size_t>(j)] == 1) continue;
-      for (int k = 1; k <= n; ++k) {
-        const int Count = PivCount[static_cast<std::size_t>(k)];
-        if (Count == 0) {
-          // ">=": the last of equal candidates wins; the pivot order fixes the rounding.
-          if (std::fabs(A(j, k)) >= Big) {
-            Big = std::fabs(A(j, k));
-            r = j;
-            c = k;
-          }
-        } else if (Count > 1) {
-          return ErrSingularInv;
-        }
+      const double RowBig = MaskedRowMax(A.Row(j), Add.data(), n);
+      if (RowBig >= Big) {
+        Big = RowBig;
+        r = j;
+        Found = true;
       }
     }
+    if (Found) {
+      const double* Row = A.Row(r);
+      for (c = n; c > 1; --c)
+        if (PivCount[static_cast<std::size_t>(c)] == 0 && std::fabs(Row[c - 1]) == Big) break;
+    }
+    Add[static_cast<std::size_t>(c - 1)] = -HUGE_VAL;
     ++PivCount[static_cast<std::size_t>(c)];
     if (r != c) A.SwapRows(r, c);
     RowOf[static_cast<std::size_t>(Step)] = r;
