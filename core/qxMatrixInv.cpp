@@ -25,19 +25,35 @@ void CheckInverseFinite(const TqxDenseWork& A) {
       if (!std::isfinite(A(i, j))) throw EMathError();
 }
 
-// The largest |Row[k]| + Add[k], k = 0..n-1, NaNs left out; -1 when there is none.
-double MaskedRowMax(const double* Row, const double* Add, int n) {
+// The largest |Row[k]| + Add[k], k = 0..n-1, NaNs left out; -1 when there is none. With X
+// given, Row[k] -= X[k] * f first, in the same pass.
+double MaskedRowMax(double* __restrict Row, const double* __restrict X, double f, const double* Add, int n) {
   using TBits = long long __attribute__((vector_size(16)));
   const TBits Magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
-  TqxDenseLanes M = {-1.0, -1.0};
+  const TqxDenseLanes F = {f, f};
+  TqxDenseLanes M0 = {-1.0, -1.0}, M1 = M0;  // two maxima: the comparisons overlap
+  auto Candidate = [&](int k) {
+    TqxDenseLanes y = DenseLoad(Row + k);
+    if (X) {
+      y = y - DenseLoad(X + k) * F;
+      DenseStore(Row + k, y);
+    }
+    return reinterpret_cast<TqxDenseLanes>(reinterpret_cast<TBits>(y) & Magnitude) + DenseLoad(Add + k);
+  };
   int k = 0;
-  for (; k + 2 <= n; k += 2) {
-    const TqxDenseLanes v = reinterpret_cast<TqxDenseLanes>(reinterpret_cast<TBits>(DenseLoad(Row + k)) & Magnitude) +
-                            DenseLoad(Add + k);
-    M = v > M ? v : M;
+  for (; k + 4 <= n; k += 4) {
+    const TqxDenseLanes v0 = Candidate(k), v1 = Candidate(k + 2);
+    M0 = v0 > M0 ? v0 : M0;
+    M1 = v1 > M1 ? v1 : M1;
   }
-  double Big = M[0] > M[1] ? M[0] : M[1];  // neither lane is NaN
+  for (; k + 2 <= n; k += 2) {
+    const TqxDenseLanes v0 = Candidate(k);
+    M0 = v0 > M0 ? v0 : M0;
+  }
+  M0 = M1 > M0 ? M1 : M0;  // no lane is NaN
+  double Big = M0[0] > M0[1] ? M0[0] : M0[1];
   for (; k < n; ++k) {
+    if (X) Row[k] -= X[k] * f;
     const double v = std::fabs(Row[k]) + Add[k];
     if (v > Big) Big = v;
   }
@@ -52,7 +68,7 @@ std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
   std::vector<int> PivCount(static_cast<std::size_t>(n) + 1, 0), RowOf(PivCount), ColOf(PivCount);
   // Add[k] is 0 for a column not yet pivoted and -infinity for one that is: |A(j, k)| + Add[k]
   // leaves only the candidates' magnitudes in the row maxima.
-  std::vector<double> Add(static_cast<std::size_t>(n), 0.0);
+  std::vector<double> Add(static_cast<std::size_t>(n), 0.0), RowMax(static_cast<std::size_t>(n) + 1, -1.0);
   for (int Step = 1; Step <= n; ++Step) {
     // The pivot is the largest |A(j, k)| over rows and columns not yet pivoted, the last of equal
     // candidates in row order winning (the pivot order fixes the rounding); NaNs are never
@@ -68,7 +84,9 @@ std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
     bool Found = false;
     for (int j = 1; j <= n; ++j) {
       if (PivCount[static_cast<std::size_t>(j)] == 1) continue;
-      const double RowBig = MaskedRowMax(A.Row(j), Add.data(), n);
+      // The maxima of the rows left were taken as the previous step updated them.
+      if (Step == 1) RowMax[static_cast<std::size_t>(j)] = MaskedRowMax(A.Row(j), nullptr, 0.0, Add.data(), n);
+      const double RowBig = RowMax[static_cast<std::size_t>(j)];
       if (RowBig >= Big) {
         Big = RowBig;
         r = j;
@@ -95,7 +113,10 @@ std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
       if (m == c) continue;
       const double f = A(m, c);
       A(m, c) = 0.0;
-      DenseSubScaled(A.Row(m), A.Row(c), f, n);
+      if (PivCount[static_cast<std::size_t>(m)] == 1)
+        DenseSubScaled(A.Row(m), A.Row(c), f, n);
+      else
+        RowMax[static_cast<std::size_t>(m)] = MaskedRowMax(A.Row(m), A.Row(c), f, Add.data(), n);
     }
   }
   for (int l = n; l >= 1; --l)
