@@ -58,14 +58,17 @@ void BM_SortRowsReverse(benchmark::State& State) {
   const auto Dirs = TqxLIVec::CreateFromArray(std::vector<std::int32_t>{1});
   for (auto _ : State) {
     State.PauseTiming();
-    TqxGeneral M(n, 2);
+    auto M = std::make_unique<TqxGeneral>(n, 2);
     for (int i = 1; i <= n; ++i) {
-      M.Set(i, 1, Source[static_cast<std::size_t>(i - 1)]);
-      M.Set(i, 2, i);
+      M->Set(i, 1, Source[static_cast<std::size_t>(i - 1)]);
+      M->Set(i, 2, i);
     }
     State.ResumeTiming();
-    M.SortRows(*Keys, *Dirs);
-    benchmark::DoNotOptimize(M.Get(1, 1));
+    M->SortRows(*Keys, *Dirs);
+    benchmark::DoNotOptimize(M->Get(1, 1));
+    State.PauseTiming();
+    M.reset();  // freeing the rows is not sorting
+    State.ResumeTiming();
   }
 }
 

@@ -125,7 +125,21 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
           }
         }
   }
-  if (!Done) {
+  if (!Done && K == 1) {
+    // One key: the pairs sort without reaching back into the key table.
+    struct TKeyed {
+      double Key;
+      int Pos;
+    };
+    std::vector<TKeyed> Pairs(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) Pairs[static_cast<std::size_t>(i)] = {Key[static_cast<std::size_t>(i)], i};
+    if (Asc[1])
+      std::stable_sort(Pairs.begin(), Pairs.end(), [](const TKeyed& a, const TKeyed& b) { return a.Key < b.Key; });
+    else
+      std::stable_sort(Pairs.begin(), Pairs.end(), [](const TKeyed& a, const TKeyed& b) { return a.Key > b.Key; });
+    for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = Pairs[static_cast<std::size_t>(i)].Pos;
+    Moved = true;
+  } else if (!Done) {
     for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
     std::stable_sort(Pos.begin(), Pos.end(), [&](int a, int b) { return InOrder(a, b, K); });
     Moved = true;
