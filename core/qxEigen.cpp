@@ -185,7 +185,8 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
       // first, row by row in increasing k (the order of each sum is unchanged), and the
       // updates follow row by row.
       RowTimesMatrix(a, i, l, Acc);
-      for (int j = 1; j <= l; ++j) Gd[static_cast<std::size_t>(j)] = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
+      for (int j = 1; j <= l; ++j)
+        Gd[static_cast<std::size_t>(j)] = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
       for (int k = 1; k <= l; ++k) {
         double* ak = a.Row(k);
         const double x = ak[i - 1];

@@ -81,7 +81,8 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
   std::vector<double> Key(static_cast<std::size_t>(n) * KK);
   for (int r = 1; r <= n; ++r)
     for (int k = 1; k <= K; ++k)
-      Key[static_cast<std::size_t>(r - 1) * KK + static_cast<std::size_t>(k - 1)] = Get(r, Col[static_cast<std::size_t>(k)]);
+      Key[static_cast<std::size_t>(r - 1) * KK + static_cast<std::size_t>(k - 1)] =
+          Get(r, Col[static_cast<std::size_t>(k)]);
   // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
   // keys where they differ, b is greater (ascending) or smaller (descending). Rows equal on all m
   // keys are not in order.
