@@ -58,8 +58,8 @@ public:
   double DF = 0.0;
   // One element per response. MS is filled by the analyses; the test routines create the others.
   std::unique_ptr<TqxDFVec> DenMS, NumMS, VarComp, MS, PValue, DenDF, NumDF, F;
-  std::int16_t FirstCol = 0;  // the term's block of columns in the design (the analyses')
-  std::int16_t LastCol = 0;
+  int FirstCol = 0;           // the term's block of columns in the design (the analyses')
+  int LastCol = 0;
   bool Test = false;          // the term is to be tested; set when it enters a list
   TBits ExtraBits1;           // the analyses'
   TBits Factors;              // one flag per factor of the model that the term contains

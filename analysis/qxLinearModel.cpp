@@ -1,0 +1,608 @@
+#include "qxLinearModel.h"
+
+#include <cmath>
+#include <map>
+
+#include "SysUtilsEx.h"
+#include "qxAnalysisPattern.h"
+#include "qxBXMLTextOutput.h"
+#include "qxConstTypes.h"
+#include "qxContrasts.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxGeneral.h"
+#include "qxGlibText.h"
+#include "qxLMManager.h"
+#include "qxMatrixBuild.h"
+#include "qxSymmetric.h"
+#include "qxVec.h"
+
+namespace {
+
+bool qxLinearModelMissing(double X) { return std::fabs(X - MissValue) < 1E-11; }
+
+// The first four characters (code points, not bytes) of Name.
+std::string qxLinearModelFirstFour(const std::string& Name) {
+  std::u32string U = Utf8Decode(Name);
+  if (U.size() > 4) U.resize(4);
+  return Utf8Encode(U);
+}
+
+std::string qxLinearModelJoin(const std::vector<std::string>& Items, const std::string& Sep) {
+  std::string R;
+  for (std::size_t k = 0; k < Items.size(); ++k) R += (k ? Sep : std::string()) + Items[k];
+  return R;
+}
+
+void qxLinearModelNameRowsByLevels(TqxGeneral& M, const TqxFactor& F) {
+  for (int r = 1; r <= M.GetNRows() && r <= F.LevelCount(); ++r) M.SetRowName(r, F.GetLevel(r - 1));
+}
+
+// A copy of a general matrix for the object tree: name, label, column and row names, values.
+std::unique_ptr<TqxGeneral> qxLinearModelCopy(const TqxGeneral& M) {
+  auto C = std::make_unique<TqxGeneral>(0, M.GetNCols());
+  C->SetName(M.GetName());
+  C->SetMLab(M.GetMLab());
+  if (const auto* Names = M.GetColNames()) C->SetColNames(*Names);
+  for (int i = 1; i <= M.GetNRows(); ++i) {
+    auto Row = std::make_unique<TqxDFVec>(M.GetNCols());
+    Row->Name = M.GetRow(i)->Name;
+    for (int j = 1; j <= M.GetNCols(); ++j) Row->Set(j, M.Get(i, j));
+    C->Add(std::move(Row));
+  }
+  return C;
+}
+
+}  // namespace
+
+// ---- TqxLinearModel ---------------------------------------------------------------------------
+
+TqxLinearModel::TqxLinearModel(TqxLMManager& AManager) : Manager(AManager) {
+  ObsCount = Manager.ObsCount();
+  Terms = Manager.CurrentTerms();
+  CovariateCols = Manager.CovariateCols;
+  FactorCols = Manager.FactorCols;
+  NumericCols = Manager.NumericCols;
+  VariableCols = Manager.VariableCols;
+  ResponseCols = Manager.ResponseCols;
+  ResponseCount = static_cast<int>(ResponseCols.size());
+  Frame = &Manager.MFrame(Manager.FrameIndex);
+  Data = Frame;
+  Weighted = !Manager.WeightVar.empty();
+  if (Weighted) WeightCol = Data->GetStruct().IndexOf(Manager.WeightVar);
+
+  if (!Manager.Output) return;
+  std::vector<TqxHeaderItem> Items;
+  Items.push_back({"Conjunto de Dados:", DataSetHeaderText(*Frame)});
+  if (!Manager.Filter.empty()) Items.push_back({"Filtro:", Manager.Filter});
+  if (!Manager.GroupVars.empty()) Items.push_back({"Variáveis de Grupo:", Manager.GroupVars});
+  Items.push_back({"Modelo estrutural:", Manager.ModelText});
+  std::vector<std::string> Names;
+  for (int j = 0; j < ModelTermCount(); ++j) Names.push_back(Terms->Name(j));
+  Items.push_back({"Modelo expandido:", qxLinearModelJoin(Names, " + ")});
+  Items.push_back({"Resposta(s):", qxLinearModelJoin(Manager.Responses, ", ")});
+  if (Weighted) Items.push_back({"Ponderação pela variável:", Manager.WeightVar});
+  Items.push_back({"Classe Utilizada:", Manager.ClassDescription});
+  Manager.Output->BeginText();
+  Manager.Output->WriteNewLine();
+  for (const TqxHeaderItem& Item : Items) Manager.Output->WritePropertyValue(Item.Property, Item.Value, 30, 0);
+  Manager.Output->EndText();
+}
+
+TqxLinearModel::~TqxLinearModel() = default;
+
+bool TqxLinearModel::Option(int Bit) const { return Manager.Option(Bit); }
+
+int TqxLinearModel::VariableCount() const { return static_cast<int>(Manager.Variables.size()); }
+
+std::string TqxLinearModel::VariableName(int i) const {
+  return UpperFold(Manager.Variables.at(static_cast<std::size_t>(i)));
+}
+
+int TqxLinearModel::IncidenceCode(int i, int j) const {
+  return Incidence ? static_cast<int>(std::trunc(Incidence->Get(i + 1, j + 1))) : IncNone;
+}
+
+int TqxLinearModel::ModelTermCount() const { return Terms ? Terms->Count() - 2 : 0; }
+
+template <class T>
+std::unique_ptr<T> TqxLinearModel::PrintStore(std::unique_ptr<T> Obj, bool Print, bool Store) {
+  if (Print && Manager.Output) Manager.Output->WriteObject(*Obj);
+  if (Store) {
+    Manager.StoreObject(std::move(Obj));
+    return nullptr;
+  }
+  return Obj;
+}
+
+void TqxLinearModel::BuildIncidence() {
+  const int NV = VariableCount(), NT = ModelTermCount();
+  Incidence = std::make_unique<TqxGeneral>(NV, NT);
+  Incidence->SetName("Variaveis");
+  Incidence->SetMLab("Matriz de incidência das variáveis nos termos");
+  std::vector<std::string> ColNames;
+  for (int j = 0; j < NT; ++j) ColNames.push_back(Terms->Name(j));
+  if (NT > 0) Incidence->SetColNames(ColNames);
+  for (int i = 0; i < NV; ++i) {
+    Incidence->SetRowName(i + 1, VariableName(i));
+    for (int j = 0; j < NT; ++j)
+      Incidence->Set(i + 1, j + 1, IsWordInList(VariableName(i), Terms->Name(j)) ? IncNumeric : IncNone);
+  }
+}
+
+std::unique_ptr<TqxDFVec> TqxLinearModel::ModelRow(int i) const {
+  const int NT = ModelTermCount();
+  auto Row = std::make_unique<TqxDFVec>(NT + 1);
+  Row->Set(1, 1.0);
+  for (int j = 0; j < NT; ++j) {
+    double P = 1.0;
+    for (int v = 0; v < VariableCount(); ++v) {
+      if (IncidenceCode(v, j) == IncNone) continue;
+      const double X = Data->Get(i, VariableCols.at(static_cast<std::size_t>(v)));
+      if (qxLinearModelMissing(X) || qxLinearModelMissing(P)) P = MissValue;
+      else P *= X;
+    }
+    Row->Set(j + 2, P);
+  }
+  return Row;
+}
+
+void TqxLinearModel::BuildModelMatrix() {
+  std::vector<std::string> Names{"Intercep"};
+  for (int j = 0; j < ModelTermCount(); ++j) Names.push_back(Terms->Name(j));
+  for (const std::string& R : Manager.Responses) Names.push_back(R);
+  if (Weighted) Names.push_back(Manager.WeightVar);
+  ModelMatrix = std::make_unique<TqxGeneral>(0, static_cast<int>(Names.size()));
+  ModelMatrix->SetName("MatX");
+  ModelMatrix->SetMLab("Matriz do modelo");
+  ModelMatrix->SetColNames(Names);
+  for (int i = 1; i <= Data->GetNRows(); ++i) {
+    std::unique_ptr<TqxDFVec> Row = ModelRow(i);
+    for (int c : ResponseCols) Row->Append(Data->Get(i, c));
+    if (Weighted) Row->Append(WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue);
+    ModelMatrix->Add(std::move(Row));
+  }
+  WeightModelCol = ModelMatrix->GetNCols();
+}
+
+void TqxLinearModel::ComputeSSP() {
+  const int NC = ModelMatrix->GetNCols();
+  const int K = NC - 1;  // columns 2..NC
+  std::vector<long double> Mean(static_cast<std::size_t>(K), 0.0L), Dev(static_cast<std::size_t>(K));
+  std::vector<long double> S(static_cast<std::size_t>(K * K), 0.0L);
+  int N = 0;
+  for (int i = 1; i <= ModelMatrix->GetNRows(); ++i) {
+    const TqxDFVec& Row = *ModelMatrix->GetRow(i);
+    bool Skip = false;
+    for (int c = 2; c <= NC && !Skip; ++c) Skip = qxLinearModelMissing(Row.Get(c));
+    if (Skip) continue;
+    ++N;
+    // Products of the deviations from the old means and from the new ones.
+    for (int a = 0; a < K; ++a) {
+      Dev[static_cast<std::size_t>(a)] = Row.Get(a + 2) - Mean[static_cast<std::size_t>(a)];
+      Mean[static_cast<std::size_t>(a)] += Dev[static_cast<std::size_t>(a)] / N;
+    }
+    for (int a = 0; a < K; ++a) {
+      const long double NewDev = Row.Get(a + 2) - Mean[static_cast<std::size_t>(a)];
+      for (int b = 0; b <= a; ++b) S[static_cast<std::size_t>(a * K + b)] += NewDev * Dev[static_cast<std::size_t>(b)];
+    }
+  }
+  ObsCount = N;
+  auto M = std::make_unique<TqxSymmetric>(NC);
+  M->SetName("SSP");
+  M->Set(1, 1, N > 0 ? 1.0 / N : MissValue);
+  for (int a = 0; a < K; ++a) {
+    M->Set(a + 2, 1, N > 0 ? static_cast<double>(Mean[static_cast<std::size_t>(a)]) : MissValue);
+    for (int b = 0; b <= a; ++b) M->Set(a + 2, b + 2, static_cast<double>(S[static_cast<std::size_t>(a * K + b)]));
+  }
+  std::vector<std::string> Names;
+  for (int c = 1; c <= NC; ++c) Names.push_back(ModelMatrix->GetColName(c));
+  M->SetColNames(Names);
+  for (int c = 1; c <= NC; ++c) M->SetRowName(c, Names[static_cast<std::size_t>(c - 1)]);
+  SSP = std::move(M);
+}
+
+void TqxLinearModel::ComputeWeightedSSP(const TqxLIVec& Cols) {
+  std::unique_ptr<TqxDFVec> Means;
+  std::unique_ptr<TqxSymmetric> W = ModelMatrix->WeightedSSPMatrix(Cols, Means, WeightModelCol, SumWeights, ObsCount);
+  const int K = Cols.GetLen();
+  auto M = std::make_unique<TqxSymmetric>(K + 1);
+  M->SetName("SSP");
+  const bool Valid = SumWeights > 0 && std::isfinite(1.0 / SumWeights);
+  M->Set(1, 1, Valid ? 1.0 / SumWeights : MissValue);
+  std::vector<std::string> Names{"Intercep"};
+  for (int a = 1; a <= K; ++a) {
+    M->Set(a + 1, 1, Means ? Means->Get(a) : MissValue);
+    for (int b = 1; b <= a; ++b) M->Set(a + 1, b + 1, W->Get(a, b));
+    Names.push_back(ModelMatrix->GetColName(Cols.GetAsInteger(a)));
+  }
+  M->SetColNames(Names);
+  for (int c = 1; c <= K + 1; ++c) M->SetRowName(c, Names[static_cast<std::size_t>(c - 1)]);
+  SSP = std::move(M);
+}
+
+// ---- TqxAnova ---------------------------------------------------------------------------------
+
+TqxAnova::TqxAnova(TqxLMManager& AManager) : TqxLinearModel(AManager) {
+  CovariateCount = static_cast<int>(CovariateCols.size());
+  Data = Manager.CellMeansOf(Manager.FrameIndex);
+  if (!Data) throw EqxLinearModel("Modelo sem fatores: não há médias de caselas");
+  if (Weighted) WeightCol = Data->GetStruct().IndexOf(Manager.WeightVar);
+  if (Manager.Output && Option(29)) Manager.Output->WriteObject(*Data);
+  // The cell means stay in use by the manager: the object tree gets a copy.
+  if (Option(39)) Manager.StoreObject(Data->Clone());
+
+  TqxTerm& Total = Terms->GetTerm(Terms->Count() - 1);
+  if (const TqxDFVec* Squares = Manager.SquaresOf(Manager.FrameIndex)) {
+    auto V = std::make_unique<TqxDFVec>(ResponseCount);
+    for (int r = 1; r <= ResponseCount && r <= Squares->GetLen(); ++r) V->Set(r, Squares->Get(r));
+    Total.SetSS(std::move(V));
+  } else if (const TqxSymmetric* P = Manager.ProductsOf(Manager.FrameIndex)) {
+    const int N = P->GetNRows();
+    auto C = std::make_unique<TqxSymmetric>(N);
+    for (int a = 1; a <= N; ++a)
+      for (int b = 1; b <= a; ++b) C->Set(a, b, P->Get(a, b));
+    Total.SetSS(std::unique_ptr<TqxMatrix>(std::move(C)));
+  }
+}
+
+TqxAnova::~TqxAnova() = default;
+
+void TqxAnova::Prepare() {
+  BuildIncidence();
+  if (Manager.Output && Option(26)) Manager.Output->WriteObject(*Incidence);
+  RandomFactors.assign(static_cast<std::size_t>(VariableCount()), false);
+  for (int i = 0; i < VariableCount(); ++i)
+    if (const auto* F = dynamic_cast<const TqxFactor*>(Data->GetCol(VariableCols.at(static_cast<std::size_t>(i)))))
+      RandomFactors[static_cast<std::size_t>(i)] = F->GetLevelType() == 1;
+}
+
+std::unique_ptr<TqxGeneral> TqxAnova::FactorContrasts(int Col) {
+  const auto* F = dynamic_cast<const TqxFactor*>(Data->GetCol(Col));
+  return MakeHelmertContrasts(F ? F->LevelCount() : 1);
+}
+
+const TqxGeneral* TqxAnova::ContrastMatrix(int i, int j) const {
+  if (i < 0 || j < 0 || static_cast<std::size_t>(i) >= FCoding.size()) return nullptr;
+  const auto& Row = FCoding[static_cast<std::size_t>(i)];
+  return static_cast<std::size_t>(j) < Row.size() ? Row[static_cast<std::size_t>(j)] : nullptr;
+}
+
+void TqxAnova::BuildIncidence() {
+  const int NV = VariableCount(), NT = ModelTermCount();
+  Incidence = std::make_unique<TqxGeneral>(NV, NT);
+  Incidence->SetName(IsBalanced() ? "MatInc" : "MatIncid");
+  Incidence->SetMLab("Matriz de incidência das variáveis nos termos");
+  std::vector<std::string> ColNames;
+  for (int j = 0; j < NT; ++j) ColNames.push_back(Terms->Name(j));
+  if (NT > 0) Incidence->SetColNames(ColNames);
+  FOwnedCoding.clear();
+  FCoding.assign(static_cast<std::size_t>(NV), std::vector<const TqxGeneral*>(static_cast<std::size_t>(NT), nullptr));
+
+  for (int i = 0; i < NV; ++i) {
+    const std::string V = VariableName(i);
+    Incidence->SetRowName(i + 1, V);
+    const int Col = VariableCols.at(static_cast<std::size_t>(i));
+    const auto* F = dynamic_cast<const TqxFactor*>(Data->GetCol(Col));
+    for (int j = 0; j < NT; ++j) {
+      const std::string& T = Terms->Name(j);
+      int Code = IncNone;
+      const TqxGeneral* Coding = nullptr;
+      if (!F) {
+        Code = IsWordInList(V, T) ? IncNumeric : IncNone;
+      } else if (IsWordInList(V, T)) {
+        const std::string Rest = RemoveWord(T, V);
+        bool Marginal = WordsOfList(Rest).empty();
+        for (int k = 0; k < j && !Marginal; ++k) Marginal = ListsShareWord(Terms->Name(k), Rest);
+        // An indicator-coded factor ("Binario") needs no contrast matrix.
+        if (Marginal && F->GetContrType() == ctBinario && IsBalanced()) Marginal = false;
+        if (Marginal) {
+          Code = IncContrast;
+          for (int k = 0; k < j && !Coding; ++k)
+            if (IncidenceCode(i, k) == IncContrast) Coding = FCoding[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+          if (!Coding) {
+            std::unique_ptr<TqxGeneral> New;
+            const int L = F->LevelCount();
+            if (!IsBalanced()) {
+              New = FactorContrasts(Col);
+            } else if (F->GetContrType() == ctPolinomios) {
+              TqxDFVec X(L);
+              const auto* Q = dynamic_cast<const TqxQuantitative*>(F);
+              for (int l = 1; l <= L; ++l) X.Set(l, Q ? Q->GetLevelsValue().Get(l) : l);
+              New = MakeOrthoPolyContrasts(X, L - 1);
+              New->SetMLab("Polinômios ortogonais para os níveis de " + V);
+            } else if (F->GetContrType() == ctUsuario) {
+              Coding = F->GetContrMatrix();
+              if (!Coding) throw EqxLinearModel("Matriz de contrastes não definida para o fator " + V);
+            } else {
+              New = MakeHelmertContrasts(L);
+              New->SetMLab("Contrastes de Helmert para os níveis de " + V);
+            }
+            if (New) {
+              qxLinearModelNameRowsByLevels(*New, *F);
+              Coding = New.get();
+              FOwnedCoding.push_back(std::move(New));
+            }
+          }
+        } else {
+          Code = IncIndicator;
+          std::unique_ptr<TqxGeneral> New = MakeIdentity(F->LevelCount());
+          if (IsBalanced()) New->SetName("Ident");
+          New->SetMLab("Codificação por variável binária para os níveis de " + V);
+          qxLinearModelNameRowsByLevels(*New, *F);
+          Coding = New.get();
+          FOwnedCoding.push_back(std::move(New));
+        }
+      }
+      Incidence->Set(i + 1, j + 1, Code);
+      FCoding[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = Coding;
+    }
+  }
+}
+
+void TqxAnova::ComputeDF(double& Total) {
+  const int NV = VariableCount();
+  ResidualDF = ObsCount - 1;
+  Total = 0;
+  std::vector<double> Levels(static_cast<std::size_t>(NV), 1.0);
+  for (int i = 0; i < NV; ++i)
+    if (const auto* F = dynamic_cast<const TqxFactor*>(Data->GetCol(VariableCols.at(static_cast<std::size_t>(i)))))
+      Levels[static_cast<std::size_t>(i)] = F->LevelCount();
+  int b = 1;
+  for (int j = 0; j < ModelTermCount(); ++j) {
+    TqxTerm& T = Terms->GetTerm(j);
+    double DF = 1, Coef = 1;
+    T.ExtraBits1.assign(static_cast<std::size_t>(NV), false);
+    T.Factors.assign(static_cast<std::size_t>(NV), false);
+    T.ExtraBits2.assign(static_cast<std::size_t>(NV), false);
+    for (int i = 0; i < NV; ++i) {
+      const int Code = IncidenceCode(i, j);
+      const double L = Levels[static_cast<std::size_t>(i)];
+      if (Code <= 0) {
+        Coef *= L;
+        continue;
+      }
+      T.Factors[static_cast<std::size_t>(i)] = true;
+      if (Code == IncContrast) {
+        T.ExtraBits1[static_cast<std::size_t>(i)] = true;
+        DF *= L - 1;
+      } else {
+        DF *= L;  // indicators: every level; a numeric variable: 1
+      }
+      if (BitIsSet(RandomFactors, i) || Code == IncContrast) T.ExtraBits2[static_cast<std::size_t>(i)] = true;
+    }
+    T.MarkRandom(RandomFactors);
+    T.DF = DF;
+    T.Coef = Coef;
+    ResidualDF -= DF;
+    Total += DF;
+    T.FirstCol = b;
+    T.LastCol = b + static_cast<int>(DF) - 1;
+    b = T.LastCol + 1;
+  }
+  Terms->GetTerm(Terms->ResidualIndex()).DF = ResidualDF;
+  Terms->GetTerm(Terms->Count() - 1).DF = ObsCount - 1;
+}
+
+std::vector<std::string> TqxAnova::ColumnNames() const {
+  std::vector<std::string> Names{"Intercep"};
+  for (int j = 0; j < ModelTermCount(); ++j) {
+    std::vector<std::vector<std::string>> Lists;
+    for (int i = 0; i < VariableCount(); ++i) {
+      const int Code = IncidenceCode(i, j);
+      if (Code <= 0) continue;
+      const std::string& Name = Manager.Variables.at(static_cast<std::size_t>(i));
+      std::vector<std::string> L;
+      if (Code == IncNumeric) {
+        L.push_back(Name);
+      } else {
+        const auto* F = dynamic_cast<const TqxFactor*>(Data->GetCol(VariableCols.at(static_cast<std::size_t>(i))));
+        const int N = (F ? F->LevelCount() : 1) - (Code == IncContrast ? 1 : 0);
+        for (int k = 1; k <= N; ++k) L.push_back(qxLinearModelFirstFour(Name) + std::to_string(k));
+      }
+      Lists.push_back(std::move(L));
+    }
+    for (const std::string& N : CrossNamesList(Lists)) Names.push_back(N);
+  }
+  return Names;
+}
+
+std::unique_ptr<TqxDFVec> TqxAnova::ModelRow(int i) const {
+  auto Row = std::make_unique<TqxDFVec>(1);
+  Row->Set(1, 1.0);
+  for (int j = 0; j < ModelTermCount(); ++j) {
+    std::vector<std::unique_ptr<TqxDFVec>> Parts;
+    for (int v = 0; v < VariableCount(); ++v) {
+      const int Code = IncidenceCode(v, j);
+      if (Code <= 0) continue;
+      const double X = Data->Get(i, VariableCols.at(static_cast<std::size_t>(v)));
+      if (Code == IncNumeric) {
+        auto P = std::make_unique<TqxDFVec>(1);
+        P->Set(1, X);
+        Parts.push_back(std::move(P));
+        continue;
+      }
+      const TqxGeneral* C = ContrastMatrix(v, j);
+      const int Level = C ? CellLevelCode(X, C->GetNRows()) : -1;
+      const int Width = C ? C->GetNCols() : 0;
+      auto P = std::make_unique<TqxDFVec>(Width);
+      for (int k = 1; k <= Width; ++k) P->Set(k, Level >= 0 ? C->Get(Level + 1, k) : MissValue);
+      Parts.push_back(std::move(P));
+    }
+    std::vector<const TqxVec*> List;
+    for (const auto& P : Parts) List.push_back(P.get());
+    std::unique_ptr<TqxDFVec> K = KronProdList(List);
+    if (K)
+      for (int k = 1; k <= K->GetLen(); ++k) Row->Append(K->Get(k));
+  }
+  return Row;
+}
+
+void TqxAnova::BuildModelMatrix() {
+  double Total = 0;
+  ComputeDF(Total);
+  std::vector<std::string> Names = ColumnNames();
+  auto Has = [&Names](const std::string& N) {
+    for (const std::string& E : Names)
+      if (SameTextFold(E, N)) return true;
+    return false;
+  };
+  std::vector<int> CovInData;
+  for (int c : CovariateCols) {
+    const std::string N = Data->GetColName(c);
+    if (!Has(N)) Names.push_back(N);
+    CovInData.push_back(c);
+  }
+  for (int c : ResponseCols) Names.push_back(Data->GetColName(c));
+  if (Weighted) Names.push_back(Manager.WeightVar);
+  auto K = std::make_unique<TqxGeneral>(0, static_cast<int>(Names.size()));
+  K->SetName("K");
+  K->SetMLab("Matriz do modelo reparametrizado");
+  K->SetColNames(Names);
+
+  ExtraCols.clear();
+  ModelCols.clear();
+  auto ColOf = [&Names](const std::string& N) {
+    for (std::size_t k = 0; k < Names.size(); ++k)
+      if (SameTextFold(Names[k], N)) return static_cast<int>(k) + 1;
+    return 0;
+  };
+  for (int c : CovariateCols) ExtraCols.push_back(ColOf(Data->GetColName(c)));
+  const std::size_t NamedExtra = ExtraCols.size();
+  const int FirstResponse = static_cast<int>(Names.size()) - ResponseCount - (Weighted ? 1 : 0) + 1;
+  for (int r = 0; r < ResponseCount; ++r) ExtraCols.push_back(FirstResponse + r);
+  if (Weighted) ExtraCols.push_back(static_cast<int>(Names.size()));
+  for (int c = 2; c <= static_cast<int>(Names.size()); ++c) {
+    bool Extra = false;
+    for (int e : ExtraCols) Extra = Extra || e == c;
+    if (!Extra) ModelCols.push_back(c);
+  }
+  (void)NamedExtra;
+
+  const int ModelWidth = 1 + static_cast<int>(std::trunc(Total));
+  for (int i = 1; i <= Data->GetNRows(); ++i) {
+    std::unique_ptr<TqxDFVec> Row = ModelRow(i);
+    // Covariates that are also terms already have their column.
+    for (int c : CovInData)
+      if (ColOf(Data->GetColName(c)) > ModelWidth) Row->Append(Data->Get(i, c));
+    for (int c : ResponseCols) Row->Append(Data->Get(i, c));
+    if (Weighted) Row->Append(WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue);
+    K->Add(std::move(Row));
+  }
+  WeightModelCol = K->GetNCols();
+  if (Manager.Output && Option(24)) Manager.Output->WriteObject(*K);
+  // "K" stays in use by the analysis: the object tree gets a copy.
+  if (Option(25)) Manager.StoreObject(qxLinearModelCopy(*K));
+  ModelMatrix = std::move(K);
+}
+
+void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
+  const TqxDataSet& Fr = *Frame;
+  // Frame columns by name: factors, covariates, responses.
+  auto FrameCol = [&Fr](const std::string& Name) { return Fr.GetStruct().IndexOf(Name); };
+  std::vector<int> FFac, FCov, FResp;
+  for (int c : FactorCols) FFac.push_back(FrameCol(Data->GetColName(c)));
+  for (int c : CovariateCols) FCov.push_back(FrameCol(Data->GetColName(c)));
+  for (int c : ResponseCols) FResp.push_back(FrameCol(Data->GetColName(c)));
+
+  auto Out = std::make_unique<TqxDataSet>(Fr.GetName());
+  Out->SetMLab(Fr.GetMLab());
+  std::vector<int> Source;
+  for (int c : FFac) Source.push_back(c);
+  if (CovariateCount > 0)
+    for (int c : FCov) Source.push_back(c);
+  for (int c : FResp) Source.push_back(c);
+  for (int c : Source) Out->AppendCol(CloneColumn(*Fr.GetCol(c)));
+  for (int r = 0; r < ResponseCount; ++r) {
+    const std::string R = Data->GetColName(ResponseCols[static_cast<std::size_t>(r)]);
+    Out->GetStruct().AppendCol(std::make_unique<TqxNumeric>(R + "_E", "Valor Estimado", 15, 8));
+    Out->GetStruct().AppendCol(std::make_unique<TqxNumeric>(R + "_R", "Resíduo", 15, 8));
+    Out->GetStruct().AppendCol(std::make_unique<TqxNumeric>(R + "_P", "Resíduo Padronizado", 15, 8));
+  }
+  const int Base = static_cast<int>(Source.size());
+  const int Width = Out->GetNCols();
+  for (int i = 1; i <= Fr.GetNRows(); ++i) {
+    auto Row = std::make_unique<TqxDFVec>(Width);
+    Row->Name = Fr.GetRowName(i);
+    for (int k = 0; k < Base; ++k) Row->Set(k + 1, Fr.Get(i, Source[static_cast<std::size_t>(k)]));
+    for (int k = Base + 1; k <= Width; ++k) Row->Set(k, MissValue);
+    Out->Add(std::move(Row));
+  }
+
+  // Rows meet their cells by the factor codes, so rows whose cell was dropped, or rows out of
+  // order, never take another cell's values.
+  std::map<std::vector<int>, int> CellOf;
+  for (int c = 1; c <= Data->GetNRows(); ++c) {
+    std::vector<int> Key;
+    for (int f : FactorCols) Key.push_back(static_cast<int>(std::trunc(Data->Get(c, f))));
+    CellOf.emplace(Key, c);
+  }
+
+  const int M = Coefficients ? Coefficients->GetNCols() : 0;
+  for (int r = 1; r <= ResponseCount; ++r) {
+    std::vector<double> Fit(static_cast<std::size_t>(Data->GetNRows()) + 1, MissValue);
+    if (Coefficients && ModelMatrix) {
+      for (int c = 1; c <= Data->GetNRows(); ++c) {
+        long double S = 0;
+        bool Ok = true;
+        for (int q = 1; q <= Coefficients->GetNRows() && Ok; ++q) {
+          const int KCol = ModelMatrix->IndexByName(Coefficients->GetRowName(q));
+          const double B = Coefficients->Get(q, M - ResponseCount + r);
+          const double X = KCol > 0 ? ModelMatrix->Get(c, KCol) : MissValue;
+          Ok = !qxLinearModelMissing(B) && !qxLinearModelMissing(X);
+          if (Ok) S += static_cast<long double>(B) * X;
+        }
+        if (Ok) Fit[static_cast<std::size_t>(c)] = static_cast<double>(S);
+      }
+    }
+    const TqxTerm& Res = Terms->GetTerm(Terms->ResidualIndex());
+    double Sigma = MissValue;
+    if (Res.SSCount() >= r && Res.DF > 0) {
+      const double SS = Res.GetSS(r);
+      const double V = std::sqrt(SS / Res.DF);
+      if (!qxLinearModelMissing(SS) && std::isfinite(V) && V > 0) Sigma = V;
+    }
+    const std::vector<double>* B =
+        static_cast<std::size_t>(r - 1) < Slopes.size() ? &Slopes[static_cast<std::size_t>(r - 1)] : nullptr;
+    const int ColE = Base + 3 * (r - 1) + 1;
+    for (int i = 1; i <= Fr.GetNRows(); ++i) {
+      std::vector<int> Key;
+      bool Ok = true;
+      for (int f : FFac) {
+        const double X = Fr.Get(i, f);
+        Ok = Ok && !qxLinearModelMissing(X);
+        Key.push_back(static_cast<int>(std::trunc(X)));
+      }
+      const double Y = Fr.Get(i, FResp[static_cast<std::size_t>(r - 1)]);
+      auto Cell = Ok ? CellOf.find(Key) : CellOf.end();
+      if (Cell == CellOf.end() || qxLinearModelMissing(Y)) continue;
+      double F = Fit[static_cast<std::size_t>(Cell->second)];
+      if (qxLinearModelMissing(F)) continue;
+      if (B) {
+        for (std::size_t p = 0; p < B->size() && p < FCov.size() && Ok; ++p) {
+          const double X = Fr.Get(i, FCov[p]);
+          const double XBar = Data->Get(Cell->second, CovariateCols[p]);
+          Ok = !qxLinearModelMissing(X) && !qxLinearModelMissing(XBar);
+          if (Ok) F += (*B)[p] * (X - XBar);
+        }
+        if (!Ok) continue;
+      }
+      const double E = Y - F;
+      Out->Set(i, ColE, F);
+      Out->Set(i, ColE + 1, E);
+      Out->Set(i, ColE + 2, qxLinearModelMissing(Sigma) ? MissValue : E / Sigma);
+    }
+  }
+
+  if (Manager.Output && Option(27)) Manager.Output->WriteObject(*Out);
+  // The new frame stays the group's model frame: the object tree gets a copy.
+  if (Option(28)) Manager.StoreObject(Out->Clone());
+  TqxDataSet* NewFrame = Out.get();
+  Manager.ReplaceFrame(Manager.FrameIndex, std::move(Out));
+  Frame = NewFrame;
+}
+
+// The explicit instantiations the subclasses use.
+template std::unique_ptr<TqxGeneral> TqxLinearModel::PrintStore(std::unique_ptr<TqxGeneral>, bool, bool);
+template std::unique_ptr<TqxDataSet> TqxLinearModel::PrintStore(std::unique_ptr<TqxDataSet>, bool, bool);
+template std::unique_ptr<TqxMatrix> TqxLinearModel::PrintStore(std::unique_ptr<TqxMatrix>, bool, bool);
