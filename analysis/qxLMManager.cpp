@@ -39,6 +39,28 @@ std::unique_ptr<TqxTermList> qxLMManagerParse(const std::string& Text, std::vect
   return Terms;
 }
 
+// Rows in ascending order of the factor codes, rows of one cell in their order of entry. A
+// stable sort on the extracted keys: the general row sort compares through the matrix for every
+// pair and does not finish on a million rows.
+void qxLMManagerSortCells(TqxDataSet& D, const std::vector<int>& Cols) {
+  const int N = D.GetNRows();
+  const std::size_t K = Cols.size();
+  std::vector<double> Keys(static_cast<std::size_t>(N) * K);
+  for (int i = 1; i <= N; ++i)
+    for (std::size_t k = 0; k < K; ++k) Keys[static_cast<std::size_t>(i - 1) * K + k] = D.Get(i, Cols[k]);
+  std::vector<int> Order(static_cast<std::size_t>(N));
+  for (int i = 0; i < N; ++i) Order[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(Order.begin(), Order.end(), [&Keys, K](int a, int b) {
+    const double* A = &Keys[static_cast<std::size_t>(a) * K];
+    const double* B = &Keys[static_cast<std::size_t>(b) * K];
+    return std::lexicographical_compare(A, A + K, B, B + K);
+  });
+  TqxLIVec Index(N);
+  for (int i = 0; i < N; ++i) Index.Set(i + 1, Order[static_cast<std::size_t>(i)] + 1);
+  std::int16_t Err = 0;
+  D.PermuteRows(Index, Err);
+}
+
 }  // namespace
 
 std::string ModelKindDescription(int Kind) {
@@ -190,9 +212,7 @@ void TqxLMManager::BuildCellMeans() {
           Fr->Delete(i);
           break;
         }
-    TqxLIVec Directions(static_cast<int>(FactorCols.size()));
-    Directions.Fill(1);  // ascending
-    Fr->SortRows(*Keys, Directions);
+    qxLMManagerSortCells(*Fr, FactorCols);
 
     std::unique_ptr<TqxDFVec> Squares;
     std::unique_ptr<TqxSymmetric> Products;
