@@ -20,7 +20,7 @@ namespace {
 bool LinearModelTestMissing(double X) { return std::fabs(X - MissValue) < 1E-11; }
 
 // R's PlantGrowth: weight of 10 plants under each of ctrl, trt1, trt2.
-std::unique_ptr<TqxDataSet> PlantGrowth() {
+std::unique_ptr<TqxDataSet> LinearModelPlantGrowth() {
   const std::vector<double> W = {4.17, 5.58, 5.18, 6.11, 4.50, 4.61, 5.17, 4.53, 5.33, 5.14,
                                  4.81, 4.17, 4.41, 3.59, 5.87, 3.83, 6.03, 4.89, 4.32, 4.69,
                                  6.31, 5.12, 5.54, 5.50, 5.37, 5.29, 4.92, 6.15, 5.80, 5.26};
@@ -31,7 +31,7 @@ std::unique_ptr<TqxDataSet> PlantGrowth() {
 }
 
 // A (2 levels) x B (3 levels), two rows per cell, y = row number.
-std::unique_ptr<TqxDataSet> TwoByThree() {
+std::unique_ptr<TqxDataSet> LinearModelTwoByThree() {
   std::vector<double> Y, X;
   std::vector<int> A, B;
   for (int a = 0; a < 2; ++a)
@@ -75,7 +75,7 @@ TEST_F(LinearModelTest, CodingOfCrossedAndNestedFactors) {
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Formula);
-    auto D = TwoByThree();
+    auto D = LinearModelTwoByThree();
     Evaluate(*D, C.Formula);
     TTestAnova A(M);
     A.BuildModelMatrix();
@@ -99,7 +99,7 @@ TEST_F(LinearModelTest, CodingOfCrossedAndNestedFactors) {
 }
 
 TEST_F(LinearModelTest, IndicatorCodingOfANestedFactorAndKRows) {
-  auto D = TwoByThree();
+  auto D = LinearModelTwoByThree();
   Evaluate(*D, "y ~ A + A.B");
   TTestAnova A(M);
   A.BuildModelMatrix();
@@ -115,7 +115,7 @@ TEST_F(LinearModelTest, IndicatorCodingOfANestedFactorAndKRows) {
 }
 
 TEST_F(LinearModelTest, CovariateThatIsATermHasOneColumn) {
-  auto D = TwoByThree();
+  auto D = LinearModelTwoByThree();
   Evaluate(*D, "y ~ A + x");
   TTestAnova A(M);
   A.BuildModelMatrix();
@@ -159,7 +159,7 @@ TEST_F(LinearModelTest, ContrastMatricesByType) {
   // Helmert for types 0, 3 and 4: level 3 of a 3-level factor is (0, 1), by hand.
   for (int Type : {ctHelmert, ctDesvio, ctExperimento}) {
     SCOPED_TRACE(Type);
-    auto D = TwoByThree();
+    auto D = LinearModelTwoByThree();
     dynamic_cast<TqxFactor*>(D->GetCol(4))->SetContrType(static_cast<std::uint8_t>(Type));
     Evaluate(*D, "y ~ B");
     TTestAnova A(M);
@@ -173,7 +173,7 @@ TEST_F(LinearModelTest, ContrastMatricesByType) {
 }
 
 TEST_F(LinearModelTest, BinaryContrastTypeGetsIndicatorCoding) {
-  auto D = TwoByThree();
+  auto D = LinearModelTwoByThree();
   dynamic_cast<TqxFactor*>(D->GetCol(4))->SetContrType(ctBinario);
   Evaluate(*D, "y ~ B");
   TTestAnova A(M);
@@ -187,7 +187,7 @@ std::filesystem::path LinearModelNistFile(const char* Name) {
 }
 
 // The data lines after the "Data:" label: y, x1 .. x6.
-std::vector<std::vector<double>> ReadLongley() {
+std::vector<std::vector<double>> LinearModelReadLongley() {
   std::ifstream In(LinearModelNistFile("Longley.dat"));
   std::vector<std::vector<double>> Rows;
   std::string Line;
@@ -207,7 +207,7 @@ std::vector<std::vector<double>> ReadLongley() {
 }
 
 TEST_F(LinearModelTest, SumsOfSquaresAndProductsOfLongley) {
-  const auto Rows = ReadLongley();
+  const auto Rows = LinearModelReadLongley();
   if (Rows.size() != 16) {
     if (std::getenv("CI")) FAIL() << "NIST Longley.dat not found below " << QX_REFDATA_DIR;
     GTEST_SKIP() << "NIST Longley.dat not found below " << QX_REFDATA_DIR;
@@ -250,14 +250,9 @@ TEST_F(LinearModelTest, SumsOfSquaresAndProductsOfLongley) {
   EXPECT_DOUBLE_EQ(R.SSP->Get(1, 1), 1.0 / 15);
 }
 
-struct TPlantRow {
-  int Group;
-  double Y;
-};
-
 // Expected fitted value, residual and standardised residual: the group's mean (R: fitted), the
 // difference (R: resid) and its quotient by R's sigma.
-void ExpectPlantFit(const TqxDataSet& F, const double (&Means)[3], double Sigma, int MissingRow) {
+void LinearModelExpectPlantFit(const TqxDataSet& F, const double (&Means)[3], double Sigma, int MissingRow) {
   ASSERT_EQ(F.GetNCols(), 5);
   EXPECT_EQ(F.GetColName(3), "weight_E");
   EXPECT_EQ(F.GetColName(4), "weight_R");
@@ -281,21 +276,21 @@ void ExpectPlantFit(const TqxDataSet& F, const double (&Means)[3], double Sigma,
 
 // Helmert coefficients of three cell means, by hand: mu = mean of the means, a1 = (m2 - m1)/2,
 // a2 = (2 m3 - m1 - m2)/3.
-std::vector<std::pair<std::string, double>> PlantCoefficients(const double (&m)[3]) {
+std::vector<std::pair<std::string, double>> LinearModelPlantCoefficients(const double (&m)[3]) {
   return {{"Intercep", (m[0] + m[1] + m[2]) / 3}, {"GROU1", (m[1] - m[0]) / 2}, {"GROU2", (2 * m[2] - m[0] - m[1]) / 3}};
 }
 
 TEST_F(LinearModelTest, FittedValuesOfPlantGrowth) {
-  auto D = PlantGrowth();
+  auto D = LinearModelPlantGrowth();
   Evaluate(*D, "weight ~ group");
   TTestAnova A(M);
   A.BuildModelMatrix();
   const double Means[3] = {5.032, 4.661, 5.526};  // R: tapply(weight, group, mean)
-  A.SetFit(PlantCoefficients(Means), 10.49209, 27);  // R: deviance(lm(weight ~ group)), df 27
+  A.SetFit(LinearModelPlantCoefficients(Means), 10.49209, 27);  // R: deviance(lm(weight ~ group)), df 27
   A.FittedValues();
   const TqxDataSet& F = M.MFrame(0);
   EXPECT_EQ(F.GetName(), M.CellMeansOf(0)->GetName().substr(1));
-  ExpectPlantFit(F, Means, 0.623374627271535, 0);  // R: summary(fit)$sigma
+  LinearModelExpectPlantFit(F, Means, 0.623374627271535, 0);  // R: summary(fit)$sigma
   // Row 1 of PlantGrowth (ctrl, 4.17): R's fitted, resid and resid/sigma.
   bool Seen = false;
   for (int i = 1; i <= F.GetNRows(); ++i)
@@ -309,7 +304,7 @@ TEST_F(LinearModelTest, FittedValuesOfPlantGrowth) {
 }
 
 TEST_F(LinearModelTest, FittedValuesWithAMissingResponse) {
-  auto D = PlantGrowth();
+  auto D = LinearModelPlantGrowth();
   D->Set(5, 1, MissValue);  // ctrl, 4.50
   Evaluate(*D, "weight ~ group");
   TTestAnova A(M);
@@ -317,9 +312,9 @@ TEST_F(LinearModelTest, FittedValuesWithAMissingResponse) {
   // R with weight[5] <- NA: ctrl mean (50.32 - 4.50)/9, deviance 10.1776188888889 on 26 df,
   // sigma 0.625657158787367.
   const double Means[3] = {45.82 / 9, 4.661, 5.526};
-  A.SetFit(PlantCoefficients(Means), 10.1776188888889, 26);
+  A.SetFit(LinearModelPlantCoefficients(Means), 10.1776188888889, 26);
   A.FittedValues();
-  ExpectPlantFit(M.MFrame(0), Means, 0.625657158787367, 1);
+  LinearModelExpectPlantFit(M.MFrame(0), Means, 0.625657158787367, 1);
 }
 
 TEST_F(LinearModelTest, FittedValuesFollowEachRowsCovariate) {
