@@ -369,3 +369,41 @@ TEST_F(LMManagerTest, StoredObjectsOutliveTheManager) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LMManagerTest, TestTermsByTheirExpressions) {
+  // R's PlantGrowth with the sums of squares of anova(lm(weight ~ group)): 3.76634 on 2 df and
+  // 10.49209 on 27 df.
+  std::vector<double> W = {4.17, 5.58, 5.18, 6.11, 4.50, 4.61, 5.17, 4.53, 5.33, 5.14,
+                           4.81, 4.17, 4.41, 3.59, 5.87, 3.83, 6.03, 4.89, 4.32, 4.69,
+                           6.31, 5.12, 5.54, 5.50, 5.37, 5.29, 4.92, 6.15, 5.80, 5.26};
+  std::vector<int> G;
+  for (int g = 0; g < 30; ++g) G.push_back(g / 10);
+  auto D = MakeData("PG", {{"weight", W}}, {{"group", {"ctrl", "trt1", "trt2"}, G}});
+  M->ModelMakers[0] = [](TqxLMManager& Mgr) {
+    auto A = std::make_unique<TTestAnova>(Mgr);
+    A->BuildModelMatrix();
+    A->SetFit({}, 10.49209, 27);
+    auto SS = std::make_unique<TqxDFVec>(1);
+    SS->Set(1, 3.76634);
+    A->Terms->GetTerm(0).SetSS(std::move(SS));
+    // The mean squares an analysis fills: SS / df.
+    for (int t : {0, A->Terms->ResidualIndex()}) {
+      TqxTerm& Term = A->Terms->GetTerm(t);
+      Term.MS = std::make_unique<TqxDFVec>(1);
+      Term.MS->Set(1, Term.GetSS(1) / Term.DF);
+    }
+    return A;
+  };
+  M->Options.set(20);
+  Evaluate(*D, "weight ~ group");
+  M->CreateAnova();
+  M->TestTerms(true);
+  const TqxTerm& T = M->TermsOf(0).GetTerm(0);
+  ASSERT_TRUE(T.HasResults());
+  EXPECT_NEAR(T.F->Get(1), 4.84608786238014, 1e-12);       // R: anova F value
+  EXPECT_NEAR(T.PValue->Get(1), 0.0159099583256229, 1e-14);  // R: Pr(>F)
+}
+
+}  // namespace
