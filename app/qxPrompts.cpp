@@ -18,6 +18,12 @@ public:
                                  QString::fromStdString(DisplayText(Text)),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
   }
+  TqxAnswer Ask(const std::string& Text) override {
+    const auto B = QMessageBox::question(DialogParent(), QStringLiteral("Confirmação"),
+                                         QString::fromStdString(DisplayText(Text)),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    return B == QMessageBox::Yes ? TqxAnswer::Yes : B == QMessageBox::No ? TqxAnswer::No : TqxAnswer::Cancel;
+  }
 };
 
 class TqxFileDialogChooser : public IqxFileChooser {

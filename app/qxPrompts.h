@@ -1,15 +1,20 @@
 #pragma once
-// The two questions the shell asks the user: a yes/no confirmation and the choice of files.
+// The questions the shell asks the user: a yes/no confirmation, a yes/no/cancel question and the
+// choice of files.
 // Start-up installs the message-box and file-dialog forms; tests install scripted fakes.
 #include <optional>
 #include <string>
 #include <vector>
+
+enum class TqxAnswer { Yes, No, Cancel };
 
 class IqxPrompt {
 public:
   virtual ~IqxPrompt() = default;
   // A confirmation with Yes and No; true for Yes.
   virtual bool Confirm(const std::string& Text) = 0;
+  // A question with Yes, No and Cancel (closing the box is Cancel).
+  virtual TqxAnswer Ask(const std::string& Text) = 0;
 };
 
 // Filters use the "Description|pattern|Description|pattern" form of the system's dialogs.

@@ -49,11 +49,35 @@ void BM_SortNearlySorted(benchmark::State& S) { SortBench(S, TOrder::NearlySorte
 void BM_SortEqual(benchmark::State& S) { SortBench(S, TOrder::Equal); }
 void BM_SortOrganPipe(benchmark::State& S) { SortBench(S, TOrder::OrganPipe); }
 
+// Row sorting of a 10^5 x 2 general matrix on its first column, reversed (the second column is
+// the row number, as a data set's identifier would be).
+void BM_SortRowsReverse(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const std::vector<double> Source = Arranged(static_cast<std::size_t>(n), TOrder::Reverse);
+  const auto Keys = TqxLIVec::CreateFromArray(std::vector<std::int32_t>{1});
+  const auto Dirs = TqxLIVec::CreateFromArray(std::vector<std::int32_t>{1});
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto M = std::make_unique<TqxGeneral>(n, 2);
+    for (int i = 1; i <= n; ++i) {
+      M->Set(i, 1, Source[static_cast<std::size_t>(i - 1)]);
+      M->Set(i, 2, i);
+    }
+    State.ResumeTiming();
+    M->SortRows(*Keys, *Dirs);
+    benchmark::DoNotOptimize(M->Get(1, 1));
+    State.PauseTiming();
+    M.reset();  // freeing the rows is not sorting
+    State.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_SortRandom)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortReverse)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortNearlySorted)->Arg(100000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortEqual)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortOrganPipe)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRowsReverse)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Minimum, quartiles and maximum of 10^7 values.
 void BM_Quartiles(benchmark::State& State) {

@@ -93,6 +93,7 @@ WORKLOADS=(
   "Sort 1e5 nearly sorted|BM_SortNearlySorted/100000|x <- sort(bv(1e5)); x[c(1, 1e5)] <- x[c(1e5, 1)]|sort(x)"
   "Sort 1e5 equal|BM_SortEqual/100000|x <- rep(0.5, 1e5)|sort(x)"
   "Sort 1e5 organ pipe|BM_SortOrganPipe/100000|k <- 0:(1e5 - 1); x <- as.double(pmin(k, 1e5 - 1 - k))|sort(x)"
+  "Sort rows 1e5 reversed|BM_SortRowsReverse/100000|M <- cbind(sort(bv(1e5), decreasing = TRUE), 1:1e5)|M[order(M[, 1]), ]"
   "Quartiles 1e7|BM_Quartiles/10000000|x <- bv(1e7)|quantile(x, c(0, .25, .5, .75, 1), type = 2, names = FALSE, na.rm = TRUE)"
   "ColQuantiles 1e6x10|BM_ColQuantiles/1000000|X <- cols(1e6, 10)|apply(X, 2, colq)"
   "DescStats 1e7|BM_DescStats|x <- rnorm(1e7, 1000, 10)|descstats(x)"

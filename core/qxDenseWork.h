@@ -3,6 +3,7 @@
 // on in Doubles, written back through Set. Each element is stored as a Double between steps,
 // exactly as when the algorithms work on the matrix element by element, only faster.
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,34 @@ inline long double DenseSumProducts(const double* a, const double* b, int n) noe
   }
   for (; k < n; ++k) S0 += static_cast<long double>(a[k]) * b[k];
   return (S0 + S1) + (S2 + S3);
+}
+
+// Two Doubles operated on together (GCC/Clang vector extension; each lane is the same IEEE
+// operation as the scalar code, so results are identical). The compilers' -O2 setting leaves
+// loops with a run-time trip count scalar; these kernels are written out in lanes instead.
+using TqxDenseLanes = double __attribute__((vector_size(16)));
+
+inline TqxDenseLanes DenseLoad(const double* p) noexcept {
+  TqxDenseLanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void DenseStore(double* p, TqxDenseLanes v) noexcept { std::memcpy(p, &v, sizeof v); }
+
+// y[k] -= x[k] * f, k = 0..n-1 (y and x do not overlap).
+inline void DenseSubScaled(double* __restrict y, const double* __restrict x, double f, int n) noexcept {
+  int k = 0;
+  const TqxDenseLanes F = {f, f};
+  for (; k + 2 <= n; k += 2) DenseStore(y + k, DenseLoad(y + k) - DenseLoad(x + k) * F);
+  for (; k < n; ++k) y[k] -= x[k] * f;
+}
+
+// y[k] *= f, k = 0..n-1.
+inline void DenseScale(double* y, double f, int n) noexcept {
+  int k = 0;
+  const TqxDenseLanes F = {f, f};
+  for (; k + 2 <= n; k += 2) DenseStore(y + k, DenseLoad(y + k) * F);
+  for (; k < n; ++k) y[k] *= f;
 }
 
 class TqxDenseWork {

@@ -40,9 +40,85 @@ void CheckFinite(const TqxDenseWork& A) {
       if (!std::isfinite(A(i, j))) throw EMathError();
 }
 
+// Sums of products in long double, each a single running sum in increasing k, taken for four
+// values of j at once: the four independent sums keep the additions overlapped, and each reads
+// its four numbers from one row.
+
+// Acc[j] = sum over k = 1..l of S(j, k) a(i, k), j = 1..l, where S is the symmetric matrix held
+// in the lower triangle of a (S(j, k) is a(j, k) for k <= j, a(k, j) for k > j).
+void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
+  const double* x = a.Row(i);
+  auto S = [&a](int j, int k) { return k <= j ? a(j, k) : a(k, j); };
+  int j = 1;
+  for (; j + 3 <= l; j += 4) {
+    const double* r0 = a.Row(j);
+    const double* r1 = a.Row(j + 1);
+    const double* r2 = a.Row(j + 2);
+    const double* r3 = a.Row(j + 3);
+    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
+    int k = 1;
+    for (; k <= j; ++k) {  // row parts of all four
+      G0 += static_cast<long double>(r0[k - 1]) * x[k - 1];
+      G1 += static_cast<long double>(r1[k - 1]) * x[k - 1];
+      G2 += static_cast<long double>(r2[k - 1]) * x[k - 1];
+      G3 += static_cast<long double>(r3[k - 1]) * x[k - 1];
+    }
+    for (; k <= j + 3 && k <= l; ++k) {  // where the four change from row to column
+      G0 += static_cast<long double>(S(j, k)) * x[k - 1];
+      G1 += static_cast<long double>(S(j + 1, k)) * x[k - 1];
+      G2 += static_cast<long double>(S(j + 2, k)) * x[k - 1];
+      G3 += static_cast<long double>(S(j + 3, k)) * x[k - 1];
+    }
+    for (; k <= l; ++k) {  // column parts, four neighbours in row k
+      const double* rk = a.Row(k) + (j - 1);
+      G0 += static_cast<long double>(rk[0]) * x[k - 1];
+      G1 += static_cast<long double>(rk[1]) * x[k - 1];
+      G2 += static_cast<long double>(rk[2]) * x[k - 1];
+      G3 += static_cast<long double>(rk[3]) * x[k - 1];
+    }
+    Acc[static_cast<std::size_t>(j)] = G0;
+    Acc[static_cast<std::size_t>(j + 1)] = G1;
+    Acc[static_cast<std::size_t>(j + 2)] = G2;
+    Acc[static_cast<std::size_t>(j + 3)] = G3;
+  }
+  for (; j <= l; ++j) {
+    long double G = 0.0L;
+    for (int k = 1; k <= l; ++k) G += static_cast<long double>(S(j, k)) * x[k - 1];
+    Acc[static_cast<std::size_t>(j)] = G;
+  }
+}
+
+// Acc[j] = sum over k = 1..l of a(i, k) a(k, j), j = 1..l.
+void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
+  const double* x = a.Row(i);
+  int j = 1;
+  for (; j + 3 <= l; j += 4) {
+    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
+    for (int k = 1; k <= l; ++k) {
+      const double* rk = a.Row(k) + (j - 1);
+      const long double xk = x[k - 1];
+      G0 += xk * rk[0];
+      G1 += xk * rk[1];
+      G2 += xk * rk[2];
+      G3 += xk * rk[3];
+    }
+    Acc[static_cast<std::size_t>(j)] = G0;
+    Acc[static_cast<std::size_t>(j + 1)] = G1;
+    Acc[static_cast<std::size_t>(j + 2)] = G2;
+    Acc[static_cast<std::size_t>(j + 3)] = G3;
+  }
+  for (; j <= l; ++j) {
+    long double G = 0.0L;
+    for (int k = 1; k <= l; ++k) G += static_cast<long double>(x[k - 1]) * a(k, j);
+    Acc[static_cast<std::size_t>(j)] = G;
+  }
+}
+
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
 void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   const int n = a.NCols();
+  std::vector<long double> Acc(static_cast<std::size_t>(n) + 1);  // sums gathered row by row
+  Work Gd(static_cast<std::size_t>(n) + 1);
   for (int i = n; i >= 2; --i) {
     const int l = i - 1;
     double h = 0.0;
@@ -64,13 +140,11 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
         e[static_cast<std::size_t>(i)] = Scale * g;
         h -= f * g;
         a(i, l) = f - g;
+        SymmetricTimesRow(a, i, l, Acc);
         long double F = 0.0L;
         for (int j = 1; j <= l; ++j) {
           if (WantVectors) a(j, i) = a(i, j) / h;
-          long double G = 0.0L;
-          for (int k = 1; k <= j; ++k) G += static_cast<long double>(a(j, k)) * a(i, k);
-          for (int k = j + 1; k <= l; ++k) G += static_cast<long double>(a(k, j)) * a(i, k);
-          g = static_cast<double>(G);
+          g = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
           e[static_cast<std::size_t>(j)] = g / h;
           F += static_cast<long double>(e[static_cast<std::size_t>(j)]) * a(i, j);
         }
@@ -80,7 +154,14 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
           f = a(i, j);
           g = e[static_cast<std::size_t>(j)] - hh * f;
           e[static_cast<std::size_t>(j)] = g;
-          for (int k = 1; k <= j; ++k) a(j, k) -= f * e[static_cast<std::size_t>(k)] + g * a(i, k);
+          double* __restrict aj = a.Row(j);
+          const double* __restrict ai = a.Row(i);
+          const double* __restrict ek = e.data() + 1;
+          const TqxDenseLanes Fv = {f, f}, Gv = {g, g};
+          int k = 0;
+          for (; k + 2 <= j; k += 2)
+            DenseStore(aj + k, DenseLoad(aj + k) - (Fv * DenseLoad(ek + k) + Gv * DenseLoad(ai + k)));
+          for (; k < j; ++k) aj[k] -= f * ek[k] + g * ai[k];
         }
       }
     } else {
@@ -99,11 +180,17 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   for (int i = 1; i <= n; ++i) {
     const int l = i - 1;
     if (d[static_cast<std::size_t>(i)] != 0.0) {
-      for (int j = 1; j <= l; ++j) {
-        long double G = 0.0L;
-        for (int k = 1; k <= l; ++k) G += static_cast<long double>(a(i, k)) * a(k, j);
-        const double g = static_cast<double>(G);
-        for (int k = 1; k <= l; ++k) a(k, j) -= g * a(k, i);
+      // g(j) = sum over k of a(i, k) a(k, j), then a(k, j) -= g(j) a(k, i) for every k, j < i.
+      // No update reaches row i, column i or another column's sum, so all the sums are taken
+      // first, row by row in increasing k (the order of each sum is unchanged), and the
+      // updates follow row by row.
+      RowTimesMatrix(a, i, l, Acc);
+      for (int j = 1; j <= l; ++j)
+        Gd[static_cast<std::size_t>(j)] = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
+      for (int k = 1; k <= l; ++k) {
+        double* ak = a.Row(k);
+        const double x = ak[i - 1];
+        DenseSubScaled(ak, Gd.data() + 1, x, l);
       }
     }
     d[static_cast<std::size_t>(i)] = a(i, i);
@@ -112,9 +199,25 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
 }
 
-// QL with implicit shifts on the tridiagonal d, e; the rotations go to z's columns when z is
-// given. Returns 0 or 1101.
-std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* z) {
+// The rotation of one QL step on two rows of the transposed vectors.
+void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
+  int k = 0;
+  const TqxDenseLanes C = {c, c}, S = {s, s};
+  for (; k + 2 <= n; k += 2) {
+    const TqxDenseLanes f = DenseLoad(zi1 + k), z = DenseLoad(zi + k);
+    DenseStore(zi1 + k, S * z + C * f);
+    DenseStore(zi + k, C * z - S * f);
+  }
+  for (; k < n; ++k) {
+    const double f = zi1[k];
+    zi1[k] = s * zi[k] + c * f;
+    zi[k] = c * zi[k] - s * f;
+  }
+}
+
+// QL with implicit shifts on the tridiagonal d, e; the rotations go to the columns of z when its
+// transpose zt is given (the rotations then run along rows). Returns 0 or 1101.
+std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
   const int n = static_cast<int>(d.size()) - 1;
   for (int i = 2; i <= n; ++i) e[static_cast<std::size_t>(i - 1)] = e[static_cast<std::size_t>(i)];
   if (n >= 1) e[static_cast<std::size_t>(n)] = 0.0;
@@ -156,12 +259,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* z) {
           p = s * r;
           D(i + 1) = g + p;
           g = c * r - b;
-          if (z)
-            for (int k = 1; k <= z->NRows(); ++k) {
-              f = (*z)(k, i + 1);
-              (*z)(k, i + 1) = s * (*z)(k, i) + c * f;
-              (*z)(k, i) = c * (*z)(k, i) - s * f;
-            }
+          if (zt) RotateRows(zt->Row(i), zt->Row(i + 1), zt->NCols(), c, s);
         }
         D(l) -= p;
         E(l) = g;
@@ -170,6 +268,15 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* z) {
     } while (m != l);
   }
   return 0;
+}
+
+TqxDenseWork Transposed(const TqxDenseWork& A) {
+  TqxDenseWork T(A.NCols(), A.NRows());
+  for (int i = 1; i <= A.NRows(); ++i) {
+    const double* r = A.Row(i);
+    for (int j = 1; j <= A.NCols(); ++j) T(j, i) = r[j - 1];
+  }
+  return T;
 }
 
 void RotateCols(TqxDenseWork& A, int j, int i, double c, double s) {
@@ -424,8 +531,9 @@ void TqxGeneral::TriDiagQL(TqxDFVec& d, TqxDFVec& e, std::int16_t& ErrCode, bool
     D[static_cast<std::size_t>(i)] = d.Get(i);
     E[static_cast<std::size_t>(i)] = e.Get(i);
   }
-  TqxDenseWork Z = WantVectors ? TqxDenseWork(*this) : TqxDenseWork(0, 0);
-  ErrCode = TriQL(D, E, WantVectors ? &Z : nullptr);
+  TqxDenseWork Zt = WantVectors ? Transposed(TqxDenseWork(*this)) : TqxDenseWork(0, 0);
+  ErrCode = TriQL(D, E, WantVectors ? &Zt : nullptr);
+  const TqxDenseWork Z = Transposed(Zt);
   CheckFinite(D);
   CheckFinite(E);
   CheckFinite(Z);
@@ -449,7 +557,13 @@ void TqxGeneral::Eigen(std::unique_ptr<TqxDiagonal>& Values, bool WantVectors, i
   TqxDenseWork A(*this);
   Work D(static_cast<std::size_t>(n) + 1, 0.0), E(D);
   Tred(A, D, E, WantVectors);
-  ErrCode = TriQL(D, E, WantVectors ? &A : nullptr);
+  if (WantVectors) {
+    TqxDenseWork Zt = Transposed(A);
+    ErrCode = TriQL(D, E, &Zt);
+    A = Transposed(Zt);
+  } else {
+    ErrCode = TriQL(D, E, nullptr);
+  }
   CheckFinite(A);
   CheckFinite(D);
   if (ErrCode != 0) {

@@ -25,31 +25,80 @@ void CheckInverseFinite(const TqxDenseWork& A) {
       if (!std::isfinite(A(i, j))) throw EMathError();
 }
 
+// The largest |Row[k]| + Add[k], k = 0..n-1, NaNs left out; -1 when there is none. With X
+// given, Row[k] -= X[k] * f first, in the same pass.
+double MaskedRowMax(double* __restrict Row, const double* __restrict X, double f, const double* Add, int n) {
+  using TBits = long long __attribute__((vector_size(16)));
+  const TBits Magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+  const TqxDenseLanes F = {f, f};
+  TqxDenseLanes M0 = {-1.0, -1.0}, M1 = M0;  // two maxima: the comparisons overlap
+  auto Candidate = [&](int k) {
+    TqxDenseLanes y = DenseLoad(Row + k);
+    if (X) {
+      y = y - DenseLoad(X + k) * F;
+      DenseStore(Row + k, y);
+    }
+    return reinterpret_cast<TqxDenseLanes>(reinterpret_cast<TBits>(y) & Magnitude) + DenseLoad(Add + k);
+  };
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const TqxDenseLanes v0 = Candidate(k), v1 = Candidate(k + 2);
+    M0 = v0 > M0 ? v0 : M0;
+    M1 = v1 > M1 ? v1 : M1;
+  }
+  for (; k + 2 <= n; k += 2) {
+    const TqxDenseLanes v0 = Candidate(k);
+    M0 = v0 > M0 ? v0 : M0;
+  }
+  M0 = M1 > M0 ? M1 : M0;  // no lane is NaN
+  double Big = M0[0] > M0[1] ? M0[0] : M0[1];
+  for (; k < n; ++k) {
+    if (X) Row[k] -= X[k] * f;
+    const double v = std::fabs(Row[k]) + Add[k];
+    if (v > Big) Big = v;
+  }
+  return Big;
+}
+
 // Gauss-Jordan with full pivoting; returns 0 or 1103. On a zero pivot it stops at once and
 // leaves A partly transformed.
 std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
   const int n = A.NCols();
   std::int16_t Err = 0;
   std::vector<int> PivCount(static_cast<std::size_t>(n) + 1, 0), RowOf(PivCount), ColOf(PivCount);
+  // Add[k] is 0 for a column not yet pivoted and -infinity for one that is: |A(j, k)| + Add[k]
+  // leaves only the candidates' magnitudes in the row maxima.
+  std::vector<double> Add(static_cast<std::size_t>(n), 0.0), RowMax(static_cast<std::size_t>(n) + 1, -1.0);
   for (int Step = 1; Step <= n; ++Step) {
+    // The pivot is the largest |A(j, k)| over rows and columns not yet pivoted, the last of equal
+    // candidates in row order winning (the pivot order fixes the rounding); NaNs are never
+    // candidates. A column pivoted twice means no sound pivot was left.
+    bool RowLeft = false, Twice = false;
+    for (int k = 1; k <= n; ++k) {
+      RowLeft = RowLeft || PivCount[static_cast<std::size_t>(k)] != 1;
+      Twice = Twice || PivCount[static_cast<std::size_t>(k)] > 1;
+    }
+    if (RowLeft && Twice) return ErrSingularInv;
     double Big = 0.0;
     int r = 1, c = 1;
+    bool Found = false;
     for (int j = 1; j <= n; ++j) {
       if (PivCount[static_cast<std::size_t>(j)] == 1) continue;
-      for (int k = 1; k <= n; ++k) {
-        const int Count = PivCount[static_cast<std::size_t>(k)];
-        if (Count == 0) {
-          // ">=": the last of equal candidates wins; the pivot order fixes the rounding.
-          if (std::fabs(A(j, k)) >= Big) {
-            Big = std::fabs(A(j, k));
-            r = j;
-            c = k;
-          }
-        } else if (Count > 1) {
-          return ErrSingularInv;
-        }
+      // The maxima of the rows left were taken as the previous step updated them.
+      if (Step == 1) RowMax[static_cast<std::size_t>(j)] = MaskedRowMax(A.Row(j), nullptr, 0.0, Add.data(), n);
+      const double RowBig = RowMax[static_cast<std::size_t>(j)];
+      if (RowBig >= Big) {
+        Big = RowBig;
+        r = j;
+        Found = true;
       }
     }
+    if (Found) {
+      const double* Row = A.Row(r);
+      for (c = n; c > 1; --c)
+        if (PivCount[static_cast<std::size_t>(c)] == 0 && std::fabs(Row[c - 1]) == Big) break;
+    }
+    Add[static_cast<std::size_t>(c - 1)] = -HUGE_VAL;
     ++PivCount[static_cast<std::size_t>(c)];
     if (r != c) A.SwapRows(r, c);
     RowOf[static_cast<std::size_t>(Step)] = r;
@@ -59,12 +108,15 @@ std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
     if (Pivot == 0.0) return ErrSingularInv;
     const double PivInv = 1.0 / Pivot;
     A(c, c) = 1.0;
-    for (int l = 1; l <= n; ++l) A(c, l) *= PivInv;
+    DenseScale(A.Row(c), PivInv, n);
     for (int m = 1; m <= n; ++m) {
       if (m == c) continue;
       const double f = A(m, c);
       A(m, c) = 0.0;
-      for (int l = 1; l <= n; ++l) A(m, l) -= A(c, l) * f;
+      if (PivCount[static_cast<std::size_t>(m)] == 1)
+        DenseSubScaled(A.Row(m), A.Row(c), f, n);
+      else
+        RowMax[static_cast<std::size_t>(m)] = MaskedRowMax(A.Row(m), A.Row(c), f, Add.data(), n);
     }
   }
   for (int l = n; l >= 1; --l)

@@ -1,7 +1,9 @@
 // Operations that rearrange or edit a matrix in place: sorting rows by key columns, reordering
 // rows, the elementary row and column operations, binary search in a row or column, and
 // deletion of a list of columns.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -73,23 +75,84 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
     // A key without a direction sorts ascending, as any direction other than 0 does.
     Asc[static_cast<std::size_t>(k)] = k > Directions.GetLen() || Directions.Get(k) != 0;
   }
-  // Rows r (earlier) and s (later) are in order when, at the first of the first m keys where
-  // they differ, s is greater (ascending) or smaller (descending). Rows equal on all m keys are
-  // not in order, so they are exchanged.
-  auto InOrder = [&](int r, int s, int m) {
-    for (int k = 1; k <= m; ++k) {
-      const int c = Col[static_cast<std::size_t>(k)];
-      const double a = Get(r, c), b = Get(s, c);
-      if (a != b) return Asc[static_cast<std::size_t>(k)] ? b > a : b < a;
-    }
+  if (K == 0 || n < 2) return;
+  // The key values, read once, row by row: the sorts below move positions, not row objects.
+  const std::size_t KK = static_cast<std::size_t>(K);
+  std::vector<double> Key(static_cast<std::size_t>(n) * KK);
+  for (int r = 1; r <= n; ++r)
+    for (int k = 1; k <= K; ++k)
+      Key[static_cast<std::size_t>(r - 1) * KK + static_cast<std::size_t>(k - 1)] =
+          Get(r, Col[static_cast<std::size_t>(k)]);
+  // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
+  // keys where they differ, b is greater (ascending) or smaller (descending). Rows equal on all m
+  // keys are not in order.
+  auto InOrder = [&](int a, int b, int m) {
+    const double* A = &Key[static_cast<std::size_t>(a) * KK];
+    const double* B = &Key[static_cast<std::size_t>(b) * KK];
+    for (int k = 0; k < m; ++k)
+      if (A[k] != B[k]) return Asc[static_cast<std::size_t>(k) + 1] ? B[k] > A[k] : B[k] < A[k];
     return false;
   };
-  // One Shell sort per leading set of keys; the last pass, with all keys, fixes the order.
-  for (int m = 1; m <= K; ++m)
-    for (int g = n / 2; g > 0; g /= 2)
-      for (int d = 1; d <= n - g; ++d)
-        for (int e = d; e > 0; e -= g)
-          if (!InOrder(e, e + g, m)) Exchange(e, e + g);
+  // Pos[i] is the original position of the row now at i.
+  std::vector<int> Pos(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
+
+  // The established order is one Shell exchange sort per leading set of keys, the last pass with
+  // all keys fixing the order; it exchanges rows with equal keys, so their order follows from its
+  // exact sequence of exchanges. Its comparisons grow with the square of the row count whatever
+  // the data, so it runs only while its work stays within a budget of n log n; beyond that the
+  // rows are sorted once on all keys with equal keys kept in their original order.
+  long long Budget = 4096;
+  for (int k = n; k > 1; k >>= 1) Budget += 8LL * n;
+  long long Comparisons = 0;  // the comparisons of one pass, independent of the data
+  for (int g = n / 2; g > 0 && Comparisons <= Budget; g /= 2)
+    for (int d = 1; d <= n - g; ++d) Comparisons += (d + g - 1) / g;
+  bool Moved = false;
+  bool Done = Comparisons <= Budget;
+  for (int m = 1; m <= K && Done; ++m) {
+    long long Work = Comparisons;
+    for (int g = n / 2; g > 0 && Done; g /= 2)
+      for (int d = 1; d <= n - g && Done; ++d)
+        for (int e = d; e > 0; e -= g) {
+          int& P = Pos[static_cast<std::size_t>(e - 1)];
+          int& Q = Pos[static_cast<std::size_t>(e + g - 1)];
+          if (!InOrder(P, Q, m)) {
+            std::swap(P, Q);
+            Moved = true;
+            if (++Work > Budget) {
+              Done = false;
+              break;
+            }
+          }
+        }
+  }
+  if (!Done && K == 1) {
+    // One key: the pairs sort without reaching back into the key table.
+    struct TKeyed {
+      double Key;
+      int Pos;
+    };
+    std::vector<TKeyed> Pairs(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) Pairs[static_cast<std::size_t>(i)] = {Key[static_cast<std::size_t>(i)], i};
+    if (Asc[1])
+      std::stable_sort(Pairs.begin(), Pairs.end(), [](const TKeyed& a, const TKeyed& b) { return a.Key < b.Key; });
+    else
+      std::stable_sort(Pairs.begin(), Pairs.end(), [](const TKeyed& a, const TKeyed& b) { return a.Key > b.Key; });
+    for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = Pairs[static_cast<std::size_t>(i)].Pos;
+    Moved = true;
+  } else if (!Done) {
+    for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(Pos.begin(), Pos.end(), [&](int a, int b) { return InOrder(a, b, K); });
+    Moved = true;
+  }
+  if (!Moved) return;
+  // The row objects move as Exchange would move them, names and all.
+  auto& R = Rows();
+  std::vector<std::unique_ptr<TqxDFVec>> Old(std::make_move_iterator(R.begin()),
+                                             std::make_move_iterator(R.begin() + n));
+  for (int i = 0; i < n; ++i)
+    R[static_cast<std::size_t>(i)] = std::move(Old[static_cast<std::size_t>(Pos[static_cast<std::size_t>(i)])]);
+  SetModified(true);
 }
 
 void TqxGeneral::PermuteRows(const TqxVec& Index, std::int16_t& ErrCode) {

@@ -201,6 +201,31 @@ void TqxTabVar::MakeUniqueName(std::string& Name) const {
   for (int n = 1; Find(Name, Index); ++n) Name = Base + IntegerToStr(n);
 }
 
+std::string TqxTabVar::RenameObject(TqxMatrix& Obj, std::string_view NewName) {
+  Obj.SetName(RenameHeld(&Obj, NewName));
+  return Obj.GetName();
+}
+
+std::string TqxTabVar::RenameHeld(const T_NRC_InterfacedObject* Held, std::string_view NewName) {
+  std::string Base = TrimBlanks(NewName);
+  if (!IsValidDottedName(Base)) Base = MakeIdentifier(Base);
+  TqxVariable* Own = nullptr;
+  for (const auto& V : FItems)
+    if (V->Obj() == Held) Own = V.get();
+  auto TakenByOther = [&](const std::string& Name) {
+    for (const auto& V : FItems) {
+      if (V.get() == Own) continue;
+      if (CaseSensitive ? V->Name == Name : SameAsciiText(V->Name, Name)) return true;
+    }
+    return false;
+  };
+  std::string Name = Base;
+  if (Own)
+    for (int n = 1; TakenByOther(Name); ++n) Name = Base + IntegerToStr(n);
+  if (Own) Own->Name = Name;
+  return Name;
+}
+
 int TqxTabVar::Append(std::unique_ptr<TqxVariable> Var) {
   FItems.push_back(std::move(Var));
   return static_cast<int>(FItems.size()) - 1;

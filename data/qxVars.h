@@ -159,6 +159,13 @@ public:
 
   // Trimmed, made a valid dotted name, then suffixed 1, 2, ... while the name is taken.
   void MakeUniqueName(std::string& Name) const;
+  // Renames Obj and the variable holding it together: NewName trimmed and made a valid dotted
+  // name, then suffixed 1, 2, ... while another variable has it; the object takes the same name.
+  // An object no variable holds only takes the cleaned name. Returns the name settled.
+  std::string RenameObject(TqxMatrix& Obj, std::string_view NewName);
+  // The same rule for the variable holding Held (a vector, say): returns the name it settled,
+  // which the caller gives the object; the cleaned name when no variable holds it.
+  std::string RenameHeld(const T_NRC_InterfacedObject* Held, std::string_view NewName);
 
   // "QXM_REMOVER_OBJETO": the first variable holding the object lets go of it and is removed.
   // Other messages are ignored. The answer is always false.

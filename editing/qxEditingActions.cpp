@@ -3,7 +3,144 @@
 #include "foDataSet_LeituraDeArquivos.h"
 #include "qxActionManager.h"
 #include "qxApplication.h"
+#include "qxFiveNumberSummary.h"
+#include "qxMatrix.h"
+#include "qxObjectNodes.h"
 #include "qxPrompts.h"
+#include "qxVec.h"
+#include "SpreadSheetBook.h"
+#include "foDataSet_Editor.h"
+#include "foDataSetCol.h"
+#include "foMatriz_Editor.h"
+#include "qxDataSetCol.h"
+#include "qxDataSet.h"
+#include "qxWinUtils.h"
+
+#include <QMdiSubWindow>
+
+namespace {
+
+// The node objects of the tree's selection, in selection order.
+std::vector<TObjectNode*> EditingActionsSelected() {
+  std::vector<TObjectNode*> Nodes;
+  if (TqxActionManager* M = ActionManager())
+    M->ForEachSelected([&](QTreeWidgetItem* Item) {
+      if (TObjectNode* Node = NodeOf(Item)) Nodes.push_back(Node);
+    });
+  return Nodes;
+}
+
+}  // namespace
+
+TfoDataSet_Editor* NewDataSet() {
+  TqxApplication* App = ApplicationModule();
+  if (!App) return nullptr;
+  auto D = std::make_unique<TqxDataSet>("SemNome");
+  TqxDataSet* Raw = D.get();
+  App->AddObject(std::move(D));
+  return OpenDataSetEditor(*Raw, false);
+}
+
+void EditDataSets() {
+  TqxActionManager* M = ActionManager();
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    TqxDataSet* D = Node->AsDataSet();
+    if (!D || (M && M->CheckLocked(*D))) continue;
+    if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxMatrix*>(D)))) {
+      W->show();
+      W->raise();
+      continue;
+    }
+    OpenDataSetEditor(*D, false);
+  }
+}
+
+void EditMatrices() {
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    TqxMatrix* M = Node->AsMatrix();
+    if (!M || Node->AsDataSet()) continue;
+    if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxMatrix*>(M)))) {
+      W->show();
+      W->raise();
+      continue;
+    }
+    OpenMatrixEditor(*M, false, 1);
+  }
+}
+
+void EditVectors() {
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    TqxDFVec* V = Node->AsVector();
+    if (!V) continue;
+    if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxVec*>(V)))) {
+      W->show();
+      W->raise();
+      continue;
+    }
+    OpenVectorEditor(*V, false, 1);
+  }
+}
+
+void EditColumn() {
+  const std::vector<TObjectNode*> Nodes = EditingActionsSelected();
+  if (Nodes.empty()) return;
+  TqxDataSetCol* C = Nodes.front()->AsColumn();
+  if (!C) return;
+  TqxActionManager* M = ActionManager();
+  if (C->GetDataSet() && M && M->CheckLocked(*C->GetDataSet())) return;
+  if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(C))) {
+    W->show();
+    W->raise();
+    return;
+  }
+  TfoDataSetCol_Base::Create(*C, false, true, true);
+}
+
+TSpreadSheetBook* InsertSheetBook() {
+  auto* Book = new TSpreadSheetBook;  // owned by its window from here on
+  Book->Show(1);
+  return Book;
+}
+
+TSpreadSheetBook* ViewSelectionAsSheet() {
+  TSpreadSheetBook* Book = InsertSheetBook();
+  bool First = true;
+  for (TObjectNode* Node : EditingActionsSelected()) {
+    const TqxMatrix* M = Node->AsMatrix();
+    if (!M) continue;
+    if (First)
+      Book->GetActiveSheet().SetCaption(M->GetName());
+    else
+      Book->AddSheet(M->GetName());
+    First = false;
+    M->ShowInBook(*Book);
+    Book->GetActiveSheet().SetShowHeaders(true);
+  }
+  Book->SetCaption("Matrizes/Conjuntos de Dados");
+  return Book;
+}
+
+void WriteFiveNumberSummary(TBaseSheet& S, const std::vector<const TqxVec*>& Vectors) {
+  for (int I = 0; I < 5; ++I) S.WriteTextBold(I + 2, 1, true, FiveNumberLabels[I]);
+  int Position = 0;
+  for (const TqxVec* V : Vectors) {
+    ++Position;
+    S.WriteTextBoldCentered(1, Position + 1, true, FiveNumberHeading(*V, Position));
+    const std::array<double, 5> Q = FiveNumberSummary(*V);
+    const auto Column = TqxDFVec::CreateFromArray(std::vector<double>(Q.begin(), Q.end()));
+    S.WriteVectorInColumn(*Column, Position + 1, 2, 3);
+  }
+}
+
+TSpreadSheetBook* FiveNumberSummarySheet() {
+  TSpreadSheetBook* Book = InsertSheetBook();
+  std::vector<const TqxVec*> Vectors;
+  for (TObjectNode* Node : EditingActionsSelected())
+    if (const TqxDFVec* V = Node->AsVector()) Vectors.push_back(V);
+  TBookUpdateGuard Update(*Book);
+  WriteFiveNumberSummary(Book->GetActiveSheet(), Vectors);
+  return Book;
+}
 
 void ImportText(int Mode) {
   TqxApplication* App = ApplicationModule();
@@ -17,4 +154,20 @@ void ImportText(int Mode) {
 void RegisterEditingActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnArquivo_Importar_TF", [] { ImportText(0); });
   Manager.RegisterHandler("actnArquivo_Importar_TNF", [] { ImportText(1); });
+  Manager.RegisterHandler("actnArquivo_InserePlan", [] { InsertSheetBook(); });
+  Manager.RegisterHandler("actnArquivo_NovoDS", [] { NewDataSet(); });
+  Manager.RegisterHandler(qxop::EditDataSets, [] { EditDataSets(); });
+  Manager.RegisterHandler(qxop::EditColumn, [] { EditColumn(); });
+  Manager.RegisterHandler(qxop::EditMatrices, [] { EditMatrices(); });
+  Manager.RegisterHandler(qxop::EditVectors, [] { EditVectors(); });
+  Manager.RegisterHandler("actnArquivo_NovaMatriz", [] {
+    TfoMatriz_Opcoes D(1);
+    D.exec();
+  });
+  Manager.RegisterHandler("actnArquivo_NovoVetor", [] {
+    TfoVetor_Opcoes D(1);
+    D.exec();
+  });
+  Manager.RegisterHandler(qxop::ViewSelectionAsSheet, [] { ViewSelectionAsSheet(); });
+  Manager.RegisterHandler(qxop::FiveNumberSummary, [] { FiveNumberSummarySheet(); });
 }

@@ -19,6 +19,8 @@
 #include "qxToeplitz.h"
 #include "qxVandermonde.h"
 #include "qxVec.h"
+#include "qxWorkbook.h"
+#include "qxWorkbookFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -166,5 +168,29 @@ int main(int argc, char** argv) {
   Out.WriteObject(*M);
   Out.WriteObject(*DS);
   Put("bxml_block", "saida.xml", Out.SaveToBytes());
+
+  // A two-sheet workbook (bold, a merge, widths, formats) and its first sheet as clipboard text.
+  TqxWorkbook Book;
+  Book.AddSheet("Medidas");
+  Book.AddSheet("Resumo");
+  TqxWorksheet& S = Book.Sheet(0);
+  S.SetText(0, 0, "Pressão");
+  S.At(0, 0).Style.Bold = true;
+  S.SetNumber(1, 0, 0.1);
+  S.SetNumber(1, 1, 2.5, "0.000");
+  S.SetText(3, 0, "mesclado");
+  S.AddMerge({3, 0, 3, 2});
+  S.SetColWidth(0, 120);
+  Book.Sheet(1).SetText(0, 0, "fim");
+  const fs::path Xlsx = fs::temp_directory_path() / "qx_seed_livro.xlsx";
+  SaveXlsxFile(Book, Xlsx.string());
+  {
+    std::ifstream In(Xlsx, std::ios::binary);
+    std::ostringstream Bytes;
+    Bytes << In.rdbuf();
+    Put("workbook_xlsx", "duas-folhas.xlsx", Bytes.str());
+  }
+  fs::remove(Xlsx);
+  Put("workbook_text", "medidas.txt", WorksheetRangeText(S, {0, 0, 3, 2}));
   return 0;
 }

@@ -7,22 +7,8 @@
 # are only read; a finding is written to build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
-# clang and its libFuzzer runtime, only for this build.
-missing=()
-for p in clang libclang-rt-dev; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Instalando pacotes: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update
-  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+# clang and its libFuzzer runtime are needed only for this build.
+bash tools/deps.sh clang libclang-rt-dev
 
 jobs=${JOBS:-$(nproc)}
 launcher=()

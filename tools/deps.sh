@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quantix builds with, only when one is missing.
+# Installs the Debian packages Quantix builds with, only when one is missing. Extra package names
+# may follow (fuzz/run.sh adds clang); --tests adds what only the test command needs.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libxml2-dev libxslt1-dev libjpeg-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n fonts-dejavu-core locales-all)
-# The test command also needs a browser, to read a saved page back as a browser shows it.
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(chromium)
-fi
+          libxml2-dev libxslt1-dev libjpeg-dev libfreexl-dev libxlsxwriter-dev libminizip-dev xlsx2csv
+          qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n fonts-dejavu-core locales-all)
+for a in "$@"; do
+  if [ "$a" = "--tests" ]; then
+    # A browser, to read a saved page back as a browser shows it.
+    packages+=(chromium)
+  else
+    packages+=("$a")
+  fi
+done
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -30,7 +30,16 @@ public:
     Answers.pop_front();
     return A;
   }
+  // Three-answer questions: from their own script (Yes when it is empty), kept with the others.
+  TqxAnswer Ask(const std::string& Text) override {
+    Questions.push_back(Text);
+    if (ThreeWay.empty()) return TqxAnswer::Yes;
+    const TqxAnswer A = ThreeWay.front();
+    ThreeWay.pop_front();
+    return A;
+  }
   std::deque<bool> Answers;
+  std::deque<TqxAnswer> ThreeWay;
   std::vector<std::string> Questions;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,56 @@ TEST(MatrixRows, SortRowsMovesRowObjectsAndExchangesEqualKeys) {
   EXPECT_EQ(RowNames(*M), (std::vector<std::string>{"b", "c", "a"}));
   ExpectRows(*M, {{1, 20}, {2, 30}, {2, 10}});
   EXPECT_THROW(M->SortRows(*Idx({3}), *Idx({1})), ERangeError);  // no column 3
+}
+
+// Large inputs in the slow cases of an exchange sort (reversed, sorted but for the first and last
+// rows swapped), with many equal keys: the result must be the stable order of the keys
+// (std::stable_sort of the same keys is the reference); column 2 holds each row's original
+// position, so the order of equal keys is checked too.
+TEST(MatrixRows, SortRowsOfManyRowsIsStableOnEqualKeys) {
+  constexpr int N = 100000;
+  const struct {
+    const char* Name;
+    bool Reversed;
+    std::vector<std::int32_t> Keys, Dirs;
+  } Cases[] = {{"reversed, ascending", true, {1}, {1}},
+               {"nearly sorted, ascending", false, {1}, {1}},
+               {"reversed, descending", true, {1}, {0}},
+               {"nearly sorted, descending", false, {1}, {0}},
+               {"reversed, two keys", true, {1, 3}, {1, 0}},
+               {"nearly sorted, two keys", false, {3, 1}, {1, 0}}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // Column 1: runs of three equal keys; column 3: the parity of the row, a second key.
+    Dense Cols(3, std::vector<double>(N));
+    for (int i = 0; i < N; ++i) {
+      Cols[0][static_cast<std::size_t>(i)] = C.Reversed ? (N - 1 - i) / 3 : i / 3;
+      Cols[1][static_cast<std::size_t>(i)] = i;
+      Cols[2][static_cast<std::size_t>(i)] = i % 2;
+    }
+    if (!C.Reversed) std::swap(Cols[0].front(), Cols[0].back());
+    auto M = std::make_unique<TqxGeneral>(N, 3);
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < 3; ++j) M->Set(i + 1, j + 1, Cols[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]);
+    std::vector<int> Expected(N);
+    for (int i = 0; i < N; ++i) Expected[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(Expected.begin(), Expected.end(), [&](int a, int b) {
+      for (std::size_t k = 0; k < C.Keys.size(); ++k) {
+        const auto& V = Cols[static_cast<std::size_t>(C.Keys[k] - 1)];
+        const double x = V[static_cast<std::size_t>(a)], y = V[static_cast<std::size_t>(b)];
+        if (x != y) return C.Dirs[k] != 0 ? x < y : x > y;
+      }
+      return false;
+    });
+    M->SortRows(*Idx(C.Keys), *Idx(C.Dirs));
+    int Wrong = 0;
+    for (int i = 0; i < N; ++i) {
+      const int From = Expected[static_cast<std::size_t>(i)];
+      for (int j = 0; j < 3; ++j)
+        if (M->Get(i + 1, j + 1) != Cols[static_cast<std::size_t>(j)][static_cast<std::size_t>(From)]) ++Wrong;
+    }
+    EXPECT_EQ(Wrong, 0);
+  }
 }
 
 // ---- Reordering -------------------------------------------------------------------------------

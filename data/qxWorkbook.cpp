@@ -1,0 +1,301 @@
+#include "qxWorkbook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "qxNumText.h"
+#include "qxRound.h"
+
+namespace {
+
+void WorkbookCheckCell(int Row, int Col) {
+  if (Row < 0 || Row >= qxWorkbookMaxRows || Col < 0 || Col >= qxWorkbookMaxCols) throw EqxWorkbookRange();
+}
+
+bool WorkbookSameCaption(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I) {
+    char X = A[I], Y = B[I];
+    if (X >= 'A' && X <= 'Z') X = static_cast<char>(X - 'A' + 'a');
+    if (Y >= 'A' && Y <= 'Z') Y = static_cast<char>(Y - 'A' + 'a');
+    if (X != Y) return false;
+  }
+  return true;
+}
+
+// Decimals of a fixed format such as "0", "0.00", "#,##0.000", "0.0%"; -1 when the format is not
+// of that shape. Percent is set when it ends with '%'.
+int WorkbookFixedDecimals(std::string_view Format, bool& Percent) {
+  Percent = false;
+  if (!Format.empty() && Format.back() == '%') {
+    Percent = true;
+    Format.remove_suffix(1);
+  }
+  if (Format.empty()) return -1;
+  std::size_t I = 0;
+  bool Digit = false;
+  while (I < Format.size() && (Format[I] == '#' || Format[I] == ',' || Format[I] == '0')) {
+    Digit = Digit || Format[I] == '0';
+    ++I;
+  }
+  if (!Digit) return -1;
+  if (I == Format.size()) return 0;
+  if (Format[I] != '.') return -1;
+  ++I;
+  const std::size_t First = I;
+  while (I < Format.size() && Format[I] == '0') ++I;
+  if (I != Format.size()) return -1;
+  return static_cast<int>(I - First);
+}
+
+}  // namespace
+
+// ---- TqxWorksheet ----
+
+const TqxCell* TqxWorksheet::Find(int Row, int Col) const {
+  const auto It = FCells.find({Row, Col});
+  return It == FCells.end() ? nullptr : &It->second;
+}
+
+TqxCell& TqxWorksheet::At(int Row, int Col) {
+  WorkbookCheckCell(Row, Col);
+  return FCells[{Row, Col}];
+}
+
+void TqxWorksheet::SetText(int Row, int Col, std::string Text) {
+  TqxCell& C = At(Row, Col);
+  C.IsNumber = false;
+  C.Number = 0;
+  C.Text = std::move(Text);
+}
+
+void TqxWorksheet::SetNumber(int Row, int Col, double Value, std::string NumberFormat) {
+  TqxCell& C = At(Row, Col);
+  C.IsNumber = true;
+  C.Number = Value;
+  C.Text.clear();
+  C.Style.NumberFormat = std::move(NumberFormat);
+}
+
+void TqxWorksheet::Erase(int Row, int Col) { FCells.erase({Row, Col}); }
+
+void TqxWorksheet::Clear() {
+  FCells.clear();
+  FMerges.clear();
+}
+
+namespace {
+// The cells of Cells moved by Shift (a function of the old key giving the new key, or a row of
+// -1 to drop the cell).
+template <class TShift>
+void WorkbookShiftCells(std::map<std::pair<int, int>, TqxCell>& Cells, TShift Shift) {
+  std::map<std::pair<int, int>, TqxCell> Out;
+  for (auto& [Key, Cell] : Cells) {
+    const std::pair<int, int> K = Shift(Key);
+    if (K.first >= 0 && K.first < qxWorkbookMaxRows && K.second >= 0 && K.second < qxWorkbookMaxCols)
+      Out.emplace(K, std::move(Cell));
+  }
+  Cells.swap(Out);
+}
+}  // namespace
+
+void TqxWorksheet::InsertRow(int Row) {
+  WorkbookShiftCells(FCells, [Row](std::pair<int, int> K) {
+    if (K.first >= Row) ++K.first;
+    return K;
+  });
+}
+
+void TqxWorksheet::DeleteRow(int Row) {
+  WorkbookShiftCells(FCells, [Row](std::pair<int, int> K) {
+    if (K.first == Row) return std::pair<int, int>{-1, -1};
+    if (K.first > Row) --K.first;
+    return K;
+  });
+}
+
+void TqxWorksheet::InsertCol(int Col) {
+  WorkbookShiftCells(FCells, [Col](std::pair<int, int> K) {
+    if (K.second >= Col) ++K.second;
+    return K;
+  });
+}
+
+void TqxWorksheet::DeleteCol(int Col) {
+  WorkbookShiftCells(FCells, [Col](std::pair<int, int> K) {
+    if (K.second == Col) return std::pair<int, int>{-1, -1};
+    if (K.second > Col) --K.second;
+    return K;
+  });
+}
+
+int TqxWorksheet::UsedRowCount() const { return FCells.empty() ? 0 : FCells.rbegin()->first.first + 1; }
+
+int TqxWorksheet::UsedColCount() const {
+  int N = 0;
+  for (const auto& [Key, Cell] : FCells) N = std::max(N, Key.second + 1);
+  return N;
+}
+
+void TqxWorksheet::AddMerge(const TqxCellRange& Range) {
+  WorkbookCheckCell(Range.Row1, Range.Col1);
+  WorkbookCheckCell(Range.Row2, Range.Col2);
+  if (Range.Row2 < Range.Row1 || Range.Col2 < Range.Col1) throw EqxWorkbookRange();
+  // Overlapping merges make a file other programs refuse to open.
+  for (const TqxCellRange& M : FMerges)
+    if (Range.Row1 <= M.Row2 && M.Row1 <= Range.Row2 && Range.Col1 <= M.Col2 && M.Col1 <= Range.Col2)
+      throw EqxWorkbookRange("Células já mescladas");
+  FMerges.push_back(Range);
+}
+
+int TqxWorksheet::ColWidth(int Col) const {
+  const auto It = FColWidths.find(Col);
+  return It == FColWidths.end() ? qxWorkbookDefaultColWidth : It->second;
+}
+
+void TqxWorksheet::SetColWidth(int Col, int Width) {
+  WorkbookCheckCell(0, Col);
+  FColWidths[Col] = std::max(0, Width);
+}
+
+int TqxWorksheet::RowHeight(int Row) const {
+  const auto It = FRowHeights.find(Row);
+  return It == FRowHeights.end() ? qxWorkbookDefaultRowHeight : It->second;
+}
+
+void TqxWorksheet::SetRowHeight(int Row, int Height) {
+  WorkbookCheckCell(Row, 0);
+  FRowHeights[Row] = std::max(0, Height);
+}
+
+// ---- TqxWorkbook ----
+
+TqxWorksheet& TqxWorkbook::Sheet(int Index) {
+  if (Index < 0 || Index >= SheetCount()) throw EqxWorkbookRange("Folha inexistente");
+  return FSheets[static_cast<std::size_t>(Index)];
+}
+
+const TqxWorksheet& TqxWorkbook::Sheet(int Index) const {
+  if (Index < 0 || Index >= SheetCount()) throw EqxWorkbookRange("Folha inexistente");
+  return FSheets[static_cast<std::size_t>(Index)];
+}
+
+void TqxWorkbook::SetActiveSheet(int Index) {
+  if (Index < 0 || Index >= SheetCount()) throw EqxWorkbookRange("Folha inexistente");
+  FActive = Index;
+}
+
+int TqxWorkbook::FindSheet(std::string_view Caption) const {
+  for (int I = 0; I < SheetCount(); ++I)
+    if (WorkbookSameCaption(FSheets[static_cast<std::size_t>(I)].Caption(), Caption)) return I;
+  return -1;
+}
+
+bool TqxWorkbook::AddSheet(const std::string& Caption) {
+  if (Caption.empty() || FindSheet(Caption) >= 0) return false;
+  FSheets.emplace_back(Caption);
+  return true;
+}
+
+bool TqxWorkbook::SetSheetCaption(int Index, const std::string& Caption) {
+  TqxWorksheet& S = Sheet(Index);
+  const int Other = FindSheet(Caption);
+  if (Caption.empty() || (Other >= 0 && Other != Index)) return false;
+  S.SetCaptionUnchecked(Caption);
+  return true;
+}
+
+// ---- texts ----
+
+std::string ShortestFloatText(double Value) {
+  if (!std::isfinite(Value)) return FormatFloat(Value, 15, 0);
+  // The shortest scientific form tells how many significant digits round-trip.
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific);
+  int Digits = 0;
+  for (const char* P = Buf; P < R.ptr && *P != 'e'; ++P)
+    if (*P >= '0' && *P <= '9') ++Digits;
+  return FormatFloat(Value, std::max(Digits, 1), 0);
+}
+
+std::string FixedNumberFormat(int Decimals) {
+  Decimals = std::clamp(Decimals, 0, 30);
+  return Decimals == 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(Decimals), '0');
+}
+
+std::string CellDisplayText(const TqxCell& Cell) {
+  if (!Cell.IsNumber) return Cell.Text;
+  bool Percent = false;
+  const int Decimals = WorkbookFixedDecimals(Cell.Style.NumberFormat, Percent);
+  if (Decimals < 0 || Decimals > 18) return ShortestFloatText(Cell.Number);
+  const double V = Percent ? Cell.Number * 100 : Cell.Number;
+  return FloatToFixed(Decimals, V) + (Percent ? "%" : "");
+}
+
+const std::vector<std::uint32_t>& WorkbookPalette() {
+  static const std::vector<std::uint32_t> Palette = {
+      0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+      0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+      0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+      0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+      0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+      0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+      0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+  return Palette;
+}
+
+std::uint32_t WorkbookPaletteColor(std::uint32_t Color) {
+  if (Color == qxWorkbookWindowColor) return 0xFFFFFF;
+  const auto& P = WorkbookPalette();
+  return std::find(P.begin(), P.end(), Color) != P.end() ? Color : P.front();
+}
+
+std::string WorksheetRangeText(const TqxWorksheet& Sheet, const TqxCellRange& Range) {
+  std::string Out;
+  for (int R = Range.Row1; R <= Range.Row2; ++R) {
+    for (int C = Range.Col1; C <= Range.Col2; ++C) {
+      if (C > Range.Col1) Out += '\t';
+      if (const TqxCell* Cell = Sheet.Find(R, C)) Out += CellDisplayText(*Cell);
+    }
+    Out += '\n';
+  }
+  return Out;
+}
+
+TqxCellRange PasteWorksheetText(TqxWorksheet& Sheet, int Row, int Col, std::string_view Text) {
+  TqxCellRange Written{Row, Col, Row, Col};
+  if (!Text.empty() && Text.back() == '\n') Text.remove_suffix(1);
+  if (!Text.empty() && Text.back() == '\r') Text.remove_suffix(1);
+  int R = Row;
+  std::size_t Pos = 0;
+  while (true) {
+    const std::size_t End = std::min(Text.find('\n', Pos), Text.size());
+    std::string_view Line = Text.substr(Pos, End - Pos);
+    if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+    int C = Col;
+    std::size_t F = 0;
+    while (true) {
+      const std::size_t FEnd = std::min(Line.find('\t', F), Line.size());
+      const std::string_view Field = Line.substr(F, FEnd - F);
+      if (R >= 0 && R < qxWorkbookMaxRows && C >= 0 && C < qxWorkbookMaxCols) {
+        double V = 0;
+        if (Field.empty())
+          Sheet.Erase(R, C);
+        else if (TryParseFloat(Field, V))
+          Sheet.SetNumber(R, C, V, Sheet.Find(R, C) ? Sheet.Find(R, C)->Style.NumberFormat : std::string());
+        else
+          Sheet.SetText(R, C, std::string(Field));
+        Written.Row2 = std::max(Written.Row2, R);
+        Written.Col2 = std::max(Written.Col2, C);
+      }
+      if (FEnd >= Line.size()) break;
+      F = FEnd + 1;
+      ++C;
+    }
+    if (End >= Text.size()) break;
+    Pos = End + 1;
+    ++R;
+  }
+  return Written;
+}

@@ -1,0 +1,161 @@
+#pragma once
+// The workbook behind the spreadsheet windows: sheets with captions, each a sparse set of cells
+// holding a text or a number (a double kept exactly as read or typed) with its style, merges,
+// column widths and row heights. Plain C++: the sheet widgets and the file readers and writers
+// work on it. Rows and columns here are 0-based; the sheet interface's (Row, Col) from 1 is
+// (Row - 1, Col - 1).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qxExceptions.h"
+
+// The largest sheet a workbook file can hold (1 048 576 rows by 16 384 columns).
+inline constexpr int qxWorkbookMaxRows = 1048576;
+inline constexpr int qxWorkbookMaxCols = 16384;
+
+// Default font, column width and row height (pixels) of a new sheet.
+inline constexpr const char* qxWorkbookDefaultFont = "Arial";
+inline constexpr int qxWorkbookDefaultFontSize = 10;
+inline constexpr int qxWorkbookDefaultColWidth = 75;
+inline constexpr int qxWorkbookDefaultRowHeight = 18;
+
+// The window colour (a system colour, not an RGB value): it maps to the palette's white.
+inline constexpr std::uint32_t qxWorkbookWindowColor = 0xFF000005u;
+
+enum class TqxHAlign : std::uint8_t { General, Left, Center, Right };
+enum class TqxVAlign : std::uint8_t { Bottom, Center, Top };
+
+struct TqxCellStyle {
+  std::string NumberFormat;                  // empty: general (shortest round-trip text)
+  std::string FontName = qxWorkbookDefaultFont;
+  int FontSize = qxWorkbookDefaultFontSize;  // points
+  std::uint32_t Color = 0;                   // font colour 0xRRGGBB
+  bool Bold = false;
+  bool Italic = false;
+  TqxHAlign HAlign = TqxHAlign::General;
+  TqxVAlign VAlign = TqxVAlign::Bottom;
+  bool WordWrap = false;
+  bool operator==(const TqxCellStyle&) const = default;
+  auto operator<=>(const TqxCellStyle&) const = default;
+};
+
+struct TqxCell {
+  bool IsNumber = false;
+  double Number = 0;  // when IsNumber
+  std::string Text;   // when not IsNumber (UTF-8)
+  TqxCellStyle Style;
+};
+
+// A rectangle of cells, corners included (0-based).
+struct TqxCellRange {
+  int Row1 = 0, Col1 = 0, Row2 = 0, Col2 = 0;
+  bool operator==(const TqxCellRange&) const = default;
+  bool Contains(int Row, int Col) const { return Row >= Row1 && Row <= Row2 && Col >= Col1 && Col <= Col2; }
+};
+
+// A cell address outside the sheet's limits.
+class EqxWorkbookRange : public Exception {
+public:
+  explicit EqxWorkbookRange(std::string Msg = "Célula fora da planilha") : Exception(std::move(Msg)) {}
+};
+
+class TqxWorksheet {
+public:
+  explicit TqxWorksheet(std::string Caption = {}) : FCaption(std::move(Caption)) {}
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaptionUnchecked(std::string Caption) { FCaption = std::move(Caption); }  // the book checks
+
+  // The cell at (Row, Col) or null when it was never written. Out of the limits: null.
+  const TqxCell* Find(int Row, int Col) const;
+  // The cell at (Row, Col), created empty (default style) when absent; EqxWorkbookRange outside.
+  TqxCell& At(int Row, int Col);
+  void SetText(int Row, int Col, std::string Text);
+  void SetNumber(int Row, int Col, double Value, std::string NumberFormat = {});
+  void Erase(int Row, int Col);  // the cell, content and style
+  void Clear();                  // every cell and merge (widths and heights stay)
+  bool Empty() const { return FCells.empty(); }
+  std::size_t CellCount() const { return FCells.size(); }
+
+  // Whole rows or columns inserted or deleted at Index: the cells past it shift down or right
+  // (up or left); cells shifted past the sheet's end are dropped. Merges, widths and heights stay.
+  void InsertRow(int Row);
+  void DeleteRow(int Row);
+  void InsertCol(int Col);
+  void DeleteCol(int Col);
+
+  // One past the last row / column that holds a cell (0 for an empty sheet).
+  int UsedRowCount() const;
+  int UsedColCount() const;
+
+  // Cells in row order, columns ascending within a row.
+  const std::map<std::pair<int, int>, TqxCell>& Cells() const { return FCells; }
+
+  // Merges (0-based corners); AddMerge refuses (EqxWorkbookRange) ranges outside the sheet,
+  // inverted, or overlapping an earlier merge.
+  const std::vector<TqxCellRange>& Merges() const { return FMerges; }
+  void AddMerge(const TqxCellRange& Range);
+
+  // Widths and heights in pixels; unset ones are the defaults.
+  int ColWidth(int Col) const;
+  void SetColWidth(int Col, int Width);
+  int RowHeight(int Row) const;
+  void SetRowHeight(int Row, int Height);
+  const std::map<int, int>& ColWidths() const { return FColWidths; }
+  const std::map<int, int>& RowHeights() const { return FRowHeights; }
+
+private:
+  std::string FCaption;
+  std::map<std::pair<int, int>, TqxCell> FCells;
+  std::vector<TqxCellRange> FMerges;
+  std::map<int, int> FColWidths, FRowHeights;
+};
+
+class TqxWorkbook {
+public:
+  TqxWorkbook() = default;  // no sheets
+
+  int SheetCount() const { return static_cast<int>(FSheets.size()); }
+  TqxWorksheet& Sheet(int Index);  // EqxWorkbookRange outside 0..SheetCount-1
+  const TqxWorksheet& Sheet(int Index) const;
+  int ActiveSheet() const { return FActive; }
+  void SetActiveSheet(int Index);  // EqxWorkbookRange outside
+
+  // Sheet names compare without regard to ASCII case, as workbook files do.
+  int FindSheet(std::string_view Caption) const;  // -1 when absent
+  // Appends a sheet; false (nothing added) for an empty caption or one another sheet has.
+  bool AddSheet(const std::string& Caption);
+  // Renames sheet Index; false (unchanged) for an empty caption or one another sheet has.
+  bool SetSheetCaption(int Index, const std::string& Caption);
+
+private:
+  std::vector<TqxWorksheet> FSheets;
+  int FActive = 0;
+};
+
+// The text a cell shows: a text as it stands; a number through its number format ("0",
+// "0.000", "#,##0.00", "0.0%"), or, for the general format and formats not understood, the
+// shortest text that reads back to the same double.
+std::string CellDisplayText(const TqxCell& Cell);
+// The shortest general-format text of Value that reads back to the same double.
+std::string ShortestFloatText(double Value);
+// The number format of a fixed text with Decimals decimals ("0", "0.000"); Decimals clamped to 0..30.
+std::string FixedNumberFormat(int Decimals);
+
+// The classic 56-colour workbook palette (first entry black), 0xRRGGBB.
+const std::vector<std::uint32_t>& WorkbookPalette();
+// Palette lookup of a font colour: the window colour gives white, a palette colour itself,
+// any other colour the palette's first (black).
+std::uint32_t WorkbookPaletteColor(std::uint32_t Color);
+
+// Tab-separated text of Range, one line per row ended by LF (the clipboard's form); cells by
+// their display text, absent cells empty.
+std::string WorksheetRangeText(const TqxWorksheet& Sheet, const TqxCellRange& Range);
+// Writes tab-separated Text (rows ended by LF or CR LF) into Sheet from (Row, Col): a field that
+// reads as a number becomes a number, any other a text, an empty field erases its cell. Fields
+// that fall outside the sheet are dropped. Returns the range written (empty text: one cell).
+TqxCellRange PasteWorksheetText(TqxWorksheet& Sheet, int Row, int Col, std::string_view Text);

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <zlib.h>
+
+#include "qxFileUtils.h"
+#include "qxWorkbook.h"
+#include "qxWorkbookFiles.h"
+
+namespace {
+
+std::filesystem::path WorkbookTestFixtures() { return std::filesystem::path(QX_FIXTURES_DIR) / "workbook"; }
+
+std::string WorkbookTestRead(const std::string& Path) {
+  std::ifstream F(Path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+}
+
+void WorkbookTestWrite(const std::string& Path, const std::string& Bytes) {
+  std::ofstream F(Path, std::ios::binary | std::ios::trunc);
+  F << Bytes;
+}
+
+// A zip container of stored (uncompressed) parts, built by hand from the zip format, to feed the
+// reader parts written for the test.
+std::string WorkbookTestZip(const std::vector<std::pair<std::string, std::string>>& Parts) {
+  auto U16 = [](std::string& S, unsigned V) { S += char(V & 0xFF); S += char((V >> 8) & 0xFF); };
+  auto U32 = [](std::string& S, unsigned long V) { for (int I = 0; I < 4; ++I) S += char((V >> (8 * I)) & 0xFF); };
+  std::string Out, Central;
+  for (const auto& [Name, Data] : Parts) {
+    const unsigned long Crc = crc32(0, reinterpret_cast<const Bytef*>(Data.data()), static_cast<uInt>(Data.size()));
+    const unsigned long Offset = Out.size();
+    U32(Out, 0x04034b50); U16(Out, 20); U16(Out, 0); U16(Out, 0); U16(Out, 0); U16(Out, 0);
+    U32(Out, Crc); U32(Out, Data.size()); U32(Out, Data.size()); U16(Out, static_cast<unsigned>(Name.size())); U16(Out, 0);
+    Out += Name + Data;
+    U32(Central, 0x02014b50); U16(Central, 20); U16(Central, 20); U16(Central, 0); U16(Central, 0); U16(Central, 0);
+    U16(Central, 0); U32(Central, Crc); U32(Central, Data.size()); U32(Central, Data.size());
+    U16(Central, static_cast<unsigned>(Name.size())); U16(Central, 0); U16(Central, 0); U16(Central, 0); U16(Central, 0);
+    U32(Central, 0); U32(Central, Offset);
+    Central += Name;
+  }
+  const unsigned long CentralAt = Out.size();
+  Out += Central;
+  U32(Out, 0x06054b50); U16(Out, 0); U16(Out, 0); U16(Out, static_cast<unsigned>(Parts.size()));
+  U16(Out, static_cast<unsigned>(Parts.size())); U32(Out, Central.size()); U32(Out, CentralAt); U16(Out, 0);
+  return Out;
+}
+
+// The smallest workbook: one sheet "S" whose sheet part is SheetXml.
+std::string WorkbookTestXlsx(const std::string& SheetXml) {
+  const std::string Ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  return WorkbookTestZip(
+      {{"xl/workbook.xml", "<workbook " + Ns + "><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+        "</Relationships>"},
+       {"xl/worksheets/sheet1.xml", "<worksheet " + Ns + ">" + SheetXml + "</worksheet>"}});
+}
+
+class WorkbookFiles : public ::testing::Test {
+protected:
+  void TearDown() override {
+    std::error_code Ec;
+    std::filesystem::remove_all(Dir, Ec);
+  }
+  std::string Dir = [] {
+    const std::string D = MakeUniqueFileName(GetTempDirWithSlash(), "livro", "");
+    std::filesystem::create_directories(D);
+    return D;
+  }();
+  std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
+};
+
+// The two-sheet book of the round-trip tests.
+TqxWorkbook WorkbookTestBook() {
+  TqxWorkbook B;
+  B.AddSheet("Medidas");
+  B.AddSheet("Resumo");
+  TqxWorksheet& S = B.Sheet(0);
+  S.SetText(0, 0, "Pressão");
+  S.At(0, 0).Style.Bold = true;
+  S.SetText(0, 1, "Temperatura");
+  S.SetNumber(1, 0, 0.1);
+  S.SetNumber(1, 1, 1.0 / 3.0);
+  S.SetNumber(2, 0, 2.5, "0.000");
+  S.At(2, 1).Style.Italic = true;
+  S.SetText(2, 1, "itálico");
+  S.SetText(4, 0, "Título mesclado");
+  S.At(4, 0).Style.HAlign = TqxHAlign::Center;
+  S.At(4, 0).Style.VAlign = TqxVAlign::Center;
+  S.AddMerge({4, 0, 4, 2});
+  S.SetColWidth(0, 120);
+  S.SetRowHeight(4, 30);
+  B.Sheet(1).SetText(0, 0, "fim");
+  B.Sheet(1).At(0, 0).Style.Color = 0xFF0000;
+  B.Sheet(1).At(0, 0).Style.FontSize = 14;
+  B.Sheet(1).At(0, 0).Style.WordWrap = true;
+  return B;
+}
+
+}  // namespace
+
+TEST(Workbook, CellDisplayText) {
+  struct Case {
+    double Value;
+    const char* Format;
+    const char* Shown;
+  } Cases[] = {
+      {2.5, "0.000", "2.500"},                    // by hand: three decimals
+      {2.5, "0", "2"},                            // by hand: half to even
+      {0.1, "", "0.1"},                           // shortest round trip (Python repr(0.1))
+      {1.0 / 3.0, "", "0.3333333333333333"},      // Python repr(1/3)
+      {1e20, "", "1E20"},                         // general format, scientific past 15 digits
+      {-0.000123, "General", "-0.000123"},        // Python repr
+      {0.125, "0.0%", "12.5%"},                   // by hand
+      {1234.5, "#,##0.00", "1234.50"},            // two decimals (no grouping shown)
+      {7, "0.00E+00", "7"},                       // format not understood: general
+  };
+  for (const Case& C : Cases) {
+    TqxCell Cell;
+    Cell.IsNumber = true;
+    Cell.Number = C.Value;
+    Cell.Style.NumberFormat = C.Format;
+    EXPECT_EQ(CellDisplayText(Cell), C.Shown) << C.Value << " " << C.Format;
+  }
+}
+
+TEST(Workbook, PaletteLookup) {
+  EXPECT_EQ(WorkbookPalette().size(), 56u);
+  EXPECT_EQ(WorkbookPalette().front(), 0x000000u);
+  EXPECT_EQ(WorkbookPaletteColor(0xFF0000), 0xFF0000u);                // a palette colour stays
+  EXPECT_EQ(WorkbookPaletteColor(0x123456), 0x000000u);                // any other: the first (black)
+  EXPECT_EQ(WorkbookPaletteColor(qxWorkbookWindowColor), 0xFFFFFFu);   // the window colour: white
+}
+
+TEST(Workbook, SheetsCaptionsAreUniqueWithoutCase) {
+  TqxWorkbook B;
+  EXPECT_TRUE(B.AddSheet("Folha 1"));
+  EXPECT_FALSE(B.AddSheet("FOLHA 1"));
+  EXPECT_FALSE(B.AddSheet(""));
+  EXPECT_TRUE(B.AddSheet("Folha 2"));
+  EXPECT_FALSE(B.SetSheetCaption(1, "folha 1"));
+  EXPECT_TRUE(B.SetSheetCaption(1, "Folha 1b"));
+  EXPECT_EQ(B.SheetCount(), 2);
+  EXPECT_EQ(B.Sheet(1).Caption(), "Folha 1b");
+  EXPECT_THROW(B.SetActiveSheet(2), EqxWorkbookRange);
+}
+
+TEST(Workbook, CellsOutsideTheSheetAndOverlappingMergesAreRefused) {
+  TqxWorksheet S;
+  EXPECT_THROW(S.SetText(qxWorkbookMaxRows, 0, "x"), EqxWorkbookRange);
+  EXPECT_THROW(S.SetText(0, -1, "x"), EqxWorkbookRange);
+  S.AddMerge({0, 0, 1, 1});
+  EXPECT_THROW(S.AddMerge({1, 1, 2, 2}), EqxWorkbookRange);
+  EXPECT_THROW(S.AddMerge({3, 3, 2, 3}), EqxWorkbookRange);
+  EXPECT_EQ(S.Merges().size(), 1u);
+}
+
+TEST(Workbook, TabTextCopiesAndPastes) {
+  TqxWorksheet S;
+  const TqxCellRange R = PasteWorksheetText(S, 1, 1, "a\t2.5\r\n\t-1E-3\n");
+  EXPECT_EQ(R, (TqxCellRange{1, 1, 2, 2}));
+  ASSERT_TRUE(S.Find(1, 2) && S.Find(1, 2)->IsNumber);
+  EXPECT_EQ(S.Find(1, 2)->Number, 2.5);
+  EXPECT_EQ(S.Find(2, 2)->Number, -0.001);
+  EXPECT_EQ(S.Find(2, 1), nullptr);  // empty field: no cell
+  EXPECT_EQ(WorksheetRangeText(S, {1, 1, 2, 2}), "a\t2.5\n\t-0.001\n");
+}
+
+TEST_F(WorkbookFiles, XlsxRoundTripKeepsTextsNumbersStylesAndSheets) {
+  const TqxWorkbook B = WorkbookTestBook();
+  SaveXlsxFile(B, Path("livro.xlsx"));
+  const auto L = LoadWorkbookFile(Path("livro.xlsx"));
+  ASSERT_EQ(L->SheetCount(), 2);
+  EXPECT_EQ(L->Sheet(0).Caption(), "Medidas");
+  EXPECT_EQ(L->Sheet(1).Caption(), "Resumo");
+  for (int I = 0; I < 2; ++I) {
+    const TqxWorksheet &A = B.Sheet(I), &C = L->Sheet(I);
+    for (const auto& [Key, Cell] : A.Cells()) {
+      const TqxCell* Back = C.Find(Key.first, Key.second);
+      ASSERT_NE(Back, nullptr) << Key.first << "," << Key.second;
+      EXPECT_EQ(Back->IsNumber, Cell.IsNumber);
+      EXPECT_EQ(Back->Number, Cell.Number);  // exactly the same double
+      EXPECT_EQ(Back->Text, Cell.Text);
+      EXPECT_EQ(Back->Style, Cell.Style);
+    }
+  }
+  EXPECT_EQ(CellDisplayText(*L->Sheet(0).Find(2, 0)), "2.500");
+  ASSERT_EQ(L->Sheet(0).Merges().size(), 1u);
+  EXPECT_EQ(L->Sheet(0).Merges()[0], (TqxCellRange{4, 0, 4, 2}));
+  EXPECT_EQ(L->Sheet(0).ColWidth(0), 120);
+  EXPECT_EQ(L->Sheet(0).RowHeight(4), 30);
+  EXPECT_EQ(L->Sheet(0).ColWidth(1), qxWorkbookDefaultColWidth);
+}
+
+// An independent reader (the xlsx2csv program) sees the texts we wrote.
+TEST_F(WorkbookFiles, XlsxReadsWithAnotherProgram) {
+  if (std::system("command -v xlsx2csv > /dev/null 2>&1") != 0) {
+    if (std::getenv("CI")) FAIL() << "xlsx2csv não instalado";
+    GTEST_SKIP() << "xlsx2csv não instalado (tools/deps.sh o instala)";
+  }
+  SaveXlsxFile(WorkbookTestBook(), Path("livro.xlsx"));
+  const std::string Cmd = "xlsx2csv -a -d tab '" + Path("livro.xlsx") + "' '" + Path("csv") + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(Cmd.c_str()), 0);
+  // Expected lines by hand from the book: xlsx2csv prints numbers of the general format as
+  // Python's '%g' does ('%g' % (1/3) is 0.333333) and "0.000" with three decimals; the empty
+  // row 4 is an empty line; trailing empty fields dropped.
+  auto Lines = [](const std::string& Csv) {
+    std::vector<std::string> L;
+    std::string Line;
+    for (char C : Csv) {
+      if (C == '\r') continue;
+      if (C != '\n') { Line += C; continue; }
+      while (!Line.empty() && Line.back() == '\t') Line.pop_back();
+      L.push_back(Line);
+      Line.clear();
+    }
+    return L;
+  };
+  EXPECT_EQ(Lines(WorkbookTestRead(Path("csv/Medidas.csv"))),
+            (std::vector<std::string>{"Pressão\tTemperatura", "0.1\t0.333333", "2.500\titálico", "",
+                                      "Título mesclado"}));
+  EXPECT_EQ(Lines(WorkbookTestRead(Path("csv/Resumo.csv"))), std::vector<std::string>{"fim"});
+}
+
+TEST(WorkbookXls, FixtureLoadsWithSheetNamesTextsAndNumbers) {
+  const auto B = LoadWorkbookFile((WorkbookTestFixtures() / "livro.xls").string());
+  ASSERT_EQ(B->SheetCount(), 2);
+  // Expected values: those make_xls.py wrote.
+  EXPECT_EQ(B->Sheet(0).Caption(), "Dados");
+  EXPECT_EQ(B->Sheet(1).Caption(), "Notas");
+  const TqxWorksheet& D = B->Sheet(0);
+  EXPECT_EQ(D.Find(0, 1)->Text, "Pressão");
+  EXPECT_EQ(D.Find(2, 0)->Text, "Luís");
+  EXPECT_EQ(D.Find(1, 1)->Number, 2.5);
+  EXPECT_EQ(D.Find(2, 1)->Number, 0.1);
+  EXPECT_EQ(D.Find(3, 1)->Number, -1234567.875);
+  EXPECT_EQ(B->Sheet(1).Find(0, 0)->Number, 42);
+  EXPECT_EQ(B->Sheet(1).Find(1, 2)->Text, "fim");
+  EXPECT_EQ(B->Sheet(1).Find(0, 1), nullptr);
+}
+
+TEST_F(WorkbookFiles, BadFilesAreRefused) {
+  SaveXlsxFile(WorkbookTestBook(), Path("bom.xlsx"));
+  const std::string Good = WorkbookTestRead(Path("bom.xlsx"));
+  ASSERT_GT(Good.size(), 400u);
+  // Cut at several places: inside the first part, in the middle, inside the central directory.
+  for (std::size_t Cut : {std::size_t(0), std::size_t(10), std::size_t(100), Good.size() / 2, Good.size() - 30, Good.size() - 10}) {
+    WorkbookTestWrite(Path("cortado.xlsx"), Good.substr(0, Cut));
+    EXPECT_THROW(LoadWorkbookFile(Path("cortado.xlsx")), EqxWorkbookFile) << Cut;
+  }
+  // A sheet that declares a dimension past the largest sheet.
+  WorkbookTestWrite(Path("enorme.xlsx"), WorkbookTestXlsx("<dimension ref=\"A1:XFE2000000\"/><sheetData/>"));
+  EXPECT_THROW(LoadWorkbookFile(Path("enorme.xlsx")), EqxWorkbookFile);
+  // Cells and indices past what the file holds.
+  for (const char* Sheet : {"<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row></sheetData>",
+                            "<sheetData><row r=\"99999999\"><c><v>1</v></c></row></sheetData>",
+                            "<sheetData><row r=\"1\"><c r=\"B2\"><v>1</v></c></row></sheetData>",
+                            "<sheetData><row r=\"1\"><c r=\"A1\"><v>nan</v></c></row></sheetData>",
+                            "<sheetData/><mergeCells><mergeCell ref=\"B2:A1\"/></mergeCells>"}) {
+    WorkbookTestWrite(Path("ruim.xlsx"), WorkbookTestXlsx(Sheet));
+    EXPECT_THROW(LoadWorkbookFile(Path("ruim.xlsx")), EqxWorkbookFile) << Sheet;
+  }
+  // A text file named ".xls".
+  WorkbookTestWrite(Path("texto.xls"), "isto não é uma planilha\n");
+  EXPECT_THROW(LoadWorkbookFile(Path("texto.xls")), EqxWorkbookFile);
+  EXPECT_THROW(LoadXlsFile(Path("texto.xls")), EqxWorkbookFile);
+}
+
+TEST_F(WorkbookFiles, InlineStringsAndCellsWithoutReferencesRead) {
+  WorkbookTestWrite(Path("min.xlsx"),
+                    WorkbookTestXlsx("<dimension ref=\"A1:C1\"/><sheetData><row><c t=\"inlineStr\"><is><t>ola</t></is></c>"
+                                     "<c><v>1.5E-3</v></c><c t=\"b\"><v>1</v></c></row></sheetData>"));
+  const auto B = LoadWorkbookFile(Path("min.xlsx"));
+  EXPECT_EQ(B->Sheet(0).Caption(), "S");
+  EXPECT_EQ(B->Sheet(0).Find(0, 0)->Text, "ola");
+  EXPECT_EQ(B->Sheet(0).Find(0, 1)->Number, 0.0015);
+  EXPECT_EQ(B->Sheet(0).Find(0, 2)->Text, "VERDADEIRO");
+}
+
+TEST_F(WorkbookFiles, FailedSaveLeavesTheEarlierFile) {
+  WorkbookTestWrite(Path("antigo.xlsx"), "antes");
+  TqxWorkbook B = WorkbookTestBook();
+  EXPECT_THROW(SaveXlsxFile(B, Path("sem/pasta/livro.xlsx")), EqxWorkbookFile);
+  B.Sheet(1).SetText(3, 3, std::string(40000, 'x'));  // past the 32 767 characters a cell holds
+  EXPECT_THROW(SaveXlsxFile(B, Path("antigo.xlsx")), EqxWorkbookFile);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(WorkbookSaveName("a/b.XLS"), "a/b.xlsx");
+  EXPECT_EQ(WorkbookSaveName("a/b.xlsx"), "a/b.xlsx");
+  EXPECT_EQ(WorkbookSaveName("dados.txt"), "dados.txt");
+  EXPECT_EQ(WorkbookTestRead(Path("antigo.xlsx")), "antes");
+}

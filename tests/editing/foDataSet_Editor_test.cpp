@@ -1,0 +1,315 @@
+// The data-set editor: the sheet it shows, typing, creating variables, the identifier column,
+// writing back, closing and exporting.
+#include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "../app/AppTestSupport.h"
+#include "EditingTestSupport.h"
+#include "foDataSetCol.h"
+#include "foDataSet_Editor.h"
+#include "kpStringGrids.h"
+#include "qxActionManager.h"
+#include "qxConstTypes.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxEditingActions.h"
+#include "qxGeneral.h"
+#include "qxObjectNodes.h"
+#include "qxSheetModel.h"
+#include "qxVars.h"
+#include "qxWorkbookFiles.h"
+
+namespace {
+
+class DataSetEditor : public AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Start();
+    RegisterEditingActions(App->Actions());
+    // D: Y numeric (1.5, missing, 3), A qualitative (x, y, x).
+    auto DS = std::make_unique<TqxDataSet>("D");
+    DS->GetStruct().AddCol(std::make_unique<TqxNumeric>("Y", "", 10, 4));
+    DS->GetStruct().AddCol(std::make_unique<TqxQualitative>("A", "", 10));
+    DS->SetRowCount(3);
+    DS->SetAsString(1, 1, "1.5");
+    DS->SetAsString(2, 1, "");
+    DS->SetAsString(3, 1, "3");
+    DS->SetAsString(1, 2, "x");
+    DS->SetAsString(2, 2, "y");
+    DS->SetAsString(3, 2, "x");
+    D = DS.get();
+    App->AddObject(std::move(DS));
+  }
+  TfoDataSet_Editor* Open() {
+    TfoDataSet_Editor* E = OpenDataSetEditor(*D, false);
+    Editor = E;
+    return E;
+  }
+  std::string Cell(int Row, int Col) const {
+    const TqxSheetModel& M = Editor->Model();
+    return M.data(M.index(Row, Col)).toString().toStdString();
+  }
+  void Type(int Row, int Col, const char* Text) {
+    EXPECT_TRUE(Editor->Model().setData(Editor->Model().index(Row, Col), QString::fromUtf8(Text)));
+  }
+  void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  TqxDataSet* D = nullptr;
+  QPointer<TfoDataSet_Editor> Editor;
+};
+
+}  // namespace
+
+TEST_F(DataSetEditor, ShowsHeadersRowNumbersAndCells) {
+  Open();
+  EXPECT_EQ(Editor->windowTitle(), " Editor de Observações");
+  EXPECT_EQ(Cell(0, 0), "Obs.");
+  EXPECT_EQ(Cell(0, 1), "Y (Numérica)");
+  EXPECT_EQ(Cell(0, 2), "A (Qualitativa)");
+  EXPECT_EQ(Cell(1, 0), "1");
+  EXPECT_EQ(Cell(3, 0), "3");
+  EXPECT_EQ(Cell(1, 1), "1.5");
+  EXPECT_EQ(Cell(2, 1), "-");
+  EXPECT_EQ(Cell(2, 2), "y");
+  EXPECT_EQ(Editor->edNome->text(), "D");
+  const TqxSheetModel& M = Editor->Model();
+  EXPECT_FALSE(M.flags(M.index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(M.flags(M.index(2, 0)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(M.flags(M.index(2, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(Editor->Model().setData(M.index(0, 1), "z"));
+  EXPECT_FALSE(Editor->Modified());
+  // Locked while open, unlocked when closed.
+  EXPECT_TRUE(D->IsLocked());
+  Editor->close();
+  Flush();
+  EXPECT_TRUE(Editor.isNull());
+  EXPECT_FALSE(D->IsLocked());
+}
+
+TEST_F(DataSetEditor, CreateVariableOnlyOnTheFirstFreeColumn) {
+  Open();
+  struct Case { int Col; bool Create, Edit; } Cases[] = {{1, false, true}, {2, false, true}, {3, true, false}, {4, false, false}};
+  for (const Case& C : Cases) {
+    Editor->SetActiveCell(1, C.Col);
+    Editor->UpdateMenu();
+    EXPECT_EQ(Editor->Menu_CriarVariavel->menuAction()->isEnabled(), C.Create) << C.Col;
+    EXPECT_EQ(Editor->Menu_Editar->isEnabled(), C.Edit) << C.Col;
+    EXPECT_EQ(Editor->Menu_RemoverVarivel->isEnabled(), C.Edit) << C.Col;
+  }
+  Editor->SetActiveCell(0, 2);
+  Editor->UpdateMenu();
+  EXPECT_FALSE(Editor->Menu_InserirLinha->isEnabled());
+}
+
+TEST_F(DataSetEditor, QualitativeFactorTakesTheTypedLevelsInOrder) {
+  Open();
+  Type(1, 3, "B");
+  Type(2, 3, "A");
+  Type(3, 3, "B");
+  Editor->SetActiveCell(0, 3);
+  std::vector<std::string> Shown;
+  bool ReadOnly = false;
+  qxfix::OnNextModal([&](QDialog& Dlg) {
+    auto* F = dynamic_cast<TfoDataSetCol_Factor*>(&Dlg);
+    ASSERT_NE(F, nullptr);
+    for (int R = 1; R < F->sgNiveis->RowCount(); ++R) Shown.push_back(F->sgNiveis->GetCell(1, R));
+    ReadOnly = !F->sgNiveis->Options().Has(goEditing);
+    Dlg.reject();
+  });
+  Editor->CreateVariable(3);
+  EXPECT_EQ(Shown, (std::vector<std::string>{"B", "A"}));
+  EXPECT_TRUE(ReadOnly);
+  ASSERT_EQ(Editor->Structure().Count(), 3);
+  const auto* F = dynamic_cast<const TqxFactor*>(Editor->Structure().GetCol(3));
+  ASSERT_NE(F, nullptr);
+  EXPECT_EQ(F->GetKind(), ckQualitative);
+  EXPECT_EQ(F->GetLevels(), (std::vector<std::string>{"B", "A"}));
+  // Named "A", made unique among the columns by the structure.
+  EXPECT_EQ(Cell(0, 3), F->GetName() + " (Qualitativa)");
+  // Menu tag 2 is a quantitative factor, tag 4 an ordered one, tag 1 numeric.
+  Editor->SetActiveCell(0, 4);
+  qxfix::OnNextModal([](QDialog& Dlg) { Dlg.reject(); });
+  Editor->CreateVariable(1);
+  EXPECT_EQ(Editor->Structure().GetCol(4)->GetKind(), ckNumeric);
+  EXPECT_EQ(Cell(0, 4), Editor->Structure().GetCol(4)->GetName() + " (Numérica)");
+}
+
+TEST_F(DataSetEditor, WriteBackKeepsRowsUpToTheLastFilledAndNotifies) {
+  Open();
+  std::vector<TqxMatrixChanges> Seen;
+  auto Old = D->OnChange;
+  D->OnChange = [&](TqxMatrix& M, TqxMatrixChanges C) {
+    Seen.push_back(C);
+    if (Old) Old(M, C);
+  };
+  Type(1, 1, "abc");  // not a number: missing
+  Type(4, 2, "z");    // a fourth row, only a factor value
+  Type(6, 1, "");     // an empty cell further down adds nothing
+  Editor->WriteBack();
+  ASSERT_EQ(D->GetNRows(), 4);
+  EXPECT_EQ(D->Get(1, 1), MissValue);
+  EXPECT_EQ(D->Get(3, 1), 3);
+  EXPECT_EQ(D->CellAsText(4, 2), "z");
+  EXPECT_EQ(D->CellAsText(4, 1), "-");
+  ASSERT_FALSE(Seen.empty());
+  EXPECT_EQ(Seen.back(), mcChange1 | mcChange2 | mcChange3);
+  EXPECT_FALSE(Editor->Modified());
+  D->OnChange = Old;
+  Editor->close();
+}
+
+TEST_F(DataSetEditor, RenamingGoesThroughTheVariableTable) {
+  auto Other = std::make_unique<TqxGeneral>(1, 1);
+  Other->SetName("X");
+  App->AddObject(std::unique_ptr<TqxMatrix>(std::move(Other)));
+  Open();
+  Editor->edNome->setText("X");
+  Editor->WriteBack();
+  EXPECT_EQ(D->GetName(), "X1");  // X was taken by another entry
+  int Index = -1;
+  ASSERT_TRUE(App->NameTable().Find("X1", Index));
+  EXPECT_EQ(App->NameTable().VarByIndex(Index).AsDataSet(), D);
+  ASSERT_TRUE(App->NameTable().Find("X", Index));
+  EXPECT_NE(App->NameTable().VarByIndex(Index).AsMatrix(), static_cast<TqxMatrix*>(D));
+  EXPECT_EQ(App->FindNode(static_cast<const TqxMatrix*>(D))->text(0).toStdString().rfind("X1", 0), 0u);
+  Editor->close();
+}
+
+TEST_F(DataSetEditor, IdentifierSwitch) {
+  Open();
+  // Cancelled: no mark, no column.
+  qxfix::OnNextModal([](QDialog& Dlg) { Dlg.reject(); });
+  Editor->ToggleIdentifier();
+  EXPECT_FALSE(Editor->Menu_PossuiVI->isChecked());
+  EXPECT_EQ(Editor->IdentOffset(), 0);
+  EXPECT_EQ(Cell(0, 1), "Y (Numérica)");
+  EXPECT_TRUE(D->GetIdentVar().empty());
+  // On with "id": the variables move right and the data set has it at once.
+  qxfix::OnNextModal([](QDialog& Dlg) {
+    auto* In = qobject_cast<QInputDialog*>(&Dlg);
+    ASSERT_NE(In, nullptr);
+    In->setTextValue("id");
+    Dlg.accept();
+  });
+  Editor->ToggleIdentifier();
+  EXPECT_TRUE(Editor->Menu_PossuiVI->isChecked());
+  EXPECT_EQ(Editor->IdentOffset(), 1);
+  EXPECT_EQ(D->GetIdentVar(), "id");
+  EXPECT_EQ(Cell(0, 1), "id");
+  EXPECT_EQ(Cell(0, 2), "Y (Numérica)");
+  Type(1, 1, "ana");
+  Type(2, 1, "bia");
+  // Off: the row names stay in the data set.
+  Editor->ToggleIdentifier();
+  EXPECT_EQ(Editor->IdentOffset(), 0);
+  EXPECT_TRUE(D->GetIdentVar().empty());
+  EXPECT_EQ(D->GetRowName(1), "ana");
+  EXPECT_EQ(D->GetRowName(2), "bia");
+  EXPECT_EQ(Cell(0, 1), "Y (Numérica)");
+  Editor->close();
+}
+
+TEST_F(DataSetEditor, ClosingAfterAMoveAsksAndCancelKeepsTheEditor) {
+  Open();
+  Editor->SetActiveCell(2, 2);
+  EXPECT_TRUE(Editor->Modified());
+  Prompt.ThreeWay = {TqxAnswer::Cancel, TqxAnswer::No};
+  Editor->close();
+  Flush();
+  ASSERT_FALSE(Editor.isNull());
+  ASSERT_EQ(Prompt.Questions.size(), 1u);
+  EXPECT_EQ(Prompt.Questions[0], "Dados Alterados. Atualizar ?");
+  EXPECT_TRUE(D->IsLocked());
+  Editor->close();  // No: closed without writing back
+  Flush();
+  EXPECT_TRUE(Editor.isNull());
+  EXPECT_FALSE(D->IsLocked());
+}
+
+TEST_F(DataSetEditor, ExportWritesBackThenSavesAReadableWorkbook) {
+  Open();
+  Type(1, 1, "7");
+  const std::string File = (Folder / "dados.xls").string();
+  Chooser.Files.clear();
+  qxfix::TScriptedChooser Saver;
+  Saver.SaveFile = File;
+  qxfix::TChooserScope Scope(Saver);
+  Editor->Export();
+  EXPECT_EQ(D->Get(1, 1), 7);  // written back first
+  ASSERT_EQ(Saver.Asked.size(), 1u);
+  EXPECT_EQ(Saver.Asked[0].Title, " Salvar Como");
+  EXPECT_EQ(Saver.Asked[0].Filter, "Planilha (*.xlsx)|*.xlsx");
+  const auto B = LoadWorkbookFile((Folder / "dados.xlsx").string());
+  EXPECT_EQ(B->Sheet(0).Find(0, 0)->Text, "Obs.");
+  EXPECT_EQ(B->Sheet(0).Find(0, 2)->Text, "A (Qualitativa)");
+  ASSERT_FALSE(Notices.Notices().empty());
+  EXPECT_EQ(Notices.Notices().back().Text, "Planilha gravada no formato .xlsx como " + (Folder / "dados.xlsx").string());
+  Editor->close();
+}
+
+TEST_F(DataSetEditor, NewDataSetActionRegistersSemNomeAndOpensItsEditor) {
+  EXPECT_TRUE(App->Actions().IsAvailable("actnArquivo_NovoDS"));
+  EXPECT_TRUE(App->Actions().IsAvailable(qxop::EditDataSets));
+  App->Actions().Execute("actnArquivo_NovoDS");
+  int Index = -1;
+  ASSERT_TRUE(App->NameTable().Find("SemNome", Index));
+  TqxDataSet* New = App->NameTable().VarByIndex(Index).AsDataSet();
+  bool Found = false;
+  for (QMdiSubWindow* Sub : App->MainWindow().MdiArea().subWindowList())
+    if (auto* E = dynamic_cast<TfoDataSet_Editor*>(Sub->widget())) Found = Found || &E->DataSet() == New;
+  EXPECT_TRUE(Found);
+  EXPECT_TRUE(New->IsLocked());
+}
+
+TEST_F(DataSetEditor, WindowFitsTheScreen) {
+  Open();
+  EXPECT_LE(Editor->minimumSizeHint().width(), 1280);
+  EXPECT_LE(Editor->minimumSizeHint().height(), 720);
+  Editor->close();
+}
+
+TEST_F(DataSetEditor, InsertRowAndRemoveVariable) {
+  Open();
+  Editor->SetActiveCell(2, 1);
+  Editor->InsertRow();
+  EXPECT_EQ(Cell(2, 1), "");
+  EXPECT_EQ(Cell(3, 1), "-");  // the old row 2 moved down
+  EXPECT_EQ(Cell(4, 0), "4");  // renumbered
+  // "Voce tem certeza ?" answered No changes nothing; Yes removes the column.
+  Editor->SetActiveCell(1, 1);
+  Prompt.Answers = {false, true};
+  Editor->RemoveVariable();
+  EXPECT_EQ(Editor->Structure().Count(), 2);
+  Editor->RemoveVariable();
+  EXPECT_EQ(Editor->Structure().Count(), 1);
+  EXPECT_EQ(Cell(0, 1), "A (Qualitativa)");
+  EXPECT_EQ(Prompt.Questions.back(), "Voce tem certeza ?");
+  Prompt.ThreeWay = {TqxAnswer::No};
+  Editor->close();
+}
+
+TEST_F(DataSetEditor, EditColumnActionOpensTheColumnDialogOnce) {
+  QTreeWidgetItem* DI = App->FindNode(static_cast<const TqxMatrix*>(D));
+  ASSERT_NE(DI, nullptr);
+  ASSERT_GE(DI->childCount(), 2);
+  Select({DI->child(1)});
+  App->Actions().Execute(qxop::EditColumn);
+  QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(D->GetCol(2)));
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->windowTitle(), " Editar Atributos: D.A");
+  EXPECT_TRUE(D->IsLocked());
+  App->Actions().Execute(qxop::EditColumn);  // locked: refused with the lock message
+  ASSERT_FALSE(Notices.Notices().empty());
+  EXPECT_NE(Notices.Notices().back().Text.find("bloqueado"), std::string::npos);
+  W->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(D->IsLocked());
+}
