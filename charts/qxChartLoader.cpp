@@ -43,6 +43,27 @@ double ChartLoaderFloat(std::string_view What, const std::string& Text) {
   return V;
 }
 
+// A free text as the block's writer can carry it: the writer puts line feeds, carriage returns
+// and tabs into the block as they stand, and an XML reader turns them into blanks in an attribute
+// and a carriage return into a line feed in an element. A character reference in a hand-edited
+// block gives them back, so they are folded here the same way; otherwise a label would change
+// on every save.
+std::string ChartLoaderAttrText(std::string Text) {
+  for (char& C : Text)
+    if (C == '\n' || C == '\r' || C == '\t') C = ' ';
+  return Text;
+}
+
+std::string ChartLoaderElementText(const std::string& Text) {
+  std::string Result;
+  Result.reserve(Text.size());
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] != '\r') Result += Text[I];
+    else if (I + 1 >= Text.size() || Text[I + 1] != '\n') Result += '\n';
+  }
+  return Result;
+}
+
 // The value of the attribute Name (any case); false when absent.
 bool ChartLoaderAttr(const xmlNode* Node, std::string_view Name, std::string& Text) {
   const int N = XMLAttributeCount(Node);
@@ -70,7 +91,7 @@ void LoadAxis(TqxChartAxis& Axis, const xmlNode* Node) {
   ChartLoaderEachChild(Node, [&](const xmlNode* C, const std::string& Name) {
     if (!ChartLoaderSame(Name, "title")) return;
     if (ChartLoaderAttr(C, "angle", T)) Axis.TitleAngle = ChartLoaderInt("angle", T);
-    if (ChartLoaderAttr(C, "caption", T)) Axis.Title = T;
+    if (ChartLoaderAttr(C, "caption", T)) Axis.Title = ChartLoaderAttrText(T);
   });
 }
 
@@ -97,12 +118,12 @@ void LoadDescendentProperties(TqxChartSeries& S, const xmlNode* Node) {
 
 void LoadSeries(TqxChartSeries& S, const xmlNode* Node) {
   ChartLoaderEachChild(Node, [&](const xmlNode* C, const std::string& Name) {
-    if (ChartLoaderSame(Name, "Title")) S.Title = XMLNodeText(C);
+    if (ChartLoaderSame(Name, "Title")) S.Title = ChartLoaderElementText(XMLNodeText(C));
     else if (ChartLoaderSame(Name, "Color")) S.Color = ChartLoaderInt(Name, XMLNodeText(C));
     else if (ChartLoaderSame(Name, "ShowInLegend")) S.ShowInLegend = ChartLoaderBool(Name, XMLNodeText(C));
-    else if (ChartLoaderSame(Name, "ValueFormat")) S.ValueFormat = XMLNodeText(C);
+    else if (ChartLoaderSame(Name, "ValueFormat")) S.ValueFormat = ChartLoaderElementText(XMLNodeText(C));
     else if (ChartLoaderSame(Name, "ColorEachPoint")) S.ColorEachPoint = ChartLoaderBool(Name, XMLNodeText(C));
-    else if (ChartLoaderSame(Name, "PercentFormat")) S.PercentFormat = XMLNodeText(C);
+    else if (ChartLoaderSame(Name, "PercentFormat")) S.PercentFormat = ChartLoaderElementText(XMLNodeText(C));
     else if (ChartLoaderSame(Name, "Marks")) {
       std::string T;
       if (ChartLoaderAttr(C, "Visible", T)) S.MarksVisible = ChartLoaderBool("Visible", T);
@@ -115,7 +136,7 @@ void LoadSeries(TqxChartSeries& S, const xmlNode* Node) {
         TqxChartPoint P;
         P.X = ChartLoaderFloat("x", XMLAttributeText(D, 0));
         P.Y = ChartLoaderFloat("y", XMLAttributeText(D, 1));
-        P.Label = XMLAttributeText(D, 2);
+        P.Label = ChartLoaderAttrText(XMLAttributeText(D, 2));
         P.Color = ChartLoaderInt("color", XMLAttributeText(D, 3));
         S.Points.push_back(std::move(P));
       });
@@ -133,7 +154,7 @@ int ChartLoaderSize(std::string_view What, const std::string& Text) {
 
 void LoadChartElement(TqxChartModel& Chart, const xmlNode* Node, const std::string& Name) {
   if (ChartLoaderSame(Name, "title")) {
-    ChartLoaderEachChild(Node, [&](const xmlNode* C, const std::string&) { Chart.Title.push_back(XMLNodeText(C)); });
+    ChartLoaderEachChild(Node, [&](const xmlNode* C, const std::string&) { Chart.Title.push_back(ChartLoaderElementText(XMLNodeText(C))); });
   } else if (ChartLoaderSame(Name, "margin")) {
     ChartLoaderEachChild(Node, [&](const xmlNode* C, const std::string& N) {
       if (ChartLoaderSame(N, "top")) Chart.MarginTop = ChartLoaderInt(N, XMLNodeText(C));

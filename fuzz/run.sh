@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets as libFuzzer fuzzers (clang, ASan+UBSan) in build-fuzz/ and runs one:
-#   fuzz/run.sh                      build every fuzzer
+#   fuzz/run.sh                      build every fuzzer of the plain layers
 #   fuzz/run.sh <target> [seconds]   build, then fuzz <target> (e.g. data_text) for that long (60)
+# A target of a Qt layer (chart_block) is configured with the Qt layers and built alone.
 # New inputs go to build-fuzz/corpus/<target>/, the committed seeds in fuzz/corpus/<target>/
 # are only read; a finding is written to build-fuzz/artifacts/.
 set -euo pipefail
@@ -12,9 +13,17 @@ bash tools/deps.sh clang libclang-rt-dev
 jobs=${JOBS:-$(nproc)}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+plain=ON
+case "${1:-}" in
+  chart_block) plain=OFF ;;
+esac
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DQX_FUZZ=ON -DQX_PLAIN_ONLY=ON -DQX_BUILD_TESTS=OFF "${launcher[@]}"
-cmake --build build-fuzz -j "$jobs"
+      -DQX_FUZZ=ON -DQX_PLAIN_ONLY=$plain -DQX_BUILD_TESTS=OFF "${launcher[@]}"
+if [ "$plain" = ON ]; then
+  cmake --build build-fuzz -j "$jobs"
+else
+  cmake --build build-fuzz -j "$jobs" --target "fuzz_$1"
+fi
 
 [ $# -eq 0 ] && exit 0
 target=$1

@@ -234,6 +234,27 @@ TEST(ChartBlockLoader, NamesInAnyCaseAndNumbersWhateverTheLocale) {
   EXPECT_EQ(Bare.Height, 330);
 }
 
+// Line breaks and tabs given by character references come back as the writer's raw characters
+// would (XML attribute and end-of-line rules: blanks in an attribute, a line feed for a carriage
+// return in an element), so the next save writes what it loaded.
+TEST(ChartBlockLoader, LineBreaksByReferenceFoldLikeRawOnes) {
+  TqxChartModel Chart;
+  LoadChart(Chart,
+            "<b><chart><title><string>a&#13;&#10;b&#13;c</string></title><axis><left>"
+            "<title caption=\"x&#9;y\"/></left></axis><series><serie Type=\"TLineSeries\"><Title>s&#13;t</Title>"
+            "<data><d x=\"1\" y=\"2\" xLab=\"p&#10;q&#13;r\" color=\"255\"/></data></serie></series></chart></b>");
+  EXPECT_EQ(Chart.Title, std::vector<std::string>{"a\nb\nc"});
+  EXPECT_EQ(Chart.LeftAxis.Title, "x y");
+  ASSERT_EQ(Chart.Series.size(), 1u);
+  EXPECT_EQ(Chart.Series[0].Title, "s\nt");
+  ASSERT_EQ(Chart.Series[0].Points.size(), 1u);
+  EXPECT_EQ(Chart.Series[0].Points[0].Label, "p q r");
+  const std::string First = BlockText(Chart);
+  TqxChartModel Read;
+  LoadChart(Read, First);
+  EXPECT_EQ(BlockText(Read), First);
+}
+
 TEST(ChartBlockLoader, RefusesWhatItCannotUse) {
   const char* Bad[] = {
       "<b><chart Width=\"0\"/></b>",
