@@ -12,6 +12,7 @@
 #include "qxBXMLTextOutput.h"
 #include "qxChartNodes.h"
 #include "qxGraficos.h"
+#include "qxNotifier.h"
 
 // ---- TfoGeral_Arvore_DialogoBase ------------------------------------------------------------------
 
@@ -39,7 +40,13 @@ TfoGeral_Arvore_DialogoBase::TfoGeral_Arvore_DialogoBase(QWidget* Parent) : QWid
 TfoGeral_Arvore_DialogoBase::~TfoGeral_Arvore_DialogoBase() = default;
 
 void TfoGeral_Arvore_DialogoBase::btnGerarClick() {
-  if (OnApply) OnApply(this);
+  if (!OnApply) return;
+  // A failure of the node's apply stops it there; the user reads its message, the dialog stays.
+  try {
+    OnApply(this);
+  } catch (const std::exception& E) {
+    GetNotifier().error(E.what());
+  }
 }
 
 void TfoGeral_Arvore_DialogoBase::btnCancelClick() { hide(); }

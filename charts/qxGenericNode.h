@@ -50,7 +50,8 @@ public:
   // Derived dialogs place their controls here, above the three buttons.
   QWidget* ClientArea() const { return FClient; }
 
-  void btnGerarClick();    // OnApply(this) when assigned; the dialog stays open
+  // OnApply(this) when assigned; its failure is shown through the notifier. The dialog stays open.
+  void btnGerarClick();
   void btnCancelClick();   // hides the dialog; the frame still owns it
 
 private:
