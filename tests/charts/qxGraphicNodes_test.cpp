@@ -164,3 +164,45 @@ TEST_F(GraphNodesTest, FunctionRowWithStepNotAboveZeroIsRefused) {
 }
 
 }  // namespace
+
+#include "foGerenteGrafico.h"
+
+namespace {
+
+TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  EXPECT_EQ(M.windowTitle(), " Gráficos e Ajustamento de Distribuições");
+  EXPECT_EQ(M.cbConjunto->text(), "D");
+  EXPECT_EQ(M.Book->currentIndex(), 1);
+  ASSERT_EQ(M.GeneralFolder->childCount(), 2);
+  EXPECT_EQ(M.GeneralFolder->child(0)->text(0), "Gráfico de Funções");
+  EXPECT_EQ(M.GeneralFolder->child(1)->text(0), "Dispersão Bivariado");
+  EXPECT_GE(M.Output->BlockCount(), 1);   // the document's title, in the tree at once
+  // Only factors become group variables, once each.
+  for (int i = 0; i < M.lbVariaveis->count(); ++i) M.lbVariaveis->item(i)->setSelected(true);
+  M.sbIncluiGrupoClick();
+  M.sbIncluiGrupoClick();
+  ASSERT_EQ(M.lbGrupos->count(), 2);
+  EXPECT_EQ(M.lbGrupos->item(0)->text(), "A");
+  EXPECT_EQ(M.lbGrupos->item(1)->text(), "B");
+
+  M.Frame->ArvoreClick(M.GeneralFolder->child(1));
+  auto* Dlg = qobject_cast<TfoGRF_Geral_ABA*>(M.Frame->DockedDialog());
+  ASSERT_NE(Dlg, nullptr);
+  Dlg->lbVars->item(3)->setSelected(true);
+  Dlg->btnAddYClick();
+  Dlg->lbVars->clearSelection();
+  Dlg->lbVars->item(2)->setSelected(true);
+  Dlg->btnAddXClick();
+  // Changed after the dialog was shown: the apply sees it.
+  M.lbGrupos->item(1)->setSelected(true);
+  M.sbExcluiGrupoClick();
+  M.edFiltro->setText("X > 1");
+  Dlg->btnGerar->click();
+  EXPECT_EQ(App->ChartFolder->childCount(), 2);   // groups of A; X > 1 keeps rows of both
+  EXPECT_LE(M.minimumSizeHint().width(), 1280);
+  EXPECT_LE(M.minimumSizeHint().height(), 720);
+}
+
+}  // namespace
