@@ -16,6 +16,7 @@
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxDescricoes.h"
+#include "qxDistNodes.h"
 #include "qxGenericNode.h"
 #include "qxGraphicNodes.h"
 
@@ -97,6 +98,7 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
     }
   }
   for (auto& N : CreateGeneralGraphNodes(Output)) AddNode(GeneralFolder, 0, std::move(N));
+  for (auto& N : CreateDistributionNodes(Output)) AddNode(FittingFolder, 0, std::move(N));
   Root->setExpanded(true);
   GeneralFolder->setExpanded(true);
   FittingFolder->setExpanded(true);
