@@ -10,11 +10,60 @@
 
 #include "qxGraphicNodes.h"
 
+class QVBoxLayout;
+class QLineEdit;
+
 class TqxDFVec;
 class TqxGeneral;
 class TqxProbCont;
 
 inline constexpr const char* qxMsgMLENaoConvergiu = "Estimação por Máxima Verossimilhança não convergiu";
+
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
+class QButtonGroup;
+class TkpEdit;
+
+// The fitting dialog of the models without parameters.
+class TfoGRF_ProbDist : public TfoGeral_Arvore_DialogoBase {
+  Q_OBJECT
+public:
+  explicit TfoGRF_ProbDist(QWidget* Parent = nullptr);
+  QListWidget* lbVars = nullptr;    // "Variáveis Numéricas:"
+  QListWidget* lbSels = nullptr;    // "Variáveis Selecionadas:"
+  QPushButton* btnAdd = nullptr;
+  QPushButton* btDel = nullptr;
+  QPushButton* btnExp = nullptr;
+  QCheckBox *cbImpEst = nullptr, *cbImpr = nullptr, *cbIFN = nullptr, *cbSE = nullptr, *cbGraph = nullptr,
+            *cbReturn = nullptr;
+  QLineEdit* kpReturn = nullptr;
+  TkpEdit* edCC = nullptr;
+  QButtonGroup* rgTestes = nullptr;   // "Nenhum", "Qui-quadrado", "Kolmogorov-Smirnov", "Anderson-Darling"
+  QGroupBox* gbInter = nullptr;
+  QButtonGroup* rgNInt = nullptr;     // "Automático", "Fixado", "Prop. Distintas"
+  TkpEdit* edFix = nullptr;
+  QLineEdit* edPropDist = nullptr;
+  void btnAddClick();   // the selected numeric variables not listed yet
+  void btDelClick();
+
+protected:
+  QVBoxLayout* FColumn = nullptr;   // where the parameter dialogs add their boxes
+};
+
+// The fitting dialog of the models with 1 to 3 parameters: method and typed values.
+class TfoGRF_Dist_WithParameters : public TfoGRF_ProbDist {
+  Q_OBJECT
+public:
+  TfoGRF_Dist_WithParameters(int ParamCount, QWidget* Parent = nullptr);
+  QGroupBox* gbPars = nullptr;   // " Parâmetros: "
+  QRadioButton *R1 = nullptr, *R2 = nullptr, *R3 = nullptr, *R4 = nullptr;
+  QGroupBox* gbParVal = nullptr;   // " Valores dos Parâmetros "
+  QLabel* laP[3] = {nullptr, nullptr, nullptr};
+  TkpEdit* edP[3] = {nullptr, nullptr, nullptr};
+  int ParamCount = 0;
+};
+
 
 // One fitted model: its tree caption, node class name, how many parameters the user may type,
 // their captions and the values "Não especificar" uses, the model and axis names.
@@ -55,6 +104,12 @@ public:
   std::vector<double> Params;
   double P1 = 0, P2 = 0, P3 = 0;   // typed values
   std::unique_ptr<TqxGeneral> ReturnMatrix;   // "Y_Ret"
+
+  std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
+  // The dialog's choices; a return period, a class count or a class proportion that is not a
+  // number stops here with its message, before anything is written.
+  void DialogToNode() override;
+  void NodeToDialog() override;
 
   // "Y_Ret": no rows yet, one column "T1".."Tk" per period of Text, the periods as row
   // "Periodos"; nullptr for no periods.

@@ -135,3 +135,115 @@ TEST(DistNodes, EighteenModelsInTreeOrder) {
 }
 
 }  // namespace
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "kpEdit.h"
+
+namespace {
+
+TEST(DistNodes, DialogRefusesBadFieldsAndKeepsWhatWasTyped) {
+  TqxQtChartBuilder Builder;
+  TqxChartBuilderScope ChartScope(Builder);
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  auto DS = DistNodesDataSet({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  struct Case {
+    const char* Periods;   // nullptr: return periods off
+    const char* P1;        // typed first parameter (method "Especificar")
+    const char* Fixed;     // nullptr: automatic classes
+    bool Refused;
+  };
+  const Case Cases[] = {
+      {"2 5 10", nullptr, nullptr, false},
+      {"2 x 10", nullptr, nullptr, true},   // not a number
+      {"1 5", nullptr, nullptr, true},      // a period of 1 has no magnitude
+      {nullptr, "", nullptr, true},         // typed value missing
+      {nullptr, "abc", nullptr, true},
+      {nullptr, "0", nullptr, false},       // a mean of 0 with standard deviation 1 is a model
+      {nullptr, nullptr, "2.5", true},      // class count not an integer
+      {nullptr, nullptr, "4", false},
+  };
+  for (const Case& C : Cases) {
+    Notices.Clear();
+    TqxBXML_Output Out;
+    TqxDist_Base Node(&Out, DistributionModels()[10]);   // "Normal"
+    Node.GetContext = [&](TqxDataSet*& D, std::vector<std::string>& G, std::string& F) {
+      D = DS.get();
+      G.clear();
+      F.clear();
+    };
+    auto Dlg = Node.ShowDialog();
+    auto* W = qobject_cast<TfoGRF_Dist_WithParameters*>(Dlg.get());
+    ASSERT_NE(W, nullptr);
+    EXPECT_EQ(W->laP[0]->text(), "Posição (Média):");
+    EXPECT_EQ(W->laP[1]->text(), "Dispersão (Desv.Padr):");
+    ASSERT_EQ(W->lbVars->count(), 1);
+    W->lbVars->item(0)->setSelected(true);
+    W->btnAddClick();
+    W->cbGraph->setChecked(false);
+    if (C.Periods) {
+      W->cbReturn->setChecked(true);
+      W->kpReturn->setText(C.Periods);
+    }
+    if (C.P1) {
+      W->R4->setChecked(true);
+      W->edP[0]->setText(C.P1);
+      W->edP[1]->setText("1");
+    }
+    if (C.Fixed) {
+      W->rgTestes->button(1)->click();
+      W->rgNInt->button(1)->click();
+      W->edFix->setText(C.Fixed);
+    }
+    W->btnGerar->click();
+    if (C.Refused) {
+      ASSERT_EQ(Notices.Notices().size(), 1u) << (C.Periods ? C.Periods : C.P1 ? C.P1 : C.Fixed);
+      EXPECT_EQ(Out.BlockCount(), 0);   // nothing written
+      if (C.Periods) {
+        EXPECT_EQ(W->kpReturn->text(), C.Periods);
+      }
+      if (C.P1) {
+        EXPECT_EQ(W->edP[0]->text(), C.P1);
+      }
+    } else {
+      EXPECT_TRUE(Notices.Notices().empty());
+      EXPECT_GT(Out.BlockCount(), 0);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DistNodes, TypedValuesTheModelRefusesWriteNothing) {
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  auto DS = DistNodesDataSet({1, 2, 3});
+  TqxBXML_Output Out;
+  TqxDist_Base Node(&Out, DistributionModels()[10]);   // "Normal"
+  Node.GetContext = [&](TqxDataSet*& D, std::vector<std::string>& G, std::string& F) {
+    D = DS.get();
+    G.clear();
+    F.clear();
+  };
+  auto Dlg = Node.ShowDialog();
+  auto* W = qobject_cast<TfoGRF_Dist_WithParameters*>(Dlg.get());
+  W->lbVars->item(0)->setSelected(true);
+  W->btnAddClick();
+  W->R4->setChecked(true);
+  W->edP[0]->setText("0");
+  W->edP[1]->setText("-1");   // a negative standard deviation
+  W->btnGerar->click();
+  ASSERT_EQ(Notices.Notices().size(), 1u);
+  EXPECT_EQ(Out.BlockCount(), 0);
+}
+
+}  // namespace
