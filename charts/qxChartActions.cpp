@@ -6,6 +6,7 @@
 #include "qxApplication.h"
 #include "qxBXMLOutput.h"
 #include "qxChartNodes.h"
+#include "foDataSet_Graficos.h"
 #include "foGerenteGrafico.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
@@ -93,6 +94,7 @@ void ChartActionsShowCharts() {
 void RegisterChartActions(TqxActionManager& Manager) {
   Manager.RegisterHandler(qxop::ShowCharts, [] { ChartActionsShowCharts(); });
   Manager.RegisterHandler("actnAnalise_GrafProb", [] { RunGraphManager(); });
+  Manager.RegisterHandler("actnDS_Graficos", [] { RunChartWizard(); });
   Manager.RegisterHandler(qxop::PlotVectorsAsPoints, [] { ChartActionsPlotEachVector(false); });
   Manager.RegisterHandler(qxop::PlotVectorsAsBars, [] { ChartActionsPlotEachVector(true); });
   Manager.RegisterHandler(qxop::PlotSelectionAsPoints, [] { ChartActionsPlotSelection(false); });

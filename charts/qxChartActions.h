@@ -5,5 +5,5 @@ class TqxActionManager;
 
 // Registers "ShowCharts", "PlotVectorsAsPoints", "PlotVectorsAsBars", "PlotSelectionAsPoints",
 // "PlotSelectionAsBars" and "PlotColumnsAsLines", and "actnAnalise_GrafProb" (the graph manager on
-// the selected data set, modal).
+// the selected data set, modal) and "actnDS_Graficos" (the chart wizard, modal).
 void RegisterChartActions(TqxActionManager& Manager);
