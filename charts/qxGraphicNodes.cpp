@@ -22,6 +22,7 @@
 #include "qxExceptions.h"
 #include "qxGlibText.h"
 #include "qxGraficos.h"
+#include "qxNotifier.h"
 #include "qxVec.h"
 
 namespace {
@@ -149,6 +150,42 @@ void TfoGRF_Geral_ABA::btnDelXClick() {
   for (int i = lbX->count() - 1; i >= 0; --i)
     if (lbX->item(i)->isSelected()) delete lbX->takeItem(i);
   btnDelX->setEnabled(lbX->count() > 0);
+}
+
+TfoGRF_Geral_ABAn::TfoGRF_Geral_ABAn(int AMaxFactors, QWidget* Parent) : TfoGRF_Geral_ABA(Parent), MaxFactors(AMaxFactors) {
+  setWindowTitle(QStringLiteral("GRF_Geral_ABAn"));
+  laP1->setText(QStringLiteral("Fator(es):"));
+  btnExpX->hide();
+  btnExpX->setEnabled(false);
+  // The factor rule replaces the plain add and delete.
+  disconnect(btnAddX, nullptr, this, nullptr);
+  disconnect(btnDelX, nullptr, this, nullptr);
+  connect(btnAddX, &QPushButton::clicked, this, [this] { btnAddXFactorClick(); });
+  connect(btnDelX, &QPushButton::clicked, this, [this] { btnDelXFactorClick(); });
+}
+
+void TfoGRF_Geral_ABAn::UpdateAddX() {
+  btnDelX->setEnabled(lbX->count() > 0);
+  if (MaxFactors > 0) btnAddX->setEnabled(lbX->count() < MaxFactors);
+}
+
+void TfoGRF_Geral_ABAn::btnAddXFactorClick() {
+  for (int i = 0; i < lbVars->count(); ++i) {
+    QListWidgetItem* Item = lbVars->item(i);
+    if (!Item->isSelected()) continue;
+    if (MaxFactors > 0 && lbX->count() >= MaxFactors) break;
+    const std::string Name = Item->text().toStdString();
+    if (DataSet != nullptr && DataSet->IsFactor(Name))
+      lbX->addItem(Item->text());
+    else
+      GetNotifier().info("Variável " + Name + " deve ser do tipo fator");
+  }
+  UpdateAddX();
+}
+
+void TfoGRF_Geral_ABAn::btnDelXFactorClick() {
+  btnDelXClick();
+  UpdateAddX();
 }
 
 TfoGRF_Geral_ABAA::TfoGRF_Geral_ABAA(QWidget* Parent) : TfoGRF_Geral_ABA(Parent) {
@@ -413,9 +450,131 @@ void TqxGeral_Bivariate::Execute() {
                              "Diagrama de Pontos (" + S->GetName() + "." + X + ")", true);
 }
 
+std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxGeral_ABAn::ShowDialog() {
+  const int Max = MaxFactors;
+  return CreateDialog([Max] { return std::make_unique<TfoGRF_Geral_ABAn>(Max); });
+}
+
+namespace {
+// Which dialog each kind shows: 0 A, 1 ABA, 2 ABAn (factors, MaxFactors of the node).
+int qxGraphicNodesDialogOf(TqxGeral_Chart::TKind K) {
+  using C = TqxGeral_Chart;
+  switch (K) {
+    case C::Univariate: case C::Indice: case C::Caixas: case C::Quantis: case C::Simetria: return 0;
+    case C::Linhas: case C::QuantisEmpiricos: return 1;
+    default: return 2;
+  }
+}
+int qxGraphicNodesMaxFactors(TqxGeral_Chart::TKind K) {
+  using C = TqxGeral_Chart;
+  return K == C::Colunas || K == C::Pizza || K == C::Histograma ? 1 : K == C::Interacao ? 2 : 0;
+}
+std::string qxGraphicNodesFill(const char* Pattern, const std::string& Text) {
+  std::string S = Pattern;
+  const auto P = S.find("%s");
+  if (P != std::string::npos) S.replace(P, 2, Text);
+  return S;
+}
+}  // namespace
+
+TqxGeral_Chart::TqxGeral_Chart(TqxBXML_Output* AOutput, std::string AName, TKind AKind)
+    : TqxGeral_ABAn(AOutput, std::move(AName), qxGraphicNodesMaxFactors(AKind)), Kind(AKind) {}
+
+std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxGeral_Chart::ShowDialog() {
+  switch (qxGraphicNodesDialogOf(Kind)) {
+    case 0: return TqxGeral_A::ShowDialog();
+    case 1: return TqxGeral_ABA::ShowDialog();
+    default: return TqxGeral_ABAn::ShowDialog();
+  }
+}
+
+void TqxGeral_Chart::Execute() {
+  TqxGraphicNode::Execute();
+  if (Output != nullptr) Output->EndText();
+  const std::vector<std::string> Ys = YTargets();
+  const std::string FirstX = XList.empty() ? std::string() : XList.front();
+  auto Reg = [this](std::unique_ptr<TqxChartDocument> D, const std::string& Caption, bool Write) {
+    qxGraphicNodesRegister(*this, std::move(D), Caption, Write);
+  };
+  switch (Kind) {
+    case Linhas:
+      for (const std::string& X : XList)
+        Reg(PlotLines(*GroupSets, AssignTarget(X), Ys), qxGraphicNodesFill("Gráfico de Linhas (%s)", X), true);
+      return;
+    case Caixas: {
+      std::vector<std::unique_ptr<TqxMatrix>> Stats;
+      std::unique_ptr<TqxGraphics> Set = PlotBoxPlots(*GroupSets, Ys, Stats);
+      if (Set && Set->ChartCount() > 0 && Set->Charts.front())
+        Set->Charts.front()->Caption = qxGraphicNodesFill("Gráfico de Caixas (%s)", DataSet->GetName());
+      if (Set) {
+        std::vector<TqxTreeEntry> Entries;
+        Entries.emplace_back(Set.get());
+        AddChartsToTree(std::move(Entries));
+      }
+      for (const auto& M : Stats) WriteMatrices({M.get()});
+      return;
+    }
+    default:
+      break;
+  }
+  for (TqxDataSet* S : Sets()) {
+    const std::string N = S->GetName();
+    switch (Kind) {
+      case Univariate: {
+        auto D = PlotUnivariateScatter(*S, Ys, "");
+        if (D) D->Chart.LeftAxis.Visible = false;
+        Reg(std::move(D), qxGraphicNodesFill("Diagrama de Dispersão Univariado (%s): ", N), false);
+        break;
+      }
+      case Colunas:
+        Reg(PlotColumns(*S, Ys, FirstX), qxGraphicNodesFill("Gráfico de Colunas: (%s)", N + "." + FirstX), true);
+        break;
+      case Histograma:
+        Reg(PlotHistogram(*S, FirstX, Ys), qxGraphicNodesFill("Histograma: (%s)", N + "." + FirstX), true);
+        break;
+      default:
+        for (const std::string& Y : YList) {
+          const std::string T = AssignTarget(Y);
+          const std::string NY = N + "." + Y;
+          switch (Kind) {
+            case Indice: Reg(PlotIndex(*S, T), qxGraphicNodesFill("Valores Contra Índices (%s): ", NY), false); break;
+            case Pizza: Reg(PlotPie(*S, T, FirstX), qxGraphicNodesFill("Gráfico de Setores: (%s)", NY), true); break;
+            case Delineamento:
+              Reg(PlotDesign(*S, T, XList), qxGraphicNodesFill("Gráfico de Delineamento: (%s)", NY), true);
+              break;
+            case Interacao: {
+              std::unique_ptr<TqxDataSet> Copy = S->Clone();   // the builder sorts the rows
+              std::unique_ptr<TqxDataSet> Means;
+              Reg(PlotInteraction(*Copy, T, XList, Means), qxGraphicNodesFill("Gráfico de Interação: (%s)", NY), true);
+              if (Means) WriteMatrices({Means.get()});
+              break;
+            }
+            case Quantis: Reg(PlotQuantiles(*S, T), qxGraphicNodesFill("Quantis  (%s): ", NY), true); break;
+            case Simetria: Reg(PlotSymmetry(*S, T), qxGraphicNodesFill("Verificação de Simetria: (%s)", NY), false); break;
+            case QuantisEmpiricos:
+              for (const std::string& X : XList)
+                Reg(PlotEmpiricalQuantiles(*S, AssignTarget(X), T),
+                    qxGraphicNodesFill("Quantis Empíricos (%s)", NY + "." + X), true);
+              break;
+            default: break;
+          }
+        }
+    }
+  }
+}
+
 std::vector<std::unique_ptr<TqxGraphicNode>> CreateGeneralGraphNodes(TqxBXML_Output* Output) {
+  using C = TqxGeral_Chart;
   std::vector<std::unique_ptr<TqxGraphicNode>> R;
   R.push_back(std::make_unique<TqxGeral_Funcoes>(Output, "Gráfico de Funções"));
   R.push_back(std::make_unique<TqxGeral_Bivariate>(Output, "Dispersão Bivariado"));
+  const struct {
+    const char* Caption;
+    C::TKind Kind;
+  } Table[] = {{"Dispersão Univariado", C::Univariate}, {"Índice", C::Indice}, {"Linhas", C::Linhas},
+               {"Colunas", C::Colunas}, {"Setores", C::Pizza}, {"Histograma", C::Histograma},
+               {"Delineamento", C::Delineamento}, {"Interação", C::Interacao}, {"Caixas", C::Caixas},
+               {"Quantis", C::Quantis}, {"Quantis Empíricos", C::QuantisEmpiricos}, {"Simetria", C::Simetria}};
+  for (const auto& T : Table) R.push_back(std::make_unique<C>(Output, T.Caption, T.Kind));
   return R;
 }

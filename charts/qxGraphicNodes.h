@@ -62,6 +62,20 @@ public:
   void btnDelXClick();
 };
 
+// Factors on the X side ("Fator(es):"); MaxFactors 0: any number.
+class TfoGRF_Geral_ABAn : public TfoGRF_Geral_ABA {
+  Q_OBJECT
+public:
+  explicit TfoGRF_Geral_ABAn(int MaxFactors = 0, QWidget* Parent = nullptr);
+  int MaxFactors = 0;
+  // Factor columns only ("Variável <name> deve ser do tipo fator" for the others).
+  void btnAddXFactorClick();
+  void btnDelXFactorClick();
+
+private:
+  void UpdateAddX();
+};
+
 // The functions dialog: a grid of functions (row r is function r - 1) edited through the function
 // builder. The dialog edits its own rows; the node takes a copy at "&Aplicar".
 class TfoGRF_Geral_ABAA : public TfoGRF_Geral_ABA {
@@ -150,6 +164,25 @@ public:
   std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
   // The compiled list of the rows.
   std::unique_ptr<TFunctions> BuildFunctions() const;
+};
+
+class TqxGeral_ABAn : public TqxGeral_ABA {
+public:
+  TqxGeral_ABAn(TqxBXML_Output* Output, std::string Name, int MaxFactors = 0)
+      : TqxGeral_ABA(Output, std::move(Name)), MaxFactors(MaxFactors) {}
+  int MaxFactors;
+  std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
+};
+
+// The general nodes of one chart kind each: Kind selects the builder, caption and block.
+class TqxGeral_Chart : public TqxGeral_ABAn {
+public:
+  enum TKind { Univariate, Indice, Linhas, Colunas, Pizza, Histograma, Delineamento, Interacao, Caixas, Quantis,
+               QuantisEmpiricos, Simetria };
+  TqxGeral_Chart(TqxBXML_Output* Output, std::string Name, TKind Kind);
+  TKind Kind;
+  std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
+  void Execute() override;
 };
 
 // "Gráfico de Funções".

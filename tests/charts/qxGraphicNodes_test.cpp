@@ -15,6 +15,7 @@
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
 #include "qxGraphicNodes.h"
+#include <QLabel>
 #include "qxNotifier.h"
 #include "kpStringGrids.h"
 
@@ -175,7 +176,9 @@ TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
   EXPECT_EQ(M.windowTitle(), " Gráficos e Ajustamento de Distribuições");
   EXPECT_EQ(M.cbConjunto->text(), "D");
   EXPECT_EQ(M.Book->currentIndex(), 1);
-  ASSERT_EQ(M.GeneralFolder->childCount(), 2);
+  ASSERT_EQ(M.GeneralFolder->childCount(), 14);
+  EXPECT_EQ(M.GeneralFolder->child(13)->text(0), "Simetria");
+  EXPECT_EQ(M.FittingFolder->childCount(), 18);
   EXPECT_EQ(M.GeneralFolder->child(0)->text(0), "Gráfico de Funções");
   EXPECT_EQ(M.GeneralFolder->child(1)->text(0), "Dispersão Bivariado");
   EXPECT_GE(M.Output->BlockCount(), 1);   // the document's title, in the tree at once
@@ -203,6 +206,92 @@ TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
   EXPECT_EQ(App->ChartFolder->childCount(), 2);   // groups of A; X > 1 keeps rows of both
   EXPECT_LE(M.minimumSizeHint().width(), 1280);
   EXPECT_LE(M.minimumSizeHint().height(), 720);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphNodesTest, EveryGeneralNodeDrawsItsChart) {
+  Start();
+  struct Case {
+    const char* Node;
+    std::vector<std::string> Y, X;
+    const char* Caption;   // of the first window, by the captions' patterns
+    bool Block;            // a chart block written
+  };
+  const Case Cases[] = {
+      {"Dispersão Univariado", {"Y"}, {}, "Diagrama de Dispersão Univariado (D_1): ", false},
+      {"Índice", {"Y"}, {}, "Valores Contra Índices (D_1.Y): ", false},
+      {"Linhas", {"Y"}, {"X"}, "Gráfico de Linhas (X)", true},
+      {"Colunas", {"Y"}, {"A"}, "Gráfico de Colunas: (D_1.A)", true},
+      {"Setores", {"Y"}, {"A"}, "Gráfico de Setores: (D_1.Y)", true},
+      {"Histograma", {"Y"}, {"A"}, "Histograma: (D_1.A)", true},
+      {"Delineamento", {"Y"}, {"A", "B"}, "Gráfico de Delineamento: (D_1.Y)", true},
+      {"Interação", {"Y"}, {"A", "B"}, "Gráfico de Interação: (D_1.Y)", true},
+      {"Caixas", {"Y"}, {}, "Gráfico de Caixas (D)", false},
+      {"Quantis", {"Y"}, {}, "Quantis  (D_1.Y): ", true},
+      {"Quantis Empíricos", {"Y"}, {"X"}, "Quantis Empíricos (D_1.Y.X)", true},
+      {"Simetria", {"Y"}, {}, "Verificação de Simetria: (D_1.Y)", false},
+  };
+  TqxBXML_Output Out;
+  auto Nodes = CreateGeneralGraphNodes(&Out);
+  ASSERT_EQ(Nodes.size(), 14u);
+  for (const Case& C : Cases) {
+    TqxGeral_ABA* Node = nullptr;
+    for (auto& N : Nodes)
+      if (N->Name == C.Node) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    ASSERT_NE(Node, nullptr) << C.Node;
+    Bind(*Node);
+    Node->YList = C.Y;
+    Node->XList = C.X;
+    Node->Variables = C.Y;
+    Node->Variables.insert(Node->Variables.end(), C.X.begin(), C.X.end());
+    const int Before = App->ChartFolder->childCount();
+    const int Blocks = Out.BlockCount();
+    Node->Apply(nullptr);
+    ASSERT_GT(App->ChartFolder->childCount(), Before) << C.Node;
+    EXPECT_EQ(App->ChartFolder->child(Before)->text(0).toStdString(), C.Caption) << C.Node;
+    bool Chart = false;
+    for (int b = Blocks; b < Out.BlockCount(); ++b) Chart = Chart || Out.Block(b).Prefix == "TeeChart";
+    EXPECT_EQ(Chart, C.Block) << C.Node;
+  }
+}
+
+TEST_F(GraphNodesTest, FactorDialogsTakeFactorsOnlyUpToTheirLimit) {
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  TqxBXML_Output Out;
+  auto Nodes = CreateGeneralGraphNodes(&Out);
+  for (auto& N : Nodes) Bind(*N);
+  struct Case {
+    const char* Node;
+    int Max;   // factors the dialog takes; 0: any number
+  };
+  for (const Case& C : {Case{"Colunas", 1}, Case{"Interação", 2}, Case{"Delineamento", 0}}) {
+    TqxGraphicNode* Node = nullptr;
+    for (auto& N : Nodes)
+      if (N->Name == C.Node) Node = N.get();
+    auto D = Node->ShowDialog();
+    auto* Dlg = qobject_cast<TfoGRF_Geral_ABAn*>(D.get());
+    ASSERT_NE(Dlg, nullptr) << C.Node;
+    EXPECT_EQ(Dlg->laP1->text(), "Fator(es):");
+    Notices.Clear();
+    Dlg->lbVars->item(2)->setSelected(true);   // X: numeric
+    Dlg->btnAddXFactorClick();
+    ASSERT_EQ(Notices.Notices().size(), 1u);
+    EXPECT_EQ(Notices.Notices()[0].Text, "Variável X deve ser do tipo fator");
+    Dlg->lbVars->clearSelection();
+    Dlg->lbVars->item(0)->setSelected(true);   // A
+    Dlg->lbVars->item(1)->setSelected(true);   // B
+    Dlg->btnAddXFactorClick();
+    EXPECT_EQ(Dlg->lbX->count(), C.Max == 1 ? 1 : 2) << C.Node;
+    if (C.Max > 0) {
+      EXPECT_FALSE(Dlg->btnAddX->isEnabled()) << C.Node;
+    } else {
+      EXPECT_TRUE(Dlg->btnAddX->isEnabled()) << C.Node;
+    }
+  }
 }
 
 }  // namespace
