@@ -224,6 +224,7 @@ std::vector<std::unique_ptr<TqxGraphicNode>> CreateDistributionNodes(TqxBXML_Out
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "HTMLHelpViewer.h"
 #include "kpEdit.h"
 #include "qxDescricoes.h"
 
@@ -309,6 +310,7 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   Main->addLayout(FColumn, 1);
 
   btDel->setEnabled(false);
+  connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1115); });
   connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
   connect(btDel, &QPushButton::clicked, this, [this] { btDelClick(); });
   connect(cbReturn, &QCheckBox::toggled, kpReturn, &QWidget::setEnabled);

@@ -22,6 +22,7 @@
 #include "qxExceptions.h"
 #include "qxGlibText.h"
 #include "qxGraficos.h"
+#include "HTMLHelpViewer.h"
 #include "qxNotifier.h"
 #include "qxVec.h"
 
@@ -77,6 +78,7 @@ TfoGRF_Geral_A::TfoGRF_Geral_A(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(Pa
   Grid->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), ClientArea()), 4, 0);
   Grid->addWidget(memAtributos, 5, 0, 1, 3);
   btnRemY->setEnabled(false);
+  connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1151); });
   connect(btnAddY, &QPushButton::clicked, this, [this] { btnAddYClick(); });
   connect(btnRemY, &QPushButton::clicked, this, [this] { btnRemYClick(); });
   connect(lbVars, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
