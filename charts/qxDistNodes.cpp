@@ -225,6 +225,7 @@ std::vector<std::unique_ptr<TqxGraphicNode>> CreateDistributionNodes(TqxBXML_Out
 #include <QVBoxLayout>
 
 #include "HTMLHelpViewer.h"
+#include "foDataSet_EditorDeExpressoes.h"
 #include "kpEdit.h"
 #include "qxDescricoes.h"
 
@@ -311,6 +312,13 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
 
   btDel->setEnabled(false);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1115); });
+  connect(btnExp, &QPushButton::clicked, this, [this] {
+    if (DataSet == nullptr) return;
+    auto Editor = TfoDataSet_Base::Create<TfoDataSet_EditorDeExpressoes>(DataSet);
+    if (Editor->exec() == QDialog::Accepted && !Editor->Expression.empty())
+      lbSels->addItem(QString::fromStdString(Editor->Expression));
+    btDel->setEnabled(lbSels->count() > 0);
+  });
   connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
   connect(btDel, &QPushButton::clicked, this, [this] { btDelClick(); });
   connect(cbReturn, &QCheckBox::toggled, kpReturn, &QWidget::setEnabled);

@@ -10,6 +10,7 @@
 
 #include "SysUtilsEx.h"
 #include "foChart.h"
+#include "foDataSet_EditorDeExpressoes.h"
 #include "foGeral_EditorDeExpressoesAritmeticas.h"
 #include "kpEdit.h"
 #include "kpStringGrids.h"
@@ -79,6 +80,13 @@ TfoGRF_Geral_A::TfoGRF_Geral_A(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(Pa
   Grid->addWidget(memAtributos, 5, 0, 1, 3);
   btnRemY->setEnabled(false);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1151); });
+  connect(btnExpY, &QPushButton::clicked, this, [this] {
+    if (DataSet == nullptr) return;
+    auto Editor = TfoDataSet_Base::Create<TfoDataSet_EditorDeExpressoes>(DataSet);
+    if (Editor->exec() == QDialog::Accepted && !Editor->Expression.empty())
+      lbY->addItem(QString::fromStdString(Editor->Expression));
+    btnRemY->setEnabled(lbY->count() > 0);
+  });
   connect(btnAddY, &QPushButton::clicked, this, [this] { btnAddYClick(); });
   connect(btnRemY, &QPushButton::clicked, this, [this] { btnRemYClick(); });
   connect(lbVars, &QListWidget::itemClicked, this, [this](QListWidgetItem* Item) {
@@ -140,6 +148,13 @@ TfoGRF_Geral_ABA::TfoGRF_Geral_ABA(QWidget* Parent) : TfoGRF_Geral_A(Parent) {
   btnDelX->setEnabled(false);
   connect(btnAddX, &QPushButton::clicked, this, [this] { btnAddXClick(); });
   connect(btnDelX, &QPushButton::clicked, this, [this] { btnDelXClick(); });
+  connect(btnExpX, &QPushButton::clicked, this, [this] {
+    if (DataSet == nullptr) return;
+    auto Editor = TfoDataSet_Base::Create<TfoDataSet_EditorDeExpressoes>(DataSet);
+    if (Editor->exec() == QDialog::Accepted && !Editor->Expression.empty())
+      lbX->addItem(QString::fromStdString(Editor->Expression));
+    btnDelX->setEnabled(lbX->count() > 0);
+  });
 }
 
 void TfoGRF_Geral_ABA::btnAddXClick() {
