@@ -108,6 +108,15 @@ TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) 
       AddEdit(K == 9 ? QStringLiteral("Var. Resposta:") : K == 8 ? QStringLiteral("Var. Numérica:")
               : TwoAxes || K == 12 || K == 13 ? QStringLiteral("Eixo X:") : QStringLiteral("Variável:"),
               P.X, true, &TfoDataSet_Graficos::AddToX);
+    if (Info.XKind != TqxChartInputKind::None && Info.XKind != TqxChartInputKind::Factor && K != 0) {
+      auto* E = new QPushButton(QStringLiteral("Expressão..."), P.Page);
+      L->addWidget(E, Row - 1, 3);
+      QLineEdit* Edit = P.X;
+      connect(E, &QPushButton::clicked, this, [this, Edit] {
+        const std::string X = AskExpression();
+        if (!X.empty()) Edit->setText(QString::fromStdString(X));
+      });
+    }
     if (Info.YKind != TqxChartInputKind::None) {
       P.Y = new QListWidget(P.Page);
       P.Y->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -124,6 +133,19 @@ TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) 
       L->addLayout(Btns, Row, 2);
       connect(Add, &QPushButton::clicked, this, [this] { AddToY(); });
       connect(Rem, &QPushButton::clicked, this, [this] { RemoveFromY(); });
+      if (K != 0 && Info.YKind != TqxChartInputKind::Factor) {
+        auto* E = new QPushButton(QStringLiteral("Expressão..."), P.Page);
+        Btns->addWidget(E);
+        QListWidget* List = P.Y;
+        // The lists of the histogram and the box plots keep Ready as it was.
+        const bool Updates = K != 7 && K != 10;
+        connect(E, &QPushButton::clicked, this, [this, List, Updates] {
+          const std::string X = AskExpression();
+          if (X.empty()) return;
+          List->addItem(QString::fromStdString(X));
+          if (Updates) UpdateReady();
+        });
+      }
       ++Row;
     }
     if (Info.HasX2) {
@@ -431,6 +453,13 @@ void TfoDataSet_Graficos::Btn_AjudaClick() {
       "#delineamento", "#interacao", "#caixas", "#quantis", "#simetria", "#qq", "#grafprob", "#grafprob",
       "#grafprob", "#grafprob", "#grafprob", "#grafprob", "#grafprob", "#grafprob"};
   OpenHelpFile(std::string("Graficos/Graficos Disponiveis.htm") + Anchors[CurrentKind()]);
+}
+
+std::string TfoDataSet_Graficos::AskExpression() {
+  if (DataSet == nullptr) return {};
+  auto Editor = TfoDataSet_Base::Create<TfoDataSet_EditorDeExpressoes>(DataSet);
+  if (Editor->exec() != QDialog::Accepted) return {};
+  return Editor->Expression;
 }
 
 void RunChartWizard() {

@@ -76,6 +76,7 @@ public:
   void UpdateReady();               // Ready of the current kind, Btn_Avancar follows
 
 private:
+  std::string AskExpression();   // the expression editor on the data set; empty when cancelled
   void FillGrid();
   bool Accepts(TqxChartInputKind Kind, const std::string& Column) const;
   std::vector<std::string> SelectedColumns(TqxChartInputKind Kind) const;
