@@ -9,30 +9,30 @@
 #include "qxGraficos.h"
 
 namespace {
-using K = TqxChartInputKind;
+using qxDataSetGraficosIn = TqxChartInputKind;
 const TqxChartKindInfo qxDataSetGraficosKinds[qxChartKindCount] = {
-    {"de Funções", "Funcoes", K::Any, K::Any, false, K::None},
-    {"de Dispersão bivariado", "Dispersao", K::Any, K::Any, false, K::None},
-    {"de Dispersão univariado", "Pontos", K::None, K::Any, false, K::None},
-    {"por Índice", "Indice", K::Numeric, K::None, false, K::None},
-    {"de Linhas", "Linhas", K::Any, K::Any, false, K::None},
-    {"de Colunas", "Colunas", K::None, K::Numeric, false, K::None},
-    {"de Pizza", "Pizza", K::Numeric, K::None, false, K::None},
-    {"Histograma", "Histograma", K::Factor, K::Numeric, false, K::None},
-    {"de Delineamento", "Delineamento", K::Numeric, K::Factor, false, K::None},
-    {"de Interação", "Interacao", K::Numeric, K::None, true, K::Factor},
-    {"de Caixas", "Caixas", K::None, K::Numeric, false, K::None},
-    {"de Quantis", "Quantis", K::Numeric, K::None, false, K::None},
-    {"de Simetria", "Simetria", K::Numeric, K::None, false, K::None},
-    {"de Quantis Empíricos", "Quantil-Quantil", K::Numeric, K::None, true, K::Numeric},
-    {"de Probabilidade Normal", "Normal", K::Numeric, K::None, false, K::None},
-    {"de Probabilidade Normal Potência", "Normal_Potencia", K::Numeric, K::None, true, K::None},
-    {"de Probabilidade Qui-Quadrado", "Qui-Quadrado", K::Numeric, K::None, true, K::None},
-    {"de Probabilidade Gama", "Gama", K::Numeric, K::None, true, K::None},
-    {"de Probabilidade Meio Normal", "Meio_Normal", K::Numeric, K::None, false, K::None},
-    {"de Probabilidade Uniforme", "Uniforme", K::Numeric, K::None, false, K::None},
-    {"de Probabilidade Exponencial", "Exponencial", K::Numeric, K::None, false, K::None},
-    {"de Probabilidade Weibull", "Weibull", K::Numeric, K::None, false, K::None},
+    {"de Funções", "Funcoes", qxDataSetGraficosIn::Any, qxDataSetGraficosIn::Any, false, qxDataSetGraficosIn::None},
+    {"de Dispersão bivariado", "Dispersao", qxDataSetGraficosIn::Any, qxDataSetGraficosIn::Any, false, qxDataSetGraficosIn::None},
+    {"de Dispersão univariado", "Pontos", qxDataSetGraficosIn::None, qxDataSetGraficosIn::Any, false, qxDataSetGraficosIn::None},
+    {"por Índice", "Indice", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"de Linhas", "Linhas", qxDataSetGraficosIn::Any, qxDataSetGraficosIn::Any, false, qxDataSetGraficosIn::None},
+    {"de Colunas", "Colunas", qxDataSetGraficosIn::None, qxDataSetGraficosIn::Numeric, false, qxDataSetGraficosIn::None},
+    {"de Pizza", "Pizza", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"Histograma", "Histograma", qxDataSetGraficosIn::Factor, qxDataSetGraficosIn::Numeric, false, qxDataSetGraficosIn::None},
+    {"de Delineamento", "Delineamento", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::Factor, false, qxDataSetGraficosIn::None},
+    {"de Interação", "Interacao", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, true, qxDataSetGraficosIn::Factor},
+    {"de Caixas", "Caixas", qxDataSetGraficosIn::None, qxDataSetGraficosIn::Numeric, false, qxDataSetGraficosIn::None},
+    {"de Quantis", "Quantis", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"de Simetria", "Simetria", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"de Quantis Empíricos", "Quantil-Quantil", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, true, qxDataSetGraficosIn::Numeric},
+    {"de Probabilidade Normal", "Normal", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"de Probabilidade Normal Potência", "Normal_Potencia", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, true, qxDataSetGraficosIn::None},
+    {"de Probabilidade Qui-Quadrado", "Qui-Quadrado", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, true, qxDataSetGraficosIn::None},
+    {"de Probabilidade Gama", "Gama", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, true, qxDataSetGraficosIn::None},
+    {"de Probabilidade Meio Normal", "Meio_Normal", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"de Probabilidade Uniforme", "Uniforme", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"de Probabilidade Exponencial", "Exponencial", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
+    {"de Probabilidade Weibull", "Weibull", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
 };
 
 std::string qxDataSetGraficosCaption(const char* Pattern, const std::string& Name) {
@@ -51,8 +51,8 @@ const TqxChartKindInfo& ChartKind(int Kind) {
 bool ChartKindReady(int Kind, const TqxChartKindInputs& In, int FunctionCount) {
   const TqxChartKindInfo& I = ChartKind(Kind);
   if (Kind == 0) return FunctionCount > 0;
-  if (I.XKind != K::None && In.X.empty()) return false;
-  if (I.YKind != K::None && In.Y.empty()) return false;
+  if (I.XKind != qxDataSetGraficosIn::None && In.X.empty()) return false;
+  if (I.YKind != qxDataSetGraficosIn::None && In.Y.empty()) return false;
   if (I.HasX2 && In.X2.empty()) return false;
   if (Kind == 9 && (In.X3.empty() || In.X3 == In.X2)) return false;   // two different factors
   return true;

@@ -1,5 +1,17 @@
 #include "qxDistNodes.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
 #include "qxBXMLTextOutput.h"
 #include "qxChartBuilder.h"
 #include "qxDataSet.h"
@@ -18,7 +30,10 @@
 #include "qxQtChartBuilder.h"
 #include "qxSymmetric.h"
 #include "qxVec.h"
-
+#include "HTMLHelpViewer.h"
+#include "foDataSet_EditorDeExpressoes.h"
+#include "kpEdit.h"
+#include "qxDescricoes.h"
 namespace {
 template <class T>
 std::unique_ptr<TqxProbCont> qxDistNodesMake() {
@@ -211,23 +226,6 @@ std::vector<std::unique_ptr<TqxGraphicNode>> CreateDistributionNodes(TqxBXML_Out
 }
 
 // ---- Dialogs -------------------------------------------------------------------------------------------
-
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-#include "HTMLHelpViewer.h"
-#include "foDataSet_EditorDeExpressoes.h"
-#include "kpEdit.h"
-#include "qxDescricoes.h"
 
 TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(Parent) {
   setWindowTitle(QStringLiteral("GRF_ProbDist"));
