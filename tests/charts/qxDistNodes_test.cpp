@@ -247,3 +247,24 @@ TEST(DistNodes, TypedValuesTheModelRefusesWriteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DistNodes, PlottingPositionsOfTheDefaultConstant) {
+  TqxDist_Base Node(nullptr, DistributionModels()[10]);
+  EXPECT_EQ(Node.PlottingConstant, 0.375);
+  auto Dlg = Node.ShowDialog();
+  auto* W = qobject_cast<TfoGRF_ProbDist*>(Dlg.get());
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->edCC->text(), "0.375");
+  TqxProbNormal N;
+  auto Data = TqxDFVec::CreateFromArray({4, 1, 3, 2});
+  std::unique_ptr<TqxDFVec> Positions;
+  N.PlottingQuantiles(*Data, Positions, Node.PlottingConstant);
+  ASSERT_TRUE(Positions);
+  ASSERT_EQ(Positions->GetLen(), 4);
+  const double Want[] = {0.1470588235294118, 0.3823529411764706, 0.6176470588235294, 0.8529411764705882};   // (i - 0.375)/4.25, by hand
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(Positions->Data()[i], Want[i], 1e-15) << i;
+}
+
+}  // namespace
