@@ -33,6 +33,8 @@ TgrDialogo_BaseOpcoesSeries::TgrDialogo_BaseOpcoesSeries(TqxChartSeries& ASerie,
   auto* GB = new QGroupBox(QStringLiteral(" Opções Gerais "), this);
   auto* G = new QGridLayout(GB);
   edTitulo = new QLineEdit(QString::fromStdString(Serie.Title), GB);
+  cbAtivada = new QCheckBox(QStringLiteral("Ativada"), GB);
+  cbAtivada->setChecked(Serie.Active);
   cbLegenda = new QCheckBox(QStringLiteral("Mostrar na Legenda"), GB);
   cbLegenda->setChecked(Serie.ShowInLegend);
   btnCor = new QPushButton(QStringLiteral("Cor"), GB);
@@ -44,6 +46,7 @@ TgrDialogo_BaseOpcoesSeries::TgrDialogo_BaseOpcoesSeries(TqxChartSeries& ASerie,
   btnTitulos = new QPushButton(QStringLiteral("Títulos ..."), GB);
   G->addWidget(new QLabel(QStringLiteral("Título:"), GB), 0, 0);
   G->addWidget(edTitulo, 0, 1, 1, 2);
+  G->addWidget(cbAtivada, 1, 2);
   G->addWidget(cbLegenda, 1, 0, 1, 2);
   G->addWidget(btnCor, 2, 0);
   G->addWidget(paCor, 2, 1);
@@ -58,6 +61,10 @@ TgrDialogo_BaseOpcoesSeries::TgrDialogo_BaseOpcoesSeries(TqxChartSeries& ASerie,
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(edTitulo, &QLineEdit::textChanged, this, [this](const QString& T) {
     Serie.Title = T.toStdString();
+    Changed();
+  });
+  connect(cbAtivada, &QCheckBox::toggled, this, [this](bool On) {
+    Serie.Active = On;
     Changed();
   });
   connect(cbLegenda, &QCheckBox::toggled, this, [this](bool On) {

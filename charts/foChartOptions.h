@@ -25,6 +25,7 @@ public:
   TgrDialogo_BaseOpcoesSeries(TqxChartSeries& Serie, std::function<void()> OnChange, QWidget* Parent = nullptr);
   TqxChartSeries& Serie;
   QLineEdit* edTitulo = nullptr;           // "Título:"
+  QCheckBox* cbAtivada = nullptr;          // "Ativada"
   QCheckBox* cbLegenda = nullptr;          // "Mostrar na Legenda"
   QPushButton* btnCor = nullptr;           // "Cor"
   QFrame* paCor = nullptr;

@@ -51,6 +51,10 @@ TEST(ChartOptions, TitleChangesTheLegendAtOnceAndTheBlockAfterwards) {
   ASSERT_FALSE(View->chart()->series().isEmpty());
   EXPECT_EQ(View->chart()->series().front()->name(), "depois");   // while the dialog is open
   EXPECT_NE(OptionsBlockText(W->Document()).find("depois"), std::string::npos);
+  D->cbAtivada->setChecked(false);   // hidden at once
+  EXPECT_TRUE(View->chart()->series().isEmpty());
+  D->cbAtivada->setChecked(true);
+  EXPECT_EQ(View->chart()->series().size(), 1);
   EXPECT_EQ(OptionsBlockText(W->Document()).find("antes"), std::string::npos);
 }
 
