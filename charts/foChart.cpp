@@ -113,6 +113,7 @@ void TfoChart::BuildMenu() {
   connect(General, &QAction::triggered, this, [this] {
     TgrDialogo_OpcoesGeraisGrafico D(FDocument->Chart, [this] { Rebuild(); }, this);
     D.exec();
+    F3DCheck->setChecked(FDocument->Chart.View3D);
   });
   FSeriesMenu = FMenu->addMenu("Propriedade das Séries");
   connect(FMenu, &QMenu::aboutToShow, this, [this] { FillSeriesMenu(); });
