@@ -1,5 +1,7 @@
 #include "foChart.h"
 
+#include "foChartOptions.h"
+
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -108,7 +110,11 @@ void TfoChart::BuildMenu() {
   FMenu = new QMenu(this);
   QAction* General = FMenu->addAction("Opções &Gerais ...");
   General->setShortcut(QKeySequence("Ctrl+G"));
-  General->setEnabled(false);   // the option dialogs come with their own work
+  connect(General, &QAction::triggered, this, [this] {
+    TgrDialogo_OpcoesGeraisGrafico D(FDocument->Chart, [this] { Rebuild(); }, this);
+    D.exec();
+    F3DCheck->setChecked(FDocument->Chart.View3D);
+  });
   FSeriesMenu = FMenu->addMenu("Propriedade das Séries");
   connect(FMenu, &QMenu::aboutToShow, this, [this] { FillSeriesMenu(); });
   FMenu->addSeparator();
@@ -162,7 +168,12 @@ void TfoChart::FillSeriesMenu() {
   for (std::size_t I = 0; I < Chart().Series.size(); ++I) {
     QAction* A = FSeriesMenu->addAction(FoChartQ(Chart().Series[I].Title));
     A->setObjectName("MS_" + QString::number(I));
-    A->setEnabled(false);   // the series dialogs come with the option dialogs
+    connect(A, &QAction::triggered, this, [this, I] {
+      if (I >= Chart().Series.size()) return;
+      auto D = CreateSeriesOptionsDialog(FDocument->Chart.Series[I], [this] { Rebuild(); }, this);
+      D->exec();
+      Rebuild();
+    });
   }
 }
 

@@ -6,6 +6,8 @@
 #include "qxApplication.h"
 #include "qxBXMLOutput.h"
 #include "qxChartNodes.h"
+#include "foDataSet_Graficos.h"
+#include "foGerenteGrafico.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxSeriesList.h"
@@ -91,6 +93,8 @@ void ChartActionsShowCharts() {
 
 void RegisterChartActions(TqxActionManager& Manager) {
   Manager.RegisterHandler(qxop::ShowCharts, [] { ChartActionsShowCharts(); });
+  Manager.RegisterHandler("actnAnalise_GrafProb", [] { RunGraphManager(); });
+  Manager.RegisterHandler("actnDS_Graficos", [] { RunChartWizard(); });
   Manager.RegisterHandler(qxop::PlotVectorsAsPoints, [] { ChartActionsPlotEachVector(false); });
   Manager.RegisterHandler(qxop::PlotVectorsAsBars, [] { ChartActionsPlotEachVector(true); });
   Manager.RegisterHandler(qxop::PlotSelectionAsPoints, [] { ChartActionsPlotSelection(false); });

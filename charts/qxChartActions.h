@@ -4,5 +4,6 @@
 class TqxActionManager;
 
 // Registers "ShowCharts", "PlotVectorsAsPoints", "PlotVectorsAsBars", "PlotSelectionAsPoints",
-// "PlotSelectionAsBars" and "PlotColumnsAsLines".
+// "PlotSelectionAsBars" and "PlotColumnsAsLines", and "actnAnalise_GrafProb" (the graph manager on
+// the selected data set, modal) and "actnDS_Graficos" (the chart wizard, modal).
 void RegisterChartActions(TqxActionManager& Manager);

@@ -58,6 +58,7 @@ struct TqxChartSeries {
   std::string Title;
   TColor Color = clRed;
   bool ShowInLegend = true;
+  bool Active = true;   // drawn; not carried by the block
   std::string ValueFormat = "#,##0.###";
   bool ColorEachPoint = false;
   std::string PercentFormat = "##0.## %";

@@ -195,7 +195,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
 
   // A pie takes the whole chart, as the pack draws it.
   for (const auto& S : Model.Series) {
-    if (S.Class != TqxSeriesClass::Pie) continue;
+    if (S.Class != TqxSeriesClass::Pie || !S.Active) continue;
     auto* Pie = new QPieSeries;
     Pie->setName(QString::fromStdString(S.Title));
     for (std::size_t K = 0; K < S.Points.size(); ++K) {
@@ -232,6 +232,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     for (const auto& P : Model.Series.front().Points)
       Categories << QString::fromStdString(P.Label.empty() ? FormatFloat(P.X, 15, 0) : P.Label);
     for (const auto& S : Model.Series) {
+      if (!S.Active) continue;
       auto* Set = new QBarSet(QString::fromStdString(S.Title));
       Set->setColor(TColorToQColor(S.Color));
       for (std::size_t K = 0; K < S.Points.size(); ++K) {
@@ -259,6 +260,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     Chart.addAxis(XAxis, Qt::AlignBottom);
     Chart.addAxis(YAxis, Qt::AlignLeft);
     for (const auto& S : Model.Series) {
+      if (!S.Active) continue;   // switched off in its options: not drawn
       const QColor Colour = TColorToQColor(S.Color);
       const QString Name = QString::fromStdString(S.Title);
       switch (S.Class) {

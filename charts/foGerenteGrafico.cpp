@@ -1,0 +1,177 @@
+#include "foGerenteGrafico.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "foDataSet_EditorDeExpressoes.h"
+#include "qxApplication.h"
+#include "qxBXMLTextOutput.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxDescricoes.h"
+#include "qxDistNodes.h"
+#include "qxGenericNode.h"
+#include "qxGraphicNodes.h"
+
+TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutput, QWidget* Parent)
+    : QDialog(Parent), DataSet(ADataSet) {
+  setWindowTitle(QStringLiteral(" Gráficos e Ajustamento de Distribuições"));
+  auto* Layout = new QVBoxLayout(this);
+  Book = new QTabWidget(this);
+  Layout->addWidget(Book);
+
+  auto* Page1 = new QWidget(Book);
+  auto* G = new QGridLayout(Page1);
+  cbConjunto = new QLineEdit(Page1);
+  cbConjunto->setReadOnly(true);
+  edRotulo = new QLineEdit(Page1);
+  edRotulo->setReadOnly(true);
+  lbVariaveis = new QListWidget(Page1);
+  lbVariaveis->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  memAtributos = new QPlainTextEdit(Page1);
+  memAtributos->setReadOnly(true);
+  lbGrupos = new QListWidget(Page1);
+  lbGrupos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbGrupos->setToolTip(QStringLiteral("Variáveis de Grupo"));
+  sbIncluiGrupo = new QPushButton(QStringLiteral(">"), Page1);
+  sbIncluiGrupo->setToolTip(QStringLiteral(" Seleciona somente variáveis do tipo Fator "));
+  sbExcluiGrupo = new QPushButton(QStringLiteral("<"), Page1);
+  sbExcluiGrupo->setToolTip(QStringLiteral(" Exclui variáveis do grupo "));
+  btnFiltro = new QPushButton(QStringLiteral("&Filtro..."), Page1);
+  btnFiltro->setToolTip(QStringLiteral("Define expressão para a seleção das observações"));
+  edFiltro = new QLineEdit(Page1);
+  edFiltro->setToolTip(QStringLiteral("Condição para seleção das observações"));
+  G->addWidget(new QLabel(QStringLiteral("Conjunto:"), Page1), 0, 0);
+  G->addWidget(cbConjunto, 0, 1);
+  G->addWidget(new QLabel(QStringLiteral("Rótulo:"), Page1), 0, 2);
+  G->addWidget(edRotulo, 0, 3);
+  auto* laVar = new QLabel(QStringLiteral("&Variável:"), Page1);
+  laVar->setBuddy(lbVariaveis);
+  G->addWidget(laVar, 1, 0);
+  G->addWidget(lbVariaveis, 2, 0, 3, 2);
+  G->addWidget(sbIncluiGrupo, 2, 2);
+  G->addWidget(sbExcluiGrupo, 3, 2);
+  auto* laGrupo = new QLabel(QStringLiteral("Variáveis de &Grupo: "), Page1);
+  laGrupo->setBuddy(lbGrupos);
+  G->addWidget(laGrupo, 1, 3);
+  G->addWidget(lbGrupos, 2, 3, 3, 1);
+  G->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), Page1), 5, 0);
+  G->addWidget(memAtributos, 6, 0, 1, 4);
+  G->addWidget(btnFiltro, 7, 0);
+  G->addWidget(edFiltro, 7, 1, 1, 3);
+  Book->addTab(Page1, QStringLiteral("Conjunto de Dados"));
+
+  Frame = new TFrame_Geral_ArvoreDeObjetos(Book);
+  Book->addTab(Frame, QStringLiteral("Gráficos/Distribuições"));
+  Book->setCurrentIndex(1);
+  QTreeWidgetItem* Root = Frame->AddFolder(nullptr, QStringLiteral("Gráficos"), 1);
+  GeneralFolder = Frame->AddFolder(Root, QStringLiteral("Gráficos Gerais"), 2);
+  FittingFolder = Frame->AddFolder(Root, QStringLiteral("Ajustamento de Distribuições"), 3);
+
+  if (DataSet != nullptr) {
+    cbConjunto->setText(QString::fromStdString(DataSet->GetName()));
+    edRotulo->setText(QString::fromStdString(DataSet->GetMLab()));
+    std::vector<std::string> Names;
+    ListColumnNames(Names, *DataSet);
+    for (const auto& N : Names) lbVariaveis->addItem(QString::fromStdString(N));
+  }
+  connect(lbVariaveis, &QListWidget::itemClicked, this, [this] { lbVariaveisClick(); });
+  connect(sbIncluiGrupo, &QPushButton::clicked, this, [this] { sbIncluiGrupoClick(); });
+  connect(sbExcluiGrupo, &QPushButton::clicked, this, [this] { sbExcluiGrupoClick(); });
+  connect(btnFiltro, &QPushButton::clicked, this, [this] { btnFiltroClick(); });
+
+  // The one output document of the window, in the object tree at once.
+  Output = AOutput;
+  if (Output == nullptr) {
+    if (TqxApplication* App = ApplicationModule())
+      Output = &App->NewOutput("Gráficos/Ajustamento de Distribuições");
+    else {
+      FOwnOutput = std::make_unique<TqxBXML_Output>();
+      Output = FOwnOutput.get();
+    }
+  }
+  for (auto& N : CreateGeneralGraphNodes(Output)) AddNode(GeneralFolder, 0, std::move(N));
+  for (auto& N : CreateDistributionNodes(Output)) AddNode(FittingFolder, 0, std::move(N));
+  Root->setExpanded(true);
+  GeneralFolder->setExpanded(true);
+  FittingFolder->setExpanded(true);
+  resize(820, 560);   // fits a 1280 x 720 screen
+}
+
+TfoGerenteGrafico::~TfoGerenteGrafico() {
+  // The docked dialog calls back into its node: free it while the nodes still exist.
+  Frame->FreeDockedDialog();
+  FNodes.clear();
+}
+
+QTreeWidgetItem* TfoGerenteGrafico::AddNode(QTreeWidgetItem* Parent, int ImageIndex,
+                                            std::unique_ptr<TqxGraphicNode> Node) {
+  if (!Node) return nullptr;
+  QTreeWidgetItem* Item = Frame->AddNodeItem(Parent, Node.get(), ImageIndex);
+  Node->GetContext = [this](TqxDataSet*& D, std::vector<std::string>& Groups, std::string& Filter) {
+    GetContext(D, Groups, Filter);
+  };
+  FNodes.push_back(std::move(Node));
+  return Item;
+}
+
+void TfoGerenteGrafico::GetContext(TqxDataSet*& ADataSet, std::vector<std::string>& Groups,
+                                   std::string& Filter) const {
+  ADataSet = DataSet;
+  Groups.clear();
+  for (int i = 0; i < lbGrupos->count(); ++i) Groups.push_back(lbGrupos->item(i)->text().toStdString());
+  Filter = edFiltro->text().toStdString();
+}
+
+void TfoGerenteGrafico::lbVariaveisClick() {
+  QListWidgetItem* Item = lbVariaveis->currentItem();
+  if (DataSet == nullptr || Item == nullptr) return;
+  std::vector<std::string> Lines;
+  try {
+    if (const TqxDataSetCol* Col = DataSet->GetStruct().ColByName(Item->text().toStdString()))
+      DescribeColumn(Lines, *Col);
+  } catch (const std::exception&) {
+    return;
+  }
+  QStringList Q;
+  for (const auto& L : Lines) Q << QString::fromStdString(L);
+  memAtributos->setPlainText(Q.join(QLatin1Char('\n')));
+}
+
+void TfoGerenteGrafico::sbIncluiGrupoClick() {
+  if (DataSet == nullptr) return;
+  for (int i = 0; i < lbVariaveis->count(); ++i) {
+    QListWidgetItem* Item = lbVariaveis->item(i);
+    if (!Item->isSelected()) continue;
+    const std::string Name = Item->text().toStdString();
+    if (!DataSet->IsFactor(Name)) continue;
+    if (!lbGrupos->findItems(Item->text(), Qt::MatchExactly).isEmpty()) continue;
+    lbGrupos->addItem(Item->text());
+  }
+}
+
+void TfoGerenteGrafico::sbExcluiGrupoClick() {
+  for (int i = lbGrupos->count() - 1; i >= 0; --i)
+    if (lbGrupos->item(i)->isSelected()) delete lbGrupos->takeItem(i);
+}
+
+void TfoGerenteGrafico::btnFiltroClick() {
+  if (DataSet == nullptr) return;
+  auto Editor = TfoDataSet_Base::Create<TfoDataSet_EditorDeExpressoes>(DataSet);
+  if (Editor->exec() == QDialog::Accepted) edFiltro->setText(QString::fromStdString(Editor->Expression));
+}
+
+void RunGraphManager() {
+  TqxApplication* App = ApplicationModule();
+  TqxDataSet* DataSet = App ? App->SelectedDataSet() : nullptr;
+  if (DataSet == nullptr) return;
+  TfoGerenteGrafico Manager(DataSet);
+  Manager.exec();
+}

@@ -1,0 +1,122 @@
+// The chart wizard (offscreen): one scatter per group registered and the last shown, the messages
+// for an empty filter and for kinds that build nothing, and "A&vançar >" following Ready.
+#include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "../app/AppTestSupport.h"
+#include "foDataSet_Graficos.h"
+#include "qxDataSet.h"
+#include "qxNotifier.h"
+
+namespace {
+
+std::unique_ptr<TqxDataSet> WizardDialogDataSet() {
+  auto DS = std::make_unique<TqxDataSet>("W");
+  DS->GetStruct().AddQualitative("A", "", 8);
+  DS->GetStruct().AddQualitative("B", "", 8);
+  DS->GetStruct().AddNumeric("X", "", 15, 8);
+  DS->GetStruct().AddNumeric("Y", "", 15, 8);
+  DS->SetRowCount(12);
+  for (int i = 1; i <= 12; ++i) {
+    DS->SetAsString(i, 1, i <= 6 ? "a1" : "a2");
+    DS->SetAsString(i, 2, "b" + std::to_string(((i - 1) % 6) / 2 + 1));
+    DS->Set(i, 3, i);
+    DS->Set(i, 4, double(i) * i);
+  }
+  return DS;
+}
+
+void SelectOnly(QListWidget* L, const QString& Text) {
+  L->clearSelection();
+  for (int i = 0; i < L->count(); ++i)
+    if (L->item(i)->text() == Text) L->item(i)->setSelected(true);
+}
+
+class ChartWizardTest : public AppTest {};
+
+TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
+  Start();
+  auto DS = WizardDialogDataSet();
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  TfoDataSet_Graficos W(DS.get());
+  EXPECT_EQ(W.windowTitle(), "Análise Gráfica");
+  ASSERT_EQ(W.CB_Graficos->count(), 22);
+  for (int i = 0; i < W.lbVariaveis->count(); ++i) W.lbVariaveis->item(i)->setSelected(true);
+  W.sbIncluiGrupoClick();
+  ASSERT_EQ(W.lbGrupos->count(), 2);   // the two factors
+  W.Btn_AvancarClick();                // moves to the second page only
+  EXPECT_EQ(W.NB->currentIndex(), 1);
+  EXPECT_EQ(W.Btn_Avancar->text(), "Conclui&r");
+  EXPECT_FALSE(W.Btn_Avancar->isEnabled());   // kind 0 without functions
+  W.SetKind(1);
+  EXPECT_FALSE(W.Btn_Avancar->isEnabled());
+  SelectOnly(W.lbVariaveis2, "X");
+  W.AddToX();
+  EXPECT_FALSE(W.Btn_Avancar->isEnabled());
+  SelectOnly(W.lbVariaveis2, "Y");
+  W.AddToY();
+  EXPECT_TRUE(W.Btn_Avancar->isEnabled());
+  // Another kind keeps this page's inputs.
+  W.SetKind(3);
+  EXPECT_FALSE(W.Btn_Avancar->isEnabled());
+  W.SetKind(1);
+  EXPECT_TRUE(W.Btn_Avancar->isEnabled());
+  EXPECT_EQ(W.Pages[1].X->text(), "X");
+  W.Btn_AvancarClick();
+  ASSERT_EQ(App->ChartFolder->childCount(), 6);
+  EXPECT_EQ(App->ChartFolder->child(5)->text(0), "Diagrama de Pontos (W_6)");
+  EXPECT_TRUE(Notices.Notices().empty());
+
+  // A filter that keeps no row.
+  W.edFiltro->setText("X > 100");
+  W.Btn_AvancarClick();
+  ASSERT_EQ(Notices.Notices().size(), 1u);
+  EXPECT_EQ(Notices.Notices()[0].Text, "Nenhuma observação satisfaz o filtro");
+  EXPECT_EQ(App->ChartFolder->childCount(), 6);
+
+  // A kind that builds nothing.
+  Notices.Clear();
+  W.edFiltro->clear();
+  W.SetKind(14);
+  SelectOnly(W.lbVariaveis2, "X");
+  W.AddToX();
+  EXPECT_TRUE(W.Btn_Avancar->isEnabled());
+  W.Btn_AvancarClick();
+  ASSERT_EQ(Notices.Notices().size(), 1u);
+  EXPECT_EQ(Notices.Notices()[0].Text, "Gráfico não disponível para esta seleção");
+  EXPECT_EQ(App->ChartFolder->childCount(), 6);
+  EXPECT_LE(W.minimumSizeHint().width(), 1280);
+  EXPECT_LE(W.minimumSizeHint().height(), 720);
+}
+
+TEST_F(ChartWizardTest, InteractionNeedsTwoDifferentFactorsAndFunctionsMakeKindZeroReady) {
+  auto DS = WizardDialogDataSet();
+  TfoDataSet_Graficos W(DS.get());
+  W.Btn_AvancarClick();
+  W.SetKind(9);
+  SelectOnly(W.lbVariaveis2, "A");
+  W.AddToX2();
+  W.AddToX3();   // the same factor: unchanged
+  EXPECT_EQ(W.Pages[9].X3->text(), "");
+  SelectOnly(W.lbVariaveis2, "B");
+  W.AddToX3();
+  EXPECT_EQ(W.Pages[9].X3->text(), "B");
+  W.SetKind(0);
+  EXPECT_FALSE(W.Btn_Avancar->isEnabled());
+  W.AddFunction({"2*x", "0", "1", "0.25", 0, 1, 0.25});
+  EXPECT_TRUE(W.Btn_Avancar->isEnabled());
+  W.RemoveFunction(0);
+  EXPECT_FALSE(W.Btn_Avancar->isEnabled());
+  EXPECT_FALSE(W.BBDelExp->isEnabled());
+}
+
+}  // namespace

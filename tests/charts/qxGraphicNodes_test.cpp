@@ -1,0 +1,297 @@
+// The graph nodes: the common context and header, one chart per group data set, and the functions
+// node whose dialog shows and edits the node's own function list.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "../app/AppTestSupport.h"
+#include "qxBXMLTextOutput.h"
+#include "qxChartNodes.h"
+#include "qxConstTypes.h"
+#include "qxDataSet.h"
+#include "qxGraphicNodes.h"
+#include <QLabel>
+#include "qxNotifier.h"
+#include "kpStringGrids.h"
+
+namespace {
+
+// "D": factor A (2 levels) and B (3 levels), one row per cell of A x B, X = 1..6, Y = 2X.
+std::unique_ptr<TqxDataSet> GraphNodesDataSet() {
+  auto DS = std::make_unique<TqxDataSet>("D");
+  DS->SetMLab("rótulo");
+  DS->GetStruct().AddQualitative("A", "", 8);
+  DS->GetStruct().AddQualitative("B", "", 8);
+  DS->GetStruct().AddNumeric("X", "", 15, 8);
+  DS->GetStruct().AddNumeric("Y", "", 15, 8);
+  const char* As[] = {"a1", "a1", "a1", "a2", "a2", "a2"};
+  const char* Bs[] = {"b1", "b2", "b3", "b1", "b2", "b3"};
+  DS->SetRowCount(6);
+  for (int i = 1; i <= 6; ++i) {
+    DS->SetAsString(i, 1, As[i - 1]);
+    DS->SetAsString(i, 2, Bs[i - 1]);
+    DS->Set(i, 3, i);
+    DS->Set(i, 4, 2.0 * i);
+  }
+  return DS;
+}
+
+class GraphNodesTest : public AppTest {
+protected:
+  std::unique_ptr<TqxDataSet> DS = GraphNodesDataSet();
+  std::vector<std::string> ContextGroups;
+  std::string ContextFilter;
+  void Bind(TqxGraphicNode& Node) {
+    Node.GetContext = [this](TqxDataSet*& D, std::vector<std::string>& G, std::string& F) {
+      D = DS.get();
+      G = ContextGroups;
+      F = ContextFilter;
+    };
+  }
+  static std::string BlockText(const TqxBXML_Output& Out, int I) {
+    std::string T;
+    for (const auto& L : Out.Block(I).Lines) T += L + "\n";
+    return T;
+  }
+};
+
+TEST_F(GraphNodesTest, BivariateDrawsOneChartPerGroupAndWritesOneDocument) {
+  Start();
+  TqxBXML_Output& Out = App->NewOutput("Gráficos/Ajustamento de Distribuições");
+  const int Before = Out.BlockCount();
+  TqxGeral_Bivariate Node(&Out, "Dispersão Bivariado");
+  Bind(Node);
+  ContextGroups = {"A", "B"};
+  auto D = Node.ShowDialog();
+  auto* Dlg = qobject_cast<TfoGRF_Geral_ABA*>(D.get());
+  ASSERT_NE(Dlg, nullptr);
+  ASSERT_EQ(Dlg->lbVars->count(), 4);   // the data set's columns
+  Dlg->lbVars->item(3)->setSelected(true);   // Y
+  Dlg->btnAddYClick();
+  Dlg->lbVars->clearSelection();
+  Dlg->lbVars->item(2)->setSelected(true);   // X
+  Dlg->btnAddXClick();
+  Dlg->btnGerar->click();
+  ASSERT_EQ(App->ChartFolder->childCount(), 6);   // 2 x 3 groups
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(App->ChartFolder->child(i)->text(0).toStdString(),
+              "Diagrama de Pontos (D_" + std::to_string(i + 1) + ".X)");
+  ASSERT_EQ(Out.BlockCount() - Before, 7);   // the header, then six charts
+  const std::string Header = BlockText(Out, Before);
+  for (const char* P : {"Conjunto de Dados:", "D - rótulo", "Variáveis de Grupo:", "A B ", "Variáveis:", "Y X "})
+    EXPECT_NE(Header.find(P), std::string::npos) << P;
+  EXPECT_EQ(Header.find("Filtro:"), std::string::npos);
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(Out.Block(Before + i).Prefix, "TeeChart");
+}
+
+TEST_F(GraphNodesTest, NoEntryIsRefusedEvenWithFunctions) {
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  TqxBXML_Output Out;
+  TqxGeral_Funcoes Node(&Out, "Gráfico de Funções");
+  Bind(Node);
+  auto D = Node.ShowDialog();
+  auto* Dlg = qobject_cast<TfoGRF_Geral_ABAA*>(D.get());
+  ASSERT_NE(Dlg, nullptr);
+  Dlg->AddFunction({"2*x", "0", "1", "0.25", 0, 1, 0.25});
+  Dlg->btnGerar->click();
+  ASSERT_EQ(Notices.Notices().size(), 1u);
+  EXPECT_EQ(Notices.Notices()[0].Text, "Variáveis não Selecionadas");
+  EXPECT_EQ(Out.BlockCount(), 0);   // nothing written
+}
+
+TEST_F(GraphNodesTest, FunctionsNodeKeepsItsFunctionsAcrossShowings) {
+  Start();
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  TqxBXML_Output Out;
+  TqxGeral_Funcoes Node(&Out, "Gráfico de Funções");
+  Bind(Node);
+  {
+    auto D = Node.ShowDialog();
+    auto* Dlg = qobject_cast<TfoGRF_Geral_ABAA*>(D.get());
+    ASSERT_NE(Dlg, nullptr);
+    Dlg->lbVars->item(3)->setSelected(true);
+    Dlg->btnAddYClick();
+    Dlg->AddFunction({"2*x", "0", "1", "0.25", 0, 1, 0.25});
+    Dlg->btnGerar->click();
+  }
+  ASSERT_EQ(App->ChartFolder->childCount(), 1);   // the function alone
+  EXPECT_EQ(App->ChartFolder->child(0)->text(0), "Gráfico de Funções");
+  {
+    // Shown again: the grid holds the node's function, and an unchanged apply draws it again.
+    auto D = Node.ShowDialog();
+    auto* Dlg = qobject_cast<TfoGRF_Geral_ABAA*>(D.get());
+    EXPECT_EQ(Dlg->FunctionCount(), 1);
+    EXPECT_EQ(Dlg->sgExp->GetCell(0, 1), "2*x");
+    EXPECT_EQ(Dlg->sgExp->GetCell(3, 1), "0.25");
+    EXPECT_EQ(Dlg->TfoGRF_Geral_A::Items(Dlg->lbY), (std::vector<std::string>{"Y"}));
+    Dlg->btnGerar->click();
+    EXPECT_EQ(App->ChartFolder->childCount(), 2);
+    // "&Remover" on the only visible row removes that function.
+    Dlg->sgExp->SetCurrentRow(1);
+    Dlg->btnRemover->click();
+    EXPECT_EQ(Dlg->FunctionCount(), 0);
+    EXPECT_EQ(Dlg->sgExp->GetCell(0, 1), "");
+    EXPECT_FALSE(Dlg->btnRemover->isEnabled());
+    Dlg->btnGerar->click();
+    EXPECT_EQ(Node.FunctionCount(), 0);
+    EXPECT_EQ(App->ChartFolder->childCount(), 2);   // only Y entries and no function: nothing drawn
+  }
+  EXPECT_TRUE(Notices.Notices().empty());
+}
+
+TEST_F(GraphNodesTest, FunctionRowWithStepNotAboveZeroIsRefused) {
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  TqxBXML_Output Out;
+  TqxGeral_Funcoes Node(&Out, "Gráfico de Funções");
+  Bind(Node);
+  auto D = Node.ShowDialog();
+  auto* Dlg = qobject_cast<TfoGRF_Geral_ABAA*>(D.get());
+  Dlg->lbVars->item(3)->setSelected(true);
+  Dlg->btnAddYClick();
+  Dlg->AddFunction({"2*x", "0", "1", "0", 0, 1, 0});
+  Dlg->btnGerar->click();
+  ASSERT_EQ(Notices.Notices().size(), 1u);
+  EXPECT_EQ(Notices.Notices()[0].Text, "Incremento deve ser positivo");
+  EXPECT_EQ(Node.FunctionCount(), 0);
+  EXPECT_EQ(Out.BlockCount(), 0);
+}
+
+}  // namespace
+
+#include "foGerenteGrafico.h"
+
+namespace {
+
+TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  EXPECT_EQ(M.windowTitle(), " Gráficos e Ajustamento de Distribuições");
+  EXPECT_EQ(M.cbConjunto->text(), "D");
+  EXPECT_EQ(M.Book->currentIndex(), 1);
+  ASSERT_EQ(M.GeneralFolder->childCount(), 14);
+  EXPECT_EQ(M.GeneralFolder->child(13)->text(0), "Simetria");
+  EXPECT_EQ(M.FittingFolder->childCount(), 18);
+  EXPECT_EQ(M.GeneralFolder->child(0)->text(0), "Gráfico de Funções");
+  EXPECT_EQ(M.GeneralFolder->child(1)->text(0), "Dispersão Bivariado");
+  EXPECT_GE(M.Output->BlockCount(), 1);   // the document's title, in the tree at once
+  // Only factors become group variables, once each.
+  for (int i = 0; i < M.lbVariaveis->count(); ++i) M.lbVariaveis->item(i)->setSelected(true);
+  M.sbIncluiGrupoClick();
+  M.sbIncluiGrupoClick();
+  ASSERT_EQ(M.lbGrupos->count(), 2);
+  EXPECT_EQ(M.lbGrupos->item(0)->text(), "A");
+  EXPECT_EQ(M.lbGrupos->item(1)->text(), "B");
+
+  M.Frame->ArvoreClick(M.GeneralFolder->child(1));
+  auto* Dlg = qobject_cast<TfoGRF_Geral_ABA*>(M.Frame->DockedDialog());
+  ASSERT_NE(Dlg, nullptr);
+  Dlg->lbVars->item(3)->setSelected(true);
+  Dlg->btnAddYClick();
+  Dlg->lbVars->clearSelection();
+  Dlg->lbVars->item(2)->setSelected(true);
+  Dlg->btnAddXClick();
+  // Changed after the dialog was shown: the apply sees it.
+  M.lbGrupos->item(1)->setSelected(true);
+  M.sbExcluiGrupoClick();
+  M.edFiltro->setText("X > 1");
+  Dlg->btnGerar->click();
+  EXPECT_EQ(App->ChartFolder->childCount(), 2);   // groups of A; X > 1 keeps rows of both
+  EXPECT_LE(M.minimumSizeHint().width(), 1280);
+  EXPECT_LE(M.minimumSizeHint().height(), 720);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphNodesTest, EveryGeneralNodeDrawsItsChart) {
+  Start();
+  struct Case {
+    const char* Node;
+    std::vector<std::string> Y, X;
+    const char* Caption;   // of the first window, by the captions' patterns
+    bool Block;            // a chart block written
+  };
+  const Case Cases[] = {
+      {"Dispersão Univariado", {"Y"}, {}, "Diagrama de Dispersão Univariado (D_1): ", false},
+      {"Índice", {"Y"}, {}, "Valores Contra Índices (D_1.Y): ", false},
+      {"Linhas", {"Y"}, {"X"}, "Gráfico de Linhas (X)", true},
+      {"Colunas", {"Y"}, {"A"}, "Gráfico de Colunas: (D_1.A)", true},
+      {"Setores", {"Y"}, {"A"}, "Gráfico de Setores: (D_1.Y)", true},
+      {"Histograma", {"Y"}, {"A"}, "Histograma: (D_1.A)", true},
+      {"Delineamento", {"Y"}, {"A", "B"}, "Gráfico de Delineamento: (D_1.Y)", true},
+      {"Interação", {"Y"}, {"A", "B"}, "Gráfico de Interação: (D_1.Y)", true},
+      {"Caixas", {"Y"}, {}, "Gráfico de Caixas (D)", false},
+      {"Quantis", {"Y"}, {}, "Quantis  (D_1.Y): ", true},
+      {"Quantis Empíricos", {"Y"}, {"X"}, "Quantis Empíricos (D_1.Y.X)", true},
+      {"Simetria", {"Y"}, {}, "Verificação de Simetria: (D_1.Y)", false},
+  };
+  TqxBXML_Output Out;
+  auto Nodes = CreateGeneralGraphNodes(&Out);
+  ASSERT_EQ(Nodes.size(), 14u);
+  for (const Case& C : Cases) {
+    TqxGeral_ABA* Node = nullptr;
+    for (auto& N : Nodes)
+      if (N->Name == C.Node) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    ASSERT_NE(Node, nullptr) << C.Node;
+    Bind(*Node);
+    Node->YList = C.Y;
+    Node->XList = C.X;
+    Node->Variables = C.Y;
+    Node->Variables.insert(Node->Variables.end(), C.X.begin(), C.X.end());
+    const int Before = App->ChartFolder->childCount();
+    const int Blocks = Out.BlockCount();
+    Node->Apply(nullptr);
+    ASSERT_GT(App->ChartFolder->childCount(), Before) << C.Node;
+    EXPECT_EQ(App->ChartFolder->child(Before)->text(0).toStdString(), C.Caption) << C.Node;
+    bool Chart = false;
+    for (int b = Blocks; b < Out.BlockCount(); ++b) Chart = Chart || Out.Block(b).Prefix == "TeeChart";
+    EXPECT_EQ(Chart, C.Block) << C.Node;
+  }
+}
+
+TEST_F(GraphNodesTest, FactorDialogsTakeFactorsOnlyUpToTheirLimit) {
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope(Notices);
+  TqxBXML_Output Out;
+  auto Nodes = CreateGeneralGraphNodes(&Out);
+  for (auto& N : Nodes) Bind(*N);
+  struct Case {
+    const char* Node;
+    int Max;   // factors the dialog takes; 0: any number
+  };
+  for (const Case& C : {Case{"Colunas", 1}, Case{"Interação", 2}, Case{"Delineamento", 0}}) {
+    TqxGraphicNode* Node = nullptr;
+    for (auto& N : Nodes)
+      if (N->Name == C.Node) Node = N.get();
+    auto D = Node->ShowDialog();
+    auto* Dlg = qobject_cast<TfoGRF_Geral_ABAn*>(D.get());
+    ASSERT_NE(Dlg, nullptr) << C.Node;
+    EXPECT_EQ(Dlg->laP1->text(), "Fator(es):");
+    Notices.Clear();
+    Dlg->lbVars->item(2)->setSelected(true);   // X: numeric
+    Dlg->btnAddXFactorClick();
+    ASSERT_EQ(Notices.Notices().size(), 1u);
+    EXPECT_EQ(Notices.Notices()[0].Text, "Variável X deve ser do tipo fator");
+    Dlg->lbVars->clearSelection();
+    Dlg->lbVars->item(0)->setSelected(true);   // A
+    Dlg->lbVars->item(1)->setSelected(true);   // B
+    Dlg->btnAddXFactorClick();
+    EXPECT_EQ(Dlg->lbX->count(), C.Max == 1 ? 1 : 2) << C.Node;
+    if (C.Max > 0) {
+      EXPECT_FALSE(Dlg->btnAddX->isEnabled()) << C.Node;
+    } else {
+      EXPECT_TRUE(Dlg->btnAddX->isEnabled()) << C.Node;
+    }
+  }
+}
+
+}  // namespace
