@@ -1,5 +1,6 @@
 #include "psCORE.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "SysUtilsEx.h"
@@ -203,4 +204,159 @@ void TAbstractScanner::SkipTo(const std::vector<std::string>& Words) {
 void TAbstractScanner::ClearTokens() {
   Tokens.clear();
   Current = -1;
+}
+
+// ---- Symbol tables and scopes ----
+
+namespace {
+template <class P> auto psCORELowerBound(std::vector<P>& Items, const std::string& Key) {
+  return std::lower_bound(Items.begin(), Items.end(), Key,
+                          [](const P& Item, const std::string& K) { return psCOREUpper(Item->Name) < K; });
+}
+template <class P> auto psCOREFindSorted(const std::vector<P>& Items, const std::string& Name) -> decltype(Items[0].get()) {
+  const std::string Key = psCOREUpper(Name);
+  auto It = std::lower_bound(Items.begin(), Items.end(), Key,
+                             [](const P& Item, const std::string& K) { return psCOREUpper(Item->Name) < K; });
+  return (It != Items.end() && psCOREUpper((*It)->Name) == Key) ? It->get() : nullptr;
+}
+}  // namespace
+
+TVariable* TSymbolTable::AddVariable(std::unique_ptr<TVariable> V) {
+  if (!V) return nullptr;
+  const std::string Key = psCOREUpper(V->Name);
+  auto It = psCORELowerBound(FItems, Key);
+  if (It != FItems.end() && psCOREUpper((*It)->Name) == Key) return It->get();
+  return FItems.insert(It, std::move(V))->get();
+}
+
+TVariable* TSymbolTable::Find(const std::string& Name) const { return psCOREFindSorted(FItems, Name); }
+
+TVariable* TSymbolTable::GetVariable(int Index) const {
+  if (Index < 0 || Index >= Count()) throw ERangeError("Índice Inválido (TSymbolTable[" + std::to_string(Index) + "])");
+  return FItems[static_cast<std::size_t>(Index)].get();
+}
+
+void TSymbolTable::Clear(bool All) {
+  for (std::size_t I = FItems.size(); I-- > 0;)
+    if (All || !FItems[I]->IsExternal) FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(I));
+}
+
+void TParams::Add(TVariable* Variable, bool ByRef) {
+  if (FItems.size() >= 255) throw ERangeError();
+  FItems.push_back(TParam{Variable, ByRef});
+}
+
+const TParam& TParams::GetItem(int Index) const {
+  if (Index < 0 || Index >= Count()) throw ERangeError("Índice Inválido (TParams[" + std::to_string(Index) + "])");
+  return FItems[static_cast<std::size_t>(Index)];
+}
+
+TLocalFunc::TLocalFunc(TScope* DeclaringScope) : Scope(std::make_unique<TScope>(DeclaringScope)) {}
+TLocalFunc::~TLocalFunc() = default;
+
+TLocalFunc* TLocalFuncList::Add(std::unique_ptr<TLocalFunc> F) {
+  if (!F) return nullptr;
+  F->Name = psCOREUpper(F->Name);
+  auto It = psCORELowerBound(FItems, F->Name);
+  if (It != FItems.end() && (*It)->Name == F->Name) return It->get();
+  return FItems.insert(It, std::move(F))->get();
+}
+
+TLocalFunc* TLocalFuncList::Find(const std::string& Name) const { return psCOREFindSorted(FItems, Name); }
+
+TLocalFunc* TLocalFuncList::GetItem(int Index) const {
+  if (Index < 0 || Index >= Count()) throw ERangeError("Índice Inválido (TLocalFuncList[" + std::to_string(Index) + "])");
+  return FItems[static_cast<std::size_t>(Index)].get();
+}
+
+TVariable* TScope::FindVariable(const std::string& Name) const {
+  for (const TScope* S = this; S; S = S->Parent)
+    if (TVariable* V = S->Symbols.Find(Name)) return V;
+  return nullptr;
+}
+
+TLocalFunc* TScope::FindLocalRoutine(const std::string& Name, bool IsFunction) const {
+  for (const TScope* S = this; S; S = S->Parent)
+    if (TLocalFunc* F = (IsFunction ? S->LocalFunctions : S->LocalProcedures).Find(Name)) return F;
+  return nullptr;
+}
+
+void TScope::ShiftEntryPoints(int Index) {
+  for (TLocalFuncList* L : {&LocalProcedures, &LocalFunctions})
+    for (int I = 0; I < L->Count(); ++I) {
+      TLocalFunc* F = L->GetItem(I);
+      if (F->EntryPoint > Index) --F->EntryPoint;
+      F->Scope->ShiftEntryPoints(Index);
+    }
+}
+
+// ---- Bytecode ----
+
+TLineCode& TByteCode::GetInstruction(int Index) {
+  if (Index < 0 || Index >= Count()) throw ERangeError("Índice Inválido (TByteCode[" + std::to_string(Index) + "])");
+  return FCode[static_cast<std::size_t>(Index)];
+}
+const TLineCode& TByteCode::GetInstruction(int Index) const {
+  return const_cast<TByteCode*>(this)->GetInstruction(Index);
+}
+
+std::string TByteCode::NewTemp() {
+  ++TempCounter;
+  while (std::find(Reserved.begin(), Reserved.end(), TempCounter) != Reserved.end()) ++TempCounter;
+  MaxTemp = std::max(MaxTemp, TempCounter);
+  LastTemp = "@@" + std::to_string(TempCounter);
+  if (CurrentScope && !CurrentScope->Symbols.Contains(LastTemp))
+    CurrentScope->Symbols.AddVariable(std::make_unique<TVariable>(LastTemp, pvtReal, TVariableValue{0.0}));
+  return LastTemp;
+}
+
+void TByteCode::ReserveTemp(int N) { Reserved.push_back(N); }
+
+void TByteCode::ReleaseTemp(int N) {
+  auto It = std::find(Reserved.begin(), Reserved.end(), N);
+  if (It != Reserved.end()) Reserved.erase(It);
+}
+
+void TByteCode::DeleteInstruction(int Index) {
+  if (Index < 0 || Index >= Count()) throw ERangeError("Índice Inválido (TByteCode[" + std::to_string(Index) + "])");
+  if (GlobalScope) GlobalScope->ShiftEntryPoints(Index);
+  FCode.erase(FCode.begin() + Index);
+  for (TLineCode& L : FCode) {
+    if (L.Op == opIF) {
+      if (L.IOp1 > Index) --L.IOp1;
+      if (L.IOp2 > Index) --L.IOp2;
+    } else if (L.Op == opGOTO) {
+      if (L.IOp1 > Index) --L.IOp1;
+    }
+  }
+}
+
+void TByteCode::Optimize() {
+  auto IsTemp = [](const TVariable* V) { return V && V->Name.rfind("@@", 0) == 0; };
+  int I = 1;
+  while (I < Count() - 1) {
+    TLineCode& P = FCode[static_cast<std::size_t>(I - 1)];
+    TLineCode& C = FCode[static_cast<std::size_t>(I)];
+    if (C.Op == opASSIGN && P.Op != opLCALL && C.Result && C.Var1 && IsTemp(P.Result) && P.Result == C.Var1) {
+      P.Result = C.Result;
+      DeleteInstruction(I);
+    } else if (P.Op == opASSIGN && C.Op == opASSIGN && C.Result && C.Result == P.Result && C.Var1 != P.Result) {
+      // The earlier store is dead unless the later one reads it (x := 1; x := x).
+      DeleteInstruction(I - 1);
+    } else {
+      ++I;
+    }
+  }
+}
+
+void TByteCode::Clear() {
+  ResetTemps();
+  FCode.clear();
+}
+
+void TByteCode::Mnemonic(int Op, std::string& Text) {
+  static const char* const Names[] = {"IF", "GOTO", "+",   "-",   "*",   "/",    "!",   ":=",     "ADD PAR",
+                                      "CALL", "CO", "NEG", "AND", "OR",  "=",    "<>",  ">",      "<",
+                                      ">=", "<=",   "HALT", "DIV", "MOD", "RETURN", "LCALL", "ADD LPAR", "NOP"};
+  if (Op >= 0 && Op <= opNOP) Text = Names[Op];
 }

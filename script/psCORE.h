@@ -72,3 +72,138 @@ public:
 protected:
   bool ScanToken(const std::u32string& Line, int LineNo, int& Pos, std::string& Text) override;
 };
+
+// ---- Symbol tables and scopes --------------------------------------------------------------
+
+// Variables by name (compared without regard to case), unique, owned.
+class TSymbolTable {
+public:
+  TSymbolTable() = default;
+  TSymbolTable(const TSymbolTable&) = delete;
+  TSymbolTable& operator=(const TSymbolTable&) = delete;
+  // Adds V unless its name is taken; then V is dropped and the existing variable stays.
+  // Returns the variable now under that name.
+  TVariable* AddVariable(std::unique_ptr<TVariable> V);
+  TVariable* Find(const std::string& Name) const;
+  bool Contains(const std::string& Name) const { return Find(Name) != nullptr; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TVariable* GetVariable(int Index) const;  // in name order
+  // Removes every variable (All) or only the script's own (IsExternal false).
+  void Clear(bool All);
+private:
+  std::vector<std::unique_ptr<TVariable>> FItems;  // sorted by upper-case name
+};
+
+class TScope;
+
+struct TParam {
+  TVariable* Variable = nullptr;
+  bool ByRef = false;
+};
+
+// The formal parameters of a local routine, in declaration order (at most 255).
+class TParams {
+public:
+  void Add(TVariable* Variable, bool ByRef);
+  const TParam& GetItem(int Index) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+private:
+  std::vector<TParam> FItems;
+};
+
+// A local procedure or function of a script, with its own scope.
+class TLocalFunc {
+public:
+  explicit TLocalFunc(TScope* DeclaringScope);
+  ~TLocalFunc();
+  std::unique_ptr<TScope> Scope;
+  int EntryPoint = 0;
+  TVariableType ResultType = pvtNull;
+  std::string Name;  // upper case
+  TParams Params;
+};
+
+// Local routines by upper-case name, owned.
+class TLocalFuncList {
+public:
+  // Adds F under its name; names are unique per list, so a second routine of a taken name is
+  // dropped and the existing one returned.
+  TLocalFunc* Add(std::unique_ptr<TLocalFunc> F);
+  TLocalFunc* Find(const std::string& Name) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TLocalFunc* GetItem(int Index) const;
+  void Clear() { FItems.clear(); }
+private:
+  std::vector<std::unique_ptr<TLocalFunc>> FItems;  // sorted by name
+};
+
+class TScope {
+public:
+  explicit TScope(TScope* AParent = nullptr) : Parent(AParent) {}
+  TScope(const TScope&) = delete;
+  TScope& operator=(const TScope&) = delete;
+  TLocalFuncList LocalProcedures;
+  TLocalFuncList LocalFunctions;
+  TSymbolTable Symbols;
+  TScope* Parent;
+  // This scope, then the enclosing ones; nullptr when none has it.
+  TVariable* FindVariable(const std::string& Name) const;
+  TLocalFunc* FindLocalRoutine(const std::string& Name, bool IsFunction) const;
+  // Entry points above Index move down by one, at every depth.
+  void ShiftEntryPoints(int Index);
+};
+
+// ---- Bytecode ------------------------------------------------------------------------------
+
+enum TOpCode : std::uint8_t {
+  opIF = 0, opGOTO, opADD, opSUB, opMUL, opDIVIDE, opNEGATE, opASSIGN, opADDPAR, opCALL, opCO, opNEG, opAND, opOR,
+  opEQ, opNE, opGT, opLT, opGE, opLE, opHALT, opDIV, opMOD, opRETURN, opLCALL, opADDLPAR, opNOP
+};
+
+// One three-address instruction. An operand is a variable when Var1/Var2 is set, else the
+// literal text of Operand1/Operand2 (IOp1/IOp2 = -1). Jumps and calls use IOp1/IOp2 as
+// indexes; LCALL names its routine in Local.
+struct TLineCode {
+  std::uint8_t Op = opNOP;
+  std::string Operand1, Operand2;
+  TVariable* Result = nullptr;
+  int IOp1 = -1, IOp2 = -1;
+  TVariable* Var1 = nullptr;
+  TVariable* Var2 = nullptr;
+  TLocalFunc* Local = nullptr;
+  std::uint8_t Type1 = 255, Type2 = 255;
+};
+
+// The compiled program, with the compiler's temporaries and the peephole optimiser.
+class TByteCode {
+public:
+  TByteCode() = default;
+  TByteCode(const TByteCode&) = delete;
+  TByteCode& operator=(const TByteCode&) = delete;
+
+  TLineCode Next;  // the instruction under construction, copied by Emit
+  int TempCounter = 0, MaxTemp = 0;
+  std::string LastTemp;
+  std::vector<int> Reserved;
+  TScope* GlobalScope = nullptr;   // whose routines' entry points follow deletions
+  TScope* CurrentScope = nullptr;  // where NewTemp declares its variables
+
+  void Emit() { FCode.push_back(Next); }
+  void AddCopy(const TLineCode& Instruction) { FCode.push_back(Instruction); }
+  TLineCode& GetInstruction(int Index);
+  const TLineCode& GetInstruction(int Index) const;
+  int Count() const { return static_cast<int>(FCode.size()); }
+  // "@@n" with the next free number, declared as a Real variable of the current scope.
+  std::string NewTemp();
+  void ResetTemps() { TempCounter = 0; }
+  void ReserveTemp(int N);
+  void ReleaseTemp(int N);
+  // Removes instruction Index keeping jump targets and entry points on the same instructions.
+  void DeleteInstruction(int Index);
+  void Optimize();
+  void Clear();
+  // The listing name of Op; other values leave Text as it was.
+  static void Mnemonic(int Op, std::string& Text);
+private:
+  std::vector<TLineCode> FCode;
+};
