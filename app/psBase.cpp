@@ -109,6 +109,12 @@ std::uint32_t TVariable::Handle() const {
 
 // ---- Execution stack ----
 
+void TexeStack::Push(TexeCell Cell) { FCells.push_back(std::move(Cell)); }
+void TexeStack::PushBool(bool B) { FCells.emplace_back().Value.emplace<bool>(B); }
+void TexeStack::PushReal(double D) { FCells.emplace_back().Value.emplace<double>(D); }
+void TexeStack::PushString(std::string S) { FCells.emplace_back().Value.emplace<std::string>(std::move(S)); }
+void TexeStack::PushVariable(TVariable* V) { FCells.emplace_back().Value.emplace<TVariable*>(V); }
+
 TexeCell TexeStack::Pop() {
   if (FCells.empty()) throw ERangeError("Índice Inválido (TexeStack[0])");
   TexeCell C = std::move(FCells.back());

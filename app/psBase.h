@@ -116,11 +116,11 @@ struct TexeCell {
 
 class TexeStack {
 public:
-  void Push(TexeCell Cell) { FCells.push_back(std::move(Cell)); }
-  void PushBool(bool B) { FCells.push_back(TexeCell{B, nullptr}); }
-  void PushReal(double D) { FCells.push_back(TexeCell{D, nullptr}); }
-  void PushString(std::string S) { FCells.push_back(TexeCell{std::move(S), nullptr}); }
-  void PushVariable(TVariable* V) { FCells.push_back(TexeCell{V, nullptr}); }
+  void Push(TexeCell Cell);
+  void PushBool(bool B);
+  void PushReal(double D);
+  void PushString(std::string S);
+  void PushVariable(TVariable* V);
   TexeCell Pop();
   void Drop(std::size_t N);
   void Clear() { FCells.clear(); }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
+#include "qxNumText.h"
 
 // ---- Scanner ----
 
@@ -359,4 +361,279 @@ void TByteCode::Mnemonic(int Op, std::string& Text) {
                                       "CALL", "CO", "NEG", "AND", "OR",  "=",    "<>",  ">",      "<",
                                       ">=", "<=",   "HALT", "DIV", "MOD", "RETURN", "LCALL", "ADD LPAR", "NOP"};
   if (Op >= 0 && Op <= opNOP) Text = Names[Op];
+}
+
+// ---- Virtual machine ----
+
+namespace {
+std::string psCOREFloatError(const std::string& Text) {
+  return "'" + Text + "' não é um valor de ponto flutuante válido";
+}
+double psCOREParse(const std::string& Text) {
+  double D = 0;
+  if (!TryParseFloat(Text, D)) throw EConvertError(psCOREFloatError(Text));
+  return D;
+}
+double psCOREValueNumber(const TVariableValue& V) {
+  if (const double* D = std::get_if<double>(&V)) return *D;
+  if (const std::string* S = std::get_if<std::string>(&V)) return psCOREParse(*S);
+  return 0;  // a variable starts as the number 0
+}
+double psCOREFinite(double D) {
+  if (!std::isfinite(D)) throw EMathError();
+  return D;
+}
+int psCOREWholeOf(double D) {
+  const double R = std::nearbyint(D);
+  if (!(R >= -2147483648.0 && R <= 2147483647.0)) throw ERangeError();
+  return static_cast<int>(R);
+}
+}  // namespace
+
+std::string TVirtualMachine::NumberText(double Value) { return FormatFloat(Value, 15, 0); }
+
+namespace {
+std::string psCOREText(const TVariable* V, const std::string& Literal) {
+  if (!V) return Literal;
+  if (const std::string* S = std::get_if<std::string>(&V->Value)) return *S;
+  if (const double* D = std::get_if<double>(&V->Value)) return TVirtualMachine::NumberText(*D);
+  return "0";
+}
+double psCORENumber(const TVariable* V, const std::string& Literal) {
+  return V ? psCOREValueNumber(V->Value) : psCOREParse(Literal);
+}
+int psCOREWhole(const TVariable* V, const std::string& Literal) {
+  if (V) return psCOREWholeOf(psCOREValueNumber(V->Value));
+  int I = 0;
+  auto R = std::from_chars(Literal.data(), Literal.data() + Literal.size(), I);
+  if (R.ec != std::errc() || R.ptr != Literal.data() + Literal.size())
+    throw EConvertError("'" + Literal + "' não é um valor inteiro válido");
+  return I;
+}
+bool psCORETruth(const TVariable* V) {
+  const double* D = V ? std::get_if<double>(&V->Value) : nullptr;
+  return D && *D != 0;
+}
+void psCORESetNumber(TVariable* R, double D) {
+  if (R) R->Value = psCOREFinite(D);
+}
+// Low byte of a value truncated toward zero (range-checked so C++ never casts out of range).
+int psCORELowByte(double D) {
+  const double T = std::trunc(D);
+  if (!(T >= -9.2e18 && T <= 9.2e18)) throw ERangeError();
+  return static_cast<int>(static_cast<std::int64_t>(T) & 0xFF);
+}
+std::int64_t psCORETrunc64(double D) {
+  const double T = std::trunc(D);
+  if (!(T >= -9.2e18 && T <= 9.2e18)) throw ERangeError();
+  return static_cast<std::int64_t>(T);
+}
+}  // namespace
+
+void TVirtualMachine::Run() {
+  if (!Code) return;
+  ExecStack.Clear();
+  ReturnStack.clear();
+  QuitRequested = false;
+  if (OnRunStart) OnRunStart(*this);
+  int Next = 0;
+  std::uint64_t Executed = 0;
+  Stopped = false;
+  try {
+    while (Next < Code->Count() && !Stopped) {
+      const TLineCode& L = Code->GetInstruction(Next);
+      CurrentInstruction = &L;
+      const int Index = Next;
+      try {
+        Next = Execute(Index, L);
+      } catch (const std::exception& E) {
+        std::string M;
+        TByteCode::Mnemonic(L.Op, M);
+        throw Exception(std::string(E.what()) + ".\rErro ocorrido na linha " + std::to_string(Index) +
+                        " do byte-code.\rInstrução: < " + M + " >\rOperando 1: < " + L.Operand1 +
+                        " >\rOperando 2: < " + L.Operand2 + " >\r");
+      }
+      if (OnStep) OnStep(*this, Next);
+      if (++Executed % 100 == 0 && EventPump && EventPump()) {
+        // A quit request only stops the run; the host's normal quit follows Run.
+        QuitRequested = true;
+        Stopped = true;
+      }
+    }
+  } catch (...) {
+    CurrentInstruction = nullptr;
+    if (OnRunEnd) OnRunEnd(*this);
+    throw;
+  }
+  CurrentInstruction = nullptr;
+  if (OnRunEnd) OnRunEnd(*this);
+}
+
+int TVirtualMachine::Execute(int Index, const TLineCode& L) {
+  auto N1 = [&] { return psCORENumber(L.Var1, L.Operand1); };
+  auto N2 = [&] { return psCORENumber(L.Var2, L.Operand2); };
+  auto Bool = [&](bool B) { psCORESetNumber(L.Result, B ? 1 : 0); };
+  switch (L.Op) {
+    case opIF: return psCORETruth(L.Result) ? L.IOp1 : L.IOp2;
+    case opGOTO: return L.IOp1;
+    case opADD:
+      if (L.Type1 == pvtString) {
+        std::string S = psCOREText(L.Var1, L.Operand1) + psCOREText(L.Var2, L.Operand2);
+        if (L.Result) L.Result->Value = std::move(S);
+      } else {
+        psCORESetNumber(L.Result, N1() + N2());
+      }
+      break;
+    case opSUB: psCORESetNumber(L.Result, N1() - N2()); break;
+    case opMUL: psCORESetNumber(L.Result, N1() * N2()); break;
+    case opDIVIDE: {
+      const double A = N1(), B = N2();
+      if (B == 0) throw EMathError("Divisão por zero");
+      psCORESetNumber(L.Result, A / B);
+      break;
+    }
+    case opNEGATE: psCORESetNumber(L.Result, -N1()); break;
+    case opASSIGN:
+    case opADDLPAR:
+      if (L.Type1 == pvtString) {
+        std::string S = psCOREText(L.Var1, L.Operand1);
+        if (L.Result) L.Result->Value = std::move(S);
+      } else {
+        psCORESetNumber(L.Result, N1());
+      }
+      break;
+    case opADDPAR:
+      if (L.Type2 == 1) {
+        if (!L.Var1) throw Exception("Parâmetro por referência sem variável");
+        ExecStack.PushVariable(L.Var1);
+      } else if (L.Type1 == pvtBoolean) {
+        ExecStack.PushBool(L.Var1 ? psCORETruth(L.Var1) : (psCOREWhole(nullptr, L.Operand1) & 0xFF) != 0);
+      } else if (L.Type1 == pvtString) {
+        ExecStack.PushString(psCOREText(L.Var1, L.Operand1));
+      } else if (L.Type1 == pvtObject && L.Var1) {
+        ExecStack.PushVariable(L.Var1);
+      } else {
+        ExecStack.PushReal(N1());
+      }
+      break;
+    case opCALL: Call(L); break;
+    case opCO: CreateObject(L); break;
+    case opNEG: psCORESetNumber(L.Result, psCORELowByte(N1()) ^ 1); break;
+    case opAND: psCORESetNumber(L.Result, psCORELowByte(N1()) & psCORELowByte(N2())); break;
+    case opOR: psCORESetNumber(L.Result, static_cast<double>((psCORETrunc64(N1()) | psCORETrunc64(N2())) & 0xFF)); break;
+    case opEQ:
+    case opNE: {
+      bool Eq = L.Type1 == pvtString ? psCOREText(L.Var1, L.Operand1) == psCOREText(L.Var2, L.Operand2) : N1() == N2();
+      Bool(L.Op == opEQ ? Eq : !Eq);
+      break;
+    }
+    case opGT: Bool(N1() > N2()); break;
+    case opLT: Bool(N1() < N2()); break;
+    case opGE: Bool(N1() >= N2()); break;
+    case opLE: Bool(N1() <= N2()); break;
+    case opHALT: Stopped = true; break;
+    case opDIV:
+    case opMOD: {
+      const int A = psCOREWhole(L.Var1, L.Operand1), B = psCOREWhole(L.Var2, L.Operand2);
+      if (B == 0) throw EMathError("Divisão por zero");
+      // In 64 bits so that -2^31 DIV -1 does not overflow.
+      const std::int64_t Q = static_cast<std::int64_t>(A) / B, R = static_cast<std::int64_t>(A) % B;
+      psCORESetNumber(L.Result, static_cast<double>(L.Op == opDIV ? Q : R));
+      break;
+    }
+    case opRETURN: {
+      if (ReturnStack.empty()) throw ERangeError("Índice Inválido (ReturnStack[0])");
+      const int To = ReturnStack.back();
+      ReturnStack.pop_back();
+      return To;
+    }
+    case opLCALL:
+      if (!L.Local) throw Exception("Rotina local inválida");
+      ReturnStack.push_back(Index + 1);
+      return L.Local->EntryPoint;
+    case opNOP: break;
+    default: throw Exception("Instrução inválida");
+  }
+  return Index + 1;
+}
+
+namespace {
+// The object of a variable cell must be of class Expected or a descendant; nil passes for
+// arguments, never for self.
+void psCORECheckObject(TVariable* V, TClassRef Expected, bool AllowNil) {
+  const std::uint32_t H = V ? V->Handle() : 0;
+  if (H == 0 && AllowNil) return;
+  const TObjectEntry* E = ObjectHandles::Find(H);
+  if (!E) throw Exception("Objeto inválido ou já liberado");
+  if (Expected && !InheritsFrom(E->Cls, Expected))
+    throw Exception("Objeto da classe " + E->Cls->Name + " usado como " + Expected->Name);
+}
+TVariable* psCORECellVariable(TexeCell& C) {
+  TVariable** V = std::get_if<TVariable*>(&C.Value);
+  if (!V) throw Exception("Tipo de parâmetro inesperado na pilha de execução");
+  return *V;
+}
+}  // namespace
+
+void TVirtualMachine::Call(const TLineCode& L) {
+  if (!Lib) throw Exception("Nenhuma biblioteca de rotinas");
+  const bool IsFunction = L.Operand2 == "F";
+  TpsClass* Cls = nullptr;
+  if (L.IOp1 != -1) Cls = Lib->Classes.GetItem(L.IOp1);
+  TFunctionList& List = Cls ? (IsFunction ? Cls->Functions : Cls->Procedures)
+                            : (IsFunction ? Lib->Functions : Lib->Procedures);
+  TFunctionObject* F = List.GetItem(L.IOp2);
+  // A type cast changes only the compile-time class: check what really arrives.
+  if (Cls) psCORECheckObject(psCORECellVariable(ExecStack.Bottom()), Cls->WrappedClass, false);
+  for (int I = 0; I < F->ParamCount; ++I)
+    if (F->ParamTypes[static_cast<std::size_t>(I)] == pvtObject)
+      psCORECheckObject(psCORECellVariable(ExecStack.Param(I + 1)), F->ParamClasses[static_cast<std::size_t>(I)], true);
+  if (!F->Handler) throw Exception("Rotina sem implementação: " + L.Operand1);
+  F->Handler(L.Operand1, ExecStack);
+  if (IsFunction) {
+    TexeCell C = ExecStack.Pop();
+    if (L.Result) {
+      switch (F->ResultType) {
+        case pvtString:
+          if (auto* S = std::get_if<std::string>(&C.Value)) L.Result->Value = *S;
+          else throw Exception("Tipo de resultado inesperado na pilha de execução");
+          break;
+        case pvtObject: {
+          TVariable* V = psCORECellVariable(C);
+          if (!V) throw Exception("Tipo de resultado inesperado na pilha de execução");
+          L.Result->Kind = V->Kind;
+          L.Result->ClassRef = V->ClassRef;
+          L.Result->Value = V->Value;
+          break;  // the temporary variable goes with the cell
+        }
+        case pvtBoolean:
+          if (auto* B = std::get_if<bool>(&C.Value)) L.Result->Value = *B ? 1.0 : 0.0;
+          else if (auto* D = std::get_if<double>(&C.Value)) L.Result->Value = (*D != 0) ? 1.0 : 0.0;
+          else throw Exception("Tipo de resultado inesperado na pilha de execução");
+          break;
+        default:
+          if (auto* D = std::get_if<double>(&C.Value)) L.Result->Value = psCOREFinite(*D);
+          else throw Exception("Tipo de resultado inesperado na pilha de execução");
+          break;
+      }
+    }
+  }
+  ExecStack.Drop(static_cast<std::size_t>(F->ParamCount) + (Cls ? 1 : 0));
+}
+
+void TVirtualMachine::CreateObject(const TLineCode& L) {
+  if (!Lib) throw Exception("Nenhuma biblioteca de rotinas");
+  TpsClass* Cls = Lib->Classes.GetItem(L.IOp1);
+  for (int I = 0; I < Cls->CtorParamCount; ++I)
+    if (Cls->CtorParamTypes[static_cast<std::size_t>(I)] == pvtObject)
+      psCORECheckObject(psCORECellVariable(ExecStack.Param(I + 1)), Cls->CtorParamClasses[static_cast<std::size_t>(I)],
+                        true);
+  const std::uint32_t H = Cls->CreateObject(ExecStack);
+  if (L.Result) {
+    const TObjectEntry* E = ObjectHandles::Find(H);
+    L.Result->Kind = pvtObject;
+    L.Result->ClassRef = E ? E->Cls : nullptr;
+    L.Result->Value = static_cast<double>(E ? H : 0);
+  }
+  ExecStack.Drop(static_cast<std::size_t>(Cls->CtorParamCount));
 }

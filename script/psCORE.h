@@ -2,6 +2,7 @@
 // The core of the script engine: tokens and the scanner, symbol tables and scopes, bytecode and
 // the virtual machine. Plain C++: no Qt here.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,4 +207,44 @@ public:
   static void Mnemonic(int Op, std::string& Text);
 private:
   std::vector<TLineCode> FCode;
+};
+
+// ---- Virtual machine -----------------------------------------------------------------------
+
+// Runs a TByteCode program. Values live in the variables the instructions name; library and
+// host-object routines are reached through Lib by index.
+class TVirtualMachine {
+public:
+  TVirtualMachine(TByteCode* ACode, TLib* ALib) : Code(ACode), Lib(ALib) {}
+  TVirtualMachine(const TVirtualMachine&) = delete;
+  TVirtualMachine& operator=(const TVirtualMachine&) = delete;
+
+  TByteCode* Code;  // not owned
+  TLib* Lib;        // not owned
+  TexeStack ExecStack;
+  std::vector<int> ReturnStack;
+  bool Stopped = false;
+  // Set when the event pump reported a quit request during the last run; the host quits after Run.
+  bool QuitRequested = false;
+  const TLineCode* CurrentInstruction = nullptr;
+
+  std::function<void(TVirtualMachine&)> OnRunStart;
+  std::function<void(TVirtualMachine&)> OnRunEnd;
+  std::function<void(TVirtualMachine&, int Next)> OnStep;
+  // Called every 100 instructions to let the host's events run (a stop request arrives this
+  // way); returns true when a quit request came in, which stops the run.
+  std::function<bool()> EventPump;
+
+  // Runs the program from instruction 0. A failing instruction raises Exception with the error's
+  // text, the instruction's index, mnemonic and operands.
+  void Run();
+  void Stop() { Stopped = true; }
+
+  // Text of a number as scripts see it: 15 significant digits, "." and no trailing zeros.
+  static std::string NumberText(double Value);
+
+private:
+  int Execute(int Index, const TLineCode& L);
+  void Call(const TLineCode& L);
+  void CreateObject(const TLineCode& L);
 };
