@@ -9,6 +9,8 @@
 #include "qxExceptions.h"
 #include "qxNumText.h"
 
+namespace psCORE {
+
 // ---- Scanner ----
 
 namespace {
@@ -637,3 +639,5 @@ void TVirtualMachine::CreateObject(const TLineCode& L) {
   }
   ExecStack.Drop(static_cast<std::size_t>(Cls->CtorParamCount));
 }
+
+}  // namespace psCORE

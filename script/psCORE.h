@@ -9,6 +9,10 @@
 
 #include "psBase.h"
 
+// In a namespace of its own: the expression parser of the data layer has its own TToken and
+// token kinds, and a program holds both.
+namespace psCORE {
+
 // ---- Tokens and scanner --------------------------------------------------------------------
 
 enum TTokenKind : std::uint8_t {
@@ -248,3 +252,5 @@ private:
   void Call(const TLineCode& L);
   void CreateObject(const TLineCode& L);
 };
+
+}  // namespace psCORE

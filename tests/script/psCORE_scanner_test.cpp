@@ -8,6 +8,8 @@
 #include "psCORE.h"
 #include "qxExceptions.h"
 
+using namespace psCORE;
+
 namespace {
 
 struct psCOREScanExpect {

@@ -7,6 +7,8 @@
 #include "psCORE.h"
 #include "qxExceptions.h"
 
+using namespace psCORE;
+
 namespace {
 
 std::unique_ptr<TVariable> psCOREVar(const std::string& Name, bool External = false, double Value = 0) {

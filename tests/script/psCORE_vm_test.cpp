@@ -7,6 +7,8 @@
 #include "psCORE.h"
 #include "qxExceptions.h"
 
+using namespace psCORE;
+
 namespace {
 
 struct psCOREVmThing {
