@@ -234,6 +234,31 @@ TEST_F(psCOREVm, SelfOfAnotherClassNeverEntersTheHandler) {
   ObjectHandles::Invalidate(H);
 }
 
+TEST_F(psCOREVm, ObjectArgumentsAreCheckedAgainstTheirClass) {
+  int Entered = 0;
+  Lib.Procedures.AddFunction("Usa", "", "", {pvtObject}, {TScriptClassOf<psCOREVmThing>::Desc()}, {true}, pvtNull,
+                             nullptr, [&](const std::string&, TexeStack&) { ++Entered; });
+  psCOREVmOther Other;
+  const auto H = ObjectHandles::RegisterObject(&Other, TObjectOwnership::HostOwned);
+  TVariable* Wrong = V("Wrong", pvtObject, TVariableValue{static_cast<double>(H)});
+  TVariable* Nil = V("Nil", pvtObject);
+  for (TVariable* Arg : {Nil, Wrong}) {
+    Code.Clear();
+    Emit(opADDPAR, nullptr, Arg, {}, pvtObject, 1);
+    TLineCode& Call = Emit(opCALL, nullptr, "Usa", "P");
+    Call.IOp1 = -1;
+    Call.IOp2 = 0;
+    if (Arg == Nil) {
+      VM.Run();  // no object passes: the routine decides what nil means
+      EXPECT_EQ(Entered, 1);
+    } else {
+      EXPECT_THROW(VM.Run(), Exception);
+      EXPECT_EQ(Entered, 1);
+    }
+  }
+  ObjectHandles::Invalidate(H);
+}
+
 TEST_F(psCOREVm, PumpEveryHundredInstructions) {
   for (int I = 0; I < 250; ++I) Emit(opNOP, nullptr);
   int Pumps = 0, Ends = 0;
