@@ -1,0 +1,367 @@
+// The virtual machine on hand-built bytecode. Expected values are hand arithmetic.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "psCORE.h"
+#include "qxExceptions.h"
+
+using namespace psCORE;
+
+namespace {
+
+struct psCOREVmThing {
+  double Level = 0;
+};
+struct psCOREVmOther {
+  int Calls = 0;
+};
+
+}  // namespace
+
+QX_SCRIPT_CLASS(psCOREVmThing, void, TObjectClass())
+QX_SCRIPT_CLASS(psCOREVmOther, void, TObjectClass())
+
+namespace {
+
+// One operand: a variable or a literal text.
+struct psCOREOpnd {
+  TVariable* Var = nullptr;
+  std::string Lit;
+  psCOREOpnd() = default;
+  psCOREOpnd(TVariable* V) : Var(V), Lit(V ? V->Name : "") {}
+  psCOREOpnd(const char* L) : Lit(L) {}
+};
+
+class psCOREVm : public ::testing::Test {
+protected:
+  TScope Global;
+  TByteCode Code;
+  TLib Lib;
+  TVirtualMachine VM{&Code, &Lib};
+
+  TVariable* V(const std::string& Name, TVariableType Kind = pvtReal, TVariableValue Value = TVariableValue{0.0}) {
+    return Global.Symbols.AddVariable(std::make_unique<TVariable>(Name, Kind, std::move(Value)));
+  }
+  TLineCode& Emit(std::uint8_t Op, TVariable* Result, psCOREOpnd A = {}, psCOREOpnd B = {}, std::uint8_t Type1 = 255,
+                  std::uint8_t Type2 = 255) {
+    TLineCode L;
+    L.Op = Op;
+    L.Result = Result;
+    L.Var1 = A.Var;
+    L.Operand1 = A.Lit;
+    L.IOp1 = A.Var ? 0 : -1;
+    L.Var2 = B.Var;
+    L.Operand2 = B.Lit;
+    L.IOp2 = B.Var ? 0 : -1;
+    L.Type1 = Type1;
+    L.Type2 = Type2;
+    Code.AddCopy(L);
+    return Code.GetInstruction(Code.Count() - 1);
+  }
+  static double Num(const TVariable* X) { return std::get<double>(X->Value); }
+  static std::string Str(const TVariable* X) { return std::get<std::string>(X->Value); }
+};
+
+TEST_F(psCOREVm, Arithmetic) {
+  TVariable* X = V("X", pvtInteger);
+  TVariable* D = V("D");
+  TVariable* Y = V("Y");
+  TVariable* M = V("M");
+  TVariable* Z = V("Z");
+  Emit(opDIVIDE, X, "7", "2");     // 3.5
+  Emit(opDIV, D, X, "2");          // Whole(3.5) = 4 (ties to even), 4 div 2 = 2
+  Emit(opASSIGN, Y, "2.5");
+  Emit(opDIV, Y, Y, "1");          // Whole(2.5) = 2
+  Emit(opMOD, M, "-7", "2");       // -7 = -3*2 - 1
+  Emit(opNEGATE, Z, "4");
+  Emit(opMUL, Z, Z, "0.5");        // -2
+  VM.Run();
+  EXPECT_EQ(Num(X), 3.5);
+  EXPECT_EQ(Num(D), 2);
+  EXPECT_EQ(Num(Y), 2);
+  EXPECT_EQ(Num(M), -1);
+  EXPECT_EQ(Num(Z), -2);
+}
+
+TEST_F(psCOREVm, StringsAndComparisons) {
+  TVariable* E = V("E");
+  TVariable* N = V("N");
+  TVariable* S = V("S", pvtString);
+  TVariable* Never = V("Never", pvtString);
+  TVariable* T = V("T", pvtString);
+  TVariable* Lt = V("Lt");
+  Emit(opEQ, E, "a", "A", pvtString);   // case-sensitive
+  Emit(opNE, N, "a", "A", pvtString);
+  Emit(opADD, S, "a", "b", pvtString);
+  Emit(opASSIGN, T, Never, {}, pvtString);  // a String never assigned holds the number 0
+  Emit(opLT, Lt, "1", "2");
+  VM.Run();
+  EXPECT_EQ(Num(E), 0);
+  EXPECT_EQ(Num(N), 1);
+  EXPECT_EQ(Str(S), "ab");
+  EXPECT_EQ(Str(T), "0");
+  EXPECT_EQ(Num(Lt), 1);
+}
+
+TEST_F(psCOREVm, NumberText) {
+  // 1/3 to 15 significant digits; 0.1 + 0.2 = 0.30000000000000004 rounds to 0.3.
+  TVariable* A = V("A");
+  TVariable* B = V("B");
+  TVariable* C = V("C");
+  TVariable* TA = V("TA", pvtString);
+  TVariable* TB = V("TB", pvtString);
+  TVariable* TC = V("TC", pvtString);
+  Emit(opDIVIDE, A, "1", "3");
+  Emit(opADD, B, "0.1", "0.2");
+  Emit(opNEGATE, C, "2");
+  Emit(opASSIGN, TA, A, {}, pvtString);
+  Emit(opASSIGN, TB, B, {}, pvtString);
+  Emit(opASSIGN, TC, C, {}, pvtString);
+  VM.Run();
+  EXPECT_EQ(Str(TA), "0.333333333333333");
+  EXPECT_EQ(Str(TB), "0.3");
+  EXPECT_EQ(Str(TC), "-2");
+  EXPECT_EQ(TVirtualMachine::NumberText(1E20), "1E20");
+  EXPECT_EQ(TVirtualMachine::NumberText(1.5E-10), "1.5E-10");
+}
+
+TEST_F(psCOREVm, LogicOnLowBytes) {
+  TVariable* A = V("A");
+  TVariable* O = V("O");
+  TVariable* N = V("N");
+  Emit(opAND, A, "3", "6");   // 011 & 110 = 010
+  Emit(opOR, O, "1", "256");  // (1 | 256) & 255 = 1
+  Emit(opNEG, N, "2.7");      // trunc 2 xor 1 = 3
+  VM.Run();
+  EXPECT_EQ(Num(A), 2);
+  EXPECT_EQ(Num(O), 1);
+  EXPECT_EQ(Num(N), 3);
+}
+
+TEST_F(psCOREVm, NotOfALibraryBoolean) {
+  Lib.Functions.AddFunction("Verdade", "", "", {}, {}, {}, pvtBoolean, nullptr,
+                            [](const std::string&, TexeStack& S) { ReturnBool(S, true); });
+  TVariable* B = V("B", pvtBoolean);
+  TVariable* NB = V("NB", pvtBoolean);
+  TLineCode& Call = Emit(opCALL, B, "Verdade", "F");
+  Call.IOp1 = -1;
+  Call.IOp2 = 0;
+  Emit(opNEG, NB, B);
+  VM.Run();
+  EXPECT_EQ(Num(B), 1);
+  EXPECT_EQ(Num(NB), 0);
+  EXPECT_EQ(VM.ExecStack.Count(), 0u);
+}
+
+TEST_F(psCOREVm, ByReferenceArgumentIsTheVariable) {
+  Lib.Procedures.AddFunction("Dobra", "", "", {pvtReal}, {}, {true}, pvtNull, nullptr,
+                             [](const std::string& Name, TexeStack& S) {
+                               EXPECT_EQ(Name, "Dobra");
+                               TVariable* P = GetVariableParam(S, 1);
+                               P->Value = std::get<double>(P->Value) * 2;
+                             });
+  TVariable* X = V("X", pvtReal, TVariableValue{21.0});
+  Emit(opADDPAR, nullptr, X, {}, pvtReal, 1);
+  TLineCode& Call = Emit(opCALL, nullptr, "Dobra", "P");
+  Call.IOp1 = -1;
+  Call.IOp2 = 0;
+  VM.Run();
+  EXPECT_EQ(Num(X), 42);
+  EXPECT_EQ(VM.ExecStack.Count(), 0u);
+}
+
+// A script class over psCOREVmThing with one method Nivel(x): Real that adds x to the level.
+class psCOREVmThingClass : public TpsClass {
+public:
+  explicit psCOREVmThingClass(const TClassList& L)
+      : TpsClass(TScriptClassOf<psCOREVmThing>::Desc(), nullptr, "", "", {}, {}, {}, true, L) {}
+  int Entered = 0;
+  void AddMethods() override {
+    Functions.AddFunction("Nivel", "", "", {pvtReal}, {}, {}, pvtReal, nullptr,
+                          [this](const std::string&, TexeStack& S) {
+                            ++Entered;
+                            auto* T = GetSelfObject<psCOREVmThing>(S);
+                            T->Level += GetRealParam(S, 1);
+                            ReturnReal(S, T->Level);
+                          });
+  }
+  std::uint32_t CreateObject(TexeStack&) override {
+    return ObjectHandles::RegisterObject(new psCOREVmThing, TObjectOwnership::ScriptOwned);
+  }
+};
+
+TEST_F(psCOREVm, MethodCallsAndObjectCreation) {
+  auto* Cls = static_cast<psCOREVmThingClass*>(Lib.Classes.AddClass(std::make_unique<psCOREVmThingClass>(Lib.Classes)));
+  TVariable* Obj = V("Obj", pvtObject);
+  TVariable* R = V("R");
+  TLineCode& Co = Emit(opCO, Obj, "psCOREVmThing");
+  Co.IOp1 = 0;
+  Emit(opADDPAR, nullptr, Obj, {}, pvtObject, 1);  // self
+  Emit(opADDPAR, nullptr, "2.5", {}, pvtReal);
+  TLineCode& Call = Emit(opCALL, R, "psCOREVmThing.Nivel", "F");
+  Call.IOp1 = 0;
+  Call.IOp2 = 0;
+  VM.Run();
+  EXPECT_EQ(Num(R), 2.5);
+  EXPECT_EQ(Cls->Entered, 1);
+  EXPECT_EQ(VM.ExecStack.Count(), 0u);
+  EXPECT_EQ(Obj->Kind, pvtObject);
+  EXPECT_EQ(Obj->ClassRef, TScriptClassOf<psCOREVmThing>::Desc());
+  ObjectHandles::FreeObject(Obj->Handle());
+}
+
+TEST_F(psCOREVm, SelfOfAnotherClassNeverEntersTheHandler) {
+  auto* Cls = static_cast<psCOREVmThingClass*>(Lib.Classes.AddClass(std::make_unique<psCOREVmThingClass>(Lib.Classes)));
+  psCOREVmOther Other;
+  const auto H = ObjectHandles::RegisterObject(&Other, TObjectOwnership::HostOwned);
+  TVariable* Obj = V("Obj", pvtObject, TVariableValue{static_cast<double>(H)});
+  TVariable* R = V("R");
+  Emit(opADDPAR, nullptr, Obj, {}, pvtObject, 1);
+  Emit(opADDPAR, nullptr, "1", {}, pvtReal);
+  TLineCode& Call = Emit(opCALL, R, "psCOREVmThing.Nivel", "F");
+  Call.IOp1 = 0;
+  Call.IOp2 = 0;
+  try {
+    VM.Run();
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(std::string(E.what()).rfind("Objeto da classe psCOREVmOther usado como psCOREVmThing.\r", 0), 0u)
+        << E.what();
+  }
+  EXPECT_EQ(Cls->Entered, 0);
+  ObjectHandles::Invalidate(H);
+}
+
+TEST_F(psCOREVm, ObjectArgumentsAreCheckedAgainstTheirClass) {
+  int Entered = 0;
+  Lib.Procedures.AddFunction("Usa", "", "", {pvtObject}, {TScriptClassOf<psCOREVmThing>::Desc()}, {true}, pvtNull,
+                             nullptr, [&](const std::string&, TexeStack&) { ++Entered; });
+  psCOREVmOther Other;
+  const auto H = ObjectHandles::RegisterObject(&Other, TObjectOwnership::HostOwned);
+  TVariable* Wrong = V("Wrong", pvtObject, TVariableValue{static_cast<double>(H)});
+  TVariable* Nil = V("Nil", pvtObject);
+  for (TVariable* Arg : {Nil, Wrong}) {
+    Code.Clear();
+    Emit(opADDPAR, nullptr, Arg, {}, pvtObject, 1);
+    TLineCode& Call = Emit(opCALL, nullptr, "Usa", "P");
+    Call.IOp1 = -1;
+    Call.IOp2 = 0;
+    if (Arg == Nil) {
+      VM.Run();  // no object passes: the routine decides what nil means
+      EXPECT_EQ(Entered, 1);
+    } else {
+      EXPECT_THROW(VM.Run(), Exception);
+      EXPECT_EQ(Entered, 1);
+    }
+  }
+  ObjectHandles::Invalidate(H);
+}
+
+TEST_F(psCOREVm, PumpEveryHundredInstructions) {
+  for (int I = 0; I < 250; ++I) Emit(opNOP, nullptr);
+  int Pumps = 0, Ends = 0;
+  VM.EventPump = [&] { ++Pumps; return false; };
+  VM.OnRunEnd = [&](TVirtualMachine&) { ++Ends; };
+  VM.Run();
+  EXPECT_EQ(Pumps, 2);
+  EXPECT_EQ(Ends, 1);
+}
+
+TEST_F(psCOREVm, StopAndQuitFromThePump) {
+  for (int I = 0; I < 250; ++I) Emit(opNOP, nullptr);
+  int Steps = 0, Ends = 0;
+  VM.OnStep = [&](TVirtualMachine&, int) { ++Steps; };
+  VM.OnRunEnd = [&](TVirtualMachine&) { ++Ends; };
+  VM.EventPump = [&] { VM.Stop(); return false; };
+  VM.Run();
+  EXPECT_EQ(Steps, 100);
+  EXPECT_EQ(Ends, 1);
+  EXPECT_FALSE(VM.QuitRequested);
+  // A quit request stops the run the same way; the process goes on.
+  Steps = Ends = 0;
+  VM.EventPump = [] { return true; };
+  VM.Run();
+  EXPECT_EQ(Steps, 100);
+  EXPECT_EQ(Ends, 1);
+  EXPECT_TRUE(VM.QuitRequested);
+}
+
+TEST_F(psCOREVm, HaltAndStepIndexes) {
+  TVariable* X = V("X");
+  Emit(opNOP, nullptr);
+  Emit(opHALT, nullptr);
+  Emit(opASSIGN, X, "5");
+  std::vector<int> Next;
+  VM.OnStep = [&](TVirtualMachine&, int N) { Next.push_back(N); };
+  VM.Run();
+  EXPECT_EQ(Next, (std::vector<int>{1, 2}));
+  EXPECT_EQ(Num(X), 0);
+}
+
+TEST_F(psCOREVm, JumpsAndLocalRoutines) {
+  // 0: LCALL R; 1: IF C -> 2 else 4; 2: := X 7; 3: HALT; 4: HALT; 5 (R): := C 1; 6: RETURN
+  TVariable* C = V("C");
+  TVariable* X = V("X");
+  auto R = std::make_unique<TLocalFunc>(&Global);
+  R->Name = "R";
+  R->EntryPoint = 5;
+  TLocalFunc* PR = Global.LocalProcedures.Add(std::move(R));
+  Emit(opLCALL, nullptr, "R").Local = PR;
+  TLineCode& If = Emit(opIF, C);
+  If.IOp1 = 2;
+  If.IOp2 = 4;
+  Emit(opASSIGN, X, "7");
+  Emit(opHALT, nullptr);
+  Emit(opHALT, nullptr);
+  Emit(opASSIGN, C, "1");
+  Emit(opRETURN, nullptr);
+  VM.Run();
+  EXPECT_EQ(Num(X), 7);
+  EXPECT_TRUE(VM.ReturnStack.empty());
+}
+
+TEST_F(psCOREVm, RunTimeErrorText) {
+  TVariable* X = V("X");
+  for (int I = 0; I < 9; ++I) Emit(opNOP, nullptr);
+  Emit(opDIVIDE, X, "1", "0");
+  int Ends = 0;
+  VM.OnRunEnd = [&](TVirtualMachine&) { ++Ends; };
+  try {
+    VM.Run();
+    FAIL() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "Divisão por zero.\rErro ocorrido na linha 9 do byte-code.\rInstrução: < / >\r"
+                           "Operando 1: < 1 >\rOperando 2: < 0 >\r");
+  }
+  EXPECT_EQ(Ends, 1);
+  // The next run of a sound program succeeds.
+  Code.Clear();
+  Emit(opASSIGN, X, "3");
+  EXPECT_NO_THROW(VM.Run());
+  EXPECT_EQ(Num(X), 3);
+  EXPECT_EQ(Ends, 2);
+}
+
+TEST_F(psCOREVm, ArithmeticFaults) {
+  struct Case { std::uint8_t Op; const char* A; const char* B; const char* Msg; } Cases[] = {
+      {opDIV, "7", "0", "Divisão por zero"},
+      {opMOD, "7", "0", "Divisão por zero"},
+      {opMUL, "1E300", "1E300", "Erro aritmético de ponto flutuante"},
+      {opADD, "x1", "1", "'x1' não é um valor de ponto flutuante válido"},
+  };
+  TVariable* X = V("X");
+  for (const auto& C : Cases) {
+    Code.Clear();
+    Emit(C.Op, X, C.A, C.B);
+    try {
+      VM.Run();
+      ADD_FAILURE() << "no error for " << C.A;
+    } catch (const Exception& E) {
+      EXPECT_EQ(std::string(E.what()).substr(0, std::string(C.Msg).size() + 1), std::string(C.Msg) + ".");
+    }
+  }
+}
+
+}  // namespace
