@@ -19,13 +19,13 @@
 #include "qxApplication.h"
 #include "qxDataSet.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 #include "qxWinUtils.h"
 
 namespace {
 
 constexpr int HelpContextDescriptive = 1080;
 
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 // A group box of the family's check boxes in Columns columns, filled down each column in
 // creation order.
@@ -160,16 +160,8 @@ void TfoDataSet_EstatisticaDescritiva::sbIncluiAnalisarClick() {
 void TfoDataSet_EstatisticaDescritiva::sbExcluiAnalisarClick() { RemoveSelectedEntries(*lbAnalisar, *sbExcluiAnalisar); }
 
 void TfoDataSet_EstatisticaDescritiva::btnDefinirClick() {
-  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
-  Editor->SetDataSet(DataSet);
-  if (Editor->exec() != QDialog::Accepted) return;
-  if (Editor->Expression.find(":=") == std::string::npos) {
-    GetNotifier().error("Uma expressão deve possuir o seguinte formato: X := Y");
-    return;
-  }
-  const QString Line = QString::fromStdString(Editor->Expression);
-  if (lbAnalisar->findItems(Line, Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Line);
-  sbExcluiAnalisar->setEnabled(true);
+  if (AddAssignmentInto(*lbAnalisar, "Uma expressão deve possuir o seguinte formato: X := Y"))
+    sbExcluiAnalisar->setEnabled(true);
 }
 
 TqxDescriptiveOptions TfoDataSet_EstatisticaDescritiva::Options() const {

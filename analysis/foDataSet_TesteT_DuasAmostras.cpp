@@ -26,19 +26,14 @@
 #include "qxExceptions.h"
 #include "qxGlibText.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 #include "qxTesteT.h"
 
 namespace {
 
 constexpr int HelpContextTwoSamples = 1096;
 
-QString TwoSampleU(const char* Text) { return QString::fromUtf8(Text); }
 
-std::string TwoSampleJoin(const std::vector<std::string>& Names) {
-  std::string S;
-  for (const std::string& N : Names) S += (S.empty() ? "" : ", ") + N;
-  return S;
-}
 
 std::vector<std::string> TwoSampleItems(const QListWidget& L) {
   std::vector<std::string> R;
@@ -50,16 +45,16 @@ std::vector<std::string> TwoSampleItems(const QListWidget& L) {
 
 TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_TesteT_DuasAmostras");
-  setWindowTitle(TwoSampleU("Duas Médias"));
+  setWindowTitle(U("Duas Médias"));
   btnAplicar->setText("&Aplicar");
   btnAplicar->setEnabled(false);
 
-  sbIncluiResposta = SpeedButton(Panel1, "sbIncluiResposta", Qt::RightArrow, TwoSampleU("Inclui variáveis resposta"));
+  sbIncluiResposta = SpeedButton(Panel1, "sbIncluiResposta", Qt::RightArrow, U("Inclui variáveis resposta"));
   sbExcluiResposta = SpeedButton(Panel1, "sbExcluiResposta", Qt::LeftArrow, QString());
   lbvResposta = Named<QListWidget>("lbvResposta", Panel1);
   lbvResposta->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  btnDefinir = Named<QPushButton>("btnDefinir", TwoSampleU("Expressão..."), Panel1);
-  sbIncluiFator = SpeedButton(Panel1, "sbIncluiFator", Qt::RightArrow, TwoSampleU("Inclui fatores"));
+  btnDefinir = Named<QPushButton>("btnDefinir", U("Expressão..."), Panel1);
+  sbIncluiFator = SpeedButton(Panel1, "sbIncluiFator", Qt::RightArrow, U("Inclui fatores"));
   sbExcluiFator = SpeedButton(Panel1, "sbExcluiFator", Qt::LeftArrow, QString());
   lbFatores = Named<QListWidget>("lbFatores", Panel1);
   lbFatores->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -70,12 +65,12 @@ TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) 
 
   auto* Page = new QHBoxLayout(TabSheet2);
   auto* Left = new QVBoxLayout;
-  auto* Info = Named<QGroupBox>("gbInformacoes", TwoSampleU(" Informações Gerais "), TabSheet2);
+  auto* Info = Named<QGroupBox>("gbInformacoes", U(" Informações Gerais "), TabSheet2);
   auto* Form = new QFormLayout(Info);
   ed_Alfa = Named<QLineEdit>("ed_Alfa", "0.05", Info);
   ed_ValorHip = Named<QLineEdit>("ed_ValorHip", Info);
   Form->addRow("Alfa:", ed_Alfa);
-  Form->addRow(TwoSampleU("Valor da Hipótese:"), ed_ValorHip);
+  Form->addRow(U("Valor da Hipótese:"), ed_ValorHip);
   Left->addWidget(Info);
   rg_Tipo = TTestKindBox(TabSheet2, KindButtons);
   Left->addWidget(rg_Tipo);
@@ -83,33 +78,20 @@ TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) 
   Page->addLayout(Left);
 
   auto* Right = new QVBoxLayout;
-  rgTest = Named<QGroupBox>("rgTest", TwoSampleU(" Testes "), TabSheet2);
+  rgTest = Named<QGroupBox>("rgTest", U(" Testes "), TabSheet2);
   auto* TL = new QVBoxLayout(rgTest);
   for (const char* Caption : {"Teste t", "Teste de Permutação", "Bootstrap"}) {
-    auto* B = new QRadioButton(TwoSampleU(Caption), rgTest);
+    auto* B = new QRadioButton(U(Caption), rgTest);
     TestButtons.push_back(B);
     TL->addWidget(B);
   }
   TestButtons[0]->setChecked(true);
   auto* RepRow = new QFormLayout;
   ed_Rep = Named<QLineEdit>("ed_Rep", "5000", rgTest);
-  RepRow->addRow(TwoSampleU("Num. de Repetições"), ed_Rep);
+  RepRow->addRow(U("Num. de Repetições"), ed_Rep);
   TL->addLayout(RepRow);
   Right->addWidget(rgTest);
-  auto* Saida = Named<QGroupBox>("gbSaida", TwoSampleU(" Saída "), TabSheet2);
-  auto* Out = new QGridLayout(Saida);
-  cb_ImpTeste = Named<QCheckBox>("cb_ImpTeste", "Imprime", Saida);
-  cb_ImpTeste->setChecked(true);
-  cb_SalvaTeste = Named<QCheckBox>("cb_SalvaTeste", "Armazena", Saida);
-  cb_ImpDados = Named<QCheckBox>("cb_ImpDados", "Imprime", Saida);
-  cb_SalvaDados = Named<QCheckBox>("cb_SalvaDados", "Armazena", Saida);
-  Out->addWidget(new QLabel(TwoSampleU("Estatísticas"), Saida), 0, 0);
-  Out->addWidget(cb_ImpTeste, 0, 1);
-  Out->addWidget(cb_SalvaTeste, 0, 2);
-  Out->addWidget(new QLabel("Dados:", Saida), 1, 0);
-  Out->addWidget(cb_ImpDados, 1, 1);
-  Out->addWidget(cb_SalvaDados, 1, 2);
-  Right->addWidget(Saida);
+  Right->addWidget(TTestOutputBox(TabSheet2, cb_ImpTeste, cb_SalvaTeste, cb_ImpDados, cb_SalvaDados));
   Right->addStretch();
   Page->addLayout(Right, 1);
 
@@ -176,15 +158,7 @@ void TfoDataSet_TesteT_DuasAmostras::sbIncluiFatorClick() {
 }
 
 void TfoDataSet_TesteT_DuasAmostras::btnDefinirClick() {
-  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
-  Editor->SetDataSet(DataSet);
-  if (Editor->exec() != QDialog::Accepted) return;
-  if (Editor->Expression.find(":=") == std::string::npos) {
-    GetNotifier().error("Uma expressão deve ser do tipo X:=Y");
-    return;
-  }
-  const QString Line = QString::fromStdString(Editor->Expression);
-  if (lbvResposta->findItems(Line, Qt::MatchExactly).isEmpty()) lbvResposta->addItem(Line);
+  if (!AddAssignmentInto(*lbvResposta, "Uma expressão deve ser do tipo X:=Y")) return;
   sbExcluiResposta->setEnabled(true);
   UpdateApplyButton();
 }
@@ -240,9 +214,9 @@ void TfoDataSet_TesteT_DuasAmostras::btnAplicarClick() {
   if (Output) {
     std::vector<TqxHeaderItem> Items{{"Conjunto de Dados:", DataSetHeaderText(*DataSet)}};
     if (!TrimBlanks(Filter).empty()) Items.push_back({"Filtro:", Filter});
-    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", TwoSampleJoin(Groups)});
-    Items.push_back({"Fator(es):", TwoSampleJoin(Factors)});
-    Items.push_back({"Resposta(s):", TwoSampleJoin(Responses)});
+    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", CommaListText(Groups)});
+    Items.push_back({"Fator(es):", CommaListText(Factors)});
+    Items.push_back({"Resposta(s):", CommaListText(Responses)});
     if (Weighted) Items.push_back({"Ponderação pela variável:", Weight});
     WriteAnalysisHeader(*Output, Items);
   }

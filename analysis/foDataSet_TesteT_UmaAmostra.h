@@ -43,6 +43,9 @@ public:
 // Pieces both t-test dialogs share.
 // The kind box " Tipo " with its three items (two-sided chosen); Buttons receives them.
 QGroupBox* TTestKindBox(QWidget* Parent, std::vector<QRadioButton*>& Buttons);
+// The output box " Saída ": statistics and data, each printed (statistics checked) and/or stored.
+QGroupBox* TTestOutputBox(QWidget* Parent, QCheckBox*& PrintTest, QCheckBox*& StoreTest, QCheckBox*& PrintData,
+                          QCheckBox*& StoreData);
 // The number in Text; EConvertError for anything else.
 double TTestReadNumber(const std::string& Text);
 // The hypothesised values of Text (none when blank); EConvertError for a token that is no number.

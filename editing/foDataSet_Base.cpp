@@ -329,6 +329,19 @@ void TfoDataSet_Base_2::EditExpressionInto(QLineEdit& Target) {
   if (Editor->exec() == QDialog::Accepted) Target.setText(Q(Editor->Expression));
 }
 
+bool TfoDataSet_Base_2::AddAssignmentInto(QListWidget& List, const char* Message) {
+  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
+  Editor->SetDataSet(DataSet);
+  if (Editor->exec() != QDialog::Accepted) return false;
+  if (Editor->Expression.find(":=") == std::string::npos) {
+    GetNotifier().error(Message);
+    return false;
+  }
+  const QString Line = Q(Editor->Expression);
+  if (List.findItems(Line, Qt::MatchExactly).isEmpty()) List.addItem(Line);
+  return true;
+}
+
 void TfoDataSet_Base_2::btnFiltroClick() { EditExpressionInto(*edFiltro); }
 
 void TfoDataSet_Base_2::btnPesoClick() { EditExpressionInto(*edPeso); }

@@ -144,6 +144,9 @@ public:
 protected:
   // Opens the expression editor on this dialog's data set; on OK its expression replaces Target.
   void EditExpressionInto(QLineEdit& Target);
+  // Opens the expression editor on this dialog's data set; an "X := Y" line it gives is added to
+  // List once. False when the user cancelled, or when the line has no ":=" (Message is then shown).
+  bool AddAssignmentInto(QListWidget& List, const char* Message);
   // Whether the column of lbVariaveis's entry Row is a factor (looked up by its whole name).
   bool EntryIsFactor(int Row) const;
 
