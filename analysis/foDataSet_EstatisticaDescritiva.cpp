@@ -145,15 +145,7 @@ void TfoDataSet_EstatisticaDescritiva::FormShow() {
 
 void TfoDataSet_EstatisticaDescritiva::sbIncluiAnalisarClick() {
   if (!DataSet) return;
-  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected()) continue;
-    const std::string Name = Item->text().toStdString();
-    // The weight variable is never analysed; factors have no descriptive statistics.
-    if (SameTextFold(Name, Weight) || EntryIsFactor(i)) continue;
-    if (lbAnalisar->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Item->text());
-  }
+  AddChosenEntries(*lbAnalisar, false);   // factors have no descriptive statistics
   sbExcluiAnalisar->setEnabled(true);
 }
 

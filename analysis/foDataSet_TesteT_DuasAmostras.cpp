@@ -110,17 +110,9 @@ TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) 
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 
-int TfoDataSet_TesteT_DuasAmostras::Kind() const {
-  for (std::size_t i = 0; i < KindButtons.size(); ++i)
-    if (KindButtons[i]->isChecked()) return static_cast<int>(i);
-  return TTestTwoSided;
-}
+int TfoDataSet_TesteT_DuasAmostras::Kind() const { return TTestChosen(KindButtons, TTestTwoSided); }
 
-int TfoDataSet_TesteT_DuasAmostras::Test() const {
-  for (std::size_t i = 0; i < TestButtons.size(); ++i)
-    if (TestButtons[i]->isChecked()) return static_cast<int>(i);
-  return 0;
-}
+int TfoDataSet_TesteT_DuasAmostras::Test() const { return TTestChosen(TestButtons, 0); }
 
 void TfoDataSet_TesteT_DuasAmostras::UpdateApplyButton() {
   btnAplicar->setEnabled(lbvResposta->count() > 0 && lbFatores->count() > 0);
@@ -137,22 +129,13 @@ void TfoDataSet_TesteT_DuasAmostras::lbVariaveisClick() {
 }
 
 void TfoDataSet_TesteT_DuasAmostras::sbIncluiRespostaClick() {
-  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
-    if (lbvResposta->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbvResposta->addItem(Item->text());
-  }
+  AddChosenEntries(*lbvResposta, false);
   sbExcluiResposta->setEnabled(lbvResposta->count() > 0);
   UpdateApplyButton();
 }
 
 void TfoDataSet_TesteT_DuasAmostras::sbIncluiFatorClick() {
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || !EntryIsFactor(i)) continue;
-    if (lbFatores->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbFatores->addItem(Item->text());
-  }
+  AddChosenEntries(*lbFatores, true);
   sbExcluiFator->setEnabled(lbFatores->count() > 0);
   UpdateApplyButton();
 }
@@ -197,17 +180,7 @@ void TfoDataSet_TesteT_DuasAmostras::btnAplicarClick() {
     return;
   }
   const TqxDataSet& First = *List.Item(0);
-  auto Columns = [&First](const std::vector<std::string>& Entries) {
-    std::vector<int> Cols;
-    for (const std::string& E : Entries) {
-      const std::string Target = TrimBlanks(AssignTarget(E));
-      const int Col = First.GetStruct().IndexOf(Target);
-      if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
-      Cols.push_back(Col);
-    }
-    return Cols;
-  };
-  const std::vector<int> FactorCols = Columns(Factors), ResponseCols = Columns(Responses);
+  const std::vector<int> FactorCols = TTestColumns(First, Factors), ResponseCols = TTestColumns(First, Responses);
 
   TqxApplication* App = ApplicationModule();
   TqxBXML_Output* Output = App ? &App->NewOutput(TwoSampleTitle) : nullptr;

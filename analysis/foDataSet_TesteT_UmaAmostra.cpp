@@ -78,6 +78,23 @@ QGroupBox* TTestOutputBox(QWidget* Parent, QCheckBox*& PrintTest, QCheckBox*& St
   return Box;
 }
 
+int TTestChosen(const std::vector<QRadioButton*>& Buttons, int Otherwise) {
+  for (std::size_t i = 0; i < Buttons.size(); ++i)
+    if (Buttons[i]->isChecked()) return static_cast<int>(i);
+  return Otherwise;
+}
+
+std::vector<int> TTestColumns(const TqxDataSet& First, const std::vector<std::string>& Entries) {
+  std::vector<int> Cols;
+  for (const std::string& E : Entries) {
+    const std::string Target = TrimBlanks(AssignTarget(E));
+    const int Col = First.GetStruct().IndexOf(Target);
+    if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
+    Cols.push_back(Col);
+  }
+  return Cols;
+}
+
 double TTestReadNumber(const std::string& Text) {
   const double X = StrToValue(Text);
   if (IsMissValue(X)) throw EConvertError("\"" + Text + "\" não é um número válido");
@@ -130,11 +147,7 @@ TfoDataSet_TesteT_UmaAmostra::TfoDataSet_TesteT_UmaAmostra(QWidget* Parent) : Tf
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 
-int TfoDataSet_TesteT_UmaAmostra::Kind() const {
-  for (std::size_t i = 0; i < KindButtons.size(); ++i)
-    if (KindButtons[i]->isChecked()) return static_cast<int>(i);
-  return TTestTwoSided;
-}
+int TfoDataSet_TesteT_UmaAmostra::Kind() const { return TTestChosen(KindButtons, TTestTwoSided); }
 
 void TfoDataSet_TesteT_UmaAmostra::lbVariaveisClick() {
   TfoDataSet_Base_3::lbVariaveisClick();
@@ -147,12 +160,7 @@ void TfoDataSet_TesteT_UmaAmostra::lbVariaveisClick() {
 
 void TfoDataSet_TesteT_UmaAmostra::sbIncluiAnalisarClick() {
   if (!DataSet) return;
-  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
-    if (lbAnalisar->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Item->text());
-  }
+  AddChosenEntries(*lbAnalisar, false);
   sbExcluiAnalisar->setEnabled(lbAnalisar->count() > 0);
 }
 
@@ -186,14 +194,8 @@ void TfoDataSet_TesteT_UmaAmostra::btnAplicarClick() {
     GetNotifier().info(TTestNoRowsMessage);
     return;
   }
-  std::vector<int> Responses;
   const TqxDataSet& First = *List.Item(0);
-  for (const std::string& E : Entries) {
-    const std::string Target = TrimBlanks(AssignTarget(E));
-    const int Col = First.GetStruct().IndexOf(Target);
-    if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
-    Responses.push_back(Col);
-  }
+  const std::vector<int> Responses = TTestColumns(First, Entries);
 
   TqxApplication* App = ApplicationModule();
   TqxBXML_Output* Output = App ? &App->NewOutput(OneSampleTitle) : nullptr;

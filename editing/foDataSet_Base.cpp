@@ -294,10 +294,17 @@ void TfoDataSet_Base_2::lbVariaveisClick() {
 
 void TfoDataSet_Base_2::sbIncluiGrupoClick() {
   if (!DataSet) return;
+  AddChosenEntries(*lbGrupos, true);
+}
+
+void TfoDataSet_Base_2::AddChosenEntries(QListWidget& Target, bool Factors) {
+  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
   for (int i = 0; i < lbVariaveis->count(); ++i) {
     const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || !EntryIsFactor(i)) continue;
-    if (lbGrupos->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbGrupos->addItem(Item->text());
+    if (!Item->isSelected()) continue;
+    // The weight variable is never analysed.
+    if (Factors ? !EntryIsFactor(i) : SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
+    if (Target.findItems(Item->text(), Qt::MatchExactly).isEmpty()) Target.addItem(Item->text());
   }
 }
 

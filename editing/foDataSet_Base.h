@@ -147,6 +147,9 @@ protected:
   // Opens the expression editor on this dialog's data set; an "X := Y" line it gives is added to
   // List once. False when the user cancelled, or when the line has no ":=" (Message is then shown).
   bool AddAssignmentInto(QListWidget& List, const char* Message);
+  // Adds lbVariaveis's selected entries to Target, each once: the factors when Factors, otherwise
+  // the numeric variables other than the weight.
+  void AddChosenEntries(QListWidget& Target, bool Factors);
   // Whether the column of lbVariaveis's entry Row is a factor (looked up by its whole name).
   bool EntryIsFactor(int Row) const;
 
