@@ -158,8 +158,8 @@ void TfoDataSet_EstatisticaDescritiva::btnDefinirClick() {
 
 TqxDescriptiveOptions TfoDataSet_EstatisticaDescritiva::Options() const {
   TqxDescriptiveOptions O;
-  for (int i = 0; i < lbAnalisar->count(); ++i) O.Entries.push_back(lbAnalisar->item(i)->text().toStdString());
-  for (int i = 0; i < lbGrupos->count(); ++i) O.Groups.push_back(lbGrupos->item(i)->text().toStdString());
+  O.Entries = EntryTexts(*lbAnalisar);
+  O.Groups = EntryTexts(*lbGrupos);
   O.Filter = edFiltro->text().toStdString();
   O.Weight = edPeso->text().toStdString();
   O.Family = RB_Posicao->isChecked() ? TqxDescFamily::Position : TqxDescFamily::Percentiles;

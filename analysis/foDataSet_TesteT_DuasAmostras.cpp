@@ -33,14 +33,6 @@ namespace {
 
 constexpr int HelpContextTwoSamples = 1096;
 
-
-
-std::vector<std::string> TwoSampleItems(const QListWidget& L) {
-  std::vector<std::string> R;
-  for (int i = 0; i < L.count(); ++i) R.push_back(L.item(i)->text().toStdString());
-  return R;
-}
-
 }  // namespace
 
 TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
@@ -148,8 +140,8 @@ void TfoDataSet_TesteT_DuasAmostras::btnDefinirClick() {
 
 void TfoDataSet_TesteT_DuasAmostras::btnAplicarClick() {
   if (!DataSet) return;
-  const std::vector<std::string> Responses = TwoSampleItems(*lbvResposta), Factors = TwoSampleItems(*lbFatores),
-                                 Groups = TwoSampleItems(*lbGrupos);
+  const std::vector<std::string> Responses = EntryTexts(*lbvResposta), Factors = EntryTexts(*lbFatores),
+                                 Groups = EntryTexts(*lbGrupos);
   if (Responses.empty() || Factors.empty()) return;
   // Everything is read and checked before the output document is made.
   const int Test = this->Test();

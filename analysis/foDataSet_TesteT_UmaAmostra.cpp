@@ -170,9 +170,7 @@ void TfoDataSet_TesteT_UmaAmostra::btnDefinirClick() {
 
 void TfoDataSet_TesteT_UmaAmostra::btnAplicarClick() {
   if (!DataSet) return;
-  std::vector<std::string> Entries, Groups;
-  for (int i = 0; i < lbAnalisar->count(); ++i) Entries.push_back(lbAnalisar->item(i)->text().toStdString());
-  for (int i = 0; i < lbGrupos->count(); ++i) Groups.push_back(lbGrupos->item(i)->text().toStdString());
+  const std::vector<std::string> Entries = EntryTexts(*lbAnalisar), Groups = EntryTexts(*lbGrupos);
   if (Entries.empty()) {
     GetNotifier().info(TTestNoEntriesMessage);
     return;

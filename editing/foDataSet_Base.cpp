@@ -221,6 +221,12 @@ void TfoDataSet_Base::RemoveSelectedEntries(QListWidget& List, QToolButton& Butt
   Button.setToolTip(QString());
 }
 
+std::vector<std::string> TfoDataSet_Base::EntryTexts(const QListWidget& List) {
+  std::vector<std::string> Texts;
+  for (int i = 0; i < List.count(); ++i) Texts.push_back(List.item(i)->text().toStdString());
+  return Texts;
+}
+
 QHBoxLayout* TfoDataSet_Base::ButtonRow(std::initializer_list<QWidget*> Buttons) {
   auto* Row = new QHBoxLayout;
   Row->addStretch();

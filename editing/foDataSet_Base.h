@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QDialog>
 
@@ -99,6 +100,8 @@ protected:
                                   QWidget* Extra = nullptr);
   // Removes List's selected entries; a list left empty disables Button and clears its hint.
   static void RemoveSelectedEntries(QListWidget& List, QToolButton& Button);
+  // The texts of List's entries, in order.
+  static std::vector<std::string> EntryTexts(const QListWidget& List);
   // The buttons in a row at the right.
   static QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> Buttons);
 
