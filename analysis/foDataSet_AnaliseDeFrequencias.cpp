@@ -20,12 +20,12 @@
 #include "qxApplication.h"
 #include "qxFrequencias.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 
 namespace {
 
 constexpr int HelpContextFrequencies = 1075;
 
-QString FreqDlgU(const char* Text) { return QString::fromUtf8(Text); }
 
 struct TFreqDlgRow {
   const char* Caption;
@@ -52,10 +52,10 @@ const TFreqDlgRow FreqDlgRows[] = {
 
 TfoDataSet_AnaliseDeFrequencias::TfoDataSet_AnaliseDeFrequencias(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_AnaliseDeFrequencias");
-  setWindowTitle(FreqDlgU("Análise de Freqüências"));
+  setWindowTitle(U("Análise de Freqüências"));
   btnAplicar->setText("&Aplicar");
-  PageControl1->setTabText(0, FreqDlgU("Freqüências"));
-  PageControl1->setTabText(1, FreqDlgU("Opções"));
+  PageControl1->setTabText(0, U("Freqüências"));
+  PageControl1->setTabText(1, U("Opções"));
 
   // The definitions come first among the chosen items.
   auto* Defs = new QVBoxLayout;
@@ -67,14 +67,14 @@ TfoDataSet_AnaliseDeFrequencias::TfoDataSet_AnaliseDeFrequencias(QWidget* Parent
   Buttons->addStretch();
   edTabelas = Named<QLineEdit>("edTabelas", Panel1);
   edTabelas->setReadOnly(true);
-  edTabelas->setToolTip(FreqDlgU("Tabelas a serem geradas."));
+  edTabelas->setToolTip(U("Tabelas a serem geradas."));
   Defs->addLayout(Buttons);
   Defs->addWidget(edTabelas);
   FRightColumn->insertLayout(0, Defs);
 
   // The options page: outputs at the left, chart and class intervals at the right.
   auto* Page = new QHBoxLayout(TabSheet2);
-  auto* Saidas = Named<QGroupBox>("gbSaidas", FreqDlgU("Saídas"), TabSheet2);
+  auto* Saidas = Named<QGroupBox>("gbSaidas", U("Saídas"), TabSheet2);
   auto* Grid = new QGridLayout(Saidas);
   Grid->setVerticalSpacing(2);
   Grid->addWidget(new QLabel("Imprime: ", Saidas), 0, 1);
@@ -82,7 +82,7 @@ TfoDataSet_AnaliseDeFrequencias::TfoDataSet_AnaliseDeFrequencias(QWidget* Parent
   Boxes.assign(FreqBitCount + 1, nullptr);
   int Row = 1;
   for (const TFreqDlgRow& R : FreqDlgRows) {
-    auto* Label = new QLabel(FreqDlgU(R.Caption), Saidas);
+    auto* Label = new QLabel(U(R.Caption), Saidas);
     auto* Print = Named<QCheckBox>(R.PrintName, QString(), Saidas);
     auto* Store = Named<QCheckBox>(R.StoreName, QString(), Saidas);
     Print->setChecked(R.Checked);
@@ -97,17 +97,17 @@ TfoDataSet_AnaliseDeFrequencias::TfoDataSet_AnaliseDeFrequencias(QWidget* Parent
   Page->addWidget(Saidas);
 
   auto* Side = new QVBoxLayout;
-  auto* Graficos = Named<QGroupBox>("gbGraficos", FreqDlgU("Gráficos"), TabSheet2);
+  auto* Graficos = Named<QGroupBox>("gbGraficos", U("Gráficos"), TabSheet2);
   auto* GLayout = new QVBoxLayout(Graficos);
   chbHistograma = Named<QCheckBox>("chbHistograma", "Histograma", Graficos);
   chbHistograma->setChecked(true);
   GLayout->addWidget(chbHistograma);
   Boxes[17] = chbHistograma;
   Side->addWidget(Graficos);
-  rgInt = Named<QGroupBox>("rgInt", FreqDlgU(" Intervalos de classe "), TabSheet2);
+  rgInt = Named<QGroupBox>("rgInt", U(" Intervalos de classe "), TabSheet2);
   auto* ILayout = new QVBoxLayout(rgInt);
   for (const char* Caption : {"Constante - Sturges", "Constante - Raiz quadrada", "Especificar Intervalos"}) {
-    auto* B = new QRadioButton(FreqDlgU(Caption), rgInt);
+    auto* B = new QRadioButton(U(Caption), rgInt);
     IntervalButtons.push_back(B);
     ILayout->addWidget(B);
   }
@@ -158,7 +158,7 @@ void TfoDataSet_AnaliseDeFrequencias::btnDefinirTabelasClick() {
 
 void TfoDataSet_AnaliseDeFrequencias::btnLimparClick() {
   if (QMessageBox::question(this, windowTitle(),
-                            FreqDlgU("As definições da caixa <Tabelas> serão eliminadas. Prossegue?")) != QMessageBox::Yes)
+                            U("As definições da caixa <Tabelas> serão eliminadas. Prossegue?")) != QMessageBox::Yes)
     return;
   edTabelas->clear();
   lbVariaveis->setEnabled(true);

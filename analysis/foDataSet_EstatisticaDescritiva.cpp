@@ -19,13 +19,13 @@
 #include "qxApplication.h"
 #include "qxDataSet.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 #include "qxWinUtils.h"
 
 namespace {
 
 constexpr int HelpContextDescriptive = 1080;
 
-QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 // A group box of the family's check boxes in Columns columns, filled down each column in
 // creation order.
@@ -145,37 +145,21 @@ void TfoDataSet_EstatisticaDescritiva::FormShow() {
 
 void TfoDataSet_EstatisticaDescritiva::sbIncluiAnalisarClick() {
   if (!DataSet) return;
-  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected()) continue;
-    const std::string Name = Item->text().toStdString();
-    // The weight variable is never analysed; factors have no descriptive statistics.
-    if (SameTextFold(Name, Weight) || EntryIsFactor(i)) continue;
-    if (lbAnalisar->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Item->text());
-  }
+  AddChosenEntries(*lbAnalisar, false);   // factors have no descriptive statistics
   sbExcluiAnalisar->setEnabled(true);
 }
 
 void TfoDataSet_EstatisticaDescritiva::sbExcluiAnalisarClick() { RemoveSelectedEntries(*lbAnalisar, *sbExcluiAnalisar); }
 
 void TfoDataSet_EstatisticaDescritiva::btnDefinirClick() {
-  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
-  Editor->SetDataSet(DataSet);
-  if (Editor->exec() != QDialog::Accepted) return;
-  if (Editor->Expression.find(":=") == std::string::npos) {
-    GetNotifier().error("Uma expressão deve possuir o seguinte formato: X := Y");
-    return;
-  }
-  const QString Line = QString::fromStdString(Editor->Expression);
-  if (lbAnalisar->findItems(Line, Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Line);
-  sbExcluiAnalisar->setEnabled(true);
+  if (AddAssignmentInto(*lbAnalisar, "Uma expressão deve possuir o seguinte formato: X := Y"))
+    sbExcluiAnalisar->setEnabled(true);
 }
 
 TqxDescriptiveOptions TfoDataSet_EstatisticaDescritiva::Options() const {
   TqxDescriptiveOptions O;
-  for (int i = 0; i < lbAnalisar->count(); ++i) O.Entries.push_back(lbAnalisar->item(i)->text().toStdString());
-  for (int i = 0; i < lbGrupos->count(); ++i) O.Groups.push_back(lbGrupos->item(i)->text().toStdString());
+  O.Entries = EntryTexts(*lbAnalisar);
+  O.Groups = EntryTexts(*lbGrupos);
   O.Filter = edFiltro->text().toStdString();
   O.Weight = edPeso->text().toStdString();
   O.Family = RB_Posicao->isChecked() ? TqxDescFamily::Position : TqxDescFamily::Percentiles;

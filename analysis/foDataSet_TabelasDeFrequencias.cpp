@@ -14,20 +14,20 @@
 #include "HTMLHelpViewer.h"
 #include "SysUtilsEx.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 
 namespace {
 
 constexpr int HelpContextTables = 1076;
 
-QString TabelasU(const char* Text) { return QString::fromUtf8(Text); }
 
 }  // namespace
 
 TfoDataSet_TabelasDeFrequencias::TfoDataSet_TabelasDeFrequencias(QWidget* Parent) : TfoDataSet_Base(Parent) {
   setObjectName("foDataSet_TabelasDeFrequencias");
-  setWindowTitle(TabelasU("Definir Tabelas de Freqüências"));
+  setWindowTitle(U("Definir Tabelas de Freqüências"));
   auto* Right = new QVBoxLayout;
-  rgTipoTabela = Named<QGroupBox>("rgTipoTabela", TabelasU("&Tipo de Tabela"), Panel1);
+  rgTipoTabela = Named<QGroupBox>("rgTipoTabela", U("&Tipo de Tabela"), Panel1);
   auto* Kind = new QHBoxLayout(rgTipoTabela);
   rbSimples = Named<QRadioButton>("rbSimples", "Simples", rgTipoTabela);
   rbCruzada = Named<QRadioButton>("rbCruzada", "Cruzada", rgTipoTabela);
@@ -38,11 +38,11 @@ TfoDataSet_TabelasDeFrequencias::TfoDataSet_TabelasDeFrequencias(QWidget* Parent
 
   auto* Grid = new QGridLayout;
   edTabSimples = Named<QLineEdit>("edTabSimples", Panel1);
-  sbTabSimples = SpeedButton(Panel1, "sbTabSimples", Qt::RightArrow, TabelasU("Selecionar Variável --> "));
+  sbTabSimples = SpeedButton(Panel1, "sbTabSimples", Qt::RightArrow, U("Selecionar Variável --> "));
   edTabCruz1 = Named<QLineEdit>("edTabCruz1", Panel1);
   edTabCruz2 = Named<QLineEdit>("edTabCruz2", Panel1);
-  sbTabCruz1 = SpeedButton(Panel1, "sbTabCruz1", Qt::RightArrow, TabelasU("Selecionar Variável --> "));
-  sbTabCruz2 = SpeedButton(Panel1, "sbTabCruz2", Qt::RightArrow, TabelasU("Selecionar Variável --> "));
+  sbTabCruz1 = SpeedButton(Panel1, "sbTabCruz1", Qt::RightArrow, U("Selecionar Variável --> "));
+  sbTabCruz2 = SpeedButton(Panel1, "sbTabCruz2", Qt::RightArrow, U("Selecionar Variável --> "));
   Grid->addWidget(sbTabSimples, 0, 0);
   Grid->addWidget(edTabSimples, 0, 1, 1, 3);
   Grid->addWidget(sbTabCruz1, 1, 0);
@@ -53,9 +53,9 @@ TfoDataSet_TabelasDeFrequencias::TfoDataSet_TabelasDeFrequencias(QWidget* Parent
   Right->addLayout(Grid);
 
   auto* Defs = new QHBoxLayout;
-  sbTabelas = SpeedButton(Panel1, "sbTabelas", Qt::DownArrow, TabelasU("Insere definição de tabela"));
+  sbTabelas = SpeedButton(Panel1, "sbTabelas", Qt::DownArrow, U("Insere definição de tabela"));
   edTabelas = Named<QLineEdit>("edTabelas", Panel1);
-  auto* Lab = new QLabel(TabelasU("T&abelas: "), Panel1);
+  auto* Lab = new QLabel(U("T&abelas: "), Panel1);
   Lab->setBuddy(edTabelas);
   Defs->addWidget(sbTabelas);
   Defs->addWidget(Lab);
@@ -109,7 +109,7 @@ void TfoDataSet_TabelasDeFrequencias::lbVariaveisClick() {
   TfoDataSet_Base::lbVariaveisClick();
   const QListWidgetItem* Item = lbVariaveis->currentItem();
   if (!Item) return;
-  const QString Hint = TabelasU("Selecionar Variável --> ") + Item->text().left(30);
+  const QString Hint = U("Selecionar Variável --> ") + Item->text().left(30);
   for (QToolButton* B : {sbTabSimples, sbTabCruz1, sbTabCruz2}) B->setToolTip(Hint);
 }
 

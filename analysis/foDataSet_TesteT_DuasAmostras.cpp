@@ -26,40 +26,27 @@
 #include "qxExceptions.h"
 #include "qxGlibText.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 #include "qxTesteT.h"
 
 namespace {
 
 constexpr int HelpContextTwoSamples = 1096;
 
-QString TwoSampleU(const char* Text) { return QString::fromUtf8(Text); }
-
-std::string TwoSampleJoin(const std::vector<std::string>& Names) {
-  std::string S;
-  for (const std::string& N : Names) S += (S.empty() ? "" : ", ") + N;
-  return S;
-}
-
-std::vector<std::string> TwoSampleItems(const QListWidget& L) {
-  std::vector<std::string> R;
-  for (int i = 0; i < L.count(); ++i) R.push_back(L.item(i)->text().toStdString());
-  return R;
-}
-
 }  // namespace
 
 TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_TesteT_DuasAmostras");
-  setWindowTitle(TwoSampleU("Duas Médias"));
+  setWindowTitle(U("Duas Médias"));
   btnAplicar->setText("&Aplicar");
   btnAplicar->setEnabled(false);
 
-  sbIncluiResposta = SpeedButton(Panel1, "sbIncluiResposta", Qt::RightArrow, TwoSampleU("Inclui variáveis resposta"));
+  sbIncluiResposta = SpeedButton(Panel1, "sbIncluiResposta", Qt::RightArrow, U("Inclui variáveis resposta"));
   sbExcluiResposta = SpeedButton(Panel1, "sbExcluiResposta", Qt::LeftArrow, QString());
   lbvResposta = Named<QListWidget>("lbvResposta", Panel1);
   lbvResposta->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  btnDefinir = Named<QPushButton>("btnDefinir", TwoSampleU("Expressão..."), Panel1);
-  sbIncluiFator = SpeedButton(Panel1, "sbIncluiFator", Qt::RightArrow, TwoSampleU("Inclui fatores"));
+  btnDefinir = Named<QPushButton>("btnDefinir", U("Expressão..."), Panel1);
+  sbIncluiFator = SpeedButton(Panel1, "sbIncluiFator", Qt::RightArrow, U("Inclui fatores"));
   sbExcluiFator = SpeedButton(Panel1, "sbExcluiFator", Qt::LeftArrow, QString());
   lbFatores = Named<QListWidget>("lbFatores", Panel1);
   lbFatores->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -70,12 +57,12 @@ TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) 
 
   auto* Page = new QHBoxLayout(TabSheet2);
   auto* Left = new QVBoxLayout;
-  auto* Info = Named<QGroupBox>("gbInformacoes", TwoSampleU(" Informações Gerais "), TabSheet2);
+  auto* Info = Named<QGroupBox>("gbInformacoes", U(" Informações Gerais "), TabSheet2);
   auto* Form = new QFormLayout(Info);
   ed_Alfa = Named<QLineEdit>("ed_Alfa", "0.05", Info);
   ed_ValorHip = Named<QLineEdit>("ed_ValorHip", Info);
   Form->addRow("Alfa:", ed_Alfa);
-  Form->addRow(TwoSampleU("Valor da Hipótese:"), ed_ValorHip);
+  Form->addRow(U("Valor da Hipótese:"), ed_ValorHip);
   Left->addWidget(Info);
   rg_Tipo = TTestKindBox(TabSheet2, KindButtons);
   Left->addWidget(rg_Tipo);
@@ -83,33 +70,20 @@ TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) 
   Page->addLayout(Left);
 
   auto* Right = new QVBoxLayout;
-  rgTest = Named<QGroupBox>("rgTest", TwoSampleU(" Testes "), TabSheet2);
+  rgTest = Named<QGroupBox>("rgTest", U(" Testes "), TabSheet2);
   auto* TL = new QVBoxLayout(rgTest);
   for (const char* Caption : {"Teste t", "Teste de Permutação", "Bootstrap"}) {
-    auto* B = new QRadioButton(TwoSampleU(Caption), rgTest);
+    auto* B = new QRadioButton(U(Caption), rgTest);
     TestButtons.push_back(B);
     TL->addWidget(B);
   }
   TestButtons[0]->setChecked(true);
   auto* RepRow = new QFormLayout;
   ed_Rep = Named<QLineEdit>("ed_Rep", "5000", rgTest);
-  RepRow->addRow(TwoSampleU("Num. de Repetições"), ed_Rep);
+  RepRow->addRow(U("Num. de Repetições"), ed_Rep);
   TL->addLayout(RepRow);
   Right->addWidget(rgTest);
-  auto* Saida = Named<QGroupBox>("gbSaida", TwoSampleU(" Saída "), TabSheet2);
-  auto* Out = new QGridLayout(Saida);
-  cb_ImpTeste = Named<QCheckBox>("cb_ImpTeste", "Imprime", Saida);
-  cb_ImpTeste->setChecked(true);
-  cb_SalvaTeste = Named<QCheckBox>("cb_SalvaTeste", "Armazena", Saida);
-  cb_ImpDados = Named<QCheckBox>("cb_ImpDados", "Imprime", Saida);
-  cb_SalvaDados = Named<QCheckBox>("cb_SalvaDados", "Armazena", Saida);
-  Out->addWidget(new QLabel(TwoSampleU("Estatísticas"), Saida), 0, 0);
-  Out->addWidget(cb_ImpTeste, 0, 1);
-  Out->addWidget(cb_SalvaTeste, 0, 2);
-  Out->addWidget(new QLabel("Dados:", Saida), 1, 0);
-  Out->addWidget(cb_ImpDados, 1, 1);
-  Out->addWidget(cb_SalvaDados, 1, 2);
-  Right->addWidget(Saida);
+  Right->addWidget(TTestOutputBox(TabSheet2, cb_ImpTeste, cb_SalvaTeste, cb_ImpDados, cb_SalvaDados));
   Right->addStretch();
   Page->addLayout(Right, 1);
 
@@ -128,17 +102,9 @@ TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) 
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 
-int TfoDataSet_TesteT_DuasAmostras::Kind() const {
-  for (std::size_t i = 0; i < KindButtons.size(); ++i)
-    if (KindButtons[i]->isChecked()) return static_cast<int>(i);
-  return TTestTwoSided;
-}
+int TfoDataSet_TesteT_DuasAmostras::Kind() const { return TTestChosen(KindButtons, TTestTwoSided); }
 
-int TfoDataSet_TesteT_DuasAmostras::Test() const {
-  for (std::size_t i = 0; i < TestButtons.size(); ++i)
-    if (TestButtons[i]->isChecked()) return static_cast<int>(i);
-  return 0;
-}
+int TfoDataSet_TesteT_DuasAmostras::Test() const { return TTestChosen(TestButtons, 0); }
 
 void TfoDataSet_TesteT_DuasAmostras::UpdateApplyButton() {
   btnAplicar->setEnabled(lbvResposta->count() > 0 && lbFatores->count() > 0);
@@ -155,44 +121,27 @@ void TfoDataSet_TesteT_DuasAmostras::lbVariaveisClick() {
 }
 
 void TfoDataSet_TesteT_DuasAmostras::sbIncluiRespostaClick() {
-  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
-    if (lbvResposta->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbvResposta->addItem(Item->text());
-  }
+  AddChosenEntries(*lbvResposta, false);
   sbExcluiResposta->setEnabled(lbvResposta->count() > 0);
   UpdateApplyButton();
 }
 
 void TfoDataSet_TesteT_DuasAmostras::sbIncluiFatorClick() {
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || !EntryIsFactor(i)) continue;
-    if (lbFatores->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbFatores->addItem(Item->text());
-  }
+  AddChosenEntries(*lbFatores, true);
   sbExcluiFator->setEnabled(lbFatores->count() > 0);
   UpdateApplyButton();
 }
 
 void TfoDataSet_TesteT_DuasAmostras::btnDefinirClick() {
-  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
-  Editor->SetDataSet(DataSet);
-  if (Editor->exec() != QDialog::Accepted) return;
-  if (Editor->Expression.find(":=") == std::string::npos) {
-    GetNotifier().error("Uma expressão deve ser do tipo X:=Y");
-    return;
-  }
-  const QString Line = QString::fromStdString(Editor->Expression);
-  if (lbvResposta->findItems(Line, Qt::MatchExactly).isEmpty()) lbvResposta->addItem(Line);
+  if (!AddAssignmentInto(*lbvResposta, "Uma expressão deve ser do tipo X:=Y")) return;
   sbExcluiResposta->setEnabled(true);
   UpdateApplyButton();
 }
 
 void TfoDataSet_TesteT_DuasAmostras::btnAplicarClick() {
   if (!DataSet) return;
-  const std::vector<std::string> Responses = TwoSampleItems(*lbvResposta), Factors = TwoSampleItems(*lbFatores),
-                                 Groups = TwoSampleItems(*lbGrupos);
+  const std::vector<std::string> Responses = EntryTexts(*lbvResposta), Factors = EntryTexts(*lbFatores),
+                                 Groups = EntryTexts(*lbGrupos);
   if (Responses.empty() || Factors.empty()) return;
   // Everything is read and checked before the output document is made.
   const int Test = this->Test();
@@ -223,26 +172,16 @@ void TfoDataSet_TesteT_DuasAmostras::btnAplicarClick() {
     return;
   }
   const TqxDataSet& First = *List.Item(0);
-  auto Columns = [&First](const std::vector<std::string>& Entries) {
-    std::vector<int> Cols;
-    for (const std::string& E : Entries) {
-      const std::string Target = TrimBlanks(AssignTarget(E));
-      const int Col = First.GetStruct().IndexOf(Target);
-      if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
-      Cols.push_back(Col);
-    }
-    return Cols;
-  };
-  const std::vector<int> FactorCols = Columns(Factors), ResponseCols = Columns(Responses);
+  const std::vector<int> FactorCols = TTestColumns(First, Factors), ResponseCols = TTestColumns(First, Responses);
 
   TqxApplication* App = ApplicationModule();
   TqxBXML_Output* Output = App ? &App->NewOutput(TwoSampleTitle) : nullptr;
   if (Output) {
     std::vector<TqxHeaderItem> Items{{"Conjunto de Dados:", DataSetHeaderText(*DataSet)}};
     if (!TrimBlanks(Filter).empty()) Items.push_back({"Filtro:", Filter});
-    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", TwoSampleJoin(Groups)});
-    Items.push_back({"Fator(es):", TwoSampleJoin(Factors)});
-    Items.push_back({"Resposta(s):", TwoSampleJoin(Responses)});
+    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", CommaListText(Groups)});
+    Items.push_back({"Fator(es):", CommaListText(Factors)});
+    Items.push_back({"Resposta(s):", CommaListText(Responses)});
     if (Weighted) Items.push_back({"Ponderação pela variável:", Weight});
     WriteAnalysisHeader(*Output, Items);
   }

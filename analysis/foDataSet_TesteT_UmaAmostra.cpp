@@ -27,6 +27,7 @@
 #include "qxGlib.h"
 #include "qxGlibText.h"
 #include "qxNotifier.h"
+#include "qxQtText.h"
 #include "qxTesteT.h"
 #include "qxVec.h"
 
@@ -34,27 +35,64 @@ namespace {
 
 constexpr int HelpContextOneSample = 1095;
 
-QString OneSampleU(const char* Text) { return QString::fromUtf8(Text); }
 
-std::string OneSampleJoin(const std::vector<std::string>& Names) {
-  std::string S;
-  for (const std::string& N : Names) S += (S.empty() ? "" : ", ") + N;
-  return S;
-}
 
 }  // namespace
 
 QGroupBox* TTestKindBox(QWidget* Parent, std::vector<QRadioButton*>& Buttons) {
-  auto* Box = new QGroupBox(OneSampleU(" Tipo "), Parent);
+  auto* Box = new QGroupBox(U(" Tipo "), Parent);
   Box->setObjectName("rg_Tipo");
   auto* L = new QVBoxLayout(Box);
   for (const char* Caption : {"Unilateral à Esquerda", "Unilateral à Direita", "Bilateral"}) {
-    auto* B = new QRadioButton(OneSampleU(Caption), Box);
+    auto* B = new QRadioButton(U(Caption), Box);
     Buttons.push_back(B);
     L->addWidget(B);
   }
   Buttons[TTestTwoSided]->setChecked(true);
   return Box;
+}
+
+QGroupBox* TTestOutputBox(QWidget* Parent, QCheckBox*& PrintTest, QCheckBox*& StoreTest, QCheckBox*& PrintData,
+                          QCheckBox*& StoreData) {
+  auto* Box = new QGroupBox(U(" Saída "), Parent);
+  Box->setObjectName("gbSaida");
+  auto* Out = new QGridLayout(Box);
+  auto Check = [Box](const char* Name, const char* Text) {
+    auto* C = new QCheckBox(Text, Box);
+    C->setObjectName(Name);
+    return C;
+  };
+  PrintTest = Check("cb_ImpTeste", "Imprime");
+  PrintTest->setChecked(true);
+  StoreTest = Check("cb_SalvaTeste", "Armazena");
+  PrintData = Check("cb_ImpDados", "Imprime");
+  StoreData = Check("cb_SalvaDados", "Armazena");
+  Out->addWidget(new QLabel(U("Estatísticas"), Box), 0, 0);
+  Out->addWidget(PrintTest, 0, 1);
+  Out->addWidget(StoreTest, 0, 2);
+  Out->addWidget(new QLabel("Dados:", Box), 1, 0);
+  Out->addWidget(PrintData, 1, 1);
+  Out->addWidget(StoreData, 1, 2);
+  // The rows keep to the top when the box is taller than they need.
+  Out->setRowStretch(2, 1);
+  return Box;
+}
+
+int TTestChosen(const std::vector<QRadioButton*>& Buttons, int Otherwise) {
+  for (std::size_t i = 0; i < Buttons.size(); ++i)
+    if (Buttons[i]->isChecked()) return static_cast<int>(i);
+  return Otherwise;
+}
+
+std::vector<int> TTestColumns(const TqxDataSet& First, const std::vector<std::string>& Entries) {
+  std::vector<int> Cols;
+  for (const std::string& E : Entries) {
+    const std::string Target = TrimBlanks(AssignTarget(E));
+    const int Col = First.GetStruct().IndexOf(Target);
+    if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
+    Cols.push_back(Col);
+  }
+  return Cols;
 }
 
 double TTestReadNumber(const std::string& Text) {
@@ -76,16 +114,16 @@ std::vector<double> TTestReadHypotheses(const std::string& Text) {
 
 TfoDataSet_TesteT_UmaAmostra::TfoDataSet_TesteT_UmaAmostra(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_TesteT_UmaAmostra");
-  setWindowTitle(OneSampleU("Uma Média"));
+  setWindowTitle(U("Uma Média"));
   btnAplicar->setText("&Aplicar");
-  sbIncluiAnalisar = SpeedButton(Panel1, "sbIncluiAnalisar", Qt::RightArrow, OneSampleU("Inclui variáveis a analisar"));
+  sbIncluiAnalisar = SpeedButton(Panel1, "sbIncluiAnalisar", Qt::RightArrow, U("Inclui variáveis a analisar"));
   sbIncluiAnalisar->setEnabled(false);
   sbExcluiAnalisar = SpeedButton(Panel1, "sbExcluiAnalisar", Qt::LeftArrow, QString());
   sbExcluiAnalisar->setEnabled(false);
-  labAnalisar = Named<QLabel>("labAnalisar", OneSampleU("Variáveis a Analisar:"), Panel1);
+  labAnalisar = Named<QLabel>("labAnalisar", U("Variáveis a Analisar:"), Panel1);
   lbAnalisar = Named<QListWidget>("lbAnalisar", Panel1);
   lbAnalisar->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  btnDefinir = Named<QPushButton>("btnDefinir", OneSampleU("Expressão..."), Panel1);
+  btnDefinir = Named<QPushButton>("btnDefinir", U("Expressão..."), Panel1);
   FRightColumn->insertLayout(0, ListSection(sbIncluiAnalisar, sbExcluiAnalisar, labAnalisar, lbAnalisar, btnDefinir), 1);
 
   auto* Page = new QHBoxLayout(TabSheet2);
@@ -94,27 +132,13 @@ TfoDataSet_TesteT_UmaAmostra::TfoDataSet_TesteT_UmaAmostra(QWidget* Parent) : Tf
   ed_Alfa = Named<QLineEdit>("ed_Alfa", "0.05", TabSheet2);
   ed_ValorHip = Named<QLineEdit>("ed_ValorHip", "0", TabSheet2);
   Form->addRow("Alfa:", ed_Alfa);
-  Form->addRow(OneSampleU("Valor da Hipótese:"), ed_ValorHip);
+  Form->addRow(U("Valor da Hipótese:"), ed_ValorHip);
   Left->addLayout(Form);
   rg_Tipo = TTestKindBox(TabSheet2, KindButtons);
   Left->addWidget(rg_Tipo);
   Left->addStretch();
   Page->addLayout(Left);
-  auto* Saida = Named<QGroupBox>("gbSaida", OneSampleU(" Saída "), TabSheet2);
-  auto* Out = new QGridLayout(Saida);
-  cb_ImpTeste = Named<QCheckBox>("cb_ImpTeste", "Imprime", Saida);
-  cb_ImpTeste->setChecked(true);
-  cb_SalvaTeste = Named<QCheckBox>("cb_SalvaTeste", "Armazena", Saida);
-  cb_ImpDados = Named<QCheckBox>("cb_ImpDados", "Imprime", Saida);
-  cb_SalvaDados = Named<QCheckBox>("cb_SalvaDados", "Armazena", Saida);
-  Out->addWidget(new QLabel(OneSampleU("Estatísticas"), Saida), 0, 0);
-  Out->addWidget(cb_ImpTeste, 0, 1);
-  Out->addWidget(cb_SalvaTeste, 0, 2);
-  Out->addWidget(new QLabel("Dados:", Saida), 1, 0);
-  Out->addWidget(cb_ImpDados, 1, 1);
-  Out->addWidget(cb_SalvaDados, 1, 2);
-  Out->setRowStretch(2, 1);
-  Page->addWidget(Saida, 1);
+  Page->addWidget(TTestOutputBox(TabSheet2, cb_ImpTeste, cb_SalvaTeste, cb_ImpDados, cb_SalvaDados), 1);
 
   connect(sbIncluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiAnalisarClick(); }); });
   connect(sbExcluiAnalisar, &QToolButton::clicked, this, [this] { RemoveSelectedEntries(*lbAnalisar, *sbExcluiAnalisar); });
@@ -123,11 +147,7 @@ TfoDataSet_TesteT_UmaAmostra::TfoDataSet_TesteT_UmaAmostra(QWidget* Parent) : Tf
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 
-int TfoDataSet_TesteT_UmaAmostra::Kind() const {
-  for (std::size_t i = 0; i < KindButtons.size(); ++i)
-    if (KindButtons[i]->isChecked()) return static_cast<int>(i);
-  return TTestTwoSided;
-}
+int TfoDataSet_TesteT_UmaAmostra::Kind() const { return TTestChosen(KindButtons, TTestTwoSided); }
 
 void TfoDataSet_TesteT_UmaAmostra::lbVariaveisClick() {
   TfoDataSet_Base_3::lbVariaveisClick();
@@ -140,33 +160,17 @@ void TfoDataSet_TesteT_UmaAmostra::lbVariaveisClick() {
 
 void TfoDataSet_TesteT_UmaAmostra::sbIncluiAnalisarClick() {
   if (!DataSet) return;
-  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
-  for (int i = 0; i < lbVariaveis->count(); ++i) {
-    const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
-    if (lbAnalisar->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Item->text());
-  }
+  AddChosenEntries(*lbAnalisar, false);
   sbExcluiAnalisar->setEnabled(lbAnalisar->count() > 0);
 }
 
 void TfoDataSet_TesteT_UmaAmostra::btnDefinirClick() {
-  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
-  Editor->SetDataSet(DataSet);
-  if (Editor->exec() != QDialog::Accepted) return;
-  if (Editor->Expression.find(":=") == std::string::npos) {
-    GetNotifier().error("Uma expressão deve ser do tipo X:=Y");
-    return;
-  }
-  const QString Line = QString::fromStdString(Editor->Expression);
-  if (lbAnalisar->findItems(Line, Qt::MatchExactly).isEmpty()) lbAnalisar->addItem(Line);
-  sbExcluiAnalisar->setEnabled(true);
+  if (AddAssignmentInto(*lbAnalisar, "Uma expressão deve ser do tipo X:=Y")) sbExcluiAnalisar->setEnabled(true);
 }
 
 void TfoDataSet_TesteT_UmaAmostra::btnAplicarClick() {
   if (!DataSet) return;
-  std::vector<std::string> Entries, Groups;
-  for (int i = 0; i < lbAnalisar->count(); ++i) Entries.push_back(lbAnalisar->item(i)->text().toStdString());
-  for (int i = 0; i < lbGrupos->count(); ++i) Groups.push_back(lbGrupos->item(i)->text().toStdString());
+  const std::vector<std::string> Entries = EntryTexts(*lbAnalisar), Groups = EntryTexts(*lbGrupos);
   if (Entries.empty()) {
     GetNotifier().info(TTestNoEntriesMessage);
     return;
@@ -188,22 +192,16 @@ void TfoDataSet_TesteT_UmaAmostra::btnAplicarClick() {
     GetNotifier().info(TTestNoRowsMessage);
     return;
   }
-  std::vector<int> Responses;
   const TqxDataSet& First = *List.Item(0);
-  for (const std::string& E : Entries) {
-    const std::string Target = TrimBlanks(AssignTarget(E));
-    const int Col = First.GetStruct().IndexOf(Target);
-    if (Col < 1) throw Exception("Variável < " + Target + " > Desconhecida");
-    Responses.push_back(Col);
-  }
+  const std::vector<int> Responses = TTestColumns(First, Entries);
 
   TqxApplication* App = ApplicationModule();
   TqxBXML_Output* Output = App ? &App->NewOutput(OneSampleTitle) : nullptr;
   if (Output) {
     std::vector<TqxHeaderItem> Items{{"Conjunto de Dados:", DataSetHeaderText(*DataSet)}};
     if (!TrimBlanks(Filter).empty()) Items.push_back({"Filtro:", Filter});
-    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", OneSampleJoin(Groups)});
-    Items.push_back({"Resposta(s):", OneSampleJoin(Entries)});
+    if (!Groups.empty()) Items.push_back({"Variáveis de Grupo:", CommaListText(Groups)});
+    Items.push_back({"Resposta(s):", CommaListText(Entries)});
     if (Weighted) Items.push_back({"Ponderação pela variável:", Weight});
     WriteAnalysisHeader(*Output, Items);
   }

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
+class TqxDataSet;
 
 class TfoDataSet_TesteT_UmaAmostra : public TfoDataSet_Base_3 {
   Q_OBJECT
@@ -43,6 +44,14 @@ public:
 // Pieces both t-test dialogs share.
 // The kind box " Tipo " with its three items (two-sided chosen); Buttons receives them.
 QGroupBox* TTestKindBox(QWidget* Parent, std::vector<QRadioButton*>& Buttons);
+// The output box " Saída ": statistics and data, each printed (statistics checked) and/or stored.
+QGroupBox* TTestOutputBox(QWidget* Parent, QCheckBox*& PrintTest, QCheckBox*& StoreTest, QCheckBox*& PrintData,
+                          QCheckBox*& StoreData);
+// The index of the checked button of Buttons; Otherwise when none is.
+int TTestChosen(const std::vector<QRadioButton*>& Buttons, int Otherwise);
+// The columns of First named by the entries (a name, or the target of "X := Y"); Exception naming
+// an unknown one.
+std::vector<int> TTestColumns(const TqxDataSet& First, const std::vector<std::string>& Entries);
 // The number in Text; EConvertError for anything else.
 double TTestReadNumber(const std::string& Text);
 // The hypothesised values of Text (none when blank); EConvertError for a token that is no number.

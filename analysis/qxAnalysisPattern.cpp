@@ -22,6 +22,12 @@ std::string HeaderListText(const std::vector<std::string>& Items) {
   return Text;
 }
 
+std::string CommaListText(const std::vector<std::string>& Items) {
+  std::string Text;
+  for (const std::string& Item : Items) Text += (Text.empty() ? "" : ", ") + Item;
+  return Text;
+}
+
 void WriteAnalysisHeader(TqxBXML_Output& Output, const std::vector<TqxHeaderItem>& Items) {
   Output.BeginText();
   for (const TqxHeaderItem& Item : Items) Output.WritePropertyValue(Item.Property, Item.Value, 30, 0);

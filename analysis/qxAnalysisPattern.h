@@ -33,6 +33,8 @@ struct TqxHeaderItem {
 std::string DataSetHeaderText(const TqxDataSet& DataSet);
 // " " + item + ", " for every item, without the last two characters (" a,  b"); empty for none.
 std::string HeaderListText(const std::vector<std::string>& Items);
+// The items joined by ", " ("a, b"); empty for none.
+std::string CommaListText(const std::vector<std::string>& Items);
 // The header: one text block with one property line per item (property column 30 %, border 0).
 void WriteAnalysisHeader(TqxBXML_Output& Output, const std::vector<TqxHeaderItem>& Items);
 

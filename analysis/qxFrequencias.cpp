@@ -80,11 +80,6 @@ void FreqNameRowsCols(TqxGeneral& M, const std::vector<std::string>& Rows, const
   M.SetColNames(Names);
 }
 
-std::string FreqJoin(const std::vector<std::string>& Names) {
-  std::string S;
-  for (const std::string& N : Names) S += (S.empty() ? "" : ", ") + N;
-  return S;
-}
 
 }  // namespace
 
@@ -725,7 +720,7 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
     FOutput->BeginText();
     FOutput->WritePropertyValue("Conjunto de Dados:", DataSetHeaderText(FDataSet), 30, 0);
     if (!TrimBlanks(FFilter).empty()) FOutput->WritePropertyValue("Filtro:", FFilter, 30, 0);
-    if (!FGroups.empty()) FOutput->WritePropertyValue("Variáveis de grupo:", FreqJoin(FGroups), 30, 0);
+    if (!FGroups.empty()) FOutput->WritePropertyValue("Variáveis de grupo:", CommaListText(FGroups), 30, 0);
     FOutput->WritePropertyValue("Tabelas definidas:", FTables, 30, 0);
     if (!FWeight.empty()) FOutput->WritePropertyValue("Variável Peso:", FWeight, 30, 0);
     FOutput->WriteNewLine();

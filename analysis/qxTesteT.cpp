@@ -76,6 +76,20 @@ double TTestRatio(double A, double B) {
   return A / B;
 }
 
+struct TTestOutcome {
+  double T, P, Lo, Hi;
+};
+
+// The statistic Diff / SE, its p for Kind with DFp degrees of freedom, and the 100(1 - Alpha) %
+// interval Centre -+ q SE with the quantile q for DFq degrees of freedom; missing parts stay missing.
+TTestOutcome TTestOf(double Diff, double SE, double Centre, double DFp, double DFq, int Kind, double Alpha) {
+  const double T = TTestRatio(Diff, SE);
+  const double P = TTestP(T, DFp, Kind);
+  const double Q = TTestMissing(T) ? MissValue : TTestQuantile(Alpha, DFq);
+  const auto [Lo, Hi] = TTestLimits(Centre, Q, SE);
+  return {T, P, Lo, Hi};
+}
+
 }  // namespace
 
 TqxFoldedF FoldedFTest(double V1, double N1, double V2, double N2) {
@@ -155,12 +169,10 @@ bool TqxOneSample::Execute(std::vector<double>& Hypotheses, int Kind, double Alp
       const double m = Stats->Get(i, 1), n = Stats->Get(i, 5), se = Stats->Get(i, 6);
       const double h = Hypotheses[static_cast<std::size_t>(i - 1)];
       const double d = TTestMissing(m) ? MissValue : m - h;
-      const double T = TTestRatio(d, se);
-      const double p = TTestP(T, TTestMissing(n) ? MissValue : n - 1, Kind);
       const double DFq = Weighted ? Stats->Get(i, 7) - 1 : n - 1;
-      const double q = TTestMissing(T) ? MissValue : TTestQuantile(Alpha, TTestMissing(DFq) ? MissValue : DFq);
-      const auto [Lo, Hi] = TTestLimits(m, q, se);
-      TTestAppendRow(*Test, Stats->GetRowName(i), {m, h, d, T, p, Alpha, TTestDecision(p, Alpha), Lo, Hi});
+      const TTestOutcome R = TTestOf(d, se, m, TTestMissing(n) ? MissValue : n - 1,
+                                     TTestMissing(DFq) ? MissValue : DFq, Kind, Alpha);
+      TTestAppendRow(*Test, Stats->GetRowName(i), {m, h, d, R.T, R.P, Alpha, TTestDecision(R.P, Alpha), R.Lo, R.Hi});
     }
     if (StoreData) FGroups.Store(g, FStore, FSender);
   }
@@ -225,11 +237,8 @@ bool TqxTwoSample::Execute(std::vector<double>& Hypotheses, int Kind, double Alp
           const double GL = Valid ? n1 + n2 - 2 : MissValue;
           const double S2 = Valid && GL > 0 ? ((n1 - 1) * v1 + (n2 - 1) * v2) / GL : MissValue;
           const double SE = TTestMissing(S2) ? MissValue : std::sqrt((1 / n1 + 1 / n2) * S2);
-          const double T = TTestRatio(DH, SE);
-          const double p = TTestP(T, GL, Kind);
-          const double q = TTestMissing(T) ? MissValue : TTestQuantile(Alpha, GL);
-          const auto [Lo, Hi] = TTestLimits(D, q, SE);
-          TTestAppendRow(*Test, Name, {D, h, DH, S2, GL, T, p, Alpha, TTestDecision(p, Alpha), Lo, Hi});
+          const TTestOutcome R = TTestOf(DH, SE, D, GL, GL, Kind, Alpha);
+          TTestAppendRow(*Test, Name, {D, h, DH, S2, GL, R.T, R.P, Alpha, TTestDecision(R.P, Alpha), R.Lo, R.Hi});
 
           const TqxFoldedF FT = Valid ? FoldedFTest(v1, n1, v2, n2) : TqxFoldedF{MissValue, MissValue, MissValue, MissValue};
           const double Fv = FT.F, pF = FT.P;
@@ -247,11 +256,9 @@ bool TqxTwoSample::Execute(std::vector<double>& Hypotheses, int Kind, double Alp
           const double e1 = v1 / n1, e2 = v2 / n2;
           const double V = e1 + e2;
           const double GW = V * V / (e1 * e1 / (n1 - 1) + e2 * e2 / (n2 - 1));
-          const double TW = TTestRatio(DH, std::sqrt(V));
-          const double pW = TTestP(TW, GW, Kind);
-          const double qW = TTestMissing(TW) ? MissValue : TTestQuantile(Alpha, GW);
-          const auto [LoW, HiW] = TTestLimits(D, qW, std::sqrt(V));
-          TTestAppendRow(*Test, Name + "_Het", {D, h, DH, V, GW, TW, pW, Alpha, TTestDecision(pW, Alpha), LoW, HiW});
+          const TTestOutcome W = TTestOf(DH, std::sqrt(V), D, GW, GW, Kind, Alpha);
+          TTestAppendRow(*Test, Name + "_Het",
+                         {D, h, DH, V, GW, W.T, W.P, Alpha, TTestDecision(W.P, Alpha), W.Lo, W.Hi});
         }
       }
       FirstRow += Levels;

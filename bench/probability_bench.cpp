@@ -14,8 +14,8 @@
 namespace {
 
 constexpr int Calls = 1000000;
-constexpr int Distinct = 4096;
-constexpr int QuantileCalls = 100000;  // the chi-square, beta and F quantiles: 10^5 calls each  // argument sets cycled through, so branches and regimes mix
+constexpr int Distinct = 4096;         // argument sets cycled through, so branches and regimes mix
+constexpr int QuantileCalls = 100000;  // the chi-square, beta and F quantiles: 10^5 calls each
 
 struct TArgs {
   double X, A, B, LnGammaA;
@@ -28,6 +28,12 @@ std::vector<TArgs> MakeArgs(int Kind) {
   std::uniform_real_distribution<double> U(0.0, 1.0);
   const double Shapes[] = {0.5, 1.0, 2.5, 7.0, 15.0, 40.0, 120.0, 450.0};
   const double DFs[] = {1, 2, 3, 5, 8, 12, 20, 30, 60, 120, 500, 1000};
+  // P spread on a log scale down to 1e-12, in either tail.
+  auto Probability = [&] {
+    double P = std::pow(10.0, -12.0 * U(Rng) * U(Rng));
+    if (U(Rng) < 0.5) P = 1.0 - P / 2.0;
+    return P <= 0.0 || P >= 1.0 ? 0.5 : P;
+  };
   std::vector<TArgs> Args(Distinct);
   for (auto& R : Args) {
     R.Tail = U(Rng) < 0.5 ? TqxTail::Lower : TqxTail::Upper;
@@ -48,15 +54,11 @@ std::vector<TArgs> MakeArgs(int Kind) {
         R.LnGammaA = std::lgamma(R.A);
         break;
       case 3:  // quantiles: P spread on a log scale down to 1e-12, mixed degrees of freedom
-        R.X = std::pow(10.0, -12.0 * U(Rng) * U(Rng));
-        if (U(Rng) < 0.5) R.X = 1.0 - R.X / 2.0;
-        if (R.X <= 0.0 || R.X >= 1.0) R.X = 0.5;
+        R.X = Probability();
         R.A = DFs[static_cast<int>(U(Rng) * 12)];
         break;
       case 4:  // beta and F quantiles: P as in 3, shapes (or degrees of freedom) mixed
-        R.X = std::pow(10.0, -12.0 * U(Rng) * U(Rng));
-        if (U(Rng) < 0.5) R.X = 1.0 - R.X / 2.0;
-        if (R.X <= 0.0 || R.X >= 1.0) R.X = 0.5;
+        R.X = Probability();
         R.A = Shapes[static_cast<int>(U(Rng) * 8)];
         R.B = Shapes[static_cast<int>(U(Rng) * 8)];
         break;
@@ -65,56 +67,36 @@ std::vector<TArgs> MakeArgs(int Kind) {
   return Args;
 }
 
-void BM_TDistProb(benchmark::State& State) {
-  const auto Args = MakeArgs(0);
+// Count calls of Fn over the argument sets of Kind, summed so that none is optimised away.
+template <typename TFn>
+void CallLoop(benchmark::State& State, int Kind, int Count, TFn Fn) {
+  const auto Args = MakeArgs(Kind);
   for (auto _ : State) {
     double Sum = 0.0;
-    for (int I = 0; I < Calls; ++I) {
+    for (int I = 0; I < Count; ++I) {
       const auto& R = Args[I % Distinct];
       std::uint16_t S = 0;
-      Sum += TDistProb(R.X, R.A, R.Sides, R.Tail, S);
+      Sum += Fn(R, S);
     }
     benchmark::DoNotOptimize(Sum);
   }
+}
+
+void BM_TDistProb(benchmark::State& State) {
+  CallLoop(State, 0, Calls, [](const TArgs& R, std::uint16_t& S) { return TDistProb(R.X, R.A, R.Sides, R.Tail, S); });
 }
 
 void BM_BetaProb(benchmark::State& State) {
-  const auto Args = MakeArgs(1);
-  for (auto _ : State) {
-    double Sum = 0.0;
-    for (int I = 0; I < Calls; ++I) {
-      const auto& R = Args[I % Distinct];
-      std::uint16_t S = 0;
-      Sum += BetaProb(R.X, R.A, R.B, R.Tail, S);
-    }
-    benchmark::DoNotOptimize(Sum);
-  }
+  CallLoop(State, 1, Calls, [](const TArgs& R, std::uint16_t& S) { return BetaProb(R.X, R.A, R.B, R.Tail, S); });
 }
 
 void BM_IncompleteGammaProb(benchmark::State& State) {
-  const auto Args = MakeArgs(2);
-  for (auto _ : State) {
-    double Sum = 0.0;
-    for (int I = 0; I < Calls; ++I) {
-      const auto& R = Args[I % Distinct];
-      std::uint16_t S = 0;
-      Sum += IncompleteGammaProb(R.X, R.A, R.LnGammaA, R.Tail, S);
-    }
-    benchmark::DoNotOptimize(Sum);
-  }
+  CallLoop(State, 2, Calls,
+           [](const TArgs& R, std::uint16_t& S) { return IncompleteGammaProb(R.X, R.A, R.LnGammaA, R.Tail, S); });
 }
 
 void BM_NormalQuantile(benchmark::State& State) {
-  const auto Args = MakeArgs(3);
-  for (auto _ : State) {
-    double Sum = 0.0;
-    for (int I = 0; I < Calls; ++I) {
-      const auto& R = Args[I % Distinct];
-      std::uint16_t S = 0;
-      Sum += NormalQuantile(R.X, 1e-15, R.Tail, S);
-    }
-    benchmark::DoNotOptimize(Sum);
-  }
+  CallLoop(State, 3, Calls, [](const TArgs& R, std::uint16_t& S) { return NormalQuantile(R.X, 1e-15, R.Tail, S); });
 }
 
 void BM_NormalQuantileVec(benchmark::State& State) {
@@ -128,45 +110,24 @@ void BM_NormalQuantileVec(benchmark::State& State) {
 }
 
 void BM_TDistQuantile(benchmark::State& State) {
-  const auto Args = MakeArgs(3);
-  for (auto _ : State) {
-    double Sum = 0.0;
-    for (int I = 0; I < Calls; ++I) {
-      const auto& R = Args[I % Distinct];
-      std::uint16_t S = 0;
-      Sum += TDistQuantile(R.X, R.A, 1e-14, R.Tail, R.Sides, S);
-    }
-    benchmark::DoNotOptimize(Sum);
-  }
+  CallLoop(State, 3, Calls,
+           [](const TArgs& R, std::uint16_t& S) { return TDistQuantile(R.X, R.A, 1e-14, R.Tail, R.Sides, S); });
 }
 
 // P and the tail as for the t quantile; Kind 3 gives degrees of freedom, Kind 4 two shapes
 // (doubled for F).
-template <typename TFn>
-void QuantileLoop(benchmark::State& State, int Kind, TFn Fn) {
-  const auto Args = MakeArgs(Kind);
-  for (auto _ : State) {
-    double Sum = 0.0;
-    for (int I = 0; I < QuantileCalls; ++I) {
-      const auto& R = Args[I % Distinct];
-      std::uint16_t S = 0;
-      Sum += Fn(R, S);
-    }
-    benchmark::DoNotOptimize(Sum);
-  }
-}
-
 void BM_ChiSqrQuantile(benchmark::State& State) {
-  QuantileLoop(State, 3, [](const TArgs& R, std::uint16_t& S) { return ChiSqrQuantile(R.X, R.A, 1e-14, R.Tail, S); });
+  CallLoop(State, 3, QuantileCalls,
+           [](const TArgs& R, std::uint16_t& S) { return ChiSqrQuantile(R.X, R.A, 1e-14, R.Tail, S); });
 }
 
 void BM_BetaQuantile(benchmark::State& State) {
-  QuantileLoop(State, 4,
-               [](const TArgs& R, std::uint16_t& S) { return BetaQuantile(R.X, R.A, R.B, 1e-14, R.Tail, S); });
+  CallLoop(State, 4, QuantileCalls,
+           [](const TArgs& R, std::uint16_t& S) { return BetaQuantile(R.X, R.A, R.B, 1e-14, R.Tail, S); });
 }
 
 void BM_FDistQuantile(benchmark::State& State) {
-  QuantileLoop(State, 4, [](const TArgs& R, std::uint16_t& S) {
+  CallLoop(State, 4, QuantileCalls, [](const TArgs& R, std::uint16_t& S) {
     return FDistQuantile(R.X, 2.0 * R.A, 2.0 * R.B, 1e-14, R.Tail, S);
   });
 }

@@ -101,7 +101,7 @@ TfoChart::TfoChart(std::unique_ptr<TqxChartDocument> Document, QWidget* Parent)
 
   BuildMenu();
   resize(500, 400);
-  Rebuild();
+  Invalidate();
 }
 
 TfoChart::~TfoChart() = default;
@@ -177,7 +177,22 @@ void TfoChart::FillSeriesMenu() {
   }
 }
 
+QChartView& TfoChart::View() const {
+  EnsureRendered();
+  return *FView;
+}
+
+void TfoChart::Invalidate() {
+  FStale = true;
+  if (isVisible()) EnsureRendered();
+}
+
+void TfoChart::EnsureRendered() const {
+  if (FStale) const_cast<TfoChart*>(this)->Rebuild();
+}
+
 void TfoChart::Rebuild() {
+  FStale = false;
   auto* Chart = new QChart;
   RenderChart(FDocument->Chart, *Chart);
   QChart* Old = FView->chart();
@@ -198,7 +213,7 @@ void TfoChart::SetRanges(double XLo, double XHi, double YLo, double YHi) {
   C.BottomAxis.Maximum = XHi;
   C.LeftAxis.Minimum = YLo;
   C.LeftAxis.Maximum = YHi;
-  Rebuild();
+  Invalidate();
 }
 
 void TfoChart::ZoomBy(double Percent) {
@@ -217,7 +232,7 @@ void TfoChart::ZoomBy(double Percent) {
 void TfoChart::UndoZoom() {
   auto& C = FDocument->Chart;
   C.BottomAxis.Automatic = C.LeftAxis.Automatic = true;
-  Rebuild();
+  Invalidate();
 }
 
 void TfoChart::PanBy(bool Horizontal, double Percent) {
@@ -242,7 +257,7 @@ void TfoChart::ScrollBy(double DX, double DY) {
 }
 
 void TfoChart::SaveAs(const std::string& FileName) {
-  const QImage Image = FView->grab().toImage();
+  const QImage Image = View().grab().toImage();
   if (Image.isNull() || !Image.save(FoChartQ(FileName), "BMP"))
     throw Exception("Não foi possível gravar o arquivo " + FileName);
 }
@@ -250,11 +265,11 @@ void TfoChart::SaveAs(const std::string& FileName) {
 void TfoChart::PrintOn(QPrinter& Printer) {
   QPainter Painter;
   if (!Painter.begin(&Printer)) throw Exception("Não foi possível imprimir em " + Printer.outputFileName().toStdString());
-  FView->render(&Painter);
+  View().render(&Painter);
   Painter.end();
 }
 
-void TfoChart::CopyToClipboard() { QApplication::clipboard()->setImage(FView->grab().toImage()); }
+void TfoChart::CopyToClipboard() { QApplication::clipboard()->setImage(View().grab().toImage()); }
 
 void TfoChart::SetCaption(const std::string& Caption) {
   FDocument->Caption = Caption;
@@ -393,6 +408,7 @@ void TfoChart::resizeEvent(QResizeEvent* Event) {
 }
 
 void TfoChart::showEvent(QShowEvent* Event) {
+  EnsureRendered();
   QWidget::showEvent(Event);
   const bool Mdi = qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
   FTopAction->setVisible(!Mdi);

@@ -27,11 +27,15 @@ public:
 
   TqxChartDocument& Document() const { return *FDocument; }
   TqxChartModel& Chart() const { return FDocument->Chart; }
-  QChartView& View() const { return *FView; }
+  // The view, its chart drawn first if a redraw is still owed.
+  QChartView& View() const;
   QMenu& Menu() const { return *FMenu; }
 
   // Draws the chart afresh from the model (after the model changed).
   void Rebuild();
+  // The model changed: redraws now when the window is on screen, otherwise when it is first
+  // shown or its view is asked for (a hidden chart of many points costs Qt Charts dearly).
+  void Invalidate();
   // Zoom to Percent (120 in, 80 out) about the centre of the current ranges.
   void ZoomBy(double Percent);
   // Both axes back to the ranges the series ask for.
@@ -67,6 +71,7 @@ private:
   void PrintDialog();
   void ShowHelp();
   void TrackCursor(const QPoint& Pos);
+  void EnsureRendered() const;
 
   std::unique_ptr<TqxChartDocument> FDocument;
   QChartView* FView = nullptr;
@@ -81,4 +86,6 @@ private:
   QGraphicsLineItem* FCrossH = nullptr;
   QGraphicsLineItem* FCrossV = nullptr;
   bool FTracking = false;
+  // A redraw is owed: the model changed while the window was hidden.
+  mutable bool FStale = false;
 };

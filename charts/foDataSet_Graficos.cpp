@@ -353,20 +353,9 @@ void TfoDataSet_Graficos::AddToX3() {
 }
 
 void TfoDataSet_Graficos::FillGrid() {
-  G->SetRowCount(std::max(2, FunctionCount() + 1));
-  G->ClearCells(false);
-  const char* Header[] = {"Expressão", "Limite Inferior", "Limite Superior", "Incremento"};
-  for (int c = 0; c < 4; ++c) G->SetCell(c, 0, Header[c]);
-  for (int r = 0; r < FunctionCount(); ++r) {
-    const TqxFunctionRow& F = Functions[static_cast<std::size_t>(r)];
-    G->SetCell(0, r + 1, F.Expression);
-    G->SetCell(1, r + 1, F.LowerText);
-    G->SetCell(2, r + 1, F.UpperText);
-    G->SetCell(3, r + 1, F.StepText);
-  }
+  FillFunctionGrid(*G, Functions, {"Expressão", "Limite Inferior", "Limite Superior", "Incremento"});
   BBEditExp->setEnabled(FunctionCount() > 0);
   BBDelExp->setEnabled(FunctionCount() > 0);
-  G->viewport()->update();
 }
 
 void TfoDataSet_Graficos::AddFunction(const TqxFunctionRow& Row) {

@@ -231,21 +231,26 @@ TfoGRF_Geral_ABAA::TfoGRF_Geral_ABAA(QWidget* Parent) : TfoGRF_Geral_ABA(Parent)
   FillGrid();
 }
 
-void TfoGRF_Geral_ABAA::FillGrid() {
-  sgExp->SetRowCount(std::max(2, FunctionCount() + 1));
-  sgExp->ClearCells(false);
-  const char* Header[] = {"Funções", "Limite inferior", "Limite superior", "Acréscimo"};
-  for (int c = 0; c < 4; ++c) sgExp->SetCell(c, 0, Header[c]);
-  for (int r = 0; r < FunctionCount(); ++r) {
-    const TqxFunctionRow& F = Functions[static_cast<std::size_t>(r)];
-    sgExp->SetCell(0, r + 1, F.Expression);
-    sgExp->SetCell(1, r + 1, F.LowerText);
-    sgExp->SetCell(2, r + 1, F.UpperText);
-    sgExp->SetCell(3, r + 1, F.StepText);
+void FillFunctionGrid(TkpStringAlignGrid& Grid, const std::vector<TqxFunctionRow>& Rows,
+                      const char* const (&Header)[4]) {
+  const int Count = static_cast<int>(Rows.size());
+  Grid.SetRowCount(std::max(2, Count + 1));
+  Grid.ClearCells(false);
+  for (int c = 0; c < 4; ++c) Grid.SetCell(c, 0, Header[c]);
+  for (int r = 0; r < Count; ++r) {
+    const TqxFunctionRow& F = Rows[static_cast<std::size_t>(r)];
+    Grid.SetCell(0, r + 1, F.Expression);
+    Grid.SetCell(1, r + 1, F.LowerText);
+    Grid.SetCell(2, r + 1, F.UpperText);
+    Grid.SetCell(3, r + 1, F.StepText);
   }
+  Grid.viewport()->update();
+}
+
+void TfoGRF_Geral_ABAA::FillGrid() {
+  FillFunctionGrid(*sgExp, Functions, {"Funções", "Limite inferior", "Limite superior", "Acréscimo"});
   btnEditar->setEnabled(FunctionCount() > 0);
   btnRemover->setEnabled(FunctionCount() > 0);
-  sgExp->viewport()->update();
 }
 
 void TfoGRF_Geral_ABAA::AddFunction(const TqxFunctionRow& Row) {

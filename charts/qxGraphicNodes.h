@@ -29,6 +29,10 @@ struct TqxFunctionRow {
   bool operator==(const TqxFunctionRow&) const = default;
 };
 
+// Grid shows Rows under the four column titles of Header (at least one empty row below them).
+void FillFunctionGrid(TkpStringAlignGrid& Grid, const std::vector<TqxFunctionRow>& Rows,
+                      const char* const (&Header)[4]);
+
 // The node's settings shown in a graph dialog.
 class TfoGRF_Geral_A : public TfoGeral_Arvore_DialogoBase {
   Q_OBJECT

@@ -24,7 +24,7 @@ TqxChartWindowHandle::~TqxChartWindowHandle() {
 void TqxChartWindowHandle::SetLeftAxisTitle(const std::string& Text) {
   if (!FWindow) return;
   FWindow->Chart().LeftAxis.Title = Text;
-  FWindow->Rebuild();
+  FWindow->Invalidate();
 }
 std::string TqxChartWindowHandle::GetLeftAxisTitle() const {
   return FWindow ? FWindow->Chart().LeftAxis.Title : std::string();
@@ -32,7 +32,7 @@ std::string TqxChartWindowHandle::GetLeftAxisTitle() const {
 void TqxChartWindowHandle::SetTitleLines(const std::vector<std::string>& Lines) {
   if (!FWindow) return;
   FWindow->Chart().Title = Lines;
-  FWindow->Rebuild();
+  FWindow->Invalidate();
 }
 std::vector<std::string> TqxChartWindowHandle::GetTitleLines() const {
   return FWindow ? FWindow->Chart().Title : std::vector<std::string>();

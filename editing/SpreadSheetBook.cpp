@@ -140,6 +140,16 @@ QAction* TqxSheetFrameBase::AddMenuItem(const char* Text, void (TqxSheetFrameBas
   return A;
 }
 
+void TqxSheetFrameBase::AddCommonMenuItems() {
+  connect(AddMenuItem("C&olar", nullptr), &QAction::triggered, this, [this] { Sheet().Paste(); });
+  connect(AddMenuItem("&Recortar", nullptr), &QAction::triggered, this, [this] { Sheet().Cut(); });
+  FMenu->addSeparator();
+  AddMenuItem("&Abrir ...", &TqxSheetFrameBase::OpenFromMenu);
+  AddMenuItem("&Salvar ...", &TqxSheetFrameBase::SaveFromMenu);
+  FMenu->addSeparator();
+  AddMenuItem("Formatar Células ...", &TqxSheetFrameBase::FormatSelection);
+}
+
 void TqxSheetFrameBase::LoadWorkbook(const std::string& FileName) {
   std::unique_ptr<TqxWorkbook> Loaded;
   try {
@@ -242,13 +252,7 @@ TSpreadSheetBookFrame::TSpreadSheetBookFrame(QWidget* Parent) : TqxSheetFrameBas
   });
   connect(AddMenuItem("&Copiar Seleção", nullptr), &QAction::triggered, this, [this] { Sheet().Copy(); });
   connect(AddMenuItem("Copiar T&udo", nullptr), &QAction::triggered, this, [this] { Sheet().CopyAll(); });
-  connect(AddMenuItem("C&olar", nullptr), &QAction::triggered, this, [this] { Sheet().Paste(); });
-  connect(AddMenuItem("&Recortar", nullptr), &QAction::triggered, this, [this] { Sheet().Cut(); });
-  FMenu->addSeparator();
-  AddMenuItem("&Abrir ...", &TqxSheetFrameBase::OpenFromMenu);
-  AddMenuItem("&Salvar ...", &TqxSheetFrameBase::SaveFromMenu);
-  FMenu->addSeparator();
-  AddMenuItem("Formatar Células ...", &TqxSheetFrameBase::FormatSelection);
+  AddCommonMenuItems();
   FMenu->addSeparator();
   FDestroyItem = AddMenuItem("&Destruir Planilha ao Fechar", nullptr);
   FDestroyItem->setCheckable(true);
@@ -305,13 +309,7 @@ void TSpreadSheetBookFrame::LayoutChanged() {
 TSpreadSheetFrame::TSpreadSheetFrame(QWidget* Parent) : TqxSheetFrameBase(Parent) {
   setObjectName("SpreadSheetFrame");
   connect(AddMenuItem("&Copiar", nullptr), &QAction::triggered, this, [this] { Sheet().Copy(); });
-  connect(AddMenuItem("C&olar", nullptr), &QAction::triggered, this, [this] { Sheet().Paste(); });
-  connect(AddMenuItem("&Recortar", nullptr), &QAction::triggered, this, [this] { Sheet().Cut(); });
-  FMenu->addSeparator();
-  AddMenuItem("&Abrir ...", &TqxSheetFrameBase::OpenFromMenu);
-  AddMenuItem("&Salvar ...", &TqxSheetFrameBase::SaveFromMenu);
-  FMenu->addSeparator();
-  AddMenuItem("Formatar Células ...", &TqxSheetFrameBase::FormatSelection);
+  AddCommonMenuItems();
   LayoutChanged();
 }
 

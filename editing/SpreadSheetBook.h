@@ -97,6 +97,8 @@ public:
 
 protected:
   QAction* AddMenuItem(const char* Text, void (TqxSheetFrameBase::*Slot)());
+  // The items after the copy items that every sheet's menu has: paste, cut, open, save, format.
+  void AddCommonMenuItems();
 
   TqxWorkbook FWorkbook;
   TqxSheetModel* FModel = nullptr;

@@ -221,6 +221,12 @@ void TfoDataSet_Base::RemoveSelectedEntries(QListWidget& List, QToolButton& Butt
   Button.setToolTip(QString());
 }
 
+std::vector<std::string> TfoDataSet_Base::EntryTexts(const QListWidget& List) {
+  std::vector<std::string> Texts;
+  for (int i = 0; i < List.count(); ++i) Texts.push_back(List.item(i)->text().toStdString());
+  return Texts;
+}
+
 QHBoxLayout* TfoDataSet_Base::ButtonRow(std::initializer_list<QWidget*> Buttons) {
   auto* Row = new QHBoxLayout;
   Row->addStretch();
@@ -294,10 +300,17 @@ void TfoDataSet_Base_2::lbVariaveisClick() {
 
 void TfoDataSet_Base_2::sbIncluiGrupoClick() {
   if (!DataSet) return;
+  AddChosenEntries(*lbGrupos, true);
+}
+
+void TfoDataSet_Base_2::AddChosenEntries(QListWidget& Target, bool Factors) {
+  const std::string Weight = TrimBlanks(edPeso->text().toStdString());
   for (int i = 0; i < lbVariaveis->count(); ++i) {
     const QListWidgetItem* Item = lbVariaveis->item(i);
-    if (!Item->isSelected() || !EntryIsFactor(i)) continue;
-    if (lbGrupos->findItems(Item->text(), Qt::MatchExactly).isEmpty()) lbGrupos->addItem(Item->text());
+    if (!Item->isSelected()) continue;
+    // The weight variable is never analysed.
+    if (Factors ? !EntryIsFactor(i) : SameTextFold(Item->text().toStdString(), Weight) || EntryIsFactor(i)) continue;
+    if (Target.findItems(Item->text(), Qt::MatchExactly).isEmpty()) Target.addItem(Item->text());
   }
 }
 
@@ -327,6 +340,19 @@ void TfoDataSet_Base_2::EditExpressionInto(QLineEdit& Target) {
   std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
   Editor->SetDataSet(DataSet);
   if (Editor->exec() == QDialog::Accepted) Target.setText(Q(Editor->Expression));
+}
+
+bool TfoDataSet_Base_2::AddAssignmentInto(QListWidget& List, const char* Message) {
+  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
+  Editor->SetDataSet(DataSet);
+  if (Editor->exec() != QDialog::Accepted) return false;
+  if (Editor->Expression.find(":=") == std::string::npos) {
+    GetNotifier().error(Message);
+    return false;
+  }
+  const QString Line = Q(Editor->Expression);
+  if (List.findItems(Line, Qt::MatchExactly).isEmpty()) List.addItem(Line);
+  return true;
 }
 
 void TfoDataSet_Base_2::btnFiltroClick() { EditExpressionInto(*edFiltro); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QDialog>
 
@@ -99,6 +100,8 @@ protected:
                                   QWidget* Extra = nullptr);
   // Removes List's selected entries; a list left empty disables Button and clears its hint.
   static void RemoveSelectedEntries(QListWidget& List, QToolButton& Button);
+  // The texts of List's entries, in order.
+  static std::vector<std::string> EntryTexts(const QListWidget& List);
   // The buttons in a row at the right.
   static QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> Buttons);
 
@@ -144,6 +147,12 @@ public:
 protected:
   // Opens the expression editor on this dialog's data set; on OK its expression replaces Target.
   void EditExpressionInto(QLineEdit& Target);
+  // Opens the expression editor on this dialog's data set; an "X := Y" line it gives is added to
+  // List once. False when the user cancelled, or when the line has no ":=" (Message is then shown).
+  bool AddAssignmentInto(QListWidget& List, const char* Message);
+  // Adds lbVariaveis's selected entries to Target, each once: the factors when Factors, otherwise
+  // the numeric variables other than the weight.
+  void AddChosenEntries(QListWidget& Target, bool Factors);
   // Whether the column of lbVariaveis's entry Row is a factor (looked up by its whole name).
   bool EntryIsFactor(int Row) const;
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -162,4 +164,26 @@ TEST(ChartWindow, KeysMoveOnlyAChartWithSeries) {
   QKeyEvent Space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
   QApplication::sendEvent(&W, &Space);
   EXPECT_TRUE(W.Chart().LeftAxis.Automatic);
+}
+
+TEST(ChartWindow, AHiddenWindowDrawsWhenShownOrAskedForItsView) {
+  // Asked for: the view's chart holds the model's one series, the title set while hidden included.
+  {
+    TfoChart W(OneLine());
+    W.Chart().LeftAxis.Title = "y";
+    W.Invalidate();
+    ASSERT_EQ(W.View().chart()->series().size(), 1);
+  }
+  // Shown: drawn before the first paint, without anyone asking.
+  {
+    TfoChart W(OneLine());
+    auto* View = W.findChild<QChartView*>();
+    ASSERT_NE(View, nullptr);
+    W.show();
+    EXPECT_EQ(View->chart()->series().size(), 1);
+    // Once on screen, a change of the model is drawn at once.
+    W.Chart().Series.clear();
+    W.Invalidate();
+    EXPECT_TRUE(View->chart()->series().isEmpty());
+  }
 }
