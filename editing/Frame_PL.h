@@ -1,6 +1,6 @@
 #pragma once
 // A titled list of texts with buttons that move the selected entries up or down; the text
-// import dialog keeps its variable specifications in it (the order is the order of the columns).
+// import dialog keeps its variable lines in it (the order is the order of the columns).
 #include <functional>
 #include <string>
 #include <vector>

@@ -29,7 +29,7 @@
 #include "qxExceptions.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
-#include "qxTextImportSpecs.h"
+#include "qxTextImportLines.h"
 
 namespace {
 const char* const LeituraSeparatorItems[] = {"CR/LF", "Espaço", "Ponto e vírgula", "TAB"};

@@ -1,6 +1,6 @@
 #pragma once
 // The text data import dialog: the user describes the variables of a plain text file, one
-// specification string each (data/qxTextImportSpecs.h), in fixed columns (mode 0) or free format
+// variable line each (data/qxTextImportLines.h), in fixed columns (mode 0) or free format
 // (mode 1), may preview a record (mode 0), and "&Ok" reads the file into a new data set that
 // enters the object tree. A refusal shows its message and leaves the dialog as it was.
 #include <memory>
@@ -98,7 +98,7 @@ protected:
 
 private:
   void ResetVariableEditor();
-  // The specification string of the editor's fields (the name trimmed, blanks made "_");
+  // The variable line of the editor's fields (the name trimmed, blanks made "_");
   // a name that is not a valid identifier raises.
   std::string BuildFromFields();
   // Whether an entry other than Except is an identifier.

@@ -1,4 +1,4 @@
-#include "qxTextImportSpecs.h"
+#include "qxTextImportLines.h"
 
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
@@ -15,7 +15,7 @@ std::string BuildSpecString(int Mode, const TqxSpecFields& F) {
 }
 
 namespace {
-std::uint8_t qxTextImportSpecs_Position(std::string_view Text) {
+std::uint8_t qxTextImportLines_Position(std::string_view Text) {
   std::string T = TrimBlanks(Text);
   if (T.empty()) return 0;
   int V = TextToInt(T);
@@ -40,8 +40,8 @@ TqxRecFixFree ParseSpecString(std::string_view S, int Mode) {
     std::size_t Comma = Open == std::string_view::npos ? Open : S.find(',', Open + 1);
     std::size_t Close = Comma == std::string_view::npos ? Comma : S.find(']', Comma + 1);
     if (Close != std::string_view::npos) {
-      R.FirstCol = qxTextImportSpecs_Position(S.substr(Open + 1, Comma - Open - 1));
-      R.LastCol = qxTextImportSpecs_Position(S.substr(Comma + 1, Close - Comma - 1));
+      R.FirstCol = qxTextImportLines_Position(S.substr(Open + 1, Comma - Open - 1));
+      R.LastCol = qxTextImportLines_Position(S.substr(Comma + 1, Close - Comma - 1));
     }
   }
   return R;

@@ -1,5 +1,5 @@
 #pragma once
-// The specification strings of the text data import dialog: one line per variable, built from
+// The variable lines of the text data import dialog: one line per variable, built from
 // the dialog's fields and parsed back into the reader's variable description.
 //   type part:  "x (N)", "x (Q F)", "x (A A)", "x (O F)", "x (I F)"
 //   fixed columns (mode 0):  "<type> [<first>,<last>] - <label>", an identifier "<type> [<first>,<last>]"
@@ -25,10 +25,10 @@ struct TqxSpecFields {
   std::string LastCol;
 };
 
-// The specification string of F in Mode (0 fixed columns, 1 free format).
+// The variable line of F in Mode (0 fixed columns, 1 free format).
 std::string BuildSpecString(int Mode, const TqxSpecFields& F);
 
-// Parses a specification string: Name before the first blank; Label after the first "-" and the
+// Parses a variable line: Name before the first blank; Label after the first "-" and the
 // character after it; Kind the first character after the first "("; LevelType (factors only)
 // the third. Mode 0 also reads the bracket group: FirstCol from the first "[" to the first ","
 // after it, LastCol from there to the first "]" after it; an empty text reads 0, a text that is

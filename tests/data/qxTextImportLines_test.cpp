@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "qxExceptions.h"
-#include "qxTextImportSpecs.h"
+#include "qxTextImportLines.h"
 
 namespace {
 
