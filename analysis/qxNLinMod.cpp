@@ -1,3 +1,6 @@
+
+
+
 #include "qxNLinMod.h"
 
 #include <algorithm>
@@ -312,9 +315,8 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
         if (Ok) {
           for (int r = 0; r < p; ++r) S.Theta[r] = Saved[r] + Step[r];
           Ok = Evaluate(S);
-        } else {
-          S.SSE = MissValue;
         }
+        if (!Ok) S.SSE = MissValue;
         AddStep(R, nlinPasso(j, k), S, &Lambda);
         if (Ok && S.SSE <= SSEOld) {
           if (k == 0) Lambda /= 10;
