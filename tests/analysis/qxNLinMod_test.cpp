@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <regex>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -301,4 +302,130 @@ TEST(NLinFit, NistDerivativesMatchCentralDifferences) {
           ASSERT_NEAR(D[i], (4 * G2[i] - G1[i]) / 3, 1E-4 * std::fabs(D[i]) + 1E-6 * Scale + Rounding) << "x = " << P.X[i];
       }
   }
+}
+
+namespace {
+
+const TNLinCase& NistCase(const std::string& Name) {
+  for (const auto& K : NistCases())
+    if (Name == K.Name) return K;
+  throw std::runtime_error("no case " + Name);
+}
+
+}  // namespace
+
+// Misra1a by Gauss-Newton from start 2: the sums of the variation table and the 95 % limits.
+TEST(NLinFit, Misra1aTables) {
+  TNistNLin P;
+  if (!ReadNistNLin("Misra1a", P)) QX_NIST_UNAVAILABLE();
+  const auto& C = NistCase("Misra1a");
+  TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(2), "X", TqxNLinMethod::GaussNewton);
+  const auto R = Fit.Fit(P.X, P.Y, P.Start2, 1E-10, 50);
+  ASSERT_EQ(R.Status, nlsConverged);
+  EXPECT_EQ(R.N, 14);
+  EXPECT_NEAR(R.SumY2, 33059.6331, 1E-9);                        // sum of y^2, by hand
+  EXPECT_NEAR(R.SumY2 - R.SSE, 33059.5085486111, 1E-9);          // 33059.6331 - certified SSE
+  EXPECT_NEAR(R.SSE, 1.2455138894E-01, 1E-8 * 1.2455138894E-01);  // NIST certified
+  EXPECT_NEAR(R.SSE / 12, 0.0103792824, 1E-9);                   // certified SSE / 12
+  // Certified estimate -/+ standard error x 2.1788128297 (R: sqrt(qf(0.95, 1, 12))).
+  EXPECT_NEAR(R.Lower[0], 233.0440665, 1E-6 * 233.0440665);
+  EXPECT_NEAR(R.Upper[0], 244.8401919, 1E-6 * 244.8401919);
+  ASSERT_EQ(R.Covariance.size(), 4u);
+  const double Corr = R.Covariance[1] / std::sqrt(R.Covariance[0] * R.Covariance[3]);
+  EXPECT_GT(std::fabs(Corr), 0.9);  // the two rates trade off strongly
+  EXPECT_LE(std::fabs(Corr), 1.0);
+  EXPECT_EQ(R.Covariance[1], R.Covariance[2]);
+}
+
+// Gauss-Newton from Rat42 start 1 never reports convergence away from the certified minimum
+// (a pivot left unswept would give a zero step and a false "converged").
+TEST(NLinFit, GaussNewtonNeverConvergesFalsely) {
+  TNistNLin P;
+  if (!ReadNistNLin("Rat42", P)) QX_NIST_UNAVAILABLE();
+  const auto& C = NistCase("Rat42");
+  TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(3), "X", TqxNLinMethod::GaussNewton);
+  for (int MaxIter : {30, 50, 200}) {
+    const auto R = Fit.Fit(P.X, P.Y, P.Start1, 1E-10, MaxIter);
+    if (R.Status == nlsConverged) {
+      EXPECT_NEAR(R.SSE, P.CertifiedSSE, 1E-8 * P.CertifiedSSE);
+    }
+    std::printf("Rat42 start 1, Gauss-Newton, %d iterations: %s, SSE %.10g\n", MaxIter,
+                NLinStatusText(R, ParamNames(3)).c_str(), R.SSE);
+    for (double v : R.Estimates) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+// A model that overflows at the start gives status 4 and no infinite or NaN number anywhere.
+TEST(NLinFit, NonFiniteModelNeverConverges) {
+  for (auto Method : {TqxNLinMethod::GaussNewton, TqxNLinMethod::Hartley, TqxNLinMethod::Marquardt,
+                      TqxNLinMethod::DUD}) {
+    TqxNLinFit Fit("EXP(B1*X)", {"X*EXP(B1*X)"}, {"B1"}, "X", Method);
+    const auto R = Fit.Fit({1000, 2000, 3000}, {1, 2, 3}, {1}, 1E-8, 30);
+    EXPECT_EQ(R.Status, nlsNotFinite);
+    EXPECT_EQ(NLinStatusText(R, {"B1"}), "Valores não finitos na avaliação do modelo");
+    for (const auto* V : {&R.Estimates, &R.StdErrors, &R.Lower, &R.Upper, &R.Covariance})
+      for (double v : *V) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(std::isfinite(R.SSE));
+    for (const auto& S : R.Steps)
+      for (double v : S.Values) EXPECT_TRUE(std::isfinite(v));
+  }
+}
+
+// Precision 1 makes no iteration; the covariance is then that of the initial values:
+// y = B1 x on (1, 1), (2, 2), (3, 2) at B1 = 0.5: residuals 0.5, 1, 0.5, SSE 1.5, sum x^2 14,
+// covariance 1.5 / 2 / 14 (by hand).
+TEST(NLinFit, PrecisionOneGivesCovarianceAtInitialValues) {
+  for (auto Method : {TqxNLinMethod::GaussNewton, TqxNLinMethod::Hartley, TqxNLinMethod::Marquardt}) {
+    TqxNLinFit Fit("B1*X", {"X"}, {"B1"}, "X", Method);
+    const auto R = Fit.Fit({1, 2, 3}, {1, 2, 2}, {0.5}, 1, 30);
+    EXPECT_EQ(R.Status, nlsConverged);
+    EXPECT_EQ(NLinStatusText(R, {"B1"}), "Convergência alcançada com 0 iterações");
+    EXPECT_DOUBLE_EQ(R.SSE, 1.5);
+    ASSERT_EQ(R.Covariance.size(), 1u);
+    EXPECT_NEAR(R.Covariance[0], 1.5 / 2 / 14, 1E-15);
+  }
+}
+
+// Convergence reached at the last allowed step still reports the iteration limit.
+TEST(NLinFit, ConvergenceAtLastStepIsIterationLimit) {
+  TNistNLin P;
+  if (!ReadNistNLin("Misra1a", P)) QX_NIST_UNAVAILABLE();
+  const auto& C = NistCase("Misra1a");
+  TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(2), "X", TqxNLinMethod::GaussNewton);
+  const auto Free = Fit.Fit(P.X, P.Y, P.Start2, 1E-10, 50);
+  ASSERT_EQ(Free.Status, nlsConverged);
+  const auto R = Fit.Fit(P.X, P.Y, P.Start2, 1E-10, Free.Iterations);
+  EXPECT_EQ(R.Status, nlsIterLimit);
+  EXPECT_EQ(NLinStatusText(R, ParamNames(2)), "Número de iterações insuficientes para convergência");
+  EXPECT_EQ(R.Steps.back().Name, "Passo_" + std::to_string(Free.Iterations));
+}
+
+// Hartley giving up keeps the best point seen, not the last (worse) trial.
+TEST(NLinFit, HartleyFailureKeepsBestPoint) {
+  int Failures = 0;
+  for (const char* Name : {"MGH09", "MGH17", "BoxBOD", "Bennett5", "MGH10", "Eckerle4"}) {
+    TNistNLin P;
+    if (!ReadNistNLin(Name, P)) QX_NIST_UNAVAILABLE();
+    const auto& C = NistCase(Name);
+    TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(P.Certified.size()), "X", TqxNLinMethod::Hartley);
+    const auto R = Fit.Fit(P.X, P.Y, P.Start1, 1E-12, 200);
+    if (R.Status != nlsNoImprovement) continue;
+    ++Failures;
+    double Best = R.Steps.front().Values[0];
+    for (const auto& S : R.Steps)
+      if (S.Values[0] != MissValue) Best = std::min(Best, S.Values[0]);
+    EXPECT_LE(R.SSE, Best) << Name;
+  }
+  EXPECT_GT(Failures, 0);  // at least one of these far starts defeats Hartley
+}
+
+// DUD moves a parameter that starts at 0 (DanWood from (1, 0)).
+TEST(NLinFit, DudMovesParameterStartingAtZero) {
+  TNistNLin P;
+  if (!ReadNistNLin("DanWood", P)) QX_NIST_UNAVAILABLE();
+  TqxNLinFit Fit("B1*X**B2", {}, ParamNames(2), "X", TqxNLinMethod::DUD);
+  const auto R = Fit.Fit(P.X, P.Y, {1, 0}, 1E-10, 1);
+  ASSERT_GE(R.Steps.size(), 2u);
+  EXPECT_EQ(R.Steps[1].Name, "Passo_1_0");
+  EXPECT_NE(R.Steps[1].Values[3], 0.0);  // EPS, SQRes, B1, B2
 }
