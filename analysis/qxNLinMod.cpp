@@ -9,6 +9,9 @@
 #include <numeric>
 
 #include "qxAvaliator.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxExpressionParser.h"
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxFuncoesDeProbabilidade.h"
@@ -107,6 +110,72 @@ struct TqxNLinFit::TState {
   int n = 0;
   std::vector<double> DMax;  // largest diagonal of the cross products seen per parameter
 };
+
+namespace {
+
+std::string nlinUpper(std::string_view S) {
+  std::string U(S);
+  for (char& c : U)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return U;
+}
+
+std::string nlinTrim(std::string_view S) {
+  const auto First = S.find_first_not_of(" \t\r\n");
+  if (First == std::string_view::npos) return {};
+  const auto Last = S.find_last_not_of(" \t\r\n");
+  return std::string(S.substr(First, Last - First + 1));
+}
+
+}  // namespace
+
+TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<std::string>& ParamNames,
+                                const TqxDataSet& DataSet) {
+  if (nlinTrim(ModelText).empty()) throw Exception("Definição do modelo é obrigatória");
+  TqxNLinModelSpec M;
+  const auto Tilde = ModelText.find('~');
+  if (Tilde != std::string_view::npos) {
+    M.Dependent = nlinTrim(ModelText.substr(0, Tilde));
+    M.Expression = nlinTrim(ModelText.substr(Tilde + 1));
+  }
+  if (M.Dependent.empty()) throw Exception("Variável dependente não definida no modelo");
+  const TqxDSStructure& Cols = DataSet.GetStruct();
+  auto Column = [&](std::string_view Name) -> const TqxDataSetCol* {
+    const int I = Cols.IndexOf(Name);
+    return I > 0 ? Cols.GetCol(I) : nullptr;
+  };
+  const TqxDataSetCol* DepCol = Column(M.Dependent);
+  if (!DepCol) throw Exception("Variável " + M.Dependent + " não existe no conjunto de dados");
+  if (DepCol->IsFactor()) throw Exception("Variável dependente do tipo Fator");
+
+  TExpressionParser Parser;
+  Parser.Operators = {"+", "-", "/", "#", "##"};
+  for (const char* F : FunctionNames) Parser.Reserved.push_back(F);
+  Parser.Lines = {nlinElementWise(M.Expression)};
+  Parser.Parse();
+  std::vector<std::string> Ids;
+  for (const auto& Id : Parser.Identifiers()) Ids.push_back(nlinUpper(Id));
+  for (const auto& Name : ParamNames)
+    if (std::find(Ids.begin(), Ids.end(), nlinUpper(Name)) == Ids.end())
+      throw Exception("Parametro " + Name + " não utilizado no modelo");
+  std::vector<std::string> Vars;
+  for (const auto& Id : Parser.Identifiers()) {
+    const std::string U = nlinUpper(Id);
+    bool IsParam = FunctionCode(U) >= 0;
+    for (const auto& Name : ParamNames) IsParam = IsParam || nlinUpper(Name) == U;
+    if (IsParam) continue;
+    if (!Column(Id)) throw Exception("Variável " + Id + " não existe no conjunto de dados");
+    Vars.push_back(Id);
+  }
+  if (Vars.empty()) throw Exception("Ausência da variável independente no modelo");
+  if (Vars.size() > 1) throw Exception("Existe mais de uma variável no modelo");
+  M.Independent = Vars.front();
+  if (nlinUpper(M.Independent) == nlinUpper(M.Dependent))
+    throw Exception("Variável independente igual à variável dependente");
+  if (Column(M.Independent)->IsFactor())
+    throw Exception("A variável " + M.Independent + " não é do tipo numérica");
+  return M;
+}
 
 std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::string>& ParamNames) {
   switch (R.Status) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TAvaliator;
+class TqxDataSet;
 
 // Which iteration the fit runs.
 enum class TqxNLinMethod : int { GaussNewton = 0, Hartley = 1, Marquardt = 2, DUD = 3 };
@@ -42,6 +43,23 @@ struct TqxNLinFitResult {
   std::vector<std::string> StepColumns;  // column names of the iteration table
   std::vector<TqxNLinStep> Steps;
 };
+
+// The parts of a model text "Y ~ f(X; parameters)".
+struct TqxNLinModelSpec {
+  std::string Dependent;    // trimmed text before "~"
+  std::string Expression;   // trimmed text after "~"
+  std::string Independent;  // the one data column of the expression
+};
+
+// Splits and checks a model text against the parameter names and the columns of DataSet. Raises
+// Exception with the message the user reads: "Definição do modelo é obrigatória", "Variável
+// dependente não definida no modelo", "Variável dependente do tipo Fator", "Parametro " + name +
+// " não utilizado no modelo", "Variável " + name + " não existe no conjunto de dados", "Existe
+// mais de uma variável no modelo", "Variável independente igual à variável dependente", "A
+// variável " + name + " não é do tipo numérica", "Ausência da variável independente no modelo".
+// Names are compared ignoring ASCII letter case, as the evaluator upper-cases its texts.
+TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<std::string>& ParamNames,
+                                const TqxDataSet& DataSet);
 
 // The status text written under the tables.
 std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::string>& ParamNames);

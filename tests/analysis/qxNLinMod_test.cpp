@@ -12,7 +12,11 @@
 
 #include "../core/qxNistTestSupport.h"
 #include "qxAvaliator.h"
+#include "../fixtures/QxFixtures.h"
 #include "qxConstTypes.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxExceptions.h"
 #include "qxVars.h"
 #include "qxVec.h"
 
@@ -428,4 +432,42 @@ TEST(NLinFit, DudMovesParameterStartingAtZero) {
   ASSERT_GE(R.Steps.size(), 2u);
   EXPECT_EQ(R.Steps[1].Name, "Passo_1_0");
   EXPECT_NE(R.Steps[1].Values[3], 0.0);  // EPS, SQRes, B1, B2
+}
+
+// The model text's refusals, each with the message the user reads.
+TEST(NLinFit, ModelCheckMessages) {
+  auto D = qxfix::NumericDataSet("D", {{"Y", {1, 2, 3}}, {"X", {1, 2, 3}}, {"Z", {3, 2, 1}}});
+  auto G = std::make_unique<TqxQualitative>("G", "", 15);
+  G->AddLevel("a");
+  D->AppendCol(std::move(G));
+  struct TCase {
+    const char* Model;
+    std::vector<std::string> Params;
+    const char* Message;
+  };
+  const TCase Cases[] = {
+      {"  ", {"A"}, "Definição do modelo é obrigatória"},
+      {"A*EXP(B*X)", {"A", "B"}, "Variável dependente não definida no modelo"},
+      {"Y ~ A*EXP(B*X)", {"A", "B", "C"}, "Parametro C não utilizado no modelo"},
+      {"Y ~ A*X + B*Z", {"A", "B"}, "Existe mais de uma variável no modelo"},
+      {"Y ~ A*EXP(B*Y)", {"A", "B"}, "Variável independente igual à variável dependente"},
+      {"Y ~ A*W", {"A"}, "Variável W não existe no conjunto de dados"},
+      {"Y ~ A*G", {"A"}, "A variável G não é do tipo numérica"},
+      {"Y ~ A*EXP(B)", {"A", "B"}, "Ausência da variável independente no modelo"},
+      {"G ~ A*X", {"A"}, "Variável dependente do tipo Fator"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Model);
+    try {
+      NLinCheckModel(C.Model, C.Params, *D);
+      ADD_FAILURE() << "accepted";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), C.Message);
+    }
+  }
+  // Letter case is ignored for parameters and function names.
+  const auto M = NLinCheckModel(" Y ~ a*exp(-b*X) ", {"A", "B"}, *D);
+  EXPECT_EQ(M.Dependent, "Y");
+  EXPECT_EQ(M.Expression, "a*exp(-b*X)");
+  EXPECT_EQ(M.Independent, "X");
 }
