@@ -545,6 +545,8 @@ void TqxNLinFit::WriteCovariance(TqxNLinFitResult& R, TState& S) {
 
 TqxNLinFitResult TqxNLinFit::Fit(const std::vector<double>& X, const std::vector<double>& Y,
                                  const std::vector<double>& Initial, double Precision, int MaxIterations) {
+  if (Initial.size() != FParamNames.size() || X.size() != Y.size())
+    throw Exception("Número de valores iniciais ou de observações incompatível com o modelo");
   TqxNLinFitResult R;
   TState S;
   S.X = X;
