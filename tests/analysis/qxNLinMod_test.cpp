@@ -73,7 +73,7 @@ struct TNLinCase {
   std::vector<std::string> Derivs;
 };
 
-const std::vector<TNLinCase>& NistCases() {
+const std::vector<TNLinCase>& NLinNistCases() {
   static const std::vector<TNLinCase> Cases = {
       {"Misra1a", "B1*(1-EXP(-B2*X))", {"1-EXP(-B2*X)", "B1*X*EXP(-B2*X)"}},
       {"Misra1b", "B1*(1-(1+B2*X/2)**(-2))", {"1-(1+B2*X/2)**(-2)", "B1*X*(1+B2*X/2)**(-3)"}},
@@ -160,7 +160,7 @@ const std::vector<TNLinCase>& NistCases() {
   return Cases;
 }
 
-std::vector<std::string> ParamNames(std::size_t p) {
+std::vector<std::string> NLinParamNames(std::size_t p) {
   std::vector<std::string> N;
   for (std::size_t r = 1; r <= p; ++r) N.push_back("B" + std::to_string(r));
   return N;
@@ -170,10 +170,10 @@ std::vector<std::string> ParamNames(std::size_t p) {
 
 // Marquardt at precision 1E-12 from both NIST starting points reaches the certified values.
 TEST(NLinFit, NistMarquardtBothStarts) {
-  for (const auto& C : NistCases()) {
+  for (const auto& C : NLinNistCases()) {
     TNistNLin P;
     if (!ReadNistNLin(C.Name, P)) QX_NIST_UNAVAILABLE();
-    const auto Names = ParamNames(P.Certified.size());
+    const auto Names = NLinParamNames(P.Certified.size());
     TqxNLinFit Fit(C.Model, C.Derivs, Names, "X", TqxNLinMethod::Marquardt);
     for (int Start = 1; Start <= 2; ++Start) {
       SCOPED_TRACE(std::string(C.Name) + " start " + std::to_string(Start));
@@ -211,7 +211,7 @@ TEST(NLinFit, NistMarquardtBothStarts) {
 
 namespace {
 
-struct TMethodCase {
+struct TNLinMethodCase {
   const char* Name;
   int Start;
   TqxNLinMethod Method;
@@ -224,7 +224,7 @@ struct TMethodCase {
 
 // Other methods from the certified NIST values (relative tolerances of the checks).
 TEST(NLinFit, NistOtherMethods) {
-  const TMethodCase Cases[] = {
+  const TNLinMethodCase Cases[] = {
       {"Misra1a", 2, TqxNLinMethod::GaussNewton, 1E-10, 50, 1E-8, 1E-6, 1E-8},
       {"DanWood", 1, TqxNLinMethod::GaussNewton, 1E-10, 50, 1E-8, 1E-6, 1E-8},
       {"Rat42", 2, TqxNLinMethod::GaussNewton, 1E-10, 50, 1E-8, 1E-6, 1E-8},
@@ -238,11 +238,11 @@ TEST(NLinFit, NistOtherMethods) {
     TNistNLin P;
     if (!ReadNistNLin(T.Name, P)) QX_NIST_UNAVAILABLE();
     const TNLinCase* C = nullptr;
-    for (const auto& K : NistCases())
+    for (const auto& K : NLinNistCases())
       if (std::string(K.Name) == T.Name) C = &K;
     ASSERT_NE(C, nullptr);
     SCOPED_TRACE(std::string(T.Name) + " method " + std::to_string(static_cast<int>(T.Method)));
-    const auto Names = ParamNames(P.Certified.size());
+    const auto Names = NLinParamNames(P.Certified.size());
     TqxNLinFit Fit(C->Model, C->Derivs, Names, "X", T.Method);
     const auto R = Fit.Fit(P.X, P.Y, T.Start == 1 ? P.Start1 : P.Start2, T.Precision, T.MaxIter);
     EXPECT_EQ(R.Status, nlsConverged) << NLinStatusText(R, Names);
@@ -257,7 +257,7 @@ TEST(NLinFit, NistOtherMethods) {
 namespace {
 
 // Values of Text over the x of a problem at Theta, through a separate evaluator.
-std::vector<double> EvalText(const std::string& Text, const std::vector<double>& X, const std::vector<double>& Theta) {
+std::vector<double> NLinEvalText(const std::string& Text, const std::vector<double>& X, const std::vector<double>& Theta) {
   TAvaliator E;
   for (std::size_t r = 0; r < Theta.size(); ++r) E.GetTabVar()->AddNumeric("B" + std::to_string(r + 1), Theta[r]);
   E.GetTabVar()->AddVector("X", TqxDFVec::CreateFromArray(X));
@@ -277,7 +277,7 @@ std::vector<double> EvalText(const std::string& Text, const std::vector<double>&
 // Every hand-written derivative of the table agrees with central differences of its model at
 // both starting points, so a typo in the table fails here before it can spoil a fit.
 TEST(NLinFit, NistDerivativesMatchCentralDifferences) {
-  for (const auto& C : NistCases()) {
+  for (const auto& C : NLinNistCases()) {
     TNistNLin P;
     if (!ReadNistNLin(C.Name, P)) QX_NIST_UNAVAILABLE();
     ASSERT_EQ(C.Derivs.size(), P.Certified.size()) << C.Name;
@@ -290,17 +290,17 @@ TEST(NLinFit, NistDerivativesMatchCentralDifferences) {
           auto Up = *Start, Down = *Start;
           Up[r] += h;
           Down[r] -= h;
-          const auto FU = EvalText(C.Model, P.X, Up), FD = EvalText(C.Model, P.X, Down);
+          const auto FU = NLinEvalText(C.Model, P.X, Up), FD = NLinEvalText(C.Model, P.X, Down);
           std::vector<double> G(P.X.size());
           for (std::size_t i = 0; i < G.size(); ++i) G[i] = (FU[i] - FD[i]) / (2 * h);
           return G;
         };
         const double h = 1E-6 * std::max(std::fabs((*Start)[r]), 1E-3);
         const auto G1 = Central(h), G2 = Central(h / 2);
-        const auto D = EvalText(C.Derivs[r], P.X, *Start);
+        const auto D = NLinEvalText(C.Derivs[r], P.X, *Start);
         double Scale = 0, FMax = 0;
         for (double d : D) Scale = std::max(Scale, std::fabs(d));
-        for (double f : EvalText(C.Model, P.X, *Start)) FMax = std::max(FMax, std::fabs(f));
+        for (double f : NLinEvalText(C.Model, P.X, *Start)) FMax = std::max(FMax, std::fabs(f));
         const double Rounding = 100 * 2.2E-16 * FMax / h;  // rounding of the model values over h
         for (std::size_t i = 0; i < P.X.size(); ++i)
           ASSERT_NEAR(D[i], (4 * G2[i] - G1[i]) / 3, 1E-4 * std::fabs(D[i]) + 1E-6 * Scale + Rounding) << "x = " << P.X[i];
@@ -310,8 +310,8 @@ TEST(NLinFit, NistDerivativesMatchCentralDifferences) {
 
 namespace {
 
-const TNLinCase& NistCase(const std::string& Name) {
-  for (const auto& K : NistCases())
+const TNLinCase& NLinNistCase(const std::string& Name) {
+  for (const auto& K : NLinNistCases())
     if (Name == K.Name) return K;
   throw std::runtime_error("no case " + Name);
 }
@@ -322,8 +322,8 @@ const TNLinCase& NistCase(const std::string& Name) {
 TEST(NLinFit, Misra1aTables) {
   TNistNLin P;
   if (!ReadNistNLin("Misra1a", P)) QX_NIST_UNAVAILABLE();
-  const auto& C = NistCase("Misra1a");
-  TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(2), "X", TqxNLinMethod::GaussNewton);
+  const auto& C = NLinNistCase("Misra1a");
+  TqxNLinFit Fit(C.Model, C.Derivs, NLinParamNames(2), "X", TqxNLinMethod::GaussNewton);
   const auto R = Fit.Fit(P.X, P.Y, P.Start2, 1E-10, 50);
   ASSERT_EQ(R.Status, nlsConverged);
   EXPECT_EQ(R.N, 14);
@@ -346,15 +346,15 @@ TEST(NLinFit, Misra1aTables) {
 TEST(NLinFit, GaussNewtonNeverConvergesFalsely) {
   TNistNLin P;
   if (!ReadNistNLin("Rat42", P)) QX_NIST_UNAVAILABLE();
-  const auto& C = NistCase("Rat42");
-  TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(3), "X", TqxNLinMethod::GaussNewton);
+  const auto& C = NLinNistCase("Rat42");
+  TqxNLinFit Fit(C.Model, C.Derivs, NLinParamNames(3), "X", TqxNLinMethod::GaussNewton);
   for (int MaxIter : {30, 50, 200}) {
     const auto R = Fit.Fit(P.X, P.Y, P.Start1, 1E-10, MaxIter);
     if (R.Status == nlsConverged) {
       EXPECT_NEAR(R.SSE, P.CertifiedSSE, 1E-8 * P.CertifiedSSE);
     }
     std::printf("Rat42 start 1, Gauss-Newton, %d iterations: %s, SSE %.10g\n", MaxIter,
-                NLinStatusText(R, ParamNames(3)).c_str(), R.SSE);
+                NLinStatusText(R, NLinParamNames(3)).c_str(), R.SSE);
     for (double v : R.Estimates) EXPECT_TRUE(std::isfinite(v));
   }
 }
@@ -394,13 +394,13 @@ TEST(NLinFit, PrecisionOneGivesCovarianceAtInitialValues) {
 TEST(NLinFit, ConvergenceAtLastStepIsIterationLimit) {
   TNistNLin P;
   if (!ReadNistNLin("Misra1a", P)) QX_NIST_UNAVAILABLE();
-  const auto& C = NistCase("Misra1a");
-  TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(2), "X", TqxNLinMethod::GaussNewton);
+  const auto& C = NLinNistCase("Misra1a");
+  TqxNLinFit Fit(C.Model, C.Derivs, NLinParamNames(2), "X", TqxNLinMethod::GaussNewton);
   const auto Free = Fit.Fit(P.X, P.Y, P.Start2, 1E-10, 50);
   ASSERT_EQ(Free.Status, nlsConverged);
   const auto R = Fit.Fit(P.X, P.Y, P.Start2, 1E-10, Free.Iterations);
   EXPECT_EQ(R.Status, nlsIterLimit);
-  EXPECT_EQ(NLinStatusText(R, ParamNames(2)), "Número de iterações insuficientes para convergência");
+  EXPECT_EQ(NLinStatusText(R, NLinParamNames(2)), "Número de iterações insuficientes para convergência");
   EXPECT_EQ(R.Steps.back().Name, "Passo_" + std::to_string(Free.Iterations));
 }
 
@@ -410,8 +410,8 @@ TEST(NLinFit, HartleyFailureKeepsBestPoint) {
   for (const char* Name : {"MGH09", "MGH17", "BoxBOD", "Bennett5", "MGH10", "Eckerle4"}) {
     TNistNLin P;
     if (!ReadNistNLin(Name, P)) QX_NIST_UNAVAILABLE();
-    const auto& C = NistCase(Name);
-    TqxNLinFit Fit(C.Model, C.Derivs, ParamNames(P.Certified.size()), "X", TqxNLinMethod::Hartley);
+    const auto& C = NLinNistCase(Name);
+    TqxNLinFit Fit(C.Model, C.Derivs, NLinParamNames(P.Certified.size()), "X", TqxNLinMethod::Hartley);
     const auto R = Fit.Fit(P.X, P.Y, P.Start1, 1E-12, 200);
     if (R.Status != nlsNoImprovement) continue;
     ++Failures;
@@ -427,7 +427,7 @@ TEST(NLinFit, HartleyFailureKeepsBestPoint) {
 TEST(NLinFit, DudMovesParameterStartingAtZero) {
   TNistNLin P;
   if (!ReadNistNLin("DanWood", P)) QX_NIST_UNAVAILABLE();
-  TqxNLinFit Fit("B1*X**B2", {}, ParamNames(2), "X", TqxNLinMethod::DUD);
+  TqxNLinFit Fit("B1*X**B2", {}, NLinParamNames(2), "X", TqxNLinMethod::DUD);
   const auto R = Fit.Fit(P.X, P.Y, {1, 0}, 1E-10, 1);
   ASSERT_GE(R.Steps.size(), 2u);
   EXPECT_EQ(R.Steps[1].Name, "Passo_1_0");
