@@ -15,6 +15,8 @@
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxFuncoesDeProbabilidade.h"
+#include "qxNumText.h"
+#include "SysUtilsEx.h"
 #include "qxVars.h"
 #include "qxVec.h"
 
@@ -175,6 +177,22 @@ TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<st
   if (Column(M.Independent)->IsFactor())
     throw Exception("A variável " + M.Independent + " não é do tipo numérica");
   return M;
+}
+
+std::string NLinCheckParameter(std::string_view Name, std::string_view InitialValue, std::string_view Derivative,
+                               bool UsesDerivatives, const std::vector<std::string>& GridNames, int EditedRow,
+                               const TqxDataSet& DataSet) {
+  const std::string N = nlinTrim(Name);
+  if (!IsValidDottedName(N)) return "Identificador Inválido --> < " + N + " >";
+  const std::string U = nlinUpper(N);
+  if (FunctionCode(U) >= 0) return "Erro: Nome do parametro igual a nome de função.";
+  if (DataSet.GetStruct().IndexOf(N) > 0) return "Erro: Nome do parametro igual a nome de variável (coluna).";
+  for (std::size_t i = 0; i < GridNames.size(); ++i)
+    if (static_cast<int>(i) != EditedRow && nlinUpper(nlinTrim(GridNames[i])) == U) return "Erro: Parametro já existe.";
+  double V = 0;
+  if (!TryParseFloat(nlinTrim(InitialValue), V)) return "Erro: Valor inicial não é um número válido.";
+  if (UsesDerivatives && nlinTrim(Derivative).empty()) return "Erro: Derivada não definida.";
+  return {};
 }
 
 std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::string>& ParamNames) {

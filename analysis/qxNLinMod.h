@@ -61,6 +61,15 @@ struct TqxNLinModelSpec {
 TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<std::string>& ParamNames,
                                 const TqxDataSet& DataSet);
 
+// The check of one row of the parameter grid before it is accepted: the message to show, empty
+// when the row is sound. Names are compared ignoring letter case against the function names and
+// the other rows (EditedRow, 0-based, is the row being edited; -1 when adding), since the
+// evaluator upper-cases its texts: "exp" would collide with EXP, and two names equal but for
+// case would make the system singular.
+std::string NLinCheckParameter(std::string_view Name, std::string_view InitialValue, std::string_view Derivative,
+                               bool UsesDerivatives, const std::vector<std::string>& GridNames, int EditedRow,
+                               const TqxDataSet& DataSet);
+
 // The status text written under the tables.
 std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::string>& ParamNames);
 

@@ -471,3 +471,32 @@ TEST(NLinFit, ModelCheckMessages) {
   EXPECT_EQ(M.Expression, "a*exp(-b*X)");
   EXPECT_EQ(M.Independent, "X");
 }
+
+// The parameter grid's row check: function names and other rows compared ignoring case, on add
+// and on edit alike (the row being edited excluded).
+TEST(NLinFit, ParameterRowCheck) {
+  auto D = qxfix::NumericDataSet("D", {{"Y", {1, 2}}, {"X", {1, 2}}});
+  const std::vector<std::string> Grid{"A", "B"};
+  struct TCase {
+    const char* Name;
+    const char* Value;
+    const char* Deriv;
+    bool UsesDerivs;
+    int Edited;
+    const char* Message;
+  };
+  const TCase Cases[] = {
+      {"1A", "1", "X", true, -1, "Identificador Inválido --> < 1A >"},
+      {"exp", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de função."},
+      {"Exp", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de função."},
+      {"x", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de variável (coluna)."},
+      {"a", "1", "X", true, -1, "Erro: Parametro já existe."},
+      {"a", "1", "X", true, 1, "Erro: Parametro já existe."},   // renaming B to A
+      {"A", "1", "X", true, 0, ""},                              // A edited keeps its name
+      {"C", "1,5x", "X", true, -1, "Erro: Valor inicial não é um número válido."},
+      {"C", "1.5", "  ", true, -1, "Erro: Derivada não definida."},
+      {"C", "1.5", "", false, -1, ""},                           // DUD needs no derivative
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(NLinCheckParameter(C.Name, C.Value, C.Deriv, C.UsesDerivs, Grid, C.Edited, *D), C.Message) << C.Name;
+}
