@@ -4,6 +4,7 @@
 
 #include "foDataSet_AnaliseDeFrequencias.h"
 #include "foDataSet_EstatisticaDescritiva.h"
+#include "foDataSet_ModelosNaoLineares.h"
 #include "foDataSet_TesteT_DuasAmostras.h"
 #include "foDataSet_TesteT_UmaAmostra.h"
 #include "qxActionManager.h"
@@ -28,4 +29,5 @@ void RegisterAnalysisActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnAnalise_Frequencias", [] { RunDataSetDialog<TfoDataSet_AnaliseDeFrequencias>(); });
   Manager.RegisterHandler("actnAnalise_TT_umaAmostra", [] { RunDataSetDialog<TfoDataSet_TesteT_UmaAmostra>(); });
   Manager.RegisterHandler("actnAnalise_TT_duasAmostras", [] { RunDataSetDialog<TfoDataSet_TesteT_DuasAmostras>(); });
+  Manager.RegisterHandler("actnDS_ModelosNaoLineares", [] { RunDataSetDialog<TfoDataSet_ModelosNaoLineares>(); });
 }

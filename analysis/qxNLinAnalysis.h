@@ -15,7 +15,7 @@
 class TqxBXML_Output;
 class TqxDataSet;
 
-inline constexpr const char* NLinTitle = "Análise de Modelos Não Lineares";
+inline constexpr const char* NLinTitle = "Modelos Não Lineares";  // the output document
 inline constexpr double NLinDefaultPrecision = 0.001;  // an empty precision box
 inline constexpr int NLinDefaultMaxIterations = 30;    // an empty iteration box
 

@@ -12,6 +12,7 @@
 #include "HelpWindow.h"
 #include "foDataSet_EditorDeExpressoes.h"
 #include "foDataSet_EstatisticaDescritiva.h"
+#include "foDataSet_ModelosNaoLineares.h"
 #include "qxActionManager.h"
 #include "qxAnalysisActions.h"
 #include "qxObjectNodes.h"
@@ -53,6 +54,8 @@ TEST_F(WindowsFit, DialogMinimumSizesFitA720pScreen) {
   std::vector<std::unique_ptr<QWidget>> Dialogs;
   Dialogs.push_back(std::make_unique<TfoDataSet_EstatisticaDescritiva>());
   Dialogs.push_back(std::make_unique<TfoDataSet_EditorDeExpressoes>());
+  Dialogs.push_back(std::make_unique<TfoDataSet_ModelosNaoLineares>());
+  Dialogs.push_back(std::make_unique<TfoGeral_MNL_Dados_Do_Parametro>(nullptr, 0));
   Dialogs.push_back(std::make_unique<TfoGeral_Importador>());
   Dialogs.push_back(std::make_unique<TfoAbout>());
   std::vector<QWidget*> All{&TfoHelpWindow::Open()};
