@@ -102,7 +102,10 @@ TEST(NLinAnalysis, Misra1aTablesStored) {
   ExpectRel(SSE, 1.2455138894E-01, 1E-7);  // NIST certified
 
   const std::string T = NLinAText(Out);
-  EXPECT_NE(T.find("Fontes"), std::string::npos);
+  // "Fontes" at the table's 7 digits: Regressão 33059.6331 (sum of y^2, by hand) minus the
+  // certified SSE, and that over 2; Resíduo the certified SSE and that over 12.
+  EXPECT_NE(T.find("<row Label=\"Regressão\"><e>2</e><e>33059.51</e><e>16529.75</e></row>"), std::string::npos) << T;
+  EXPECT_NE(T.find("<row Label=\"Resíduo\"><e>12</e><e>0.1245514</e><e>0.01037928</e></row>"), std::string::npos);
   EXPECT_NE(T.find("Convergência alcançada"), std::string::npos);
   EXPECT_EQ(NLinAProperty(Out, "Modelo:"), O.Model);
   EXPECT_EQ(NLinAProperty(Out, "Método de ajustamento:"), "Gauss-Newton");
