@@ -174,31 +174,13 @@ TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) 
       Btns->addWidget(BBDelExp);
       L->addLayout(Btns, Row++, 0, 1, 3);
       connect(BBAddExp, &QPushButton::clicked, this, [this] {
-        TFunctions Check;
-        TfoGeral_EditorDeExpressoesAritmeticas B(this);
-        B.Functions = &Check;
-        if (B.exec() != QDialog::Accepted) return;
-        AddFunction({B.edFuncao->text().toStdString(), B.edLimInf->text().toStdString(),
-                     B.edLimSup->text().toStdString(), B.edIncremento->text().toStdString(),
-                     B.edLimInf->GetAsFloat(), B.edLimSup->GetAsFloat(), B.edIncremento->GetAsFloat()});
+        TqxFunctionRow Row;
+        if (AskFunctionRow(this, Row)) AddFunction(Row);
       });
       connect(BBEditExp, &QPushButton::clicked, this, [this] {
         const int Index = G->CurrentRow() - 1;   // row r is function r - 1
         if (Index < 0 || Index >= FunctionCount()) return;
-        const TqxFunctionRow& F = Functions[static_cast<std::size_t>(Index)];
-        TFunctions Check;
-        TfoGeral_EditorDeExpressoesAritmeticas B(this);
-        B.Functions = &Check;
-        B.edFuncao->setText(QString::fromStdString(F.Expression));
-        B.edLimInf->setText(QString::fromStdString(F.LowerText));
-        B.edLimSup->setText(QString::fromStdString(F.UpperText));
-        B.edIncremento->setText(QString::fromStdString(F.StepText));
-        if (B.exec() != QDialog::Accepted) return;
-        Functions[static_cast<std::size_t>(Index)] = {
-            B.edFuncao->text().toStdString(), B.edLimInf->text().toStdString(), B.edLimSup->text().toStdString(),
-            B.edIncremento->text().toStdString(), B.edLimInf->GetAsFloat(), B.edLimSup->GetAsFloat(),
-            B.edIncremento->GetAsFloat()};
-        FillGrid();
+        if (AskFunctionRow(this, Functions[static_cast<std::size_t>(Index)])) FillGrid();
       });
       connect(BBDelExp, &QPushButton::clicked, this, [this] { RemoveFunction(G->CurrentRow() - 1); });
     }

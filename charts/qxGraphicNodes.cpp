@@ -270,39 +270,33 @@ void TfoGRF_Geral_ABAA::RemoveFunction(int Index) {
   FillGrid();
 }
 
-namespace {
-TqxFunctionRow qxGraphicNodesRowOf(const TfoGeral_EditorDeExpressoesAritmeticas& B) {
-  TqxFunctionRow R;
-  R.Expression = B.edFuncao->text().toStdString();
-  R.LowerText = B.edLimInf->text().toStdString();
-  R.UpperText = B.edLimSup->text().toStdString();
-  R.StepText = B.edIncremento->text().toStdString();
-  R.Lower = B.edLimInf->GetAsFloat();
-  R.Upper = B.edLimSup->GetAsFloat();
-  R.Step = B.edIncremento->GetAsFloat();
-  return R;
+bool AskFunctionRow(QWidget* Parent, TqxFunctionRow& Row) {
+  TFunctions Check;   // the builder compiles into a list of its own; the rows are the caller's
+  TfoGeral_EditorDeExpressoesAritmeticas B(Parent);
+  B.Functions = &Check;
+  if (!(Row == TqxFunctionRow{})) {
+    B.edFuncao->setText(QString::fromStdString(Row.Expression));
+    B.edLimInf->setText(QString::fromStdString(Row.LowerText));
+    B.edLimSup->setText(QString::fromStdString(Row.UpperText));
+    B.edIncremento->setText(QString::fromStdString(Row.StepText));
+  }
+  if (B.exec() != QDialog::Accepted) return false;
+  Row = {B.edFuncao->text().toStdString(), B.edLimInf->text().toStdString(), B.edLimSup->text().toStdString(),
+         B.edIncremento->text().toStdString(), B.edLimInf->GetAsFloat(), B.edLimSup->GetAsFloat(),
+         B.edIncremento->GetAsFloat()};
+  return true;
 }
-}  // namespace
 
 void TfoGRF_Geral_ABAA::btnAddClick() {
-  TFunctions Check;   // the builder compiles into a list of its own; the rows are the dialog's
-  TfoGeral_EditorDeExpressoesAritmeticas B(this);
-  B.Functions = &Check;
-  if (B.exec() == QDialog::Accepted) AddFunction(qxGraphicNodesRowOf(B));
+  TqxFunctionRow Row;
+  if (AskFunctionRow(this, Row)) AddFunction(Row);
 }
 
 void TfoGRF_Geral_ABAA::btnEditarClick() {
   const int Index = sgExp->CurrentRow() - 1;   // row r is function r - 1
   if (Index < 0 || Index >= FunctionCount()) return;
-  const TqxFunctionRow& F = Functions[static_cast<std::size_t>(Index)];
-  TFunctions Check;
-  TfoGeral_EditorDeExpressoesAritmeticas B(this);
-  B.Functions = &Check;
-  B.edFuncao->setText(QString::fromStdString(F.Expression));
-  B.edLimInf->setText(QString::fromStdString(F.LowerText));
-  B.edLimSup->setText(QString::fromStdString(F.UpperText));
-  B.edIncremento->setText(QString::fromStdString(F.StepText));
-  if (B.exec() == QDialog::Accepted) ChangeFunction(Index, qxGraphicNodesRowOf(B));
+  TqxFunctionRow Row = Functions[static_cast<std::size_t>(Index)];
+  if (AskFunctionRow(this, Row)) ChangeFunction(Index, Row);
 }
 
 void TfoGRF_Geral_ABAA::btnRemoverClick() { RemoveFunction(sgExp->CurrentRow() - 1); }

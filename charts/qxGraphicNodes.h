@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 class TkpStringAlignGrid;
 class TqxDataSet;
 class TqxDataSets;
@@ -32,6 +33,10 @@ struct TqxFunctionRow {
 // Grid shows Rows under the four column titles of Header (at least one empty row below them).
 void FillFunctionGrid(TkpStringAlignGrid& Grid, const std::vector<TqxFunctionRow>& Rows,
                       const char* const (&Header)[4]);
+
+// Asks the function builder for a row, its boxes starting from Row's texts (untouched for a new,
+// empty Row); true, with Row replaced by what was typed, when the builder is closed with OK.
+bool AskFunctionRow(QWidget* Parent, TqxFunctionRow& Row);
 
 // The node's settings shown in a graph dialog.
 class TfoGRF_Geral_A : public TfoGeral_Arvore_DialogoBase {
