@@ -326,6 +326,13 @@ int nlinStep(const std::vector<double>& Base, int p, const std::vector<double>& 
   return Skipped;
 }
 
+// Largest change of a parameter relative to its size (absolute near zero).
+double nlinRelStep(const std::vector<double>& Step, const std::vector<double>& Theta) {
+  double c = 0;
+  for (std::size_t r = 0; r < Step.size(); ++r) c = std::max(c, std::fabs(Step[r]) / (std::fabs(Theta[r]) + 1));
+  return c;
+}
+
 std::string nlinPasso(int j) { return "Passo_" + std::to_string(j); }
 std::string nlinPasso(int j, int k) { return "Passo_" + std::to_string(j) + "_" + std::to_string(k); }
 
@@ -395,7 +402,10 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
     double LastChange = 1;
     if (Marquardt) {
       // Every trial starts from the saved point's cross products: only the damping changes.
-      for (int k = 0; k <= 10; ++k) {
+      // Ten tenfold increases are the rule, but a trial step that still moves some parameter by
+      // more than the precision is not a minimum: a badly scaled derivative row (its square far below
+      // the others) needs a damping many orders larger before its step shrinks, so keep raising it.
+      for (int k = 0;; ++k) {
         for (int r = 0; r < p; ++r) Add[r] = Lambda * DMax[r];
         const int Skipped = nlinStep(Base, p, Add, Step);
         bool Ok = Skipped < 0;
@@ -411,6 +421,7 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
           break;
         }
         LastChange = !Ok ? 1 : std::fabs(S.SSE - SSEOld) <= Noise ? 0 : nlinRelChange(SSEOld, S.SSE);
+        if (k >= 10 && (Skipped >= 0 || nlinRelStep(Step, Saved) <= Precision || Lambda > 1E30)) break;
         Lambda *= 10;
       }
     } else {

@@ -179,10 +179,10 @@ TEST(NLinFit, NistMarquardtBothStarts) {
       SCOPED_TRACE(std::string(C.Name) + " start " + std::to_string(Start));
       const auto R = Fit.Fit(P.X, P.Y, Start == 1 ? P.Start1 : P.Start2, 1E-12, 2000);
       // Known to defeat many programs: these may end without convergence, never at a wrong point.
-      // MGH17 from start 1 still does here (its fifth derivative row is 1E-9 of the others, and ten
-      // tenfold increases of the damping cannot hold its first step back).
+      // MGH17 from start 1 must converge: its fifth derivative row is 1E-9 of the others, so the
+      // damping has to grow far past ten tenfold increases before that step is held back.
       const std::string Nm = C.Name;
-      const bool Hard = Start == 1 && (Nm == "MGH09" || Nm == "BoxBOD" || Nm == "MGH17");
+      const bool Hard = Start == 1 && (Nm == "MGH09" || Nm == "BoxBOD");
       if (Hard && R.Status != nlsConverged) {
         std::printf("%-9s start %d: %s\n", C.Name, Start, NLinStatusText(R, Names).c_str());
         continue;
