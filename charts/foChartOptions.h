@@ -33,9 +33,12 @@ public:
   QPushButton* btnTitulos = nullptr;       // "Títulos ..."
   QPushButton* btnOk = nullptr;
   void SetColor(TColor Color);             // the colour dialog's choice
+  // Asks for a colour (QColorDialog; tests put their own answer here). An invalid colour: cancelled.
+  static std::function<QColor(const QColor& Initial, QWidget* Parent)> ChooseColor;
 
 protected:
   void Changed();
+  virtual void ColorClick();               // the "Cor" button
   QVBoxLayout* FExtra = nullptr;           // where derived dialogs add their groups
   std::function<void()> FOnChange;
 };
@@ -62,6 +65,34 @@ class TgrDialogo_OpcoesSerieLinhas : public TgrDialogo_BaseOpcoesSeries {
 public:
   TgrDialogo_OpcoesSerieLinhas(TqxChartSeries& Serie, std::function<void()> OnChange, QWidget* Parent = nullptr);
   QSpinBox* seEspessura = nullptr;   // line pen width
+  QButtonGroup* rgTipoTraco = nullptr;   // " Tipo de Traço  ": pen style 0..4, none checked at first
+};
+
+class TgrDialogo_OpcoesSerieVelas : public TgrDialogo_BaseOpcoesSeries {
+  Q_OBJECT
+public:
+  TgrDialogo_OpcoesSerieVelas(TqxChartSeries& Serie, std::function<void()> OnChange, QWidget* Parent = nullptr);
+  QSpinBox* seLargura = nullptr;     // "Largura:", candle width
+  QSpinBox* seEspessura = nullptr;   // " Contorno ": "Espessura:"
+  QComboBox* cbEstilo = nullptr;     // " Contorno ": "Estilo:"
+
+protected:
+  void ColorClick() override;        // series colour and down-close colour alike
+};
+
+class TgrDialogo_OpcoesSeriePizza : public TgrDialogo_BaseOpcoesSeries {
+  Q_OBJECT
+public:
+  TgrDialogo_OpcoesSeriePizza(TqxChartSeries& Serie, std::function<void()> OnChange, QWidget* Parent = nullptr);
+  QSpinBox* seGirar = nullptr;        // "Girar:" rotation, 0..100 step 5
+  QSpinBox* seAfastar = nullptr;      // "Afastar maior:" the biggest slice pulled out, percent
+  QCheckBox* cbPadrao = nullptr;      // "Padrão" patterns
+  QCheckBox* cbBordaVisivel = nullptr;
+  QComboBox* cbBordaEstilo = nullptr;
+  QSpinBox* seBordaEspessura = nullptr;
+  QPushButton* btnBordaCor = nullptr;
+  QFrame* paBordaCor = nullptr;
+  void BorderColorClick();            // the border's "Cor": the border pen colour only
 };
 
 // The point labels: one memo line per point. "Ok" sets label i from line i (empty when the user
@@ -83,8 +114,14 @@ public:
   TgrDialogo_OpcoesGeraisGrafico(TqxChartModel& Chart, std::function<void()> OnChange, QWidget* Parent = nullptr);
   TqxChartModel& Chart;
   QPlainTextEdit* memCabecalho = nullptr;   // "Cabeçalho:"
+  QPlainTextEdit* memRodape = nullptr;      // "Rodapé:"
   QCheckBox* cb3D = nullptr;                // "Visualizar em 3D"
+  QSpinBox* se3DPercent = nullptr;          // "Percentagem:"
+  QPushButton* btnCorFundo = nullptr;       // "Cor de Fundo"
+  QFrame* paCorFundo = nullptr;
   QCheckBox* cbLegenda = nullptr;           // "Visualizar Legenda"
+  QComboBox* cbEstiloTexto = nullptr;       // "Estilo do Texto:"
+  QComboBox* cbEstiloLegenda = nullptr;     // "Estilo da Legenda:"
   QCheckBox* cbEixos = nullptr;             // "Visualizar Eixos"
   QSpinBox* seAngulo = nullptr;             // "Âng. Rótulos", starts at 325
   QPushButton* btnOk = nullptr;
@@ -93,7 +130,7 @@ private:
   std::function<void()> FOnChange;
 };
 
-// The series dialog for the series' class (bars, points, lines; the base for the rest).
+// The series dialog for the series' class (bars, candles, lines, points, pies; the base for the rest).
 std::unique_ptr<TgrDialogo_BaseOpcoesSeries> CreateSeriesOptionsDialog(TqxChartSeries& Serie,
                                                                       std::function<void()> OnChange,
                                                                       QWidget* Parent);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "qxExceptions.h"
+#include "qxNumText.h"
 
 TColor RGBToTColor(std::uint32_t RRGGBB) {
   const std::uint32_t R = (RRGGBB >> 16) & 0xFF, G = (RRGGBB >> 8) & 0xFF, B = RRGGBB & 0xFF;
@@ -126,5 +128,18 @@ void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& 
   if (!Any) {
     Lo = 0.0;
     Hi = 1.0;
+  }
+}
+
+std::string LegendPointText(int TextStyle, const std::string& Label, double Value, double Percent, double X) {
+  // Percentages as the series' default percent format shows them: at most two decimals.
+  const auto Pct = [Percent] { return FormatFloat(std::round(Percent * 100) / 100, 15, 0) + " %"; };
+  switch (TextStyle) {
+    case qxltsLeftValue: return FormatFloat(Value, 15, 0) + " " + Label;
+    case qxltsRightValue: return Label + " " + FormatFloat(Value, 15, 0);
+    case qxltsLeftPercent: return Pct() + " " + Label;
+    case qxltsRightPercent: return Label + " " + Pct();
+    case qxltsXValue: return FormatFloat(X, 15, 0);
+    default: return Label;
   }
 }

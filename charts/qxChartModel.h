@@ -44,6 +44,14 @@ bool IsPointerClass(TqxSeriesClass Class);
 // Pack codes (positions in the pack's enumerations).
 inline constexpr int qxbsRectangle = 0, qxbsPyramid = 1, qxbsGradient = 6;
 inline constexpr int qxmbNone = 0, qxmbSide = 1, qxmbStacked = 2, qxmbStacked100 = 3;
+// Pen styles in the order the option dialogs list them: solid, dash, dot, dash-dot, dash-dot-dot, none.
+inline constexpr int qxpenSolid = 0, qxpenDash = 1, qxpenDot = 2, qxpenDashDot = 3, qxpenDashDotDot = 4,
+                     qxpenClear = 5;
+// Legend text styles (plain, left value, right value, left percent, right percent, X value) and
+// legend styles (automatic, series, values, last values).
+inline constexpr int qxltsPlain = 0, qxltsLeftValue = 1, qxltsRightValue = 2, qxltsLeftPercent = 3,
+                     qxltsRightPercent = 4, qxltsXValue = 5;
+inline constexpr int qxlsAuto = 0, qxlsSeries = 1, qxlsValues = 2, qxlsLastValues = 3;
 inline constexpr int qxpsRectangle = 0, qxpsCircle = 1, qxpsTriangle = 2, qxpsDownTriangle = 3, qxpsStar = 6;
 
 struct TqxChartPoint {
@@ -73,14 +81,27 @@ struct TqxChartSeries {
   int OffsetPercent = 0;
   bool SideMargins = true;
   double YOrigin = 0.0;
-  // candle series
+  // candle series; the width and the outline are not carried by the block
   int CandleStyle = 0;
+  int CandleWidth = 6;
+  TColor DownCloseColor = clRed;
   // point and bubble series
   int PointerStyle = qxpsRectangle;
   int PointerHorizSize = 4;
   int PointerVertSize = 4;
-  // line pen width in pixels
+  // line (and candle outline) pen: width in pixels, style a qxpen* code; the style is not carried by
+  // the block
   int PenWidth = 1;
+  int PenStyle = 0;
+  // pie series, not carried by the block: rotation in degrees, the biggest slice pulled out by a
+  // percentage of the radius, slices filled with patterns, border
+  int PieRotation = 0;
+  int PieExplodeBiggest = 0;
+  bool PiePatterns = false;
+  bool BorderVisible = true;
+  int BorderStyle = 0;
+  int BorderWidth = 1;
+  TColor BorderColor = clBlack;
   // own series, one entry per point: interval "High"; box "Q3", "High", "Low", "Min", "Max", "Med",
   // the extreme values; BoxWidth in pixels. Not carried by the block.
   std::vector<double> High, Q3, Low, Min, Max, Med;
@@ -116,10 +137,14 @@ struct TqxChartModel {
   TColor BackColor = clWindow;
   TColor Color = clWhite;      // panel colour; not carried by the block
   std::vector<std::string> Title;
+  std::vector<std::string> Foot;   // not carried by the block
+  int Chart3DPercent = 15;         // not carried by the block
   int MarginTop = 4, MarginLeft = 3, MarginRight = 3, MarginBottom = 4;
   bool LegendVisible = true;
   TColor LegendColor = clWhite;
   bool LegendInverted = false;
+  int LegendTextStyle = qxltsPlain;   // not carried by the block
+  int LegendStyle = qxlsAuto;         // not carried by the block
   TqxChartAxis TopAxis, LeftAxis = WithTitleAngle(90), RightAxis = WithTitleAngle(270), BottomAxis;
   int Zoom = 100;              // percent, not carried by the block
   std::vector<TqxChartSeries> Series;
@@ -133,3 +158,7 @@ bool SeriesVertRange(const TqxChartSeries& S, double& Lo, double& Hi);
 // The range the renderer draws: the axis' own when it is not automatic; else the union of the
 // series' ranges (Horizontal: bottom axis; else left axis); 0..1 when nothing counts.
 void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi);
+
+// A legend entry under a legend text style (qxlts*): the label alone, the value or the percentage
+// of the total on either side of it, or the X value. Percent is the share in percent.
+std::string LegendPointText(int TextStyle, const std::string& Label, double Value, double Percent, double X);

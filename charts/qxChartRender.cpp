@@ -10,6 +10,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLegendMarker>
@@ -169,6 +170,52 @@ void ChartRenderLegendEntry(QChart& Chart, QAbstractSeries* S, bool Shown) {
   for (QLegendMarker* M : Chart.legend()->markers(S)) M->setVisible(Shown);
 }
 
+Qt::PenStyle ChartRenderPenStyle(int Style) {
+  switch (Style) {
+    case qxpenDash: return Qt::DashLine;
+    case qxpenDot: return Qt::DotLine;
+    case qxpenDashDot: return Qt::DashDotLine;
+    case qxpenDashDotDot: return Qt::DashDotDotLine;
+    case qxpenClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+// The legend name of a series: its title, or with "Últimos Valores" the title with its last point
+// in the legend text style.
+QString ChartRenderSeriesName(const TqxChartModel& Model, const TqxChartSeries& S) {
+  if (Model.LegendStyle != qxlsLastValues) return QString::fromStdString(S.Title);
+  double Sum = 0;
+  const TqxChartPoint* Last = nullptr;
+  for (std::size_t K = 0; K < S.Points.size(); ++K)
+    if (!S.IsNull(K)) {
+      Sum += S.Points[K].Y;
+      Last = &S.Points[K];
+    }
+  if (Last == nullptr) return QString::fromStdString(S.Title);
+  return QString::fromStdString(
+      LegendPointText(Model.LegendTextStyle, S.Title, Last->Y, Sum != 0 ? 100 * Last->Y / Sum : 0, Last->X));
+}
+
+// The foot lines, centred under the plot; the bottom margin grows to make room for them.
+void ChartRenderFoot(const TqxChartModel& Model, QChart& Chart) {
+  if (Model.Foot.empty()) return;
+  QStringList Lines;
+  for (const auto& L : Model.Foot) Lines << QString::fromStdString(L);
+  auto* Foot = new QGraphicsSimpleTextItem(Lines.join(QLatin1Char('\n')), &Chart);
+  Foot->setFont(Chart.titleFont());
+  const QRectF Box = Foot->boundingRect();
+  QMargins M = Chart.margins();
+  M.setBottom(M.bottom() + static_cast<int>(std::ceil(Box.height())));
+  Chart.setMargins(M);
+  const auto Place = [Foot, Box, &Chart] {
+    const QRectF R = Chart.rect();
+    Foot->setPos(R.left() + (R.width() - Box.width()) / 2, R.bottom() - Box.height() - 4);
+  };
+  Place();
+  QObject::connect(&Chart, &QGraphicsWidget::geometryChanged, &Chart, Place);
+}
+
 QScatterSeries::MarkerShape ChartRenderShape(int Style) {
   switch (Style) {
     case qxpsCircle: return QScatterSeries::MarkerShapeCircle;
@@ -192,20 +239,54 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   Chart.legend()->setReverseMarkers(Model.LegendInverted);
   Chart.legend()->setColor(TColorToQColor(Model.LegendColor));
   Chart.legend()->setAlignment(Qt::AlignRight);
+  ChartRenderFoot(Model, Chart);
 
   // A pie takes the whole chart, as the pack draws it.
   for (const auto& S : Model.Series) {
     if (S.Class != TqxSeriesClass::Pie || !S.Active) continue;
     auto* Pie = new QPieSeries;
     Pie->setName(QString::fromStdString(S.Title));
+    Pie->setPieStartAngle(S.PieRotation);
+    Pie->setPieEndAngle(S.PieRotation + 360);
+    double Sum = 0;
+    for (std::size_t K = 0; K < S.Points.size(); ++K)
+      if (!S.IsNull(K)) Sum += S.Points[K].Y;
+    static const Qt::BrushStyle Patterns[] = {Qt::BDiagPattern,   Qt::FDiagPattern, Qt::CrossPattern,
+                                              Qt::DiagCrossPattern, Qt::HorPattern,  Qt::VerPattern};
+    QPen Border(TColorToQColor(S.BorderColor), std::max(1, S.BorderWidth), ChartRenderPenStyle(S.BorderStyle));
+    if (!S.BorderVisible) Border.setStyle(Qt::NoPen);
+    int Drawn = 0;
     for (std::size_t K = 0; K < S.Points.size(); ++K) {
       if (S.IsNull(K)) continue;
       const auto& P = S.Points[K];
-      auto* Slice = Pie->append(QString::fromStdString(P.Label.empty() ? FormatFloat(P.Y, 15, 0) : P.Label), P.Y);
-      Slice->setColor(TColorToQColor(P.Color == clDefault ? SeriesColor(static_cast<int>(K), false) : P.Color));
+      const std::string Label = P.Label.empty() ? FormatFloat(P.Y, 15, 0) : P.Label;
+      const std::string Text = Model.LegendStyle == qxlsSeries
+                                   ? Label
+                                   : LegendPointText(Model.LegendTextStyle, Label, P.Y, Sum != 0 ? 100 * P.Y / Sum : 0, P.X);
+      auto* Slice = Pie->append(QString::fromStdString(Text), P.Y);
+      const QColor Colour =
+          TColorToQColor(P.Color == clDefault ? SeriesColor(static_cast<int>(K), false) : P.Color);
+      Slice->setBrush(S.PiePatterns ? QBrush(Colour, Patterns[Drawn % 6]) : QBrush(Colour));
+      Slice->setPen(Border);
       Slice->setLabelVisible(S.MarksVisible);
+      ++Drawn;
+    }
+    if (S.PieExplodeBiggest > 0 && !Pie->slices().isEmpty()) {
+      QPieSlice* Biggest = Pie->slices().front();
+      for (QPieSlice* Sl : Pie->slices())
+        if (Sl->value() > Biggest->value()) Biggest = Sl;
+      Biggest->setExploded(true);
+      Biggest->setExplodeDistanceFactor(S.PieExplodeBiggest / 100.0);
     }
     Chart.addSeries(Pie);
+    if (Model.LegendStyle == qxlsSeries) {
+      // One entry for the series, as for any other class.
+      const auto Markers = Chart.legend()->markers(Pie);
+      for (qsizetype I = 0; I < Markers.size(); ++I) {
+        Markers[I]->setVisible(I == 0 && S.ShowInLegend);
+        if (I == 0) Markers[I]->setLabel(QString::fromStdString(S.Title));
+      }
+    }
     return;
   }
 
@@ -233,7 +314,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
       Categories << QString::fromStdString(P.Label.empty() ? FormatFloat(P.X, 15, 0) : P.Label);
     for (const auto& S : Model.Series) {
       if (!S.Active) continue;
-      auto* Set = new QBarSet(QString::fromStdString(S.Title));
+      auto* Set = new QBarSet(ChartRenderSeriesName(Model, S));
       Set->setColor(TColorToQColor(S.Color));
       for (std::size_t K = 0; K < S.Points.size(); ++K) {
         *Set << (S.IsNull(K) ? 0.0 : S.Points[K].Y);
@@ -253,7 +334,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     for (std::size_t I = 0; I < Model.Series.size(); ++I)
       if (!Model.Series[I].ShowInLegend)
         for (QLegendMarker* M : Chart.legend()->markers(Bars))
-          if (M->label() == QString::fromStdString(Model.Series[I].Title)) M->setVisible(false);
+          if (M->label() == ChartRenderSeriesName(Model, Model.Series[I])) M->setVisible(false);
   } else {
     XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom);
     YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom);
@@ -262,7 +343,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     for (const auto& S : Model.Series) {
       if (!S.Active) continue;   // switched off in its options: not drawn
       const QColor Colour = TColorToQColor(S.Color);
-      const QString Name = QString::fromStdString(S.Title);
+      const QString Name = ChartRenderSeriesName(Model, S);
       switch (S.Class) {
         case TqxSeriesClass::Point:
         case TqxSeriesClass::Bubble:
@@ -309,6 +390,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
               Piece->setName(Name);
               QPen Pen(Colour);
               Pen.setWidth(std::max(1, S.PenWidth));
+              Pen.setStyle(ChartRenderPenStyle(S.PenStyle));
               Piece->setPen(Pen);
               Chart.addSeries(Piece);
               Piece->attachAxis(XAxis);
