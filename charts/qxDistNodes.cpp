@@ -95,16 +95,7 @@ TqxDist_Base::~TqxDist_Base() = default;
 
 void TqxDist_Base::MakeReturnMatrix(const std::string& Text) {
   ReturnMatrix.reset();
-  std::unique_ptr<TqxDFVec> Periods = StrToDFVec(Text);
-  if (!Periods || Periods->GetLen() < 1) return;
-  Periods->Name = "Periodos";
-  const int K = Periods->GetLen();
-  auto M = std::make_unique<TqxGeneral>(0, K);
-  for (int j = 1; j <= K; ++j) M->SetColName(j, "T" + std::to_string(j));
-  M->SetName("Y_Ret");
-  M->SetMLab("Magnitudes para os períodos de retorno especificados");
-  M->Add(std::move(Periods));
-  ReturnMatrix = std::move(M);
+  ReturnMatrix = ReturnPeriodsMatrix(Text);
 }
 
 void TqxDist_Base::CreateDistribution() {
@@ -387,12 +378,7 @@ void TqxDist_Base::DialogToNode() {
   // Everything is read and checked first, so a refused field leaves the node as it was.
   const bool NewReturn = D->cbReturn->isChecked();
   const std::string PeriodsText = D->kpReturn->text().toStdString();
-  if (NewReturn) {
-    std::unique_ptr<TqxDFVec> P = StrToDFVec(PeriodsText);
-    for (int i = 1; P && i <= P->GetLen(); ++i)
-      if (IsMissValue(P->Data()[i - 1]) || !(P->Data()[i - 1] > 1))
-        throw Exception("Período de retorno inválido: " + PeriodsText);
-  }
+  if (NewReturn) (void)ReturnPeriodsMatrix(PeriodsText);
   const int NewMode = D->rgNInt->checkedId() < 0 ? 0 : D->rgNInt->checkedId();
   int NewFixed = 0;
   std::unique_ptr<TqxDFVec> NewProps;

@@ -2,7 +2,7 @@
 # Builds the fuzz targets as libFuzzer fuzzers (clang, ASan+UBSan) in build-fuzz/ and runs one:
 #   fuzz/run.sh                      build every fuzzer of the plain layers
 #   fuzz/run.sh <target> [seconds]   build, then fuzz <target> (e.g. data_text) for that long (60)
-# A target of a Qt layer (chart_block) is configured with the Qt layers and built alone.
+# A target of a Qt layer (chart_block, function_builder) is configured with the Qt layers and built alone.
 # New inputs go to build-fuzz/corpus/<target>/, the committed seeds in fuzz/corpus/<target>/
 # are only read; a finding is written to build-fuzz/artifacts/.
 set -euo pipefail
@@ -15,7 +15,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 plain=ON
 case "${1:-}" in
-  chart_block) plain=OFF ;;
+  chart_block|function_builder) plain=OFF ;;
 esac
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DQX_FUZZ=ON -DQX_PLAIN_ONLY=$plain -DQX_BUILD_TESTS=OFF "${launcher[@]}"

@@ -148,6 +148,21 @@ void AppendReturnPeriods(const TqxVec& Data, TqxGeneral* Periods, const std::str
   AppendResultRow(*Periods, ErrorRowName, E);
 }
 
+std::unique_ptr<TqxGeneral> ReturnPeriodsMatrix(const std::string& Text) {
+  std::unique_ptr<TqxDFVec> Periods = StrToDFVec(Text);
+  if (!Periods || Periods->GetLen() < 1) return nullptr;
+  for (int i = 1; i <= Periods->GetLen(); ++i)
+    if (IsMissValue(Periods->Get(i)) || !(Periods->Get(i) > 1)) throw Exception("Período de retorno inválido: " + Text);
+  Periods->Name = "Periodos";
+  const int K = Periods->GetLen();
+  auto M = std::make_unique<TqxGeneral>(0, K);
+  for (int j = 1; j <= K; ++j) M->SetColName(j, "T" + std::to_string(j));
+  M->SetName("Y_Ret");
+  M->SetMLab("Magnitudes para os períodos de retorno especificados");
+  M->Add(std::move(Periods));
+  return M;
+}
+
 int GridPoints(const TqxVec& Grid, double& First, double& Step) {
   if (Grid.GetLen() < 3) return 0;
   First = Grid.Get(1);

@@ -111,6 +111,11 @@ using TqxReturnPeriodValue = std::function<std::pair<double, double>(double P)>;
 // quantile and error. Nothing when Periods is null or has no row.
 void AppendReturnPeriods(const TqxVec& Data, TqxGeneral* Periods, const std::string& ErrorRowName,
                          const TqxReturnPeriodValue& Value);
+// The matrix "Y_Ret" of the return periods typed in Text (a vector list: "2 5 10", ranges), one
+// row "Periodos" with columns T1..Tk, ready for ReturnPeriodsMoments/MLE. nullptr for an empty
+// list; a missing value or a period not above 1 throws Exception "Período de retorno inválido: "
+// followed by Text.
+std::unique_ptr<TqxGeneral> ReturnPeriodsMatrix(const std::string& Text);
 // Points of a grid vector (first, last, step): Trunc((last - first)/step) + 1, or 0 when the
 // vector is short or the count is not a positive number.
 int GridPoints(const TqxVec& Grid, double& First, double& Step);
