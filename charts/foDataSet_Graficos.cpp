@@ -1,5 +1,7 @@
 #include "foDataSet_Graficos.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -249,12 +251,17 @@ TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) 
   resize(640, 452);                // fits a 1280 x 720 screen
 }
 
+void TfoDataSet_Graficos::SetTall(bool Tall) {
+  resize(width(), std::max(Tall ? 452 : 344, minimumSizeHint().height()));
+}
+
 int TfoDataSet_Graficos::CurrentKind() const { return CB_Graficos->currentIndex() < 0 ? 0 : CB_Graficos->currentIndex(); }
 
 void TfoDataSet_Graficos::SetKind(int Kind) {
   if (Kind < 0 || Kind >= qxChartKindCount) return;
   if (CB_Graficos->currentIndex() != Kind) CB_Graficos->setCurrentIndex(Kind);
   Sub_NB->setCurrentIndex(Kind);
+  SetTall(Kind == 0);
   if (NB->currentIndex() == 1) Btn_Avancar->setEnabled(Ready[static_cast<std::size_t>(Kind)]);
 }
 
@@ -412,6 +419,7 @@ void TfoDataSet_Graficos::Btn_VoltarClick() {
   Btn_Avancar->setText(QStringLiteral("A&vançar >"));
   Btn_Avancar->setEnabled(true);
   Btn_Voltar->setEnabled(false);
+  SetTall(true);
 }
 
 void TfoDataSet_Graficos::Btn_AjudaClick() {

@@ -60,6 +60,9 @@ public:
   void SetKind(int Kind);              // CB_Graficos and CB_GraficosChange
   void Btn_AvancarClick();             // first click: second page; later: build the charts
   void Btn_VoltarClick();
+  // The tall form (452 high) for the first page and the functions kind, the compact one (344, or
+  // what the controls need at the least) for the other kinds.
+  void SetTall(bool Tall);
   void Btn_AjudaClick();
   void sbIncluiGrupoClick();
   void sbExcluiGrupoClick();

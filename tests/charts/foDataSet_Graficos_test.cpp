@@ -1,18 +1,23 @@
 // The chart wizard (offscreen): one scatter per group registered and the last shown, the messages
 // for an empty filter and for kinds that build nothing, and "A&vançar >" following Ready.
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
 #include "foDataSet_Graficos.h"
+#include "foGeral_EditorDeExpressoesAritmeticas.h"
+#include "kpEdit.h"
 #include "qxDataSet.h"
 #include "qxNotifier.h"
 
@@ -117,6 +122,49 @@ TEST_F(ChartWizardTest, InteractionNeedsTwoDifferentFactorsAndFunctionsMakeKindZ
   W.RemoveFunction(0);
   EXPECT_FALSE(W.Btn_Avancar->isEnabled());
   EXPECT_FALSE(W.BBDelExp->isEnabled());
+}
+
+// "&Adicionar ..." opens the builder modally; what is typed there becomes the wizard's first function.
+TEST_F(ChartWizardTest, AddButtonRunsTheBuilder) {
+  auto DS = WizardDialogDataSet();
+  TfoDataSet_Graficos W(DS.get());
+  W.Btn_AvancarClick();
+  W.SetKind(0);
+  bool Seen = false;
+  QTimer::singleShot(0, [&Seen] {
+    auto* B = qobject_cast<TfoGeral_EditorDeExpressoesAritmeticas*>(QApplication::activeModalWidget());
+    if (B == nullptr) return;
+    Seen = true;
+    B->edFuncao->setText("x*x");
+    B->edLimInf->setText("-1");
+    B->edLimSup->setText("1");
+    B->edIncremento->setText("0.5");
+    B->btnOk->click();
+  });
+  W.BBAddExp->click();
+  ASSERT_TRUE(Seen);
+  ASSERT_EQ(W.FunctionCount(), 1);
+  EXPECT_EQ(W.Functions[0].Expression, "x*x");
+  EXPECT_EQ(W.Functions[0].Step, 0.5);
+  EXPECT_EQ(W.Functions[0].Lower, -1);
+  EXPECT_TRUE(W.Btn_Avancar->isEnabled());
+}
+
+// The functions kind and the first page use the tall form; the other kinds the compact one, never
+// below what the controls need.
+TEST_F(ChartWizardTest, TallAndCompactForms) {
+  auto DS = WizardDialogDataSet();
+  TfoDataSet_Graficos W(DS.get());
+  EXPECT_EQ(W.height(), 452);
+  W.SetKind(3);
+  EXPECT_EQ(W.height(), std::max(344, W.minimumSizeHint().height()));
+  EXPECT_LT(W.height(), 452);
+  W.SetKind(0);
+  EXPECT_EQ(W.height(), 452);
+  W.SetKind(5);
+  W.Btn_AvancarClick();
+  W.Btn_VoltarClick();
+  EXPECT_EQ(W.height(), 452);
 }
 
 }  // namespace
