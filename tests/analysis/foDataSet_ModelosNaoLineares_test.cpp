@@ -1,14 +1,18 @@
 #include "foDataSet_ModelosNaoLineares.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "foDataSet_EditorDeExpressoes.h"
+#include "kpEdit.h"
 #include "AnalysisTestSupport.h"
 #include "kpStringGrids.h"
 #include "qxActionManager.h"
@@ -85,6 +89,33 @@ TEST_F(NLinDialog, ControlsAtCreation) {
   EXPECT_TRUE(Form->chbICorr->isChecked());
   EXPECT_FALSE(Form->chbIDSFrame->isChecked());
   EXPECT_FALSE(Form->edPeso->isVisible());
+}
+
+// Both "&Expressão ..." buttons open the expression editor modally; its accepted text goes to the
+// model box and to the derivative box.
+TEST_F(NLinDialog, ExpressionButtonsFillTheirBoxes) {
+  const auto AnswerEditor = [](const char* Text) {
+    QTimer::singleShot(0, [Text] {
+      auto* E = qobject_cast<TfoDataSet_EditorDeExpressoes*>(QApplication::activeModalWidget());
+      if (E == nullptr) return;
+      E->edExpr->setText(QString::fromUtf8(Text));
+      E->btnOk->click();
+    });
+  };
+  AnswerEditor("B1*(1-EXP(-B2*X))");
+  Form->btn_Expressao->click();
+  EXPECT_EQ(Form->edModelo->text().toStdString(), "B1*(1-EXP(-B2*X))");
+
+  std::string Derivative;
+  Form->ExecParameterDialog = [&](TfoGeral_MNL_Dados_Do_Parametro& P) {
+    EXPECT_TRUE(P.btn_Expressao->isEnabled());
+    AnswerEditor("1-EXP(-B2*X)");
+    P.btn_Expressao->click();
+    Derivative = P.edDerivada->text().toStdString();
+    return static_cast<int>(QDialog::Rejected);
+  };
+  QTest::mouseClick(Form->sbAdicionar, Qt::LeftButton);
+  EXPECT_EQ(Derivative, "1-EXP(-B2*X)");
 }
 
 // DUD: the derivative box stays disabled and no derivative is needed; Aplicar follows the grid;
