@@ -1,6 +1,6 @@
 // The return periods typed in a fitting dialog: the list is read and checked, then the Gumbel and
 // log-Pearson III models give their magnitudes for a fixed sample. Periods above 1 only, every probability
-// inside (0, 1), and a magnitude is a number or the missing value.
+// inside (0, 1], and a magnitude is a number or the missing value.
 #include <cmath>
 
 #include "FuzzSupport.h"
@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     qxfuzz::Check(Copy->GetNRows() == 4, "periods, probabilities, magnitudes and errors");
     for (int j = 1; j <= Copy->GetNCols(); ++j) {
       const double p = Copy->Get(2, j);
-      qxfuzz::Check(p > 0 && p < 1, "a probability outside (0, 1)");
+      // A period beyond 1E16 rounds 1 - 1/T to 1: no quantile, and the magnitude is missing.
+      qxfuzz::Check(p > 0 && p <= 1, "a probability outside (0, 1]");
+      if (p == 1) qxfuzz::Check(IsMissValue(Copy->Get(3, j)), "a magnitude at probability 1");
       for (int r = 3; r <= 4; ++r)
         qxfuzz::Check(IsMissValue(Copy->Get(r, j)) || std::isfinite(Copy->Get(r, j)), "a magnitude that is not finite");
     }
