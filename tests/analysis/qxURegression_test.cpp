@@ -307,6 +307,21 @@ TEST_F(URegTest, WeightedFitAgainstR) {
   EXPECT_EQ(ColOf(P, "DCook"), 0);
 }
 
+TEST_F(URegTest, PrintedTablesOfTheFit) {
+  auto Reg = Fit(HaldColumns(), "y ~ x1 + x2 + x3 + x4", {4, 5, 6, 7, 8, 11, 12});
+  std::string All;
+  for (int b = 0; b < Output.BlockCount(); ++b)
+    for (const std::string& L : Output.Block(b).Lines) All += L + "\n";
+  for (const char* Label : {"Estatísticas para as variáveis do modelo", "Correlações entre as variáveis do modelo",
+                            "Inversa, coeficientes e SQ Res", "Correlações entre os coeficientes",
+                            "Diagnóstico de Colinearidade", "Estatísticas Auxiliares",
+                            "Estimativas dos parâmetros, testes e intervalos de confiança para y",
+                            "Quadro da Análise da Variação para y", "Modelos_Lineares/Quadro da Analise.htm",
+                            "Modelos_Lineares/Colinearidade"})
+    EXPECT_NE(All.find(Label), std::string::npos) << Label;
+  EXPECT_TRUE(Notes.Notices().empty());
+}
+
 // ---- Degenerate fits ------------------------------------------------------------------------------
 
 TEST_F(URegTest, ExactLineHasZeroErrorsAndMissingTests) {
