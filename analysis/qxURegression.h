@@ -102,7 +102,7 @@ public:
   const TqxGeneral* Collinearity() const noexcept { return FCollinearity.get(); }
 
 protected:
-  // Residual df and p of the current model, and the full model's residual mean squares.
+  // Residual mean squares of the full model (the Mallows statistics divide by them).
   std::unique_ptr<TqxDFVec> FFullResidualMS;
   std::unique_ptr<TqxDFVec> FCorrectedSS;  // k regressors, then r responses, before the fit
   std::unique_ptr<TqxDFVec> FResidualMS;   // current model

@@ -166,6 +166,10 @@ TEST_F(SelectionTest, BackwardEliminationOnHald) {
   qxfix::ExpectRel(C.Get(1, 1), 52.5773488820895, 1e-11);
   qxfix::ExpectRel(C.Get(2, 1), 1.4683057422156, 1e-11);
   qxfix::ExpectRel(C.Get(3, 1), 0.6622504912746, 1e-11);
+  // R: coef(summary(lm(y ~ x1 + x2)))[, 2]
+  qxfix::ExpectRel(C.Get(1, 2), 2.28617433450335472, 1e-10);
+  qxfix::ExpectRel(C.Get(2, 2), 0.12130092360626668, 1e-10);
+  qxfix::ExpectRel(C.Get(3, 2), 0.04585472146852279, 1e-10);
 }
 
 TEST_F(SelectionTest, BackwardEliminationDownToNothing) {
