@@ -11,7 +11,9 @@
 #include "qxDataSetGroups.h"
 #include "qxDecomp.h"
 #include "qxGlibText.h"
+#include "qxMRegression.h"
 #include "qxModelFormula.h"
+#include "qxModelSelection.h"
 #include "qxNotifier.h"
 #include "qxSymmetric.h"
 #include "qxTerms.h"
@@ -297,8 +299,31 @@ void TqxLMManager::TestTerms(bool UserTests) {
                      Output ? *Output : Scratch, Bits, CurrentMeans());
 }
 
-void TqxLMManager::RunRegression(int Process) {
+void TqxLMManager::AddRegressionMakers() {
+  ModelMakers.try_emplace(12, [](TqxLMManager& M) { return std::make_unique<TqxUReg>(M); });
+  ModelMakers.try_emplace(14, [](TqxLMManager& M) {
+    return std::make_unique<TqxAllReg>(M, static_cast<int>(std::trunc(M.RegressionValue1)) + 1,
+                                       static_cast<int>(std::trunc(std::max(M.RegressionValue2, 1.0))));
+  });
+  ModelMakers.try_emplace(15, [](TqxLMManager& M) {
+    return std::make_unique<TqxStepwiseSelection>(M, M.RegressionValue1, M.RegressionValue2);
+  });
+  ModelMakers.try_emplace(16, [](TqxLMManager& M) { return std::make_unique<TqxForwardSelection>(M, M.RegressionValue2); });
+  ModelMakers.try_emplace(17, [](TqxLMManager& M) { return std::make_unique<TqxBackwardElimination>(M, M.RegressionValue1); });
+  ModelMakers.try_emplace(18, [](TqxLMManager& M) { return std::make_unique<TqxMReg>(M); });
+}
+
+void TqxLMManager::RunRegression(int Process, const TqxMatrix* HypothesisMatrix, double Value1, double Value2) {
   FreeModel();
+  RegressionValue1 = Value1;
+  RegressionValue2 = Value2;
+  AddRegressionMakers();
+  auto Title = [this](int Level, const std::string& Text) {
+    if (!Output) return;
+    Output->BeginText();
+    Output->WriteCenteredTitle(Level, Text);
+    Output->EndText();
+  };
   for (int i = 0; i < FrameCount(); ++i) {
     FrameIndex = i;
     Kind = ModelKind(nullptr, Process);
@@ -308,8 +333,56 @@ void TqxLMManager::RunRegression(int Process) {
     if (Maker == ModelMakers.end() || !Maker->second) continue;
     if (Kind == 12 && Option(40) && RegressionCharts) RegressionCharts->Reset();
     Model = Maker->second(*this);
+    const int R = static_cast<int>(Responses.size());
+    if (auto* S = dynamic_cast<TqxModelSelect*>(Model.get())) {
+      for (int j = 1; j <= R; ++j) {
+        Title(3, "Resposta: " + Responses[static_cast<std::size_t>(j - 1)]);
+        S->SetResponse(j);
+        S->Run();
+      }
+      static const char* const Links[][2] = {
+          {"Veja mais detalhes sobre o método Todas as Regressões", "#todas"},
+          {"Veja mais detalhes sobre o método Stepwise Selection", "#stepwise"},
+          {"Veja mais detalhes sobre o método Forward Selection", "#forward"},
+          {"Veja mais detalhes sobre o método Backward Elimination", "#backward"},
+      };
+      const auto& L = Links[Kind - 14];
+      if (Output) Output->WriteLink(L[0], HelpFolder + "Ajuda\\Modelos_Lineares\\Selecao de Variaveis.htm" + L[1]);
+    } else if (auto* U = dynamic_cast<TqxUReg*>(Model.get())) {
+      for (int j = 1; j <= R; ++j) {
+        Title(2, "Resposta: " + Responses[static_cast<std::size_t>(j - 1)]);
+        U->SetResponse(j);
+        U->WriteCoefficients();
+        U->WriteAnovaTable(true);
+        if (Option(16) || Option(17)) {
+          U->WriteInfluence();
+          if (Option(40) && RegressionCharts) RegressionCharts->ShowForModel(*U);
+        }
+        if (Option(14) || Option(15)) U->WritePrediction();
+        if (HypothesisMatrix) U->TestHypothesis(*HypothesisMatrix);
+      }
+    }
     FreeModel();
   }
+}
+
+void TqxLMManager::RunMultivariateRegression(const TqxMatrix* C, const TqxMatrix* W, double Alpha, const std::string&) {
+  FreeModel();
+  AddRegressionMakers();
+  Kind = 18;
+  ClassDescription = ModelKindDescription(Kind);
+  Failed = 0;
+  Model = ModelMakers[Kind](*this);
+  auto* R = dynamic_cast<TqxMReg*>(Model.get());
+  if (!R) return;
+  std::int16_t Error = 0;
+  if (Option(41) || Option(44)) R->TestHypothesis(C, W, Error);
+  if (Error != 0) {
+    Failed = Error;
+    GetNotifier().error(LMMultivariateErrorMessage);
+    return;
+  }
+  if (Option(42) || Option(50)) R->SimultaneousIntervals(C, W, Error, Alpha);
 }
 
 void TqxLMManager::FreeFrames() {

@@ -34,6 +34,7 @@ inline constexpr const char* LMNoModelMessage = "Modelo ainda não disponível";
 inline constexpr const char* LMFormulaErrorMessage = "Erro na avaliação do Modelo\r";
 inline constexpr const char* LMNoRowsMessage = "Nenhuma observação satisfaz o filtro";
 inline constexpr const char* LMNotImplementedMessage = " EM IMPLEMENTAÇÃO";
+inline constexpr const char* LMMultivariateErrorMessage = "Problemas na especificação da análise";
 
 inline constexpr int LMDesignRegression = 19;
 inline constexpr int LMDesignAnova = 20;
@@ -76,8 +77,16 @@ public:
   // F tests of the terms (the terms' own expressions when UserTests or the design is not
   // balanced, else the expected mean squares), then the table with bits 20/21.
   void TestTerms(bool UserTests);
-  // Per group, the kind of the regression; kinds without a regression class do nothing.
-  void RunRegression(int Process);
+  // Per group, the regression of the kind Process gives (kinds without a regression class do
+  // nothing): the full model with its tables per response, the influence and prediction sets
+  // (bits 16/17, 14/15; with bit 40 the plot host is shown on the model) and the test of the
+  // hypothesis matrix when one is given; or a selection method, Value1 and Value2 being the
+  // criterion and number of models (all regressions), the exit and entry probabilities.
+  void RunRegression(int Process, const TqxMatrix* HypothesisMatrix = nullptr, double Value1 = 0, double Value2 = 0);
+  // The multivariate regression of the current group: the test of C'BW = 0 (bits 41/44) and the
+  // simultaneous intervals at level Alpha (bits 42/50); C or W may be absent (identities). A
+  // failure sets Failed and tells LMMultivariateErrorMessage; the model stays until FreeModel.
+  void RunMultivariateRegression(const TqxMatrix* C, const TqxMatrix* W, double Alpha, const std::string& Name = {});
   void FreeModel() { Model.reset(); }
   // Frees the frames, cell means, accumulators, means, terms and column vectors.
   void FreeFrames();
@@ -129,6 +138,8 @@ public:
   std::bitset<81> Options;                 // bits 1..80 as numbered in the wizard; bit 0 unused
   // Kind -> maker of its analysis class (filled with the classes that exist).
   std::map<int, TqxModelMaker> ModelMakers;
+  // The selection arguments of the current RunRegression, read by the makers of kinds 14-17.
+  double RegressionValue1 = 0, RegressionValue2 = 0;
 
   // ---- State ----------------------------------------------------------------------------------
   int Kind = 0;
@@ -147,6 +158,8 @@ private:
   // The response names before the first "~" (ModelText then keeps what follows it).
   std::vector<std::string> SplitResponses();
   void BuildCellMeans();
+  // Makers of the regression kinds (12, 14-18) where none is set.
+  void AddRegressionMakers();
   std::vector<std::unique_ptr<TqxDataSet>> Frames;
   std::vector<std::unique_ptr<TqxDataSet>> CellMeans;
   std::vector<std::unique_ptr<TqxDFVec>> AccumSquares;

@@ -27,27 +27,44 @@ std::unique_ptr<TqxLIVec> SweepEveryPivot(TqxSymmetric& A) {
 void SweepPivot(TqxSymmetric& A, int k, TqxLIVec& Status, double Tol) {
   const int n = A.GetNRows();
   if (k < 1 || k > n || Status.GetLen() < n) throw ERangeError("SweepPivot: índice de pivô inválido");
-  const double a = A.Get(k, k);
-  const int Sk = Status.GetInt(k);
+  // The stored rows of the lower triangle, worked on in place: row i holds a(i, 1..i). The
+  // selection methods sweep a million times, so no virtual call per element.
+  std::vector<double*> Row(static_cast<std::size_t>(n) + 1);
+  std::vector<int> St(static_cast<std::size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) {
+    TqxDFVec* V = A.GetRow(i);
+    if (V->GetLen() < i) throw ERangeError("SweepPivot: matriz simétrica incompleta");
+    Row[static_cast<std::size_t>(i)] = V->Data();  // Row[i][j - 1] = a(i, j), j = 1..i
+    St[static_cast<std::size_t>(i)] = Status.GetInt(i);
+  }
+  auto At = [&Row](int i, int j) -> double& {
+    return i >= j ? Row[static_cast<std::size_t>(i)][j - 1] : Row[static_cast<std::size_t>(j)][i - 1];
+  };
+  const double a = At(k, k);
+  const int Sk = St[static_cast<std::size_t>(k)];
   if (Sk == 1 && a <= Tol) return;
   if (a == 0.0) throw EMathError("Divisão por zero em ponto flutuante");
+  double* Rk = Row[static_cast<std::size_t>(k)];
   for (int i = 1; i <= n; ++i) {
     if (i == k) continue;
-    const double c = k < i ? A.Get(i, k) / a : Status.GetInt(i) * Sk * A.Get(i, k) / a;
+    const int Si = St[static_cast<std::size_t>(i)];
+    const double c = k < i ? At(i, k) / a : Si * Sk * At(i, k) / a;
+    double* Ri = Row[static_cast<std::size_t>(i)];
     for (int j = 1; j <= i; ++j) {
       if (j == k) continue;
-      const double d = j < k ? A.Get(k, j) : Status.GetInt(j) * Sk * A.Get(k, j);
-      A.Set(i, j, A.Get(i, j) - c * d);
+      const double d = j < k ? Rk[j - 1] : St[static_cast<std::size_t>(j)] * Sk * Row[static_cast<std::size_t>(j)][k - 1];
+      Ri[j - 1] = Ri[j - 1] - c * d;
     }
   }
   // Elements (k, 1..k-1) change sign, (k+1..n, k) do not: the status signs account for it.
-  for (int i = 1; i < k; ++i) A.Set(i, k, -A.Get(i, k) / a);
-  for (int j = k + 1; j <= n; ++j) A.Set(k, j, A.Get(k, j) / a);
-  A.Set(k, k, 1.0 / a);
+  for (int i = 1; i < k; ++i) Rk[i - 1] = -Rk[i - 1] / a;
+  for (int j = k + 1; j <= n; ++j) Row[static_cast<std::size_t>(j)][k - 1] = Row[static_cast<std::size_t>(j)][k - 1] / a;
+  Rk[k - 1] = 1.0 / a;
   Status.SetInt(k, -Sk);
+  A.SetModified(true);
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= i; ++j)
-      if (!std::isfinite(A.Get(i, j))) throw EMathError();
+      if (!std::isfinite(Row[static_cast<std::size_t>(i)][j - 1])) throw EMathError();
 }
 
 void ScaledDiagonal(const TqxSymmetric& A, TqxVec& v, double Factor) {
