@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "qxExceptions.h"
+#include "qxGlib.h"
 #include "qxMath.h"
 #include "qxProbCalc.h"
 #include "qxVec.h"
