@@ -435,7 +435,7 @@ void TfoProb_CalculoDeProbabilidade::btnOKClick() {
   try {
     std::unique_ptr<TqxGeneral> M = ProbCalcRun(O, *FOutput, [](IqxChartWindow& W, bool) {
       if (auto* H = dynamic_cast<TqxChartWindowHandle*>(&W))
-        if (H->Window() != nullptr) H->Window()->Document().Chart.BottomAxis.Title = "x";
+        if (H->Window() != nullptr) H->Window()->Document().Chart.BottomAxis.Title = std::string(1, 'x');
     });
     if (M) FResultMatrix = std::move(M);
   } catch (const EqxProbCalcInfo& E) {
