@@ -509,6 +509,9 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
   }
 
   const std::vector<std::vector<double>> Lists = ProbCalcLists(O);
+  // The ranges come from the lists' extremes, which an empty list does not have.
+  for (const std::vector<double>& L : Lists)
+    if (L.empty()) throw ERangeError();
   const std::vector<Combo> Combos = ProbCalcCombos(Lists);
   std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index, false);
 
@@ -629,7 +632,9 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
     auto& U = static_cast<TqxProbUniDisc&>(*D);
     ProbCalcSet(U, O.Index, C);
     std::unique_ptr<TqxDFVec> Row = U.ProbVector(Arg);
-    if (!Row || Row->GetLen() != Cols) throw ERangeError("Valor fora dos limites");
+    // The bars stand at the abscissas drawn, whatever the truncated bounds hold.
+    if (!Row) Row = std::make_unique<TqxDFVec>(Cols);
+    Row->SetLen(Cols);
     Row->Name = "a=" + Num15(C[0]) + ", b=" + Num15(C[1]);
     R.Curves->Add(std::move(Row));
     return R;

@@ -262,6 +262,13 @@ TEST_F(ProbCalcChartTest, PoissonBarsTableAndChart) {
   }
   ASSERT_EQ(Out.BlockCount(), 2);
   EXPECT_EQ(Out.Block(1).Prefix, "TeeChart");
+  bool Titled = false;
+  for (const std::string& L : Out.Block(1).Lines) Titled |= L.find("Gráfico da Distribuição: Poisson") != std::string::npos;
+  EXPECT_TRUE(Titled);
+  // The table goes first: row 1 "x" holds the abscissas.
+  bool Table = false;
+  for (const std::string& L : Out.Block(0).Lines) Table |= L.find("Valores da Distribuição") != std::string::npos;
+  EXPECT_TRUE(Table);
 }
 
 TEST_F(ProbCalcChartTest, DiscreteAbscissasAndNames) {
@@ -273,6 +280,14 @@ TEST_F(ProbCalcChartTest, DiscreteAbscissasAndNames) {
   EXPECT_EQ(Calls[0].X, (std::vector<double>{1, 2, 3, 4, 5, 6}));   // Round(2 + 3·√2) = 6
   ProbCalcExpectRel(Calls[0].Rows[0][0], 0.5);
   EXPECT_EQ(Calls[1].RowNames, (std::vector<std::string>{"p=0.1235"}));
+  // The hypergeometric bars stand at their values, the support starting at Low = 3.
+  auto H = Calc(qxpc::HyperGeom, qxpc::ModeChart, "10", "8", "");
+  H.Par3 = "5";
+  TqxDistCurves C = ProbCalcCurves(H);
+  ASSERT_EQ(C.X->GetLen(), 6);
+  EXPECT_EQ(C.Curves->GetRowName(1), "N=10, M=8, n=5");
+  // R: dhyper(0:5, 8, 2, 5)
+  ExpectRow(*C.Curves, 1, 1, {0, 0, 0, 0.2222222222222222, 0.5555555555555556, 0.2222222222222222}, 1e-12);
 }
 
 TEST_F(ProbCalcChartTest, NormalCurvesShareOneRange) {
