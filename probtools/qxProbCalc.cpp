@@ -23,7 +23,7 @@
 
 namespace {
 
-using Combo = std::vector<double>;
+using ProbCalcCombo = std::vector<double>;
 
 const char* const ProbCalcMsgNoMatrixTable = "Uma matriz deve ser definida com os \rvalores de X e das probabilidades.";
 const char* const ProbCalcMsgNoMatrixMeasures = "É necessário definir uma matriz com os \rvalores das probabilidades.";
@@ -48,8 +48,8 @@ std::int32_t ProbCalcRound(double X) {
 
 std::string ProbCalcText(const std::string& T) { return T.empty() ? std::string("0") : T; }
 
-std::string Num15(double V) { return FormatFloat(V, 15, 0); }
-std::string Num4(double V) { return FormatFloat(V, 4, 0); }
+std::string ProbCalcNum15(double V) { return FormatFloat(V, 15, 0); }
+std::string ProbCalcNum4(double V) { return FormatFloat(V, 4, 0); }
 
 // The parameter lists the index reads, each checked for tokens that are no numbers.
 std::vector<std::vector<double>> ProbCalcLists(const TqxProbCalcOptions& O) {
@@ -61,13 +61,13 @@ std::vector<std::vector<double>> ProbCalcLists(const TqxProbCalcOptions& O) {
 }
 
 // Every combination of the lists, the first list outermost.
-std::vector<Combo> ProbCalcCombos(const std::vector<std::vector<double>>& L) {
-  std::vector<Combo> R{Combo{}};
+std::vector<ProbCalcCombo> ProbCalcCombos(const std::vector<std::vector<double>>& L) {
+  std::vector<ProbCalcCombo> R{ProbCalcCombo{}};
   for (const std::vector<double>& List : L) {
-    std::vector<Combo> Next;
-    for (const Combo& C : R)
+    std::vector<ProbCalcCombo> Next;
+    for (const ProbCalcCombo& C : R)
       for (double V : List) {
-        Combo N = C;
+        ProbCalcCombo N = C;
         N.push_back(V);
         Next.push_back(std::move(N));
       }
@@ -105,7 +105,7 @@ std::unique_ptr<TqxProb> ProbCalcMake(int Index, bool ForMeasures) {
 }
 
 // Sets the parameters of one combination with the family's setters.
-void ProbCalcSet(TqxProb& D, int Index, const Combo& C) {
+void ProbCalcSet(TqxProb& D, int Index, const ProbCalcCombo& C) {
   switch (Index) {
     case qxpc::Beta:
       static_cast<TqxProbBeta&>(D).SetAlpha(C[0]);
@@ -363,7 +363,7 @@ std::unique_ptr<TqxGeneral> ProbCalcTable(const TqxProbCalcOptions& O) {
   const std::vector<std::vector<double>> Lists = ProbCalcLists(O);
   std::vector<double> X = ReadValueList(ProbCalcText(O.Values));
   std::sort(X.begin(), X.end());
-  const std::vector<Combo> Combos = ProbCalcCombos(Lists);
+  const std::vector<ProbCalcCombo> Combos = ProbCalcCombos(Lists);
   const int p = static_cast<int>(Lists.size());
   const int n = static_cast<int>(X.size());
   const int Rows = p == 0 ? 2 : 1 + static_cast<int>(Combos.size());
@@ -390,7 +390,7 @@ std::unique_ptr<TqxGeneral> ProbCalcTable(const TqxProbCalcOptions& O) {
     if (O.Index == qxpc::TStudent && O.TwoSided) static_cast<TqxProbTStudent&>(*D).OneSided = false;
   }
   int r = 1;
-  for (const Combo& C : Combos) {
+  for (const ProbCalcCombo& C : Combos) {
     ++r;
     ProbCalcSet(*D, O.Index, C);
     for (int k = 1; k <= p; ++k) R->Set(r, k, C[static_cast<std::size_t>(k - 1)]);
@@ -463,7 +463,7 @@ std::unique_ptr<TqxGeneral> ProbCalcMeasures(const TqxProbCalcOptions& O) {
   }
   const std::vector<std::vector<double>> Lists = ProbCalcLists(O);
   std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index, true);
-  for (const Combo& C : ProbCalcCombos(Lists)) {
+  for (const ProbCalcCombo& C : ProbCalcCombos(Lists)) {
     ProbCalcSet(*D, O.Index, C);
     D->DescriptiveMeasures(M);
   }
@@ -512,7 +512,7 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
   // The ranges come from the lists' extremes, which an empty list does not have.
   for (const std::vector<double>& L : Lists)
     if (L.empty()) throw ERangeError();
-  const std::vector<Combo> Combos = ProbCalcCombos(Lists);
+  const std::vector<ProbCalcCombo> Combos = ProbCalcCombos(Lists);
   std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index, false);
 
   if (!R.Discrete) {
@@ -544,20 +544,20 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
     }
     R.Curves = std::make_unique<TqxGeneral>(0, Points);
     auto& Cont = static_cast<TqxProbCont&>(*D);
-    for (const Combo& C : Combos) {
+    for (const ProbCalcCombo& C : Combos) {
       ProbCalcSet(*D, O.Index, C);
       std::unique_ptr<TqxDFVec> Row = Cont.DensityGrid(Points, R.X, Lo, Hi);
       if (!Row) throw ERangeError("Valor fora dos limites");
       switch (O.Index) {
-        case qxpc::Beta: Row->Name = "A=" + Num15(C[0]) + ", B=" + Num15(C[1]); break;
-        case qxpc::Exponential: Row->Name = "L=" + Num15(C[0]); break;
-        case qxpc::F: Row->Name = "GN=" + Num15(C[0]) + ", GD=" + Num15(C[1]); break;
-        case qxpc::Gamma: Row->Name = "A=" + Num15(C[0]); break;
-        case qxpc::Normal: Row->Name = "M=" + Num15(C[0]) + ", S=" + Num15(C[1]); break;
+        case qxpc::Beta: Row->Name = "A=" + ProbCalcNum15(C[0]) + ", B=" + ProbCalcNum15(C[1]); break;
+        case qxpc::Exponential: Row->Name = "L=" + ProbCalcNum15(C[0]); break;
+        case qxpc::F: Row->Name = "GN=" + ProbCalcNum15(C[0]) + ", GD=" + ProbCalcNum15(C[1]); break;
+        case qxpc::Gamma: Row->Name = "A=" + ProbCalcNum15(C[0]); break;
+        case qxpc::Normal: Row->Name = "M=" + ProbCalcNum15(C[0]) + ", S=" + ProbCalcNum15(C[1]); break;
         case qxpc::StdNormal: Row->Name = "M=0, V=1"; break;
-        case qxpc::ChiSquare: case qxpc::TStudent: Row->Name = "GL=" + Num15(C[0]); break;
-        case qxpc::Weibull: Row->Name = "L=" + Num15(C[0]) + ", A=" + Num15(C[1]); break;
-        case qxpc::Uniform: Row->Name = "A=" + Num15(C[0]) + ", B=" + Num15(C[1]); break;
+        case qxpc::ChiSquare: case qxpc::TStudent: Row->Name = "GL=" + ProbCalcNum15(C[0]); break;
+        case qxpc::Weibull: Row->Name = "L=" + ProbCalcNum15(C[0]) + ", A=" + ProbCalcNum15(C[1]); break;
+        case qxpc::Uniform: Row->Name = "A=" + ProbCalcNum15(C[0]) + ", B=" + ProbCalcNum15(C[1]); break;
         default: break;
       }
       R.Curves->Add(std::move(Row));
@@ -628,19 +628,19 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
   R.X = StepSequence(Err, First, Last, 1);
   if (O.Index == qxpc::UniDisc) {
     // The discrete uniform takes the first value of each list; its bounds are their truncations.
-    const Combo C{Lists[0].empty() ? 0 : Lists[0][0], Lists[1].empty() ? 0 : Lists[1][0]};
+    const ProbCalcCombo C{Lists[0].empty() ? 0 : Lists[0][0], Lists[1].empty() ? 0 : Lists[1][0]};
     auto& U = static_cast<TqxProbUniDisc&>(*D);
     ProbCalcSet(U, O.Index, C);
     std::unique_ptr<TqxDFVec> Row = U.ProbVector(Arg);
     // The bars stand at the abscissas drawn, whatever the truncated bounds hold.
     if (!Row) Row = std::make_unique<TqxDFVec>(Cols);
     Row->SetLen(Cols);
-    Row->Name = "a=" + Num15(C[0]) + ", b=" + Num15(C[1]);
+    Row->Name = "a=" + ProbCalcNum15(C[0]) + ", b=" + ProbCalcNum15(C[1]);
     R.Curves->Add(std::move(Row));
     return R;
   }
   auto& Disc = static_cast<TqxProbDisc&>(*D);
-  for (const Combo& C : Combos) {
+  for (const ProbCalcCombo& C : Combos) {
     ProbCalcSet(Disc, O.Index, C);
     std::unique_ptr<TqxDFVec> Row;
     if (O.Index == qxpc::HyperGeom) {
@@ -652,16 +652,16 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
         const int At = H.GetLow() + i;
         if (At >= 1 && At <= Cols) Row->Set(At, P->Get(i));
       }
-      Row->Name = "N=" + Num15(C[0]) + ", M=" + Num15(C[1]) + ", n=" + Num15(C[2]);
+      Row->Name = "N=" + ProbCalcNum15(C[0]) + ", M=" + ProbCalcNum15(C[1]) + ", n=" + ProbCalcNum15(C[2]);
     } else {
       Row = Disc.ProbVector(Arg);
       if (!Row) throw ERangeError("Valor fora dos limites");
       Row->SetLen(Cols);
       switch (O.Index) {
-        case qxpc::Bernoulli: case qxpc::Geometric: Row->Name = "p=" + Num4(C[0]); break;
-        case qxpc::Binomial: Row->Name = "n=" + Num15(C[0]) + ", p=" + Num4(C[1]); break;
-        case qxpc::BinNeg: Row->Name = "n=" + Num15(C[0]) + ", p=" + Num4(C[1]); break;
-        case qxpc::Poisson: Row->Name = "L=" + Num15(C[0]); break;
+        case qxpc::Bernoulli: case qxpc::Geometric: Row->Name = "p=" + ProbCalcNum4(C[0]); break;
+        case qxpc::Binomial: Row->Name = "n=" + ProbCalcNum15(C[0]) + ", p=" + ProbCalcNum4(C[1]); break;
+        case qxpc::BinNeg: Row->Name = "n=" + ProbCalcNum15(C[0]) + ", p=" + ProbCalcNum4(C[1]); break;
+        case qxpc::Poisson: Row->Name = "L=" + ProbCalcNum15(C[0]); break;
         default: break;
       }
     }

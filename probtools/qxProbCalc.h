@@ -72,7 +72,7 @@ std::vector<double> ReadValueList(const std::string& Text);
 
 // Modes 0 to 3: the value table, named, titled and with print precision 5.
 std::unique_ptr<TqxGeneral> ProbCalcTable(const TqxProbCalcOptions& Opts);
-// Mode 4: one row "Valores" per combination; empty never (raises instead).
+// Mode 4: one row "Valores" per combination (empty when a list holds no value).
 std::unique_ptr<TqxGeneral> ProbCalcMeasures(const TqxProbCalcOptions& Opts);
 
 // The curves of the chart: one row per combination, named after it; X the abscissas shared by

@@ -154,6 +154,25 @@ TEST(ProbCalcTable, QuantilesAndDensities) {
   ProbCalcExpectRel(G->Get(2, 2), 0.3346952402226448);   // R: dgamma(1.5, 2)
 }
 
+TEST(ProbCalcTable, EveryFamilysSetters) {
+  struct Case { int Index, Mode; const char* P1; const char* P2; bool Complement; const char* X; std::vector<double> Expected; } Cases[] = {
+      {qxpc::Beta, qxpc::ModeCum, "2", "3", true, "0.3", {0.6517}},                     // R: pbeta(0.3, 2, 3, lower.tail = FALSE)
+      {qxpc::Beta, qxpc::ModeInverse, "2", "3", false, "0.9", {0.6795394162781816}},    // R: qbeta(0.9, 2, 3)
+      {qxpc::Weibull, qxpc::ModeCum, "3", "2", false, "1.5", {0.2211992169285951}},    // R: pweibull(1.5, shape = 2, scale = 3)
+      {qxpc::Exponential, qxpc::ModeDensity, "2", "", false, "0.5", {0.7357588823428847}},  // R: dexp(0.5, 2)
+      {qxpc::ChiSquare, qxpc::ModeCum, "4", "", false, "3", {0.4421745996289254}},     // R: pchisq(3, 4)
+      {qxpc::Uniform, qxpc::ModeCum, "1", "3", false, "1.5", {0.25}},                  // R: punif(1.5, 1, 3)
+      {qxpc::Binomial, qxpc::ModeProb, "3", "0.4", false, "0 1 2 3", {0.216, 0.432, 0.288, 0.064}},  // R: dbinom(0:3, 3, 0.4)
+      {qxpc::BinNeg, qxpc::ModeCum, "3", "0.5", false, "2", {0.5}},                    // R: pnbinom(2, 3, 0.5)
+  };
+  for (const Case& C : Cases) {
+    auto O = Calc(C.Index, C.Mode, C.P1, C.P2, C.X);
+    O.Complement = C.Complement;
+    auto M = ProbCalcTable(O);
+    ExpectRow(*M, 2, ProbCalcParamCount(C.Index) + 1, C.Expected, 1e-12);
+  }
+}
+
 TEST(ProbCalcTable, RefusalsWriteNothing) {
   try {
     ProbCalcTable(Calc(qxpc::Uniform, qxpc::ModeCum, "2", "1", "1.5"));
