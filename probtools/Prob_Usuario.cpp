@@ -107,7 +107,9 @@ TfoProb_Usuario::TfoProb_Usuario(QWidget* Parent) : TfoSimulacao_Base(Parent, fa
   g3->SetCell(1, 0, "Valor");
   const char* Names[] = {"Média", "Variância", "D_Padrão", "Assimetria", "Curtose"};
   for (int r = 1; r <= 5; ++r) g3->SetCell(0, r, Names[r - 1]);
-  g3->setMinimumHeight(120);
+  g3->State().SetColWidths(0, 100);
+  g3->State().SetColWidths(1, 120);
+  g3->setMinimumHeight(165);
   ClientLayout()->addWidget(g3);
 
   auto* Chart = new QChart;

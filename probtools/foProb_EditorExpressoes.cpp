@@ -87,8 +87,7 @@ TfoProb_EditorExpressoes::TfoProb_EditorExpressoes(QWidget* Parent) : QDialog(Pa
                         "COSH()", "EXP()", "FLOOR()", "INT()", "INV()", "LGAMA()", "LN()", "LOG()", "QNORM()",
                         "RAIZ()", "SEN()", "SENH()", "TAN()", "TANH()", "VORM()"})
     LBFuncoes->addItem(F);
-  LBFuncoes->setFlow(QListView::TopToBottom);
-  LBFuncoes->setWrapping(true);
+  LBFuncoes->setMinimumWidth(140);
   FuncLabel->setBuddy(LBFuncoes);
   connect(LBFuncoes, &QListWidget::itemDoubleClicked, this, [this] { AppendFunction(); });
   FuncBox->addWidget(FuncLabel);
@@ -105,8 +104,8 @@ TfoProb_EditorExpressoes::TfoProb_EditorExpressoes(QWidget* Parent) : QDialog(Pa
   gFunc->SetFixedRows(1);
   gFunc->SetOptions(gFunc->Options().With(goEditing));
   gFunc->State().SetColWidths(0, 211);
-  gFunc->State().SetColWidths(1, 72);
-  gFunc->State().SetColWidths(2, 76);
+  gFunc->State().SetColWidths(1, 96);
+  gFunc->State().SetColWidths(2, 100);
   gFunc->SetCell(0, 0, "Expressão");
   gFunc->SetCell(1, 0, "Limite Inferior");
   gFunc->SetCell(2, 0, "Limite Superior");
@@ -142,7 +141,7 @@ TfoProb_EditorExpressoes::TfoProb_EditorExpressoes(QWidget* Parent) : QDialog(Pa
   connect(BBOk, &QPushButton::clicked, this, [this] { Ok(); });
   connect(BBCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1100); });
-  resize(420, 460);
+  resize(460, 480);
 }
 
 bool TfoProb_EditorExpressoes::EditsFilled() const {
