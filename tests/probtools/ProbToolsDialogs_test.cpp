@@ -34,8 +34,10 @@
 #include "kpEdit.h"
 #include "kpStringGrids.h"
 #include "qxActionManager.h"
+#include "foChart.h"
 #include "qxBXMLTextOutput.h"
 #include "qxChartBuilder.h"
+#include "qxChartNodes.h"
 #include "qxGeneral.h"
 #include "qxObjectNodes.h"
 #include "qxProbToolsActions.h"
@@ -202,6 +204,14 @@ TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTree) {
   ASSERT_EQ(F.Output().BlockCount(), 3);   // title, table "Poisson", chart
   EXPECT_EQ(F.Output().Block(2).Prefix, "TeeChart");
   ASSERT_EQ(App->ChartFolder->childCount(), 1);
+  auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(0)));
+  ASSERT_NE(Node, nullptr);
+  ASSERT_NE(Node->Window(), nullptr);
+  const TqxChartModel& Chart = Node->Window()->Chart();
+  EXPECT_EQ(Chart.BottomAxis.Title, "x");
+  EXPECT_EQ(Chart.LeftAxis.Title, "p(x)");
+  ASSERT_FALSE(Chart.Title.empty());
+  EXPECT_EQ(Chart.Title.back(), "Gráfico da Distribuição: Poisson");
 }
 
 TEST_F(ProbToolsDialogs, CalculatorUserContinuousThroughTheEditor) {
