@@ -165,13 +165,7 @@ void TfoProb_Usuario::btnAplicarClick() {
   O.X2 = edx2->text().toStdString();
   O.X = edx->text().toStdString();
   O.Moments = cbMomentos->isChecked();
-  TqxUserDensityResult R;
-  try {
-    R = UserDensityRun(O);
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-    return;
-  }
+  const TqxUserDensityResult R = UserDensityRun(O);
   Lower = R.Lower;
   Upper = R.Upper;
   if (R.Probability) {
@@ -182,6 +176,11 @@ void TfoProb_Usuario::btnAplicarClick() {
     for (int r = 1; r <= 5; ++r) g3->SetCell(1, r, FormatFloat(R.Moments[static_cast<std::size_t>(r - 1)], 7, 0));
     cbMomentos->setChecked(false);
     g3->viewport()->update();
+  }
+  // A failed step leaves the later ones undone; what came before it stays on screen.
+  if (R.Curve.empty()) {
+    if (!R.Error.empty()) GetNotifier().error(R.Error);
+    return;
   }
   QList<QPointF> Points;
   for (const auto& [x, f] : R.Curve) Points.append(QPointF(x, f));
@@ -201,4 +200,5 @@ void TfoProb_Usuario::btnAplicarClick() {
     rbProbInt->setChecked(false);
     rbMenor->setChecked(false);
   }
+  if (!R.Error.empty()) GetNotifier().error(R.Error);
 }

@@ -29,8 +29,10 @@ struct TqxUserDensityResult {
   double MinDensity = 1.7E308, MaxDensity = -1.7E308;
   // The abscissas of the vertical marks (one or two), each with its density.
   std::vector<std::pair<double, double>> Marks;
+  // The message of the step that failed ("Esta não é uma distribuição de probabilidade válida.",
+  // a value outside the limits, the evaluator's errors); empty when every step ran. The steps
+  // before it keep their results, the later ones leave theirs empty.
+  std::string Error;
 };
 
-// Raises the distribution's errors ("Esta não é uma distribuição de probabilidade válida.",
-// a value outside the limits, the evaluator's errors).
 TqxUserDensityResult UserDensityRun(const TqxUserDensityOptions& Opts);

@@ -151,13 +151,17 @@ TEST(UserDensity, ProbabilitiesMomentsAndCurve) {
   EXPECT_EQ(R.Curve.back().second, 2.0);
   ASSERT_EQ(R.Marks.size(), 1u);
   EXPECT_EQ(R.Marks[0].second, 1.0);
+  EXPECT_TRUE(R.Error.empty());
+  // A point outside the limits stops the run there: no moments, no curve.
+  O.X = "2";
+  R = UserDensityRun(O);
+  EXPECT_EQ(R.Error.rfind("Valor da variável fora da amplitude permitida", 0), 0u) << R.Error;
+  EXPECT_TRUE(R.Moments.empty());
+  EXPECT_TRUE(R.Curve.empty());
   O.Expression = "X";
-  try {
-    UserDensityRun(O);
-    ADD_FAILURE() << "no error";
-  } catch (const Exception& E) {
-    EXPECT_EQ(std::string(E.what()).rfind("Esta não é uma distribuição de probabilidade válida.", 0), 0u);
-  }
+  R = UserDensityRun(O);
+  EXPECT_EQ(R.Error.rfind("Esta não é uma distribuição de probabilidade válida.", 0), 0u) << R.Error;
+  EXPECT_FALSE(R.Probability);
 }
 
 TEST(Combinatorics, CountsAndRefusals) {
