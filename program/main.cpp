@@ -13,6 +13,7 @@
 #include "qxAnalysisActions.h"
 #include "qxApplication.h"
 #include "qxEditingActions.h"
+#include "qxProbToolsActions.h"
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     RegisterAnalysisActions(App.Actions());
     RegisterEditingActions(App.Actions());
     RegisterChartActions(App.Actions());
+    RegisterProbToolsActions(App.Actions());
     App.MainWindow().showMaximized();
     std::vector<std::string> Files;
     const QStringList Args = QCoreApplication::arguments();
