@@ -104,7 +104,9 @@ void PrintDataSetWithColours(TqxBXML_Output& Out, TqxDataSet& DataSet, const Tqx
       R.Column = Printed.GetStruct().IndexOf(Codes[i].Variable);
       R.Comment = Codes[i].Comment;
       R.Colour = Codes[i].Colour;
-      if (!TrimBlanks(Codes[i].Condition).empty()) {
+      // A code whose column is not printed never colours: its condition, which may name columns
+      // left out, is not compiled.
+      if (R.Column >= 1 && !TrimBlanks(Codes[i].Condition).empty()) {
         R.Evaluator->SetExpression(ReplaceLevelNames(Printed, Codes[i].Condition));
         R.Compiled = true;
       }
@@ -114,7 +116,7 @@ void PrintDataSetWithColours(TqxBXML_Output& Out, TqxDataSet& DataSet, const Tqx
         for (int c = 1; c <= M.GetNCols(); ++c) Shared->SetNumericAt(c - 1, M.Get(Row, c));
       for (TDadosCores& R : Rules) {
         if (R.Column != Col) continue;
-        if (!R.Compiled)
+        if (!R.Compiled)   // no condition: every value of the column
           Colour = R.Colour;
         else if (R.Evaluator->Evaluate().AsFloat() == 1)
           Colour = R.Colour;
