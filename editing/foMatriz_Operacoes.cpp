@@ -495,7 +495,9 @@ TfoMatriz_Ordenar::TfoMatriz_Ordenar(QWidget* Parent) : TfoMatriz_OperacoesGerai
   G->addWidget(LB3, 1, 2, 3, 1);
   G->addWidget(RB1, 1, 3);
   G->addWidget(RB2, 2, 3);
-  FMain->insertLayout(1, G);
+  for (QListWidget* L : {LB2, LB3}) L->setMaximumWidth(180);
+  // Beside the object list, so the dialog stays low.
+  static_cast<QHBoxLayout*>(FMain->itemAt(0)->layout())->insertLayout(1, G, 2);
   edResName->setText("M_Ord");
   connect(SB1, &QToolButton::clicked, this, [this] { SB1Click(); });
   connect(RB1, &QRadioButton::clicked, this, [this] { DirectionClick(true); });
