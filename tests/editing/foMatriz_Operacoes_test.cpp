@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -362,4 +363,56 @@ TEST_F(OpsDialogs, PrintDialogWritesAnOutputAndClearsTheColourEvent) {
   P->btnRemoverClick();
   EXPECT_EQ(P->CodeCount, 0);
   EXPECT_FALSE(P->btnEditar->isEnabled());
+}
+
+TEST_F(OpsDialogs, OrthogonalPolynomialArrowsRefuseTheOtherField) {
+  App->AddObject(TqxDFVec::CreateFromArray({1, 2, 3, 4, 5}));
+  App->AddObject(TqxDFVec::CreateFromArray({1, 1, 1, 1, 1}));
+  std::vector<std::string> Names;
+  for (int i = 0; i < App->NameTable().Count(); ++i) Names.push_back(App->NameTable().GetVar(i)->Name);
+  ASSERT_EQ(Names.size(), 2u);
+  std::unique_ptr<TfoMatriz_PolinomiosOrtogonais> D(TfoMatriz_Base::Create<TfoMatriz_PolinomiosOrtogonais>(nullptr));
+  Pick(*D, QString::fromStdString(Names[1]));
+  D->spPesoClick();
+  EXPECT_EQ(D->edPeso->text().toStdString(), Names[1]);
+  D->sbIncXValClick();
+  Pick(*D, QString::fromStdString(Names[0]));
+  D->sbIncXValClick();
+  D->spPesoClick();
+  EXPECT_EQ(Said(), (Lines{"Esta variável já foi escolhida como variável Peso",
+                           "Esta variável esta selecionada como vetor de valores X"}));
+  EXPECT_EQ(D->edXVal->text().toStdString(), Names[0]);
+  D->edXVal->clear();
+  D->btnOK->click();
+  EXPECT_EQ(Said().back(), "Campo <Seleção> obrigatório.");
+  D->edXVal->setText(QString::fromStdString(Names[0]));
+  D->edPeso->clear();
+  D->edGrauMax->setValue(0);
+  D->edResName->clear();
+  D->btnOK->click();
+  ASSERT_EQ(D->ResultCount(), 1);
+  EXPECT_EQ(D->ItemText(0).toStdString(), "P - ");
+}
+
+TEST_F(OpsDialogs, PrintActionOpensItsDialogOnTheSelectedDataSet) {
+  RegisterEditingActions(App->Actions());
+  Select({App->AddDataSet(qxprep::MakeDataSet("D", {{"X", std::vector<double>{1, 3}}}))});
+  ASSERT_NE(App->SelectedDataSet(), nullptr);
+  std::string Title;
+  qxfix::OnNextModal([&Title](QDialog& D) {
+    Title = D.windowTitle().toStdString();
+    D.reject();
+  });
+  App->Actions().Execute("actnDS_Imprimir");
+  EXPECT_EQ(Title, "Imprimir Conjunto de Dados com Filtros");
+}
+
+TEST_F(Calculator, InsertingNothingCheckedRegistersNothing) {
+  Calc("P := A*B");
+  Calc("q := 1+1");
+  const int Before = App->NameTable().Count();
+  D->btnAplicar->click();
+  EXPECT_EQ(D->ResultCount(), 0);
+  EXPECT_EQ(D->frVG->lbItems->count(), 0);
+  EXPECT_EQ(App->NameTable().Count(), Before);
 }
