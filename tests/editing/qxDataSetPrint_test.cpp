@@ -36,7 +36,7 @@ int PrintTestCount(const std::vector<std::string>& Lines, const std::string& Tex
   return N;
 }
 
-const std::uint32_t Red = 0xFF0000, Blue = 0x0000FF, Green = 0x008000;
+const std::uint32_t PrintTestRed = 0xFF0000, PrintTestBlue = 0x0000FF, PrintTestGreen = 0x008000;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ TEST(DataSetPrint, WithoutCodesOnlyTheDataSetBlock) {
 TEST(DataSetPrint, ColourCodesColourTheirCellsAndFillTheLegend) {
   auto D = PrintTestData();
   TqxBXML_Output Out;
-  PrintDataSetWithColours(Out, *D, {}, {{"X", "X>2", "grandes", Red}});
+  PrintDataSetWithColours(Out, *D, {}, {{"X", "X>2", "grandes", PrintTestRed}});
   ASSERT_EQ(Out.BlockCount(), 2);
   const std::vector<std::string> Legend = Out.Block(0).Lines;
   EXPECT_EQ(PrintTestCount(Legend, "title=\"Legenda\""), 1);
@@ -75,7 +75,7 @@ TEST(DataSetPrint, LaterCodesWinBlackWritesNothingUnprintedOnlyInTheLegend) {
   Only.AllVariables = false;
   Only.Selection = "X";
   PrintDataSetWithColours(Out, *D, Only,
-                          {{"X", "X>0", "", Red}, {"X", "X>2", "", Blue}, {"X", "X=0", "zero", 0}, {"G", "G=b", "", Green}});
+                          {{"X", "X>0", "", PrintTestRed}, {"X", "X>2", "", PrintTestBlue}, {"X", "X=0", "zero", 0}, {"G", "G=b", "", PrintTestGreen}});
   const auto Legend = Out.Block(0).Lines;
   EXPECT_EQ(PrintTestCount(Legend, "G=b"), 1);
   EXPECT_EQ(PrintTestCount(Legend, "X=0 (zero)"), 1);
@@ -92,7 +92,7 @@ TEST(DataSetPrint, LaterCodesWinBlackWritesNothingUnprintedOnlyInTheLegend) {
 TEST(DataSetPrint, FactorConditionsUseLevelNames) {
   auto D = PrintTestData();
   TqxBXML_Output Out;
-  PrintDataSetWithColours(Out, *D, {}, {{"G", "G = b", "", Blue}});
+  PrintDataSetWithColours(Out, *D, {}, {{"G", "G = b", "", PrintTestBlue}});
   const auto Rows = PrintTestRows(Out);
   ASSERT_EQ(Rows.size(), 4u);
   EXPECT_NE(Rows[1].find("<e cor=\"#0000FF\">b</e>"), std::string::npos) << Rows[1];
@@ -103,13 +103,13 @@ TEST(DataSetPrint, FactorConditionsUseLevelNames) {
 TEST(DataSetPrint, LaterCodeWithoutConditionColoursItsColumn) {
   auto D = PrintTestData();
   TqxBXML_Output Out;
-  PrintDataSetWithColours(Out, *D, {}, {{"X", "X>4", "", Red}, {"G", "", "", Blue}});
+  PrintDataSetWithColours(Out, *D, {}, {{"X", "X>4", "", PrintTestRed}, {"G", "", "", PrintTestBlue}});
   const auto Rows = PrintTestRows(Out);
   EXPECT_EQ(PrintTestCount(Rows, "#0000FF"), 4);
   EXPECT_EQ(PrintTestCount(Rows, "#FF0000"), 1);
   // An empty first condition turns colouring off.
   TqxBXML_Output Off;
-  PrintDataSetWithColours(Off, *D, {}, {{"X", "", "", Red}, {"X", "X>2", "", Blue}});
+  PrintDataSetWithColours(Off, *D, {}, {{"X", "", "", PrintTestRed}, {"X", "X>2", "", PrintTestBlue}});
   EXPECT_EQ(Off.BlockCount(), 1);
   EXPECT_EQ(PrintTestCount(PrintTestRows(Off), "cor="), 0);
 }
@@ -139,11 +139,11 @@ TEST(DataSetPrint, RowAndVariableChoices) {
 TEST(DataSetPrint, AFailingConditionLeavesNoColourEvent) {
   auto D = PrintTestData();
   TqxBXML_Output Out;
-  EXPECT_ANY_THROW(PrintDataSetWithColours(Out, *D, {}, {{"X", "X >", "", Red}}));
+  EXPECT_ANY_THROW(PrintDataSetWithColours(Out, *D, {}, {{"X", "X >", "", PrintTestRed}}));
   EXPECT_FALSE(D->OnElementColor);
   TqxPrintOptions Cond;
   Cond.Rows = TqxPrintRows::Condition;
   Cond.Condition = "Y > 1";
-  EXPECT_ANY_THROW(PrintDataSetWithColours(Out, *D, Cond, {{"X", "X>1", "", Red}}));
+  EXPECT_ANY_THROW(PrintDataSetWithColours(Out, *D, Cond, {{"X", "X>1", "", PrintTestRed}}));
   EXPECT_FALSE(D->OnElementColor);
 }
