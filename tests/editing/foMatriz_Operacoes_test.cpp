@@ -416,3 +416,33 @@ TEST_F(Calculator, InsertingNothingCheckedRegistersNothing) {
   EXPECT_EQ(D->frVG->lbItems->count(), 0);
   EXPECT_EQ(App->NameTable().Count(), Before);
 }
+
+TEST_F(OpsDialogs, OutputOptionsDecidePrintingAndListing) {
+  AddMatrix("A", {{3, 0}, {4, 5}});
+  std::unique_ptr<TfoMatriz_SVD> D(TfoMatriz_Base::Create<TfoMatriz_SVD>(nullptr));
+  Pick(*D, "A");
+  EXPECT_EQ(D->edAMat->text(), "A");
+  D->chbImp->setChecked(false);
+  D->chbInsere->setChecked(false);
+  D->btnOK->click();
+  EXPECT_EQ(D->ResultCount(), 0);   // listed only when asked
+  EXPECT_TRUE(D->TextWindow->Editor()->toPlainText().isEmpty());
+  D->chbImp->setChecked(true);
+  D->chbInsere->setChecked(true);
+  D->btnOK->click();
+  EXPECT_EQ(Items(*D), (Lines{"U - Fator U da decomposição A=UDV'", "V - Fator V da decomposição A=UDV'",
+                              "D - Fator D (valores singulares) da decomposição A=UDV'"}));
+  EXPECT_FALSE(D->TextWindow->Editor()->toPlainText().isEmpty());
+  // The copies always list, whatever "Insere Lista" says.
+  std::unique_ptr<TfoMatriz_SubMatrizes> S(TfoMatriz_Base::Create<TfoMatriz_SubMatrizes>(nullptr));
+  Pick(*S, "A");
+  S->chbInsere->setChecked(false);
+  S->edRowIdx->setText("1 2");
+  S->btnOK->click();
+  EXPECT_EQ(S->ResultCount(), 1);
+  S->edRowIdx->setText("1;3");
+  S->btnOK->click();
+  EXPECT_EQ(Said(), Lines{"Caractere inválido <;> no campo 'Indices das Linhas'."});
+  EXPECT_EQ(S->edRowIdx->text(), "1;3");
+  EXPECT_EQ(S->ResultCount(), 1);
+}
