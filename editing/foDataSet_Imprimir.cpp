@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -47,6 +49,18 @@ QIcon PrnSwatch(std::uint32_t C) {
   P.fill(PrnColor(C));
   return QIcon(P);
 }
+
+// The colour cell of a code row: a rectangle of the code's colour, 5 pixels inside the cell.
+class TPrnColourCellDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    const QVariant C = Index.data(Qt::UserRole);
+    if (!C.isValid()) return;
+    Painter->fillRect(Option.rect.adjusted(5, 5, -5, -5), PrnColor(C.toUInt()));
+  }
+};
 
 }  // namespace
 
@@ -203,7 +217,9 @@ TfoDataSet_Imprimir::TfoDataSet_Imprimir(QWidget* Parent) : TfoDataSet_Base(Pare
   sgCores->setSelectionMode(QAbstractItemView::SingleSelection);
   sgCores->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgCores->setToolTip(PrnText("Definições para destaque nas observações"));
-  sgCores->horizontalHeader()->setStretchLastSection(true);
+  // All four columns in view: the colour column is the one that must not scroll away.
+  sgCores->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  sgCores->setItemDelegateForColumn(3, new TPrnColourCellDelegate(sgCores));
   btnAdicionar = Named<QPushButton>("btnAdicionar", PrnText("A&dicionar"), gbCores);
   btnAdicionar->setToolTip(PrnText("Insere informações para destaque nas linhas impressas"));
   btnEditar = Named<QPushButton>("btnEditar", PrnText("&Editar"), gbCores);
@@ -285,7 +301,6 @@ void TfoDataSet_Imprimir::SetCodeRow(int Row, const TqxColourCode& Code) {
   for (int c = 0; c < 3; ++c) sgCores->setItem(Row, c, new QTableWidgetItem(Texts[c]));
   auto* Colour = new QTableWidgetItem;
   Colour->setData(Qt::UserRole, Code.Colour);
-  Colour->setBackground(PrnColor(Code.Colour));
   sgCores->setItem(Row, 3, Colour);
 }
 

@@ -341,6 +341,13 @@ TEST_F(OpsDialogs, PrintDialogWritesAnOutputAndClearsTheColourEvent) {
   }
   P->SetCodeRow(-1, {"X", "X>2", "grandes", 0xFF0000});
   EXPECT_TRUE(P->btnRemover->isEnabled());
+  // The colour cell is painted as a rectangle inside the cell.
+  P->show();
+  const QImage Shot = P->sgCores->viewport()->grab().toImage();
+  const QRect Cell = P->sgCores->visualRect(P->sgCores->model()->index(0, 3));
+  ASSERT_TRUE(Shot.rect().contains(Cell.center()));
+  EXPECT_EQ(Shot.pixelColor(Cell.center()), QColor(255, 0, 0));
+  EXPECT_NE(Shot.pixelColor(Cell.topLeft() + QPoint(1, 1)), QColor(255, 0, 0));
   P->rboIndice->setChecked(true);
   EXPECT_TRUE(P->edIndices->isEnabled());
   P->edIndices->setText("1-2");
