@@ -12,6 +12,10 @@
 #include "foDataSet_Editor.h"
 #include "foDataSetCol.h"
 #include "foMatriz_Editor.h"
+#include "foDataSet_Imprimir.h"
+#include "foGeral_Expressoes.h"
+#include "foMatriz_Operacoes.h"
+#include "Principal.h"
 #include "qxDataSetCol.h"
 #include "qxDataSet.h"
 #include "qxWinUtils.h"
@@ -170,4 +174,31 @@ void RegisterEditingActions(TqxActionManager& Manager) {
   });
   Manager.RegisterHandler(qxop::ViewSelectionAsSheet, [] { ViewSelectionAsSheet(); });
   Manager.RegisterHandler(qxop::FiveNumberSummary, [] { FiveNumberSummarySheet(); });
+  for (const char* Name : {"actnEditar_Mat_CopiarMatrizes", "actnEditar_Mat_CopiarCV", "actnEditar_Mat_SubMatriz",
+                           "actnEditar_Mat_Correl", "actnEditar_Mat_OperElem", "actnEditar_Mat_MatElem",
+                           "actnEditar_Mat_DVS", "actnEditar_Mat_DGS", "actnEditar_Mat_MQ", "actnEditar_Mat_AA",
+                           "actnEditar_Mat_Sweep", "actnEditar_Mat_PO", "actnEditar_Vet_CopiarVetores",
+                           "actnEditar_Vet_CopiarVD"}) {
+    const int Position = MatrixOperationPosition(Name);
+    Manager.RegisterHandler(Name, [Position] { OpenMatrixOperation(Position); });
+  }
+  Manager.RegisterHandler("actnGeral_Expressoes", [] { OpenExpressionCalculator(); });
+  Manager.RegisterHandler("actnDS_Imprimir", [] { PrintSelectedDataSet(); });
+}
+
+TfoGeral_Expressoes* OpenExpressionCalculator() {
+  TqxApplication* App = ApplicationModule();
+  auto* D = new TfoGeral_Expressoes(App ? static_cast<QWidget*>(&App->MainWindow()) : nullptr);
+  D->setAttribute(Qt::WA_DeleteOnClose);
+  D->setModal(false);
+  D->show();
+  return D;
+}
+
+void PrintSelectedDataSet() {
+  TqxApplication* App = ApplicationModule();
+  TqxDataSet* DS = App ? App->SelectedDataSet() : nullptr;
+  if (!DS) return;
+  std::unique_ptr<TfoDataSet_Imprimir> D = TfoDataSet_Base::Create<TfoDataSet_Imprimir>(DS, &App->MainWindow());
+  D->exec();
 }

@@ -8,13 +8,21 @@ class TBaseSheet;
 class TqxVec;
 class TSpreadSheetBook;
 class TfoDataSet_Editor;
+class TfoGeral_Expressoes;
 
 // "actnArquivo_Importar_TF" and "actnArquivo_Importar_TNF": ImportText in mode 0 and mode 1;
 // "actnArquivo_InserePlan", "ViewSelectionAsSheet" and "FiveNumberSummary": the sheet books below;
 // "actnArquivo_NovoDS" and "EditDataSets": the data-set editor; "EditColumn": a column dialog;
 // "actnArquivo_NovaMatriz", "actnArquivo_NovoVetor", "EditMatrices", "EditVectors": the creation
-// dialogs (modal; their editors as MDI children) and the editors.
+// dialogs (modal; their editors as MDI children) and the editors; the "actnEditar_Mat_*" and
+// "actnEditar_Vet_Copiar*" operations: their matrix-operation dialogs (modeless, freed on close);
+// "actnGeral_Expressoes": the calculator; "actnDS_Imprimir": printing the selected data set.
 void RegisterEditingActions(TqxActionManager& Manager);
+
+// The expression calculator over the main window, modeless, freed when closed.
+TfoGeral_Expressoes* OpenExpressionCalculator();
+// The print dialog on the selected data set, modal; nothing without one.
+void PrintSelectedDataSet();
 
 // Asks for a text file (title " Importar Texto Formatado" in mode 0, " Importar Arquivo Texto"
 // in mode 1; filter "Arquivos Texto (*.txt)|*.txt"; starting in LastDir) and shows the text
