@@ -63,8 +63,11 @@ TfoDataSet_AnaliseDeCorrelacoes::TfoDataSet_AnaliseDeCorrelacoes(QWidget* Parent
   lbFixar = Named<QListWidget>("lbFixar", Panel1);
   lbFixar->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbFixar->setToolTip(U("Variáveis para ajustamento (correlação parcial)"));
-  FRightColumn->insertLayout(0, ListSection(sbIncluiAnalisar, sbExcluiAnalisar, labAnalisar, lbAnalisar, btnDefinir), 1);
-  FRightColumn->insertLayout(1, ListSection(sbIncluiFixar, sbExcluiFixar, labFixar, lbFixar), 1);
+  // The two lists side by side, so that the dialog fits a small screen (1280 x 720).
+  auto* Lists = new QHBoxLayout;
+  Lists->addLayout(ListSection(sbIncluiAnalisar, sbExcluiAnalisar, labAnalisar, lbAnalisar, btnDefinir), 1);
+  Lists->addLayout(ListSection(sbIncluiFixar, sbExcluiFixar, labFixar, lbFixar), 1);
+  FRightColumn->insertLayout(0, Lists, 1);
 
   // The output page: one row per kind of result, a column to write and one to keep.
   auto* Page = new QVBoxLayout(TabSheet2);
