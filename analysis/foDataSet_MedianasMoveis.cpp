@@ -43,6 +43,7 @@ TfoDataSet_MedianasMoveis::TfoDataSet_MedianasMoveis(QWidget* Parent) : TfoDataS
   btnAplicar->setText("&Aplicar");
   Help->setText("A&juda");
   labAnalisar->setText(U("Variáveis &Y:"));
+  labAnalisar->setBuddy(lbAnalisar);
 
   auto* XRow = new QHBoxLayout;
   sbIncluiX = SpeedButton(Panel1, "sbIncluiX", Qt::RightArrow, U("Variável X"));

@@ -150,6 +150,16 @@ TEST_F(Exploratory, StemAndLeafGroupTitlesOnlyWithSeveralGroups) {
   EXPECT_EQ(Store.Objects.size(), 2u);
 }
 
+TEST_F(Exploratory, StemAndLeafClosesItsBlockAfterAnError) {
+  // One value repeated, too large for a unit step: the display raises after the header.
+  auto Big = NumericDataSet("big", {{"v", {1e19, 1e19, 1e19}}});
+  TqxStemLeafOptions O;
+  O.Variables = {"v"};
+  EXPECT_THROW(RunStemAndLeaf(*Big, O, Out, Store.Event(), nullptr), std::exception);
+  EXPECT_FALSE(Out.TextOpen());
+  EXPECT_EQ(PropertyLines(Out).size(), 2u);   // the data set and the variables
+}
+
 TEST_F(Exploratory, MovingMediansNeedsXAndY) {
   TqxMovingMediansOptions O;
   O.Y = {"y"};
