@@ -174,7 +174,9 @@ TEST_F(CorrEngine, GroupCorrelationsAgainstR) {
 
 TEST_F(CorrEngine, KeptGroupDataSetsLeaveTheEngine) {
   // The group sets are handed over (bit 2) and must stay alive after the engine is gone.
-  ASSERT_EQ(Run(Bits({2}), {}, {"mpg", "wt"}, "", "", {"cylf"}), CorrDone);
+  ASSERT_EQ(Run(Bits({1, 2}), {}, {"mpg", "wt"}, "", "", {"cylf"}), CorrDone);
+  // Written first (bit 1), then handed over.
+  EXPECT_EQ(BlockKinds(Out), (std::vector<std::string>{"text", "mtcars_1", "link", "mtcars_2", "link", "mtcars_3", "link"}));
   ASSERT_EQ(Store.Objects.size(), 3u);
   EXPECT_EQ(Stored<TqxDataSet>(0).GetNRows(), 11);   // cyl == 4: 11 cars (R: table(mtcars$cyl))
   EXPECT_EQ(Stored<TqxDataSet>(2).GetNRows(), 14);
