@@ -107,6 +107,27 @@ TEST_F(CorrEngine, FourModesAgainstR) {
   EXPECT_TRUE(Notes().empty());
 }
 
+TEST_F(CorrEngine, ThreeVariablesAndTwoFixed) {
+  ASSERT_EQ(Run(Bits({4}), {}, {"mpg", "wt", "hp"}), CorrDone);
+  ASSERT_EQ(Store.Objects.size(), 2u);
+  const auto& M = Stored<TqxSymmetric>(0);
+  // R: cor(mtcars[, c("mpg", "wt", "hp")])
+  ExpectRel(M.Get(2, 1), -0.8676593765172278, 1e-9);
+  ExpectRel(M.Get(3, 1), -0.7761683718265865, 1e-9);
+  ExpectRel(M.Get(3, 2), 0.6587478873447591, 1e-9);
+  EXPECT_EQ(Stored<TqxDataSet>(1).GetNRows(), 3);   // one test per pair
+
+  Store.Objects.clear();
+  ASSERT_EQ(Run(Bits({4}), {"hp", "cyl"}, {"mpg", "wt"}), CorrDone);
+  ASSERT_EQ(Store.Objects.size(), 2u);
+  const auto& T = Stored<TqxDataSet>(1);
+  // R: r <- cor(resid(lm(mpg ~ hp + cyl)), resid(lm(wt ~ hp + cyl))); T <- r * sqrt(28 / (1 - r^2));
+  //    2 * pt(-abs(T), 28)
+  ExpectRel(Stored<TqxSymmetric>(0).Get(2, 1), -0.6285558628051462, 1e-9);
+  ExpectRel(Cell(T, 1, "T"), -4.276365460187093, 1e-9);
+  ExpectRel(Cell(T, 1, "Valor_p"), 0.0001994764974722317, 1e-9);
+}
+
 TEST_F(CorrEngine, ErrorsStopBeforeWriting) {
   EXPECT_EQ(Run(Bits({3, 5}), {}, {"mpg"}), CorrTooFewVariables);
   EXPECT_EQ(Out.BlockCount(), 0);
