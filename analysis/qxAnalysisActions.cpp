@@ -2,7 +2,12 @@
 
 #include <memory>
 
+#include "foDataSet_AnaliseDeCorrelacoes.h"
 #include "foDataSet_AnaliseDeFrequencias.h"
+#include "foDataSet_ListaPorTabela.h"
+#include "foDataSet_MedianasMoveis.h"
+#include "foDataSet_RamosFolhas.h"
+#include "foDataSet_ValoresLetras.h"
 #include "foDataSet_EstatisticaDescritiva.h"
 #include "foDataSet_ModelosNaoLineares.h"
 #include "foDataSet_TesteT_DuasAmostras.h"
@@ -30,4 +35,9 @@ void RegisterAnalysisActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnAnalise_TT_umaAmostra", [] { RunDataSetDialog<TfoDataSet_TesteT_UmaAmostra>(); });
   Manager.RegisterHandler("actnAnalise_TT_duasAmostras", [] { RunDataSetDialog<TfoDataSet_TesteT_DuasAmostras>(); });
   Manager.RegisterHandler("actnDS_ModelosNaoLineares", [] { RunDataSetDialog<TfoDataSet_ModelosNaoLineares>(); });
+  Manager.RegisterHandler("actnAnalise_Correlacoes", [] { RunDataSetDialog<TfoDataSet_AnaliseDeCorrelacoes>(); });
+  Manager.RegisterHandler("actnAnaliseExp_RamosFolhas", [] { RunDataSetDialog<TfoDataSet_RamosFolhas>(); });
+  Manager.RegisterHandler("actnAnaliseExp_ValoresLetra", [] { RunDataSetDialog<TfoDataSet_ValoresLetras>(); });
+  Manager.RegisterHandler("actnAnaliseExp_MedianasMoveis", [] { RunDataSetDialog<TfoDataSet_MedianasMoveis>(); });
+  Manager.RegisterHandler("actnDS_ListarComoTabela", [] { RunDataSetDialog<TfoDataSet_ListaPorTabela>(); });
 }

@@ -52,9 +52,11 @@ public:
   // <link ref="Path with every \ as /">Text</link>; with no text block open, a block of its own
   // holding <NewLine/> and the link.
   void WriteLink(std::string_view Text, std::string_view Path);
+  // The open text block's writer, for routines that write whole elements of their own (a cross
+  // table); Exception "Nenhum bloco de texto aberto" when none is open.
+  TXML_Writer& Writer();
 
 private:
-  TXML_Writer& Writer();
   std::unique_ptr<TXML_Writer> FWriter;
   TBlockXML* FTextBlock = nullptr;
 };

@@ -94,6 +94,9 @@ void StemAndLeafColumn(const TqxDataSetCol& C, const std::vector<double>& X, Tqx
   if (Lo == Hi) {
     Hi = Lo + 1;
     L = 1;
+    // From 2^53 on, adding 1 changes nothing: there is no width to scale by, as for a value
+    // that does not fit the units.
+    if (Hi == Lo) throw ERangeError("Valor fora da escala do ramo e folhas");
   }
   // Scale: the leaf unit and the nice line width k (in units).
   const int Exponent = static_cast<int>(std::floor(std::log10(static_cast<long double>(Hi - Lo) / L)));

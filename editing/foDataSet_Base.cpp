@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -387,4 +388,90 @@ TfoDataSet_Base_3::TfoDataSet_Base_3(QWidget* Parent) : TfoDataSet_Base_2(Parent
 void TfoDataSet_Base_3::FormShow() {
   TfoDataSet_Base_2::FormShow();
   PlaceOnTabSheet(TabSheet1);
+}
+
+// ---- TfoDataSet_Base_4 -----------------------------------------------------------------------------
+
+TfoDataSet_Base_4::TfoDataSet_Base_4(QWidget* Parent) : TfoDataSet_Base_2(Parent) {
+  setObjectName("foDataSet_Base_4");
+  setWindowTitle("foDataSet_Base_4");
+  for (QWidget* W : std::initializer_list<QWidget*>{l_Peso, sbIncluiPeso, edPeso, btnPeso}) W->hide();
+
+  sbIncluiAnalisar =
+      SpeedButton(Panel1, "sbIncluiAnalisar", Qt::RightArrow, QString::fromUtf8("Insere variáveis para correlação"));
+  sbIncluiAnalisar->setEnabled(false);
+  sbExcluiAnalisar = SpeedButton(Panel1, "sbExcluiAnalisar", Qt::LeftArrow, QString::fromUtf8("Retira variáveis"));
+  sbExcluiAnalisar->setEnabled(false);
+  labAnalisar = Named<QLabel>("labAnalisar", QString::fromUtf8("Variáveis a Analisar:"), Panel1);
+  lbAnalisar = Named<QListWidget>("lbAnalisar", Panel1);
+  lbAnalisar->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbAnalisar->setToolTip(QString::fromUtf8("Variáveis para análise de correlação"));
+  lbAnalisar->installEventFilter(this);
+  btnDefinir = Named<QPushButton>("btnDefinir", QString::fromUtf8("Expressão..."), Panel1);
+  btnDefinir->setToolTip(QString::fromUtf8("Variável como expressão"));
+  FRightColumn->insertLayout(0, ListSection(sbIncluiAnalisar, sbExcluiAnalisar, labAnalisar, lbAnalisar, btnDefinir), 1);
+
+  OptionsArea = new QVBoxLayout;
+  FMainLayout->addLayout(OptionsArea);
+  btnAplicar = Named<QPushButton>("btnAplicar", "&Ok", this);
+  btnAplicar->setDefault(true);
+  btnCancelar = Named<QPushButton>("btnCancelar", "&Cancelar", this);
+  Help = Named<QPushButton>("Help", "&Ajuda", this);
+  FMainLayout->addLayout(ButtonRow({btnAplicar, btnCancelar, Help}));
+
+  connect(sbIncluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiAnalisarClick(); }); });
+  connect(sbExcluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbExcluiAnalisarClick(); }); });
+  connect(lbAnalisar, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { lbAnalisarClick(); }); });
+  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
+  connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Help, &QPushButton::clicked, this, [this] { Guarded([this] { HelpClick(); }); });
+}
+
+void TfoDataSet_Base_4::lbVariaveisClick() {
+  TfoDataSet_Base_2::lbVariaveisClick();
+  const int Row = lbVariaveis->currentRow();
+  if (Row < 0 || !DataSet) return;
+  sbIncluiAnalisar->setEnabled(!EntryIsFactor(Row));
+}
+
+void TfoDataSet_Base_4::sbIncluiAnalisarClick() {
+  if (!DataSet) return;
+  for (int i = 0; i < lbVariaveis->count(); ++i) {
+    const QListWidgetItem* Item = lbVariaveis->item(i);
+    if (!Item->isSelected() || !lbAnalisar->findItems(Item->text(), Qt::MatchExactly).isEmpty()) continue;
+    AddAnalysisVariable(Item->text().toStdString());
+  }
+}
+
+void TfoDataSet_Base_4::sbExcluiAnalisarClick() { RemoveSelectedEntries(*lbAnalisar, *sbExcluiAnalisar); }
+
+void TfoDataSet_Base_4::lbAnalisarClick() {
+  if (lbAnalisar->selectedItems().isEmpty()) {
+    sbExcluiAnalisar->setToolTip(QString());
+    return;
+  }
+  sbExcluiAnalisar->setToolTip("Retira as variáveis selecionadas");
+  sbExcluiAnalisar->setEnabled(true);
+}
+
+void TfoDataSet_Base_4::btnDefinirClick() {
+  if (!DataSet) return;
+  std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
+  Editor->SetDataSet(DataSet);
+  if (Editor->exec() == QDialog::Accepted) AddAnalysisVariable(Editor->Expression);
+}
+
+void TfoDataSet_Base_4::AddAnalysisVariable(const std::string& Name) { lbAnalisar->addItem(Q(Name)); }
+
+bool TfoDataSet_Base_4::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == lbAnalisar && Event->type() == QEvent::KeyPress) {
+    const int Key = static_cast<QKeyEvent*>(Event)->key();
+    ListBoxDeleteKey(*lbAnalisar, Key);
+    if (lbAnalisar->count() == 0) {
+      sbExcluiAnalisar->setEnabled(false);
+      sbExcluiAnalisar->setToolTip(QString());
+    }
+    if (Key == Qt::Key_Delete) return true;
+  }
+  return TfoDataSet_Base_2::eventFilter(Watched, Event);
 }

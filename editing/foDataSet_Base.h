@@ -175,3 +175,41 @@ public:
   QPushButton* btnCancelar = nullptr;
   QPushButton* Help = nullptr;
 };
+
+// TfoDataSet_Base_2 with a list of the variables to analyse ("Variáveis a Analisar:") and the
+// buttons "&Ok", "&Cancelar", "&Ajuda"; the weight controls are hidden. Descendants put their
+// own controls into OptionsArea (between the panel and the buttons) and refuse entries by
+// overriding AddAnalysisVariable.
+class TfoDataSet_Base_4 : public TfoDataSet_Base_2 {
+  Q_OBJECT
+
+public:
+  explicit TfoDataSet_Base_4(QWidget* Parent = nullptr);
+
+  // The base's display, then the insert button is enabled only for a column that is no factor.
+  void lbVariaveisClick() override;
+  // Every selected variable not yet listed, through AddAnalysisVariable (the first it refuses
+  // ends the insertion with its exception).
+  virtual void sbIncluiAnalisarClick();
+  virtual void sbExcluiAnalisarClick();
+  virtual void lbAnalisarClick();
+  // The expression editor on the data set; on OK its text goes through AddAnalysisVariable.
+  virtual void btnDefinirClick();
+  virtual void HelpClick() {}
+  // Appends Name to lbAnalisar.
+  virtual void AddAnalysisVariable(const std::string& Name);
+
+  QLabel* labAnalisar = nullptr;
+  QListWidget* lbAnalisar = nullptr;
+  QToolButton* sbIncluiAnalisar = nullptr;
+  QToolButton* sbExcluiAnalisar = nullptr;
+  QPushButton* btnDefinir = nullptr;
+  QPushButton* btnAplicar = nullptr;
+  QPushButton* btnCancelar = nullptr;
+  QPushButton* Help = nullptr;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // The dialog's own controls, below the panel.
+  QVBoxLayout* OptionsArea = nullptr;
+};

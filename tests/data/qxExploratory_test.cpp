@@ -104,6 +104,8 @@ TEST(StemAndLeaf, DegenerateColumns) {
   // More than 90 leaves: the line is marked and cut.
   const std::vector<std::string> Many = Display(std::vector<double>(95, 3));
   EXPECT_EQ(Many[Many.size() - 2], "(95)    +0* " + std::string(90, '3') + "*");
+  // One distinct value too large for a unit step (1E19 + 1 == 1E19 in double): out of scale.
+  EXPECT_THROW(Display({1e19, 1e19}), ERangeError);
 }
 
 TEST(StemAndLeaf, TruncUp) {
