@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SysUtilsEx.h"
+#include "qxAnova.h"
 #include "qxBXMLTextOutput.h"
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
@@ -87,7 +88,9 @@ std::string ModelKindDescription(int Kind) {
   }
 }
 
-TqxLMManager::TqxLMManager(std::unique_ptr<IqxRegressionPlotHost> PlotHost) : RegressionCharts(std::move(PlotHost)) {}
+TqxLMManager::TqxLMManager(std::unique_ptr<IqxRegressionPlotHost> PlotHost) : RegressionCharts(std::move(PlotHost)) {
+  AddAnovaMakers(*this);
+}
 
 TqxLMManager::~TqxLMManager() {
   FreeModel();
