@@ -49,6 +49,9 @@ public:
   virtual void ShowForModel(TqxLinearModel& Model) = 0;
 };
 
+// The rows of one test grid of the wizard, each a list of cell texts (column 0 first).
+using TqxTestGrid = std::vector<std::vector<std::string>>;
+
 class TqxLMManager {
 public:
   // Makes the analysis object of one kind on the manager (its constructor runs the analysis).
@@ -76,6 +79,11 @@ public:
   // F tests of the terms (the terms' own expressions when UserTests or the design is not
   // balanced, else the expected mean squares), then the table with bits 20/21.
   void TestTerms(bool UserTests);
+  // The comparisons, contrasts and polynomial regressions of the grids on the current model
+  // (rows: method, factor, groups, rate, error | method, factor, groups, error, matrix | factor,
+  // groups, error, degree); a grid whose first cell is empty is skipped. A row that fails shows
+  // its message through the notifier and the next row runs.
+  void RunTests(const TqxTestGrid& Comparisons, const TqxTestGrid& ContrastRows, const TqxTestGrid& Polynomials);
   // Per group, the kind of the regression; kinds without a regression class do nothing.
   void RunRegression(int Process);
   void FreeModel() { Model.reset(); }
