@@ -1,6 +1,7 @@
 #include "qxAnova.h"
 
 #include <cmath>
+#include <map>
 
 #include "qxBXMLTextOutput.h"
 #include "qxConstTypes.h"
@@ -417,10 +418,21 @@ void TqxNBAnova::Run() {
   WeightModelCol = ModelMatrix->GetNCols();
   TqxLIVec Cols(0);
   for (int c = 2; c < WeightModelCol; ++c) Cols.Append(c);
-  const int Rows = ObsCount;
-  ComputeWeightedSSP(Cols);
-  // The weighted SS&P counts the cells; the observations are the group's.
-  ObsCount = Rows;
+  if (Weighted) {
+    // Weights vary within the cells: the SS&P comes from the observations, each with its cell's
+    // model row, and already holds the within-cell variation.
+    std::unique_ptr<TqxGeneral> Cells = std::move(ModelMatrix);
+    ModelMatrix = ObservationMatrix(*Cells);
+    WeightModelCol = ModelMatrix->GetNCols();
+    ComputeWeightedSSP(Cols);
+    ModelMatrix = std::move(Cells);
+    WeightModelCol = ModelMatrix->GetNCols();
+  } else {
+    const int Rows = ObsCount;
+    ComputeWeightedSSP(Cols);
+    // The weighted SS&P counts the cells; the observations are the group's.
+    ObsCount = Rows;
+  }
   ParamCount = SSP->GetNCols() - ResponseCount;
   RawSSP = std::make_unique<TqxSymmetric>(SSP->GetNRows());
   for (int a = 1; a <= SSP->GetNRows(); ++a)
@@ -432,6 +444,37 @@ void TqxNBAnova::Run() {
   for (int d = 1; d <= ParamCount; ++d) Tolerances->Set(d, SSP->Get(d, d) * 1E-8);
   Compute();
   FittedValues();
+}
+
+std::unique_ptr<TqxGeneral> TqxNBAnova::ObservationMatrix(const TqxGeneral& Cells) const {
+  const TqxDataSet& Fr = *Frame;
+  const int NC = Cells.GetNCols();  // parameters, responses, "nObs"
+  std::vector<int> FFac, FResp;
+  for (int c : FactorCols) FFac.push_back(Fr.GetStruct().IndexOf(Data->GetColName(c)));
+  for (int c : ResponseCols) FResp.push_back(Fr.GetStruct().IndexOf(Data->GetColName(c)));
+  const int FW = Fr.GetStruct().IndexOf(Manager.WeightVar);
+  std::map<std::vector<int>, int> CellOf;
+  for (int c = 1; c <= Data->GetNRows(); ++c) {
+    std::vector<int> Key;
+    for (int f : FactorCols) Key.push_back(static_cast<int>(std::trunc(Data->Get(c, f))));
+    CellOf.emplace(Key, c);
+  }
+  auto Obs = std::make_unique<TqxGeneral>(0, NC);
+  if (const auto* Names = Cells.GetColNames()) Obs->SetColNames(*Names);
+  Obs->SetColName(NC, Manager.WeightVar);
+  const int P = NC - 1 - ResponseCount;
+  for (int i = 1; i <= Fr.GetNRows(); ++i) {
+    std::vector<int> Key;
+    for (int f : FFac) Key.push_back(static_cast<int>(std::trunc(Fr.Get(i, f))));
+    const auto Cell = CellOf.find(Key);
+    if (Cell == CellOf.end()) continue;
+    auto Row = std::make_unique<TqxDFVec>(NC);
+    for (int a = 1; a <= P; ++a) Row->Set(a, Cells.Get(Cell->second, a));
+    for (int q = 0; q < ResponseCount; ++q) Row->Set(P + 1 + q, FResp[static_cast<std::size_t>(q)] > 0 ? Fr.Get(i, FResp[static_cast<std::size_t>(q)]) : MissValue);
+    Row->Set(NC, FW > 0 ? Fr.Get(i, FW) : MissValue);
+    Obs->Add(std::move(Row));
+  }
+  return Obs;
 }
 
 bool TqxNBAnova::SweepColumn(int k) {
@@ -447,9 +490,16 @@ bool TqxNBAnova::SweepColumn(int k) {
 
 void TqxNBAnova::SweepModel() {
   TqxTerm& Total = Terms->GetTerm(Terms->Count() - 1);
-  for (int q = 1; q <= ResponseCount; ++q) {
-    const int g = ResponseRow(q);
-    if (Total.SSCount() >= q) SSP->Set(g, g, Total.GetSS(q));
+  if (Weighted) {
+    // The weighted total about the weighted mean.
+    auto V = std::make_unique<TqxDFVec>(ResponseCount);
+    for (int q = 1; q <= ResponseCount; ++q) V->Set(q, SSP->Get(ResponseRow(q), ResponseRow(q)));
+    Total.SetSS(std::move(V));
+  } else {
+    for (int q = 1; q <= ResponseCount; ++q) {
+      const int g = ResponseRow(q);
+      if (Total.SSCount() >= q) SSP->Set(g, g, Total.GetSS(q));
+    }
   }
   for (int q = 2; q <= SSP->GetNRows(); ++q) SSP->Set(q, 1, -SSP->Get(q, 1));
   int Swept = 0;
@@ -631,23 +681,16 @@ void AddAnovaMakers(TqxLMManager& Manager) {
     M.ClassDescription = ModelKindDescription(2);
     return std::make_unique<TqxUNBAnova3>(M);
   };
-  Manager.ModelMakers[0] = [Unbalanced, NotImplemented](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> {
-    if (!M.WeightVar.empty()) return NotImplemented(M, 2);
-    if (!BalancedCodingIsOrthogonal(M)) return Unbalanced(M);
+  Manager.ModelMakers[0] = [Unbalanced](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> {
+    if (!M.WeightVar.empty() || !BalancedCodingIsOrthogonal(M)) return Unbalanced(M);
     return std::make_unique<TqxUBAnova>(M);
   };
   Manager.ModelMakers[1] = [NotImplemented](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> {
     if (!M.WeightVar.empty() || !BalancedCodingIsOrthogonal(M)) return NotImplemented(M, 3);
     return std::make_unique<TqxUBAncova>(M);
   };
-  Manager.ModelMakers[2] = [NotImplemented](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> {
-    if (!M.WeightVar.empty()) return NotImplemented(M, 2);
-    return std::make_unique<TqxUNBAnova3>(M);
-  };
-  Manager.ModelMakers[4] = [NotImplemented](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> {
-    if (!M.WeightVar.empty()) return NotImplemented(M, 4);
-    return std::make_unique<TqxUNBAnova1>(M);
-  };
+  Manager.ModelMakers[2] = [](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> { return std::make_unique<TqxUNBAnova3>(M); };
+  Manager.ModelMakers[4] = [](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> { return std::make_unique<TqxUNBAnova1>(M); };
   Manager.ModelMakers[6] = [NotImplemented](TqxLMManager& M) -> std::unique_ptr<TqxLinearModel> {
     if (!M.WeightVar.empty() || !BalancedCodingIsOrthogonal(M)) return NotImplemented(M, 8);
     return std::make_unique<TqxMBAnova>(M);

@@ -83,6 +83,9 @@ protected:
   void SweepModel();
   // Sweeps pivot k with its tolerance; the warning when its status does not change. True when swept.
   bool SweepColumn(int k);
+  // One row per observation of the frame: its cell's parameter columns of Cells, its responses
+  // and its weight (the weighted fit).
+  std::unique_ptr<TqxGeneral> ObservationMatrix(const TqxGeneral& Cells) const;
   int ResponseRow(int q) const { return ParamCount + q; }
 };
 

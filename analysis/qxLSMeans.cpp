@@ -143,15 +143,14 @@ TqxLSMeansValues qxLSMeansUnbalanced(const TqxNBAnova& A, int Var, int Response)
   for (int h = 0; h < L; ++h)
     for (auto& x : LRows[static_cast<std::size_t>(h)]) x /= Count[static_cast<std::size_t>(h)];
 
-  // X´WX of the parameter columns over the cells (weights: the cell counts), and its g-inverse.
-  const TqxGeneral& K = *A.ModelMatrix;
-  const int W = K.GetNCols();
+  // X´WX of the parameter columns, uncentred from the weighted SS&P (1/W in (1,1), the means in
+  // column 1, the corrected SS&P elsewhere), and its g-inverse.
+  const TqxSymmetric& C = *A.RawSSP;
+  const double SW = 1.0 / C.Get(1, 1);
+  auto Mean = [&C](int a) { return a == 1 ? 1.0 : C.Get(a, 1); };
   TqxSymmetric XtX(p), G(p);
-  for (int c = 1; c <= K.GetNRows(); ++c) {
-    const double w = K.Get(c, W);
-    for (int a = 1; a <= p; ++a)
-      for (int b = 1; b <= a; ++b) XtX.Set(a, b, XtX.Get(a, b) + w * K.Get(c, a) * K.Get(c, b));
-  }
+  for (int a = 1; a <= p; ++a)
+    for (int b = 1; b <= a; ++b) XtX.Set(a, b, (b == 1 ? 0.0 : C.Get(a, b)) + SW * Mean(a) * Mean(b));
   for (int a = 1; a <= p; ++a)
     for (int b = 1; b <= a; ++b) G.Set(a, b, XtX.Get(a, b));
   TqxLIVec Status(p);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -256,6 +257,43 @@ TEST_F(AnovaTest, UnbalancedIncompleteSequentialWithRankDF) {
   AnovaExpectRel(A.Coefficients->Get(1, 1), 11.09, 1e-12);
   AnovaExpectRel(A.Coefficients->Get(2, 1), 3.65, 1e-12);
   AnovaExpectRel(A.Coefficients->Get(4, 1), 5.49, 1e-12);
+}
+
+TEST_F(AnovaTest, WeightsTakeTheUnbalancedPath) {
+  struct Case {
+    const char* Name;
+    std::function<std::unique_ptr<TqxDataSet>()> Data;
+    std::vector<double> Weights;
+    int Kind;
+    std::vector<std::pair<const char*, double>> SS;
+    double ResidualSS, ResidualDF;
+  };
+  std::vector<double> W54;
+  for (int i = 0; i < 54; ++i) W54.push_back(1 + i % 3);
+  const Case Cases[] = {
+      // R: drop-one weighted residual sums of squares from model.matrix(~wool*tension) with
+      // contr.sum, weights rep(1:3, 18).
+      {"balanced", [] { return AnovaWarpbreaks(); }, W54, 2,
+       {{"WOOL", 1323.0}, {"TENSION", 5240.96296296296}, {"WOOL.TENSION", 2454.88888888889}}, 11013.6666666667, 48},
+      // R: anova(lm(y ~ A*B, weights = c(1,2,1,3,1,2,1,2,1,1,2,3))) without cell (2,3).
+      {"incomplete", [] { return AnovaUnbalanced(true); }, {1, 2, 1, 3, 1, 2, 1, 2, 1, 1, 2, 3}, 4,
+       {{"A", 23.67722747475}, {"B", 42.95924822418}, {"A.B", 0.05904096774}}, 16.62296333333, 7},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto D = C.Data();
+    auto WCol = std::make_unique<TqxNumeric>("w", "", 15, 8);
+    D->AppendCol(std::move(WCol));
+    for (std::size_t i = 0; i < C.Weights.size(); ++i) D->Set(static_cast<int>(i) + 1, D->GetNCols(), C.Weights[i]);
+    M = std::make_unique<TqxLMManager>();
+    M->Output = &Output;
+    M->WeightVar = "w";
+    Run(*D, D->GetName() == "W" ? "breaks ~ wool*tension" : "y ~ A*B");
+    EXPECT_EQ(M->Kind, C.Kind);
+    for (const auto& R : C.SS) AnovaExpectRel(Term(R.first).GetSS(1), R.second, 1e-9);
+    AnovaExpectRel(Residual().GetSS(1), C.ResidualSS, 1e-9);
+    EXPECT_EQ(Residual().DF, C.ResidualDF);
+  }
 }
 
 // ---- Balanced covariance analysis --------------------------------------------------------------
