@@ -10,6 +10,7 @@
 
 #include "../core/qxNistTestSupport.h"
 #include "LinearModelTestSupport.h"
+#include "SysUtilsEx.h"
 #include "qxBXMLTextOutput.h"
 #include "qxDataSet.h"
 #include "qxNotifier.h"
@@ -28,16 +29,16 @@ protected:
 
   void SetUp() override { M->Output = &Output; }
   // Evaluates Formula on D and runs the analysis of group 1 with the tests of its kind.
-  void Run(TqxDataSet& D, const std::string& Formula, bool UserTests = false) {
+  void Run(TqxDataSet& D, const std::string& Formula, bool UserTests = false, bool Univariate = true) {
     M->SetDataSet(&D);
     M->ModelText = Formula;
-    M->Options.set(2);
+    M->Options.set(2, Univariate);
     M->EvaluateModel();
     ASSERT_EQ(M->Failed, 0);
     M->FrameIndex = 0;
     M->CreateAnova();
     ASSERT_NE(M->Model, nullptr);
-    M->TestTerms(UserTests);
+    if (Univariate) M->TestTerms(UserTests);
   }
   const TqxTerm& Term(const std::string& Name) const { return M->TermsOf(0).TermByName(Name); }
   const TqxTerm& Residual() const { return M->TermsOf(0).GetTerm(M->TermsOf(0).ResidualIndex()); }
@@ -320,9 +321,50 @@ TEST_F(AnovaTest, BalancedCovariance) {
   AnovaExpectRel(Residual().GetSS(1), 27.985889571, 1e-9);
   auto& A = dynamic_cast<TqxUBAncova&>(*M->Model);
   AnovaExpectRel(A.Slopes().at(0).at(0), 0.9539877300613, 1e-12);  // R: coef x
+  // R: summary(lm(y ~ M + x, contrasts = list(M = the Helmert columns (-1, 1, 0), (-1/2, -1/2, 1)))).
+  ASSERT_FALSE(A.Results.empty());
+  const TqxMatrix& C = *A.Results[0];
+  struct Row {
+    const char* Name;
+    double Est, SE, P;
+  };
+  const Row Rows[] = {{"M1", 0.518404907975458, 0.506456612182956, 0.328011988448368},
+                      {"M2", -1.401635991820046, 0.671670325554726, 0.0609780628198026},
+                      {"x", 0.953987730061349, 0.114048293217360, 4.26446415067542e-06}};
+  EXPECT_EQ(C.GetRowName(1), "Intercep");
+  AnovaExpectRel(C.Get(1, 1), 17.177096114519458, 1e-12);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(Rows[i].Name);
+    EXPECT_TRUE(SameTextFold(C.GetRowName(i + 2), Rows[i].Name)) << C.GetRowName(i + 2);
+    AnovaExpectRel(C.Get(i + 2, 1), Rows[i].Est, 1e-11);
+    AnovaExpectRel(C.Get(i + 2, 2), Rows[i].SE, 1e-11);
+    AnovaExpectRel(C.Get(i + 2, 4), Rows[i].P, 1e-8);
+  }
   // R: resid(lm(y ~ x + M))[1].
   const TqxDataSet& F = M->MFrame(0);
   AnovaExpectRel(F.Get(1, F.GetStruct().IndexOf("y_R")), -0.439263803681, 1e-9);
+}
+
+TEST_F(AnovaTest, BalancedMultivariateSSPMatrices) {
+  auto D = AnovaCovariance();
+  // y2 = y + x / 2.
+  auto Y2 = std::make_unique<TqxNumeric>("y2", "", 15, 8);
+  D->AppendCol(std::move(Y2));
+  for (int i = 1; i <= 15; ++i) D->Set(i, D->GetNCols(), D->Get(i, 1) + 0.5 * D->Get(i, 2));
+  Run(*D, "y y2 ~ M", false, false);
+  EXPECT_EQ(M->Kind, 6);
+  // R: summary(manova(cbind(y, y2) ~ M))$SS.
+  const TqxMatrix* H = Term("M").SSMatrix();
+  const TqxMatrix* E = Residual().SSMatrix();
+  ASSERT_NE(H, nullptr);
+  ASSERT_NE(E, nullptr);
+  const double HE[2][3] = {{140.4, 188.4, 252.933333333333}, {206.0, 299.3, 441.500000000001}};
+  for (int k = 0; k < 2; ++k) {
+    const TqxMatrix& S = k == 0 ? *H : *E;
+    AnovaExpectRel(S.Get(1, 1), HE[k][0], 1e-12);
+    AnovaExpectRel(S.Get(2, 1), HE[k][1], 1e-12);
+    AnovaExpectRel(S.Get(2, 2), HE[k][2], 1e-12);
+  }
 }
 
 }  // namespace

@@ -255,14 +255,17 @@ TEST_F(MeansTestsTest, PlantGrowthContrastsFAndScheffe) {
 
 TEST_F(MeansTestsTest, ContrastWarningsAndDegenerateColumns) {
   auto Means = MeansMatrix({"a", "b", "c"}, {1, 2, 4}, 4);
-  TqxGeneral C(3, 3);
-  // (1, 0, -1), (1, 1, -2) and an all-zero column.
-  const double Coef[3][3] = {{1, 1, 0}, {0, 1, 0}, {-1, -2, 0}};
+  TqxGeneral C(3, 4);
+  // (1, 0, -1), (1, 1, -2), an all-zero column and (1, 1, 1), which is no contrast.
+  const double Coef[3][4] = {{1, 1, 0, 1}, {0, 1, 0, 1}, {-1, -2, 0, 1}};
   for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) C.Set(i, j, Coef[i - 1][j - 1]);
+    for (int j = 1; j <= 4; ++j) C.Set(i, j, Coef[i - 1][j - 1]);
   auto T = Contrasts(*M, 2, *Means, 0.5, 9, 2, 1, C);
   ASSERT_NE(T, nullptr);
   EXPECT_TRUE(MeansOutputHas(Output, "Colunas 1 e 2\n\r não definem contrastes ortogonais"));
+  EXPECT_TRUE(MeansOutputHas(Output, "Coluna 4 não define um contraste"));
+  EXPECT_FALSE(MeansOutputHas(Output, "Coluna 3 não define"));
+  EXPECT_NEAR(T->Get(4, 1), 7, 1e-12);  // by hand: 1 + 2 + 4, still computed
   EXPECT_EQ(T->Get(3, 2), MissValue);  // no division by the zero sum of squares
   EXPECT_EQ(T->Get(3, 4), MissValue);
 
