@@ -148,7 +148,7 @@ void qxMeansForEachBlock(TqxLinearModel& Model, const std::string& Factor, const
     if (!Groups.empty()) {
       Text = " fixando ";
       for (std::size_t g = 0; g < Groups.size(); ++g)
-        Text += (g ? "," : "") + Groups[g] + " = " + S->GetAsString(B.FirstRow, GroupCols.GetAsInteger(static_cast<int>(g) + 1));
+        Text += (g ? "," : "") + Groups[g] + " = " + TrimBlanks(S->GetAsString(B.FirstRow, GroupCols.GetAsInteger(static_cast<int>(g) + 1)));
     }
     Means->SetName(Factor);
     Means->SetMLab(Factor + Text);

@@ -251,6 +251,14 @@ TEST_F(MeansTestsTest, PlantGrowthContrastsFAndScheffe) {
   MeansExpectRel(S->Get(2, 6), -1.58705306591386, 1e-9);
   MeansExpectRel(S->Get(2, 7), -0.142946934086145, 1e-9);
   EXPECT_FALSE(MeansOutputHas(Output, "ortogonais"));
+  // R: L -+ sqrt(MS) qtukey(0.95, 3, 27) H, H = sum |c| / sqrt(10) / 2 (orthogonal, equal counts).
+  auto T = Contrasts(*M, 3, *Means, PlantMS / 10, 27, PlantMS, 1, C);
+  MeansExpectRel(T->Get(1, 6), -1.50543210282092, 1e-8);
+  MeansExpectRel(T->Get(2, 7), -0.173783948589541, 1e-8);
+  // R: L - qt(1 - 0.05/4, 27) sqrt(MS sum(c^2/10)) (two contrasts).
+  auto B = Contrasts(*M, 0, *Means, PlantMS / 10, 27, PlantMS, 1, C);
+  MeansExpectRel(B->Get(1, 6), -1.26903750963264, 1e-9);
+  MeansExpectRel(B->Get(2, 6), -1.52666506468781, 1e-9);
 }
 
 TEST_F(MeansTestsTest, ContrastWarningsAndDegenerateColumns) {
@@ -356,6 +364,40 @@ TEST_F(MeansTestsTest, ToothGrowthPolynomialDegreeTwo) {
   EXPECT_EQ(Call.X.front(), 0.5);
   EXPECT_EQ(Call.X.back(), 2);
   MeansExpectRel(Call.Rows.at(1).back(), 26.1, 1e-12);
+
+  // Degree 5 of 3 levels: degrees 1 and 2 only, no "Desvio" row.
+  auto Again = MeansMatrix({"0.5", "1", "2"}, {10.605, 19.735, 26.1}, 20);
+  Again->SetName("dose");
+  TqxPolynomialResult R5 = PolynomialRegression(*M, *Again, 1, 5, MS->Get(1) / 20, GL->Get(1), MS->Get(1), Values);
+  ASSERT_EQ(R5.Table->GetNRows(), 4);
+  EXPECT_EQ(R5.Table->GetRowName(4), "Resíduo");
+  EXPECT_EQ(R5.Model->GetNRows(), 3);
+}
+
+TEST_F(MeansTestsTest, BlocksOfTheGroupVariables) {
+  // R's warpbreaks (wool A/B, tension L/M/H; 9 rows per cell), tension compared within each wool.
+  std::vector<double> Breaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
+                                36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
+                                42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+  std::vector<int> Wool, Tension;
+  for (int i = 0; i < 54; ++i) {
+    Wool.push_back(i / 27);
+    Tension.push_back((i % 27) / 9);
+  }
+  auto D = MakeData("W", {{"breaks", Breaks}}, {{"wool", {"A", "B"}, Wool}, {"tension", {"L", "M", "H"}, Tension}});
+  Run(*D, "breaks ~ wool*tension");
+  M->Options.set(34);
+  M->RunTests({{"Tukey", "tension", "wool", "  5 %", ""}}, {}, {});
+  EXPECT_TRUE(Notes.Notices().empty());
+  // Two blocks, each with its "Comp" and "GrupHomog"; the block text names the group level.
+  ASSERT_EQ(Stored.Objects.size(), 4u);
+  EXPECT_TRUE(MeansOutputHas(Output, "tension fixando wool = A"));
+  EXPECT_TRUE(MeansOutputHas(Output, "tension fixando wool = B"));
+  // By hand from R's tapply(breaks, list(tension, wool), mean): wool A's largest mean is L (44.5556).
+  auto* G = dynamic_cast<TqxDataSet*>(Stored.Objects[1].get());
+  ASSERT_NE(G, nullptr);
+  EXPECT_EQ(G->GetRowName(1), "L");
+  EXPECT_NEAR(G->Get(1, 1), 401.0 / 9, 1e-12);
 }
 
 TEST_F(MeansTestsTest, PolynomialGridRows) {
