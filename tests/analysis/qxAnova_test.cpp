@@ -258,6 +258,10 @@ TEST_F(AnovaTest, UnbalancedIncompleteSequentialWithRankDF) {
   AnovaExpectRel(A.Coefficients->Get(1, 1), 11.09, 1e-12);
   AnovaExpectRel(A.Coefficients->Get(2, 1), 3.65, 1e-12);
   AnovaExpectRel(A.Coefficients->Get(4, 1), 5.49, 1e-12);
+  // Fitted values are the cell means (saturated in the observed cells): by hand 10.53 - 11.09.
+  const TqxDataSet& F = M->MFrame(0);
+  EXPECT_NEAR(F.Get(1, F.GetStruct().IndexOf("y_R")), -0.56, 1e-12);
+  EXPECT_NEAR(F.Get(12, F.GetStruct().IndexOf("y_E")), (13.31 + 14.75 + 16.72) / 3, 1e-12);
 }
 
 TEST_F(AnovaTest, WeightsTakeTheUnbalancedPath) {

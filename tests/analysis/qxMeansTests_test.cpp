@@ -90,7 +90,7 @@ protected:
 
 // ---- Pairwise comparisons ----------------------------------------------------------------------
 
-const double PlantMS = 0.388595925925926;  // R: anova(lm(weight ~ group, PlantGrowth)) residual MS
+const double MeansPlantMS = 0.388595925925926;  // R: anova(lm(weight ~ group, PlantGrowth)) residual MS
 
 TEST_F(MeansTestsTest, PlantGrowthCriticalValues) {
   struct Case {
@@ -111,7 +111,7 @@ TEST_F(MeansTestsTest, PlantGrowthCriticalValues) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Method);
     auto Means = MeansMatrix({"ctrl", "trt1", "trt2"}, {5.032, 4.661, 5.526}, 10);
-    TqxComparisonResult R = PairwiseComparisons(*M, C.Method, *Means, PlantMS / 10, 27, PlantMS, 0.05, 1);
+    TqxComparisonResult R = PairwiseComparisons(*M, C.Method, *Means, MeansPlantMS / 10, 27, MeansPlantMS, 0.05, 1);
     ASSERT_NE(R.Critical, nullptr);
     for (int p = 1; p <= 2; ++p) {
       MeansExpectRel(R.Critical->Get(1, p), C.Crit[p - 1], 1e-8);
@@ -123,7 +123,7 @@ TEST_F(MeansTestsTest, PlantGrowthCriticalValues) {
 
 TEST_F(MeansTestsTest, PlantGrowthTukeyGroupsAndIntervals) {
   auto Means = MeansMatrix({"ctrl", "trt1", "trt2"}, {5.032, 4.661, 5.526}, 10);
-  TqxComparisonResult R = PairwiseComparisons(*M, 1, *Means, PlantMS / 10, 27, PlantMS, 0.05, 1);
+  TqxComparisonResult R = PairwiseComparisons(*M, 1, *Means, MeansPlantMS / 10, 27, MeansPlantMS, 0.05, 1);
   ASSERT_NE(R.Groups, nullptr);
   const TqxDataSet& G = *R.Groups;
   // trt2 "A" "."; ctrl "A" "B"; trt1 "." "B" (by hand from R's TukeyHSD: only trt1-trt2 differs).
@@ -226,7 +226,7 @@ TEST_F(MeansTestsTest, PlantGrowthContrastsFAndScheffe) {
   const double Coef[3][2] = {{2, 0}, {-1, 1}, {-1, -1}};
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 2; ++j) C.Set(i, j, Coef[i - 1][j - 1]);
-  auto F = Contrasts(*M, 2, *Means, PlantMS / 10, 27, PlantMS, 1, C);
+  auto F = Contrasts(*M, 2, *Means, MeansPlantMS / 10, 27, MeansPlantMS, 1, C);
   ASSERT_NE(F, nullptr);
   struct Row {
     double L, SQ, F, P, Lo, Hi;
@@ -244,7 +244,7 @@ TEST_F(MeansTestsTest, PlantGrowthContrastsFAndScheffe) {
     MeansExpectRel(F->Get(i, 6), E.Lo, 1e-9);
     MeansExpectRel(F->Get(i, 7), E.Hi, 1e-9);
   }
-  auto S = Contrasts(*M, 1, *Means, PlantMS / 10, 27, PlantMS, 1, C);
+  auto S = Contrasts(*M, 1, *Means, MeansPlantMS / 10, 27, MeansPlantMS, 1, C);
   // R: L -+ sqrt(2 qf(0.95, 2, 27)) sqrt(MS sum(c^2/10)).
   MeansExpectRel(S->Get(1, 6), -1.37363259592368, 1e-9);
   MeansExpectRel(S->Get(1, 7), 1.12763259592368, 1e-9);
@@ -252,11 +252,11 @@ TEST_F(MeansTestsTest, PlantGrowthContrastsFAndScheffe) {
   MeansExpectRel(S->Get(2, 7), -0.142946934086145, 1e-9);
   EXPECT_FALSE(MeansOutputHas(Output, "ortogonais"));
   // R: L -+ sqrt(MS) qtukey(0.95, 3, 27) H, H = sum |c| / sqrt(10) / 2 (orthogonal, equal counts).
-  auto T = Contrasts(*M, 3, *Means, PlantMS / 10, 27, PlantMS, 1, C);
+  auto T = Contrasts(*M, 3, *Means, MeansPlantMS / 10, 27, MeansPlantMS, 1, C);
   MeansExpectRel(T->Get(1, 6), -1.50543210282092, 1e-8);
   MeansExpectRel(T->Get(2, 7), -0.173783948589541, 1e-8);
   // R: L - qt(1 - 0.05/4, 27) sqrt(MS sum(c^2/10)) (two contrasts).
-  auto B = Contrasts(*M, 0, *Means, PlantMS / 10, 27, PlantMS, 1, C);
+  auto B = Contrasts(*M, 0, *Means, MeansPlantMS / 10, 27, MeansPlantMS, 1, C);
   MeansExpectRel(B->Get(1, 6), -1.26903750963264, 1e-9);
   MeansExpectRel(B->Get(2, 6), -1.52666506468781, 1e-9);
 }
