@@ -612,7 +612,8 @@ TqxPolynomialResult PolynomialRegression(TqxLMManager& Manager, TqxGeneral& Mean
   for (int p = 0; p <= d; ++p) Powers.push_back("X^" + std::to_string(p));
   Model->SetColNames(Powers);
   for (int g = 0; g <= d; ++g) {
-    Model->SetRowName(g + 1, g == 0 ? "Média" : qxMeansDegreeName(g, false));
+    // The coefficient table writes the higher degrees without a blank ("Grau4").
+    Model->SetRowName(g + 1, g == 0 ? "Média" : g > 3 ? "Grau" + std::to_string(g) : qxMeansDegreeName(g, false));
     for (int p = 0; p <= g; ++p) Model->Set(g + 1, p + 1, Fitted ? Fitted->Get(g + 1, p + 1) : (p == 0 ? static_cast<double>(Mean) : 0));
   }
   auto Poly = [&Model](int g, double x) {

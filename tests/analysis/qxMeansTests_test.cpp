@@ -425,6 +425,27 @@ TEST_F(MeansTestsTest, PolynomialGridRows) {
   EXPECT_EQ(Notes.Notices()[0].Text, "Fator < group > deve ser quantitativo");
 }
 
+TEST_F(MeansTestsTest, DeviationRowCompletesTheShares) {
+  // Means 1, 3, 4, 8 at 1..4, two each, MS 1 on 4 df, degree 2. R: anova(lm(m ~ x + I(x^2) +
+  // I(x^3), weights = 2)) gives 48.4, 2, 1.6; the between SS 52.
+  auto Means = MeansMatrix({"1", "2", "3", "4"}, {1, 3, 4, 8}, 2);
+  Means->SetName("x");
+  TqxDFVec Values(4);
+  for (int i = 1; i <= 4; ++i) Values.Set(i, i);
+  TqxPolynomialResult R = PolynomialRegression(*M, *Means, 1, 2, 0.5, 4, 1, Values);
+  const TqxDataSet& Q = *R.Table;
+  ASSERT_EQ(Q.GetNRows(), 5);
+  const char* Names[] = {"x", "Linear", "Quadr", "Desvio", "Resíduo"};
+  const double GL[] = {3, 1, 1, 1, 4}, SQ[] = {52, 48.4, 2, 1.6, 4};
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(Q.GetRowName(i), Names[i - 1]);
+    EXPECT_EQ(Q.Get(i, 1), GL[i - 1]);
+    EXPECT_NEAR(Q.Get(i, 2), SQ[i - 1], 1e-12);
+  }
+  EXPECT_NEAR(Q.Get(3, 5), 100 * 50.4 / 52, 1e-10);  // by hand: running share after "Quadr"
+  EXPECT_NEAR(Q.Get(4, 5), 100 * 1.6 / 52, 1e-10);   // "Desvio" makes the column add up to 100
+}
+
 TEST_F(MeansTestsTest, EqualMeansGiveMissingShares) {
   auto Means = MeansMatrix({"1", "2", "3"}, {5, 5, 5}, 4);
   Means->SetName("x");
