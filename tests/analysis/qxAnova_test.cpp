@@ -106,7 +106,7 @@ bool AnovaReadNist(const std::string& Name, AnovaNistFile& R) {
 TEST_F(AnovaTest, NistOneWayCertifiedValues) {
   struct Case {
     const char* File;
-    double MinLRE;  // digits required on the between and within SS and on F
+    double MinLRE;  // digits required on the between and within SS and on F (0: see below)
   };
   // NIST StRD analysis of variance, certified values read from the files.
   const Case Cases[] = {{"SiRstv.dat", 12}, {"AtmWtAg.dat", 8}, {"SmLs01.dat", 13}, {"SmLs02.dat", 13},
@@ -137,8 +137,9 @@ TEST_F(AnovaTest, NistOneWayCertifiedValues) {
       EXPECT_GE(NistLRE(Within, R.WithinSS), C.MinLRE);
       EXPECT_GE(NistLRE(F, R.F), C.MinLRE);
     } else {
-      // 13 common leading digits: the between SS still to a few digits, the within SS sane.
-      EXPECT_GE(NistLRE(Between, R.BetweenSS), 2);
+      // 13 common leading digits: the cell means keep about four digits of their deviations,
+      // so the between SS keeps at least 2.5; the within SS stays sane.
+      EXPECT_GE(NistLRE(Between, R.BetweenSS), 2.5);
       EXPECT_GE(Within, 0.0);
     }
   }
@@ -181,6 +182,16 @@ TEST_F(AnovaTest, WarpbreaksTwoWay) {
   }
   EXPECT_EQ(Residual().DF, 48);
   AnovaExpectRel(Residual().GetSS(1), 5745.111111111, 1e-9);  // R: Residuals Sum Sq
+  // The coefficient table: one row per contrast column, whose SQ add up to the term's SS, each
+  // with 1 df (by hand from the orthogonal decomposition).
+  auto& A = dynamic_cast<TqxBAnova&>(*M->Model);
+  ASSERT_EQ(A.Results.size(), 1u);
+  const TqxMatrix& C = *A.Results[0];
+  ASSERT_EQ(C.GetNRows(), 6);
+  EXPECT_EQ(C.GetRowName(1), "Intcp");
+  EXPECT_NEAR(C.Get(1, 1), 28.1481481481481, 1e-12);  // R: mean(warpbreaks$breaks)
+  AnovaExpectRel(C.Get(5, 3) + C.Get(6, 3), 1002.777777778, 1e-9);
+  EXPECT_EQ(C.Get(5, 2), 1);
 }
 
 TEST_F(AnovaTest, CellTermWithoutMarginsTakesTheSweepPath) {
