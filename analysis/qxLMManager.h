@@ -82,7 +82,7 @@ public:
   // The comparisons, contrasts and polynomial regressions of the grids on the current model
   // (rows: method, factor, groups, rate, error | method, factor, groups, error, matrix | factor,
   // groups, error, degree); a grid whose first cell is empty is skipped. A row that fails shows
-  // its message through the notifier and the next row runs.
+  // its message through the notifier and the next row runs. Defined with the tests (qxMeansTests.cpp).
   void RunTests(const TqxTestGrid& Comparisons, const TqxTestGrid& ContrastRows, const TqxTestGrid& Polynomials);
   // Per group, the kind of the regression; kinds without a regression class do nothing.
   void RunRegression(int Process);

@@ -1,8 +1,10 @@
 #include "qxAnova.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 
