@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "SysUtilsEx.h"
+#include "qxAnova.h"
+#include "qxLSMeans.h"
 #include "qxBXMLTextOutput.h"
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
@@ -89,7 +91,9 @@ std::string ModelKindDescription(int Kind) {
   }
 }
 
-TqxLMManager::TqxLMManager(std::unique_ptr<IqxRegressionPlotHost> PlotHost) : RegressionCharts(std::move(PlotHost)) {}
+TqxLMManager::TqxLMManager(std::unique_ptr<IqxRegressionPlotHost> PlotHost) : RegressionCharts(std::move(PlotHost)) {
+  AddAnovaMakers(*this);
+}
 
 TqxLMManager::~TqxLMManager() {
   FreeModel();
@@ -277,6 +281,10 @@ void TqxLMManager::CreateAnova() {
   const auto Maker = ModelMakers.find(Kind);
   if (Maker != ModelMakers.end() && Maker->second) {
     Model = Maker->second(*this);
+    // The least-squares means of the covariance and incomplete designs (the maker may have
+    // settled on another kind).
+    if (auto* A = dynamic_cast<TqxAnova*>(Model.get()); A && (Kind == 1 || Kind == 4) && Option(77))
+      LeastSquaresMeans(*A);
     return;
   }
   GetNotifier().info("Classe para " + ClassDescription + "\n\r" + LMNotImplementedMessage);

@@ -50,6 +50,9 @@ public:
   virtual void ShowForModel(TqxLinearModel& Model) = 0;
 };
 
+// The rows of one test grid of the wizard, each a list of cell texts (column 0 first).
+using TqxTestGrid = std::vector<std::vector<std::string>>;
+
 class TqxLMManager {
 public:
   // Makes the analysis object of one kind on the manager (its constructor runs the analysis).
@@ -77,6 +80,11 @@ public:
   // F tests of the terms (the terms' own expressions when UserTests or the design is not
   // balanced, else the expected mean squares), then the table with bits 20/21.
   void TestTerms(bool UserTests);
+  // The comparisons, contrasts and polynomial regressions of the grids on the current model
+  // (rows: method, factor, groups, rate, error | method, factor, groups, error, matrix | factor,
+  // groups, error, degree); a grid whose first cell is empty is skipped. A row that fails shows
+  // its message through the notifier and the next row runs. Defined with the tests (qxMeansTests.cpp).
+  void RunTests(const TqxTestGrid& Comparisons, const TqxTestGrid& ContrastRows, const TqxTestGrid& Polynomials);
   // Per group, the regression of the kind Process gives (kinds without a regression class do
   // nothing): the full model with its tables per response, the influence and prediction sets
   // (bits 16/17, 14/15; with bit 40 the plot host is shown on the model) and the test of the
