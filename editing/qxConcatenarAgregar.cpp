@@ -213,7 +213,7 @@ std::unique_ptr<TqxDataSet> AggregateObservations(const TqxDataSet& DataSet, con
     for (const TqxRecBloco& B : *Blocks) {
       try {
         TListIndex Range;
-        Range.Add(B.FirstRow - 1, B.LastRow - 1);
+        Range.Add(B.FirstRow, B.LastRow);
         const std::unique_ptr<TqxDataSet> Block = FilterDataSet(*Sorted, &Range, Options.Filter, nullptr);
         const std::unique_ptr<TqxDFVec> Stats =
             WeightCol > 0 ? Block->WDescStatsVec(Cols, Codes, WeightCol) : Block->DescStatsVec(Cols, Codes);
