@@ -21,7 +21,12 @@
 #include "qxGerarDados.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
-#include "qxQtText.h"
+#include "SysUtilsEx.h"
+
+namespace {
+QString GdU(const char* Text) { return QString::fromUtf8(Text); }
+QString GdQ(const std::string& Text) { return QString::fromStdString(Text); }
+}  // namespace
 
 namespace {
 
@@ -30,7 +35,7 @@ std::string GerarDadosAskExpression(QWidget* Owner, TqxDataSet* DataSet, const s
   std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor =
       TfoDataSet_Base::Create<TfoDataSet_EditorDeExpressoes>(nullptr, Owner);
   Editor->SetDataSet(DataSet);
-  if (!Text.empty()) Editor->edExpr->setText(Q(Text));
+  if (!Text.empty()) Editor->edExpr->setText(GdQ(Text));
   if (Editor->exec() != QDialog::Accepted) return {};
   return Editor->Expression;
 }
@@ -38,22 +43,22 @@ std::string GerarDadosAskExpression(QWidget* Owner, TqxDataSet* DataSet, const s
 // Trims a name field and turns its blanks into "_" when it is left.
 void GerarDadosCleanOnLeave(QLineEdit* Edit) {
   QObject::connect(Edit, &QLineEdit::editingFinished, Edit,
-                   [Edit] { Edit->setText(Q(CleanNameText(Edit->text().toStdString()))); });
+                   [Edit] { Edit->setText(GdQ(CleanNameText(Edit->text().toStdString()))); });
 }
 
 QLineEdit* GerarDadosNameEdit(QWidget* Parent, const char* Name, const char* Hint) {
   auto* E = new QLineEdit(Parent);
   E->setObjectName(Name);
   E->setMaxLength(27);
-  if (Hint) E->setToolTip(U(Hint));
+  if (Hint) E->setToolTip(GdU(Hint));
   GerarDadosCleanOnLeave(E);
   return E;
 }
 
 QPushButton* GerarDadosButton(QWidget* Parent, const char* Name, const char* Caption, const char* Hint = nullptr) {
-  auto* B = new QPushButton(U(Caption), Parent);
+  auto* B = new QPushButton(GdU(Caption), Parent);
   B->setObjectName(Name);
-  if (Hint) B->setToolTip(U(Hint));
+  if (Hint) B->setToolTip(GdU(Hint));
   return B;
 }
 
@@ -106,15 +111,15 @@ std::vector<std::string> DefGridRow(const TkpStringAlignGrid& Grid, int Row) {
 
 TfoDataSet_GerarConjuntos::TfoDataSet_GerarConjuntos(QWidget* Parent) : TfoDataSet_Base_2(Parent) {
   setObjectName("foDataSet_GerarConjuntos");
-  setWindowTitle(U("Gerar Novo Conjunto de Dados"));
+  setWindowTitle(GdU("Gerar Novo Conjunto de Dados"));
   for (QWidget* W : std::initializer_list<QWidget*>{l_Peso, sbIncluiPeso, btnPeso, edPeso})
     if (W) W->hide();
   EditNovo = GerarDadosNameEdit(this, "EditNovo", "Nome do Novo Conjunto de Dados");
   edRotuloNovoConjunto = Named<QLineEdit>("edRotuloNovoConjunto", this);
-  edRotuloNovoConjunto->setToolTip(U("Identificação do Novo Conjunto"));
+  edRotuloNovoConjunto->setToolTip(GdU("Identificação do Novo Conjunto"));
   sgExpressoes = Named<TkpStringAlignGrid>("sgExpressoes", this);
   DefGridSetup(*sgExpressoes, {" Variáveis definidas"});
-  sgExpressoes->setToolTip(U("Lista de variáveis do novo conjunto"));
+  sgExpressoes->setToolTip(GdU("Lista de variáveis do novo conjunto"));
   Adicionar = GerarDadosButton(this, "Adicionar", "A&dicionar", "Define as variáveis que comporão o novo conjunto");
   Editar = GerarDadosButton(this, "Editar", " &Editar", "Edita variável ou expressão");
   Deletar = GerarDadosButton(this, "Deletar", " E&xcluir", "Exclui variável ou expressão");
@@ -123,8 +128,8 @@ TfoDataSet_GerarConjuntos::TfoDataSet_GerarConjuntos(QWidget* Parent) : TfoDataS
   btnHelp = GerarDadosButton(this, "btnHelp", "A&juda");
 
   auto* Names = new QFormLayout;
-  Names->addRow(U("&Nome do Novo Conjunto:"), EditNovo);
-  Names->addRow(U("&Rótulo:"), edRotuloNovoConjunto);
+  Names->addRow(GdU("&Nome do Novo Conjunto:"), EditNovo);
+  Names->addRow(GdU("&Rótulo:"), edRotuloNovoConjunto);
   FMainLayout->addLayout(Names);
   auto* Defs = new QHBoxLayout;
   Defs->addWidget(sgExpressoes, 1);
@@ -201,35 +206,35 @@ void TfoDataSet_GerarConjuntos::btnOKClick() {
 
 TfoGeral_OpcoesParaFatores::TfoGeral_OpcoesParaFatores(QWidget* Parent) : QDialog(Parent) {
   setObjectName("foGeral_OpcoesParaFatores");
-  setWindowTitle(U(" Geração de Níveis Para Um Fator"));
+  setWindowTitle(GdU(" Geração de Níveis Para Um Fator"));
   Nome = GerarDadosNameEdit(this, "Nome", nullptr);
   Rotulo = new QLineEdit(this);
   Rotulo->setObjectName("Rotulo");
   TipoFator = new QComboBox(this);
   TipoFator->setObjectName("TipoFator");
-  for (const char* T : FactorTypeTexts) TipoFator->addItem(U(T));
+  for (const char* T : FactorTypeTexts) TipoFator->addItem(GdU(T));
   TipoNivel = new QComboBox(this);
   TipoNivel->setObjectName("TipoNivel");
-  for (const char* T : LevelTypeTexts) TipoNivel->addItem(U(T));
+  for (const char* T : LevelTypeTexts) TipoNivel->addItem(GdU(T));
   nNiveis = new TkpEdit(this);
   nNiveis->setObjectName("nNiveis");
   nNiveis->setMaxLength(5);
-  nNiveis->setToolTip(U(" Número de níveis do fator a ser gerado "));
+  nNiveis->setToolTip(GdU(" Número de níveis do fator a ser gerado "));
   Tamanho = new TkpEdit(this);
   Tamanho->setObjectName("Tamanho");
   Tamanho->setMaxLength(5);
-  Tamanho->setToolTip(U(" Número de vezes que o nível será repetido "));
+  Tamanho->setToolTip(GdU(" Número de vezes que o nível será repetido "));
   btnOK = GerarDadosButton(this, "btnOK", "&OK");
   btnCancel = GerarDadosButton(this, "btnCancel", "&Cancelar");
   btnHelp = GerarDadosButton(this, "btnHelp", "A&juda");
   auto* L = new QVBoxLayout(this);
   auto* F = new QFormLayout;
-  F->addRow(U("Nome do Fator a Criar:"), Nome);
-  F->addRow(U("Rótulo para o Novo Fator:"), Rotulo);
-  F->addRow(U("Tipo do Fator:"), TipoFator);
-  F->addRow(U("Tipo do Nível:"), TipoNivel);
-  F->addRow(U("Número de Níveis:"), nNiveis);
-  F->addRow(U("Tamanho do Grupo:"), Tamanho);
+  F->addRow(GdU("Nome do Fator a Criar:"), Nome);
+  F->addRow(GdU("Rótulo para o Novo Fator:"), Rotulo);
+  F->addRow(GdU("Tipo do Fator:"), TipoFator);
+  F->addRow(GdU("Tipo do Nível:"), TipoNivel);
+  F->addRow(GdU("Número de Níveis:"), nNiveis);
+  F->addRow(GdU("Tamanho do Grupo:"), Tamanho);
   L->addLayout(F);
   auto* Row = new QHBoxLayout;
   Row->addStretch();
@@ -248,17 +253,17 @@ std::vector<std::string> TfoGeral_OpcoesParaFatores::Fields() const {
 
 void TfoGeral_OpcoesParaFatores::SetFields(const std::vector<std::string>& F) {
   if (F.size() < 6) return;
-  Nome->setText(Q(F[0]));
-  Rotulo->setText(Q(F[1]));
-  TipoFator->setCurrentIndex(std::max(0, TipoFator->findText(Q(F[2]))));
-  TipoNivel->setCurrentIndex(std::max(0, TipoNivel->findText(Q(F[3]))));
-  nNiveis->setText(Q(F[4]));
-  Tamanho->setText(Q(F[5]));
+  Nome->setText(GdQ(F[0]));
+  Rotulo->setText(GdQ(F[1]));
+  TipoFator->setCurrentIndex(std::max(0, TipoFator->findText(GdQ(F[2]))));
+  TipoNivel->setCurrentIndex(std::max(0, TipoNivel->findText(GdQ(F[3]))));
+  nNiveis->setText(GdQ(F[4]));
+  Tamanho->setText(GdQ(F[5]));
 }
 
 void TfoGeral_OpcoesParaFatores::OKClick() {
   const std::string Name = CleanNameText(Nome->text().toStdString());
-  Nome->setText(Q(Name));
+  Nome->setText(GdQ(Name));
   if (IsValidDottedName(Name)) {
     accept();
     return;
@@ -271,11 +276,11 @@ void TfoGeral_OpcoesParaFatores::OKClick() {
 
 TfoDataSet_GerarFatores::TfoDataSet_GerarFatores(QWidget* Parent) : TfoDataSet_Base(Parent) {
   setObjectName("foDataSet_GerarFatores");
-  setWindowTitle(U("Gerar Fatores"));
+  setWindowTitle(GdU("Gerar Fatores"));
   G = Named<TkpStringAlignGrid>("G", this);
   DefGridSetup(*G, {"Nome", "Rótulo", "Tipo Fator", "Tipo Nível", "Nº Níveis", "Tamanho"});
   G->SetAlignment(alCenter);
-  G->setToolTip(U("Lista de fatores que serão gerados"));
+  G->setToolTip(GdU("Lista de fatores que serão gerados"));
   Adicionar = GerarDadosButton(this, "Adicionar", "A&dicionar", "Define os novos fatores");
   Editar = GerarDadosButton(this, "Editar", " &Editar", "Edita definição do fator");
   Deletar = GerarDadosButton(this, "Deletar", "E&xcluir", "Exclui definição de fator");
@@ -348,11 +353,11 @@ void TfoDataSet_GerarFatores::btnOKClick() {
 
 TfoDataSet_GerarVariaveisNum::TfoDataSet_GerarVariaveisNum(QWidget* Parent) : TfoDataSet_Base(Parent) {
   setObjectName("foDataSet_GerarVariaveisNum");
-  setWindowTitle(U("Gerar Variáveis Numéricas"));
+  setWindowTitle(GdU("Gerar Variáveis Numéricas"));
   sgExpressoes = Named<TkpStringAlignGrid>("sgExpressoes", this);
   DefGridSetup(*sgExpressoes, {" Expressões Geradoras de Variáveis Numéricas"});
   sgExpressoes->SetOptions(sgExpressoes->Options().Without(goRowSelect).With(goEditing));
-  sgExpressoes->setToolTip(U("Lista das novas variáveis"));
+  sgExpressoes->setToolTip(GdU("Lista das novas variáveis"));
   Adicionar = GerarDadosButton(this, "Adicionar", "A&dicionar ...", "Define nova variável como expressão");
   Editar = GerarDadosButton(this, "Editar", " &Editar ...", "Edita variável ou expressão");
   Deletar = GerarDadosButton(this, "Deletar", "E&xcluir", "Exclui variável ou expressão");

@@ -21,12 +21,17 @@
 #include "qxDataSet.h"
 #include "qxGerarDados.h"
 #include "qxOrdenarSelecionar.h"
-#include "qxQtText.h"
+#include "SysUtilsEx.h"
+
+namespace {
+QString OsU(const char* Text) { return QString::fromUtf8(Text); }
+QString OsQ(const std::string& Text) { return QString::fromStdString(Text); }
+}  // namespace
 
 namespace {
 
 QPushButton* OrdenarButton(QWidget* Parent, const char* Name, const char* Caption) {
-  auto* B = new QPushButton(U(Caption), Parent);
+  auto* B = new QPushButton(OsU(Caption), Parent);
   B->setObjectName(Name);
   return B;
 }
@@ -45,7 +50,7 @@ void OrdenarDeleteSelected(QListWidget& List) {
 
 void OrdenarCleanOnLeave(QLineEdit* Edit) {
   QObject::connect(Edit, &QLineEdit::editingFinished, Edit,
-                   [Edit] { Edit->setText(Q(CleanNameText(Edit->text().toStdString()))); });
+                   [Edit] { Edit->setText(OsQ(CleanNameText(Edit->text().toStdString()))); });
 }
 
 }  // namespace
@@ -54,16 +59,16 @@ void OrdenarCleanOnLeave(QLineEdit* Edit) {
 
 TfoDataSet_Ordenar::TfoDataSet_Ordenar(QWidget* Parent) : TfoDataSet_Base(Parent) {
   setObjectName("foDataSet_Ordenar");
-  setWindowTitle(U("Ordenação das Observações"));
+  setWindowTitle(OsU("Ordenação das Observações"));
   lbVariaveis->setSelectionMode(QAbstractItemView::ExtendedSelection);
   sbIncluiVariavel = SpeedButton(Panel1, "sbIncluiVariavel", Qt::RightArrow, QString());
   sbExcluiVariavel = SpeedButton(Panel1, "sbExcluiVariavel", Qt::LeftArrow, QString());
-  auto* Lab = Named<QLabel>("labVarOrd", U("Variáveis (chaves) para ordenação:"), Panel1);
+  auto* Lab = Named<QLabel>("labVarOrd", OsU("Variáveis (chaves) para ordenação:"), Panel1);
   lbVarOrd = Named<QListWidget>("lbVarOrd", Panel1);
   lbVarOrd->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  GBOpcao = Named<QGroupBox>("GBOpcao", U(" Direção: "), Panel1);
-  rbAsc = Named<QRadioButton>("rbAsc", U(" Ascendente"), GBOpcao);
-  rbDesc = Named<QRadioButton>("rbDesc", U(" Descendente"), GBOpcao);
+  GBOpcao = Named<QGroupBox>("GBOpcao", OsU(" Direção: "), Panel1);
+  rbAsc = Named<QRadioButton>("rbAsc", OsU(" Ascendente"), GBOpcao);
+  rbDesc = Named<QRadioButton>("rbDesc", OsU(" Descendente"), GBOpcao);
   rbAsc->setChecked(true);
   auto* Dir = new QVBoxLayout(GBOpcao);
   Dir->addWidget(rbAsc);
@@ -74,12 +79,12 @@ TfoDataSet_Ordenar::TfoDataSet_Ordenar(QWidget* Parent) : TfoDataSet_Base(Parent
   FPanelColumns->addLayout(Right, 1);
   EditNovo = Named<QLineEdit>("EditNovo", this);
   EditNovo->setMaxLength(27);
-  EditNovo->setToolTip(U("Se não for especificado, o próprio conjunto será ordenado"));
+  EditNovo->setToolTip(OsU("Se não for especificado, o próprio conjunto será ordenado"));
   OrdenarCleanOnLeave(EditNovo);
   edRotuloNovoConjunto = Named<QLineEdit>("edRotuloNovoConjunto", this);
   auto* Names = new QFormLayout;
-  Names->addRow(U("Nome Para o Conjunto Ordenado:"), EditNovo);
-  Names->addRow(U("Rótulo:"), edRotuloNovoConjunto);
+  Names->addRow(OsU("Nome Para o Conjunto Ordenado:"), EditNovo);
+  Names->addRow(OsU("Rótulo:"), edRotuloNovoConjunto);
   FMainLayout->addLayout(Names);
   btnOK = OrdenarButton(this, "btnOK", " &Aplicar");
   btnCancel = OrdenarButton(this, "btnCancel", " &Cancelar");
@@ -95,7 +100,7 @@ TfoDataSet_Ordenar::TfoDataSet_Ordenar(QWidget* Parent) : TfoDataSet_Base(Parent
 void TfoDataSet_Ordenar::sbIncluiVariavelClick() {
   const std::vector<std::string> Keys =
       AddSortKeys(EntryTexts(*lbVarOrd), OrdenarSelectedTexts(*lbVariaveis), rbAsc->isChecked());
-  for (std::size_t k = static_cast<std::size_t>(lbVarOrd->count()); k < Keys.size(); ++k) lbVarOrd->addItem(Q(Keys[k]));
+  for (std::size_t k = static_cast<std::size_t>(lbVarOrd->count()); k < Keys.size(); ++k) lbVarOrd->addItem(OsQ(Keys[k]));
 }
 
 void TfoDataSet_Ordenar::sbExcluiVariavelClick() { OrdenarDeleteSelected(*lbVarOrd); }
@@ -112,24 +117,24 @@ void TfoDataSet_Ordenar::btnOKClick() {
 
 TfoDataSet_SelecionarObservacoes::TfoDataSet_SelecionarObservacoes(QWidget* Parent) : TfoDataSet_Base(Parent) {
   setObjectName("foDataSet_SelecionarObservacoes");
-  setWindowTitle(U("Selecionar Observações"));
+  setWindowTitle(OsU("Selecionar Observações"));
   EditNovo = Named<QLineEdit>("EditNovo", this);
   EditNovo->setMaxLength(27);
   OrdenarCleanOnLeave(EditNovo);
   edRotuloNovoConjunto = Named<QLineEdit>("edRotuloNovoConjunto", this);
-  edRotuloNovoConjunto->setToolTip(U("Rótulo para o conjunto de dados"));
+  edRotuloNovoConjunto->setToolTip(OsU("Rótulo para o conjunto de dados"));
 
-  GBSelecionar = Named<QGroupBox>("GBSelecionar", U(" &Observações: "), this);
+  GBSelecionar = Named<QGroupBox>("GBSelecionar", OsU(" &Observações: "), this);
   RBFiltro = Named<QRadioButton>("RBFiltro", QString(), GBSelecionar);
-  RBIndices = Named<QRadioButton>("RBIndices", U(" Índices"), GBSelecionar);
-  RBAprox = Named<QRadioButton>("RBAprox", U("Amostrar Aproximadamente"), GBSelecionar);
-  RBExat = Named<QRadioButton>("RBExat", U("Amostrar Exatamente"), GBSelecionar);
+  RBIndices = Named<QRadioButton>("RBIndices", OsU(" Índices"), GBSelecionar);
+  RBAprox = Named<QRadioButton>("RBAprox", OsU("Amostrar Aproximadamente"), GBSelecionar);
+  RBExat = Named<QRadioButton>("RBExat", OsU("Amostrar Exatamente"), GBSelecionar);
   RBFiltro->setChecked(true);
   edFiltro = Named<QLineEdit>("edFiltro", GBSelecionar);
-  edFiltro->setToolTip(U("Condição para seleção de observações"));
-  btnFiltro = Named<QPushButton>("btnFiltro", U("Filtro..."), GBSelecionar);
+  edFiltro->setToolTip(OsU("Condição para seleção de observações"));
+  btnFiltro = Named<QPushButton>("btnFiltro", OsU("Filtro..."), GBSelecionar);
   edIndices = Named<QLineEdit>("edIndices", GBSelecionar);
-  edIndices->setToolTip(U("Índices para seleção das observações"));
+  edIndices->setToolTip(OsU("Índices para seleção das observações"));
   edAprox = Named<QLineEdit>("edAprox", GBSelecionar);
   edExat = Named<QLineEdit>("edExat", GBSelecionar);
   auto* G = new QGridLayout(GBSelecionar);
@@ -140,17 +145,17 @@ TfoDataSet_SelecionarObservacoes::TfoDataSet_SelecionarObservacoes(QWidget* Pare
   G->addWidget(edIndices, 1, 1, 1, 2);
   G->addWidget(RBAprox, 2, 0);
   G->addWidget(edAprox, 2, 1);
-  G->addWidget(new QLabel(U("% das observações"), GBSelecionar), 2, 2);
+  G->addWidget(new QLabel(OsU("% das observações"), GBSelecionar), 2, 2);
   G->addWidget(RBExat, 3, 0);
   G->addWidget(edExat, 3, 1);
-  G->addWidget(new QLabel(U("observações"), GBSelecionar), 3, 2);
+  G->addWidget(new QLabel(OsU("observações"), GBSelecionar), 3, 2);
 
-  GBVariaveis = Named<QGroupBox>("GBVariaveis", U(" V&ariáveis: "), this);
-  rbvTodas = Named<QRadioButton>("rbvTodas", U(" Todas"), GBVariaveis);
-  rbvSelecao = Named<QRadioButton>("rbvSelecao", U(" Variáveis"), GBVariaveis);
+  GBVariaveis = Named<QGroupBox>("GBVariaveis", OsU(" V&ariáveis: "), this);
+  rbvTodas = Named<QRadioButton>("rbvTodas", OsU(" Todas"), GBVariaveis);
+  rbvSelecao = Named<QRadioButton>("rbvSelecao", OsU(" Variáveis"), GBVariaveis);
   rbvTodas->setChecked(true);
   edSelecao = Named<QLineEdit>("edSelecao", GBVariaveis);
-  edSelecao->setToolTip(U("Variáveis selecionadas"));
+  edSelecao->setToolTip(OsU("Variáveis selecionadas"));
   btnSelecao = SpeedButton(GBVariaveis, "btnSelecao", Qt::RightArrow, QString());
   auto* V = new QGridLayout(GBVariaveis);
   V->addWidget(rbvTodas, 0, 0);
@@ -159,8 +164,8 @@ TfoDataSet_SelecionarObservacoes::TfoDataSet_SelecionarObservacoes(QWidget* Pare
   V->addWidget(edSelecao, 1, 2);
 
   auto* Names = new QFormLayout;
-  Names->addRow(U("&Nome do Novo Conjunto:"), EditNovo);
-  Names->addRow(U("Rótulo:"), edRotuloNovoConjunto);
+  Names->addRow(OsU("&Nome do Novo Conjunto:"), EditNovo);
+  Names->addRow(OsU("Rótulo:"), edRotuloNovoConjunto);
   FMainLayout->addLayout(Names);
   FMainLayout->addWidget(GBSelecionar);
   FMainLayout->addWidget(GBVariaveis);
@@ -203,7 +208,7 @@ void TfoDataSet_SelecionarObservacoes::UpdateVariables() {
 void TfoDataSet_SelecionarObservacoes::btnFiltroClick() {
   std::unique_ptr<TfoDataSet_EditorDeExpressoes> Editor = Create<TfoDataSet_EditorDeExpressoes>(nullptr, this);
   Editor->SetDataSet(DataSet);
-  if (Editor->exec() == QDialog::Accepted) edFiltro->setText(Q(Editor->Expression));
+  if (Editor->exec() == QDialog::Accepted) edFiltro->setText(OsQ(Editor->Expression));
 }
 
 void TfoDataSet_SelecionarObservacoes::btnSelecaoClick() {
@@ -247,13 +252,13 @@ void TfoDataSet_SelecionarObservacoes::btnOKClick() {
 
 TfoDataSet_RemoverVariaveis::TfoDataSet_RemoverVariaveis(QWidget* Parent) : TfoDataSet_Base(Parent) {
   setObjectName("foDataSet_RemoverVariaveis");
-  setWindowTitle(U(" Remover Variáveis"));
+  setWindowTitle(OsU(" Remover Variáveis"));
   lbVariaveis->setSelectionMode(QAbstractItemView::ExtendedSelection);
   sbIncluiVariavel = SpeedButton(Panel1, "sbIncluiVariavel", Qt::RightArrow, QString());
   sbExcluiVariavel = SpeedButton(Panel1, "sbExcluiVariavel", Qt::LeftArrow, QString());
   lbSelecionadas = Named<QListWidget>("lbSelecionadas", Panel1);
   lbSelecionadas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  cbRemover = Named<QCheckBox>("cbRemover", U("Variáveis que serão removidas:"), Panel1);
+  cbRemover = Named<QCheckBox>("cbRemover", OsU("Variáveis que serão removidas:"), Panel1);
   cbRemover->setChecked(true);
   auto* Right = new QHBoxLayout;
   auto* Arrows = new QVBoxLayout;
@@ -281,13 +286,13 @@ TfoDataSet_RemoverVariaveis::TfoDataSet_RemoverVariaveis(QWidget* Parent) : TfoD
 
 void TfoDataSet_RemoverVariaveis::sbIncluiVariavelClick() {
   for (const std::string& T : OrdenarSelectedTexts(*lbVariaveis))
-    if (lbSelecionadas->findItems(Q(T), Qt::MatchExactly).isEmpty()) lbSelecionadas->addItem(Q(T));
+    if (lbSelecionadas->findItems(OsQ(T), Qt::MatchExactly).isEmpty()) lbSelecionadas->addItem(OsQ(T));
 }
 
 void TfoDataSet_RemoverVariaveis::sbExcluiVariavelClick() { OrdenarDeleteSelected(*lbSelecionadas); }
 
 void TfoDataSet_RemoverVariaveis::cbRemoverClick() {
-  cbRemover->setText(U(cbRemover->isChecked() ? "Variáveis que serão removidas:" : "Variáveis que permanecerão:"));
+  cbRemover->setText(OsU(cbRemover->isChecked() ? "Variáveis que serão removidas:" : "Variáveis que permanecerão:"));
 }
 
 void TfoDataSet_RemoverVariaveis::btnOKClick() {
