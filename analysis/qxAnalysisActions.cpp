@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foDataSet_AnaliseDeFrequencias.h"
+#include "foDataSet_CodificarVariaveis.h"
 #include "foDataSet_EstatisticaDescritiva.h"
 #include "foDataSet_ModelosNaoLineares.h"
 #include "foDataSet_TesteT_DuasAmostras.h"
@@ -22,6 +23,16 @@ void RunDataSetDialog() {
   Form->exec();
 }
 
+// The recoding dialog after the lock check; a closing with OK refreshes the data set's tree node.
+void AnalysisActionsRecode() {
+  TqxApplication* App = ApplicationModule();
+  TqxDataSet* DataSet = App ? App->SelectedDataSet() : nullptr;
+  if (!DataSet) return;
+  if (TqxActionManager* M = ActionManager(); M && M->CheckLocked(*DataSet)) return;
+  std::unique_ptr<TfoDataSet_CodificarVariaveis> Form = TfoDataSet_Base::Create<TfoDataSet_CodificarVariaveis>(DataSet);
+  if (Form->exec() == QDialog::Accepted) App->RefreshDataSet(DataSet);
+}
+
 }  // namespace
 
 void RegisterAnalysisActions(TqxActionManager& Manager) {
@@ -30,4 +41,5 @@ void RegisterAnalysisActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnAnalise_TT_umaAmostra", [] { RunDataSetDialog<TfoDataSet_TesteT_UmaAmostra>(); });
   Manager.RegisterHandler("actnAnalise_TT_duasAmostras", [] { RunDataSetDialog<TfoDataSet_TesteT_DuasAmostras>(); });
   Manager.RegisterHandler("actnDS_ModelosNaoLineares", [] { RunDataSetDialog<TfoDataSet_ModelosNaoLineares>(); });
+  Manager.RegisterHandler("actnDS_Recodificar", [] { AnalysisActionsRecode(); });
 }
