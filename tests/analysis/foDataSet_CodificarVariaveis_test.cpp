@@ -127,3 +127,14 @@ TEST_F(RecodeDialog, LockedDataSetRefused) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"O Conjunto de Dados <dados> está bloqueado para alterações"}));
   Dados().Unlock();
 }
+
+// Both dialogs need no more than a 1280 x 720 screen.
+TEST_F(RecodeDialog, DialogsFitA720pScreen) {
+  auto R = TfoDataSet_Base::Create<TfoDataSet_CodificarVariaveis>(&Dados());
+  TfoGeral_CodificarVariaveis Rules(R.get());
+  for (const QWidget* D : {static_cast<const QWidget*>(R.get()), static_cast<const QWidget*>(&Rules)}) {
+    const QSize Least = D->minimumSizeHint().expandedTo(D->minimumSize());
+    EXPECT_LE(Least.width(), 1280) << D->metaObject()->className();
+    EXPECT_LE(Least.height(), 720) << D->metaObject()->className();
+  }
+}

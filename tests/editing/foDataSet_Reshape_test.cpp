@@ -282,3 +282,28 @@ TEST_F(ReshapeDialogs, AggregateListsAndApply) {
   EXPECT_EQ(A->sgExpressoes->GetCell(1, 1), "media");
   std::filesystem::remove_all(Dir);
 }
+
+// Every dialog here needs no more than a 1280 x 720 screen.
+TEST_F(ReshapeDialogs, DialogsFitA720pScreen) {
+  std::vector<std::unique_ptr<QWidget>> Dialogs;
+  Dialogs.push_back(TfoDataSet_Base::Create<TfoDataSet_GerarConjuntos>(&Dados()));
+  Dialogs.push_back(TfoDataSet_Base::Create<TfoDataSet_GerarFatores>(&Dados()));
+  Dialogs.push_back(TfoDataSet_Base::Create<TfoDataSet_GerarVariaveisNum>(&Dados()));
+  Dialogs.push_back(std::make_unique<TfoGeral_OpcoesParaFatores>());
+  Dialogs.push_back(TfoDataSet_Base::Create<TfoDataSet_Ordenar>(&Dados()));
+  Dialogs.push_back(TfoDataSet_Base::Create<TfoDataSet_SelecionarObservacoes>(&Dados()));
+  Dialogs.push_back(TfoDataSet_Base::Create<TfoDataSet_RemoverVariaveis>(&Dados()));
+  Dialogs.push_back(TfoDataSet_Base::Create<TfoDataSet_Agregar>(&Dados()));
+  Dialogs.push_back(std::make_unique<TfoGeral_OpcoesParaAgregar>(std::vector<std::string>{"A", "X"}));
+  auto Obs = std::make_unique<TfoDataSet_ConcatenarObservacoes>();
+  Obs->SetDataSets({&Dados()});
+  Dialogs.push_back(std::move(Obs));
+  auto Vars = std::make_unique<TfoDataSet_ConcatenarVariaveis>();
+  Vars->SetDataSets({&Dados()});
+  Dialogs.push_back(std::move(Vars));
+  for (const auto& D : Dialogs) {
+    const QSize Least = D->minimumSizeHint().expandedTo(D->minimumSize());
+    EXPECT_LE(Least.width(), 1280) << D->metaObject()->className() << " " << Least.width() << "x" << Least.height();
+    EXPECT_LE(Least.height(), 720) << D->metaObject()->className() << " " << Least.width() << "x" << Least.height();
+  }
+}
