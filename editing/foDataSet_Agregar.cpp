@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,7 @@ TfoDataSet_Agregar::TfoDataSet_Agregar(QWidget* Parent) : TfoDataSet_Base_2(Pare
   edRotuloNovoConjunto = Named<QLineEdit>("edRotuloNovoConjunto", this);
   sgExpressoes = Named<TkpStringAlignGrid>("sgExpressoes", this);
   DefGridSetup(*sgExpressoes, {" Variável utilizada", " Rótulo", " Estatística"});
-  sgExpressoes->setToolTip(AgU("Estatística definida para agregação"));
+  sgExpressoes->viewport()->installEventFilter(this);
   btnAdicionar = AgButton(this, "btnAdicionar", "&Adicionar...", "Insere definição de agregamento");
   btnEditar = AgButton(this, "btnEditar", "&Editar...", "Edita definição de agregamento");
   btnExcluir = AgButton(this, "btnExcluir", "E&xcluir...", "Exclui definição de agregamento");
@@ -162,6 +163,23 @@ TfoDataSet_Agregar::TfoDataSet_Agregar(QWidget* Parent) : TfoDataSet_Base_2(Pare
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { HelpDisplayContext(1001); });
   UpdateButtons();
+}
+
+std::string TfoDataSet_Agregar::GridHint(int X, int Y) const {
+  switch (sgExpressoes->CellAtPoint(X, Y).X) {
+    case 0: return "Variável a ser utilizada no\r\n  cálculo da Estatística";
+    case 1: return "Rótulo da nova variável";
+    default: return "Estatística definida para agregação";
+  }
+}
+
+bool TfoDataSet_Agregar::eventFilter(QObject* Watched, QEvent* Event) {
+  // The hint names the column under the mouse.
+  if (Watched == sgExpressoes->viewport() && Event->type() == QEvent::ToolTip) {
+    const QPoint P = static_cast<QHelpEvent*>(Event)->pos();
+    sgExpressoes->viewport()->setToolTip(AgQ(DisplayText(GridHint(P.x(), P.y()))));
+  }
+  return TfoDataSet_Base_2::eventFilter(Watched, Event);
 }
 
 void TfoDataSet_Agregar::FormShow() {

@@ -69,6 +69,12 @@ public:
   static const char* const FileFilter;
   static const char* const FileTitle;
 
+  // The grid's hint for the column at viewport point (X, Y).
+  std::string GridHint(int X, int Y) const;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   void UpdateButtons();
   std::string StartFolder() const;

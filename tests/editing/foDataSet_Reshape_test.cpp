@@ -307,3 +307,13 @@ TEST_F(ReshapeDialogs, DialogsFitA720pScreen) {
     EXPECT_LE(Least.height(), 720) << D->metaObject()->className() << " " << Least.width() << "x" << Least.height();
   }
 }
+
+TEST_F(ReshapeDialogs, AggregateGridHintFollowsTheColumn) {
+  auto A = TfoDataSet_Base::Create<TfoDataSet_Agregar>(&Dados());
+  A->resize(900, 600);
+  A->show();
+  const QRect C0 = A->sgExpressoes->CellBounds(0, 1), C2 = A->sgExpressoes->CellBounds(2, 1);
+  ASSERT_FALSE(C0.isEmpty());
+  EXPECT_EQ(A->GridHint(C0.center().x(), C0.center().y()), "Variável a ser utilizada no\r\n  cálculo da Estatística");
+  EXPECT_EQ(A->GridHint(C2.center().x(), C2.center().y()), "Estatística definida para agregação");
+}
