@@ -28,6 +28,13 @@ QString CcQ(const std::string& Text) { return QString::fromStdString(Text); }
 
 namespace {
 
+// A label whose mnemonic moves the focus to Buddy.
+QLabel* ConcatLabel(const char* Text, QWidget* Buddy, QWidget* Parent) {
+  auto* L = new QLabel(CcU(Text), Parent);
+  L->setBuddy(Buddy);
+  return L;
+}
+
 template <class W, class... A>
 W* ConcatNamed(const char* Name, A&&... Args) {
   auto* C = new W(std::forward<A>(Args)...);
@@ -121,7 +128,7 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
 
   auto* L = new QVBoxLayout(this);
   auto* Top = new QGridLayout;
-  Top->addWidget(new QLabel(CcU("Conjunto &Destino:"), this), 0, 0);
+  Top->addWidget(ConcatLabel("Conjunto &Destino:", cbDestino, this), 0, 0);
   Top->addWidget(cbDestino, 1, 0);
   Top->addWidget(lbDestino, 2, 0);
   auto* DCount = new QHBoxLayout;
@@ -137,7 +144,7 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
   Arrows->addWidget(BtnRem);
   Mid->addLayout(Arrows);
   Top->addLayout(Mid, 0, 1, 4, 1);
-  Top->addWidget(new QLabel(CcU("Conjunto &Origem:"), this), 0, 2);
+  Top->addWidget(ConcatLabel("Conjunto &Origem:", cbOrigem, this), 0, 2);
   Top->addWidget(cbOrigem, 1, 2);
   Top->addWidget(lbOrigem, 2, 2);
   auto* OCount = new QHBoxLayout;
@@ -146,7 +153,7 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
   Top->addLayout(OCount, 3, 2);
   L->addLayout(Top, 1);
   auto* Idx = new QHBoxLayout;
-  Idx->addWidget(new QLabel(CcU("Ou Concatenar por &Índices:"), this));
+  Idx->addWidget(ConcatLabel("Ou Concatenar por &Índices:", edIndices, this));
   Idx->addWidget(edIndices, 1);
   L->addLayout(Idx);
   L->addWidget(kpStringAlignGrid1);
@@ -300,7 +307,7 @@ TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) 
 
   auto* L = new QVBoxLayout(this);
   auto* Top = new QGridLayout;
-  Top->addWidget(new QLabel(CcU("Conjunto &Destino:"), this), 0, 0);
+  Top->addWidget(ConcatLabel("Conjunto &Destino:", cbDestino, this), 0, 0);
   Top->addWidget(cbDestino, 1, 0);
   Top->addWidget(lbDestino, 2, 0);
   Top->addWidget(Memo1, 3, 0);
@@ -317,7 +324,7 @@ TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) 
   Arrows->addWidget(btnDeleteVar);
   Mid->addLayout(Arrows);
   Top->addLayout(Mid, 0, 1, 5, 1);
-  Top->addWidget(new QLabel(CcU("Conjunto &Origem:"), this), 0, 2);
+  Top->addWidget(ConcatLabel("Conjunto &Origem:", cbOrigem, this), 0, 2);
   Top->addWidget(cbOrigem, 1, 2);
   Top->addWidget(lbOrigem, 2, 2);
   Top->addWidget(Memo2, 3, 2);

@@ -149,6 +149,7 @@ TfoDataSet_SelecionarObservacoes::TfoDataSet_SelecionarObservacoes(QWidget* Pare
   G->addWidget(RBExat, 3, 0);
   G->addWidget(edExat, 3, 1);
   G->addWidget(new QLabel(OsU("observações"), GBSelecionar), 3, 2);
+  G->setColumnStretch(1, 1);
 
   GBVariaveis = Named<QGroupBox>("GBVariaveis", OsU(" V&ariáveis: "), this);
   rbvTodas = Named<QRadioButton>("rbvTodas", OsU(" Todas"), GBVariaveis);
