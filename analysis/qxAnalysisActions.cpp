@@ -8,6 +8,7 @@
 #include "foDataSet_MedianasMoveis.h"
 #include "foDataSet_RamosFolhas.h"
 #include "foDataSet_ValoresLetras.h"
+#include "foDataSet_CodificarVariaveis.h"
 #include "foDataSet_EstatisticaDescritiva.h"
 #include "foDataSet_ModelosNaoLineares.h"
 #include "foDataSet_TesteT_DuasAmostras.h"
@@ -27,6 +28,16 @@ void RunDataSetDialog() {
   Form->exec();
 }
 
+// The recoding dialog after the lock check; a closing with OK refreshes the data set's tree node.
+void AnalysisActionsRecode() {
+  TqxApplication* App = ApplicationModule();
+  TqxDataSet* DataSet = App ? App->SelectedDataSet() : nullptr;
+  if (!DataSet) return;
+  if (TqxActionManager* M = ActionManager(); M && M->CheckLocked(*DataSet)) return;
+  std::unique_ptr<TfoDataSet_CodificarVariaveis> Form = TfoDataSet_Base::Create<TfoDataSet_CodificarVariaveis>(DataSet);
+  if (Form->exec() == QDialog::Accepted) App->RefreshDataSet(DataSet);
+}
+
 }  // namespace
 
 void RegisterAnalysisActions(TqxActionManager& Manager) {
@@ -40,4 +51,5 @@ void RegisterAnalysisActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnAnaliseExp_ValoresLetra", [] { RunDataSetDialog<TfoDataSet_ValoresLetras>(); });
   Manager.RegisterHandler("actnAnaliseExp_MedianasMoveis", [] { RunDataSetDialog<TfoDataSet_MedianasMoveis>(); });
   Manager.RegisterHandler("actnDS_ListarComoTabela", [] { RunDataSetDialog<TfoDataSet_ListaPorTabela>(); });
+  Manager.RegisterHandler("actnDS_Recodificar", [] { AnalysisActionsRecode(); });
 }

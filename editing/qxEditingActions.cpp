@@ -1,6 +1,10 @@
 #include "qxEditingActions.h"
 
+#include "foDataSet_Agregar.h"
+#include "foDataSet_Concatenar.h"
+#include "foDataSet_GerarDados.h"
 #include "foDataSet_LeituraDeArquivos.h"
+#include "foDataSet_OrdenarSelecionar.h"
 #include "qxActionManager.h"
 #include "qxApplication.h"
 #include "qxFiveNumberSummary.h"
@@ -32,6 +36,30 @@ std::vector<TObjectNode*> EditingActionsSelected() {
       if (TObjectNode* Node = NodeOf(Item)) Nodes.push_back(Node);
     });
   return Nodes;
+}
+
+// A data-set dialog of class TForm on the selected data set, shown modally, then freed; with
+// Locking, refused with the lock message when the data set is locked.
+template <class TForm>
+void EditingActionsDataSetDialog(bool Locking) {
+  TqxApplication* App = ApplicationModule();
+  TqxDataSet* DataSet = App ? App->SelectedDataSet() : nullptr;
+  if (!DataSet) return;
+  if (Locking)
+    if (TqxActionManager* M = ActionManager(); M && M->CheckLocked(*DataSet)) return;
+  std::unique_ptr<TForm> Form = TfoDataSet_Base::Create<TForm>(DataSet);
+  Form->exec();
+}
+
+// A concatenation form, after the lock check of the selected data set (when one is selected);
+// the destination chosen inside is checked again when applied.
+template <class TForm>
+void EditingActionsConcatDialog() {
+  TqxApplication* App = ApplicationModule();
+  if (TqxDataSet* DataSet = App ? App->SelectedDataSet() : nullptr)
+    if (TqxActionManager* M = ActionManager(); M && M->CheckLocked(*DataSet)) return;
+  TForm Form(App ? static_cast<QWidget*>(&App->MainWindow()) : nullptr);
+  Form.exec();
 }
 
 }  // namespace
@@ -184,6 +212,15 @@ void RegisterEditingActions(TqxActionManager& Manager) {
   }
   Manager.RegisterHandler("actnGeral_Expressoes", [] { OpenExpressionCalculator(); });
   Manager.RegisterHandler("actnDS_Imprimir", [] { PrintSelectedDataSet(); });
+  Manager.RegisterHandler("actnDS_GerarConjuntos", [] { EditingActionsDataSetDialog<TfoDataSet_GerarConjuntos>(false); });
+  Manager.RegisterHandler("actnDS_GerarFatores", [] { EditingActionsDataSetDialog<TfoDataSet_GerarFatores>(true); });
+  Manager.RegisterHandler("actnDS_GerarVarNum", [] { EditingActionsDataSetDialog<TfoDataSet_GerarVariaveisNum>(true); });
+  Manager.RegisterHandler("actnDS_Agregar", [] { EditingActionsDataSetDialog<TfoDataSet_Agregar>(false); });
+  Manager.RegisterHandler("actnDS_SelecObs", [] { EditingActionsDataSetDialog<TfoDataSet_SelecionarObservacoes>(false); });
+  Manager.RegisterHandler("actnDS_ConcatObs", [] { EditingActionsConcatDialog<TfoDataSet_ConcatenarObservacoes>(); });
+  Manager.RegisterHandler("actnDS_ConcatVars", [] { EditingActionsConcatDialog<TfoDataSet_ConcatenarVariaveis>(); });
+  Manager.RegisterHandler("actnDS_Ordenar", [] { EditingActionsDataSetDialog<TfoDataSet_Ordenar>(true); });
+  Manager.RegisterHandler("actnDS_RemoverVars", [] { EditingActionsDataSetDialog<TfoDataSet_RemoverVariaveis>(true); });
 }
 
 TfoGeral_Expressoes* OpenExpressionCalculator() {
