@@ -35,6 +35,16 @@ namespace {
 struct psBaseHandleTable {
   std::unordered_map<std::uint32_t, TObjectEntry> Entries;
   std::uint32_t Last = 0;
+  psBaseHandleTable() = default;
+  psBaseHandleTable(const psBaseHandleTable&) = delete;
+  psBaseHandleTable& operator=(const psBaseHandleTable&) = delete;
+  // Objects that scripts created and nobody freed go with the table at exit.
+  ~psBaseHandleTable() {
+    auto Items = std::move(Entries);
+    Entries.clear();
+    for (auto& [H, E] : Items)
+      if (E.Ownership == TObjectOwnership::ScriptOwned && E.Deleter) E.Deleter(E.Object);
+  }
 };
 psBaseHandleTable& psBaseHandles() {
   static psBaseHandleTable T;
