@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <dlfcn.h>
+
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
 
@@ -342,4 +344,9 @@ TpsClass* TClassList::FindByClassName(const std::string& Name) const {
 
 void TLib::RegisterLibrary(const TLibRegistration& Proc) {
   if (Proc) Proc(*this);
+}
+
+TModuleList::~TModuleList() {
+  for (void* H : FHandles)
+    if (H) dlclose(H);
 }
