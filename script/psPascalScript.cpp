@@ -626,7 +626,10 @@ bool TPascalScript::ForStatement() {
     Error("Variável desconhecida: " + Cur().Text);
   else if (V->Kind != pvtInteger && V->Kind != pvtReal)
     Error("Variável <" + V->Name + "> tem que ser do tipo \"INTEGER\" ou \"REAL\"");
+  // Types are checked against a usable control variable only: one message is enough.
+  const bool Usable = V && (V->Kind == pvtInteger || V->Kind == pvtReal);
   const int VType = V ? V->Kind : 5;
+  auto CheckFor = [&](int Actual) { return !Usable || CheckTypes(VType, Actual, 0); };
   TVarRec VRec{V ? V->Name : Cur().Text, VType, nullptr, V, V != nullptr};
   Advance();
   if (!Is(Cur(), ":=")) {
@@ -635,7 +638,7 @@ bool TPascalScript::ForStatement() {
   }
   if (!Expression()) return SkipToStatementEnd({"BEGIN", ";", "END"});
   TVarRec A = Pop();
-  CheckTypes(VType, A.Type, 0);
+  CheckFor(A.Type);
   auto EmitUntyped = [&](std::uint8_t Op, TVariable* Result, const TVarRec* X, const TVarRec* Y) {
     Emit(Op, Result, X, Y);
     if (GenerateCode) {
@@ -650,7 +653,7 @@ bool TPascalScript::ForStatement() {
   Advance();
   if (!Expression()) return SkipToStatementEnd({"BEGIN", ";", "END"});
   TVarRec B = Pop();
-  CheckTypes(VType, B.Type, 0);
+  CheckFor(B.Type);
   // The limit is evaluated once, into a temporary that the body must not reuse.
   TVarRec Limit = NewTempRec(pvtReal);
   std::vector<int> Reserved{psPSTempNumber(Limit)};
@@ -668,7 +671,7 @@ bool TPascalScript::ForStatement() {
     Advance();
     if (!Expression()) return SkipToStatementEnd({"BEGIN", ";", "END"});
     Step = Pop();
-    CheckTypes(VType, Step.Type, 0);
+    CheckFor(Step.Type);
     if (psPSIsTemp(Step)) {
       Reserved.push_back(psPSTempNumber(Step));
       FCode->ReserveTemp(Reserved.back());

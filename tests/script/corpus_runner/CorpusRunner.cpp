@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "Lib_GlobalObjects.h"
 #include "SysUtilsEx.h"
 #include "psPascalScript.h"
 #include "qxExceptions.h"
@@ -116,6 +117,13 @@ void CorpusRegister(TLib& Lib, CorpusOutput& Out) {
                              });
   Lib.Procedures.AddFunction("Fail", "", "", {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
                              [](const std::string&, TexeStack& S) { throw Exception(GetStringParam(S, 1)); });
+  Lib.Procedures.AddFunction("Spoil", "", "", {pvtReal}, {nullptr}, {true}, pvtNull, nullptr,
+                             [](const std::string&, TexeStack& S) { GetVariableParam(S, 1)->Value = std::string("abc"); });
+  Lib.Functions.AddFunction("Nothing", "", "", {}, {}, {}, pvtObject, TObjectClass(),
+                            [](const std::string&, TexeStack& S) { ReturnObject(S, nullptr); });
+  Lib.Functions.AddFunction("BigSize", "", "", {pvtObject}, {TScriptClassOf<TTestBigBox>::Desc()}, {true}, pvtInteger,
+                            nullptr,
+                            [](const std::string&, TexeStack& S) { ReturnInt(S, GetObjectParam<TTestBigBox>(S, 1)->Size); });
   Lib.Classes.AddClass(std::make_unique<CorpusBoxClass>(Lib.Classes));
   Lib.Classes.AddClass(std::make_unique<CorpusBigBoxClass>(Lib.Classes));
   Lib.Classes.AddClass(std::make_unique<CorpusSealedClass>(Lib.Classes));
@@ -171,14 +179,16 @@ std::string ReadExpected(const std::string& Path) {
 
 std::vector<std::string> ReadSource(const std::string& Path) { return psCORE::ReadScriptFile(Path); }
 
-std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump) {
+std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore) {
   CorpusOutput Out;
+  TGlobalObjects Store;
   std::ostringstream T;
   std::vector<std::string> Lex;
   bool StoppedByHook = false;
   {
     psCORE::TPascalScript PS;
     PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
+    if (WithStore) PS.SetGlobalObjects(&Store);
     PS.Scanner().SetSource(Lines);
     PS.Scanner().Errors = &Lex;
     PS.OptimizeCode = Optimize;
@@ -244,13 +254,16 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
 
 std::string Run(const TCase& Case, bool Optimize) {
   int Stop = 0;
+  bool WithStore = false;
   if (!Case.Input.empty()) {
     std::istringstream In(CorpusReadFile(Case.Input));
     std::string Word;
-    while (In >> Word)
+    while (In >> Word) {
       if (Word == "STOP") In >> Stop;
+      if (Word == "GLOBALOBJECTS") WithStore = true;
+    }
   }
-  return RunSource(ReadSource(Case.Script), Optimize, Stop);
+  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore);
 }
 
 }  // namespace ScriptCorpus
