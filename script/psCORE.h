@@ -75,9 +75,16 @@ protected:
   // Scans one token of Line (code points, with 0 appended) from Pos (1-based); true with Text
   // when a token was read. Always advances Pos.
   virtual bool ScanToken(const std::u32string& Line, int LineNo, int& Pos, std::string& Text) = 0;
+  // At most 100 lexical messages a scan: each names its whole line, and a long line of bad
+  // characters must not grow a message per character.
   void AddError(std::string Msg) {
-    if (Errors) Errors->push_back(std::move(Msg));
+    if (Errors && FLexMessages < 100) {
+      ++FLexMessages;
+      Errors->push_back(std::move(Msg));
+    }
   }
+  bool CanReport() const { return Errors && FLexMessages < 100; }
+  int FLexMessages = 0;
   TTokenKind Classify(std::string& Text) const;
 
 private:

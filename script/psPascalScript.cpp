@@ -113,6 +113,7 @@ bool TPascalScript::Compile() {
   FAbort = false;
   FSynced = false;
   FFirstIdent = -1;
+  FDepth = 0;
   SetCurrentScope(FScope.get());
 
   FScope->Symbols.AddVariable(std::make_unique<TVariable>("TRUE", pvtBoolean, TVariableValue{1.0}));
@@ -290,21 +291,21 @@ bool TPascalScript::VarSection() {
 }
 
 bool TPascalScript::VarDeclList(TParams* Params, bool ByRef) {
-  std::vector<TVariable*> Declared;
-  if (!IdentList(Params, ByRef, Declared)) return false;
-  Advance();
-  if (!Is(Cur(), ":")) {
-    DeclarationError("\":\" esperado");
-    return false;
-  }
-  TVariableType Kind = pvtNull;
-  if (!TypeSpec(Kind)) return false;
-  for (TVariable* V : Declared) V->Kind = Kind;
-  if (Is(Peek(), ";") && Peek(2).Kind == tkIdentifier) {
+  while (true) {
+    std::vector<TVariable*> Declared;
+    if (!IdentList(Params, ByRef, Declared)) return false;
     Advance();
-    return VarDeclList(Params, ByRef);
+    if (!Is(Cur(), ":")) {
+      DeclarationError("\":\" esperado");
+      return false;
+    }
+    TVariableType Kind = pvtNull;
+    if (!TypeSpec(Kind)) return false;
+    for (TVariable* V : Declared) V->Kind = Kind;
+    // The list goes on across ";" when a name follows.
+    if (!(Is(Peek(), ";") && Peek(2).Kind == tkIdentifier)) return true;
+    Advance();
   }
-  return true;
 }
 
 bool TPascalScript::IdentList(TParams* Params, bool ByRef, std::vector<TVariable*>& Declared) {
@@ -343,6 +344,8 @@ bool TPascalScript::TypeSpec(TVariableType& Kind) {
 }
 
 bool TPascalScript::RoutineDecl(bool IsFunction) {
+  if (!Nest()) return false;
+  TDepth D{FDepth};
   TScope* Declaring = FCur;
   auto Owned = std::make_unique<TLocalFunc>(Declaring);
   TLocalFunc* F = Owned.get();
@@ -419,17 +422,16 @@ bool TPascalScript::FormalParams(TLocalFunc& F) {
 }
 
 bool TPascalScript::ParamGroups(TLocalFunc& F) {
-  bool ByRef = false;
-  if (Is(Peek(), "VAR")) {
+  while (true) {
+    bool ByRef = false;
+    if (Is(Peek(), "VAR")) {
+      Advance();
+      ByRef = true;
+    }
+    if (!VarDeclList(&F.Params, ByRef)) return false;
+    if (!Is(Peek(), ";")) return true;
     Advance();
-    ByRef = true;
   }
-  if (!VarDeclList(&F.Params, ByRef)) return false;
-  if (Is(Peek(), ";")) {
-    Advance();
-    return ParamGroups(F);
-  }
-  return true;
 }
 
 // ---- Statements ----
@@ -459,6 +461,8 @@ bool TPascalScript::StatementList() {
 }
 
 bool TPascalScript::Statement() {
+  if (!Nest()) return false;
+  TDepth D{FDepth};
   FSynced = false;
   const TToken N = Peek();
   if (N.Kind == tkIdentifier) {
@@ -801,7 +805,16 @@ bool TPascalScript::Expression() { return Binary(0); }
 bool TPascalScript::SimpleExpression() { return Binary(1); }
 bool TPascalScript::Term() { return Binary(2); }
 
+bool TPascalScript::Nest() {
+  if (FDepth < 500) return true;
+  Error("Aninhamento excessivo");
+  FAbort = true;
+  return false;
+}
+
 bool TPascalScript::Factor() {
+  if (!Nest()) return false;
+  TDepth D{FDepth};
   const TToken& N = Peek();
   const bool Minus = Is(N, "-"), Not = Is(N, "NOT");
   if (!Minus && !Not) return Primary();

@@ -74,6 +74,17 @@ private:
   bool FAbort = false;   // no way to go on: unwind the parse
   bool FSynced = false;  // the last error already moved the cursor to a statement boundary
   int FFirstIdent = -1;
+  // Nesting of statements, routines and factors: deep enough for any real script, shallow
+  // enough for the stack.
+  int FDepth = 0;
+  struct TDepth {
+    int& Depth;
+    explicit TDepth(int& D) : Depth(D) { ++Depth; }
+    ~TDepth() { --Depth; }
+    TDepth(const TDepth&) = delete;
+    TDepth& operator=(const TDepth&) = delete;
+  };
+  bool Nest();
   // Routines whose name was already declared in their scope: kept alive for their variables.
   std::vector<std::unique_ptr<TLocalFunc>> FDuplicates;
 

@@ -241,3 +241,36 @@ TEST(psGlobalObjects, OnlyAStoreIsAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hostile sources end in messages, never in a crash or a hang.
+TEST(psPascalScript, BadSourcesCompileOrReport) {
+  const std::string Nul("BEGIN\0 END.", 11);
+  const std::vector<std::vector<std::string>> Sources{
+      {"VAR s: STRING;", std::string("BEGIN s := 'a\0b' END."), "END."},
+      {Nul},
+      {std::string(100000, 'a')},
+      {std::string(100000, '?')},
+      {"VAR x: INTEGER; BEGIN x := " + std::string(50000, '(') + "1" + std::string(50000, ')') + " END."},
+      {std::string(100000, '{')},
+  };
+  for (const auto& Src : Sources) {
+    TPascalScript PS;
+    std::vector<std::string> Lex;
+    PS.Scanner().Errors = &Lex;
+    PS.Scanner().SetSource(Src);
+    PS.Compile();
+    EXPECT_LE(Lex.size(), 100u);
+    EXPECT_LE(PS.Errors.size(), 100u);
+  }
+}
+
+TEST(psPascalScript, SourceTextIsUtf8OrWindows1252) {
+  // "ação" in Windows-1252 bytes, CR LF, a lone CR and a last line without an end.
+  const auto Lines = SplitScriptSource(std::string("a\xe7\xe3o\r\nb\rc\nd"));
+  EXPECT_EQ(Lines, (std::vector<std::string>{"ação", "b", "c", "d"}));
+  EXPECT_EQ(SplitScriptSource("ação\n"), (std::vector<std::string>{"ação"}));
+}
+
+}  // namespace
