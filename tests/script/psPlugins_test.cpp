@@ -57,14 +57,14 @@ TEST_F(psPlugins, NoListFileChangesNothing) {
 }
 
 TEST_F(psPlugins, OnlyModulesWithTheEntryPointStay) {
-  Copy(QX_SCRIPT_TEST_PLUGIN, Root / "ok" / "a.so");
-  Copy(QX_SCRIPT_TEST_NOENTRY, Root / "ok" / "b.so");
-  Copy(QX_SCRIPT_TEST_PLUGIN, Root / "ok" / "c.SO");  // not "*.so"
+  Copy(QX_SCRIPT_TEST_PLUGIN, Root / "ok" / "good.so");
+  Copy(QX_SCRIPT_TEST_NOENTRY, Root / "ok" / "noexport.so");
+  Copy(QX_SCRIPT_TEST_PLUGIN, Root / "ok" / "upper.SO");  // not "*.so"
   {
-    std::ofstream Bad(Root / "ok" / "bad.so");
+    std::ofstream Bad(Root / "ok" / "broken.so");
     Bad << "não é um módulo";
   }
-  fs::permissions(Root / "ok" / "bad.so", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(Root / "ok" / "broken.so", fs::perms::owner_read | fs::perms::owner_write);
   TLib Lib;
   Load(Lib, List((Root / "ok").string() + "\r\n"));
   EXPECT_EQ(Lib.PluginFolders, (std::vector<std::string>{(Root / "ok").string()}));
@@ -74,19 +74,22 @@ TEST_F(psPlugins, OnlyModulesWithTheEntryPointStay) {
   // A script reaches the plug-in's routine.
   psCORE::TPascalScript PS;
   PS.UseLibrary(&Lib);
-  PS.Scanner().SetSource({"VAR r: INTEGER;", "BEGIN r := PluginAnswer END."});
+  PS.Scanner().SetSource({"VAR r: REAL;", "BEGIN r := Dobro(2) END."});
   PS.Run();
   ASSERT_TRUE(PS.Compiled);
-  EXPECT_EQ(std::get<double>(PS.GetSymbolTable().Find("R")->Value), 42.0);
+  EXPECT_EQ(std::get<double>(PS.GetSymbolTable().Find("R")->Value), 4.0);
 }
 
 TEST_F(psPlugins, AFolderListedTwiceLoadsTwice) {
-  Copy(QX_SCRIPT_TEST_PLUGIN, Root / "ok" / "a.so");
+  Copy(QX_SCRIPT_TEST_PLUGIN, Root / "ok" / "good.so");
+  Copy(QX_SCRIPT_TEST_PLUGIN, Root / "ok" / "writable.so");
+  fs::permissions(Root / "ok" / "writable.so", fs::perms::group_write, fs::perm_options::add);
   TLib Lib;
   const std::string F = (Root / "ok").string();
-  Load(Lib, List(F + "\n" + F + "\n"));
+  Load(Lib, List(F + "\n\nrelativa\n" + F + "\n"));
   EXPECT_EQ(Lib.Modules.Count(), 2);
-  EXPECT_EQ(Lib.Functions.Count(), 2);
+  EXPECT_EQ(Lib.Functions.Count(), 2);  // good's entry ran twice
+  EXPECT_EQ(Warnings.size(), 4u);      // the writable copy twice, the empty and the relative line
 }
 
 TEST_F(psPlugins, UnsafeLinesAndFoldersAreSkippedWithAWarning) {
