@@ -274,3 +274,56 @@ TEST(psPascalScript, SourceTextIsUtf8OrWindows1252) {
 }
 
 }  // namespace
+
+namespace {
+
+struct psPSPair {
+  double A = 0;
+  std::string B;
+};
+
+}  // namespace
+
+QX_SCRIPT_CLASS(psPSPair, void, TObjectClass())
+
+namespace {
+
+class psPSPairClass : public TpsClass {
+public:
+  explicit psPSPairClass(const TClassList& L)
+      : TpsClass(TScriptClassOf<psPSPair>::Desc(), nullptr, "", "", {pvtReal, pvtString}, {nullptr, nullptr},
+                 {false, false}, true, L) {}
+  std::uint32_t CreateObject(TexeStack& S) override {
+    auto* P = new psPSPair;
+    P->A = GetRealParam(S, 1);
+    P->B = GetStringParam(S, 2);
+    return ObjectHandles::RegisterObject(P, TObjectOwnership::ScriptOwned);
+  }
+  void AddMethods() override {
+    Functions.AddFunction("Text", "", "", {}, {}, {}, pvtString, nullptr, [](const std::string&, TexeStack& S) {
+      const psPSPair* P = GetSelfObject<psPSPair>(S);
+      ReturnString(S, TVirtualMachine::NumberText(P->A) + P->B);
+    });
+  }
+};
+
+TEST(psPascalScript, ConstructorArgumentsFollowTheClassName) {
+  TPascalScript PS;
+  PS.RegisterLibrary([](TLib& L) { L.Classes.AddClass(std::make_unique<psPSPairClass>(L.Classes)); });
+  PS.Scanner().SetSource({"VAR p: OBJECT; s: STRING;", "BEGIN p := CREATEOBJECT(psPSPair, 1.5, 'x'); s := p.Text END."});
+  PS.Run();
+  ASSERT_TRUE(PS.Compiled) << (PS.Errors.empty() ? "" : PS.Errors[0]);
+  const auto L = psPSListing(PS);
+  // The second argument is pushed first, so that the first is parameter 1.
+  EXPECT_EQ(L[1], "ADD PAR x  -");
+  EXPECT_EQ(L[2], "ADD PAR 1.5  -");
+  EXPECT_EQ(L[3], "CO PSPSPAIR  P");
+  EXPECT_EQ(std::get<std::string>(PS.GetSymbolTable().Find("S")->Value), "1.5x");
+  // Without the arguments: the ")" at column 33 stands where the "," should be.
+  PS.Scanner().SetSource({"VAR p: OBJECT;", "BEGIN p := CREATEOBJECT(psPSPair) END."});
+  EXPECT_FALSE(PS.Compile());
+  ASSERT_EQ(PS.Errors.size(), 1u);
+  EXPECT_EQ(PS.Errors[0], "(Lin: 2  Col: 33)  \",\" esperada. O construtor da classe psPSPair possui 2 parâmetro(s)");
+}
+
+}  // namespace

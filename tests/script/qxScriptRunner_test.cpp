@@ -12,6 +12,7 @@
 
 #include "MessageManager.h"
 #include "psBase.h"
+#include "qxActionManager.h"
 #include "qxApplication.h"
 #include "qxNotifier.h"
 #include "qxScriptRunner.h"
@@ -119,6 +120,19 @@ TEST_F(qxScriptRunnerTest, MissingFileIsReported) {
   EXPECT_FALSE(Run());
   ASSERT_EQ(Notes.Notices().size(), 1u);
   EXPECT_EQ(Notes.Notices()[0].Text, "Não foi possível abrir o arquivo \"" + File.string() + "\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(qxScriptActions, ExecutarBecomesAvailable) {
+  TqxActionManager Manager;
+  EXPECT_FALSE(Manager.IsAvailable("RunScript"));
+  RegisterScriptActions(Manager);
+  EXPECT_TRUE(Manager.IsAvailable("RunScript"));
+  // Without an application there is no script to run: nothing happens.
+  Manager.Execute("RunScript");
 }
 
 }  // namespace
