@@ -327,3 +327,46 @@ TEST(psPascalScript, ConstructorArgumentsFollowTheClassName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Token soup from the language's own words: every compilation ends (with or without messages),
+// and what compiles runs under a bounded pump.
+TEST(psPascalScript, RandomTokenSoupNeverCrashes) {
+  const std::vector<std::string> Words{
+      "BEGIN", "END", "IF", "THEN", "ELSE", "WHILE", "DO", "FOR", "TO", "DOWNTO", "STEP", "NOT", "AND", "OR",
+      "DIV", "MOD", "EXIT", "CREATEOBJECT", "VAR", "PROCEDURE", "FUNCTION", "PROGRAM", "INTEGER", "REAL",
+      "STRING", "BOOLEAN", "OBJECT", "a", "b", "p", "f", "g", "o", "x", "RESULT", ":=", ";", ":", ",", ".", "(",
+      ")", "+", "-", "*", "/", "=", "<>", "<", ">=", "1", "2.5", "'s'", "#65", "GlobalObjects", "Count", "Add",
+      "TGlobalObjects", "Pair", "TRUE"};
+  std::uint32_t Seed = 12345;
+  auto Next = [&Seed](std::uint32_t N) {
+    Seed = Seed * 1664525u + 1013904223u;  // a linear congruential generator: same soup every run
+    return (Seed >> 8) % N;
+  };
+  const std::string Prelude = "VAR a, b: INTEGER; x: REAL; o: OBJECT; s: STRING; "
+                              "PROCEDURE p(VAR a: INTEGER); BEGIN a := a + 1 END; "
+                              "FUNCTION f(a: INTEGER): INTEGER; BEGIN RESULT := f(a) END; ";
+  TGlobalObjects Store;
+  for (int Case = 0; Case < 3000; ++Case) {
+    std::string Src = Case % 2 ? Prelude + "BEGIN " : "";
+    const std::uint32_t Len = Next(40);
+    for (std::uint32_t I = 0; I < Len; ++I) Src += Words[Next(static_cast<std::uint32_t>(Words.size()))] + " ";
+    if (Case % 3 == 0) Src += "END.";
+    TPascalScript PS;
+    PS.RegisterLibrary(psPSLib);
+    PS.SetGlobalObjects(&Store);
+    PS.OptimizeCode = Case % 4 == 0;
+    int Pumps = 0;
+    PS.Machine().EventPump = [&Pumps] { return ++Pumps >= 20; };
+    PS.Scanner().SetSource({Src});
+    try {
+      if (PS.Compile()) PS.Run();
+    } catch (const Exception&) {
+      // Run-time errors are fine; crashes and hangs are not.
+    }
+    EXPECT_LE(PS.Errors.size(), 100u);
+  }
+}
+
+}  // namespace
