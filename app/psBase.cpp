@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <dlfcn.h>
+
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
 
@@ -35,6 +37,16 @@ namespace {
 struct psBaseHandleTable {
   std::unordered_map<std::uint32_t, TObjectEntry> Entries;
   std::uint32_t Last = 0;
+  psBaseHandleTable() = default;
+  psBaseHandleTable(const psBaseHandleTable&) = delete;
+  psBaseHandleTable& operator=(const psBaseHandleTable&) = delete;
+  // Objects that scripts created and nobody freed go with the table at exit.
+  ~psBaseHandleTable() {
+    auto Items = std::move(Entries);
+    Entries.clear();
+    for (auto& [H, E] : Items)
+      if (E.Ownership == TObjectOwnership::ScriptOwned && E.Deleter) E.Deleter(E.Object);
+  }
 };
 psBaseHandleTable& psBaseHandles() {
   static psBaseHandleTable T;
@@ -332,4 +344,9 @@ TpsClass* TClassList::FindByClassName(const std::string& Name) const {
 
 void TLib::RegisterLibrary(const TLibRegistration& Proc) {
   if (Proc) Proc(*this);
+}
+
+TModuleList::~TModuleList() {
+  for (void* H : FHandles)
+    if (H) dlclose(H);
 }

@@ -266,12 +266,29 @@ private:
 // A library's registration procedure: registers its routines and classes into the given TLib.
 using TLibRegistration = std::function<void(TLib&)>;
 
+// The plug-in modules a TLib keeps loaded, unloaded in load order when the list goes.
+class TModuleList {
+public:
+  TModuleList() = default;
+  ~TModuleList();
+  TModuleList(const TModuleList&) = delete;
+  TModuleList& operator=(const TModuleList&) = delete;
+  void Add(void* Handle) { FHandles.push_back(Handle); }
+  int Count() const { return static_cast<int>(FHandles.size()); }
+  void* GetItem(int Index) const { return FHandles.at(static_cast<std::size_t>(Index)); }
+private:
+  std::vector<void*> FHandles;
+};
+
 class TLib {
 public:
   TLib() = default;
   TLib(const TLib&) = delete;
   TLib& operator=(const TLib&) = delete;
 
+  // Declared first so that it goes last: the routines and classes of the plug-ins live in their
+  // code, so the modules are unloaded only after the lists.
+  TModuleList Modules;
   TFunctionList Functions;
   TFunctionList Procedures;
   TClassList Classes;
@@ -280,4 +297,6 @@ public:
 
   // Calls Proc with this library.
   void RegisterLibrary(const TLibRegistration& Proc);
+  // Keeps a loaded plug-in module (a handle of dlopen) until this library goes.
+  void AddModule(void* Handle) { Modules.Add(Handle); }
 };

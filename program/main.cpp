@@ -17,12 +17,16 @@
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
+#include "psPlugins.h"
+#include "qxScriptRunner.h"
 
 int main(int argc, char* argv[]) {
   QApplication Qt(argc, argv);
   // The standard dialogs speak Portuguese like the rest of the program.
   InstallQtTranslations();
   int Result = 0;
+  // Script plug-ins load last, after every built-in script library.
+  RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {
     // Libraries above the shell register their actions and script libraries here as they join.
     TqxApplication App;
@@ -34,6 +38,7 @@ int main(int argc, char* argv[]) {
     RegisterEditingActions(App.Actions());
     RegisterChartActions(App.Actions());
     RegisterProbToolsActions(App.Actions());
+    RegisterScriptActions(App.Actions());
     App.MainWindow().showMaximized();
     std::vector<std::string> Files;
     const QStringList Args = QCoreApplication::arguments();

@@ -40,6 +40,7 @@ TAbstractScanner::TAbstractScanner(TLib* ALib) : Lib(ALib) {
 void TAbstractScanner::Tokenize() {
   ClearTokens();
   State = 0;
+  FLexMessages = 0;
   for (std::size_t L = 0; L < Source.size(); ++L) {
     std::u32string Line = Utf8Decode(Source[L]);
     Line.push_back(U'\0');
@@ -100,6 +101,7 @@ bool TPascalScanner::ScanToken(const std::u32string& Line, int LineNo, int& Pos,
     return Ok;
   };
   auto Unrecognised = [&]() {
+    if (!CanReport()) return;  // the message holds the whole line: build it only when kept
     AddError("Erro: Caracter não reconhecido. Expressão: < " + psCOREEncode(Line, 0, static_cast<std::size_t>(Len)) +
              " > Posição [" + std::to_string(LineNo) + ", " + std::to_string(TokenStart + 1) + "] ");
   };

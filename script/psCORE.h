@@ -20,6 +20,17 @@ enum TTokenKind : std::uint8_t {
   tkOperator = 8, tkIdentifier = 9, tkReserved = 10, tkClass = 11, tkEnd = 12
 };
 
+class TPascalScript;
+
+// The compiler's view of a value: a variable, a temporary or a literal.
+struct TVarRec {
+  std::string Text;           // a variable's name, or a literal's text (strings without quotes)
+  int Type = pvtNull;         // a TVariableType; 5 marks an ill-typed value
+  TClassRef Class = nullptr;  // host class of an Object value
+  TVariable* Ref = nullptr;   // the variable of a variable or temporary
+  bool IsVariable = false;
+};
+
 struct TToken {
   TTokenKind Kind = tkEnd;
   std::string Text;  // upper case (ASCII) except string literals, which keep case and quotes
@@ -45,8 +56,11 @@ public:
   int State = 0;
   int TokenStart = 0;                          // 1-based code point where the current scan began
   std::vector<std::string>* Errors = nullptr;  // lent by the host; lexical messages go here
+  std::vector<TVarRec> OperandStack;           // the compiler's operands
+  TPascalScript* Owner = nullptr;              // the front end whose program the source is
 
-  void SetSource(const std::vector<std::string>& Lines) { Source = Lines; }
+  // Copies Lines and marks the owner's program as not compiled.
+  void SetSource(const std::vector<std::string>& Lines);
   // Scans every line of Source into Tokens. "Token < %s > não reconhecido" (Exception) stops it.
   void Tokenize();
   const TToken& First();
@@ -61,9 +75,16 @@ protected:
   // Scans one token of Line (code points, with 0 appended) from Pos (1-based); true with Text
   // when a token was read. Always advances Pos.
   virtual bool ScanToken(const std::u32string& Line, int LineNo, int& Pos, std::string& Text) = 0;
+  // At most 100 lexical messages a scan: each names its whole line, and a long line of bad
+  // characters must not grow a message per character.
   void AddError(std::string Msg) {
-    if (Errors) Errors->push_back(std::move(Msg));
+    if (Errors && FLexMessages < 100) {
+      ++FLexMessages;
+      Errors->push_back(std::move(Msg));
+    }
   }
+  bool CanReport() const { return Errors && FLexMessages < 100; }
+  int FLexMessages = 0;
   TTokenKind Classify(std::string& Text) const;
 
 private:

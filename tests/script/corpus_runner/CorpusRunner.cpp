@@ -1,0 +1,269 @@
+#include "CorpusRunner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Lib_GlobalObjects.h"
+#include "SysUtilsEx.h"
+#include "psPascalScript.h"
+#include "qxExceptions.h"
+
+namespace fs = std::filesystem;
+
+// Host classes of the corpus's test library: a box holding a number, a bigger box derived from
+// it, and a class scripts may not create.
+struct TTestBox {
+  virtual ~TTestBox() = default;
+  double Value = 0;
+};
+struct TTestBigBox : TTestBox {
+  int Size = 10;
+};
+struct TTestSealed {
+  int Dummy = 0;
+};
+QX_SCRIPT_CLASS(TTestBox, void, TObjectClass())
+QX_SCRIPT_CLASS(TTestBigBox, TTestBox, TScriptClassOf<TTestBox>::Desc())
+QX_SCRIPT_CLASS(TTestSealed, void, TObjectClass())
+
+namespace ScriptCorpus {
+
+namespace {
+
+// What a run produces outside the variables: the lines written by WriteLn.
+struct CorpusOutput {
+  std::vector<std::string> Lines;
+};
+
+class CorpusBoxClass : public TpsClass {
+public:
+  explicit CorpusBoxClass(const TClassList& L)
+      : TpsClass(TScriptClassOf<TTestBox>::Desc(), nullptr, "", "", {pvtReal}, {nullptr}, {false}, true, L) {}
+  std::uint32_t CreateObject(TexeStack& S) override {
+    auto* B = new TTestBox;
+    B->Value = GetRealParam(S, 1);
+    return ObjectHandles::RegisterObject(B, TObjectOwnership::ScriptOwned);
+  }
+  void AddMethods() override {
+    Functions.AddFunction("Value", "", "", {}, {}, {}, pvtReal, nullptr, [](const std::string&, TexeStack& S) {
+      ReturnReal(S, GetSelfObject<TTestBox>(S)->Value);
+    });
+    Functions.AddFunction("Doubled", "", "", {}, {}, {}, pvtObject, TScriptClassOf<TTestBox>::Desc(),
+                          [](const std::string&, TexeStack& S) {
+                            auto* B = new TTestBox;
+                            B->Value = 2 * GetSelfObject<TTestBox>(S)->Value;
+                            ReturnObject(S, ObjectHandles::RegisterObject(B, TObjectOwnership::ScriptOwned));
+                          });
+    Functions.AddFunction("Sum3", "", "", {pvtReal, pvtReal, pvtReal}, {}, {}, pvtString, nullptr,
+                          [](const std::string& Name, TexeStack& S) {
+                            // Shows the order in which the arguments arrive.
+                            ReturnString(S, Name + "(" + psCORE::TVirtualMachine::NumberText(GetRealParam(S, 1)) +
+                                                ";" + psCORE::TVirtualMachine::NumberText(GetRealParam(S, 2)) + ";" +
+                                                psCORE::TVirtualMachine::NumberText(GetRealParam(S, 3)) + ")");
+                          });
+    Procedures.AddFunction("Add", "", "", {pvtReal}, {nullptr}, {false}, pvtNull, nullptr,
+                           [](const std::string&, TexeStack& S) { GetSelfObject<TTestBox>(S)->Value += GetRealParam(S, 1); });
+    Procedures.AddFunction("Free", "", "", {}, {}, {}, pvtNull, nullptr,
+                           [](const std::string&, TexeStack& S) { ObjectHandles::FreeObject(GetSelfHandle(S)); });
+  }
+};
+
+class CorpusBigBoxClass : public TpsClass {
+public:
+  explicit CorpusBigBoxClass(const TClassList& L)
+      : TpsClass(TScriptClassOf<TTestBigBox>::Desc(), TScriptClassOf<TTestBox>::Desc(), "", "", {}, {}, {}, true, L) {}
+  std::uint32_t CreateObject(TexeStack&) override {
+    auto* B = new TTestBigBox;
+    return ObjectHandles::RegisterObject<TTestBigBox>(B, TObjectOwnership::ScriptOwned);
+  }
+  void AddMethods() override {
+    Functions.AddFunction("Size", "", "", {}, {}, {}, pvtInteger, nullptr,
+                          [](const std::string&, TexeStack& S) { ReturnInt(S, GetSelfObject<TTestBigBox>(S)->Size); });
+  }
+};
+
+class CorpusSealedClass : public TpsClass {
+public:
+  explicit CorpusSealedClass(const TClassList& L)
+      : TpsClass(TScriptClassOf<TTestSealed>::Desc(), nullptr, "", "", {}, {}, {}, false, L) {}
+};
+
+void CorpusRegister(TLib& Lib, CorpusOutput& Out) {
+  using psCORE::TVirtualMachine;
+  Lib.Functions.AddFunction("Str", "", "", {pvtReal}, {nullptr}, {false}, pvtString, nullptr,
+                            [](const std::string&, TexeStack& S) { ReturnString(S, TVirtualMachine::NumberText(GetRealParam(S, 1))); });
+  Lib.Functions.AddFunction("Twice", "", "", {pvtReal}, {nullptr}, {false}, pvtReal, nullptr,
+                            [](const std::string&, TexeStack& S) { ReturnReal(S, 2 * GetRealParam(S, 1)); });
+  Lib.Functions.AddFunction("Concat3", "", "", {pvtString, pvtString, pvtString}, {}, {}, pvtString, nullptr,
+                            [](const std::string&, TexeStack& S) {
+                              ReturnString(S, GetStringParam(S, 1) + GetStringParam(S, 2) + GetStringParam(S, 3));
+                            });
+  Lib.Functions.AddFunction("Positive", "", "", {pvtReal}, {nullptr}, {false}, pvtBoolean, nullptr,
+                            [](const std::string&, TexeStack& S) { ReturnBool(S, GetRealParam(S, 1) > 0); });
+  Lib.Functions.AddFunction("Len", "", "", {pvtString}, {nullptr}, {false}, pvtInteger, nullptr,
+                            [](const std::string&, TexeStack& S) {
+                              ReturnInt(S, static_cast<int>(Utf8Decode(GetStringParam(S, 1)).size()));
+                            });
+  Lib.Procedures.AddFunction("WriteLn", "", "", {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
+                             [&Out](const std::string&, TexeStack& S) { Out.Lines.push_back(GetStringParam(S, 1)); });
+  Lib.Procedures.AddFunction("Swap", "", "", {pvtReal, pvtReal}, {nullptr, nullptr}, {true, true}, pvtNull, nullptr,
+                             [](const std::string&, TexeStack& S) {
+                               TVariable* A = GetVariableParam(S, 1);
+                               TVariable* B = GetVariableParam(S, 2);
+                               std::swap(A->Value, B->Value);
+                             });
+  Lib.Procedures.AddFunction("Fail", "", "", {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
+                             [](const std::string&, TexeStack& S) { throw Exception(GetStringParam(S, 1)); });
+  Lib.Procedures.AddFunction("Spoil", "", "", {pvtReal}, {nullptr}, {true}, pvtNull, nullptr,
+                             [](const std::string&, TexeStack& S) { GetVariableParam(S, 1)->Value = std::string("abc"); });
+  Lib.Functions.AddFunction("Nothing", "", "", {}, {}, {}, pvtObject, TObjectClass(),
+                            [](const std::string&, TexeStack& S) { ReturnObject(S, nullptr); });
+  Lib.Functions.AddFunction("BigSize", "", "", {pvtObject}, {TScriptClassOf<TTestBigBox>::Desc()}, {true}, pvtInteger,
+                            nullptr,
+                            [](const std::string&, TexeStack& S) { ReturnInt(S, GetObjectParam<TTestBigBox>(S, 1)->Size); });
+  Lib.Classes.AddClass(std::make_unique<CorpusBoxClass>(Lib.Classes));
+  Lib.Classes.AddClass(std::make_unique<CorpusBigBoxClass>(Lib.Classes));
+  Lib.Classes.AddClass(std::make_unique<CorpusSealedClass>(Lib.Classes));
+}
+
+std::string CorpusReadFile(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+std::string CorpusValueText(const TVariable& V) {
+  if (const auto* S = std::get_if<std::string>(&V.Value)) return *S;
+  if (const auto* D = std::get_if<double>(&V.Value)) return psCORE::TVirtualMachine::NumberText(*D);
+  return "0";
+}
+
+}  // namespace
+
+std::vector<TCase> FindCases(const std::string& Root) {
+  std::vector<TCase> Cases;
+  for (const auto& Area : fs::directory_iterator(Root)) {
+    if (!Area.is_directory()) continue;
+    for (const auto& F : fs::directory_iterator(Area.path())) {
+      if (F.path().extension() != ".pscript") continue;
+      TCase C;
+      C.Area = Area.path().filename().string();
+      C.Name = F.path().stem().string();
+      C.Script = F.path().string();
+      const fs::path Base = F.path().parent_path() / C.Name;
+      C.Expected = Base.string() + ".expected";
+      if (fs::exists(Base.string() + ".opt.expected")) C.OptExpected = Base.string() + ".opt.expected";
+      if (fs::exists(Base.string() + ".input")) C.Input = Base.string() + ".input";
+      Cases.push_back(std::move(C));
+    }
+  }
+  std::sort(Cases.begin(), Cases.end(),
+            [](const TCase& A, const TCase& B) { return std::tie(A.Area, A.Name) < std::tie(B.Area, B.Name); });
+  return Cases;
+}
+
+std::string ReadExpected(const std::string& Path) {
+  std::istringstream In(CorpusReadFile(Path));
+  std::string Line, Out;
+  while (std::getline(In, Line)) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    if (!Line.empty() && Line[0] == '#') continue;
+    Out += Line + "\n";
+  }
+  return Out;
+}
+
+std::vector<std::string> ReadSource(const std::string& Path) { return psCORE::ReadScriptFile(Path); }
+
+std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore) {
+  CorpusOutput Out;
+  TGlobalObjects Store;
+  std::ostringstream T;
+  std::vector<std::string> Lex;
+  bool StoppedByHook = false;
+  {
+    psCORE::TPascalScript PS;
+    PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
+    if (WithStore) PS.SetGlobalObjects(&Store);
+    PS.Scanner().SetSource(Lines);
+    PS.Scanner().Errors = &Lex;
+    PS.OptimizeCode = Optimize;
+    int Pumps = 0;
+    PS.Machine().EventPump = [&]() {
+      ++Pumps;
+      if (StopAtPump > 0 && Pumps == StopAtPump) {
+        StoppedByHook = true;
+        PS.Stop();
+      }
+      return false;
+    };
+    bool Ok = false;
+    try {
+      Ok = PS.Compile();
+    } catch (const std::exception& E) {
+      for (const auto& M : Lex) T << "LEX " << M << "\n";
+      Lex.clear();
+      T << "ERR " << E.what() << "\n";
+    }
+    for (const auto& M : Lex) T << "LEX " << M << "\n";
+    if (Ok) {
+      T << "COMPILED\n";
+      try {
+        PS.Run();
+        if (StoppedByHook) T << "STOPPED\n";
+      } catch (const std::exception& E) {
+        std::string Msg = E.what();
+        std::string Esc;
+        for (char C : Msg) Esc += C == '\r' ? std::string("\\r") : std::string(1, C);
+        T << "RUNERR " << Esc << "\n";
+      }
+    } else {
+      for (const auto& M : PS.Errors) T << "ERR " << M << "\n";
+    }
+    if (!Out.Lines.empty()) {
+      T << "OPEN saida.txt\n";
+      for (const auto& L : Out.Lines) T << "| " << L << "\n";
+    }
+    if (Ok) {
+      std::vector<const TVariable*> Vars;
+      const psCORE::TSymbolTable& Table = PS.GlobalScope().Symbols;
+      for (int I = 0; I < Table.Count(); ++I) {
+        const TVariable* V = Table.GetVariable(I);
+        if (V->Name.empty() || V->Name[0] == '@' || V->Kind == pvtNull || V->Name == "TRUE" || V->Name == "FALSE")
+          continue;
+        Vars.push_back(V);
+      }
+      std::stable_sort(Vars.begin(), Vars.end(),
+                       [](const TVariable* A, const TVariable* B) { return FoldCase(A->Name) < FoldCase(B->Name); });
+      for (const TVariable* V : Vars) {
+        T << "VAR " << V->Name << ": " << TypeName(V->Kind);
+        if (V->Kind == pvtObject)
+          T << (V->ClassRef ? " (" + V->ClassRef->Name + ")" : std::string(" (não inicializado)"));
+        else
+          T << " = " << CorpusValueText(*V);
+        T << "\n";
+      }
+    }
+  }
+  return T.str();
+}
+
+std::string Run(const TCase& Case, bool Optimize) {
+  int Stop = 0;
+  bool WithStore = false;
+  if (!Case.Input.empty()) {
+    std::istringstream In(CorpusReadFile(Case.Input));
+    std::string Word;
+    while (In >> Word) {
+      if (Word == "STOP") In >> Stop;
+      if (Word == "GLOBALOBJECTS") WithStore = true;
+    }
+  }
+  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore);
+}
+
+}  // namespace ScriptCorpus

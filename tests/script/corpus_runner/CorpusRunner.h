@@ -1,0 +1,37 @@
+#pragma once
+// Runs the scripts of the corpus (tests/script/corpus/<area>/<case>.pscript) and writes the
+// transcript that their ".expected" files hold.
+#include <string>
+#include <vector>
+
+namespace ScriptCorpus {
+
+struct TCase {
+  std::string Area, Name;
+  std::string Script;        // path of the .pscript
+  std::string Expected;      // path of the .expected
+  std::string OptExpected;   // path of the .opt.expected, empty when none
+  std::string Input;         // path of the .input, empty when none: "STOP n" stops the run at
+                             // the n-th pump call, "GLOBALOBJECTS" lends a store
+};
+
+// Every case under Root, ordered by area and name.
+std::vector<TCase> FindCases(const std::string& Root);
+
+// The transcript of one run, lines ending in "\n":
+//   LEX <message>...; ERR <message>... or COMPILED; RUNERR <text> or STOPPED;
+//   OPEN <file> and "| <line>"...; VAR <label>...
+std::string Run(const TCase& Case, bool Optimize);
+// Same for a source given as text (tests of prefixes), with an optional pump-call limit and
+// a global objects store lent as "GlobalObjects".
+std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump = 0,
+                      bool WithStore = false);
+
+// An expected transcript without its comment lines (those starting with "#").
+std::string ReadExpected(const std::string& Path);
+
+// The source lines of a script file: UTF-8, or Windows-1252 when not valid UTF-8; LF, CR LF
+// and CR line ends.
+std::vector<std::string> ReadSource(const std::string& Path);
+
+}  // namespace ScriptCorpus

@@ -1,0 +1,138 @@
+// The script runner: host variables from the variable table, messages through the notifier,
+// one run at a time, and handles that die with their objects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "MessageManager.h"
+#include "psBase.h"
+#include "qxActionManager.h"
+#include "qxApplication.h"
+#include "qxNotifier.h"
+#include "qxScriptRunner.h"
+#include "qxVars.h"
+#include "qxVec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class qxScriptRunnerTest : public ::testing::Test {
+protected:
+  TqxRecordingNotifier Notes;
+  TqxNotifierScope NotesScope{Notes};
+  TqxTabVar Vars;
+  TLib Lib;
+  std::vector<std::string> Log;
+  fs::path File;
+
+  void SetUp() override {
+    RegisterApplicationMessages();
+    File = fs::temp_directory_path() / ("qx_runner_" + std::to_string(getpid()) + ".pscript");
+    Lib.Procedures.AddFunction("Note", "", "", {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
+                               [this](const std::string&, TexeStack& S) { Log.push_back(GetStringParam(S, 1)); });
+    Lib.Functions.AddFunction("HostClass", "", "", {pvtObject}, {TObjectClass()}, {true}, pvtString, nullptr,
+                              [](const std::string&, TexeStack& S) {
+                                const TObjectEntry* E = ObjectHandles::Find(GetObjectHandleParam(S, 1));
+                                ReturnString(S, E ? E->Cls->Name : "?");
+                              });
+  }
+  void TearDown() override { fs::remove(File); }
+  void Write(const std::string& Text) { std::ofstream(File, std::ios::binary) << Text; }
+  bool Run(std::function<bool()> Pump = [] { return false; }) { return RunScriptFile(File.string(), Lib, Vars, Pump); }
+};
+
+TEST_F(qxScriptRunnerTest, TableObjectsAreScriptVariables) {
+  Vars.AddNumeric("n", 2.5);
+  Vars.AddVector("v", std::make_unique<TqxDFVec>(3));
+  Vars.AddNumeric("note", 1);  // the name of a library routine: out of reach
+  Write("BEGIN\r\n  Note(Str(n * 2));\r\n  Note(HostClass(v))\r\nEND.\r\n");
+  Lib.Functions.AddFunction("Str", "", "", {pvtReal}, {nullptr}, {false}, pvtString, nullptr,
+                            [](const std::string&, TexeStack& S) { ReturnString(S, std::to_string(GetIntParam(S, 1))); });
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Log, (std::vector<std::string>{"5", "TqxDFVec"}));
+  EXPECT_TRUE(Notes.Notices().empty());
+  EXPECT_FALSE(ScriptRunInProgress());
+}
+
+TEST_F(qxScriptRunnerTest, CompilerMessagesAreShownAndNothingRuns) {
+  Write("BEGIN\n  Note('a');\n  x := 1;\n  y := 2\nEND.\n");
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Log.empty());
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  EXPECT_EQ(Notes.Notices()[0].Kind, TqxNoticeKind::Error);
+  EXPECT_EQ(Notes.Notices()[0].Text,
+            "(Lin: 3  Col: 1)  Variável desconhecida: X\n(Lin: 4  Col: 1)  Variável desconhecida: Y");
+}
+
+TEST_F(qxScriptRunnerTest, RunTimeErrorIsShown) {
+  Write("VAR a: INTEGER;\nBEGIN a := 0; a := 1 DIV a END.\n");
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  // Instructions: 0 GOTO, 1 ":=", 2 DIV.
+  EXPECT_EQ(Notes.Notices()[0].Text,
+            "Divisão por zero.\nErro ocorrido na linha 2 do byte-code.\nInstrução: < DIV >\nOperando 1: < 1 >\n"
+            "Operando 2: < A >\n");
+}
+
+TEST_F(qxScriptRunnerTest, OneRunAtATime) {
+  Write("VAR i: INTEGER;\nBEGIN FOR i := 1 TO 100 DO Note('x') END.\n");
+  bool Inner = true;
+  EXPECT_TRUE(Run([&] {
+    Inner = Run();
+    return false;
+  }));
+  EXPECT_FALSE(Inner);
+  ASSERT_FALSE(Notes.Notices().empty());
+  EXPECT_EQ(Notes.Notices()[0].Text, "Um script já está em execução.");
+  EXPECT_EQ(Notes.Notices()[0].Kind, TqxNoticeKind::Info);
+}
+
+TEST_F(qxScriptRunnerTest, ObjectRemovedDuringTheRunIsNoLongerReachable) {
+  Vars.AddVector("v", std::make_unique<TqxDFVec>(3));
+  Write("VAR i: INTEGER;\nBEGIN FOR i := 1 TO 100 DO Note(HostClass(v)) END.\n");
+  EXPECT_FALSE(Run([&] {
+    // The tree removes the vector, as "Remover" does.
+    Vars.Remove("v");
+    GetMessageManager().Broadcast(ObjetosRemovidosMessageId());
+    return false;
+  }));
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  EXPECT_EQ(Notes.Notices()[0].Text.rfind("Objeto inválido ou já liberado.\n", 0), 0u) << Notes.Notices()[0].Text;
+  EXPECT_FALSE(Log.empty());
+}
+
+TEST_F(qxScriptRunnerTest, AQuitRequestStopsTheRun) {
+  Write("VAR i: INTEGER;\nBEGIN i := 0; WHILE TRUE DO i := i + 1 END.\n");
+  int Pumps = 0;
+  EXPECT_TRUE(Run([&] { return ++Pumps == 3; }));
+  EXPECT_EQ(Pumps, 3);
+}
+
+TEST_F(qxScriptRunnerTest, MissingFileIsReported) {
+  fs::remove(File);
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  EXPECT_EQ(Notes.Notices()[0].Text, "Não foi possível abrir o arquivo \"" + File.string() + "\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(qxScriptActions, ExecutarBecomesAvailable) {
+  TqxActionManager Manager;
+  EXPECT_FALSE(Manager.IsAvailable("RunScript"));
+  RegisterScriptActions(Manager);
+  EXPECT_TRUE(Manager.IsAvailable("RunScript"));
+  // Without an application there is no script to run: nothing happens.
+  Manager.Execute("RunScript");
+}
+
+}  // namespace
