@@ -63,6 +63,17 @@ inline const IqxDataSetFactoryTable RecordingTable = {
 
 inline IqxDataSetFactory Factory(TRecorder& R) { return {&R, &RecordingTable}; }
 
+// Vector and matrix factories that only count references and refuse to build.
+inline const IqxVectorFactoryTable CountingVectorTable = {
+    RecordingTable.AddRef, RecordingTable.Release, RecordingTable.Publish,
+    [](void*, const char*, int32_t, int32_t) { return int32_t(qxImportFailed); },
+    [](void*, int32_t, double) { return int32_t(qxImportFailed); }, RecordingTable.LastError};
+inline const IqxMatrixFactoryTable CountingMatrixTable = {
+    RecordingTable.AddRef, RecordingTable.Release, RecordingTable.Publish,
+    [](void*, const char*, const char*, int32_t, int32_t, int32_t) { return int32_t(qxImportFailed); },
+    [](void*, int32_t, const char*) { return int32_t(qxImportFailed); },
+    [](void*, int32_t, int32_t, double) { return int32_t(qxImportFailed); }, RecordingTable.LastError};
+
 // A scratch folder with dados.xlsx written by libxlsxwriter; Dados(Format) gives the ".xls" or ".xlsx".
 class TScratch {
 public:
