@@ -110,3 +110,12 @@ TEST(WorkbookReader, UnreadableFilesRaiseTheReadersReason) {
   }
   fs::remove_all(Dir);
 }
+
+// Date cells of an ".xls" come as libfreexl gives them: ISO texts ("YYYY-MM-DD" and
+// "YYYY-MM-DD HH:MM:SS", its documented forms); the values are those make_dados_xls.py wrote.
+TEST(WorkbookReader, XlsDatesReadAsIsoTexts) {
+  TWorkbookReader R;
+  R.OpenWorkbook((fs::path(QX_FIXTURES_DIR) / "workbook" / "datas.xls").string());
+  EXPECT_EQ(R.GetCell(1, 1), "2024-01-31");
+  EXPECT_EQ(R.GetCell(2, 1), "1999-12-31 13:45:30");
+}
