@@ -222,7 +222,15 @@ void TDlgExcel::SetGridText(int Col, int Row, const QString& Text) {
     Item->setText(Text);
     return;
   }
-  if (!Text.isEmpty()) FGrid->setItem(Row, Col, new QTableWidgetItem(Text));
+  if (Text.isEmpty()) return;
+  auto* Item = new QTableWidgetItem(Text);
+  if (Row == 0) {
+    // The title row reads as the grid's heading.
+    QFont Bold = Item->font();
+    Bold.setBold(true);
+    Item->setFont(Bold);
+  }
+  FGrid->setItem(Row, Col, Item);
 }
 
 void TDlgExcel::EmptyGrid() { FGrid->clearContents(); }
