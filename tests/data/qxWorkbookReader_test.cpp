@@ -120,12 +120,15 @@ TEST(WorkbookReader, XlsDatesReadAsIsoTexts) {
   EXPECT_EQ(R.GetCell(2, 1), "1999-12-31 13:45:30");
 }
 
-// A damaged ".xls" (found by fuzzing) on which libfreexl reads past a buffer: the reading runs
-// apart, so the file is only refused. Under the sanitizer build this shows the isolation holds.
+// Damaged ".xls" files (found by fuzzing) on which libfreexl reads past a stack buffer
+// (danificado.xls) or dies of a segmentation fault (derruba.xls): the reading runs apart, so
+// each file is only refused and the next one reads as usual.
 TEST(WorkbookReader, DamagedXlsIsRefusedNotACrash) {
-  TWorkbookReader R;
-  EXPECT_THROW(R.OpenWorkbook((fs::path(QX_FIXTURES_DIR) / "workbook" / "danificado.xls").string()), EqxWorkbookFile);
-  EXPECT_FALSE(R.IsOpen());
-  R.OpenWorkbook(qxfix::DadosXls().string());  // and the next file reads as usual
-  EXPECT_EQ(R.GetCell(2, 2), "déf");
+  for (const char* Name : {"danificado.xls", "derruba.xls"}) {
+    TWorkbookReader R;
+    EXPECT_THROW(R.OpenWorkbook((fs::path(QX_FIXTURES_DIR) / "workbook" / Name).string()), EqxWorkbookFile) << Name;
+    EXPECT_FALSE(R.IsOpen());
+    R.OpenWorkbook(qxfix::DadosXls().string());
+    EXPECT_EQ(R.GetCell(2, 2), "déf");
+  }
 }
