@@ -14,7 +14,14 @@
 #include <limits>
 #include <map>
 #include <strings.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "qxNumText.h"
@@ -614,7 +621,8 @@ std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes) {
   return Book;
 }
 
-std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
+// The ".xls" reading itself, run in the child process of LoadXlsFile.
+static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileName) {
   const void* H = nullptr;
   struct TCloser {
     const void*& H;
@@ -659,6 +667,172 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
   }
   Book->SetActiveSheet(0);
   return Book;
+}
+
+// libfreexl has read out of bounds on damaged files, so it runs in a child process: the child
+// sends the book back through a pipe as sheets of (row, column, kind, value) records, and a child
+// that crashes, hangs or sends malformed data is a file that cannot be read, never a crash here.
+namespace {
+
+void WorkbookXlsPut(std::string& Out, const void* P, std::size_t N) { Out.append(static_cast<const char*>(P), N); }
+void WorkbookXlsPutText(std::string& Out, const std::string& T) {
+  const auto N = static_cast<std::uint32_t>(T.size());
+  WorkbookXlsPut(Out, &N, sizeof N);
+  Out += T;
+}
+
+std::string WorkbookXlsSerialize(const TqxWorkbook& Book) {
+  std::string Out;
+  const auto Sheets = static_cast<std::uint32_t>(Book.SheetCount());
+  WorkbookXlsPut(Out, &Sheets, sizeof Sheets);
+  for (int I = 0; I < Book.SheetCount(); ++I) {
+    const TqxWorksheet& S = Book.Sheet(I);
+    WorkbookXlsPutText(Out, S.Caption());
+    const auto Cells = static_cast<std::uint32_t>(S.CellCount());
+    WorkbookXlsPut(Out, &Cells, sizeof Cells);
+    for (const auto& [Key, Cell] : S.Cells()) {
+      const std::int32_t RC[2] = {Key.first, Key.second};
+      WorkbookXlsPut(Out, RC, sizeof RC);
+      const char Kind = Cell.IsNumber ? 'N' : 'T';
+      Out += Kind;
+      if (Cell.IsNumber)
+        WorkbookXlsPut(Out, &Cell.Number, sizeof Cell.Number);
+      else
+        WorkbookXlsPutText(Out, Cell.Text);
+    }
+  }
+  return Out;
+}
+
+// Reads what WorkbookXlsSerialize wrote; every count and length is checked against the bytes left.
+class TWorkbookXlsBytes {
+public:
+  explicit TWorkbookXlsBytes(std::string_view Bytes) : FBytes(Bytes) {}
+  void Get(void* P, std::size_t N) {
+    if (N > FBytes.size()) throw EqxWorkbookFile("planilha .xls ilegível");
+    std::memcpy(P, FBytes.data(), N);
+    FBytes.remove_prefix(N);
+  }
+  std::uint32_t Count() {
+    std::uint32_t N = 0;
+    Get(&N, sizeof N);
+    return N;
+  }
+  std::string Text() {
+    const std::uint32_t N = Count();
+    if (N > FBytes.size()) throw EqxWorkbookFile("planilha .xls ilegível");
+    std::string T(FBytes.substr(0, N));
+    FBytes.remove_prefix(N);
+    return T;
+  }
+  bool AtEnd() const { return FBytes.empty(); }
+
+private:
+  std::string_view FBytes;
+};
+
+std::unique_ptr<TqxWorkbook> WorkbookXlsDeserialize(std::string_view Bytes) {
+  TWorkbookXlsBytes In(Bytes);
+  auto Book = std::make_unique<TqxWorkbook>();
+  const std::uint32_t Sheets = In.Count();
+  if (Sheets == 0 || Sheets > static_cast<std::uint32_t>(qxWorkbookMaxSheets)) throw EqxWorkbookFile("número de folhas inválido");
+  for (std::uint32_t I = 0; I < Sheets; ++I) {
+    if (!Book->AddSheet(In.Text())) throw EqxWorkbookFile("nome de folha inválido");
+    TqxWorksheet& S = Book->Sheet(static_cast<int>(I));
+    const std::uint32_t Cells = In.Count();
+    for (std::uint32_t K = 0; K < Cells; ++K) {
+      std::int32_t RC[2] = {0, 0};
+      In.Get(RC, sizeof RC);
+      if (RC[0] < 0 || RC[0] >= qxWorkbookMaxRows || RC[1] < 0 || RC[1] >= qxWorkbookMaxCols)
+        throw EqxWorkbookFile("dimensão inválida");
+      char Kind = 0;
+      In.Get(&Kind, 1);
+      if (Kind == 'N') {
+        double V = 0;
+        In.Get(&V, sizeof V);
+        if (!std::isfinite(V)) throw EqxWorkbookFile("número inválido");
+        S.SetNumber(RC[0], RC[1], V);
+      } else if (Kind == 'T') {
+        S.SetText(RC[0], RC[1], In.Text());
+      } else {
+        throw EqxWorkbookFile("planilha .xls ilegível");
+      }
+    }
+  }
+  if (!In.AtEnd()) throw EqxWorkbookFile("planilha .xls ilegível");
+  Book->SetActiveSheet(0);
+  return Book;
+}
+
+// Writes all of Bytes to Fd; false when the reader has gone.
+bool WorkbookXlsWriteAll(int Fd, std::string_view Bytes) {
+  while (!Bytes.empty()) {
+    const ssize_t N = ::write(Fd, Bytes.data(), Bytes.size());
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) return false;
+    Bytes.remove_prefix(static_cast<std::size_t>(N));
+  }
+  return true;
+}
+
+// Seconds the child may stay silent before it is taken as hung.
+constexpr int WorkbookXlsSilenceLimit = 60;
+
+}  // namespace
+
+std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
+  int Fds[2];
+  if (::pipe2(Fds, O_CLOEXEC) != 0) throw EqxWorkbookFile("não foi possível ler a planilha .xls");
+  const pid_t Pid = ::fork();
+  if (Pid < 0) {
+    ::close(Fds[0]);
+    ::close(Fds[1]);
+    throw EqxWorkbookFile("não foi possível ler a planilha .xls");
+  }
+  if (Pid == 0) {
+    // The child: read, send "B" and the book or "E" and the reason, and leave without running
+    // the parent's exit handlers.
+    ::close(Fds[0]);
+    int Status = 1;
+    try {
+      std::string Out;
+      try {
+        Out = "B" + WorkbookXlsSerialize(*WorkbookLoadXlsHere(FileName));
+      } catch (const EqxWorkbookFile& E) {
+        Out = "E" + E.Message();
+      }
+      if (WorkbookXlsWriteAll(Fds[1], Out)) Status = 0;
+    } catch (...) {
+    }
+    ::_exit(Status);
+  }
+  ::close(Fds[1]);
+  std::string Bytes;
+  bool Hung = false;
+  for (;;) {
+    pollfd P{Fds[0], POLLIN, 0};
+    const int Ready = ::poll(&P, 1, WorkbookXlsSilenceLimit * 1000);
+    if (Ready < 0 && errno == EINTR) continue;
+    if (Ready <= 0) {
+      Hung = true;
+      break;
+    }
+    char Buf[65536];
+    const ssize_t N = ::read(Fds[0], Buf, sizeof Buf);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) break;
+    Bytes.append(Buf, static_cast<std::size_t>(N));
+  }
+  ::close(Fds[0]);
+  if (Hung) ::kill(Pid, SIGKILL);
+  int Status = 0;
+  while (::waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
+  }
+  if (Hung || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0 || Bytes.empty())
+    throw EqxWorkbookFile("planilha .xls danificada");
+  if (Bytes[0] == 'E') throw EqxWorkbookFile(Bytes.substr(1));
+  if (Bytes[0] != 'B') throw EqxWorkbookFile("planilha .xls danificada");
+  return WorkbookXlsDeserialize(std::string_view(Bytes).substr(1));
 }
 
 std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {

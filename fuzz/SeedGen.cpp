@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     std::ostringstream Bytes;
     Bytes << In.rdbuf();
     Put("workbook_xlsx", "duas-folhas.xlsx", Bytes.str());
+    Put("workbook_import", "duas-folhas.xlsx", Bytes.str());
   }
   fs::remove(Xlsx);
   Put("workbook_text", "medidas.txt", WorksheetRangeText(S, {0, 0, 3, 2}));

@@ -1,5 +1,8 @@
 // The importer window with Lineport and the test importers, publishing into the object tree.
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +12,8 @@
 #include "Geral_Importador.h"
 #include "qxImporterHost.h"
 #include "qxObjectNodes.h"
+
+#include <dlfcn.h>
 
 namespace fs = std::filesystem;
 
@@ -165,3 +170,92 @@ TEST(ImporterFilter, BothCases) {
   };
   for (const Case& C : Cases) EXPECT_EQ(BothCaseFilter(C.Filter), C.Expected) << C.Filter;
 }
+
+#ifdef QX_CELLBRIDGE_SO
+namespace {
+
+QWidget* TopLevelNamed(const char* Name) {
+  for (QWidget* W : QApplication::topLevelWidgets())
+    if (W->objectName() == QLatin1String(Name) && W->isVisible()) return W;
+  return nullptr;
+}
+
+}  // namespace
+
+// The workbook importer beside Lineport: listed, bound, its filter offered in both cases, one
+// workbook imported into the tree through the real factory, and unloaded when Lineport is bound.
+TEST_F(ImporterWindowTest, CellbridgeListedBoundImportsAndUnloads) {
+  fs::copy_file(QX_CELLBRIDGE_SO, Plugins / "Cellbridge.so");
+  fs::copy_file(QX_LINEPORT_SO, Plugins / "Lineport.so");
+  TfoGeral_Importador W;
+  EXPECT_EQ(Items(W.Plugins()), (std::vector<std::string>{"Arquivo Excel - Versão 1.0", "Lineport - Versão 1.0"}));
+  W.Plugins()->setCurrentRow(0);
+  emit W.Plugins()->itemClicked(W.Plugins()->item(0));
+  EXPECT_EQ(W.Host().Description(),
+            "Os arquivos excel em geral podem ser utilizados\r\n"
+            "Escolhe-se os dados (colunas e linhas) que se quer importar,\r\n"
+            "e define-se algumas outras opções, nas janelas que aparecerem");
+  EXPECT_EQ(Lines(W.Description()).size(), 3u);
+
+  const std::string Book = (fs::path(QX_FIXTURES_DIR) / "workbook" / "dados.xls").string();
+  Saves.Files = {Book};
+  Click(W, "btAdicionar");
+  EXPECT_EQ(Saves.LastFilter, "Arquivos Excel (*.xls *.xlsx)|*.xls;*.XLS;*.xlsx;*.XLSX");
+
+  // The plug-in's dialog is found by its object names (a timer looks for it until it shows),
+  // filled from the lists and confirmed; the name box that follows is answered "Planilha".
+  bool Driven = false, Named = false;
+  QTimer Poll;
+  QObject::connect(&Poll, &QTimer::timeout, [&] {
+    if (!Driven) {
+      QWidget* D = TopLevelNamed("DlgExcel");
+      if (D == nullptr) return;
+      Driven = true;
+      D->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(0);
+      D->findChild<QLineEdit*>("EdColunas")->setText("A-C");
+      D->findChild<QLineEdit*>("EdLinhas")->setText("1-3;10");
+      D->findChild<QPushButton*>("BtSelect")->click();
+      D->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+      D->findChild<QPushButton*>("BtOK")->click();
+      return;
+    }
+    for (QWidget* T : QApplication::topLevelWidgets())
+      if (auto* Box = qobject_cast<QInputDialog*>(T); Box != nullptr && Box->isVisible() && !Named) {
+        Named = true;
+        EXPECT_EQ(Box->windowTitle().toStdString(), "Importador do Excel");
+        EXPECT_EQ(Box->labelText().toStdString(), "Digite o nome do novo DataSet");
+        EXPECT_EQ(Box->textValue().toStdString(), "Cellbridge");
+        Box->setTextValue("Planilha");
+        Box->accept();
+        Poll.stop();
+      }
+  });
+  Poll.start(10);
+  Click(W, "btImportar");
+  EXPECT_TRUE(Driven);
+  EXPECT_TRUE(Named);
+  EXPECT_EQ(Lines(W.Status())[2], " - Sucesso !");
+  ASSERT_EQ(App->DataSetFolder->childCount(), 1);
+  const TqxDataSet* Set = NodeOf(App->DataSetFolder->child(0))->AsDataSet();
+  ASSERT_NE(Set, nullptr);
+  EXPECT_EQ(Set->GetName(), "Planilha");
+  ASSERT_EQ(Set->GetNRows(), 4);
+  ASSERT_EQ(Set->GetNCols(), 3);
+  // By construction of the workbook: rows 1-3 and 10 of columns A and C.
+  const double A[] = {1.5, 2.25, 3, 4}, C[] = {10, 20, 30, 40};
+  for (int I = 1; I <= 4; ++I) {
+    EXPECT_EQ(Set->Get(I, 1), A[I - 1]) << I;
+    EXPECT_EQ(Set->Get(I, 3), C[I - 1]) << I;
+  }
+
+  // Binding Lineport unloads Cellbridge, which released its references.
+  const std::string Copy = (Plugins / "Cellbridge.so").string();
+  void* Probe = dlopen(Copy.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(Probe, nullptr);
+  if (Probe) dlclose(Probe);
+  W.Plugins()->setCurrentRow(1);
+  emit W.Plugins()->itemClicked(W.Plugins()->item(1));
+  EXPECT_EQ(dlopen(Copy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(W.Host().DataSetFactory().RefCount(), 2);  // the host's and Lineport's
+}
+#endif

@@ -1,0 +1,80 @@
+#include "qxWorkbookReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "qxCodePage.h"
+#include "qxNumText.h"
+#include "qxWorkbookFiles.h"
+
+namespace {
+
+// The shortest text that reads back to Value, written in fixed form whenever the integer part
+// fits the general format's 15 digits, so that 30 reads "30" and not "3E001".
+std::string WorkbookReaderNumberText(double Value) {
+  if (!std::isfinite(Value) || Value == 0.0) return FormatFloatShortest(Value, 3);
+  char Buf[64];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific);
+  int Count = 0, Exponent = 0;
+  const char* P = Buf;
+  for (; P < R.ptr && *P != 'e'; ++P)
+    if (*P >= '0' && *P <= '9') ++Count;
+  if (P < R.ptr) std::from_chars(*(P + 1) == '+' ? P + 2 : P + 1, R.ptr, Exponent);
+  if (Exponent >= 0 && Exponent < 15) {
+    const std::string Text = FormatFloat(Value, std::max(Count, Exponent + 1), 3);
+    double Back = 0;
+    if (TryParseFloat(Text, Back) && Back == Value) return Text;
+  }
+  return FormatFloatShortest(Value, 3);
+}
+
+}  // namespace
+
+TWorkbookReader::TWorkbookReader() = default;
+TWorkbookReader::~TWorkbookReader() = default;
+
+void TWorkbookReader::OpenWorkbook(const std::string& Path) {
+  CloseWorkbook();
+  std::unique_ptr<TqxWorkbook> Book = LoadWorkbookFile(Path);
+  if (Book == nullptr || Book->SheetCount() < 1) throw EqxWorkbookFile("planilha sem folhas");
+  FBook = std::move(Book);
+  FPath = Path;
+  FSheet = 0;
+}
+
+void TWorkbookReader::CloseWorkbook() noexcept {
+  FBook.reset();
+  FPath.clear();
+  FSheet = 0;
+}
+
+int TWorkbookReader::SheetCount() const noexcept { return FBook ? FBook->SheetCount() : 0; }
+
+std::string TWorkbookReader::SheetName(int Index) const {
+  if (Index < 1 || Index > SheetCount()) return {};
+  return BytesToUtf8(FBook->Sheet(Index - 1).Caption());
+}
+
+bool TWorkbookReader::SelectSheet(int Index) noexcept {
+  if (Index < 1 || Index > SheetCount()) return false;
+  FSheet = Index - 1;
+  return true;
+}
+
+void TWorkbookReader::Dimensions(int& Rows, int& Cols) const noexcept {
+  Rows = 0;
+  Cols = 0;
+  if (!FBook) return;
+  const TqxWorksheet& S = FBook->Sheet(FSheet);
+  Rows = S.UsedRowCount();
+  Cols = S.UsedColCount();
+}
+
+std::string TWorkbookReader::GetCell(int Row, int Col) const {
+  if (!FBook || Row < 1 || Col < 1) return {};
+  const TqxCell* C = FBook->Sheet(FSheet).Find(Row - 1, Col - 1);
+  if (C == nullptr) return {};
+  if (C->IsNumber) return WorkbookReaderNumberText(C->Number);
+  return BytesToUtf8(C->Text);
+}
