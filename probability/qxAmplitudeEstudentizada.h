@@ -17,6 +17,7 @@ long double StudentizedRangeProb(long double Q, long double V, long double R, st
 // A first approximation of the P quantile (a start value only); ErrCode is not touched.
 long double StudentizedRangeStartValue(long double P, long double V, long double R, std::int16_t& ErrCode);
 
-// The P quantile, to about 1e-9 relative. R = 2: 1.41421356 times the Student t quantile at
+// The P quantile: Newton's method on the distribution function and its density, so that the
+// probability at the result is P to within about 1e-15 (the digits the probability carries). R = 2: 1.41421356 times the Student t quantile at
 // (1 + P)/2. V < 1 or R < 2 (R != 2): 0 with code 1. P outside (0, 1) or no root: MissValue, code 9.
 long double StudentizedRangeQuantile(long double P, long double V, long double R, std::int16_t& ErrCode);

@@ -17,7 +17,9 @@ const TQuantileCase QuantileCases[] = {
     {3, 1, 0.999, 1350.47379546}, {3, 2, 0.99, 19.0189359873},  {3, 10, 0.95, 3.87677675001},
     {3, 10, 0.99, 5.27016153707}, {5, 20, 0.95, 4.23185674900}, {3, 20000, 0.95, 3.31474044879},
     {10, 5, 0.999, 16.8035044719}, {10, 60, 0.99, 5.44661489286}, {20, 120, 0.9, 4.77933180548},
-    {20, 30000, 0.95, 5.01214383758}, {50, 1000, 0.5, 4.45273790262}, {100, 5, 0.99, 15.4427858626},
+    // mpmath (dps 22, nested quad): P(5.01214383758) - 0.95 = -2.39e-11 and P(5.0121438377866) - 0.95
+    // = -4.8e-14 (density 0.115), so the root is 5.0121438377870.
+    {20, 30000, 0.95, 5.01214383779}, {50, 1000, 0.5, 4.45273790262}, {100, 5, 0.99, 15.4427858626},
     {100, 20, 0.999, 10.1164762557},
     // mpmath: 1 - P = integral of 2 phi(w/q)/q (1 - W(w)) dw, W by quad; 4001.5394 agrees with the
     // first-order tail E[range] 2 phi(0) / q = 4.00152/q (E[max of 100 normals] = 2.50759).
@@ -31,6 +33,25 @@ TEST(StudentizedRange, QuantilesWithinOneMillionthRelative) {
     EXPECT_NEAR(static_cast<double>(Q), C.Q, 1e-6 * C.Q) << "R=" << C.R << " V=" << C.V << " P=" << C.P;
     EXPECT_EQ(E, qxsrOk);
   }
+}
+
+// The reference values carry 12 significant digits: the quantiles agree to all of them, and the
+// probability at each quantile returns P to rounding, over a grid that reaches far tails and
+// fractional R (where the search starts orders of magnitude away).
+TEST(StudentizedRange, QuantilesToTheReferenceDigitsAndBackToP) {
+  for (const auto& C : QuantileCases) {
+    std::int16_t E = 99;
+    const long double Q = StudentizedRangeQuantile(C.P, C.V, C.R, E);
+    EXPECT_NEAR(static_cast<double>(Q), C.Q, 2e-11 * C.Q) << "R=" << C.R << " V=" << C.V << " P=" << C.P;
+  }
+  for (double V : {1.0, 3.5, 10.0, 120.0, 1e5})
+    for (double R : {2.5, 3.0, 21.0, 100.0})
+      for (double P : {0.001, 0.5, 0.95, 0.99999}) {
+        std::int16_t E = 99;
+        const long double Q = StudentizedRangeQuantile(P, V, R, E);
+        ASSERT_EQ(E, qxsrOk) << V << " " << R << " " << P;
+        EXPECT_NEAR(static_cast<double>(StudentizedRangeProb(Q, V, R, E)), P, 1e-14) << V << " " << R << " " << P;
+      }
 }
 
 TEST(StudentizedRange, TwoMeansIsSqrtTwoTimesTToTheLastDigits) {
