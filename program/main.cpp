@@ -17,6 +17,10 @@
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
+#include "Lib_Math.h"
+#include "Lib_String.h"
+#include "Lib_StringList.h"
+#include "Lib_System.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
 
@@ -25,7 +29,11 @@ int main(int argc, char* argv[]) {
   // The standard dialogs speak Portuguese like the rest of the program.
   InstallQtTranslations();
   int Result = 0;
-  // Script plug-ins load last, after every built-in script library.
+  // The built-in script libraries in their order; script plug-ins load last.
+  RegisterScriptLibrary(RegisterSystemLibrary);
+  RegisterScriptLibrary(RegisterMathLibrary);
+  RegisterScriptLibrary(RegisterStringLibrary);
+  RegisterScriptLibrary(RegisterStringListClass);
   RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {
     // Libraries above the shell register their actions and script libraries here as they join.
