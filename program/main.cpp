@@ -21,6 +21,7 @@
 #include "Lib_String.h"
 #include "Lib_StringList.h"
 #include "Lib_System.h"
+#include "OutPut_HTML_DLG.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
   // The standard dialogs speak Portuguese like the rest of the program.
   InstallQtTranslations();
   int Result = 0;
+  // HTML output documents of scripts show in the program's own browser window.
+  InstallOutPutHTMLViewer();
   // The built-in script libraries in their order; script plug-ins load last.
   RegisterScriptLibrary(RegisterSystemLibrary);
   RegisterScriptLibrary(RegisterMathLibrary);
