@@ -17,6 +17,11 @@
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
+#include "Lib_Math.h"
+#include "Lib_String.h"
+#include "Lib_StringList.h"
+#include "Lib_System.h"
+#include "OutPut_HTML_DLG.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
 
@@ -25,7 +30,13 @@ int main(int argc, char* argv[]) {
   // The standard dialogs speak Portuguese like the rest of the program.
   InstallQtTranslations();
   int Result = 0;
-  // Script plug-ins load last, after every built-in script library.
+  // HTML output documents of scripts show in the program's own browser window.
+  InstallOutPutHTMLViewer();
+  // The built-in script libraries in their order; script plug-ins load last.
+  RegisterScriptLibrary(RegisterSystemLibrary);
+  RegisterScriptLibrary(RegisterMathLibrary);
+  RegisterScriptLibrary(RegisterStringLibrary);
+  RegisterScriptLibrary(RegisterStringListClass);
   RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {
     // Libraries above the shell register their actions and script libraries here as they join.

@@ -7,6 +7,10 @@
 #include <sstream>
 
 #include "Lib_GlobalObjects.h"
+#include "Lib_Math.h"
+#include "Lib_String.h"
+#include "Lib_StringList.h"
+#include "Lib_System.h"
 #include "SysUtilsEx.h"
 #include "psPascalScript.h"
 #include "qxExceptions.h"
@@ -187,6 +191,11 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
   bool StoppedByHook = false;
   {
     psCORE::TPascalScript PS;
+    // The built-in libraries in the application's order, then the test library.
+    PS.RegisterLibrary(RegisterSystemLibrary);
+    PS.RegisterLibrary(RegisterMathLibrary);
+    PS.RegisterLibrary(RegisterStringLibrary);
+    PS.RegisterLibrary(RegisterStringListClass);
     PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
     if (WithStore) PS.SetGlobalObjects(&Store);
     PS.Scanner().SetSource(Lines);
