@@ -534,8 +534,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::LoadFromStream(TqxStreamReader& Reader, st
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::LoadFromFile(const std::string& Path) {
-  const std::string Bytes = ReadFileBytes(Path);
-  TqxStreamReader Reader(Bytes);
+  TqxStreamReader Reader(TqxFileSource{Path});
   std::int16_t ErrCode = 0;
   std::unique_ptr<TqxMatrix> M;
   try {

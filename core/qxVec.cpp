@@ -1149,8 +1149,7 @@ void TqxVec::SaveToFile(const std::string& Path) {
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromFile(const std::string& Path) {
-  const std::string Bytes = ReadFileBytes(Path);
-  TqxStreamReader Reader(Bytes);
+  TqxStreamReader Reader(TqxFileSource{Path});
   auto V = LoadFromStream(Reader);
   V->FileName = Path;
   return V;
