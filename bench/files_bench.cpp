@@ -2,9 +2,11 @@
 // (a file in the temporary folder), and the building of that matrix row by row. Freeing the
 // objects made is left out of the time, as R's timing leaves its garbage collection out.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -87,5 +89,71 @@ void BM_MatLoad(benchmark::State& State) {
   std::remove(Path.c_str());
 }
 BENCHMARK(BM_MatLoad)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process in bytes: the current figure (VmRSS) or its peak (VmHWM).
+double MemoryField(const char* Field) {
+  std::ifstream Status("/proc/self/status");
+  std::string Key;
+  double KB = 0;
+  while (Status >> Key) {
+    if (Key == Field) {
+      Status >> KB;
+      return KB * 1024;
+    }
+    Status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// Hands freed memory back to the system and restarts the peak figure at the current one
+// (Linux: "5" written to clear_refs), so what a step frees earlier does not hide its own needs.
+void ResetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peak memory of building an n x 10 matrix row by row, and of loading it from its file, above
+// what the process held before, as a multiple of the bytes of its numbers (counter "PerNumbers").
+// The values come straight from BenchValue, so no other buffer counts.
+void BM_MatBuildPeak(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  double Peak = 0;
+  for (auto _ : State) {
+    ResetPeak();
+    const double Before = MemoryField("VmRSS:");
+    {
+      auto M = std::make_unique<TqxGeneral>(n, 10);
+      for (int i = 1; i <= n; ++i) {
+        double* Row = M->GetRow(i)->Data();
+        for (int j = 0; j < 10; ++j) Row[j] = BenchValue(static_cast<std::size_t>(i), j + 1);
+      }
+      Peak = MemoryField("VmHWM:") - Before;
+    }
+  }
+  State.counters["PeakMB"] = Peak / 1e6;
+  State.counters["PerNumbers"] = Peak / (80.0 * n);
+}
+BENCHMARK(BM_MatBuildPeak)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MatLoadPeak(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const std::string Path = TempPath("qx_bench_mat_peak.mat");
+  {
+    auto M = BuildMatrix(n, 10);
+    M->SetName("M");
+    M->SaveToFile(Path);
+  }
+  double Peak = 0;
+  for (auto _ : State) {
+    ResetPeak();
+    const double Before = MemoryField("VmRSS:");
+    auto Loaded = TqxMatrix::LoadFromFile(Path);
+    Peak = MemoryField("VmHWM:") - Before;
+  }
+  std::remove(Path.c_str());
+  State.counters["PeakMB"] = Peak / 1e6;
+  State.counters["PerNumbers"] = Peak / (80.0 * n);
+}
+BENCHMARK(BM_MatLoadPeak)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -254,7 +254,7 @@ std::unique_ptr<TqxGeneral> OrthoPolyFit(const TqxVec& x, const TqxVec& w, const
   // Row d + 1 of the fits adds degree d's term to the fit of degree d - 1.
   std::unique_ptr<TqxMatrix> F = NewMatrixOfKind(mkTriangular, Degree + 1);
   std::vector<long double> Fit(static_cast<std::size_t>(Degree) + 1, 0.0L);
-  auto SS = std::make_unique<TqxDFVec>(Degree + 1);
+  auto SS = TqxDFVec::Create(Degree + 1);
   for (int d = 0; d <= Degree; ++d) {
     const long double cd = Coef[static_cast<std::size_t>(d)];
     for (int m = 0; m <= d; ++m) {

@@ -63,7 +63,7 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
     }
   }
   auto Result = std::make_unique<TqxSymmetric>(static_cast<int>(p));
-  Means = std::make_unique<TqxDFVec>(static_cast<int>(p));
+  Means = TqxDFVec::Create(static_cast<int>(p));
   for (std::size_t j = 0; j < p; ++j) {
     Means->Set(static_cast<int>(j + 1), static_cast<double>(c[j] + m[j]));
     for (std::size_t k = 0; k <= j; ++k)
@@ -121,7 +121,7 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMeans(const TqxLIVec& Keys, const 
   const std::vector<int> K = ColumnList("NextGroupMeans", *this, Keys);
   const std::vector<int> R = ColumnList("NextGroupMeans", *this, Responses);
   const int k = static_cast<int>(K.size()), r = static_cast<int>(R.size());
-  auto Result = std::make_unique<TqxDFVec>(k + 2 * r);
+  auto Result = TqxDFVec::Create(k + 2 * r);
   std::vector<double> KeyValues(K.size());
   for (int a = 0; a < k; ++a) {
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
@@ -161,7 +161,7 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMoments(const TqxLIVec& Keys, cons
   if (OverallMeans.GetLen() < r || (Products && (!AccumProducts || AccumProducts->GetNRows() < r)) ||
       (!Products && (!AccumSquares || AccumSquares->GetLen() < r)))
     throw ERangeError("NextGroupMoments: acumulador ausente ou de tamanho inválido");
-  auto Result = std::make_unique<TqxDFVec>(k + r + 1);
+  auto Result = TqxDFVec::Create(k + r + 1);
   std::vector<double> KeyValues(K.size());
   for (int a = 0; a < k; ++a) {
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);

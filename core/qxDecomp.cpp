@@ -172,7 +172,7 @@ void TqxHouseLSP::Decompose() {
       FData[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(M) + static_cast<std::size_t>(e - 1)] = A(r, e);
   FU.assign(static_cast<std::size_t>(p), 0.0);
   FH.assign(static_cast<std::size_t>(p), 0.0);
-  auto w1 = std::make_unique<TqxDFVec>(p), w2 = std::make_unique<TqxDFVec>(p);
+  auto w1 = TqxDFVec::Create(p), w2 = TqxDFVec::Create(p);
   for (int i = 1; i <= p; ++i) {
     long double S = 0.0L;
     for (int r = i; r <= N; ++r) S += static_cast<long double>(A(r, i)) * A(r, i);
@@ -207,7 +207,7 @@ void TqxHouseLSP::Decompose() {
   A.StoreTo(Src);
   Add(std::move(w1));
   Add(std::move(w2));
-  auto Reg = std::make_unique<TqxDFVec>(M - p), Res = std::make_unique<TqxDFVec>(M - p);
+  auto Reg = TqxDFVec::Create(M - p), Res = TqxDFVec::Create(M - p);
   for (int f = FFirstResp; f <= M; ++f) {
     long double SR = 0.0L, SE = 0.0L;
     for (int g = 1; g <= p; ++g) SR += static_cast<long double>(A(g, f)) * A(g, f);

@@ -31,7 +31,7 @@ std::string ColumnListElement(const TqxMatrix& M, double X) {
 
 TqxDiagonal::TqxDiagonal(int N) : TqxMatrix(N, N) {
   SetKind(mkDiagonal);
-  if (N > 0) Rows().push_back(std::make_unique<TqxDFVec>(N));
+  if (N > 0) Rows().push_back(TqxDFVec::Create(N));
 }
 
 std::string TqxDiagonal::GetObjectClassName() const { return "TqxDiagonal"; }
@@ -98,7 +98,7 @@ std::unique_ptr<TqxDFVec> TqxDiagonal::VecMult(const TqxVec& x, bool, std::int16
     return nullptr;
   }
   ErrCode = 0;
-  auto R = std::make_unique<TqxDFVec>(n);
+  auto R = TqxDFVec::Create(n);
   for (int i = 1; i <= n; ++i) R->Set(i, StoredSum(static_cast<long double>(Get(i, i)) * x.Get(i)));
   return R;
 }
@@ -186,7 +186,7 @@ double TqxDiagonal::ColQuadForm(const TqxMatrix& B, int j, std::int16_t& ErrCode
 
 std::unique_ptr<TqxDFVec> TqxDiagonal::AsVector() const {
   const int n = GetNRows();
-  auto v = std::make_unique<TqxDFVec>(n);
+  auto v = TqxDFVec::Create(n);
   for (int i = 1; i <= n; ++i) v->Set(i, Get(i, i));
   return v;
 }
@@ -313,7 +313,7 @@ std::unique_ptr<TqxDiagonal> MakeDiagonal(std::unique_ptr<TqxVec> v) {
     Row.reset(DF);
   } else {
     // The rows of a matrix are Double vectors: another kind hands over its values and name.
-    Row = std::make_unique<TqxDFVec>(n);
+    Row = TqxDFVec::Create(n);
     for (int i = 1; i <= n; ++i) Row->Set(i, v->Get(i));
     Row->Name = v->Name;
   }

@@ -230,7 +230,7 @@ double TqxRanDist::NextValue() {
 
 std::unique_ptr<TqxDFVec> TqxRanDist::Sample(std::int32_t N) {
   if (N < 0) throw ERangeError();
-  auto Result = std::make_unique<TqxDFVec>(N);
+  auto Result = TqxDFVec::Create(N);
   for (std::int32_t I = 1; I <= N; ++I) Result->Set(I, NextValue());
   return Result;
 }

@@ -481,7 +481,7 @@ void PermuteDenseCols(TqxDenseWork& A, const TqxLIVec& Index) {
 
 std::unique_ptr<TqxDFVec> ToVec(const Work& x) {
   const int n = static_cast<int>(x.size()) - 1;
-  auto V = std::make_unique<TqxDFVec>(n);
+  auto V = TqxDFVec::Create(n);
   for (int i = 1; i <= n; ++i) V->Set(i, x[static_cast<std::size_t>(i)]);
   return V;
 }

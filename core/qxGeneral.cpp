@@ -5,7 +5,7 @@
 TqxGeneral::TqxGeneral(int NRows, int NCols) : TqxMatrix(NRows, NCols) {
   SetKind(mkGeneral);
   Rows().reserve(static_cast<std::size_t>(NRows));
-  for (int i = 0; i < NRows; ++i) Rows().push_back(std::make_unique<TqxDFVec>(NCols));
+  for (int i = 0; i < NRows; ++i) Rows().push_back(TqxDFVec::Create(NCols));
 }
 
 std::string TqxGeneral::GetObjectClassName() const { return "TqxGeneral"; }

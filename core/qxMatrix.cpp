@@ -331,7 +331,7 @@ void TqxMatrix::DeleteColData(const TqxVec& Index) {
   std::vector<bool> Drop(static_cast<std::size_t>(FNCols) + 1, false);
   for (int p : *Pos) Drop[static_cast<std::size_t>(p)] = true;
   for (auto& Row : FRows) {
-    auto Kept = std::make_unique<TqxDFVec>(0);
+    auto Kept = TqxDFVec::Create(0);
     Kept->Name = Row->Name;
     std::vector<double> Values;
     for (int k = 1; k <= Row->GetLen(); ++k)
@@ -356,7 +356,7 @@ void TqxMatrix::PermuteCols(const TqxVec& Index) {
 
 std::unique_ptr<TqxDFVec> TqxMatrix::CopyCol(int j, bool WithMissing) const {
   if (j < 1 || j > FNCols) throw ERangeError("Índice de coluna fora dos limites (" + std::to_string(j) + ")");
-  auto Col = std::make_unique<TqxDFVec>(0);
+  auto Col = TqxDFVec::Create(0);
   Col->Name = GetColName(j);
   std::vector<double> Values;
   Values.reserve(static_cast<std::size_t>(FNRows));
@@ -534,8 +534,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::LoadFromStream(TqxStreamReader& Reader, st
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::LoadFromFile(const std::string& Path) {
-  const std::string Bytes = ReadFileBytes(Path);
-  TqxStreamReader Reader(Bytes);
+  TqxStreamReader Reader(TqxFileSource{Path});
   std::int16_t ErrCode = 0;
   std::unique_ptr<TqxMatrix> M;
   try {

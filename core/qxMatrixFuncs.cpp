@@ -92,7 +92,7 @@ std::unique_ptr<TqxGeneral> Widened(const TqxMatrix& A, int dr, int dc, int Top,
 
 // All n·m elements row by row, whatever the kind stores (a diagonal's AsVector is its diagonal).
 std::unique_ptr<TqxDFVec> AllElements(const TqxMatrix& M) {
-  auto V = std::make_unique<TqxDFVec>(M.GetNRows() * M.GetNCols());
+  auto V = TqxDFVec::Create(M.GetNRows() * M.GetNCols());
   double* Out = V->Data();
   for (int i = 1; i <= M.GetNRows(); ++i)
     for (int j = 1; j <= M.GetNCols(); ++j) *Out++ = M.Get(i, j);
@@ -174,7 +174,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::AppendRows(const TqxMatrix& B, std::int16_
   if (!ShapeFits(GetNCols() == B.GetNCols(), ErrCode)) return nullptr;
   std::unique_ptr<TqxMatrix> R = Copy(mkGeneral);
   for (int i = 1; i <= B.GetNRows(); ++i) {
-    auto Row = std::make_unique<TqxDFVec>(B.GetNCols());
+    auto Row = TqxDFVec::Create(B.GetNCols());
     for (int j = 1; j <= B.GetNCols(); ++j) Row->Set(j, B.Get(i, j));
     Row->Name = RowNameOf(B, i);
     R->Add(std::move(Row));

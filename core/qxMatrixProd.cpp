@@ -88,13 +88,13 @@ std::unique_ptr<TqxMatrix> NewMatrixOfKind(int Kind, int N) {
     switch (Kind) {
       case mkSymmetric:
       case mkTriangular:
-        for (int i = 1; i <= N; ++i) M->AttachRow(std::make_unique<TqxDFVec>(i));
+        for (int i = 1; i <= N; ++i) M->AttachRow(TqxDFVec::Create(i));
         break;
       case mkToeplitz:
-        M->AttachRow(std::make_unique<TqxDFVec>(2 * N - 1));
+        M->AttachRow(TqxDFVec::Create(2 * N - 1));
         break;
       default:  // diagonal and Vandermonde: one row of N
-        M->AttachRow(std::make_unique<TqxDFVec>(N));
+        M->AttachRow(TqxDFVec::Create(N));
         break;
     }
   }
@@ -304,7 +304,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::Transpose() const {
 }
 
 std::unique_ptr<TqxDFVec> TqxMatrix::AsVector() const {
-  auto V = std::make_unique<TqxDFVec>(GetNRows() * GetNCols());
+  auto V = TqxDFVec::Create(GetNRows() * GetNCols());
   int k = 0;
   for (int i = 1; i <= GetNRows(); ++i)
     for (int j = 1; j <= GetNCols(); ++j) V->Set(++k, Get(i, j));
@@ -313,7 +313,7 @@ std::unique_ptr<TqxDFVec> TqxMatrix::AsVector() const {
 
 std::unique_ptr<TqxDFVec> TqxMatrix::MainDiagonal() const {
   const int N = std::min(GetNRows(), GetNCols());
-  auto V = std::make_unique<TqxDFVec>(N);
+  auto V = TqxDFVec::Create(N);
   for (int i = 1; i <= N; ++i) V->Set(i, Get(i, i));
   return V;
 }
@@ -403,7 +403,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::Mult(const TqxMatrix& B, std::int16_t& Err
 std::unique_ptr<TqxDFVec> TqxMatrix::VecMult(const TqxVec& x, bool PreMult, std::int16_t& ErrCode) const {
   if (!Fits(x.GetLen() == (PreMult ? GetNRows() : GetNCols()), ErrCode)) return nullptr;
   const int N = PreMult ? GetNCols() : GetNRows();
-  auto V = std::make_unique<TqxDFVec>(N);
+  auto V = TqxDFVec::Create(N);
   for (int i = 1; i <= N; ++i) {
     long double S = 0;
     for (int k = 1; k <= x.GetLen(); ++k)
@@ -562,7 +562,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::VecKronecker(const TqxVec& x) const {
 
 std::unique_ptr<TqxDFVec> TqxMatrix::ColKronecker(const TqxMatrix& B, int a, int b) const {
   const int BR = B.GetNRows();
-  auto V = std::make_unique<TqxDFVec>(GetNRows() * BR);
+  auto V = TqxDFVec::Create(GetNRows() * BR);
   for (int e = 1; e <= GetNRows(); ++e)
     for (int h = 1; h <= BR; ++h) V->Set((e - 1) * BR + h, ScalarMul(Get(e, a), B.Get(h, b)));
   return V;
@@ -573,7 +573,7 @@ std::unique_ptr<TqxMatrix> TqxMatrix::HorKronecker(const TqxMatrix& B, std::int1
   const int BC = B.GetNCols();
   auto R = std::make_unique<TqxGeneral>(0, GetNCols() * BC);
   for (int d = 1; d <= GetNRows(); ++d) {
-    auto Row = std::make_unique<TqxDFVec>(GetNCols() * BC);
+    auto Row = TqxDFVec::Create(GetNCols() * BC);
     for (int k = 1; k <= GetNCols(); ++k) {
       const long double a = Get(d, k);
       for (int l = 1; l <= BC; ++l) Row->Set((k - 1) * BC + l, Stored(a * B.Get(d, l)));

@@ -213,7 +213,7 @@ std::unique_ptr<TqxDFVec> StatsVector(const TqxMatrix& M, const char* Routine, c
 
   bool AnyValue = false;
   for (const TColumnMoments& A : Acc) AnyValue = AnyValue || A.N > 0;
-  auto R = std::make_unique<TqxDFVec>(Codes.GetLen());
+  auto R = TqxDFVec::Create(Codes.GetLen());
   for (int k = 1; k <= Codes.GetLen(); ++k)
     R->Set(k, AnyValue ? StatValue(Acc[Slot.at(Cols.GetInt(k))], Codes.GetInt(k), Form, M.GetNRows()) : MissValue);
   return R;

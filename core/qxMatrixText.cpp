@@ -122,7 +122,7 @@ std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>&
   // Only blank pieces: rows without elements, one per piece, as WriteText writes them ("A=/"
   // one, "A=;/" two).
   if (M->RowCount() == 0)
-    for (int k = 0; k < Pieces; ++k) M->Add(std::make_unique<TqxDFVec>(0));
+    for (int k = 0; k < Pieces; ++k) M->Add(TqxDFVec::Create(0));
 
   switch (Kind) {
     case mkDiagonal:

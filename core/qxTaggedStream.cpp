@@ -1,9 +1,11 @@
 #include "qxTaggedStream.h"
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include "qxCodePage.h"
 
 namespace {
@@ -87,8 +89,46 @@ void TqxStreamWriter::Reserve(std::size_t Bytes) { FOut.reserve(FOut.size() + By
 
 // ---- reader ---------------------------------------------------------------------------------
 
+namespace {
+// Bytes a reader of a file asks of it at a time (more when one item is longer).
+constexpr std::size_t ReaderPiece = std::size_t(1) << 20;
+}  // namespace
+
+TqxStreamReader::TqxStreamReader(const TqxFileSource& File) {
+  FFile.reset(std::fopen(File.Path.c_str(), "rb"));
+  if (!FFile) throw EFOpenError("Cannot open file \"" + File.Path + "\". " + std::strerror(errno));
+  struct stat Info;
+  if (fstat(fileno(FFile.get()), &Info) == 0 && S_ISREG(Info.st_mode)) {
+    FTotal = static_cast<std::size_t>(Info.st_size);
+    return;
+  }
+  // A pipe or device tells no length: the whole of it, as ReadFileBytes reads it.
+  FFile.reset();
+  FBuffer = ReadFileBytes(File.Path);
+  FData = FBuffer;
+  FTotal = FBuffer.size();
+}
+
+void TqxStreamReader::Refill(std::size_t Count) const {
+  if (!FFile) throw EReadError();
+  const std::size_t Kept = FData.size() - FPos;
+  if (Kept > 0) std::memmove(FBuffer.data(), FData.data() + FPos, Kept);
+  FBase += FPos;
+  FPos = 0;
+  const std::size_t Want = std::min(std::max(Count, ReaderPiece), FTotal - FBase);
+  if (FBuffer.size() < Want) FBuffer.resize(Want);
+  const std::size_t Got = std::fread(FBuffer.data() + Kept, 1, Want - Kept, FFile.get());
+  FData = std::string_view(FBuffer.data(), Kept + Got);
+  if (Got < Want - Kept) {
+    // The file is shorter than it was when opened: the stream ends where the file does.
+    FTotal = FBase + FData.size();
+    if (Count > FData.size()) throw EReadError();
+  }
+}
+
 const char* TqxStreamReader::Take(std::size_t Count) {
   if (Count > Remaining()) throw EReadError();
+  Ensure(Count);
   const char* P = FData.data() + FPos;
   FPos += Count;
   return P;
@@ -98,6 +138,7 @@ std::uint8_t TqxStreamReader::ReadTag() { return static_cast<std::uint8_t>(*Take
 
 std::uint8_t TqxStreamReader::NextTag() const {
   if (Remaining() == 0) throw EReadError();
+  Ensure(1);
   return static_cast<std::uint8_t>(FData[FPos]);
 }
 
@@ -106,6 +147,7 @@ std::int32_t TqxStreamReader::ReadInt32Raw() {
 }
 
 void TqxStreamReader::ReadSignature() {
+  if (Remaining() >= 4) Ensure(4);
   if (Remaining() < 4 || std::memcmp(FData.data() + FPos, Signature, 4) != 0)
     throw EReadError("Invalid stream format");
   FPos += 4;
@@ -158,11 +200,25 @@ double TqxStreamReader::ReadDouble() { return std::bit_cast<double>(LoadLE<std::
 
 void TqxStreamReader::ReadDoubles(double* Out, std::size_t Count) {
   if (Count > Remaining() / sizeof(double)) throw EReadError();
-  const char* P = Take(Count * sizeof(double));
   if constexpr (std::endian::native == std::endian::little) {
-    if (Count > 0) std::memcpy(Out, P, Count * sizeof(double));
+    // What the window holds, then the rest straight from the file into Out.
+    const std::size_t Bytes = Count * sizeof(double);
+    const std::size_t InWindow = std::min(Bytes, FData.size() - FPos);
+    if (InWindow > 0) std::memcpy(Out, FData.data() + FPos, InWindow);
+    FPos += InWindow;
+    if (InWindow == Bytes) return;
+    if (!FFile) throw EReadError();
+    const std::size_t Rest = Bytes - InWindow;
+    const std::size_t Got = std::fread(reinterpret_cast<char*>(Out) + InWindow, 1, Rest, FFile.get());
+    FBase += FPos + Got;
+    FPos = 0;
+    FData = std::string_view();
+    if (Got < Rest) {
+      FTotal = FBase;
+      throw EReadError();
+    }
   } else {
-    for (std::size_t K = 0; K < Count; ++K) Out[K] = std::bit_cast<double>(LoadLE<std::uint64_t>(P + 8 * K));
+    for (std::size_t K = 0; K < Count; ++K) Out[K] = std::bit_cast<double>(LoadLE<std::uint64_t>(Take(8)));
   }
 }
 

@@ -3,6 +3,8 @@
 // then items, each a tag byte and its value, little-endian. Texts are UTF-8 in memory.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include "qxExceptions.h"
@@ -62,12 +64,24 @@ private:
   std::string& FOut;
 };
 
-// Reads items from bytes the caller keeps alive. Every read checks the bytes left before it
-// allocates, so a stored size never causes an allocation larger than the stream.
+// A file to read items from piece by piece (see TqxStreamReader).
+struct TqxFileSource {
+  std::string Path;
+};
+
+// Reads items from bytes the caller keeps alive, or from a file read piece by piece as the items
+// are taken, so a loader holds a piece and the largest item at a time, never the whole file.
+// Every read checks the bytes left (of the whole stream) before it allocates, so a stored size
+// never causes an allocation larger than the stream.
 class TqxStreamReader {
 public:
-  explicit TqxStreamReader(std::string_view Data) : FData(Data) {}
+  explicit TqxStreamReader(std::string_view Data) : FData(Data), FTotal(Data.size()) {}
   TqxStreamReader(std::string&&) = delete;  // the bytes must outlive the reader
+  // The file's bytes as the stream (EFOpenError and EReadError as ReadFileBytes); a file
+  // that is not a regular file is read whole first.
+  explicit TqxStreamReader(const TqxFileSource& File);
+  TqxStreamReader(const TqxStreamReader&) = delete;
+  TqxStreamReader& operator=(const TqxStreamReader&) = delete;
   void ReadSignature();            // EReadError "Invalid stream format" unless "TPF0"
   std::int32_t ReadInteger();      // tag 2, 3 or 4, any value
   // Tags 6, 12, 20 and 18. 8-bit bytes that are not valid UTF-8 are read as Windows-1252;
@@ -81,12 +95,27 @@ public:
   // Count doubles straight into Out (EReadError, with nothing read, when fewer bytes are left).
   void ReadDoubles(double* Out, std::size_t Count);
   std::uint8_t NextTag() const;    // the next byte, not consumed (EReadError at the end)
-  std::size_t Remaining() const { return FData.size() - FPos; }
-  std::size_t Position() const { return FPos; }
+  std::size_t Remaining() const { return FTotal - FBase - FPos; }
+  std::size_t Position() const { return FBase + FPos; }
 private:
+  struct FileCloser {
+    void operator()(std::FILE* F) const { std::fclose(F); }
+  };
   std::uint8_t ReadTag();
   const char* Take(std::size_t Count);  // EReadError when fewer bytes are left
+  // Makes the next Count bytes (no more than Remaining()) lie in the window; EReadError when
+  // the file ends before them.
+  void Ensure(std::size_t Count) const {
+    if (FPos + Count > FData.size()) Refill(Count);
+  }
+  void Refill(std::size_t Count) const;
   std::int32_t ReadInt32Raw();
-  std::string_view FData;
-  std::size_t FPos = 0;
+  // The window: bytes FBase .. FBase + FData.size() of the stream, FPos the next one in it.
+  // A reader of a file moves the window along, hence mutable for the peeking reads.
+  mutable std::string_view FData;
+  mutable std::size_t FPos = 0;
+  mutable std::size_t FBase = 0;
+  mutable std::size_t FTotal = 0;
+  mutable std::string FBuffer;
+  std::unique_ptr<std::FILE, FileCloser> FFile;
 };

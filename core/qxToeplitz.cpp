@@ -116,7 +116,7 @@ void TqxToeplitz::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   }
   std::vector<double> x(static_cast<std::size_t>(n) + 1, 0.0);
   ErrCode = n == 0 || Levinson(Storage(), *B.GetRow(1), n, x) ? 0 : SingularToeplitzMinor;
-  auto Solution = std::make_unique<TqxDFVec>(n);
+  auto Solution = TqxDFVec::Create(n);
   for (int i = 1; i <= n; ++i) Solution->Set(i, x[static_cast<std::size_t>(i)]);
   B.Add(std::move(Solution));
 }

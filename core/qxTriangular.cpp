@@ -21,7 +21,7 @@ constexpr std::int16_t TriSingularOnInversion = 1103;
 TqxTriangular::TqxTriangular(int N) : TqxMatrix(N, N) {
   SetKind(mkTriangular);
   Rows().reserve(static_cast<std::size_t>(N));
-  for (int i = 1; i <= N; ++i) Rows().push_back(std::make_unique<TqxDFVec>(i));
+  for (int i = 1; i <= N; ++i) Rows().push_back(TqxDFVec::Create(i));
 }
 
 std::string TqxTriangular::GetObjectClassName() const { return "TqxTriangular"; }
@@ -86,7 +86,7 @@ std::unique_ptr<TqxDFVec> TqxTriangular::VecMult(const TqxVec& x, bool PreMult, 
     return nullptr;
   }
   ErrCode = 0;
-  auto R = std::make_unique<TqxDFVec>(n);
+  auto R = TqxDFVec::Create(n);
   for (int i = 1; i <= n; ++i) {
     long double Sum = 0;
     if (PreMult)

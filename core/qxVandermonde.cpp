@@ -64,7 +64,7 @@ void TqxVandermonde::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   }
   ErrCode = 0;
   const TqxDFVec& q = *B.GetRow(1);
-  auto w = std::make_unique<TqxDFVec>(n);
+  auto w = TqxDFVec::Create(n);
   if (n == 1) {
     w->Set(1, q.Get(1));
   } else if (n > 1) {

@@ -173,7 +173,7 @@ void TqxVec::StoreValues(const std::vector<double>& V) {
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::Target(bool NewVec) {
-  return NewVec ? std::make_unique<TqxDFVec>(Len) : nullptr;
+  return NewVec ? TqxDFVec::Create(Len) : nullptr;
 }
 
 std::unique_ptr<TqxVec> TqxVec::Duplicate() const {
@@ -230,9 +230,36 @@ TqxDFVec::TqxDFVec(int N) {
   InitFormat();
 }
 
+TqxDFVec::TqxDFVec(int N, TqxInlineRoom) : FRoom(-N) {
+  FData = reinterpret_cast<double*>(reinterpret_cast<char*>(this) + sizeof(TqxDFVec));
+  std::fill_n(FData, N, 0.0);
+  Len = N;
+  InitFormat();
+}
+
+TqxDFVec::~TqxDFVec() {
+  if (FRoom > 0) ::operator delete(FData);
+}
+
+void* TqxDFVec::operator new(std::size_t Size) { return ::operator new(Size); }
+void* TqxDFVec::operator new(std::size_t Size, TqxInlineRoom Room) { return ::operator new(Size + Room.Bytes); }
+void TqxDFVec::operator delete(void* P) noexcept { ::operator delete(P); }
+void TqxDFVec::operator delete(void* P, TqxInlineRoom) noexcept { ::operator delete(P); }
+
+std::unique_ptr<TqxDFVec> TqxDFVec::Create(int N) {
+  static_assert(sizeof(TqxDFVec) % alignof(double) == 0, "the numbers follow the object");
+  if (N <= 0 || N > MaxVectorElements) return std::make_unique<TqxDFVec>(N);
+  const TqxInlineRoom Room{sizeof(double) * static_cast<std::size_t>(N)};
+  try {
+    return std::unique_ptr<TqxDFVec>(new (Room) TqxDFVec(N, Room));
+  } catch (const std::bad_alloc&) {
+    throw Exception("Falta de memória ao alocar o Vetor ");
+  }
+}
+
 std::unique_ptr<TqxDFVec> TqxDFVec::CreateFromArray(const std::vector<double>& Values) {
-  auto V = std::make_unique<TqxDFVec>(CheckedLen(static_cast<long long>(Values.size())));
-  std::copy(Values.begin(), Values.end(), V->FData.begin());
+  auto V = Create(CheckedLen(static_cast<long long>(Values.size())));
+  std::copy(Values.begin(), Values.end(), V->FData);
   return V;
 }
 
@@ -249,12 +276,35 @@ double TqxDFVec::Get(int I) const {
 
 int TqxDFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
 
-void TqxDFVec::SetLen(int N) { ResizeStorage(FData, N); }
+void TqxDFVec::SetLen(int N) {
+  if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
+  const int Room = FRoom < 0 ? -FRoom : FRoom;
+  if (N > Room) {
+    // A buffer of its own, grown as std::vector grows (at least twice the length).
+    const int NewRoom = static_cast<int>(std::max<long long>(N, std::min<long long>(2LL * Len, MaxVectorElements)));
+    double* P = nullptr;
+    try {
+      P = static_cast<double*>(::operator new(sizeof(double) * static_cast<std::size_t>(NewRoom)));
+    } catch (const std::exception&) {
+      RaiseNoMemory();
+    }
+    if (Len > 0) std::copy_n(FData, Len, P);
+    if (FRoom > 0) ::operator delete(FData);
+    FData = P;
+    FRoom = NewRoom;
+  }
+  if (N > Len) std::fill(FData + Len, FData + N, 0.0);
+  Len = N;
+}
 
-std::unique_ptr<TqxVec> TqxDFVec::NewOfKind(int N) const { return std::make_unique<TqxDFVec>(N); }
+std::unique_ptr<TqxVec> TqxDFVec::NewOfKind(int N) const { return Create(N); }
 
 void TqxDFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
-  SortKindStorage(FData, Ascending, Positions);
+  const auto n = static_cast<std::ptrdiff_t>(Len);
+  if (Positions)
+    qxsort::SortWithPositions(FData, Positions, n, Ascending);
+  else
+    qxsort::SortValues(FData, n, Ascending);
   if (Len > 0) Modified = true;
 }
 
@@ -382,7 +432,7 @@ std::unique_ptr<TqxDFVec> TqxVec::ElemOpScalar(std::uint8_t, bool, double, bool)
 }
 
 std::unique_ptr<TqxDFVec> TqxDFVec::ElemOpScalar(std::uint8_t Op, bool NewVec, double X, bool ScalarFirst) {
-  auto R = NewVec ? std::make_unique<TqxDFVec>(Len) : nullptr;
+  auto R = NewVec ? TqxDFVec::Create(Len) : nullptr;
   TqxVec& T = R ? static_cast<TqxVec&>(*R) : *this;
   if (const TBinaryOp F = BinaryOp(Op))
     for (int I = 1; I <= Len; ++I) T.Set(I, ScalarFirst ? F(X, Get(I)) : F(Get(I), X));
@@ -428,7 +478,7 @@ std::unique_ptr<TqxDFVec> TqxVec::AddScaled(const TqxVec& Other, bool NewVec, do
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::KronProd(const TqxVec& Other) const {
-  auto R = std::make_unique<TqxDFVec>(CheckedLen(static_cast<long long>(Len) * Other.Len));
+  auto R = TqxDFVec::Create(CheckedLen(static_cast<long long>(Len) * Other.Len));
   int K = 0;
   for (int I = 1; I <= Len; ++I)
     for (int J = 1; J <= Other.Len; ++J) R->Set(++K, ScalarMul(Get(I), Other.Get(J)));
@@ -447,7 +497,7 @@ double TqxVec::DotProduct(const TqxVec& Other, std::int16_t& Err) const {
 }
 
 std::unique_ptr<TqxDFVec> ProdEscVec(TqxVec& V, bool NewVec, double X) {
-  auto R = NewVec ? std::make_unique<TqxDFVec>(V.GetLen()) : nullptr;
+  auto R = NewVec ? TqxDFVec::Create(V.GetLen()) : nullptr;
   TqxVec& T = R ? static_cast<TqxVec&>(*R) : V;
   for (int I = 1; I <= V.GetLen(); ++I) T.Set(I, ScalarMul(X, V.Get(I)));
   return R;
@@ -457,7 +507,7 @@ namespace {
 std::unique_ptr<TqxDFVec> PairOp(const char* Routine, TBinaryOp F, TqxVec& A, const TqxVec& B, bool NewVec) {
   if (A.GetLen() != B.GetLen())
     throw Exception(std::string(Routine) + ": Os vetores não possuem o mesmo tamanho !");
-  auto R = NewVec ? std::make_unique<TqxDFVec>(A.GetLen()) : nullptr;
+  auto R = NewVec ? TqxDFVec::Create(A.GetLen()) : nullptr;
   TqxVec& T = R ? static_cast<TqxVec&>(*R) : A;
   for (int I = 1; I <= A.GetLen(); ++I) T.Set(I, F(A.Get(I), B.Get(I)));
   return R;
@@ -725,7 +775,7 @@ std::unique_ptr<TqxDFVec> TqxVec::Ranks() const {
   // are ordered, so any sort of a copy serves to count.
   std::vector<double> Sorted = Values();
   std::sort(Sorted.begin(), Sorted.end());
-  auto R = std::make_unique<TqxDFVec>(Len);
+  auto R = TqxDFVec::Create(Len);
   for (int I = 1; I <= Len; ++I) {
     const double X = Get(I);
     const auto Lo = std::lower_bound(Sorted.begin(), Sorted.end(), X);
@@ -778,7 +828,7 @@ std::unique_ptr<TqxDFVec> TqxVec::SortRanks(bool Ascending, bool SortSelf) {
   std::unique_ptr<TqxVec> Work = SortSelf ? nullptr : Duplicate();
   TqxVec& Sorted = Work ? *Work : *this;
   const auto Index = Sorted.QuickSortIndex(Ascending);
-  auto R = std::make_unique<TqxDFVec>(Len);
+  auto R = TqxDFVec::Create(Len);
   for (int K = 1; K <= Len; ++K) R->Set(Index->GetInt(K), IsMiss(Sorted.Get(K)) ? MissValue : K);
   return R;
 }
@@ -875,7 +925,7 @@ std::unique_ptr<TqxLIVec> IndexSequence(int From, int To) {
 
 std::unique_ptr<TqxVec> ConstantVec(int Count, bool AsDouble, double X) {
   std::unique_ptr<TqxVec> R;
-  if (AsDouble) R = std::make_unique<TqxDFVec>(Count);
+  if (AsDouble) R = TqxDFVec::Create(Count);
   else R = std::make_unique<TqxLIVec>(Count);
   R->Fill(X);
   return R;
@@ -884,7 +934,7 @@ std::unique_ptr<TqxVec> ConstantVec(int Count, bool AsDouble, double X) {
 std::unique_ptr<TqxDFVec> VecOfTwo(double X, double Y) { return TqxDFVec::CreateFromArray({X, Y}); }
 
 std::unique_ptr<TqxDFVec> AddValueAt(const TqxVec& V, bool AtStart, double X) {
-  auto R = std::make_unique<TqxDFVec>(CheckedLen(static_cast<long long>(V.GetLen()) + 1));
+  auto R = TqxDFVec::Create(CheckedLen(static_cast<long long>(V.GetLen()) + 1));
   R->Name = V.Name;
   const int Shift = AtStart ? 1 : 0;
   for (int I = 1; I <= V.GetLen(); ++I) R->Set(I + Shift, V.Get(I));
@@ -924,7 +974,7 @@ std::unique_ptr<TqxDFVec> StepSequence(std::int16_t& Err, double Start, double S
     Err = 1;
     return nullptr;
   }
-  auto R = std::make_unique<TqxDFVec>(CheckedLen(Trunc(Steps) + 1));
+  auto R = TqxDFVec::Create(CheckedLen(Trunc(Steps) + 1));
   double X = Start;
   for (int I = 1; I <= R->GetLen(); ++I) {
     R->Set(I, X);
@@ -935,7 +985,7 @@ std::unique_ptr<TqxDFVec> StepSequence(std::int16_t& Err, double Start, double S
 
 std::unique_ptr<TqxDFVec> KronProdList(const std::vector<const TqxVec*>& List) {
   if (List.empty()) return nullptr;
-  std::unique_ptr<TqxDFVec> R = std::make_unique<TqxDFVec>(List[0]->GetLen());
+  std::unique_ptr<TqxDFVec> R = TqxDFVec::Create(List[0]->GetLen());
   R->Name = List[0]->Name;
   for (int I = 1; I <= R->GetLen(); ++I) R->Set(I, List[0]->Get(I));
   for (std::size_t K = 1; K < List.size(); ++K) R = R->KronProd(*List[K]);
@@ -943,7 +993,7 @@ std::unique_ptr<TqxDFVec> KronProdList(const std::vector<const TqxVec*>& List) {
 }
 
 std::unique_ptr<TqxDFVec> RandomIntVec(int Count, int Range, int Offset) {
-  auto R = std::make_unique<TqxDFVec>(Count);
+  auto R = TqxDFVec::Create(Count);
   TqxLinear Generator;
   for (int I = 1; I <= Count; ++I)
     R->Set(I, std::trunc(Generator.NextUniform() * Range) + static_cast<double>(Offset));
@@ -1038,7 +1088,7 @@ std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::s
   if (N > static_cast<double>(MaxSequenceCount))
     throw ERangeError("Sequência com elementos demais: " + FormatFloat(N, 17, 0));
   try {
-    auto R = std::make_unique<TqxDFVec>(static_cast<int>(N));
+    auto R = TqxDFVec::Create(static_cast<int>(N));
     double X = A;
     for (int I = 1; I <= R->GetLen(); ++I) {
       R->Set(I, X);
@@ -1109,7 +1159,7 @@ std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
   // Each element takes 8 bytes of what is left: a larger claim is a damaged stream, refused
   // before anything is allocated.
   if (static_cast<std::uint64_t>(N) * 8 > Reader.Remaining()) throw EReadError();
-  auto V = std::make_unique<TqxDFVec>(N);
+  auto V = TqxDFVec::Create(N);
   V->ReadBody(Reader);
   return V;
 }
@@ -1149,8 +1199,7 @@ void TqxVec::SaveToFile(const std::string& Path) {
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromFile(const std::string& Path) {
-  const std::string Bytes = ReadFileBytes(Path);
-  TqxStreamReader Reader(Bytes);
+  TqxStreamReader Reader(TqxFileSource{Path});
   auto V = LoadFromStream(Reader);
   V->FileName = Path;
   return V;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 #include "SysUtilsEx.h"
+#include "qxCompactString.h"
 #include "qxBXMLBlock.h"
 
 class TqxDFVec;
@@ -63,8 +64,9 @@ inline constexpr int MaxVectorElements = 100000000;
 
 class TqxVec : public T_NRC_InterfacedObject, public IqxBXMLBlock, public IqxDataVector {
 public:
-  std::string Name;
-  std::string FileName;        // file the vector was loaded from
+  // One pointer each while empty (a matrix holds a vector per row).
+  TqxCompactString Name;
+  TqxCompactString FileName;   // file the vector was loaded from
   bool Modified = false;       // set by Set, cleared by SaveToFile
   bool CenterLines = false;    // printed lines centred in LineWidth
   std::uint8_t Width = 13;     // print width of one element
@@ -243,18 +245,25 @@ protected:
   // small number they are); Positions, when given, follows every move. Sets Modified when
   // there is an element.
   virtual void SortStorage(bool Ascending, std::int32_t* Positions) = 0;
-  int Len = 0;
 
 private:
   std::vector<double> Values() const;                   // all elements, in order
   void StoreValues(const std::vector<double>& V);       // element i := V[i-1]
   std::unique_ptr<TqxDFVec> Target(bool NewVec);        // new zeros, or empty for in place
   std::unique_ptr<TqxFont> FFont;
+
+protected:
+  int Len = 0;  // last, so that a kind's first field may share the padding after it
 };
 
 class TqxDFVec : public TqxVec {
 public:
   explicit TqxDFVec(int N = 0);
+  ~TqxDFVec() override;
+  // The same as std::make_unique<TqxDFVec>(N), with the N numbers in the object's own
+  // allocation (one block instead of two: what a matrix row of fixed length wants). Growing it
+  // later moves the numbers to a buffer of their own, as for any vector.
+  static std::unique_ptr<TqxDFVec> Create(int N);
   static std::unique_ptr<TqxDFVec> CreateFromArray(const std::vector<double>& Values);
   void Set(int I, double X) override;
   double Get(int I) const override;
@@ -265,14 +274,27 @@ public:
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxDFVec"; }
   // The storage: element i at Data()[i - 1]. Writes through it leave Modified alone.
-  double* Data() { return FData.data(); }
-  const double* Data() const { return FData.data(); }
+  double* Data() { return FData; }
+  const double* Data() const { return FData; }
+
+  // Allocation of the class: plain, or with room after the object for Create's numbers.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* P) noexcept;
 
 protected:
   void SortStorage(bool Ascending, std::int32_t* Positions) override;
 
 private:
-  std::vector<double> FData;
+  struct TqxInlineRoom {
+    std::size_t Bytes;
+  };
+  static void* operator new(std::size_t Size, TqxInlineRoom Room);
+  static void operator delete(void* P, TqxInlineRoom Room) noexcept;
+  TqxDFVec(int N, TqxInlineRoom Room);
+  // Elements in a buffer of their own hold FRoom of them; FRoom < 0: they follow the object
+  // (Create), with room for the length it was made with.
+  int FRoom = 0;
+  double* FData = nullptr;
 };
 
 // Single-precision storage. MissValue is kept as the nearest float and read back as MissValue.

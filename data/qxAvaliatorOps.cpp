@@ -97,7 +97,7 @@ std::unique_ptr<TqxMatrix> CopyOfKind(const TqxMatrix& M) {
 }
 
 std::unique_ptr<TqxDFVec> CopyDFVec(const TqxDFVec& V) {
-  auto C = std::make_unique<TqxDFVec>(V.GetLen());
+  auto C = TqxDFVec::Create(V.GetLen());
   for (int i = 1; i <= V.GetLen(); ++i) C->Data()[i - 1] = V.Data()[i - 1];
   C->Name = V.Name;
   return C;
@@ -198,7 +198,7 @@ std::unique_ptr<TqxDFVec> AsDFVec(std::unique_ptr<TqxVec> P) {
     (void)P.release();
     return std::unique_ptr<TqxDFVec>(D);
   }
-  auto C = std::make_unique<TqxDFVec>(P->GetLen());
+  auto C = TqxDFVec::Create(P->GetLen());
   for (int i = 1; i <= P->GetLen(); ++i) C->Set(i, P->Get(i));
   C->Name = P->Name;
   return C;

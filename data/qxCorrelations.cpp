@@ -120,7 +120,7 @@ std::unique_ptr<TqxDataSet> MakeTestSet(const TTestForm& Form, const TqxSymmetri
   const double DF = static_cast<double>(N) - Adjust - 2;
   for (int i = 2; i <= R.GetNRows(); ++i)
     for (int j = 1; j < i; ++j) {
-      auto Row = std::make_unique<TqxDFVec>(Width);
+      auto Row = TqxDFVec::Create(Width);
       Row->Fill(MissValue);
       Row->Set(1, Codes[static_cast<std::size_t>(i - 1)]);
       Row->Set(2, Codes[static_cast<std::size_t>(j - 1)]);

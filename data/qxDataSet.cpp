@@ -181,7 +181,7 @@ std::unique_ptr<TqxDataSet> TqxDataSet::CreateFromStruct(std::string_view Name, 
   if (NRows < 0 || NRows > MaxMatrixRows) throw ERangeError("Número de linhas inválido: " + std::to_string(NRows));
   auto DS = std::make_unique<TqxDataSet>(Name);
   const int NCols = Struct->Count();
-  for (int i = 0; i < NRows; ++i) DS->Add(std::make_unique<TqxDFVec>(NCols));
+  for (int i = 0; i < NRows; ++i) DS->Add(TqxDFVec::Create(NCols));
   DS->SetStruct(std::move(Struct));
   return DS;
 }
@@ -234,7 +234,7 @@ void TqxDataSet::SyncColNames() {
 void TqxDataSet::SetRowCount(int N) {
   if (N < 0 || N > MaxMatrixRows) throw ERangeError("Número de linhas inválido: " + std::to_string(N));
   while (GetNRows() > N && TqxMatrix::RowCount() > 0) Delete(TqxMatrix::RowCount());
-  while (GetNRows() < N) Add(std::make_unique<TqxDFVec>(GetNCols()));
+  while (GetNRows() < N) Add(TqxDFVec::Create(GetNCols()));
 }
 
 void TqxDataSet::SetIdentVar(std::string_view Text) {
@@ -363,7 +363,7 @@ namespace {
 
 // A copy of a row: its values, name and font.
 std::unique_ptr<TqxDFVec> CopyRow(const TqxDFVec& Row) {
-  auto V = std::make_unique<TqxDFVec>(Row.GetLen());
+  auto V = TqxDFVec::Create(Row.GetLen());
   V->Name = Row.Name;
   for (int k = 1; k <= Row.GetLen(); ++k) V->Data()[k - 1] = Row.Data()[k - 1];
   if (Row.HasFont()) V->GetFont() = const_cast<TqxDFVec&>(Row).GetFont();
@@ -400,7 +400,7 @@ std::unique_ptr<TqxDataSet> TqxDataSet::CopyCols(const TqxVec& Index) const {
   DS->AdoptColumns(std::move(Columns));
   for (int i = 1; i <= GetNRows(); ++i) {
     const TqxDFVec& Src = *GetRow(i);
-    auto Row = std::make_unique<TqxDFVec>(static_cast<int>(Cols.size()));
+    auto Row = TqxDFVec::Create(static_cast<int>(Cols.size()));
     Row->Name = Src.Name;
     for (std::size_t k = 0; k < Cols.size(); ++k) Row->Data()[k] = Src.Get(Cols[k]);
     DS->Add(std::move(Row));
@@ -570,7 +570,7 @@ std::unique_ptr<TqxDataSet> ToDataSet(const TqxMatrix& M) {
   }
   // Every element through Get, so a kind that stores part of its rows gives full rows.
   for (int i = 1; i <= M.GetNRows(); ++i) {
-    auto Row = std::make_unique<TqxDFVec>(M.GetNCols());
+    auto Row = TqxDFVec::Create(M.GetNCols());
     for (int j = 1; j <= M.GetNCols(); ++j) Row->Data()[j - 1] = M.Get(i, j);
     // The diagonal kind stores one row for all; the others name their rows (a kind without a
     // name for this row leaves it unnamed).

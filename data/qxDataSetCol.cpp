@@ -279,7 +279,7 @@ TqxOrdered::TqxOrdered(std::string_view Name, std::string_view Label, std::uint8
 // ---- Quantitative factor -----------------------------------------------------------------------
 
 TqxQuantitative::TqxQuantitative(std::string_view Name, std::string_view Label, std::uint8_t Size)
-    : TqxFactor(Name, Label, Size, ckQuantitative, ctPolinomios), FLevelsValue(std::make_unique<TqxDFVec>(0)) {}
+    : TqxFactor(Name, Label, Size, ckQuantitative, ctPolinomios), FLevelsValue(TqxDFVec::Create(0)) {}
 
 void TqxQuantitative::ToXML(std::vector<std::string>& Lines, int Indent) const {
   TqxFactor::ToXML(Lines, Indent);
@@ -299,7 +299,7 @@ void TqxQuantitative::ReadData(TqxStreamReader& Reader) {
   std::unique_ptr<TqxDFVec> Stored = TqxVec::LoadFromStream(Reader);
   if (Stored->GetLen() != static_cast<int>(FReadCodeMap.size())) throw EReadError("Invalid property value");
   // Merged levels keep the value stored with their first occurrence.
-  auto Values = std::make_unique<TqxDFVec>(LevelCount());
+  auto Values = TqxDFVec::Create(LevelCount());
   Values->Name = Stored->Name;
   std::vector<bool> Done(static_cast<std::size_t>(LevelCount()), false);
   for (std::size_t k = 0; k < FReadCodeMap.size(); ++k) {
@@ -314,7 +314,7 @@ void TqxQuantitative::ReadData(TqxStreamReader& Reader) {
 
 bool TqxQuantitative::ClearLevels() {
   try {
-    auto Empty = std::make_unique<TqxDFVec>(0);
+    auto Empty = TqxDFVec::Create(0);
     if (!TqxFactor::ClearLevels()) return false;
     FLevelsValue = std::move(Empty);
     return true;
@@ -370,7 +370,7 @@ std::unique_ptr<TqxDataSetCol> CloneColumn(const TqxDataSetCol& Column) {
     auto& Dst = static_cast<TqxFactor&>(*C);
     if (Column.GetKind() == ckQuantitative) {
       const auto& SrcValues = *static_cast<const TqxQuantitative&>(Column).FLevelsValue;
-      auto Values = std::make_unique<TqxDFVec>(SrcValues.GetLen());
+      auto Values = TqxDFVec::Create(SrcValues.GetLen());
       Values->Name = SrcValues.Name;
       for (int k = 1; k <= SrcValues.GetLen(); ++k) Values->Set(k, SrcValues.Get(k));
       Values->Modified = false;

@@ -90,7 +90,7 @@ std::unique_ptr<TqxDataSet> SampleShell(const TqxDataSet& DataSet, std::string_v
 }
 
 void AddSampleRow(TqxDataSet& R, const TqxDataSet& DataSet, const TqxLIVec& Columns, int Row) {
-  auto V = std::make_unique<TqxDFVec>(Columns.GetLen());
+  auto V = TqxDFVec::Create(Columns.GetLen());
   for (int k = 1; k <= Columns.GetLen(); ++k) V->Data()[k - 1] = DataSet.Get(Row, Columns.GetInt(k));
   if (!DataSet.GetIdentVar().empty()) V->Name = DataSet.GetRowName(Row);
   R.Add(std::move(V));
@@ -211,7 +211,7 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
     for (int i = Block.FirstRow; i <= Block.LastRow; ++i) {
       LoadRow(Table, *Work, i);
       if (WithCondition && !ConditionHolds(CondEval)) continue;
-      auto Row = std::make_unique<TqxDFVec>(E);
+      auto Row = TqxDFVec::Create(E);
       Row->Name = Work->GetRowName(i);
       for (int e = 0; e < E; ++e) {
         const double V = Evals[static_cast<std::size_t>(e)]->Evaluate().AsFloat();
@@ -260,7 +260,7 @@ std::unique_ptr<TqxDataSet> FilterDataSet(const TqxDataSet& DataSet, const TList
         LoadRow(Table, DataSet, i);
         if (!ConditionHolds(CondEval)) continue;
       }
-      auto Row = std::make_unique<TqxDFVec>(static_cast<int>(Cols.size()));
+      auto Row = TqxDFVec::Create(static_cast<int>(Cols.size()));
       Row->Name = DataSet.GetRowName(i);
       for (std::size_t k = 0; k < Cols.size(); ++k) Row->Data()[k] = DataSet.Get(i, Cols[k]);
       R->Add(std::move(Row));

@@ -359,7 +359,7 @@ int ReadRows(std::string_view Text, const TObsScan& Scan, int FirstLine, TqxData
     TRowSink Sink{DataSet, Report};
     ForEachObservation(Text, Scan, FirstLine, [&](std::string_view Obs, int ObsLine) {
       Line = ObsLine;
-      DataSet.Add(std::make_unique<TqxDFVec>(NCols));
+      DataSet.Add(TqxDFVec::Create(NCols));
       FillRow(Sink, Obs, DataSet.GetNRows(), ObsLine);
       ++RowCount;
     });
@@ -604,7 +604,7 @@ int CreateColumnsFromSpecs(TqxDataSet& DataSet, const TqxRecFixFreeList& Specs, 
       if (auto* F = dynamic_cast<TqxFactor*>(Col.get())) F->SetLevelType(S.LevelType == 'A' ? 1 : 0);
       DataSet.GetStruct().AddCol(std::move(Col));
     }
-    for (int r = 0; r < NRows; ++r) DataSet.Add(std::make_unique<TqxDFVec>(DataSet.GetNCols()));
+    for (int r = 0; r < NRows; ++r) DataSet.Add(TqxDFVec::Create(DataSet.GetNCols()));
   } catch (...) {
     return qxtxColumnError;
   }

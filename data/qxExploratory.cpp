@@ -325,7 +325,7 @@ std::unique_ptr<TqxDataSet> LetterValues(const TqxDataSet& DataSet, const TqxLIV
     const std::vector<double> X = SortedValues(DataSet, J);
     const int Code = Var->AddLevel(DataSet.GetCol(J)->GetName());
     auto AddRow = [&](const char* Name, double Depth, double Low, double High, double Range, double Spread) {
-      auto Row = std::make_unique<TqxDFVec>(7);
+      auto Row = TqxDFVec::Create(7);
       Row->Name = Name;
       const bool Any = !X.empty();
       const std::array<double, 7> Cells{static_cast<double>(Code),
@@ -412,7 +412,7 @@ std::unique_ptr<TqxDataSet> SmoothColumns(TqxDataSet& DataSet, int OrderCol, con
     R->GetStruct().AddNumeric(LeadingChars(Name, 4) + "_Rug", "Rugosidades para a variável " + Name, 8, 5);
   }
   for (int i = 1; i <= N; ++i) {
-    auto Row = std::make_unique<TqxDFVec>(1 + 2 * NC);
+    auto Row = TqxDFVec::Create(1 + 2 * NC);
     Row->Name = DataSet.GetRowName(i);
     Row->Data()[0] = DataSet.Get(i, OrderCol);
     for (int k = 1; k <= NC; ++k) Row->Data()[k] = DataSet.Get(i, Columns.GetInt(k));

@@ -185,7 +185,7 @@ void TqxVectorFactory::CreateVector(std::string_view Name, std::int32_t Kind, st
     case 0: V = std::make_unique<TqxSFVec>(Length); break;
     case 2: V = std::make_unique<TqxSIVec>(Length); break;
     case 3: V = std::make_unique<TqxLIVec>(Length); break;
-    default: V = std::make_unique<TqxDFVec>(Length); break;
+    default: V = TqxDFVec::Create(Length); break;
   }
   V->Name = Name;
   FBuilt = std::move(V);
@@ -203,7 +203,7 @@ void TqxVectorFactory::DoPublish() {
   if (dynamic_cast<TqxDFVec*>(V.get()) != nullptr) {
     D.reset(static_cast<TqxDFVec*>(V.release()));
   } else {
-    D = std::make_unique<TqxDFVec>(V->GetLen());
+    D = TqxDFVec::Create(V->GetLen());
     for (int I = 1; I <= V->GetLen(); ++I) D->Set(I, V->Get(I));
     D->Name = V->Name;
   }
@@ -299,7 +299,7 @@ void TqxDataSetFactory::AddLevel(std::string_view Level, double Value) {
 std::int32_t TqxDataSetFactory::AddRow() {
   TqxDataSet& D = Object();
   CheckCount("Tamanho do conjunto", (std::int64_t{D.GetNRows()} + 1) * std::max(D.GetNCols(), 1));
-  D.Add(std::make_unique<TqxDFVec>(D.GetNCols()));
+  D.Add(TqxDFVec::Create(D.GetNCols()));
   return D.GetNRows();
 }
 

@@ -105,13 +105,13 @@ void TqxTerm::MarkRandom(const TBits& RandomFactors) {
 
 void TqxTerm::EnsureResults(int N) {
   if (DenMS) return;
-  DenMS = std::make_unique<TqxDFVec>(N);
-  NumMS = std::make_unique<TqxDFVec>(N);
-  PValue = std::make_unique<TqxDFVec>(N);
-  VarComp = std::make_unique<TqxDFVec>(N);
-  DenDF = std::make_unique<TqxDFVec>(N);
-  NumDF = std::make_unique<TqxDFVec>(N);
-  F = std::make_unique<TqxDFVec>(N);
+  DenMS = TqxDFVec::Create(N);
+  NumMS = TqxDFVec::Create(N);
+  PValue = TqxDFVec::Create(N);
+  VarComp = TqxDFVec::Create(N);
+  DenDF = TqxDFVec::Create(N);
+  NumDF = TqxDFVec::Create(N);
+  F = TqxDFVec::Create(N);
 }
 
 bool FactorsSubset(int N, const TBits& A, const TBits& B) {
@@ -250,8 +250,8 @@ void TqxTermList::ErrorFromExpression(std::string_view Expr, std::unique_ptr<Tqx
   }
 
   const int N = ResponseCount();
-  auto MS = std::make_unique<TqxDFVec>(N);
-  auto DF = std::make_unique<TqxDFVec>(N);
+  auto MS = TqxDFVec::Create(N);
+  auto DF = TqxDFVec::Create(N);
   std::vector<int> Slots;
   std::unique_ptr<TAvaliator> Ev = TermEvaluator(*this, Slots);
   std::vector<std::string> Names;

@@ -319,8 +319,8 @@ void TqxTermList::MeanErrorVariance(std::string_view FactorName, const TqxVec& R
   const int Res = ResidualIndex();
   const TqxTerm& Residual = GetTerm(Res);
   const int N = Responses.GetLen();
-  auto Var = std::make_unique<TqxDFVec>(N);
-  auto DF = std::make_unique<TqxDFVec>(N);
+  auto Var = TqxDFVec::Create(N);
+  auto DF = TqxDFVec::Create(N);
   for (int r = 1; r <= N; ++r) {
     const double Rep = Replications.Get(1, r + 1);
     // A replication below one (or missing) leaves nothing to divide by.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
+#include "qxFileUtils.h"
 #include "qxTaggedStream.h"
 
 namespace {
@@ -125,6 +129,68 @@ TEST(TaggedStream, MalformedStreamsFailWithTheReadError) {
   ExpectReadError(Bytes({18, 0xFF, 0xFF, 0xFF, 0x7F}), "Stream read error",
                   [](TqxStreamReader& R) { R.ReadString(); });
   ExpectReadError(std::string(7, '\0'), "Stream read error", [](TqxStreamReader& R) { R.ReadDouble(); });
+}
+
+// A stream of several megabytes whose items straddle the pieces a file reader takes (a text
+// longer than a piece, a run of doubles across a boundary, small items in between).
+std::string LongStream() {
+  std::string Out;
+  TqxStreamWriter W(Out);
+  W.WriteSignature();
+  W.WriteListBegin();
+  for (int K = 0; K < 40000; ++K) {
+    W.WriteInteger(K * 37);
+    W.WriteString("v" + std::to_string(K));
+  }
+  W.WriteString(std::string(1500000, 'z'));
+  std::vector<double> X(300000);
+  for (std::size_t K = 0; K < X.size(); ++K) X[K] = 0.5 * static_cast<double>(K);
+  W.WriteInteger(static_cast<std::int32_t>(X.size()));
+  W.WriteDoubles(X.data(), X.size());
+  W.WriteString("Média");
+  W.WriteListEnd();
+  return Out;
+}
+
+// Everything read from the stream, item by item, and where it stopped: the reads of a file
+// must match the reads of its bytes exactly, refusals included.
+std::string ReadLog(TqxStreamReader& R) {
+  std::string Log;
+  try {
+    R.ReadSignature();
+    R.ReadListBegin();
+    while (!R.EndOfList() && R.NextTag() != vaLString) {
+      Log += std::to_string(R.ReadInteger()) + ",";
+      Log += R.ReadString() + ";";
+    }
+    Log += std::to_string(R.ReadString().size()) + ";";
+    std::vector<double> X(static_cast<std::size_t>(R.ReadInteger()));
+    R.ReadDoubles(X.data(), X.size());
+    for (double V : X) Log += std::to_string(V) + " ";
+    Log += R.ReadString();
+    R.ReadListEnd();
+  } catch (const EReadError& E) {
+    Log += std::string("!") + E.what();
+  }
+  return Log + "@" + std::to_string(R.Position()) + "/" + std::to_string(R.Remaining());
+}
+
+TEST(TaggedStream, FileReaderReadsAsTheBytesDoWholeOrCut) {
+  const std::string Data = LongStream();
+  const std::string Path = GetTempDirWithSlash() + "qx_tagged_long.bin";
+  // Cut points: nothing, inside the signature, around the first piece boundary (1 MiB), inside
+  // the long text, inside the doubles, one byte short, and the whole stream.
+  const std::size_t Cuts[] = {0, 3, 1048575, 1048576, 1048577, 1500000, Data.size() - 1000000,
+                              Data.size() - 1, Data.size()};
+  for (const std::size_t Cut : Cuts) {
+    const std::string Part = Data.substr(0, Cut);
+    std::ofstream(Path, std::ios::binary).write(Part.data(), static_cast<std::streamsize>(Part.size()));
+    TqxStreamReader FromBytes(Part);
+    TqxStreamReader FromFile(TqxFileSource{Path});
+    EXPECT_EQ(ReadLog(FromFile), ReadLog(FromBytes)) << Cut;
+  }
+  std::remove(Path.c_str());
+  EXPECT_THROW(TqxStreamReader(TqxFileSource{Path}), EFOpenError);
 }
 
 }  // namespace

@@ -24,6 +24,31 @@ const double M = MissValue;
 
 // ---- kinds and element access ---------------------------------------------------------------
 
+// A vector made by Create (numbers in the object's block) and one made by the constructor go
+// through the same length changes and hold the same values at each step (values by hand).
+TEST(VecElements, VectorsMadeAtAFixedLengthGrowAndShrinkAsAnyOther) {
+  std::unique_ptr<TqxDFVec> Made[] = {TqxDFVec::Create(3), std::make_unique<TqxDFVec>(3)};
+  for (auto& V : Made) {
+    V->Set(1, 1.5);
+    V->Set(3, -2);
+    EXPECT_EQ(ValuesOf(*V), (std::vector<double>{1.5, 0, -2}));
+    V->SetLen(2);                 // shorter: the first two kept
+    V->SetLen(4);                 // longer again: the new places are 0, not the old -2
+    EXPECT_EQ(ValuesOf(*V), (std::vector<double>{1.5, 0, 0, 0}));
+    for (int K = 1; K <= 20; ++K) V->Append(K);  // far beyond the room it was made with
+    EXPECT_EQ(V->GetLen(), 24);
+    EXPECT_EQ(V->Get(1), 1.5);
+    EXPECT_EQ(V->Get(24), 20);
+    V->Delete(1, 23);
+    EXPECT_EQ(ValuesOf(*V), (std::vector<double>{20}));
+    V->Name = "w";
+    EXPECT_EQ(V->Duplicate()->Name, "w");
+  }
+  EXPECT_EQ(TqxDFVec::Create(0)->GetLen(), 0);
+  EXPECT_THROW(TqxDFVec::Create(-1), Exception);
+}
+
+
 TEST(VecElements, NewVectorHoldsZerosAndChecksIndexes) {
   TqxDFVec V(3);
   EXPECT_EQ(ValuesOf(V), (std::vector<double>{0, 0, 0}));
