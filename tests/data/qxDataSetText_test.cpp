@@ -225,7 +225,12 @@ TEST(SaveDataSetText, ValuesThatCannotReadBackAreRefusedBeforeTheFileIsTouched) 
 }
 
 TEST(SaveDataSetText, LongLevelIsKeptWholeInTheDataSetFileToo) {
-  const std::string Long = std::string(299, 'n') + "ç";
+  // Built by append: GCC 12 misreads "std::string(n, c) + literal" at -O1 as an overrun.
+  const std::string Long = [] {
+    std::string S(299, 'n');
+    S.append("ç");
+    return S;
+  }();
   RegisterGeneralKind();
   RegisterDataSetKind();
   TempFile F(".dst");
