@@ -330,3 +330,163 @@ TEST(ProbDistNodes, ChartRangesCoverTheCurves) {
     PdnNear(R.Tables[1].At(2, 4), 0.6321205588285577, 1e-12, "F(11)");   // hand: 1 − e^(−1)
   }
 }
+
+TEST(ProbDistNodes, BernoulliKinds) {
+  PdnRun R;
+  auto N = PdnDisc(R.Out, "Bernoulli");
+  R.Attach(*N);
+  PdnSet(*N, {"0.3"}, "");
+  N->PointProb = N->Cumulative = N->Complement = true;
+  N->Execute();
+  ASSERT_EQ(R.Tables.size(), 3u);
+  // hand: P(0) = 0.7, P(1) = 0.3
+  const double Row2[3][2] = {{0.7, 0.3}, {0.7, 1}, {0.3, 0}};
+  const char* Names[3] = {"f(y)", "F(y)", "1-F(y)"};
+  for (std::size_t t = 0; t < 3; ++t) {
+    const PdnTable& T = R.Tables[t];
+    EXPECT_EQ(T.Name, "Bernoulli");
+    ASSERT_EQ(T.Cells.size(), 2u);
+    ASSERT_EQ(T.ColNames.size(), 3u);
+    EXPECT_EQ(T.RowNames[0], "Param&Y");
+    EXPECT_EQ(T.RowNames[1], Names[t]);
+    EXPECT_EQ(T.Cells[0], (std::vector<double>{0.3, 0, 1}));
+    EXPECT_EQ(T.At(2, 1), MissValue);
+    PdnNear(T.At(2, 2), Row2[t][0], 1e-15, Names[t]);
+    EXPECT_NEAR(T.At(2, 3), Row2[t][1], 1e-15) << Names[t];
+  }
+}
+
+TEST(ProbDistNodes, DiscreteTablesAgainstR) {
+  {
+    PdnRun R;
+    auto N = PdnDisc(R.Out, "Poisson");
+    R.Attach(*N);
+    PdnSet(*N, {"4"}, "");
+    N->Cumulative = N->Graph = true;
+    N->Execute();
+    ASSERT_EQ(R.Tables.size(), 1u);
+    const PdnTable& T = R.Tables[0];
+    ASSERT_EQ(T.ColNames.size(), 12u);
+    EXPECT_EQ(T.ColNames[0], "Mi");
+    EXPECT_EQ(T.ColNames[11], "y11");
+    // R: ppois(0:10, 4)
+    const double Want[] = {0.018315638888734179, 0.091578194443670935, 0.238103305553544364, 0.433470120366709011,
+                           0.628836935179873491, 0.785130387030405275, 0.889326021597426353, 0.948866384207152636,
+                           0.978636565512015832, 0.991867757203066081, 0.997160233879486269};
+    for (int s = 0; s < 11; ++s) {
+      EXPECT_EQ(T.At(1, s + 2), s);
+      PdnNear(T.At(2, s + 2), Want[s], 1e-12, "ppois");
+    }
+    ASSERT_EQ(R.Builder.Calls().size(), 1u);
+    EXPECT_EQ(R.Builder.Calls()[0].Operation, "PlotStepFunction");
+  }
+  {
+    PdnRun R;
+    auto N = PdnDisc(R.Out, "Binomial");
+    R.Attach(*N);
+    PdnSet(*N, {"10.7", "0.5"}, "");
+    N->PointProb = true;
+    N->Execute();
+    ASSERT_EQ(R.Tables.size(), 1u);
+    const PdnTable& T = R.Tables[0];
+    ASSERT_EQ(T.ColNames.size(), 13u);
+    EXPECT_EQ(T.At(1, 1), 10.7);
+    const double Want[] = {0.0009765625, 0.009765625, 0.0439453125, 0.1171875, 0.205078125, 0.24609375,
+                           0.205078125, 0.1171875, 0.0439453125, 0.009765625, 0.0009765625};   // R dbinom(0:10, 10, 0.5)
+    for (int s = 0; s < 11; ++s) PdnNear(T.At(2, s + 3), Want[s], 1e-12, "dbinom");
+  }
+  {
+    PdnRun R;
+    auto N = PdnDisc(R.Out, "Geométrica");
+    R.Attach(*N);
+    PdnSet(*N, {"0.5"}, "");
+    N->PointProb = true;
+    N->Execute();
+    ASSERT_EQ(R.Tables.size(), 1u);
+    const PdnTable& T = R.Tables[0];
+    ASSERT_EQ(T.ColNames.size(), 7u);
+    for (int s = 1; s <= 6; ++s) {
+      EXPECT_EQ(T.At(1, s + 1), s);
+      PdnNear(T.At(2, s + 1), std::ldexp(1.0, -s), 1e-12, "dgeom");   // R dgeom(s - 1, 0.5)
+    }
+  }
+  {
+    PdnRun R;
+    auto N = PdnDisc(R.Out, "Hipergeométrica");
+    R.Attach(*N);
+    PdnSet(*N, {"10", "4", "3"}, "");
+    N->Cumulative = true;
+    N->Execute();
+    ASSERT_EQ(R.Tables.size(), 1u);
+    const PdnTable& T = R.Tables[0];
+    ASSERT_EQ(T.ColNames.size(), 7u);
+    const double Want[] = {1.0 / 6, 2.0 / 3, 29.0 / 30, 1};   // R phyper(0:3, 4, 6, 3)
+    for (int s = 0; s < 4; ++s) {
+      EXPECT_EQ(T.At(1, s + 4), s);
+      PdnNear(T.At(2, s + 4), Want[s], 1e-12, "phyper");
+    }
+  }
+}
+
+TEST(ProbDistNodes, PointProbabilityTable) {
+  {
+    PdnRun R;
+    auto N = PdnDisc(R.Out, "Uniforme");
+    R.Attach(*N);
+    PdnSet(*N, {"1", "6"}, "0 3 9");
+    N->Execute();
+    ASSERT_EQ(R.Tables.size(), 1u);
+    EXPECT_EQ(R.Tables[0].Name, "FProb");
+    EXPECT_EQ(R.Tables[0].At(2, 3), 0);
+    PdnNear(R.Tables[0].At(2, 4), 1.0 / 6, 1e-15, "1/6");
+    EXPECT_EQ(R.Tables[0].At(2, 5), 0);
+  }
+  for (const char* Y : {"-1 2", "-0.5 2"}) {
+    PdnRun R;
+    auto N = PdnDisc(R.Out, "Poisson");
+    R.Attach(*N);
+    PdnSet(*N, {"4"}, Y);
+    N->Execute();
+    ASSERT_EQ(R.Tables.size(), 1u);
+    EXPECT_EQ(R.Tables[0].At(2, 2), 0) << Y;
+    PdnNear(R.Tables[0].At(2, 3), 0.14652511110987346, 1e-12, "dpois(2, 4)");   // R
+  }
+  PdnRun R;
+  auto N = PdnDisc(R.Out, "Poisson");
+  R.Attach(*N);
+  PdnSet(*N, {"4"}, "-1");
+  EXPECT_THROW(N->Execute(), Exception);
+  EXPECT_TRUE(R.Tables.empty());
+}
+
+TEST(ProbDistNodes, UserDefinedLeaves) {
+  PdnRun R;
+  TqxContUserNode C(&R.Out, "Definir");
+  R.Attach(C);
+  C.Ready = true;
+  C.Expression = "2*X";
+  C.Lower = 0;
+  C.Upper = 1;
+  C.YValues = StrToDFVec("0 1 0.5");
+  C.Quantiles = true;
+  C.Execute();
+  ASSERT_EQ(R.Tables.size(), 1u);
+  EXPECT_EQ(R.Tables[0].Name, "ProbInt");
+  ASSERT_EQ(R.Tables[0].Cells.size(), 1u);
+  EXPECT_EQ(R.Tables[0].At(1, 1), 0);
+  EXPECT_EQ(R.Tables[0].At(1, 2), 1);
+  PdnNear(R.Tables[0].At(1, 3), 1, 1e-9, "integral of 2x over [0, 1]");   // hand
+
+  // No matrix: the message, nothing written.
+  TqxRecordingNotifier Rec;
+  IqxNotifier* Old = SetNotifier(&Rec);
+  PdnRun E;
+  TqxUserDiscNode D(&E.Out, "Definir");
+  E.Attach(D);
+  D.Ready = D.Cumulative = true;
+  D.Execute();
+  SetNotifier(Old);
+  EXPECT_TRUE(E.Tables.empty());
+  ASSERT_EQ(Rec.Notices().size(), 1u);
+  EXPECT_EQ(Rec.Notices()[0].Text, MsgNoMatrix);
+}
