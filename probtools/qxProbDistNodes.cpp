@@ -678,8 +678,10 @@ void TqxDiscLeafNode::FProb(TqxProbDisc& D, RunContext& C) {
         V = D.Probability(Y);
       else if (Y < 0)
         V = 0;   // below the support, as for any negative value
-      else
-        V = D.TabulatedProb(PdnTrunc(Y) + (Leaf.FProbRule == 0 ? 1 : 0));
+      else {
+        const std::int64_t Index = static_cast<std::int64_t>(PdnTrunc(Y)) + (Leaf.FProbRule == 0 ? 1 : 0);
+        V = Index > std::numeric_limits<std::int32_t>::max() ? 0 : D.TabulatedProb(static_cast<std::int32_t>(Index));
+      }
       T->Set(r, C.ColumnOffset + i, V);
     }
   });
