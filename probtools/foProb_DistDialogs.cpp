@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "HTMLHelpViewer.h"
@@ -279,6 +280,7 @@ std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxUserDiscNode::ShowDialog() {
 TfoGeral_Gerente_ProbDist::TfoGeral_Gerente_ProbDist(QWidget* Parent) : TfoGerenteArvore_Base(Parent) {
   setWindowTitle(QStringLiteral("Distribuições de Probabilidade"));
   resize(674, 630);
+  Frame->Splitter->setSizes({262, 412});
   Build();
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "qxGeneral.h"
 #include "qxVars.h"
 #include "qxObjectNodes.h"
+#include "qxActionManager.h"
+#include "qxProbToolsActions.h"
 #include "qxProbDistNodes.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxValueGenerationNodes.h"
@@ -237,4 +240,24 @@ TEST_F(DistTrees, SampleGenerationDialog) {
   ASSERT_EQ(Notes().size(), 2u);
   EXPECT_EQ(Notes()[1], "Número de valores muito grande (máximo 10000000)");
   EXPECT_EQ(Notices.Notices()[1].Kind, TqxNoticeKind::Info);
+}
+
+TEST_F(DistTrees, ActionsOpenTheWindowsModally) {
+  RegisterProbToolsActions(App->Actions());
+  const std::vector<std::pair<const char*, const char*>> Actions = {
+      {"actnProb_CalculoDeDistribuicoes_2", "Distribuições de Probabilidade"},
+      {"actnProb_GerarAmostra_2", "Geração de Valores Aleatórios (Amostras) de Distribuições"},
+      {"actnProb_GerarAmostra", " Gerar Amostras de Distribuições de Probabilidade"}};
+  for (const auto& [Action, Caption] : Actions) {
+    EXPECT_TRUE(App->Actions().IsAvailable(Action)) << Action;
+    std::string Seen;
+    QTimer::singleShot(0, [&Seen] {
+      if (QWidget* W = QApplication::activeModalWidget()) {
+        Seen = W->windowTitle().toStdString();
+        W->close();
+      }
+    });
+    App->Actions().Execute(Action);
+    EXPECT_EQ(Seen, Caption) << Action;
+  }
 }
