@@ -207,8 +207,12 @@ void TqxContNode::NodeToDialog() {
 }
 
 std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxContNode::ShowDialog() {
-  const int N = ParamCount;
-  return CreateDialog([N] { return std::make_unique<TfoProb_DP_Cont>(N); });
+  switch (ParamCount) {
+    case 1: return CreateDialog([] { return std::make_unique<TfoProb_DP_Cont_OnePar>(); });
+    case 2: return CreateDialog([] { return std::make_unique<TfoProb_DP_Cont_TwoPars>(); });
+    case 3: return CreateDialog([] { return std::make_unique<TfoProb_DP_Cont_ThreePars>(); });
+    default: return CreateDialog([] { return std::make_unique<TfoProb_DP_Cont>(); });
+  }
 }
 
 void TqxDiscNode::DialogToNode() {
@@ -222,8 +226,12 @@ void TqxDiscNode::NodeToDialog() {
 }
 
 std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxDiscNode::ShowDialog() {
-  const int N = ParamCount;
-  return CreateDialog([N] { return std::make_unique<TfoProb_DP_Disc>(N); });
+  switch (ParamCount) {
+    case 1: return CreateDialog([] { return std::make_unique<TfoProb_DP_Disc_OnePar>(); });
+    case 2: return CreateDialog([] { return std::make_unique<TfoProb_DP_Disc_TwoPars>(); });
+    case 3: return CreateDialog([] { return std::make_unique<TfoProb_DP_Disc_ThreePars>(); });
+    default: return CreateDialog([] { return std::make_unique<TfoProb_DP_Disc>(); });
+  }
 }
 
 void TqxContLeafNode::NodeToDialog() {

@@ -97,8 +97,12 @@ void TqxBaseNode::NodeToDialog() {
 }
 
 std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxBaseNode::ShowDialog() {
-  const int N = Leaf.ParamCount;
-  return CreateDialog([N] { return std::make_unique<TfoProb_GA_Base>(N); });
+  switch (Leaf.ParamCount) {
+    case 1: return CreateDialog([] { return std::make_unique<TfoProb_GA_UmPar>(); });
+    case 2: return CreateDialog([] { return std::make_unique<TfoProb_GA_DoisPars>(); });
+    case 3: return CreateDialog([] { return std::make_unique<TfoProb_GA_TresPars>(); });
+    default: return CreateDialog([] { return std::make_unique<TfoProb_GA_Base>(); });
+  }
 }
 
 }  // namespace valuegen

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <limits>
 
 #include "qxApplication.h"
@@ -355,6 +356,18 @@ const std::vector<TqxDiscLeaf>& DiscreteLeaves() {
        "Função de probabilidade"},
   };
   return Leaves;
+}
+
+const TqxContLeaf& ContinuousLeaf(const char* ClassName) {
+  for (const auto& L : ContinuousLeaves())
+    if (std::string_view(L.ClassName) == ClassName) return L;
+  throw ERangeError();
+}
+
+const TqxDiscLeaf& DiscreteLeaf(const char* ClassName) {
+  for (const auto& L : DiscreteLeaves())
+    if (std::string_view(L.ClassName) == ClassName) return L;
+  throw ERangeError();
 }
 
 // ---- the bases --------------------------------------------------------------------------------
@@ -863,14 +876,39 @@ void TqxUserDiscNode::Execute() {
 
 std::vector<std::unique_ptr<TqxBaseNode>> CreateContinuousNodes(TqxBXML_Output* Output) {
   std::vector<std::unique_ptr<TqxBaseNode>> N;
-  for (const auto& L : ContinuousLeaves()) N.push_back(std::make_unique<TqxContLeafNode>(Output, L));
+  N.push_back(std::make_unique<TqxBetaNode>(Output));
+  N.push_back(std::make_unique<TqxExponentialNode>(Output));
+  N.push_back(std::make_unique<TqxExponential2Node>(Output));
+  N.push_back(std::make_unique<TqxFNode>(Output));
+  N.push_back(std::make_unique<TqxGammaNode>(Output));
+  N.push_back(std::make_unique<TqxGamma2Node>(Output));
+  N.push_back(std::make_unique<TqxGamma3Node>(Output));
+  N.push_back(std::make_unique<TqxStdGumbelNode>(Output));
+  N.push_back(std::make_unique<TqxGumbelNode>(Output));
+  N.push_back(std::make_unique<TqxLogNormalNode>(Output));
+  N.push_back(std::make_unique<TqxLogNormal3Node>(Output));
+  N.push_back(std::make_unique<TqxNormalNode>(Output));
+  N.push_back(std::make_unique<TqxStdNormalNode>(Output));
+  N.push_back(std::make_unique<TqxChiSquareNode>(Output));
+  N.push_back(std::make_unique<TqxHalfNormalNode>(Output));
+  N.push_back(std::make_unique<TqxTStudentNode>(Output));
+  N.push_back(std::make_unique<TqxUniformNode>(Output));
+  N.push_back(std::make_unique<TqxStdWeibullNode>(Output));
+  N.push_back(std::make_unique<TqxWeibullNode>(Output));
+  N.push_back(std::make_unique<TqxWeibull3Node>(Output));
   N.push_back(std::make_unique<TqxContUserNode>(Output, "Definir"));
   return N;
 }
 
 std::vector<std::unique_ptr<TqxBaseNode>> CreateDiscreteNodes(TqxBXML_Output* Output) {
   std::vector<std::unique_ptr<TqxBaseNode>> N;
-  for (const auto& L : DiscreteLeaves()) N.push_back(std::make_unique<TqxDiscLeafNode>(Output, L));
+  N.push_back(std::make_unique<TqxBernoulliNode>(Output));
+  N.push_back(std::make_unique<TqxBinomialNode>(Output));
+  N.push_back(std::make_unique<TqxGeometricNode>(Output));
+  N.push_back(std::make_unique<TqxHypergeometricNode>(Output));
+  N.push_back(std::make_unique<TqxNegBinNode>(Output));
+  N.push_back(std::make_unique<TqxPoissonNode>(Output));
+  N.push_back(std::make_unique<TqxUnifDiscNode>(Output));
   N.push_back(std::make_unique<TqxUserDiscNode>(Output, "Definir"));
   return N;
 }

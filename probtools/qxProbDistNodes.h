@@ -73,6 +73,20 @@ public:
   void cbDClick();
 };
 
+// The parameter dialogs: one, two and three lists.
+class TfoProb_DP_Cont_OnePar : public TfoProb_DP_Cont {
+public:
+  explicit TfoProb_DP_Cont_OnePar(QWidget* Parent = nullptr) : TfoProb_DP_Cont(1, Parent) {}
+};
+class TfoProb_DP_Cont_TwoPars : public TfoProb_DP_Cont {
+public:
+  explicit TfoProb_DP_Cont_TwoPars(QWidget* Parent = nullptr) : TfoProb_DP_Cont(2, Parent) {}
+};
+class TfoProb_DP_Cont_ThreePars : public TfoProb_DP_Cont {
+public:
+  explicit TfoProb_DP_Cont_ThreePars(QWidget* Parent = nullptr) : TfoProb_DP_Cont(3, Parent) {}
+};
+
 class TfoProb_DP_Cont_User : public TfoProb_DP_Cont {
   Q_OBJECT
 public:
@@ -87,6 +101,19 @@ class TfoProb_DP_Disc : public TfoProb_DP_Base {
 public:
   explicit TfoProb_DP_Disc(int ParamCount = 0, QWidget* Parent = nullptr);
   QCheckBox* cbProb = nullptr;
+};
+
+class TfoProb_DP_Disc_OnePar : public TfoProb_DP_Disc {
+public:
+  explicit TfoProb_DP_Disc_OnePar(QWidget* Parent = nullptr) : TfoProb_DP_Disc(1, Parent) {}
+};
+class TfoProb_DP_Disc_TwoPars : public TfoProb_DP_Disc {
+public:
+  explicit TfoProb_DP_Disc_TwoPars(QWidget* Parent = nullptr) : TfoProb_DP_Disc(2, Parent) {}
+};
+class TfoProb_DP_Disc_ThreePars : public TfoProb_DP_Disc {
+public:
+  explicit TfoProb_DP_Disc_ThreePars(QWidget* Parent = nullptr) : TfoProb_DP_Disc(3, Parent) {}
 };
 
 class TfoProb_DP_Disc_User : public TfoProb_DP_Disc {
@@ -179,6 +206,7 @@ struct TqxContLeaf {
   bool PerPairChart = false;                       // one chart per combination, range a..b
 };
 const std::vector<TqxContLeaf>& ContinuousLeaves();
+const TqxContLeaf& ContinuousLeaf(const char* ClassName);   // the row of that class
 
 class TqxContLeafNode : public TqxContNode {
 public:
@@ -223,6 +251,7 @@ struct TqxDiscLeaf {
   const char* KindLabel0;
 };
 const std::vector<TqxDiscLeaf>& DiscreteLeaves();
+const TqxDiscLeaf& DiscreteLeaf(const char* ClassName);
 
 class TqxDiscLeafNode : public TqxDiscNode {
 public:
@@ -245,6 +274,41 @@ public:
   std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
   void Execute() override;
 };
+
+// The leaves: each a thin class over its row.
+#define QX_PROBDIST_LEAF(Base, Row, Name)                                          \
+  class Name final : public Base {                                                 \
+  public:                                                                          \
+    explicit Name(TqxBXML_Output* Output) : Base(Output, Row(#Name)) {}            \
+  };
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxBetaNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxExponentialNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxExponential2Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxFNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGammaNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGamma2Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGamma3Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxStdGumbelNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGumbelNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxLogNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxLogNormal3Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxStdNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxChiSquareNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxHalfNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxTStudentNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxUniformNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxStdWeibullNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxWeibullNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxWeibull3Node)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxBernoulliNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxBinomialNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxGeometricNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxHypergeometricNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxNegBinNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxPoissonNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxUnifDiscNode)
+#undef QX_PROBDIST_LEAF
 
 // The 21 continuous nodes and the 8 discrete ones, in tree order.
 std::vector<std::unique_ptr<TqxBaseNode>> CreateContinuousNodes(TqxBXML_Output* Output);

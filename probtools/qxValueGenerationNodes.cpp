@@ -1,6 +1,7 @@
 #include "qxValueGenerationNodes.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "SysUtilsEx.h"
 #include "qxDataSet.h"
@@ -125,6 +126,12 @@ const std::vector<TqxValueLeaf>& ValueLeaves() {
   return Leaves;
 }
 
+const TqxValueLeaf& ValueLeaf(const char* ClassName) {
+  for (const auto& L : ValueLeaves())
+    if (std::string_view(L.ClassName) == ClassName) return L;
+  throw ERangeError();
+}
+
 TqxBaseNode::TqxBaseNode(TqxBXML_Output* Output, const TqxValueLeaf& L) : TqxGenericNode(Output, L.Caption), Leaf(L) {}
 TqxBaseNode::~TqxBaseNode() = default;
 
@@ -158,7 +165,38 @@ void TqxBaseNode::Generate(std::unique_ptr<TqxRanDist> G) {
 
 std::vector<std::unique_ptr<TqxBaseNode>> CreateValueNodes() {
   std::vector<std::unique_ptr<TqxBaseNode>> N;
-  for (const auto& L : ValueLeaves()) N.push_back(std::make_unique<TqxBaseNode>(nullptr, L));
+  N.push_back(std::make_unique<TqxBetaNode>());
+  N.push_back(std::make_unique<TqxStdNormalNode>());
+  N.push_back(std::make_unique<TqxNormalNode>());
+  N.push_back(std::make_unique<TqxHalfNormalNode>());
+  N.push_back(std::make_unique<TqxStdLogNormalNode>());
+  N.push_back(std::make_unique<TqxLogNormalNode>());
+  N.push_back(std::make_unique<TqxLogNormal3Node>());
+  N.push_back(std::make_unique<TqxErlangNode>());
+  N.push_back(std::make_unique<TqxMErlangNode>());
+  N.push_back(std::make_unique<TqxExponencialNode>());
+  N.push_back(std::make_unique<TqxExponencial2Node>());
+  N.push_back(std::make_unique<TqxGVENode>());
+  N.push_back(std::make_unique<TqxGammaNode>());
+  N.push_back(std::make_unique<TqxGamma2Node>());
+  N.push_back(std::make_unique<TqxGamma3Node>());
+  N.push_back(std::make_unique<TqxStdGumbelNode>());
+  N.push_back(std::make_unique<TqxGumbelNode>());
+  N.push_back(std::make_unique<TqxPearsonVNode>());
+  N.push_back(std::make_unique<TqxLPearson3Node>());
+  N.push_back(std::make_unique<TqxChiSqrNode>());
+  N.push_back(std::make_unique<TqxUniformNode>());
+  N.push_back(std::make_unique<TqxUniform2Node>());
+  N.push_back(std::make_unique<TqxStdWeibullNode>());
+  N.push_back(std::make_unique<TqxWeibullNode>());
+  N.push_back(std::make_unique<TqxWeibull3Node>());
+  N.push_back(std::make_unique<TqxBernouliNode>());
+  N.push_back(std::make_unique<TqxBinomialNode>());
+  N.push_back(std::make_unique<TqxNegBinNode>());
+  N.push_back(std::make_unique<TqxGeometricNode>());
+  N.push_back(std::make_unique<TqxHypergeomNode>());
+  N.push_back(std::make_unique<TqxPoissonNode>());
+  N.push_back(std::make_unique<TqxDiscUniformNode>());
   return N;
 }
 

@@ -49,6 +49,7 @@ struct TqxValueLeaf {
   bool Discrete;
 };
 const std::vector<TqxValueLeaf>& ValueLeaves();   // 32, in tree order (25 continuous first)
+const TqxValueLeaf& ValueLeaf(const char* ClassName);   // the row of that class
 
 class TfoProb_GA_Base : public TfoGeral_Arvore_DialogoBase {
   Q_OBJECT
@@ -64,6 +65,20 @@ public:
   TkpEdit* edP[3] = {nullptr, nullptr, nullptr};
   int ParamCount = 0;
   double P(int k) const;   // StrToValue of edit k (1-based)
+};
+
+// The dialogs with one, two and three parameters.
+class TfoProb_GA_UmPar : public TfoProb_GA_Base {
+public:
+  explicit TfoProb_GA_UmPar(QWidget* Parent = nullptr) : TfoProb_GA_Base(1, Parent) {}
+};
+class TfoProb_GA_DoisPars : public TfoProb_GA_Base {
+public:
+  explicit TfoProb_GA_DoisPars(QWidget* Parent = nullptr) : TfoProb_GA_Base(2, Parent) {}
+};
+class TfoProb_GA_TresPars : public TfoProb_GA_Base {
+public:
+  explicit TfoProb_GA_TresPars(QWidget* Parent = nullptr) : TfoProb_GA_Base(3, Parent) {}
 };
 
 class TqxBaseNode : public TqxGenericNode {
@@ -90,6 +105,46 @@ public:
   // The title the leaf gives its data set.
   std::string LeafTitle() const;
 };
+
+// The leaves: each a thin class over its row (no output document: they write none).
+#define QX_VALUEGEN_LEAF(Name)                                   \
+  class Name final : public TqxBaseNode {                        \
+  public:                                                        \
+    Name() : TqxBaseNode(nullptr, ValueLeaf(#Name)) {}           \
+  };
+QX_VALUEGEN_LEAF(TqxBetaNode)
+QX_VALUEGEN_LEAF(TqxStdNormalNode)
+QX_VALUEGEN_LEAF(TqxNormalNode)
+QX_VALUEGEN_LEAF(TqxHalfNormalNode)
+QX_VALUEGEN_LEAF(TqxStdLogNormalNode)
+QX_VALUEGEN_LEAF(TqxLogNormalNode)
+QX_VALUEGEN_LEAF(TqxLogNormal3Node)
+QX_VALUEGEN_LEAF(TqxErlangNode)
+QX_VALUEGEN_LEAF(TqxMErlangNode)
+QX_VALUEGEN_LEAF(TqxExponencialNode)
+QX_VALUEGEN_LEAF(TqxExponencial2Node)
+QX_VALUEGEN_LEAF(TqxGVENode)
+QX_VALUEGEN_LEAF(TqxGammaNode)
+QX_VALUEGEN_LEAF(TqxGamma2Node)
+QX_VALUEGEN_LEAF(TqxGamma3Node)
+QX_VALUEGEN_LEAF(TqxStdGumbelNode)
+QX_VALUEGEN_LEAF(TqxGumbelNode)
+QX_VALUEGEN_LEAF(TqxPearsonVNode)
+QX_VALUEGEN_LEAF(TqxLPearson3Node)
+QX_VALUEGEN_LEAF(TqxChiSqrNode)
+QX_VALUEGEN_LEAF(TqxUniformNode)
+QX_VALUEGEN_LEAF(TqxUniform2Node)
+QX_VALUEGEN_LEAF(TqxStdWeibullNode)
+QX_VALUEGEN_LEAF(TqxWeibullNode)
+QX_VALUEGEN_LEAF(TqxWeibull3Node)
+QX_VALUEGEN_LEAF(TqxBernouliNode)
+QX_VALUEGEN_LEAF(TqxBinomialNode)
+QX_VALUEGEN_LEAF(TqxNegBinNode)
+QX_VALUEGEN_LEAF(TqxGeometricNode)
+QX_VALUEGEN_LEAF(TqxHypergeomNode)
+QX_VALUEGEN_LEAF(TqxPoissonNode)
+QX_VALUEGEN_LEAF(TqxDiscUniformNode)
+#undef QX_VALUEGEN_LEAF
 
 // The 32 nodes in tree order.
 std::vector<std::unique_ptr<TqxBaseNode>> CreateValueNodes();

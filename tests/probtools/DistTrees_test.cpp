@@ -69,6 +69,10 @@ TEST_F(DistTrees, CalculatorTreeAndDocuments) {
   EXPECT_EQ(Children(W.ContinuousItem), Cont);
   EXPECT_EQ(Children(W.DiscreteItem), Disc);
   EXPECT_TRUE(W.ContinuousItem->isExpanded());
+  EXPECT_NE(dynamic_cast<probdist::TqxWeibull3Node*>(TFrame_Geral_ArvoreDeObjetos::NodeOf(W.ContinuousItem->child(19))),
+            nullptr);
+  EXPECT_NE(dynamic_cast<probdist::TqxBernoulliNode*>(TFrame_Geral_ArvoreDeObjetos::NodeOf(W.DiscreteItem->child(0))),
+            nullptr);
   for (QTreeWidgetItem* F : {W.RootItem, W.ContinuousItem, W.DiscreteItem}) {
     W.Frame->ArvoreClick(F);
     EXPECT_EQ(W.Frame->DockedDialog(), nullptr);
@@ -163,6 +167,8 @@ TEST_F(DistTrees, GeneratorTreeAndItsDialogs) {
   EXPECT_EQ(W.ContinuousItem->child(0)->text(0).toStdString(), "Beta");
   EXPECT_EQ(W.ContinuousItem->child(24)->text(0).toStdString(), "Weibull (3 param)");
   EXPECT_EQ(W.DiscreteItem->child(6)->text(0).toStdString(), "Uniforme Discreta");
+  EXPECT_NE(dynamic_cast<valuegen::TqxBernouliNode*>(TFrame_Geral_ArvoreDeObjetos::NodeOf(W.DiscreteItem->child(0))),
+            nullptr);
   W.Frame->ArvoreClick(W.RootItem);
   EXPECT_EQ(W.Frame->DockedDialog(), nullptr);
 
