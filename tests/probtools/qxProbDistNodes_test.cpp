@@ -490,3 +490,67 @@ TEST(ProbDistNodes, UserDefinedLeaves) {
   ASSERT_EQ(Rec.Notices().size(), 1u);
   EXPECT_EQ(Rec.Notices()[0].Text, MsgNoMatrix);
 }
+
+// One row per discrete leaf: parameters, the values of the distribution-function table (R p*
+// over the table's range) and the mean and standard deviation (closed forms).
+struct PdnDiscCase {
+  const char* Caption;
+  std::vector<std::string> Pars;
+  double FirstValue;
+  std::vector<double> F;
+  double Mean, Sd;
+};
+
+TEST(ProbDistNodes, EveryDiscreteLeafAgainstR) {
+  const std::vector<PdnDiscCase> Cases = {
+      {"Bernoulli", {"0.3"}, 0, {0.7, 1}, 0.3, 0.45825756949558399},
+      // pbinom(0:5, 5, 0.4)
+      {"Binomial", {"5", "0.4"}, 0,
+       {0.077759999999999996, 0.33695999999999993, 0.68255999999999983, 0.91295999999999999, 0.98975999999999997, 1},
+       2, 1.0954451150103321},
+      // 1 - 0.5^(1:6): trials to the first success
+      {"Geométrica", {"0.5"}, 1, {0.5, 0.75, 0.875, 0.9375, 0.96875, 0.984375}, 2, 1.4142135623730951},
+      // phyper(0:3, 4, 6, 3)
+      {"Hipergeométrica", {"10", "4", "3"}, 0, {0.1666666666666666, 0.66666666666666696, 0.96666666666666667, 1}, 1.2,
+       0.74833147735478833},
+      // pnbinom(0:16, 3, 0.4)
+      {"Binomial Negativa", {"3", "0.4"}, 0,
+       {0.064000000000000029, 0.17920000000000008, 0.31744000000000017, 0.4556800000000002, 0.58009599999999995,
+        0.68460544000000012, 0.76821299200000015, 0.83271024640000002, 0.88108318720000001, 0.91655667712,
+        0.9420975898624, 0.96020841889792008, 0.97288599922278407, 0.98166278560153608, 0.98768115340410878,
+        0.9917736435098583, 0.99453607433123925},
+       4.5, 3.3541019662496847},
+      // ppois(0:7, 2.5)
+      {"Poisson", {"2.5"}, 0,
+       {0.0820849986238988, 0.28729749518364578, 0.54381311588332959, 0.75757613313306593, 0.89117801891415127,
+        0.95797896180469388, 0.98581268800908661, 0.99575330451065547},
+       2.5, 1.5811388300841898},
+      {"Uniforme", {"2", "5"}, 2, {0.25, 0.5, 0.75, 1}, 3.5, 1.1180339887498949},
+  };
+  ASSERT_EQ(Cases.size(), DiscreteLeaves().size());
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Caption);
+    PdnRun R;
+    auto N = PdnDisc(R.Out, C.Caption);
+    ASSERT_TRUE(N);
+    R.Attach(*N);
+    PdnSet(*N, C.Pars, "");
+    N->Cumulative = N->Measures = true;
+    N->Execute();
+    ASSERT_EQ(R.Tables.size(), 2u);
+    const PdnTable* F = nullptr;
+    const PdnTable* M = nullptr;
+    for (const auto& T : R.Tables) (T.RowNames.size() == 2 && T.RowNames[1] == "F(y)" ? F : M) = &T;
+    ASSERT_TRUE(F && M);
+    const int Off = static_cast<int>(C.Pars.size());
+    ASSERT_EQ(F->ColNames.size(), C.Pars.size() + C.F.size());
+    for (std::size_t s = 0; s < C.F.size(); ++s) {
+      EXPECT_EQ(F->At(1, Off + 1 + static_cast<int>(s)), C.FirstValue + static_cast<double>(s));
+      PdnNear(F->At(2, Off + 1 + static_cast<int>(s)), C.F[s], 1e-12, "F");
+    }
+    ASSERT_EQ(M->ColNames.size(), C.Pars.size() + 5);
+    EXPECT_EQ(M->ColNames[C.Pars.size()], "Media");
+    PdnNear(M->At(1, Off + 1), C.Mean, 1e-12, "mean");
+    PdnNear(M->At(1, Off + 3), C.Sd, 1e-12, "sd");
+  }
+}
