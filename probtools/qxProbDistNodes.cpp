@@ -44,6 +44,11 @@ std::int32_t PdnTrunc(double X) {
   return static_cast<std::int32_t>(Trunc(X));
 }
 
+// A table of more values than a vector can hold is refused before anything is tabulated.
+void PdnCheckCount(double N, const char* Name) {
+  if (!(N <= MaxVectorElements)) throw Exception(std::string("Falta de memória ao alocar o Vetor ") + Name);
+}
+
 std::vector<const char*> PdnFive(std::vector<const char*> Params) {
   for (const char* C : {"Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"}) Params.push_back(C);
   return Params;
@@ -726,11 +731,13 @@ void TqxDiscLeafNode::Kinds(TqxProbDisc& D) {
         D.Probability(1);
       } else if (Cls == "TqxBinomialNode") {
         const int N = PdnTrunc(P[0]);
+        PdnCheckCount(N + 1.0, Leaf.TableName);
         for (int y = 0; y <= N; ++y) Values.push_back(y);
         Title = "(" + PdnG(P[0]) + ", " + PdnG4(P[1]) + ")";
         D.Probability(N);
       } else if (Cls == "TqxGeometricNode") {
         const double K = static_cast<double>(Round(1 / P[0] + 3 * std::sqrt(1 / P[0])));
+        PdnCheckCount(K, Leaf.TableName);
         for (int y = 1; y <= K; ++y) Values.push_back(y);
         Title = "(" + PdnG4(P[0]) + ")";
         D.Probability(K);
@@ -741,17 +748,22 @@ void TqxDiscLeafNode::Kinds(TqxProbDisc& D) {
         Title = "(" + PdnG(P[0]) + ", " + PdnG(P[1]) + ", " + PdnG(P[2]) + ")";
       } else if (Cls == "TqxNegBinNode") {
         const double p = P[1], m = PdnTrunc(P[0]) * (1 - p) / p;
-        const int K = PdnTrunc(m + 3 * std::sqrt((1 - p) * m / (p * p)));
+        const double Top = m + 3 * std::sqrt((1 - p) * m / (p * p));
+        PdnCheckCount(Top + 2, Leaf.TableName);
+        const int K = PdnTrunc(Top);
         for (int y = 0; y <= K; ++y) Values.push_back(y);
         Title = "(" + PdnG(P[0]) + ", " + PdnG4(p) + ")";
         D.Probability(K + 1);
       } else if (Cls == "TqxPoissonNode") {
-        const double K = static_cast<double>(Round(P[0] + 3 * std::sqrt(P[0])));
+        const double Top = P[0] + 3 * std::sqrt(P[0]);
+        PdnCheckCount(Top + 1, Leaf.TableName);
+        const double K = static_cast<double>(Round(Top));
         for (int y = 0; y <= K; ++y) Values.push_back(y);
         Title = "(" + PdnG4(P[0]) + ")";
         D.Probability(K);
       } else {   // discrete uniform: its integer bounds
         auto& U = static_cast<TqxProbUniDisc&>(D);
+        PdnCheckCount(P[1] - P[0] + 1, Leaf.TableName);
         const int a = PdnTrunc(P[0]), n = PdnTrunc(P[1] - P[0]) + 1;
         for (int k = 0; k < n; ++k) Values.push_back(a + k);
         Lead = {static_cast<double>(U.GetLower()), static_cast<double>(U.GetUpper())};

@@ -554,3 +554,16 @@ TEST(ProbDistNodes, EveryDiscreteLeafAgainstR) {
     PdnNear(M->At(1, Off + 3), C.Sd, 1e-12, "sd");
   }
 }
+
+TEST(ProbDistNodes, TablesTooLongForAVectorAreRefused) {
+  for (const std::vector<std::string>& Case :
+       {std::vector<std::string>{"Poisson", "1e9"}, std::vector<std::string>{"Binomial", "2e9", "0.5"}}) {
+    PdnRun R;
+    auto N = PdnDisc(R.Out, Case[0]);
+    R.Attach(*N);
+    PdnSet(*N, std::vector<std::string>(Case.begin() + 1, Case.end()), "");
+    N->Cumulative = true;
+    EXPECT_THROW(N->Execute(), Exception) << Case[0];
+    EXPECT_TRUE(R.Tables.empty());
+  }
+}
