@@ -118,6 +118,10 @@ TEST_F(DistTrees, NormalThroughItsDialog) {
   EXPECT_EQ(D->edP[0]->text().toStdString(), "0 1");
   EXPECT_TRUE(D->cbPA->isChecked());
   EXPECT_TRUE(D->cbD->isChecked());
+  // An empty parameter list: nothing at all.
+  D->edP[0]->setText("");
+  QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+  EXPECT_EQ(Written.size(), 2u);
 }
 
 TEST_F(DistTrees, UserDiscreteWithAndWithoutMatrix) {

@@ -269,6 +269,24 @@ TEST(ProbDistNodes, UniformDrawsOneChartPerPair) {
   ASSERT_EQ(R.Builder.Calls().size(), 4u);   // pairs (0,2), (0,3), (1,2), (1,3)
   EXPECT_EQ(R.Builder.Calls()[0].X.front(), 0);
   EXPECT_EQ(R.Builder.Calls()[0].X.back(), 2);
+
+  // Curve names: the parameters in general format; the half-normal names every curve "f(x)".
+  PdnRun H;
+  auto S = PdnCont(H.Out, "Semi-Normal");
+  PdnSet(*S, {"1 2.5"}, "");
+  S->Graph = true;
+  S->Execute();
+  ASSERT_EQ(H.Builder.Calls().size(), 1u);
+  EXPECT_EQ(H.Builder.Calls()[0].RowNames, (std::vector<std::string>{"f(x)", "f(x)"}));
+  PdnRun G;
+  auto Nm = PdnCont(G.Out, "Normal");
+  PdnSet(*Nm, {"0 1.5", "1"}, "");
+  Nm->Graph = true;
+  Nm->Execute();
+  ASSERT_EQ(G.Builder.Calls().size(), 1u);
+  EXPECT_EQ(G.Builder.Calls()[0].RowNames, (std::vector<std::string>{"Mi=0, Sig=1", "Mi=1.5, Sig=1"}));
+  EXPECT_EQ(G.Builder.Calls()[0].X.front(), -3);   // min(μ) − 3·max(σ)
+  EXPECT_EQ(G.Builder.Calls()[0].X.back(), 4.5);   // max(μ) + 3·max(σ)
 }
 
 TEST(ProbDistNodes, ChartRangesCoverTheCurves) {
