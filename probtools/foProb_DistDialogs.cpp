@@ -46,11 +46,13 @@ TfoProb_DP_Base::TfoProb_DP_Base(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   auto* DL = new QVBoxLayout(Data);
   lbXVal = new QLabel(QStringLiteral("Valores de Y:"), Data);
   edXVal = new TkpEdit(Data);
+  lbXVal->setBuddy(edXVal);
   edXVal->DataType = dtString;
   DL->addWidget(lbXVal);
   DL->addWidget(edXVal);
   FColumn->addWidget(FOptions);
   FColumn->addWidget(Data);
+  FColumn->addStretch(1);
   QObject::connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1118); });
 }
 

@@ -29,6 +29,7 @@ TfoProb_GA_Base::TfoProb_GA_Base(int Count, QWidget* Parent) : TfoGeral_Arvore_D
   auto* Column = new QVBoxLayout(ClientArea());
   laNome = new QLabel(QStringLiteral("Nome do Conjunto de Dados:"), ClientArea());
   edNome = new QLineEdit(QStringLiteral("Conj1"), ClientArea());
+  laNome->setBuddy(edNome);
   Column->addWidget(laNome);
   Column->addWidget(edNome);
   gbAmostras = new QGroupBox(QStringLiteral(" Amostras "), ClientArea());
@@ -61,6 +62,7 @@ TfoProb_GA_Base::TfoProb_GA_Base(int Count, QWidget* Parent) : TfoGeral_Arvore_D
     }
     Column->addWidget(G);
   }
+  Column->addStretch(1);
   QObject::connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1120); });
 }
 
@@ -132,7 +134,12 @@ TfoProb_GerarAmostra::TfoProb_GerarAmostra(QWidget* Parent) : QDialog(Parent) {
   auto* Grid = new QGridLayout;
   Distrib = new QComboBox(this);
   for (const auto& N : SampleDistributionNames()) Distrib->addItem(QString::fromStdString(N));
-  Grid->addWidget(new QLabel(QStringLiteral("&Distribuições de probabilidade:"), this), 0, 0);
+  const auto Buddy = [this](const char* Text, QWidget* W) {
+    auto* L = new QLabel(QString::fromUtf8(Text), this);
+    L->setBuddy(W);
+    return L;
+  };
+  Grid->addWidget(Buddy("&Distribuições de probabilidade:", Distrib), 0, 0);
   Grid->addWidget(Distrib, 0, 1);
   LPar1 = new QLabel(QStringLiteral("Parâmetro 1: "), this);
   LPar2 = new QLabel(QStringLiteral("Parâmetro 2: "), this);
@@ -153,13 +160,13 @@ TfoProb_GerarAmostra::TfoProb_GerarAmostra(QWidget* Parent) : QDialog(Parent) {
   numale->addItems({QStringLiteral("Linear Congruencial"), QStringLiteral("Gerador do Sistema com Embaralhamento"),
                     QStringLiteral("Método Subtrativo")});
   numale->setCurrentIndex(2);
-  Grid->addWidget(new QLabel(QStringLiteral("Número de &valores p/ cada amostra:"), this), 4, 0);
+  Grid->addWidget(Buddy("Número de &valores p/ cada amostra:", numval), 4, 0);
   Grid->addWidget(numval, 4, 1);
-  Grid->addWidget(new QLabel(QStringLiteral("Nú&mero de amostras:"), this), 5, 0);
+  Grid->addWidget(Buddy("Nú&mero de amostras:", nAmostra), 5, 0);
   Grid->addWidget(nAmostra, 5, 1);
-  Grid->addWidget(new QLabel(QStringLiteral("C&onjunto p/ armazenar valores gerados:"), this), 6, 0);
+  Grid->addWidget(Buddy("C&onjunto p/ armazenar valores gerados:", EdtNome), 6, 0);
   Grid->addWidget(EdtNome, 6, 1);
-  Grid->addWidget(new QLabel(QStringLiteral("&Gerador de Números Aleatórios:"), this), 7, 0);
+  Grid->addWidget(Buddy("&Gerador de Números Aleatórios:", numale), 7, 0);
   Grid->addWidget(numale, 7, 1);
   Main->addLayout(Grid);
   auto* Buttons = new QHBoxLayout;
