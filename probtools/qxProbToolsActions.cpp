@@ -6,6 +6,8 @@
 #include "Prob_TabelasDeDistribuicoes.h"
 #include "Prob_Usuario.h"
 #include "qxActionManager.h"
+#include "qxProbDistNodes.h"
+#include "qxValueGenerationNodes.h"
 
 namespace {
 
@@ -24,4 +26,7 @@ void RegisterProbToolsActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnProb_AnaliseComb", [] { ProbToolsRunModal<TfoProb_AnaliseComb>(); });
   Manager.RegisterHandler("actnProb_CalculoDeIntegrais", [] { ProbToolsRunModal<TfoProb_CalculoDeIntegrais>(); });
   Manager.RegisterHandler("actnProb_ProbUsuario", [] { ProbToolsRunModal<TfoProb_Usuario>(); });
+  Manager.RegisterHandler("actnProb_CalculoDeDistribuicoes_2", [] { ProbToolsRunModal<TfoGeral_Gerente_ProbDist>(); });
+  Manager.RegisterHandler("actnProb_GerarAmostra_2", [] { ProbToolsRunModal<TfoGeral_Gerente_GeradorAmostral>(); });
+  Manager.RegisterHandler("actnProb_GerarAmostra", [] { ProbToolsRunModal<TfoProb_GerarAmostra>(); });
 }

@@ -1,0 +1,326 @@
+#pragma once
+// The nodes of the distribution-calculator tree: 21 continuous and 8 discrete distributions.
+// A node keeps the user's settings (marks, the values of Y and the parameter lists); Execute
+// runs over every combination of the parameter values (first list outermost) and writes the
+// measure and value tables into the node's output document and the charts into the object tree.
+//
+// Leaves are data: each leaf is one row of a constant table (captions, setters, titles, range
+// rule, table layouts); the behaviour lives once in TqxContLeafNode and TqxDiscLeafNode.
+// A run keeps its state in a RunContext made for that run, so nothing outlives it.
+//
+// Failures: an empty parameter list (or an empty limit or expression of "Definir") makes the run
+// do nothing; a value a distribution rejects raises its own error, which ends the run, keeping
+// what was written before.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qxGenericNode.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class TkpEdit;
+class TqxDFVec;
+class TqxGeneral;
+class TqxMatrix;
+class TqxProbCont;
+class TqxProbDisc;
+
+namespace probdist {
+
+inline constexpr int GridPoints = 100;
+inline constexpr const char* MsgNoMatrix = "Uma matriz deve ser definida com os \rvalores de X e das probabilidades.";
+
+// The values of V in general format (15 digits), separated by one blank: the edit text of a list.
+std::string VectorText(const TqxDFVec& V);
+
+// The state of one leaf run.
+struct RunContext {
+  std::string CurrentTitle;
+  int ColumnOffset = 0;
+  double RangeLower = 0, RangeUpper = 0;
+  bool CumulativeFlag = false;
+};
+
+// ---- dialogs ----------------------------------------------------------------------------------
+
+class TfoProb_DP_Base : public TfoGeral_Arvore_DialogoBase {
+  Q_OBJECT
+public:
+  explicit TfoProb_DP_Base(QWidget* Parent = nullptr);
+  QCheckBox *cbPA = nullptr, *cbC = nullptr, *cbG = nullptr, *cbMD = nullptr;
+  QLabel* lbXVal = nullptr;   // "Valores de Y:"
+  TkpEdit* edXVal = nullptr;
+  QLabel* laP[3] = {nullptr, nullptr, nullptr};
+  TkpEdit* edP[3] = {nullptr, nullptr, nullptr};
+  int ParamCount = 0;
+
+protected:
+  void AddParams(int Count);   // labels "P1".. and edits, in a group of their own
+  class QGroupBox* FOptions = nullptr;
+  class QVBoxLayout* FOptionsLayout = nullptr;
+  class QVBoxLayout* FColumn = nullptr;
+};
+
+class TfoProb_DP_Cont : public TfoProb_DP_Base {
+  Q_OBJECT
+public:
+  explicit TfoProb_DP_Cont(int ParamCount = 0, QWidget* Parent = nullptr);
+  QCheckBox *cbD = nullptr, *cbI = nullptr;
+  void cbIClick();
+  void cbDClick();
+};
+
+// The parameter dialogs: one, two and three lists.
+class TfoProb_DP_Cont_OnePar : public TfoProb_DP_Cont {
+public:
+  explicit TfoProb_DP_Cont_OnePar(QWidget* Parent = nullptr) : TfoProb_DP_Cont(1, Parent) {}
+};
+class TfoProb_DP_Cont_TwoPars : public TfoProb_DP_Cont {
+public:
+  explicit TfoProb_DP_Cont_TwoPars(QWidget* Parent = nullptr) : TfoProb_DP_Cont(2, Parent) {}
+};
+class TfoProb_DP_Cont_ThreePars : public TfoProb_DP_Cont {
+public:
+  explicit TfoProb_DP_Cont_ThreePars(QWidget* Parent = nullptr) : TfoProb_DP_Cont(3, Parent) {}
+};
+
+class TfoProb_DP_Cont_User : public TfoProb_DP_Cont {
+  Q_OBJECT
+public:
+  explicit TfoProb_DP_Cont_User(QWidget* Parent = nullptr);
+  QLineEdit *edExpr = nullptr, *edInf = nullptr, *edSup = nullptr;
+  class QPushButton* BBAbreConj = nullptr;   // "&Definir ..."
+  void BBAbreConjClick();
+};
+
+class TfoProb_DP_Disc : public TfoProb_DP_Base {
+  Q_OBJECT
+public:
+  explicit TfoProb_DP_Disc(int ParamCount = 0, QWidget* Parent = nullptr);
+  QCheckBox* cbProb = nullptr;
+};
+
+class TfoProb_DP_Disc_OnePar : public TfoProb_DP_Disc {
+public:
+  explicit TfoProb_DP_Disc_OnePar(QWidget* Parent = nullptr) : TfoProb_DP_Disc(1, Parent) {}
+};
+class TfoProb_DP_Disc_TwoPars : public TfoProb_DP_Disc {
+public:
+  explicit TfoProb_DP_Disc_TwoPars(QWidget* Parent = nullptr) : TfoProb_DP_Disc(2, Parent) {}
+};
+class TfoProb_DP_Disc_ThreePars : public TfoProb_DP_Disc {
+public:
+  explicit TfoProb_DP_Disc_ThreePars(QWidget* Parent = nullptr) : TfoProb_DP_Disc(3, Parent) {}
+};
+
+class TfoProb_DP_Disc_User : public TfoProb_DP_Disc {
+  Q_OBJECT
+public:
+  explicit TfoProb_DP_Disc_User(QWidget* Parent = nullptr);
+  QLineEdit* EdtExp = nullptr;
+  class QPushButton* BBAbreConj = nullptr;   // "&Escolher ..."
+  std::string DefMatrix;                      // the chosen matrix's variable name; empty for none
+  void BBAbreConjClick();
+  // Where "&Escolher ..." asks for a matrix; a test may replace it. Empty: cancelled.
+  std::function<std::string()> ChooseMatrix;
+};
+
+// ---- nodes ----------------------------------------------------------------------------------
+
+class TqxBaseNode : public TqxGenericNode {
+public:
+  using TqxGenericNode::TqxGenericNode;
+  ~TqxBaseNode() override;
+  bool Complement = false, Cumulative = false, Graph = false, Measures = false, Ready = false;
+  std::unique_ptr<TqxDFVec> YValues;
+  std::unique_ptr<TqxDFVec> P1, P2, P3;
+  int ParamCount = 0;
+  // Every table written is also handed here when set (tests read the numbers).
+  std::function<void(const TqxGeneral&)> TableSink;
+
+  void DialogToNode() override;
+  void NodeToDialog() override;
+
+  // Row 1 from YValues sorted in place (named Prefix, columns Prefix1..), NFixed leading columns
+  // named ColNames[1..] with missing cells; name ColNames[0], label Title, precision 5.
+  std::unique_ptr<TqxGeneral> CreateValueTable(const std::string& Title, const std::string& Prefix, int NFixed,
+                                               const std::vector<int>& Dims, const std::vector<std::string>& ColNames);
+  // Chart of the rows of M from Row on against X; no window for an empty M.
+  virtual void PlotDistribution(const TqxDFVec& X, TqxGeneral& M, int Row, bool StepChart, const std::string& Title,
+                                bool InsertX) = 0;
+
+protected:
+  void Write(const TqxGeneral& M);
+  std::vector<const TqxDFVec*> Lists() const;   // the ParamCount parameter lists
+  // Calls F(values, positions) for every combination, first list outermost.
+  void ForEachCombination(const std::function<void(const std::vector<double>&, const std::vector<int>&)>& F) const;
+};
+
+class TqxContNode : public TqxBaseNode {
+public:
+  using TqxBaseNode::TqxBaseNode;
+  bool Density = false, Quantiles = false;
+  void DialogToNode() override;
+  void NodeToDialog() override;
+  std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
+  void PlotDistribution(const TqxDFVec& X, TqxGeneral& M, int Row, bool StepChart, const std::string& Title,
+                        bool InsertX) override;
+};
+
+class TqxDiscNode : public TqxBaseNode {
+public:
+  using TqxBaseNode::TqxBaseNode;
+  bool PointProb = false;
+  void DialogToNode() override;
+  void NodeToDialog() override;
+  std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
+  void PlotDistribution(const TqxDFVec& X, TqxGeneral& M, int Row, bool StepChart, const std::string& Title,
+                        bool InsertX) override;
+};
+
+// One continuous leaf.
+struct TqxContLeaf {
+  const char* Caption;
+  const char* ClassName;
+  int ParamCount;
+  std::unique_ptr<TqxProbCont> (*Create)();
+  void (*SetParams)(TqxProbCont& D, const std::vector<double>& P);
+  std::vector<const char*> Captions;
+  const char* RunTitle;
+  // The x range of the chart: lists of the parameter values, and the largest mean + 3 sd over the
+  // combinations (computed on demand).
+  void (*Range)(const std::vector<const TqxDFVec*>& L, const std::function<double()>& MaxMean3Sd, double& Lo,
+                double& Hi);
+  std::vector<const char*> CurveName;   // text before each parameter; empty: unnamed; {"*"}: "f(x)"
+  const char* ChartTitle;
+  std::vector<const char*> MeasureColumns;   // all columns; empty: the distribution's own table
+  std::vector<const char*> RowName;          // prefixes before i, j, k; empty: "Valores"
+  const char* MeasureName;
+  const char* MeasureLabel;
+  const char* TableNames[4];                       // F(y), 1-F(y), quantile, density
+  std::vector<std::vector<const char*>> Fixed;     // per table; empty: the measure parameter columns
+  bool ProbRow = false;                            // row 1 named "Prob"
+  bool PerPairChart = false;                       // one chart per combination, range a..b
+};
+const std::vector<TqxContLeaf>& ContinuousLeaves();
+const TqxContLeaf& ContinuousLeaf(const char* ClassName);   // the row of that class
+
+class TqxContLeafNode : public TqxContNode {
+public:
+  TqxContLeafNode(TqxBXML_Output* Output, const TqxContLeaf& Leaf);
+  const TqxContLeaf& Leaf;
+  void NodeToDialog() override;
+  void Execute() override;
+};
+
+class TqxContUserNode : public TqxContNode {
+public:
+  using TqxContNode::TqxContNode;
+  double Lower = 0, Upper = 0;
+  std::string Expression;
+  void DialogToNode() override;
+  void NodeToDialog() override;
+  std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
+  void Execute() override;
+};
+
+// One discrete leaf.
+struct TqxDiscLeaf {
+  const char* Caption;
+  const char* ClassName;
+  int ParamCount;
+  std::unique_ptr<TqxProbDisc> (*Create)();
+  void (*SetParams)(TqxProbDisc& D, const std::vector<double>& P);
+  std::vector<const char*> Captions;
+  const char* RunTitle;
+  int Order;   // 0: measures, FProb, kinds; 1: measures, kinds, FProb; 2: FProb, kinds, measures
+  std::vector<const char*> MeasureColumns;   // parameter columns
+  int MeasureWidth, MeasurePrecision;        // 0: the matrix default
+  std::vector<const char*> RowName;          // prefixes before i, j; empty: "Valores"
+  const char* MeasureName;
+  std::vector<const char*> FProbFixed;
+  int FProbPrecision;
+  int FProbRule;   // 0 tabulated at trunc(y)+1, 1 geometric (index trunc(y)), 2 Probability(y), 3 uniform
+  const char* TableName;
+  std::vector<const char*> TableFixed;
+  const char* Row1Name;   // "" for none
+  const char* ChartPrefix;
+  const char* KindLabel0;
+};
+const std::vector<TqxDiscLeaf>& DiscreteLeaves();
+const TqxDiscLeaf& DiscreteLeaf(const char* ClassName);
+
+class TqxDiscLeafNode : public TqxDiscNode {
+public:
+  TqxDiscLeafNode(TqxBXML_Output* Output, const TqxDiscLeaf& Leaf);
+  const TqxDiscLeaf& Leaf;
+  void NodeToDialog() override;
+  void Execute() override;
+
+private:
+  void Kinds(TqxProbDisc& D);
+  void FProb(TqxProbDisc& D, RunContext& C);
+  void MeasureTable(TqxProbDisc& D);
+};
+
+class TqxUserDiscNode : public TqxDiscNode {
+public:
+  using TqxDiscNode::TqxDiscNode;
+  std::string DefMatrix;   // the matrix variable's name, looked up at each run
+  void DialogToNode() override;
+  std::unique_ptr<TfoGeral_Arvore_DialogoBase> ShowDialog() override;
+  void Execute() override;
+};
+
+// The leaves: each a thin class over its row.
+#define QX_PROBDIST_LEAF(Base, Row, Name)                                          \
+  class Name final : public Base {                                                 \
+  public:                                                                          \
+    explicit Name(TqxBXML_Output* Output) : Base(Output, Row(#Name)) {}            \
+  };
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxBetaNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxExponentialNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxExponential2Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxFNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGammaNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGamma2Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGamma3Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxStdGumbelNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxGumbelNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxLogNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxLogNormal3Node)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxStdNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxChiSquareNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxHalfNormalNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxTStudentNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxUniformNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxStdWeibullNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxWeibullNode)
+QX_PROBDIST_LEAF(TqxContLeafNode, ContinuousLeaf, TqxWeibull3Node)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxBernoulliNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxBinomialNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxGeometricNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxHypergeometricNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxNegBinNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxPoissonNode)
+QX_PROBDIST_LEAF(TqxDiscLeafNode, DiscreteLeaf, TqxUnifDiscNode)
+#undef QX_PROBDIST_LEAF
+
+// The 21 continuous nodes and the 8 discrete ones, in tree order.
+std::vector<std::unique_ptr<TqxBaseNode>> CreateContinuousNodes(TqxBXML_Output* Output);
+std::vector<std::unique_ptr<TqxBaseNode>> CreateDiscreteNodes(TqxBXML_Output* Output);
+
+}  // namespace probdist
+
+// The window "Distribuições de Probabilidade": the tree of the 29 distributions.
+class TfoGeral_Gerente_ProbDist : public TfoGerenteArvore_Base {
+  Q_OBJECT
+public:
+  explicit TfoGeral_Gerente_ProbDist(QWidget* Parent = nullptr);
+  void BuildTree() override;
+  TqxBXML_Output* Output = nullptr;   // made by BuildTree; belongs to the object tree
+};
