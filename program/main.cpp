@@ -17,6 +17,10 @@
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
+#include "Lib_File.h"
+#include "Lib_Listas.h"
+#include "Lib_qxMatrix.h"
+#include "Lib_qxVec.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
 
@@ -25,6 +29,10 @@ int main(int argc, char* argv[]) {
   // The standard dialogs speak Portuguese like the rest of the program.
   InstallQtTranslations();
   int Result = 0;
+  RegisterScriptLibrary(RegisterListsLibrary);
+  RegisterScriptLibrary(RegisterFileLibrary);
+  RegisterScriptLibrary(RegisterVectorLibrary);
+  RegisterScriptLibrary(RegisterMatrixLibrary);
   // Script plug-ins load last, after every built-in script library.
   RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {

@@ -6,7 +6,11 @@
 #include <memory>
 #include <sstream>
 
+#include "Lib_File.h"
 #include "Lib_GlobalObjects.h"
+#include "Lib_Listas.h"
+#include "Lib_qxMatrix.h"
+#include "Lib_qxVec.h"
 #include "SysUtilsEx.h"
 #include "psPascalScript.h"
 #include "qxExceptions.h"
@@ -188,6 +192,11 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
   {
     psCORE::TPascalScript PS;
     PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
+    // The built-in libraries, in the program's order.
+    PS.RegisterLibrary(RegisterListsLibrary);
+    PS.RegisterLibrary(RegisterFileLibrary);
+    PS.RegisterLibrary(RegisterVectorLibrary);
+    PS.RegisterLibrary(RegisterMatrixLibrary);
     if (WithStore) PS.SetGlobalObjects(&Store);
     PS.Scanner().SetSource(Lines);
     PS.Scanner().Errors = &Lex;
