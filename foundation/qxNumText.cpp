@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -143,4 +145,210 @@ bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
   if (R.ec != std::errc() || R.ptr != Norm.data() + Norm.size() || !std::isfinite(V)) return false;
   Value = Neg ? -V : V;
   return true;
+}
+
+// ---- Number masks ----------------------------------------------------------------------------
+
+namespace {
+
+// The layout of one mask section.
+struct TNumTextMaskSection {
+  int DigitCount = 0;     // placeholders 0 and #, integer and decimal together
+  int DecimalIndex = -1;  // placeholders before the decimal point
+  int FirstZero = 32767;  // index of the first 0 placeholder
+  int LastZero = 0;       // one past the index of the last 0 placeholder
+  bool Grouping = false;
+  bool Scientific = false;
+};
+
+TNumTextMaskSection NumTextMaskScan(std::string_view M) {
+  TNumTextMaskSection S;
+  for (std::size_t I = 0; I < M.size(); ++I) {
+    const char C = M[I];
+    if (C == '"' || C == '\'') {
+      const std::size_t E = M.find(C, I + 1);
+      I = E == std::string_view::npos ? M.size() : E;
+    } else if (C == '#') {
+      ++S.DigitCount;
+    } else if (C == '0') {
+      S.FirstZero = std::min(S.FirstZero, S.DigitCount);
+      ++S.DigitCount;
+      S.LastZero = S.DigitCount;
+    } else if (C == '.') {
+      if (S.DecimalIndex < 0) S.DecimalIndex = S.DigitCount;
+    } else if (C == ',') {
+      S.Grouping = true;
+    } else if ((C == 'E' || C == 'e') && I + 1 < M.size() && (M[I + 1] == '+' || M[I + 1] == '-')) {
+      S.Scientific = true;
+      I += 1;
+      while (I + 1 < M.size() && M[I + 1] == '0') ++I;
+    }
+  }
+  if (S.DecimalIndex < 0) S.DecimalIndex = S.DigitCount;
+  return S;
+}
+
+// The exact decimal digits of A (finite, >= 0) and the exponent of the first: A = 0.D1D2... * 10^Exp.
+void NumTextMaskExact(double A, std::string& Digits, int& Exp) {
+  if (A == 0) {
+    Digits = "0";
+    Exp = 1;
+    return;
+  }
+  char Buf[1200];  // a double's exact expansion has at most 767 significant digits
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, A, std::chars_format::scientific, 800);
+  const std::string Sci(Buf, R.ptr);
+  const std::size_t EPos = Sci.find('e');
+  Digits.clear();
+  for (std::size_t I = 0; I < EPos; ++I)
+    if (Sci[I] != '.') Digits += Sci[I];
+  Exp = std::atoi(Sci.c_str() + EPos + 1) + 1;
+}
+
+// Rounds the exact digits to Keep leading digits (ties away from zero: the expansion is exact, so
+// a 5 at the cut means at least half); a carry adds a digit in front and raises Exp.
+std::string NumTextMaskRound(const std::string& Digits, int Keep, int& Exp) {
+  if (Keep < 0) return {};
+  std::string D = Digits.substr(0, std::min<std::size_t>(Digits.size(), static_cast<std::size_t>(Keep)));
+  while (static_cast<int>(D.size()) < Keep) D += '0';
+  if (static_cast<std::size_t>(Keep) < Digits.size() && Digits[static_cast<std::size_t>(Keep)] >= '5') {
+    int I = Keep - 1;
+    while (I >= 0 && D[static_cast<std::size_t>(I)] == '9') D[static_cast<std::size_t>(I--)] = '0';
+    if (I >= 0) {
+      ++D[static_cast<std::size_t>(I)];
+    } else {
+      D.insert(D.begin(), '1');
+      ++Exp;
+    }
+  }
+  return D;
+}
+
+// Integer digits (grouped when asked, padded with zeros to MinInt), fraction digits (trailing
+// zeros dropped down to MinFrac) and the exponent text, placed into the section's layout.
+std::string NumTextMaskApply(std::string_view M, const TNumTextMaskSection& L, std::string Int, std::string Frac,
+                             int Exponent, bool Minus) {
+  const int IntPlaces = L.DecimalIndex;
+  const int MinInt = L.FirstZero < IntPlaces ? IntPlaces - L.FirstZero : 0;
+  const std::size_t P0 = Int.find_first_not_of('0');
+  Int = P0 == std::string::npos ? std::string() : Int.substr(P0);
+  while (static_cast<int>(Int.size()) < MinInt) Int.insert(Int.begin(), '0');
+  const int MinFrac = std::max(0, L.LastZero - L.DecimalIndex);
+  while (static_cast<int>(Frac.size()) > MinFrac && Frac.back() == '0') Frac.pop_back();
+
+  const int NInt = static_cast<int>(Int.size());
+  std::string Out;
+  if (Minus) Out += '-';
+  auto PutInt = [&](int J) {  // the J-th integer digit, with a group mark after it when due
+    Out += Int[static_cast<std::size_t>(J)];
+    const int Left = NInt - 1 - J;
+    if (L.Grouping && Left > 0 && Left % 3 == 0) Out += ',';
+  };
+  int K = 0;  // placeholders met so far
+  bool PointDone = false;
+  for (std::size_t I = 0; I < M.size(); ++I) {
+    const char C = M[I];
+    if (C == '"' || C == '\'') {
+      const std::size_t E = M.find(C, I + 1);
+      const std::size_t End = E == std::string_view::npos ? M.size() : E;
+      Out.append(M.substr(I + 1, End - I - 1));
+      I = End;
+    } else if (C == '0' || C == '#') {
+      if (K < IntPlaces) {
+        const int J = K - (IntPlaces - NInt);  // digit of Int under this placeholder
+        if (K == 0)
+          for (int X = 0; X < J; ++X) PutInt(X);  // digits beyond the placeholders go first
+        if (J >= 0) PutInt(J);
+      } else {
+        const int D = K - IntPlaces;
+        if (D < static_cast<int>(Frac.size())) Out += Frac[static_cast<std::size_t>(D)];
+      }
+      ++K;
+    } else if (C == '.') {
+      if (!PointDone && !Frac.empty()) Out += '.';
+      PointDone = true;
+    } else if (C == ',') {
+      // grouping flag only
+    } else if ((C == 'E' || C == 'e') && I + 1 < M.size() && (M[I + 1] == '+' || M[I + 1] == '-') && L.Scientific) {
+      const bool AlwaysSign = M[I + 1] == '+';
+      I += 1;
+      int Width = 0;
+      while (I + 1 < M.size() && M[I + 1] == '0') {
+        ++I;
+        ++Width;
+      }
+      Out += C;
+      if (Exponent < 0)
+        Out += '-';
+      else if (AlwaysSign)
+        Out += '+';
+      std::string E = std::to_string(Exponent < 0 ? -Exponent : Exponent);
+      while (static_cast<int>(E.size()) < Width) E.insert(E.begin(), '0');
+      Out += E;
+    } else {
+      Out += C;
+    }
+  }
+  return Out;
+}
+
+}  // namespace
+
+std::string FormatFloatMask(std::string_view Mask, double Value) {
+  if (!std::isfinite(Value)) return FormatFloat(Value, 15, 0);
+  // The sections, split at ";" outside quotes.
+  std::vector<std::string_view> Sections;
+  std::size_t Start = 0;
+  for (std::size_t I = 0; I <= Mask.size(); ++I) {
+    if (I < Mask.size() && (Mask[I] == '"' || Mask[I] == '\'')) {
+      const std::size_t E = Mask.find(Mask[I], I + 1);
+      I = E == std::string_view::npos ? Mask.size() - 1 : E;
+      continue;
+    }
+    if (I == Mask.size() || Mask[I] == ';') {
+      Sections.push_back(Mask.substr(Start, I - Start));
+      Start = I + 1;
+    }
+  }
+  auto Has = [&](std::size_t N) { return Sections.size() > N && !Sections[N].empty(); };
+  std::size_t Which = 0;
+  if (Value < 0 && Has(1)) Which = 1;
+  if (Value == 0 && Has(2)) Which = 2;
+  const std::string_view M = Sections[Which];
+  if (M.empty()) return FormatFloat(Value, 15, 0);
+  const TNumTextMaskSection L = NumTextMaskScan(M);
+  const double A = std::fabs(Value);
+  std::string Exact;
+  int Exp = 0;
+  NumTextMaskExact(A, Exact, Exp);
+
+  std::string Int, Frac;
+  int Exponent = 0;
+  bool Zero = false;
+  if (L.Scientific) {
+    // DigitCount significant digits, DecimalIndex of them before the point.
+    std::string D = A == 0 ? std::string(static_cast<std::size_t>(L.DigitCount), '0')
+                           : NumTextMaskRound(Exact, std::max(L.DigitCount, 1), Exp);
+    if (L.DigitCount == 0) D.clear();
+    Zero = D.find_first_not_of('0') == std::string::npos;
+    Exponent = A == 0 ? 0 : Exp - L.DecimalIndex;
+    Int = D.substr(0, std::min<std::size_t>(D.size(), static_cast<std::size_t>(L.DecimalIndex)));
+    if (static_cast<int>(D.size()) > L.DecimalIndex) Frac = D.substr(static_cast<std::size_t>(L.DecimalIndex));
+  } else {
+    if (A >= 1E18) return FormatFloat(Value, 15, 0);
+    const int Decimals = L.DigitCount - L.DecimalIndex;
+    // Digits up to the last decimal place: Exp integer digits (none when Exp <= 0).
+    std::string D = NumTextMaskRound(Exact, Exp + Decimals, Exp);
+    const int IntLen = std::max(Exp, 0);
+    std::string Padded = D;
+    if (Exp < 0) Padded.insert(0, static_cast<std::size_t>(-Exp), '0');
+    while (static_cast<int>(Padded.size()) < IntLen + Decimals) Padded += '0';
+    Int = Padded.substr(0, static_cast<std::size_t>(IntLen));
+    Frac = Padded.substr(static_cast<std::size_t>(IntLen), static_cast<std::size_t>(Decimals));
+    Zero = Padded.find_first_not_of('0') == std::string::npos;
+  }
+  // A value that rounds to zero shows no sign, and takes the zero section when there is one.
+  if (Zero && Which != 2 && Has(2)) return FormatFloatMask(Sections[2], 0.0);
+  const bool Minus = Value < 0 && Which == 0 && !Zero;
+  return NumTextMaskApply(M, L, Int, Frac, Exponent, Minus);
 }

@@ -11,6 +11,16 @@ std::string FormatFloat(double Value, int Precision, int Digits);
 // back as Value itself: the form for files, where the display precision must not cost digits.
 std::string FormatFloatShortest(double Value, int Digits);
 
+// Value written by a number mask: sections "positive;negative;zero" (an empty or missing section
+// falls back to the first, which then shows a "-" for negatives); in a section 0 is a digit always
+// shown, # a digit shown when significant, the first "." the decimal point, a "," anywhere turns
+// on grouping of the integer digits by three with ",", "E+"/"E-" (or "e") with following 0s a
+// scientific exponent of at least that many digits ("+" always shows its sign), text in single
+// or double quotes is copied, other characters stand as they are. "." and "," never follow the
+// locale. Rounding is to the nearest, exact binary ties away from zero. An empty mask, and a
+// value too large for a fixed mask (1E18 and beyond), give FormatFloat(Value, 15, 0).
+std::string FormatFloatMask(std::string_view Mask, double Value);
+
 // Reads Text as a number: optional sign, digits with at most one DecimalSep, optional exponent.
 // Empty text, blanks, trailing characters, "inf", "nan", hex and overflow give false; underflow reads 0.
 bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep = '.');

@@ -19,8 +19,13 @@
 #include "qxQtChartBuilder.h"
 #include "Lib_File.h"
 #include "Lib_Listas.h"
+#include "Lib_Math.h"
+#include "Lib_String.h"
+#include "Lib_StringList.h"
+#include "Lib_System.h"
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
+#include "OutPut_HTML_DLG.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
 
@@ -29,11 +34,17 @@ int main(int argc, char* argv[]) {
   // The standard dialogs speak Portuguese like the rest of the program.
   InstallQtTranslations();
   int Result = 0;
+  // HTML output documents of scripts show in the program's own browser window.
+  InstallOutPutHTMLViewer();
+  // The built-in script libraries in their order; script plug-ins load last.
+  RegisterScriptLibrary(RegisterSystemLibrary);
+  RegisterScriptLibrary(RegisterMathLibrary);
+  RegisterScriptLibrary(RegisterStringLibrary);
+  RegisterScriptLibrary(RegisterStringListClass);
   RegisterScriptLibrary(RegisterListsLibrary);
   RegisterScriptLibrary(RegisterFileLibrary);
   RegisterScriptLibrary(RegisterVectorLibrary);
   RegisterScriptLibrary(RegisterMatrixLibrary);
-  // Script plug-ins load last, after every built-in script library.
   RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {
     // Libraries above the shell register their actions and script libraries here as they join.

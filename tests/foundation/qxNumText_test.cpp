@@ -88,3 +88,47 @@ TEST(TryParseFloat, SeparatorIsAParameter) {
   EXPECT_EQ(V, 1.5);
   EXPECT_FALSE(TryParseFloat("1.5", V, ','));
 }
+
+// Number masks. Expected texts by hand from the mask rules; binary values of the inputs (Python
+// Decimal) decide the roundings: 0.35 = 0.34999..., 9.995 = 9.99499..., 0.00012345 = 0.000123449...,
+// while 0.25 and 2.5 are exact ties, rounded away from zero.
+TEST(FormatFloatMask, MaskTable) {
+  struct Case {
+    const char* Mask;
+    double Value;
+    const char* Text;
+  };
+  const Case Cases[] = {
+      {"0.00", 3.14159, "3.14"},
+      {"000", 7, "007"},
+      {"0;(0)", -5, "(5)"},
+      {"0;(0)", 5, "5"},
+      {"#,##0.00", 1234567.891, "1,234,567.89"},
+      {"#,##0.00", -1234.5, "-1,234.50"},
+      {"#,##0", 999, "999"},
+      {"0.0", 0.25, "0.3"},    // exact tie
+      {"0.0", -0.25, "-0.3"},  // exact tie, away from zero
+      {"0.0", 0.35, "0.3"},    // just below the tie
+      {"0.00", 9.995, "9.99"},
+      {"0", 2.5, "3"},
+      {"0", 999.5, "1000"},
+      {"#.##", 0.5, ".5"},
+      {"0.##", 3, "3"},
+      {"0.##", 3.1, "3.1"},
+      {"#", 0, ""},
+      {"0.00E+00", 12345, "1.23E+04"},
+      {"0.00E-00", 0.00012345, "1.23E-04"},
+      {"0.00E-00", 12345, "1.23E04"},
+      {"0.0E+0", 0, "0.0E+0"},
+      {"0;-0;'zero'", 0, "zero"},
+      {"0.0;(0.0);'zero'", -0.04, "zero"},  // rounds to zero: the zero section
+      {"0.0", -0.04, "0.0"},                  // no sign on a zero result
+      {"'R$ '#,##0.00", 1234.5, "R$ 1,234.50"},
+      {"\"a;b\" 0", 7, "a;b 7"},
+      {"00-00", 1234, "12-34"},
+      {"0", 1234567, "1234567"},
+      {"0 %", 45, "45 %"},
+      {"", 1.5, "1.5"},  // no mask: the general format
+  };
+  for (const Case& C : Cases) EXPECT_EQ(FormatFloatMask(C.Mask, C.Value), C.Text) << C.Mask << " " << C.Value;
+}

@@ -9,6 +9,10 @@
 #include "Lib_File.h"
 #include "Lib_GlobalObjects.h"
 #include "Lib_Listas.h"
+#include "Lib_Math.h"
+#include "Lib_String.h"
+#include "Lib_StringList.h"
+#include "Lib_System.h"
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
 #include "SysUtilsEx.h"
@@ -191,12 +195,16 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
   bool StoppedByHook = false;
   {
     psCORE::TPascalScript PS;
-    PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
-    // The built-in libraries, in the program's order.
+    // The built-in libraries in the application's order, then the test library.
+    PS.RegisterLibrary(RegisterSystemLibrary);
+    PS.RegisterLibrary(RegisterMathLibrary);
+    PS.RegisterLibrary(RegisterStringLibrary);
+    PS.RegisterLibrary(RegisterStringListClass);
     PS.RegisterLibrary(RegisterListsLibrary);
     PS.RegisterLibrary(RegisterFileLibrary);
     PS.RegisterLibrary(RegisterVectorLibrary);
     PS.RegisterLibrary(RegisterMatrixLibrary);
+    PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
     if (WithStore) PS.SetGlobalObjects(&Store);
     PS.Scanner().SetSource(Lines);
     PS.Scanner().Errors = &Lex;

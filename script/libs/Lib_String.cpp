@@ -1,0 +1,287 @@
+#include "Lib_String.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "StringList.h"
+#include "SysUtilsEx.h"
+#include "psCORE.h"
+#include "qxExceptions.h"
+#include "qxNumText.h"
+
+int ScriptPos(std::string_view Sub, std::string_view S) {
+  if (Sub.empty()) return 0;
+  const std::size_t P = S.find(Sub);
+  if (P == std::string_view::npos) return 0;
+  return Utf8Length(S.substr(0, P)) + 1;
+}
+
+std::string ScriptCopy(std::string_view S, int Index, int Count) {
+  const std::u32string U = Utf8Decode(S);
+  const long long From = Index < 1 ? 0 : static_cast<long long>(Index) - 1;
+  if (Count <= 0 || From >= static_cast<long long>(U.size())) return {};
+  return Utf8Encode(std::u32string_view(U).substr(static_cast<std::size_t>(From), static_cast<std::size_t>(Count)));
+}
+
+void ScriptDelete(std::string& S, int Index, int Count) {
+  std::u32string U = Utf8Decode(S);
+  if (Index < 1 || Index > static_cast<long long>(U.size()) || Count <= 0) return;
+  U.erase(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(Count));
+  S = Utf8Encode(U);
+}
+
+void ScriptInsert(std::string_view Source, std::string& S, int Index) {
+  std::u32string U = Utf8Decode(S);
+  std::size_t At = Index < 1 ? 0 : static_cast<std::size_t>(Index - 1);
+  if (At > U.size()) At = U.size();
+  U.insert(At, Utf8Decode(Source));
+  S = Utf8Encode(U);
+}
+
+std::string ScriptUpperCase(std::string_view S) {
+  std::string R(S);
+  for (char& C : R)
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  return R;
+}
+
+std::string ScriptLowerCase(std::string_view S) {
+  std::string R(S);
+  for (char& C : R)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  return R;
+}
+
+namespace {
+
+int LibStringCompare(std::string_view A, std::string_view B, bool FoldAZ) {
+  const std::u32string UA = Utf8Decode(A), UB = Utf8Decode(B);
+  const std::size_t N = std::min(UA.size(), UB.size());
+  for (std::size_t I = 0; I < N; ++I) {
+    char32_t CA = UA[I], CB = UB[I];
+    if (FoldAZ) {
+      if (CA >= U'a' && CA <= U'z') CA -= 32;
+      if (CB >= U'a' && CB <= U'z') CB -= 32;
+    }
+    if (CA != CB) return static_cast<int>(CA) - static_cast<int>(CB);
+  }
+  return static_cast<int>(UA.size()) - static_cast<int>(UB.size());
+}
+
+// The first character of a character parameter; 0 for an empty text.
+char32_t LibStringChar(TexeStack& S, int Index) {
+  const std::u32string U = Utf8Decode(GetStringParam(S, Index));
+  return U.empty() ? U'\0' : U[0];
+}
+
+std::uint32_t LibStringNewList(const std::vector<std::string>& Lines) {
+  auto L = std::make_unique<TStringList>();
+  for (const std::string& Line : Lines) L->Add(Line);
+  return ObjectHandles::RegisterObject(L.release(), TObjectOwnership::ScriptOwned);
+}
+
+// The text a by-reference String parameter holds ("" for a variable without value).
+std::string LibStringVarText(const TVariable* V) {
+  const auto* T = std::get_if<std::string>(&V->Value);
+  return T ? *T : std::string();
+}
+
+}  // namespace
+
+int ScriptCompareStr(std::string_view A, std::string_view B) { return LibStringCompare(A, B, false); }
+int ScriptCompareText(std::string_view A, std::string_view B) { return LibStringCompare(A, B, true); }
+
+std::string ScriptTrim(std::string_view S, bool Left, bool Right) {
+  std::size_t B = 0, E = S.size();
+  if (Left)
+    while (B < E && static_cast<unsigned char>(S[B]) <= 32) ++B;
+  if (Right)
+    while (E > B && static_cast<unsigned char>(S[E - 1]) <= 32) --E;
+  return std::string(S.substr(B, E - B));
+}
+
+std::string ScriptQuotedStr(std::string_view S) {
+  std::string R = "'";
+  for (char C : S) {
+    if (C == '\'') R += '\'';
+    R += C;
+  }
+  return R + "'";
+}
+
+void RegisterStringLibrary(TLib& Lib) {
+  const std::string Conv = "Conversão de Valores", Str = "Strings";
+  auto& F = Lib.Functions;
+  const TClassRef SL = TScriptClassOf<TStringList>::Desc();
+  // Most routines take texts and give a text.
+  auto S1 = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&)) {
+    F.AddFunction(Name, Desc, Str, {pvtString}, {nullptr}, {false}, pvtString, nullptr,
+                  [Fn](const std::string&, TexeStack& S) { ReturnString(S, Fn(GetStringParam(S, 1))); });
+  };
+  auto SI = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&, int)) {
+    F.AddFunction(Name, Desc, Str, {pvtString, pvtInteger}, {nullptr, nullptr}, {false, false}, pvtString, nullptr,
+                  [Fn](const std::string&, TexeStack& S) {
+                    ReturnString(S, Fn(GetStringParam(S, 1), GetIntParam(S, 2)));
+                  });
+  };
+  auto NumberText = [](const std::string&, TexeStack& S) {
+    ReturnString(S, psCORE::TVirtualMachine::NumberText(GetRealParam(S, 1)));
+  };
+  F.AddFunction("ValToStr", "Transforma um numérico em String", Conv, {pvtReal}, {nullptr}, {false}, pvtString, nullptr,
+                NumberText);
+  F.AddFunction("toString", "Transforma um numérico em String", Conv, {pvtReal}, {nullptr}, {false}, pvtString, nullptr,
+                NumberText);
+  F.AddFunction("BooleanToStr", "Transforma um Booleano em String", Conv, {pvtBoolean}, {nullptr}, {false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) { ReturnString(S, BooleanToStr(GetBoolParam(S, 1))); });
+  F.AddFunction("Pos",
+                "Retorna o índice do primeiro caracter da sub-string que ocorre na string passada\rParâmetros: "
+                "Sub-String, String",
+                Str, {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtInteger, nullptr,
+                [](const std::string&, TexeStack& S) {
+                  ReturnInt(S, ScriptPos(GetStringParam(S, 1), GetStringParam(S, 2)));
+                });
+  F.AddFunction("Length", "Retorna o tamanho de uma string\rParâmetros: String", Str, {pvtString}, {nullptr}, {false},
+                pvtInteger, nullptr,
+                [](const std::string&, TexeStack& S) { ReturnInt(S, Utf8Length(GetStringParam(S, 1))); });
+  F.AddFunction("Copy", "Retorna uma sub-string de uma string\rParâmetros: String, Posição Inicial, Quantidade", Str,
+                {pvtString, pvtInteger, pvtInteger}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, ScriptCopy(GetStringParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3)));
+                });
+  S1("LowerCase", "Converte todos os caracteres de uma string para minúsculo",
+     [](const std::string& T) { return ScriptLowerCase(T); });
+  S1("UpperCase", "Converte todos os caracteres de uma string para maiúsculo",
+     [](const std::string& T) { return ScriptUpperCase(T); });
+  const std::string CmpTail = "\rRetorno:\r  0 se forem iguais\r  Menor que 0 se S1 for menor que S2\r  Maior que 0 se "
+                              "S1 for maior que S2";
+  F.AddFunction("CompareStr", "Faz a comparação entre S1 e S2 diferenciando maiúsculas de minúsculas" + CmpTail, Str,
+                {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtInteger, nullptr,
+                [](const std::string&, TexeStack& S) {
+                  ReturnInt(S, ScriptCompareStr(GetStringParam(S, 1), GetStringParam(S, 2)));
+                });
+  F.AddFunction("CompareText", "Faz a comparação entre S1 e S2 não diferenciando maiúsculas de minúsculas" + CmpTail,
+                Str, {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtInteger, nullptr,
+                [](const std::string&, TexeStack& S) {
+                  ReturnInt(S, ScriptCompareText(GetStringParam(S, 1), GetStringParam(S, 2)));
+                });
+  S1("Trim", "Remove os espaços em branco e os caracteres de controle a esquerda e a direita de uma string",
+     [](const std::string& T) { return ScriptTrim(T, true, true); });
+  S1("TrimLeft", "Remove os espaços em branco e os caracteres de controle a esquerda de uma string",
+     [](const std::string& T) { return ScriptTrim(T, true, false); });
+  S1("TrimRight", "Remove os espaços em branco e os caracteres de controle a direita de uma string",
+     [](const std::string& T) { return ScriptTrim(T, false, true); });
+  S1("QuotedStr", "Retorna a string passada entre aspas", [](const std::string& T) { return ScriptQuotedStr(T); });
+  F.AddFunction("FormatFloat", "Formata um valor usando uma máscara específica", Str, {pvtString, pvtReal},
+                {nullptr, nullptr}, {false, false}, pvtString, nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, FormatFloatMask(GetStringParam(S, 1), GetRealParam(S, 2)));
+                });
+  F.AddFunction("StrToFloat", "Converte uma string em um valor real", Str, {pvtString}, {nullptr}, {false}, pvtReal,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  const std::string T = GetStringParam(S, 1);
+                  double V = 0;
+                  if (!TryParseFloat(TrimBlanks(T), V))
+                    throw EConvertError("'" + T + "' não é um valor de ponto flutuante válido");
+                  ReturnReal(S, V);
+                });
+  S1("LTrimZeros", "Remove os caracteres \"0\" a esquerda de uma string",
+     [](const std::string& T) { return LTrimZeros(T); });
+  SI("RightStr", "Retorna os N caracteres a direita de uma string",
+     [](const std::string& T, int N) { return RightStr(T, N); });
+  F.AddFunction("RTrim", "", Str, {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtString, nullptr,
+                [](const std::string&, TexeStack& S) {
+                  ReturnString(S, RTrim(GetStringParam(S, 1), GetStringParam(S, 2)));
+                });
+  const std::string StartEnd = "\rParâmetros: String, Caracter Inicial, Caracter Final";
+  F.AddFunction("DeleteSubStr",
+                "Remove uma Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd, Str,
+                {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, DeleteSubStr(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+                });
+  F.AddFunction("ReplaceSubStr", "Troca uma Sub-String por outra\rParâmetros: String, Sub-String antiga, Sub-String nova",
+                Str, {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, ReplaceSubStr(GetStringParam(S, 1), GetStringParam(S, 2), GetStringParam(S, 3)));
+                });
+  F.AddFunction("SubString",
+                "Retorna a Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd, Str,
+                {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, SubString(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+                });
+  F.AddFunction("Split", "Quebra uma string em pedaços\rParâmetros: String, Caracter separador", Str,
+                {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtObject, SL,
+                [](const std::string&, TexeStack& S) {
+                  const char32_t Sep = LibStringChar(S, 2);
+                  ReturnObject(S, LibStringNewList(Split(GetStringParam(S, 1), Utf8Encode(Sep))));
+                });
+  F.AddFunction("RemoveDuplicates", "Remove as Strings repetidas de uma Lista de Strings", Str, {pvtObject}, {SL},
+                {true}, pvtObject, SL, [](const std::string&, TexeStack& S) {
+                  const TStringList* L = GetObjectParam<TStringList>(S, 1);
+                  ReturnObject(S, LibStringNewList(RemoveDuplicates(L->Strings())));
+                });
+  F.AddFunction("StrCenter", "Centraliza uma string em um determinado número de espaços", Str, {pvtString, pvtInteger},
+                {nullptr, nullptr}, {false, false}, pvtString, nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, StrCenter(GetStringParam(S, 1), GetIntParam(S, 2)));
+                });
+  F.AddFunction("ChangeChar", "Troca um caracter por outro\rParâmetros: String, Caracter antigo, Caracter novo", Str,
+                {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, ChangeChar(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+                });
+  SI("Encrypt", "Codifica um string usando uma determinada chave",
+     [](const std::string& T, int K) { return Encrypt(T, K); });
+  SI("Decrypt", "Decodifica um string usando uma determinada chave",
+     [](const std::string& T, int K) { return Decrypt(T, K); });
+  F.AddFunction("AddCharL", "Adiciona um caracter N vezes a esquerda de uma string", Str,
+                {pvtString, pvtString, pvtInteger}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, AddCharL(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
+                });
+  F.AddFunction("AddCharR", "Adiciona um caracter N vezes a direita de uma string", Str,
+                {pvtString, pvtString, pvtInteger}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
+                nullptr, [](const std::string&, TexeStack& S) {
+                  ReturnString(S, AddCharR(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
+                });
+  SI("LeftStr", "Retorna os N caracteres a esquerda de uma string",
+     [](const std::string& T, int N) { return LeftStr(T, N); });
+  SI("StrPadZeroL", "Adiciona \"0\"s a esquerda de uma string",
+     [](const std::string& T, int N) { return StrPadZeroL(T, N); });
+  S1("DelSpace1", "Normaliza os espaços em branco de uma string\rEx: \"abc   def  gh\" -->  \"abc def gh\"",
+     [](const std::string& T) { return DelSpace1(T); });
+  S1("DelSpaces", "Remove os espaços em branco de uma string\rEx: \"  ab c d ef \" --> \"abcdef\"",
+     [](const std::string& T) { return DelSpaces(T); });
+
+  auto& P = Lib.Procedures;
+  P.AddFunction("Delete", "", Str, {pvtString, pvtInteger, pvtInteger}, {nullptr, nullptr, nullptr},
+                {true, false, false}, pvtNull, nullptr, [](const std::string&, TexeStack& S) {
+                  TVariable* V = GetVariableParam(S, 1);
+                  std::string T = LibStringVarText(V);
+                  ScriptDelete(T, GetIntParam(S, 2), GetIntParam(S, 3));
+                  V->Value = std::move(T);
+                });
+  P.AddFunction("Insert", "", Str, {pvtString, pvtString, pvtInteger}, {nullptr, nullptr, nullptr},
+                {false, true, false}, pvtNull, nullptr, [](const std::string&, TexeStack& S) {
+                  TVariable* V = GetVariableParam(S, 2);
+                  std::string T = LibStringVarText(V);
+                  ScriptInsert(GetStringParam(S, 1), T, GetIntParam(S, 3));
+                  V->Value = std::move(T);
+                });
+  P.AddFunction("Split", "Quebra uma String em n pedaços de acordo com os separadores", Str,
+                {pvtString, pvtObject, pvtString}, {nullptr, SL, nullptr}, {false, true, false}, pvtNull, nullptr,
+                [](const std::string&, TexeStack& S) {
+                  const std::string Text = GetStringParam(S, 1);
+                  if (Text.empty()) return;
+                  TVariable* V = GetVariableParam(S, 2);
+                  const std::vector<std::string> Pieces = Split(Text, GetStringParam(S, 3));
+                  TStringList* L = nullptr;
+                  if (V->Handle() != 0) {
+                    L = GetObjectParam<TStringList>(S, 2);
+                  } else {
+                    L = new TStringList;
+                    V->Value = static_cast<double>(ObjectHandles::RegisterObject(L, TObjectOwnership::ScriptOwned));
+                  }
+                  L->Clear();
+                  for (const std::string& Piece : Pieces) L->Add(Piece);
+                });
+}

@@ -1,0 +1,94 @@
+#pragma once
+// An indexed list of strings, each with an optional associated object (a handle of the object
+// table), optionally kept sorted, with name=value access and comma text. Indexes count from 0;
+// an index outside 0 .. Count-1 raises ERangeError "Índice da lista fora dos limites (<index>)".
+// Comparisons "without regard to case" compare FoldCase of both strings, then code points, free
+// of the locale. No Qt here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "psBase.h"
+
+// What a sorted list does with a string it already holds (the numbering of the platform list).
+enum TDuplicates : std::uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
+
+class TStringList {
+public:
+  TStringList() = default;
+
+  int Count() const noexcept { return static_cast<int>(FItems.size()); }
+  const std::string& Get(int Index) const;
+  // Replaces the string at Index; a sorted list refuses ("Operação não permitida em uma lista ordenada").
+  void Put(int Index, const std::string& S);
+  std::uint32_t GetObject(int Index) const;
+  void PutObject(int Index, std::uint32_t Obj);
+
+  // Adds S at the end, or at its sorted place when Sorted (where Duplicates decides about a string
+  // already held: dupIgnore returns its index and adds nothing, dupError raises
+  // "A lista de strings não permite duplicatas"). Returns the index of S.
+  int Add(const std::string& S);
+  int AddObject(const std::string& S, std::uint32_t Obj);
+  void Append(const std::string& S) { Add(S); }
+  void AddStrings(const TStringList& Other);
+  // Index may be Count (appends); a sorted list refuses.
+  void Insert(int Index, const std::string& S);
+  void InsertObject(int Index, const std::string& S, std::uint32_t Obj);
+  void Delete(int Index);
+  void Exchange(int Index1, int Index2);
+  void Clear() noexcept { FItems.clear(); }
+  void BeginUpdate() noexcept { ++FUpdateCount; }
+  void EndUpdate() noexcept { if (FUpdateCount > 0) --FUpdateCount; }
+
+  // First string equal to S without regard to case (binary search when sorted); -1 when absent.
+  int IndexOf(const std::string& S) const;
+  // First string of the form Name=..., the name compared without regard to case; -1 when absent.
+  int IndexOfName(const std::string& Name) const;
+  int IndexOfObject(std::uint32_t Obj) const;
+  // Name part of the string at Index (before the first "="), empty without "=".
+  std::string GetName(int Index) const;
+  // Value part of the string Name=..., empty when absent.
+  std::string GetValue(const std::string& Name) const;
+  // Name=Value replaces or adds the entry; an empty Value deletes it.
+  void SetValue(const std::string& Name, const std::string& Value);
+
+  // Same count and the same strings in the same order (case counts).
+  bool Equals(const TStringList& Other) const;
+
+  // Quick sort without regard to case; nothing when the list is already kept sorted.
+  void Sort();
+  bool GetSorted() const noexcept { return FSorted; }
+  void SetSorted(bool Value);
+  TDuplicates Duplicates = dupIgnore;
+
+  // Every string followed by CR LF.
+  std::string GetTextStr() const;
+  // Replaces the content by the lines of Text, split at CR, LF or CR LF.
+  void SetTextStr(const std::string& Text);
+  // Items joined by ",", each holding a control character, blank, quote or comma double-quoted.
+  std::string GetCommaText() const;
+  // Replaces the content by the comma- or blank-separated, optionally double-quoted items of Text.
+  void SetCommaText(const std::string& Text);
+
+  // Lines of a text file (UTF-8, or Windows-1252 where not valid UTF-8); an unreadable file
+  // raises "Não foi possível abrir o arquivo " + Name and leaves the list as it was.
+  void LoadFromFile(const std::string& Name);
+  // Writes the strings as lines ending in CR LF; failures raise as LoadFromFile.
+  void SaveToFile(const std::string& Name) const;
+
+  std::vector<std::string> Strings() const;
+
+private:
+  struct TItem {
+    std::string S;
+    std::uint32_t Obj = 0;
+  };
+  void CheckIndex(int Index) const;
+  bool Find(const std::string& S, int& Index) const;
+  void QuickSort(int L, int R);
+  std::vector<TItem> FItems;
+  bool FSorted = false;
+  int FUpdateCount = 0;
+};
+
+QX_SCRIPT_CLASS(TStringList, void, TObjectClass())

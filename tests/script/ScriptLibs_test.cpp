@@ -1,0 +1,127 @@
+// Direct checks of the System, Math and String libraries that the corpus cannot make: powers to
+// the last bit, the random draws, host objects FreeObject must not free, and the text routines on
+// UTF-8 input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "Lib_Math.h"
+#include "Lib_String.h"
+#include "Lib_System.h"
+#include "StringList.h"
+#include "qxDistribuicoesRandomicas.h"
+#include "qxExceptions.h"
+
+// Exact by hand (powers of two and small integers are exact in double).
+TEST(ScriptMath, PowersExact) {
+  struct Case {
+    double Base, Exponent, Value;
+  };
+  const Case Cases[] = {{2, 10, 1024}, {0, 3, 0}, {5, 0, 1}, {2, -2, 0.25}, {-2, 3, -8}, {0.5, 2, 0.25}, {-3, 0, 1}};
+  for (const Case& C : Cases) EXPECT_EQ(ScriptPower(C.Base, C.Exponent), C.Value) << C.Base << "^" << C.Exponent;
+  EXPECT_EQ(ScriptIntPower(2, -2), 0.25);
+  EXPECT_EQ(ScriptIntPower(-2, 5), -32);
+  EXPECT_EQ(ScriptIntPower(3, 0), 1);
+}
+
+// R: 2^0.5 = 1.4142135623730951 (sprintf("%.17g")), 10^-0.5 = 0.31622776601683794.
+TEST(ScriptMath, NonIntegralPowers) {
+  EXPECT_EQ(ScriptPower(2, 0.5), 1.4142135623730951);
+  EXPECT_EQ(ScriptPower(10, -0.5), 0.31622776601683794);
+  EXPECT_THROW(ScriptPower(-2, 0.5), EMathError);
+  EXPECT_THROW(ScriptPower(0, -1), EMathError);
+  EXPECT_THROW(ScriptPower(10, 400), EMathError);  // beyond the largest double
+  EXPECT_THROW(ScriptIntPower(0, -1), EMathError);
+  try {
+    ScriptPower(-1, 0.5);
+  } catch (const EMathError& E) {
+    EXPECT_STREQ(E.what(), "Argumento fora do domínio da função Power");
+  }
+}
+
+TEST(ScriptSystem, RandomRanges) {
+  FixRandomSeeds(12345);
+  ScriptRandomize();
+  std::set<double> Seen;
+  for (int I = 0; I < 2000; ++I) {
+    EXPECT_EQ(ScriptRandom(1), 0);
+    const double R = ScriptRandom(6);
+    EXPECT_TRUE(R >= 0 && R <= 5 && R == std::trunc(R)) << R;
+    Seen.insert(R);
+    const double U = ScriptRandom(0);
+    EXPECT_TRUE(U >= 0 && U < 1) << U;
+    const double V = ScriptRandom(-5);
+    EXPECT_TRUE(V >= 0 && V < 1) << V;
+  }
+  EXPECT_EQ(Seen.size(), 6u);  // 2000 draws miss a face with probability below 1E-150
+  // The same fixed seed gives the same sequence.
+  FixRandomSeeds(777);
+  ScriptRandomize();
+  const double A = ScriptRandom(1000000);
+  FixRandomSeeds(777);
+  ScriptRandomize();
+  EXPECT_EQ(ScriptRandom(1000000), A);
+  UseClockRandomSeeds();
+}
+
+// FreeObject frees only what the script owns: a host object raises and survives.
+TEST(ScriptSystem, FreeObjectLeavesHostObjects) {
+  TLib Lib;
+  RegisterSystemLibrary(Lib);
+  TFunctionObject* Free = Lib.Procedures.GetItem(Lib.Procedures.IndexOf("FreeObject"));
+  ASSERT_NE(Free, nullptr);
+  TStringList Host;
+  const std::uint32_t H = ObjectHandles::RegisterObject(&Host, TObjectOwnership::HostOwned);
+  TVariable V("o", pvtObject, static_cast<double>(H), TScriptClassOf<TStringList>::Desc());
+  TexeStack S;
+  S.PushVariable(&V);
+  try {
+    Free->Handler("FreeObject", S);
+    FAIL();
+  } catch (const Exception& E) {
+    EXPECT_STREQ(E.what(), "O objeto não pertence ao script e não pode ser liberado");
+  }
+  EXPECT_TRUE(ObjectHandles::IsValid(H));
+  EXPECT_EQ(V.Handle(), H);
+  ObjectHandles::Invalidate(H);
+
+  // A script's own list is freed and the variable emptied; an empty one stays 0.
+  const std::uint32_t Own = ObjectHandles::RegisterObject(new TStringList, TObjectOwnership::ScriptOwned);
+  TVariable W("l", pvtObject, static_cast<double>(Own), TScriptClassOf<TStringList>::Desc());
+  TexeStack S2;
+  S2.PushVariable(&W);
+  Free->Handler("FreeObject", S2);
+  EXPECT_FALSE(ObjectHandles::IsValid(Own));
+  EXPECT_EQ(W.Handle(), 0u);
+  Free->Handler("FreeObject", S2);
+  EXPECT_EQ(W.Handle(), 0u);
+}
+
+// Character positions on UTF-8 text, by hand: "ação" is a, ç, ã, o.
+TEST(ScriptString, CharacterPositions) {
+  EXPECT_EQ(ScriptPos("ã", "ação"), 3);
+  EXPECT_EQ(ScriptPos("o", "ação"), 4);
+  EXPECT_EQ(ScriptPos("", "abc"), 0);
+  EXPECT_EQ(ScriptCopy("ação", 2, 2), "çã");
+  EXPECT_EQ(ScriptCopy("ação", -3, 1), "a");
+  EXPECT_EQ(ScriptCopy("ação", 5, 1), "");
+  EXPECT_EQ(ScriptCopy("ação", 1, 0), "");
+  std::string S = "ação";
+  ScriptDelete(S, 2, 2);
+  EXPECT_EQ(S, "ao");
+  S = "ação";
+  ScriptDelete(S, 5, 1);
+  EXPECT_EQ(S, "ação");
+  ScriptDelete(S, 0, 1);
+  EXPECT_EQ(S, "ação");
+  ScriptInsert("é", S, 0);
+  EXPECT_EQ(S, "éação");
+  ScriptInsert("!", S, 99);
+  EXPECT_EQ(S, "éação!");
+  EXPECT_EQ(ScriptUpperCase("ação z"), "AçãO Z");
+  EXPECT_EQ(ScriptCompareText("É", "é"), 0xC9 - 0xE9);  // only a-z fold
+  EXPECT_EQ(ScriptTrim("\t x \r\n", true, true), "x");
+  EXPECT_EQ(ScriptQuotedStr("it's"), "'it''s'");
+}
