@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "OutPutClass.h"
 #include "qxExceptions.h"
 #include "qxMatrixBuild.h"
 
@@ -162,6 +163,15 @@ void Tps_qxMatrix::AddMethods() {
   const std::string CR = "\r";
 
   // ---- procedures ----
+  // The printed lines go into the document as they are, without an HTML document's line breaks.
+  LibMatAdd(Procedures, "Print", "", "", {pvtObject}, {TScriptClassOf<TOutPut>::Desc()}, {true}, pvtNull, nullptr,
+            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+              TOutPut* Out = GetObjectParam<TOutPut>(S, 1);
+              LibMatCheckShape(A);
+              std::vector<std::string> Lines;
+              A.Print(Lines);
+              for (const auto& L : Lines) Out->Lines.Add(L);
+            });
   LibMatAdd(Procedures, "Set", "", "", {pvtInteger, pvtInteger, pvtReal}, {}, {false, false, false}, pvtNull, nullptr,
             [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
               const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "OutPutClass.h"
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
@@ -67,6 +68,14 @@ public:
 void Tps_qxVec::AddMethods() {
   const TClassRef V = LibVecClass();
   // ---- procedures ----
+  // The printed lines go into the document as they are, without an HTML document's line breaks.
+  LibVecFunc(Procedures, "Print", "", "", {pvtObject}, {TScriptClassOf<TOutPut>::Desc()}, {true}, pvtNull, nullptr,
+             [](TexeStack& S) {
+               TOutPut* Out = GetObjectParam<TOutPut>(S, 1);
+               std::vector<std::string> Lines;
+               LibVecSelf(S)->Print(Lines);
+               for (const auto& L : Lines) Out->Lines.Add(L);
+             });
   LibVecFunc(Procedures, "Set", "", "", {pvtInteger, pvtReal}, {}, {false, false}, pvtNull, nullptr,
              [](TexeStack& S) { LibVecSelf(S)->Set(GetIntParam(S, 1), GetRealParam(S, 2)); });
   LibVecFunc(Procedures, "Add", "", "", {pvtReal}, {}, {false}, pvtNull, nullptr,

@@ -10,6 +10,7 @@
 
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
+#include "OutPutClass.h"
 #include "qxExceptions.h"
 
 namespace {
@@ -222,6 +223,31 @@ TEST_F(psLibVecMatrix, RowResizedThroughItsVectorIsRefused) {
   Call("TqxDFVec", false, "SetLen", HR, {Num(2)});
   EXPECT_EQ(std::get<double>(Call("TqxGeneral", true, "Get", M, {Num(1), Num(2)}).Value), 0);
   ObjectHandles::FreeObject(M);
+}
+
+TEST_F(psLibVecMatrix, PrintAppendsThePrintedLinesAsTheyAre) {
+  for (TOutPutKind Kind : {okText, okHTML}) {
+    TOutPut Out(Kind, "documento_de_teste");  // named: no file is reserved or written
+    Out.Lines.Add("antes");
+    const auto HO = ObjectHandles::RegisterObject<TOutPut>(&Out, TObjectOwnership::HostOwned);
+    TVariable OutArg("", pvtObject, static_cast<double>(HO));
+
+    auto* V = new TqxDFVec(2);
+    V->Set(1, 1.5);
+    const auto HV = ObjectHandles::RegisterObject<TqxDFVec>(V, TObjectOwnership::ScriptOwned);
+    const auto M = NewMatrix(1, 2);
+    std::vector<std::string> Expected{"antes"};
+    V->Print(Expected);
+    MatrixOf(M)->Print(Expected);
+
+    Call("TqxDFVec", false, "Print", HV, {Obj(OutArg)});
+    Call("TqxGeneral", false, "Print", M, {Obj(OutArg)});
+    ASSERT_EQ(Out.Lines.Count(), static_cast<int>(Expected.size()));
+    for (int I = 0; I < Out.Lines.Count(); ++I) EXPECT_EQ(Out.Lines.Get(I), Expected[static_cast<std::size_t>(I)]) << I;
+    ObjectHandles::Invalidate(HO);
+    ObjectHandles::FreeObject(HV);
+    ObjectHandles::FreeObject(M);
+  }
 }
 
 }  // namespace
