@@ -187,9 +187,21 @@ std::string ReadExpected(const std::string& Path) {
 
 std::vector<std::string> ReadSource(const std::string& Path) { return psCORE::ReadScriptFile(Path); }
 
-std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore) {
+std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore,
+                      bool WithHostMatrix) {
   CorpusOutput Out;
+  // A matrix of the host's, lent through the store as "matriz": [[4, 0], [0, 1]].
+  TqxGeneral Host(2, 2);
+  Host.SetName("hospedeira");
+  Host.Set(1, 1, 4);
+  Host.Set(2, 2, 1);
+  std::uint32_t HostHandle = 0;
   TGlobalObjects Store;
+  if (WithHostMatrix) {
+    WithStore = true;
+    HostHandle = ObjectHandles::RegisterObject<TqxGeneral>(&Host, TObjectOwnership::HostOwned);
+    Store.Add("matriz", HostHandle);
+  }
   std::ostringstream T;
   std::vector<std::string> Lex;
   bool StoppedByHook = false;
@@ -266,21 +278,28 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
       }
     }
   }
+  if (WithHostMatrix) {
+    ObjectHandles::Invalidate(HostHandle);
+    T << "HOST " << Host.GetNRows() << " " << Host.GetNCols() << " "
+      << psCORE::TVirtualMachine::NumberText(Host.Get(1, 1)) << "\n";
+  }
   return T.str();
 }
 
 std::string Run(const TCase& Case, bool Optimize) {
   int Stop = 0;
   bool WithStore = false;
+  bool WithHostMatrix = false;
   if (!Case.Input.empty()) {
     std::istringstream In(CorpusReadFile(Case.Input));
     std::string Word;
     while (In >> Word) {
       if (Word == "STOP") In >> Stop;
       if (Word == "GLOBALOBJECTS") WithStore = true;
+      if (Word == "HOSTMATRIX") WithHostMatrix = true;
     }
   }
-  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore);
+  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix);
 }
 
 }  // namespace ScriptCorpus
