@@ -80,6 +80,12 @@ void LibMatCheckShape(const TqxMatrix& M) {
   if (M.HasColNames() && static_cast<int>(M.GetColNames()->size()) != M.GetNCols()) LibMatBadRow(M);
 }
 
+// Rows are added, replaced, moved and lent only in general matrices: the other kinds store
+// their rows in shapes of their own, which a row edit would break.
+void LibMatCheckGeneral(const TqxMatrix& M) {
+  if (M.GetKind() != mkGeneral) LibMatBadRow(M);
+}
+
 void LibMatCheckRow(const TqxMatrix& M, int I) {
   LibMatCheckShape(M);
   if (I < 1 || I > M.GetNRows()) LibMatBadRow(M);
@@ -184,6 +190,7 @@ void Tps_qxMatrix::AddMethods() {
   };
   LibMatAdd(Procedures, "DeleteCol", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr, DeleteCol);
   auto Add = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+    LibMatCheckGeneral(A);
     LibMatCheckShape(A);
     A.Add(LibMatTakeRow(S, 1, A));
   };
@@ -212,6 +219,7 @@ void Tps_qxMatrix::AddMethods() {
   LibMatAdd(Procedures, "SetRow", "", C, {pvtInteger, pvtObject}, {nullptr, V}, {false, true}, pvtNull, nullptr,
             [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
               const int I = GetIntParam(S, 1);
+              LibMatCheckGeneral(A);
               LibMatCheckRow(A, I);
               TqxDFVec* Old = A.GetRow(I);
               // The row already in place stays as it is.
@@ -241,6 +249,7 @@ void Tps_qxMatrix::AddMethods() {
   LibMatAdd(Procedures, "Insert", "", C, {pvtInteger, pvtObject}, {nullptr, V}, {false, true}, pvtNull, nullptr,
             [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
               const int I = GetIntParam(S, 1);
+              LibMatCheckGeneral(A);
               LibMatCheckShape(A);
               if (I < 1 || I > A.GetNRows() + 1) LibMatBadRow(A);
               A.Insert(I, LibMatTakeRow(S, 2, A));
@@ -248,6 +257,7 @@ void Tps_qxMatrix::AddMethods() {
   LibMatAdd(Procedures, "Delete", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr,
             [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
               const int I = GetIntParam(S, 1);
+              LibMatCheckGeneral(A);
               LibMatCheckRow(A, I);
               LibMatDropRow(Self, A.GetRow(I));
               A.Delete(I);
@@ -257,6 +267,7 @@ void Tps_qxMatrix::AddMethods() {
             C, {pvtInteger, pvtInteger}, {}, {false, false}, pvtNull, nullptr,
             [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
               const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
+              LibMatCheckGeneral(A);
               LibMatCheckRow(A, I);
               LibMatCheckRow(A, J);
               A.Exchange(I, J);
@@ -333,8 +344,8 @@ void Tps_qxMatrix::AddMethods() {
   LibMatAdd(Functions, "GetRow", "", C, {pvtInteger}, {}, {false}, pvtObject, V,
             [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
               const int I = GetIntParam(S, 1);
+              LibMatCheckGeneral(A);
               LibMatCheckRow(A, I);
-              if (A.GetKind() != mkGeneral) LibMatBadRow(A);  // other kinds store rows their own way
               ReturnObject(S, LibMatLendRow(Self, A.GetRow(I)));
             });
   LibMatAdd(Functions, "VecKronecker", "", C, {pvtObject}, {V}, {true}, pvtObject, M,
