@@ -8,6 +8,7 @@
 #include "OutPutClass.h"
 #include "qxExceptions.h"
 #include "qxMatrixBuild.h"
+#include "qxTaggedStream.h"
 
 namespace {
 
@@ -398,7 +399,15 @@ void Tps_qxMatrix::AddMethods() {
             });
   LibMatAdd(Functions, "LoadFromFile", "", "", {pvtString}, {}, {false}, pvtObject, M,
             [](TexeStack& S, std::uint32_t, TqxMatrix&) {
-              ReturnObject(S, RegisterScriptMatrix(TqxMatrix::LoadFromFile(GetStringParam(S, 1))));
+              const std::string Path = GetStringParam(S, 1);
+              std::unique_ptr<TqxMatrix> M;
+              try {
+                M = TqxMatrix::LoadFromFile(Path);
+              } catch (const EFOpenError&) {
+                // A missing or closed file is unreadable too: the script gets the same message.
+                throw Exception("Erro de leitura do arquivo: \r\n" + Path);
+              }
+              ReturnObject(S, RegisterScriptMatrix(std::move(M)));
             });
   LibMatAdd(Functions, "GetMLab", "", C, {}, {}, {}, pvtString, nullptr,
             [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnString(S, A.GetMLab()); });

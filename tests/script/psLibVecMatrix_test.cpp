@@ -3,6 +3,7 @@
 // are hand arithmetic.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
@@ -248,6 +249,46 @@ TEST_F(psLibVecMatrix, PrintAppendsThePrintedLinesAsTheyAre) {
     ObjectHandles::FreeObject(HV);
     ObjectHandles::FreeObject(M);
   }
+}
+
+TEST_F(psLibVecMatrix, SavedMatrixLoadsAsANewMatrix) {
+  const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "qx_libmatrix_file";
+  std::filesystem::create_directories(Dir);
+  const auto M = NewMatrix(2, 3);
+  MatrixOf(M)->Set(2, 3, 6.25);
+  MatrixOf(M)->SetMLab("rótulo");
+  TVariable Name("", pvtString, (Dir / "m").string());
+  TexeStack S;
+  TVariable SelfVar("", pvtObject, static_cast<double>(M));
+  auto CallWithText = [&](bool IsFunction, const std::string& Method, const std::string& Text) {
+    TFunctionList& L = IsFunction ? Lib.Classes.FindByClassName("TqxGeneral")->Functions
+                                  : Lib.Classes.FindByClassName("TqxGeneral")->Procedures;
+    S.Clear();
+    S.PushVariable(&SelfVar);
+    S.PushString(Text);
+    L.GetItem(L.IndexOf(Method))->Handler(Method, S);
+  };
+  CallWithText(false, "SaveToFile", (Dir / "m").string());  // ".mat" added
+  ASSERT_TRUE(std::filesystem::exists(Dir / "m.mat"));
+  CallWithText(true, "LoadFromFile", (Dir / "m.mat").string());
+  const auto L = std::get<TVariable*>(S.Top().Value)->Handle();
+  ASSERT_NE(L, M);
+  EXPECT_EQ(MatrixOf(L)->GetNRows(), 2);
+  EXPECT_EQ(MatrixOf(L)->GetNCols(), 3);
+  EXPECT_EQ(MatrixOf(L)->Get(2, 3), 6.25);
+  EXPECT_EQ(MatrixOf(L)->GetMLab(), "rótulo");
+  EXPECT_EQ(ObjectHandles::Find(L)->Ownership, TObjectOwnership::ScriptOwned);
+  const std::string Missing = (Dir / "nada.mat").string();
+  try {
+    CallWithText(true, "LoadFromFile", Missing);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "Erro de leitura do arquivo: \r\n" + Missing);
+  }
+  S.Clear();
+  ObjectHandles::FreeObject(L);
+  ObjectHandles::FreeObject(M);
+  std::filesystem::remove_all(Dir);
 }
 
 }  // namespace
