@@ -97,6 +97,20 @@ void LibMatCheckCell(const TqxMatrix& M, int I, int J) {
   if (J < 1 || J > M.GetNCols()) LibMatBadRow(M);
 }
 
+// Counts that disagree with the rows held are the script's own business only in its own
+// matrices: a matrix of the host's must stay whole for the host's code, so the change is undone
+// and refused.
+template <class TUndo> void LibMatKeepHostShape(std::uint32_t Self, TqxMatrix& M, TUndo Undo) {
+  const TObjectEntry* E = ObjectHandles::Find(Self);
+  if (E && E->Ownership == TObjectOwnership::ScriptOwned) return;
+  try {
+    LibMatCheckShape(M);
+  } catch (const Exception&) {
+    Undo(M);
+    throw;
+  }
+}
+
 // ---- Vectors passed in as rows ----------------------------------------------------------------
 
 std::unique_ptr<TqxDFVec> LibMatCopyRow(const TqxVec& V) {
@@ -205,11 +219,18 @@ void Tps_qxMatrix::AddMethods() {
               LibMatSetInt(Err, E);
             });
   LibMatAdd(Procedures, "SetNRows", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) { A.SetNRows(GetIntParam(S, 1)); });
+            [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
+              const int Old = A.GetNRows();
+              A.SetNRows(GetIntParam(S, 1));
+              LibMatKeepHostShape(Self, A, [Old](TqxMatrix& M) { M.SetNRows(Old); });
+            });
   LibMatAdd(Procedures, "SetNCols", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+            [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
               const int N = GetIntParam(S, 1);
-              if (N >= 0) A.SetNCols(N);
+              if (N < 0) return;
+              const int Old = A.GetNCols();
+              A.SetNCols(N);
+              LibMatKeepHostShape(Self, A, [Old](TqxMatrix& M) { M.SetNCols(Old); });
             });
   LibMatAdd(Procedures, "SetAsString", "", C, {pvtInteger, pvtInteger, pvtString}, {}, {false, false, false}, pvtNull,
             nullptr, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {

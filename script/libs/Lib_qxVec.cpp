@@ -44,6 +44,15 @@ void LibVecFunc(TFunctionList& L, const char* Name, const std::string& Desc, con
 
 TqxVec* LibVecSelf(TexeStack& S) { return GetSelfObject<TqxVec>(S); }
 
+// A vector lent by its owner (a matrix row) keeps the length its owner relies on.
+TqxVec* LibVecResizable(TexeStack& S) {
+  TqxVec* V = LibVecSelf(S);
+  const TObjectEntry* E = ObjectHandles::Find(GetSelfHandle(S));
+  if (E && E->Ownership == TObjectOwnership::Borrowed)
+    throw Exception("O vetor pertence a outro objeto e seu tamanho não pode ser alterado");
+  return V;
+}
+
 // A vector's new result: the script owns it.
 void LibVecReturnNew(TexeStack& S, std::unique_ptr<TqxVec> V) { ReturnObject(S, RegisterScriptVec(std::move(V))); }
 
@@ -79,7 +88,7 @@ void Tps_qxVec::AddMethods() {
   LibVecFunc(Procedures, "Set", "", "", {pvtInteger, pvtReal}, {}, {false, false}, pvtNull, nullptr,
              [](TexeStack& S) { LibVecSelf(S)->Set(GetIntParam(S, 1), GetRealParam(S, 2)); });
   LibVecFunc(Procedures, "Add", "", "", {pvtReal}, {}, {false}, pvtNull, nullptr,
-             [](TexeStack& S) { LibVecSelf(S)->Add(GetRealParam(S, 1)); });
+             [](TexeStack& S) { LibVecResizable(S)->Add(GetRealParam(S, 1)); });
   LibVecFunc(Procedures, "Delete",
              "Elimina N valores do vetor a partir de um índice" + LibVecCR + "Parâmetros: Índice Inicial, Quantidade",
              "", {pvtInteger, pvtInteger}, {}, {false, false}, pvtNull, nullptr, [](TexeStack& S) {
@@ -87,7 +96,7 @@ void Tps_qxVec::AddMethods() {
                const int Count = GetIntParam(S, 2);
                // Position 0 is not an element either: refused before the vector is touched.
                if (From < 1 || Count < 0) throw ERangeError();
-               LibVecSelf(S)->Delete(From, Count);
+               LibVecResizable(S)->Delete(From, Count);
              });
   LibVecFunc(Procedures, "Fill", "", "", {pvtReal}, {}, {false}, pvtNull, nullptr,
              [](TexeStack& S) { LibVecSelf(S)->Fill(GetRealParam(S, 1)); });
@@ -103,7 +112,7 @@ void Tps_qxVec::AddMethods() {
                LibVecSetVar(Max, B);
              });
   LibVecFunc(Procedures, "SetLen", "", "", {pvtInteger}, {}, {false}, pvtNull, nullptr,
-             [](TexeStack& S) { LibVecSelf(S)->SetLen(GetIntParam(S, 1)); });
+             [](TexeStack& S) { LibVecResizable(S)->SetLen(GetIntParam(S, 1)); });
 
   // ---- functions ----
   LibVecFunc(Functions, "Copy", "", "", {}, {}, {}, pvtObject, V,

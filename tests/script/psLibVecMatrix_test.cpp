@@ -215,14 +215,35 @@ TEST_F(psLibVecMatrix, ProductsGiveTheirCodeAndNilOnMismatch) {
   for (auto H : {A, B, P}) ObjectHandles::FreeObject(H);
 }
 
-TEST_F(psLibVecMatrix, RowResizedThroughItsVectorIsRefused) {
+TEST_F(psLibVecMatrix, LentRowsKeepTheirLength) {
   const auto M = NewMatrix(2, 2);
   const auto HR = HandleOfResult(Call("TqxGeneral", true, "GetRow", M, {Num(1)}));
-  Call("TqxDFVec", false, "SetLen", HR, {Num(1)});
-  EXPECT_THROW(Call("TqxGeneral", true, "Get", M, {Num(1), Num(2)}), Exception);
-  EXPECT_THROW(Call("TqxGeneral", true, "Transpose", M, {}), Exception);
-  Call("TqxDFVec", false, "SetLen", HR, {Num(2)});
-  EXPECT_EQ(std::get<double>(Call("TqxGeneral", true, "Get", M, {Num(1), Num(2)}).Value), 0);
+  EXPECT_THROW(Call("TqxDFVec", false, "SetLen", HR, {Num(1)}), Exception);
+  EXPECT_THROW(Call("TqxDFVec", false, "Add", HR, {Num(1)}), Exception);
+  EXPECT_THROW(Call("TqxDFVec", false, "Delete", HR, {Num(1), Num(1)}), Exception);
+  Call("TqxDFVec", false, "Set", HR, {Num(2), Num(3)});  // values may change
+  EXPECT_EQ(MatrixOf(M)->GetRow(1)->GetLen(), 2);
+  EXPECT_EQ(MatrixOf(M)->Get(1, 2), 3);
+  ObjectHandles::FreeObject(M);
+}
+
+TEST_F(psLibVecMatrix, HostMatrixCountsStayWithTheRowsHeld) {
+  TqxGeneral Host(2, 2);
+  const auto H = ObjectHandles::RegisterObject<TqxGeneral>(&Host, TObjectOwnership::HostOwned);
+  EXPECT_THROW(Call("TqxGeneral", false, "SetNRows", H, {Num(5)}), Exception);
+  EXPECT_THROW(Call("TqxGeneral", false, "SetNCols", H, {Num(1)}), Exception);
+  Call("TqxGeneral", false, "SetNRows", H, {Num(200000000)});  // ignored, as for any matrix
+  Call("TqxGeneral", false, "SetNRows", H, {Num(2)});
+  EXPECT_EQ(Host.GetNRows(), 2);
+  EXPECT_EQ(Host.GetNCols(), 2);
+  EXPECT_TRUE(Host.StoredShapeIsValid());
+  // The script's own matrix may disagree for a while; its methods then refuse it.
+  const auto M = NewMatrix(2, 2);
+  Call("TqxGeneral", false, "SetNRows", M, {Num(5)});
+  EXPECT_THROW(Call("TqxGeneral", true, "Get", M, {Num(1), Num(1)}), Exception);
+  Call("TqxGeneral", false, "SetNRows", M, {Num(2)});
+  EXPECT_EQ(std::get<double>(Call("TqxGeneral", true, "Get", M, {Num(1), Num(1)}).Value), 0);
+  ObjectHandles::Invalidate(H);
   ObjectHandles::FreeObject(M);
 }
 
