@@ -124,7 +124,7 @@ std::unique_ptr<TqxDFVec> LibMatCopyRow(const TqxVec& V) {
 // itself (its handle goes invalid), or a copy of anything else.
 std::unique_ptr<TqxDFVec> LibMatTakeRow(TexeStack& S, int Index, const TqxMatrix& M) {
   const std::uint32_t H = GetObjectHandleParam(S, Index);
-  TqxVec* V = GetObjectParam<TqxVec>(S, Index);
+  TqxVec* V = GetScriptVecParam(S, Index);
   if (V->GetLen() != M.GetNCols()) LibMatBadRow(M);
   const TObjectEntry* E = ObjectHandles::Find(H);
   if (!E || E->Ownership != TObjectOwnership::ScriptOwned) return LibMatCopyRow(*V);
@@ -245,7 +245,7 @@ void Tps_qxMatrix::AddMethods() {
               LibMatCheckRow(A, I);
               TqxDFVec* Old = A.GetRow(I);
               // The row already in place stays as it is.
-              if (GetObjectParam<TqxVec>(S, 2) == static_cast<TqxVec*>(Old)) return;
+              if (GetScriptVecParam(S, 2) == static_cast<TqxVec*>(Old)) return;
               std::unique_ptr<TqxDFVec> Row = LibMatTakeRow(S, 2, A);
               LibMatDropRow(Self, Old);
               A.SetRow(I, std::move(Row));
@@ -349,7 +349,7 @@ void Tps_qxMatrix::AddMethods() {
             });
   LibMatAdd(Functions, "VecMult", "", C, {pvtObject, pvtBoolean, pvtInteger}, {V, nullptr, nullptr},
             {true, false, true}, pvtObject, V, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxVec* X = GetObjectParam<TqxVec>(S, 1);
+              TqxVec* X = GetScriptVecParam(S, 1);
               const bool PreMult = GetBoolParam(S, 2);
               TVariable* Err = GetVariableParam(S, 3);
               LibMatCheckShape(A);
@@ -372,7 +372,7 @@ void Tps_qxMatrix::AddMethods() {
             });
   LibMatAdd(Functions, "VecKronecker", "", C, {pvtObject}, {V}, {true}, pvtObject, M,
             [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxVec* X = GetObjectParam<TqxVec>(S, 1);
+              TqxVec* X = GetScriptVecParam(S, 1);
               LibMatCheckShape(A);
               LibMatCheckSize(A.GetNRows(), static_cast<long long>(A.GetNCols()) * X->GetLen(), A.GetName());
               ReturnObject(S, RegisterScriptMatrix(A.VecKronecker(*X)));
@@ -458,8 +458,8 @@ public:
     LibMatAdd(Procedures, "SortRows", "", LibMatCategory, {pvtObject, pvtObject},
               {TScriptClassOf<TqxLIVec>::Desc(), TScriptClassOf<TqxLIVec>::Desc()}, {true, true}, pvtNull, nullptr,
               [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-                TqxLIVec* Keys = GetObjectParam<TqxLIVec>(S, 1);
-                TqxLIVec* Dirs = GetObjectParam<TqxLIVec>(S, 2);
+                TqxLIVec* Keys = GetScriptVecParam<TqxLIVec>(S, 1);
+                TqxLIVec* Dirs = GetScriptVecParam<TqxLIVec>(S, 2);
                 LibMatCheckShape(A);
                 auto* G = dynamic_cast<TqxGeneral*>(&A);
                 if (!G) LibMatBadRow(A);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "Lib_qxMatrix.h"
 #include "OutPutClass.h"
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
@@ -42,7 +43,7 @@ void LibVecFunc(TFunctionList& L, const char* Name, const std::string& Desc, con
                 [H](const std::string&, TexeStack& S) { H(S); });
 }
 
-TqxVec* LibVecSelf(TexeStack& S) { return GetSelfObject<TqxVec>(S); }
+TqxVec* LibVecSelf(TexeStack& S) { return GetScriptVecSelf(S); }
 
 // A vector lent by its owner (a matrix row) keeps the length its owner relies on.
 TqxVec* LibVecResizable(TexeStack& S) {
@@ -228,7 +229,7 @@ void Tps_qxVec::AddMethods() {
              "Dado um vetor com índices, é retornado um vetor com os valores que " + LibVecCR +
                  "correspondem a estes índices.",
              "", {pvtObject}, {V}, {true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* Index = GetObjectParam<TqxVec>(S, 1);
+               TqxVec* Index = GetScriptVecParam(S, 1);
                LibVecReturnNew(S, LibVecSelf(S)->SelectByIndex(*Index));
              });
 }
@@ -252,30 +253,47 @@ void LibVecAddFunctions(TFunctionList& L) {
   LibVecFunc(L, "ProdEscVec", "Realiza o produto entre um escalar e um vetor", "Vetores", {pvtReal, pvtObject},
              {nullptr, V}, {false, true}, pvtObject, V, [](TexeStack& S) {
                const double X = GetRealParam(S, 1);
-               TqxVec* A = GetObjectParam<TqxVec>(S, 2);
+               TqxVec* A = GetScriptVecParam(S, 2);
                LibVecReturnNew(S, ProdEscVec(*A, true, X));
              });
   LibVecFunc(L, "VecProd", "Multiplica dois vetores de comprimentos iguais", "Vetores", {pvtObject, pvtObject},
              {V, V}, {true, true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* A = GetObjectParam<TqxVec>(S, 1);
-               TqxVec* B = GetObjectParam<TqxVec>(S, 2);
+               TqxVec* A = GetScriptVecParam(S, 1);
+               TqxVec* B = GetScriptVecParam(S, 2);
                LibVecReturnNew(S, VecProd(*A, *B, true));
              });
   LibVecFunc(L, "VecSub", "Subtrai dois vetores de comprimentos iguais", "Vetores", {pvtObject, pvtObject}, {V, V},
              {true, true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* A = GetObjectParam<TqxVec>(S, 1);
-               TqxVec* B = GetObjectParam<TqxVec>(S, 2);
+               TqxVec* A = GetScriptVecParam(S, 1);
+               TqxVec* B = GetScriptVecParam(S, 2);
                LibVecReturnNew(S, VecSub(*A, *B, true));
              });
   LibVecFunc(L, "VecSum", "Soma dois vetores de comprimentos iguais", "Vetores", {pvtObject, pvtObject}, {V, V},
              {true, true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* A = GetObjectParam<TqxVec>(S, 1);
-               TqxVec* B = GetObjectParam<TqxVec>(S, 2);
+               TqxVec* A = GetScriptVecParam(S, 1);
+               TqxVec* B = GetScriptVecParam(S, 2);
                LibVecReturnNew(S, VecSum(*A, *B, true));
              });
 }
 
 }  // namespace
+
+void CheckLentVecHandle(std::uint32_t Handle) {
+  const TObjectEntry* E = ObjectHandles::Find(Handle);
+  if (!E || E->Ownership != TObjectOwnership::Borrowed || E->Owner == 0) return;
+  const TObjectEntry* O = ObjectHandles::Find(E->Owner);
+  if (!O || !InheritsFrom(O->Cls, TScriptClassOf<TqxMatrix>::Desc())) return;
+  const auto* M = static_cast<const TqxMatrix*>(ObjectHandles::Cast(E->Owner, TScriptClassOf<TqxMatrix>::Desc()));
+  for (int I = 1; I <= M->RowCount(); ++I)
+    if (static_cast<const void*>(M->GetRow(I)) == E->Object) return;
+  ObjectHandles::Invalidate(Handle);
+  throw Exception("Objeto inválido ou já liberado");
+}
+
+TqxVec* GetScriptVecSelf(TexeStack& Stack) {
+  CheckLentVecHandle(GetSelfHandle(Stack));
+  return GetSelfObject<TqxVec>(Stack);
+}
 
 std::uint32_t RegisterScriptVec(std::unique_ptr<TqxVec> V) {
   if (!V) return 0;

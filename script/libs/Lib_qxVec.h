@@ -23,5 +23,18 @@ std::uint32_t RegisterScriptVec(std::unique_ptr<TqxVec> V);
 // The same for a vector that stays with someone else (host-owned or borrowed).
 std::uint32_t RegisterLentVec(TqxVec* V, TObjectOwnership Ownership, std::uint32_t Owner = 0);
 
+// The vector of object parameter Index (self: GetScriptVecSelf), refused with "Objeto inválido ou
+// já liberado" when it is a row its matrix no longer holds (the host changed the matrix while
+// the script kept the row); its handle then ends.
+template <class T = TqxVec> T* GetScriptVecParam(TexeStack& Stack, int Index);
+TqxVec* GetScriptVecSelf(TexeStack& Stack);
+// The check alone, for a vector handle.
+void CheckLentVecHandle(std::uint32_t Handle);
+
+template <class T> T* GetScriptVecParam(TexeStack& Stack, int Index) {
+  CheckLentVecHandle(GetObjectHandleParam(Stack, Index));
+  return GetObjectParam<T>(Stack, Index);
+}
+
 // Registers the free functions and the classes TqxVec, TqxSFVec, TqxDFVec, TqxSIVec, TqxLIVec.
 void RegisterVectorLibrary(TLib& Lib);

@@ -227,6 +227,22 @@ TEST_F(psLibVecMatrix, LentRowsKeepTheirLength) {
   ObjectHandles::FreeObject(M);
 }
 
+TEST_F(psLibVecMatrix, RowDroppedBehindTheScriptsBackIsNotUsed) {
+  const auto M = NewMatrix(2, 2);
+  const auto H1 = HandleOfResult(Call("TqxGeneral", true, "GetRow", M, {Num(1)}));
+  const auto H2 = HandleOfResult(Call("TqxGeneral", true, "GetRow", M, {Num(2)}));
+  MatrixOf(M)->Delete(1);  // the host, not through the library: row 1 is freed
+  EXPECT_THROW(Call("TqxDFVec", true, "Get", H1, {Num(1)}), Exception);
+  EXPECT_FALSE(ObjectHandles::IsValid(H1));
+  const auto Other = NewMatrix(0, 2);
+  MatrixOf(M)->Delete(1);
+  TVariable Arg("", pvtObject, static_cast<double>(H2));
+  EXPECT_THROW(Call("TqxGeneral", false, "Add", Other, {Obj(Arg)}), Exception);
+  EXPECT_EQ(MatrixOf(Other)->GetNRows(), 0);
+  ObjectHandles::FreeObject(Other);
+  ObjectHandles::FreeObject(M);
+}
+
 TEST_F(psLibVecMatrix, HostMatrixCountsStayWithTheRowsHeld) {
   TqxGeneral Host(2, 2);
   const auto H = ObjectHandles::RegisterObject<TqxGeneral>(&Host, TObjectOwnership::HostOwned);
