@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Lib_File.h"
 #include "Lib_GlobalObjects.h"
 #include "Lib_Listas.h"
@@ -187,8 +189,35 @@ std::string ReadExpected(const std::string& Path) {
 
 std::vector<std::string> ReadSource(const std::string& Path) { return psCORE::ReadScriptFile(Path); }
 
+namespace {
+// Each run works in a scratch folder of its own, left and removed afterwards: scripts may create
+// files and folders and change the current folder, and no run may see another's.
+class CorpusScratch {
+public:
+  CorpusScratch() {
+    std::error_code E;
+    FOld = fs::current_path(E);
+    std::string Pattern = (fs::temp_directory_path(E) / "qx_corpus_XXXXXX").string();
+    if (::mkdtemp(Pattern.data())) {
+      FDir = Pattern;
+      fs::current_path(FDir, E);
+    }
+  }
+  ~CorpusScratch() {
+    std::error_code E;
+    if (!FOld.empty()) fs::current_path(FOld, E);
+    if (!FDir.empty()) fs::remove_all(FDir, E);
+  }
+  CorpusScratch(const CorpusScratch&) = delete;
+  CorpusScratch& operator=(const CorpusScratch&) = delete;
+private:
+  fs::path FOld, FDir;
+};
+}  // namespace
+
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore,
                       bool WithHostMatrix) {
+  CorpusScratch Scratch;
   CorpusOutput Out;
   // A matrix of the host's, lent through the store as "matriz": [[4, 0], [0, 1]].
   TqxGeneral Host(2, 2);
