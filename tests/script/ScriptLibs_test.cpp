@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Lib_Math.h"
 #include "Lib_String.h"
@@ -124,4 +125,50 @@ TEST(ScriptString, CharacterPositions) {
   EXPECT_EQ(ScriptCompareText("É", "é"), 0xC9 - 0xE9);  // only a-z fold
   EXPECT_EQ(ScriptTrim("\t x \r\n", true, true), "x");
   EXPECT_EQ(ScriptQuotedStr("it's"), "'it''s'");
+}
+
+namespace {
+
+std::vector<std::string> ScriptLibsNames(const TFunctionList& L) {
+  std::vector<std::string> N;
+  for (int I = 0; I < L.Count(); ++I) N.push_back(L.GetItem(I)->Name);
+  return N;
+}
+
+}  // namespace
+
+// The library tree lists routines in registration order with their stored descriptions, odd
+// spellings included.
+TEST(ScriptLibs, RegistrationOrderAndDescriptions) {
+  TLib Lib;
+  Lib.Functions.DropDescriptions = false;
+  Lib.Procedures.DropDescriptions = false;
+  RegisterSystemLibrary(Lib);
+  RegisterMathLibrary(Lib);
+  EXPECT_EQ(ScriptLibsNames(Lib.Functions),
+            (std::vector<std::string>{"ObjectIsValid", "Random", "toASCII", "SQR", "Power", "ArcCos", "ArcSin", "Tan",
+                                      "CoTan", "Hypot", "DegToRad", "RadToDeg", "Cosh", "Sinh", "Tanh", "ArcCosh",
+                                      "ArcSinh", "ArcTanh", "LnXP1", "Log10", "Log2", "LogN", "IntPower", "Ldexp",
+                                      "Min", "Max", "ABS", "Trunc"}));
+  EXPECT_EQ(ScriptLibsNames(Lib.Procedures), (std::vector<std::string>{"FreeObject", "Randomize", "SinCos"}));
+  const TFunctionObject* Random = Lib.Functions.GetItem(Lib.Functions.IndexOf("Random"));
+  EXPECT_NE(Random->Description.find("umnúmero"), std::string::npos);
+  EXPECT_EQ(Lib.Functions.GetItem(Lib.Functions.IndexOf("Ldexp"))->Description, "Calcula X * 2 ** P ");
+  EXPECT_EQ(Lib.Functions.GetItem(Lib.Functions.IndexOf("Log2"))->Description,
+            "Retorna o logarítimo de base 2 de um número");
+  EXPECT_EQ(Lib.Functions.GetItem(Lib.Functions.IndexOf("toASCII"))->Category, "Conversão de Valores");
+  EXPECT_EQ(Lib.Functions.GetItem(Lib.Functions.IndexOf("Trunc"))->Category, "Matemática e Trigonometria");
+
+  TLib S;
+  S.Procedures.DropDescriptions = false;
+  RegisterStringLibrary(S);
+  EXPECT_EQ(ScriptLibsNames(S.Procedures), (std::vector<std::string>{"Delete", "Insert", "Split"}));
+  EXPECT_EQ(ScriptLibsNames(S.Functions),
+            (std::vector<std::string>{"ValToStr", "toString", "BooleanToStr", "Pos", "Length", "Copy", "LowerCase",
+                                      "UpperCase", "CompareStr", "CompareText", "Trim", "TrimLeft", "TrimRight",
+                                      "QuotedStr", "FormatFloat", "StrToFloat", "LTrimZeros", "RightStr", "RTrim",
+                                      "DeleteSubStr", "ReplaceSubStr", "SubString", "Split", "RemoveDuplicates",
+                                      "StrCenter", "ChangeChar", "Encrypt", "Decrypt", "AddCharL", "AddCharR",
+                                      "LeftStr", "StrPadZeroL", "DelSpace1", "DelSpaces"}));
+  EXPECT_EQ(S.Procedures.GetItem(2)->Description, "Quebra uma String em n pedaços de acordo com os separadores");
 }
