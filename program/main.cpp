@@ -17,10 +17,14 @@
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
+#include "Lib_File.h"
+#include "Lib_Listas.h"
 #include "Lib_Math.h"
 #include "Lib_String.h"
 #include "Lib_StringList.h"
 #include "Lib_System.h"
+#include "Lib_qxMatrix.h"
+#include "Lib_qxVec.h"
 #include "OutPut_HTML_DLG.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
@@ -37,6 +41,10 @@ int main(int argc, char* argv[]) {
   RegisterScriptLibrary(RegisterMathLibrary);
   RegisterScriptLibrary(RegisterStringLibrary);
   RegisterScriptLibrary(RegisterStringListClass);
+  RegisterScriptLibrary(RegisterListsLibrary);
+  RegisterScriptLibrary(RegisterFileLibrary);
+  RegisterScriptLibrary(RegisterVectorLibrary);
+  RegisterScriptLibrary(RegisterMatrixLibrary);
   RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {
     // Libraries above the shell register their actions and script libraries here as they join.

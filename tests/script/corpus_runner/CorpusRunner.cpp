@@ -6,11 +6,17 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "Lib_File.h"
 #include "Lib_GlobalObjects.h"
+#include "Lib_Listas.h"
 #include "Lib_Math.h"
 #include "Lib_String.h"
 #include "Lib_StringList.h"
 #include "Lib_System.h"
+#include "Lib_qxMatrix.h"
+#include "Lib_qxVec.h"
 #include "SysUtilsEx.h"
 #include "psPascalScript.h"
 #include "qxExceptions.h"
@@ -183,9 +189,48 @@ std::string ReadExpected(const std::string& Path) {
 
 std::vector<std::string> ReadSource(const std::string& Path) { return psCORE::ReadScriptFile(Path); }
 
-std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore) {
+namespace {
+// Each run works in a scratch folder of its own, left and removed afterwards: scripts may create
+// files and folders and change the current folder, and no run may see another's.
+class CorpusScratch {
+public:
+  CorpusScratch() {
+    std::error_code E;
+    FOld = fs::current_path(E);
+    std::string Pattern = (fs::temp_directory_path(E) / "qx_corpus_XXXXXX").string();
+    if (::mkdtemp(Pattern.data())) {
+      FDir = Pattern;
+      fs::current_path(FDir, E);
+    }
+  }
+  ~CorpusScratch() {
+    std::error_code E;
+    if (!FOld.empty()) fs::current_path(FOld, E);
+    if (!FDir.empty()) fs::remove_all(FDir, E);
+  }
+  CorpusScratch(const CorpusScratch&) = delete;
+  CorpusScratch& operator=(const CorpusScratch&) = delete;
+private:
+  fs::path FOld, FDir;
+};
+}  // namespace
+
+std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore,
+                      bool WithHostMatrix) {
+  CorpusScratch Scratch;
   CorpusOutput Out;
+  // A matrix of the host's, lent through the store as "matriz": [[4, 0], [0, 1]].
+  TqxGeneral Host(2, 2);
+  Host.SetName("hospedeira");
+  Host.Set(1, 1, 4);
+  Host.Set(2, 2, 1);
+  std::uint32_t HostHandle = 0;
   TGlobalObjects Store;
+  if (WithHostMatrix) {
+    WithStore = true;
+    HostHandle = ObjectHandles::RegisterObject<TqxGeneral>(&Host, TObjectOwnership::HostOwned);
+    Store.Add("matriz", HostHandle);
+  }
   std::ostringstream T;
   std::vector<std::string> Lex;
   bool StoppedByHook = false;
@@ -196,6 +241,10 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
     PS.RegisterLibrary(RegisterMathLibrary);
     PS.RegisterLibrary(RegisterStringLibrary);
     PS.RegisterLibrary(RegisterStringListClass);
+    PS.RegisterLibrary(RegisterListsLibrary);
+    PS.RegisterLibrary(RegisterFileLibrary);
+    PS.RegisterLibrary(RegisterVectorLibrary);
+    PS.RegisterLibrary(RegisterMatrixLibrary);
     PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
     if (WithStore) PS.SetGlobalObjects(&Store);
     PS.Scanner().SetSource(Lines);
@@ -258,21 +307,28 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
       }
     }
   }
+  if (WithHostMatrix) {
+    ObjectHandles::Invalidate(HostHandle);
+    T << "HOST " << Host.GetNRows() << " " << Host.GetNCols() << " "
+      << psCORE::TVirtualMachine::NumberText(Host.Get(1, 1)) << "\n";
+  }
   return T.str();
 }
 
 std::string Run(const TCase& Case, bool Optimize) {
   int Stop = 0;
   bool WithStore = false;
+  bool WithHostMatrix = false;
   if (!Case.Input.empty()) {
     std::istringstream In(CorpusReadFile(Case.Input));
     std::string Word;
     while (In >> Word) {
       if (Word == "STOP") In >> Stop;
       if (Word == "GLOBALOBJECTS") WithStore = true;
+      if (Word == "HOSTMATRIX") WithHostMatrix = true;
     }
   }
-  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore);
+  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix);
 }
 
 }  // namespace ScriptCorpus

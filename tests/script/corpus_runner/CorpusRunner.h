@@ -23,9 +23,10 @@ std::vector<TCase> FindCases(const std::string& Root);
 //   OPEN <file> and "| <line>"...; VAR <label>...
 std::string Run(const TCase& Case, bool Optimize);
 // Same for a source given as text (tests of prefixes), with an optional pump-call limit and
-// a global objects store lent as "GlobalObjects".
+// a global objects store lent as "GlobalObjects", and a host matrix lent through it as "matriz"
+// (the transcript then ends with "HOST rows cols cell(1,1)" as the host sees it after the run).
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump = 0,
-                      bool WithStore = false);
+                      bool WithStore = false, bool WithHostMatrix = false);
 
 // An expected transcript without its comment lines (those starting with "#").
 std::string ReadExpected(const std::string& Path);
