@@ -296,8 +296,10 @@ TqxCoverageResults ConfidenceCoverageResults(int N, int K, double Mu, double Sig
 
   if (KeepSamples) {
     R.Samples = std::make_unique<TqxDataSet>("AmostNorm");
+    std::vector<std::unique_ptr<TqxDataSetCol>> Cols;
     for (int i = 1; i <= K; ++i)
-      R.Samples->AppendCol(SimNumCol("Amost" + std::to_string(i), "Amostra gerada " + std::to_string(i), 12, 5));
+      Cols.push_back(SimNumCol("Amost" + std::to_string(i), "Amostra gerada " + std::to_string(i), 12, 5));
+    R.Samples->AppendCols(std::move(Cols));
     R.Samples->SetRowCount(N);
   }
   R.Coverage = std::make_unique<TqxDataSet>("CoberturaIC");
@@ -537,8 +539,10 @@ TqxTestResults SimOneSample(int N, int K, double Mu0, bool KeepSamples, FillSamp
   T.SetRowCount(K);
   if (KeepSamples) {
     R.Samples = std::make_unique<TqxDataSet>("Comp1Med");
+    std::vector<std::unique_ptr<TqxDataSetCol>> Cols;
     for (int i = 1; i <= K; ++i)
-      R.Samples->AppendCol(SimNumCol("Amost" + std::to_string(i), "Amostra de população normal " + std::to_string(i), 8, 5));
+      Cols.push_back(SimNumCol("Amost" + std::to_string(i), "Amostra de população normal " + std::to_string(i), 8, 5));
+    R.Samples->AppendCols(std::move(Cols));
     R.Samples->SetRowCount(N);
   }
   R.LastX = std::make_unique<TqxDFVec>(N);
@@ -582,8 +586,10 @@ TqxTestResults SimTwoSample(int NX, int NY, int K, double Delta0, bool KeepSampl
   if (KeepSamples) {
     R.Samples = std::make_unique<TqxDataSet>("Comp2Med");
     R.Samples->AppendCol(SimQualCol("FatorA", "Fator de 2 niveis cujas médias serão comparadas", 3, {"X", "Y"}));
+    std::vector<std::unique_ptr<TqxDataSetCol>> Cols;
     for (int i = 1; i <= K; ++i)
-      R.Samples->AppendCol(SimNumCol("Amost" + std::to_string(i), "Valores gerados para a amostra" + std::to_string(i), 12, 7));
+      Cols.push_back(SimNumCol("Amost" + std::to_string(i), "Valores gerados para a amostra" + std::to_string(i), 12, 7));
+    R.Samples->AppendCols(std::move(Cols));
     R.Samples->SetRowCount(NX + NY);
     for (int j = 1; j <= NX + NY; ++j) R.Samples->Set(j, 1, j <= NX ? 0 : 1);
   }

@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "qxDistribuicoesRandomicas.h"  // TqxRanDist, complete for the defaulted generator arguments
+
 class TqxDataSet;
 class TqxGeneral;
-class TqxRanDist;
 class TqxVec;
 class TqxDFVec;
 
