@@ -210,7 +210,7 @@ TfoSimulacao_TwoWay::TfoSimulacao_TwoWay(QWidget* Parent) : TfoSimulacao_Classif
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_TwoWay::btnAplicarClick);
   connect(btnSave, &QPushButton::clicked, this, &TfoSimulacao_TwoWay::btnSaveClick);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::TwoWay); });
-  resize(900, 690);
+  resize(900, 660);
 }
 
 TfoSimulacao_TwoWay::~TfoSimulacao_TwoWay() = default;

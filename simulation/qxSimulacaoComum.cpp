@@ -19,7 +19,7 @@
 TSimChart::TSimChart(QWidget* Parent) : QChartView(Parent) {
   Model.View3D = false;
   Model.LegendVisible = false;
-  setMinimumSize(200, 150);
+  setMinimumSize(180, 110);
   Rebuild();
 }
 
