@@ -4,6 +4,7 @@
 #include "Simulacao_IC.h"
 #include "Simulacao_RegLin.h"
 #include "Simulacao_Testes.h"
+#include "foGeral_ProgrammDiv.h"
 #include "qxActionManager.h"
 
 namespace {
@@ -30,4 +31,5 @@ void RegisterSimulationActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actn_simul_TwoWay", [] { SimulationRunModal<TfoSimulacao_TwoWay>(); });
   Manager.RegisterHandler("actn_simul_one", [] { SimulationShowModeless<TfoSimulacao_OSamp>(); });
   Manager.RegisterHandler("act_simul_two", [] { SimulationShowModeless<TfoSimulacao_TSamp>(); });
+  Manager.RegisterHandler("actn_geral_progdiv", [] { SimulationRunModal<TfoGeral_ProgrammDiv>(); });
 }

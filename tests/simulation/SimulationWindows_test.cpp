@@ -20,6 +20,7 @@
 #include "Simulacao_IC.h"
 #include "Simulacao_RegLin.h"
 #include "Simulacao_Testes.h"
+#include "foGeral_ProgrammDiv.h"
 #include "foSimulacao_Base_II.h"
 #include "kpEdit.h"
 #include "kpStringGrids.h"
@@ -353,6 +354,24 @@ TEST_F(SimulationWindows, ActionsOpenTheWindows) {
     Found->close();
     Flush();
   }
+}
+
+TEST_F(SimulationWindows, TestFormOpensFromItsActionAndReportsAMissingSample) {
+  RegisterSimulationActions(App->Actions());
+  EXPECT_TRUE(App->Actions().IsAvailable("actn_geral_progdiv"));
+  std::string Caption;
+  std::vector<std::string> Notes;
+  QTimer::singleShot(0, [&] {
+    if (auto* W = qobject_cast<TfoGeral_ProgrammDiv*>(QApplication::activeModalWidget())) {
+      Caption = W->windowTitle().toStdString();
+      QTest::mouseClick(W->btnPearce, Qt::LeftButton);
+      W->close();
+    }
+  });
+  App->Actions().Execute("actn_geral_progdiv");
+  EXPECT_EQ("Programas Diversos", Caption);
+  ASSERT_FALSE(Notices.Notices().empty());
+  EXPECT_EQ(0u, LastNote().rfind("Erro de leitura do arquivo: ", 0)) << LastNote();
 }
 
 }  // namespace
