@@ -121,7 +121,7 @@ void TfoSimulacao_OneWay::btnAplicarClick() {
   std::vector<int> N;
   ReadInputs(M, V, N);
   TqxOneWayResults R;
-  if (!SimGuard([&] { R = OneWayResults(M, V, N, true); }) || !R) return;
+  if (!SimGuard([&] { R = OneWayResults(M, V, N, true, MakeGenerator ? MakeGenerator() : nullptr); }) || !R) return;
   FTable = std::move(R.Table);
   FData = std::move(R.Data);
   const TqxGeneral& T = *FTable;
@@ -220,7 +220,7 @@ void TfoSimulacao_TwoWay::btnAplicarClick() {
   std::vector<int> N;
   ReadInputs(M, V, N);
   TqxTwoWayResults R;
-  if (!SimGuard([&] { R = TwoWayResults(M, V, N, true); }) || !R) return;
+  if (!SimGuard([&] { R = TwoWayResults(M, V, N, true, MakeGenerator ? MakeGenerator() : nullptr); }) || !R) return;
   const auto Table = TwoWayAnova(R);
   FTable = std::move(R.Table);
   FA = std::move(R.A);

@@ -5,12 +5,14 @@
 // grid `g`; a run shows the level statistics, the analysis-of-variance table and bar charts of
 // the means. Modal; each owns its last results until "Salvar Dados". The two-way window shares
 // the one-way window's layout (input grid, result grids, bar chart, save button).
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "foSimulacao_Base_II.h"
 
 class QPushButton;
+class TqxRanDist;
 class TqxDataSet;
 class TqxGeneral;
 class TSimChart;
@@ -23,6 +25,8 @@ public:
   TkpStringAlignGrid *g2, *g3;
   TSimChart* grHisto;
   QPushButton* btnSave;
+  // Test hook: the generator of the next runs (null: the routine's own normal generator).
+  std::function<std::unique_ptr<TqxRanDist>()> MakeGenerator;
 
 protected:
   // Rows 1 .. Levels of `g`: means and variances as numbers (0 for a cell that is not one),

@@ -31,6 +31,7 @@
 #include "qxSimulacaoComum.h"
 #include "qxSimulationActions.h"
 #include "qxVec.h"
+#include "../probability/qxScriptedVariate.h"
 
 namespace {
 
@@ -253,6 +254,23 @@ TEST_F(SimulationWindows, OneWayDefaultsTruncatedReplicationsAndRefusal) {
   Click(W.btnSave);
   Click(W.btnSave);
   EXPECT_EQ(2, Added.Count);
+}
+
+TEST_F(SimulationWindows, OneWayTablesOfScriptedValues) {
+  TfoSimulacao_OneWay W;
+  W.MakeGenerator = [] { return TqxScriptedVariate::Make({9, 10, 11, 10, 12, 14, 8, 8, 11, 12, 13, 14, 7, 9, 10}); };
+  for (int i = 1; i <= 5; ++i) W.g->SetCell(3, i, "3");
+  Click(W.btnAplicar);
+  ASSERT_TRUE(W.FTable);
+  // R: anova(lm(Y ~ A)): SQ 43.0667 and 22.6667, F 4.75, p 0.02084652629145994; grids keep
+  // 6 significant digits for sums of squares, 5 for F and 4 for p.
+  EXPECT_EQ("43.0667", Trimmed(W.g3->GetCell(2, 1)));
+  EXPECT_EQ("4.75", Trimmed(W.g3->GetCell(4, 1)));
+  EXPECT_EQ("0.02085", Trimmed(W.g3->GetCell(5, 1)));
+  EXPECT_EQ("22.6667", Trimmed(W.g3->GetCell(2, 2)));
+  EXPECT_EQ("22.6667", Trimmed(W.g2->GetCell(4, 6)));   // the pooled within sum, where the matrix keeps the total
+  EXPECT_NEAR(65.73333333333333, W.FTable->Get(6, 4), 1e-12);  // R: sum((Y - mean(Y))^2)
+  EXPECT_EQ("8.66667", Trimmed(W.g2->GetCell(1, 5)));  // by hand: mean of 7, 9, 10
 }
 
 TEST_F(SimulationWindows, TwoWayDefaultsAndUnbalancedDesign) {
