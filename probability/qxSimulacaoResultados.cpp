@@ -221,7 +221,7 @@ TqxRegressionResults SimpleRegressionResults(const TqxRegressionParams& P, int N
   if (!(P.Correlation >= -1 && P.Correlation <= 1)) return (SimRefuse(SimCorrelationMessage), TqxRegressionResults{});
   if (2LL * N > SimMaxValues) return (SimRefuse(SimTooManyMessage), TqxRegressionResults{});
   auto G = SimGenerator<TqxNormal01>(std::move(Generator));
-  const double c = P.StdDevX * P.Correlation * P.StdDevY / P.StdDevX;
+  const double c = P.Correlation * P.StdDevY;  // sdx rho sdy / sdx, without dividing by a zero sdx
   const double s = std::sqrt(std::fmax(0.0, P.StdDevY * P.StdDevY - c * c));
   std::vector<double> X(N), Y(N);
   for (int i = 0; i < N; ++i) {

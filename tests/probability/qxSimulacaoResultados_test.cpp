@@ -284,6 +284,22 @@ TEST_F(SimulacaoResultados, ClassificationsRefuseBadDesigns) {
   }
 }
 
+TEST_F(SimulacaoResultados, AConstantPredictorGivesMissingFitsNotNaN) {
+  TqxRegressionParams P;
+  P.StdDevX = 0;
+  const auto R = SimpleRegressionResults(P, 6);
+  ASSERT_TRUE(R);
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_EQ(10, R.Data->Get(i, 1));
+    for (int j = 2; j <= 16; ++j) EXPECT_TRUE(std::isfinite(R.Data->Get(i, j))) << i << " " << j;
+  }
+  EXPECT_TRUE(IsMissValue(R.Miscel->Get(4, 2)));  // no slope without spread in x
+}
+
+TEST_F(SimulacaoResultados, AZeroStandardDeviationRaisesTheGeneratorsError) {
+  EXPECT_ANY_THROW(ConfidenceCoverageResults(15, 10, 10, 0, true));
+}
+
 TEST_F(SimulacaoResultados, AZeroOrNegativeVarianceRaisesTheGeneratorsError) {
   for (double V : {0.0, -4.0}) {
     std::vector<double> Var(5, 9);
