@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -102,13 +101,10 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   Mid->addWidget(gbEscolha);
   auto* Opc = new QGroupBox(" Opções ", this);
   auto* OL = new QGridLayout(Opc);
-  rbSimula = new QRadioButton("Simular Dados", Opc);
+  rbSimula = new QCheckBox("Simular Dados", Opc);
   rbSimula->setObjectName("rbSimula");
   rbSimula->setChecked(true);
-  rbEspecificar = new QRadioButton("Usar vetores", Opc);
-  rbEspecificar->setObjectName("rbEspecificar");
-  OL->addWidget(rbSimula, 0, 0);
-  OL->addWidget(rbEspecificar, 1, 0);
+  OL->addWidget(rbSimula, 0, 0, 2, 1);
   OL->addWidget(new QLabel("Dígitos significativos", Opc), 0, 1);
   edDigitos = new QSpinBox(Opc);
   edDigitos->setObjectName("edDigitos");
@@ -225,7 +221,7 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_RegLin::btnAplicarClick);
   connect(btnSalvar, &QPushButton::clicked, this, &TfoSimulacao_RegLin::btnSalvarClick);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::RegLin); });
-  connect(rbSimula, &QRadioButton::toggled, this, &TfoSimulacao_RegLin::rbSimulaClick);
+  connect(rbSimula, &QCheckBox::toggled, this, &TfoSimulacao_RegLin::rbSimulaClick);
   connect(edxTA, &QLineEdit::textChanged, this, [this] { ShowLimits(SimRoundedInt(*edxTA)); });
   rbSimulaClick();
   RefreshObjectLists();

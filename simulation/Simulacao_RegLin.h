@@ -12,7 +12,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class TkpEdit;
@@ -34,7 +33,7 @@ public:
 
   TkpEdit *edxMP, *edxDVP, *edxTA, *edyMP, *edyDVP, *edxyCorr;
   QComboBox *cbListaX, *cbListaY;
-  QRadioButton *rbSimula, *rbEspecificar;
+  QCheckBox* rbSimula;  // checked: simulate; unchecked: the chosen vectors
   QGroupBox *gbSimular, *gbEscolha;
   QSpinBox* edDigitos;
   TkpEdit *edxAM, *edxSQD, *edyAM, *edySQD, *edxyCorrAM, *edxySQD, *edLimH, *edLimRS, *edLimDF;

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QCheckBox>
 
 #include "HTMLHelpViewer.h"
 #include "kpEdit.h"
@@ -57,12 +57,10 @@ TfoSimulacao_TesteBase::TfoSimulacao_TesteBase(QWidget* Parent) : TfoSimulacao_B
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setModal(false);
-  rbSimula = new QRadioButton("&Simular Dados", this);
+  rbSimula = new QCheckBox("&Simular Dados", this);
   rbSimula->setObjectName("rbSimula");
   rbSimula->setChecked(true);
-  rbEspecificar = new QRadioButton("Usar vetores", this);
-  rbEspecificar->setObjectName("rbEspecificar");
-  connect(rbSimula, &QRadioButton::toggled, this, &TfoSimulacao_TesteBase::rbSimulaClick);
+  connect(rbSimula, &QCheckBox::toggled, this, &TfoSimulacao_TesteBase::rbSimulaClick);
 }
 
 TfoSimulacao_TesteBase::~TfoSimulacao_TesteBase() = default;
@@ -164,7 +162,6 @@ TfoSimulacao_OSamp::TfoSimulacao_OSamp(QWidget* Parent) : TfoSimulacao_TesteBase
   Top->addWidget(gbPopulacao);
   auto* Modo = new QVBoxLayout;
   Modo->addWidget(rbSimula);
-  Modo->addWidget(rbEspecificar);
   gbEscolha = new QGroupBox(" &Especificar ", this);
   auto* EL = new QHBoxLayout(gbEscolha);
   EL->addWidget(new QLabel("Y: ", gbEscolha));
@@ -241,7 +238,6 @@ TfoSimulacao_TSamp::TfoSimulacao_TSamp(QWidget* Parent) : TfoSimulacao_TesteBase
   edH0 = SimAddEdit(this, H0, 0, 0, "Valor p/  Ho", "edH0", "0");
   Modo->addLayout(H0);
   Modo->addWidget(rbSimula);
-  Modo->addWidget(rbEspecificar);
   gbEscolha = new QGroupBox(" &Especificar Amostras ", this);
   auto* EL = new QGridLayout(gbEscolha);
   EL->addWidget(new QLabel("X: ", gbEscolha), 0, 0);

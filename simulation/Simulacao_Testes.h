@@ -11,7 +11,7 @@
 class QComboBox;
 class QGroupBox;
 class QPushButton;
-class QRadioButton;
+class QCheckBox;
 class TkpEdit;
 class TqxDataSet;
 struct TqxTestResults;
@@ -27,7 +27,7 @@ public:
   void btnSalvarClick();
   void rbSimulaClick();
 
-  QRadioButton *rbSimula, *rbEspecificar;
+  QCheckBox* rbSimula;  // checked: simulate; unchecked: the chosen vectors
   QGroupBox *gbPopulacao, *gbEscolha;
   QComboBox* cbListaX;
   TkpEdit *edRej95, *edRejPerc95, *edRej99, *edRejPerc99, *edMed95, *edMed99, *edNSim, *edt5, *edt1;

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -125,7 +124,7 @@ TEST_F(SimulationWindows, RegressionOfChosenVectors) {
   EXPECT_EQ("0.26667", W->edLimH->text().toStdString());  // by hand: 4/15 to 5 digits
   EXPECT_EQ("0.78446", W->edLimDF->text().toStdString());  // by hand: sqrt(8/13)
   EXPECT_FALSE(W->PageControl1->isEnabled());
-  W->rbEspecificar->setChecked(true);
+  W->rbSimula->setChecked(false);
   Click(W->btnAplicar);
   ASSERT_TRUE(W->FData);
   EXPECT_TRUE(W->PageControl1->isEnabled());
@@ -190,7 +189,7 @@ TEST_F(SimulationWindows, RegressionRefusesBadInputAndKeepsItsResults) {
   V->Name = "lacuna";
   App->AddObject(std::move(V));
   AddVector("dist", Dist);
-  W->rbEspecificar->setChecked(true);
+  W->rbSimula->setChecked(false);
   Click(W->btnAplicar);
   EXPECT_EQ("Os vetores não podem ter valores perdidos", LastNote());
   EXPECT_EQ(Before, W->FData.get());
@@ -307,7 +306,7 @@ TEST_F(SimulationWindows, OneSampleSeriesAndChosenVector) {
   EXPECT_EQ("1", W->edNSim->text().toStdString());
   Click(W->btnAplicar);
   W->edH0->setText("0");
-  W->rbEspecificar->setChecked(true);
+  W->rbSimula->setChecked(false);
   Click(W->btnAplicar);
   ASSERT_TRUE(W->FTests);
   EXPECT_EQ(1, W->FTests->GetNRows());
@@ -336,7 +335,7 @@ TEST_F(SimulationWindows, TwoSampleLayoutAndChosenVectors) {
   EXPECT_EQ("Y", W->FSamples->CellAsText(6, 1));
   AddVector("g1", Sleep1);
   AddVector("g2", Sleep2);
-  W->rbEspecificar->setChecked(true);
+  W->rbSimula->setChecked(false);
   Click(W->btnAplicar);
   EXPECT_NEAR(-1.860813467486853, W->FTests->Get(1, 8), 1e-10);  // R: t.test(var.equal = TRUE)
   W->close();
