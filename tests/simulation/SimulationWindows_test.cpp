@@ -1,6 +1,8 @@
 // The inference simulation windows, driven offscreen as a user would: controls found by name,
 // the recording notifier, and the application's tree receiving what "Salvar" hands over.
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +149,21 @@ TEST_F(SimulationWindows, RegressionOfChosenVectors) {
   for (int i = 1; i <= 50; ++i)
     if (std::fabs(W->FData->Get(i, 8)) > 0.408248290463863) Red.push_back(i);
   EXPECT_EQ((std::vector<int>{23, 49}), Red);
+  // Painting colours whole rows of g4 by their DFitS.
+  std::map<int, QColor> Pens;
+  const auto Choose = W->g4->OnChooseFont;
+  W->g4->OnChooseFont = [&](TkpStringAlignGrid* G, int Col, int Row, TGridDrawState S) {
+    Choose(G, Col, Row, S);
+    if (Col == 3 && G->Canvas()) Pens[Row] = G->Canvas()->pen().color();
+  };
+  QScrollBar* Bar = W->g4->verticalScrollBar();
+  for (int v = Bar->minimum();; v = std::min(v + 5, Bar->maximum())) {
+    Bar->setValue(v);
+    W->g4->grab();
+    if (v == Bar->maximum()) break;
+  }
+  ASSERT_EQ(50u, Pens.size() - Pens.count(0));
+  for (int i = 1; i <= 50; ++i) EXPECT_EQ(i == 23 || i == 49 ? QColor(Qt::red) : QColor(Qt::black), Pens[i]) << i;
   // The line of the regression spans the smallest and largest x.
   W->cbReta->setChecked(true);
   const auto& Line = W->grRetaRes->Model.Series[7].Points;
