@@ -231,6 +231,8 @@ TEST_F(SimulationWindows, CoverageRunSaveAndRefusals) {
   for (int i = 1; i <= 100; ++i) {
     const bool Covers = W.FCoverage->Get(i, 3) <= 10 && 10 <= W.FCoverage->Get(i, 4);
     EXPECT_EQ(Covers ? "SIM" : "NÃO", W.g->GetCell(5, i)) << i;
+    EXPECT_EQ(Covers ? clBlue : clRed, W.c95->Model.Series[0].Points[i - 1].Color) << i;
+    EXPECT_EQ(W.FCoverage->Get(i, 4), W.c95->Model.Series[0].High[i - 1]) << i;
   }
   const TqxDataSet* Before = W.FCoverage.get();
   struct { const char* N; const char* K; const char* Message; } Cases[] = {
