@@ -430,6 +430,16 @@ TqxDataSetCol* TqxDataSet::AppendCol(std::unique_ptr<TqxDataSetCol> Column) {
   return C;
 }
 
+void TqxDataSet::AppendCols(std::vector<std::unique_ptr<TqxDataSetCol>> Columns) {
+  for (const auto& C : Columns)
+    if (!C) throw Exception("Variável inexistente");
+  SetModified(true);
+  const std::size_t Added = Columns.size();
+  AdoptColumns(std::move(Columns));
+  for (int i = 1; i <= TqxMatrix::RowCount(); ++i)
+    for (std::size_t k = 0; k < Added; ++k) GetRow(i)->Append(0.0);
+}
+
 void TqxDataSet::ExchangeCols(int a, int b) {
   TqxGeneral::ExchangeCols(a, b);   // the index checks (ERangeError), the cells and the name list
   FStruct->FColumns.Exchange(a - 1, b - 1);

@@ -178,6 +178,9 @@ public:
                            std::uint8_t Precision);
   // Links and adds the column (made unique by name), NCols + 1, 0.0 appended to every row.
   TqxDataSetCol* AppendCol(std::unique_ptr<TqxDataSetCol> Column);
+  // AppendCol for many columns at once, in time linear in their number (results with one column
+  // per simulated sample).
+  void AppendCols(std::vector<std::unique_ptr<TqxDataSetCol>> Columns);
   // The matrix's exchange of the cells and names, and the two column objects with them.
   void ExchangeCols(int a, int b) override;
   // The cells reordered as the matrix reorders them, and the column objects with them. A data

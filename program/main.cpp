@@ -14,6 +14,7 @@
 #include "qxApplication.h"
 #include "qxEditingActions.h"
 #include "qxProbToolsActions.h"
+#include "qxSimulationActions.h"
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
     RegisterChartActions(App.Actions());
     RegisterProbToolsActions(App.Actions());
     RegisterScriptActions(App.Actions());
+    RegisterSimulationActions(App.Actions());
     App.MainWindow().showMaximized();
     std::vector<std::string> Files;
     const QStringList Args = QCoreApplication::arguments();

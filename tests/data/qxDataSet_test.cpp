@@ -13,6 +13,7 @@
 #include "MSXML4.h"
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
+#include "qxDataSetCol.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
 #include "qxWaitCursor.h"
@@ -801,4 +802,22 @@ TEST(qxDataSet, ShowInBookFillsTheSheet) {
   EXPECT_EQ(Book.Log[3], "Caption( _ - Teste)");
   EXPECT_EQ(Book.Log[9], "Number(2,2,1.500000,2)");
   EXPECT_EQ(Book.Log[10], "Font(2,2,Arial,10,0,1,0)");
+}
+
+// Many columns appended at once: the same names, order and zero cells as one AppendCol each.
+TEST(DataSetAppendCols, NamesMadeUniqueAndRowsExtended) {
+  TqxDataSet D("D");
+  D.AppendCol(std::make_unique<TqxNumeric>("a", "", 8, 3));
+  D.SetRowCount(2);
+  D.Set(1, 1, 5);
+  std::vector<std::unique_ptr<TqxDataSetCol>> Cols;
+  for (const char* Name : {"b", "A", "b"}) Cols.push_back(std::make_unique<TqxNumeric>(Name, "", 8, 3));
+  D.AppendCols(std::move(Cols));
+  ASSERT_EQ(4, D.GetNCols());
+  // By hand: the rule of AppendCol, a clash renamed with 2, 3, ... (case ignored).
+  const char* Names[] = {"a", "b", "A2", "b2"};
+  for (int j = 1; j <= 4; ++j) EXPECT_EQ(Names[j - 1], D.GetColName(j)) << j;
+  EXPECT_EQ(5, D.Get(1, 1));
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 2; j <= 4; ++j) EXPECT_EQ(0, D.Get(i, j));
 }

@@ -1,0 +1,427 @@
+#include "Simulacao_RegLin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "HTMLHelpViewer.h"
+#include "kpEdit.h"
+#include "kpStringGrids.h"
+#include "qxApplication.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxDescricoes.h"
+#include "qxExceptions.h"
+#include "qxGeneral.h"
+#include "qxGlib.h"
+#include "qxSimulacaoComum.h"
+#include "qxSimulacaoResultados.h"
+#include "qxVars.h"
+#include "qxVec.h"
+
+namespace {
+
+// Series of grRetaRes: the points, then the lines of the seven check boxes.
+enum { RegPts = 0, RegMediaX, RegMediaY, RegICMInf, RegICMSup, RegICPInf, RegICPSup, RegReta, RegMaiorRes, RegMaiorDesv };
+
+TkpStringAlignGrid* RegLinGrid(QWidget* Owner, const char* Name, std::initializer_list<const char*> Heads) {
+  auto* G = new TkpStringAlignGrid(Owner);
+  G->setObjectName(Name);
+  G->SetColCount(static_cast<int>(Heads.size()));
+  G->SetRowCount(2);
+  G->SetFixedRows(1);
+  G->SetFixedCols(1);
+  G->SetAlignment(alRight);
+  int j = 0;
+  for (const char* H : Heads) G->SetCell(j++, 0, H);
+  G->setMinimumHeight(60);
+  return G;
+}
+
+void RegLinNum(TkpStringAlignGrid& G, int Col, int Row, double V, int Digits) {
+  if (IsMissValue(V) || !std::isfinite(V)) G.SetCell(Col, Row, "");
+  else G.SetCellFloatDigits(Col, Row, V, Digits);
+}
+
+void RegLinShow(TkpEdit& E, double V) { E.setText(QString::fromStdString(SimGeneral(V, 5))); }
+
+// Line points in increasing x, as the chart keeps them.
+void RegLinSorted(TqxChartSeries& S) {
+  std::stable_sort(S.Points.begin(), S.Points.end(), [](const TqxChartPoint& A, const TqxChartPoint& B) { return A.X < B.X; });
+}
+
+TSimChart* RegLinChart(QWidget* Owner, const char* Name, const char* Title, const char* Bottom, const char* Left) {
+  auto* C = new TSimChart(Owner);
+  C->setObjectName(Name);
+  SimChartSetup(C->Model, Title, Bottom, Left);
+  SimAddSeries(C->Model, TqxSeriesClass::Point, clRed);
+  return C;
+}
+
+}  // namespace
+
+TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II(Parent) {
+  setObjectName("foSimulacao_RegLin");
+  setWindowTitle("Análise de Regressão e Correlação Linear Simples");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  setModal(false);
+
+  auto* Top = new QHBoxLayout;
+  gbSimular = new QGroupBox(" Simular Amostra Com ", this);
+  auto* SL = new QGridLayout(gbSimular);
+  edxMP = SimAddEdit(gbSimular, SL, 0, 0, "Média x", "edxMP", "10");
+  edxDVP = SimAddEdit(gbSimular, SL, 1, 0, "D. Padrão x", "edxDVP", "3");
+  edxTA = SimAddEdit(gbSimular, SL, 2, 0, "Tam. Amost", "edxTA", "15");
+  edyMP = SimAddEdit(gbSimular, SL, 0, 2, "Média y", "edyMP", "10");
+  edyDVP = SimAddEdit(gbSimular, SL, 1, 2, "D. Padrão y", "edyDVP", "3");
+  edxyCorr = SimAddEdit(gbSimular, SL, 2, 2, "Correlação", "edxyCorr", "0.85");
+  Top->addWidget(gbSimular);
+  auto* Mid = new QVBoxLayout;
+  gbEscolha = new QGroupBox(" Especificar  Amostra ", this);
+  auto* EL = new QGridLayout(gbEscolha);
+  EL->addWidget(new QLabel("X: ", gbEscolha), 0, 0);
+  cbListaX = new QComboBox(gbEscolha);
+  cbListaX->setObjectName("cbListaX");
+  EL->addWidget(cbListaX, 0, 1);
+  EL->addWidget(new QLabel("Y: ", gbEscolha), 1, 0);
+  cbListaY = new QComboBox(gbEscolha);
+  cbListaY->setObjectName("cbListaY");
+  EL->addWidget(cbListaY, 1, 1);
+  Mid->addWidget(gbEscolha);
+  auto* Opc = new QGroupBox(" Opções ", this);
+  auto* OL = new QGridLayout(Opc);
+  rbSimula = new QCheckBox("Simular Dados", Opc);
+  rbSimula->setObjectName("rbSimula");
+  rbSimula->setChecked(true);
+  OL->addWidget(rbSimula, 0, 0, 2, 1);
+  OL->addWidget(new QLabel("Dígitos significativos", Opc), 0, 1);
+  edDigitos = new QSpinBox(Opc);
+  edDigitos->setObjectName("edDigitos");
+  edDigitos->setRange(0, 15);
+  edDigitos->setValue(4);
+  OL->addWidget(edDigitos, 1, 1);
+  Mid->addWidget(Opc);
+  Top->addLayout(Mid);
+  auto* Res = new QGroupBox(" Resultados Amostrais ", this);
+  auto* RL = new QGridLayout(Res);
+  edxAM = SimAddEdit(Res, RL, 0, 0, "Média x", "edxAM", "", true);
+  edxSQD = SimAddEdit(Res, RL, 1, 0, "Qxx", "edxSQD", "", true);
+  edyAM = SimAddEdit(Res, RL, 2, 0, "Média y", "edyAM", "", true);
+  edySQD = SimAddEdit(Res, RL, 0, 2, "Qyy", "edySQD", "", true);
+  edxyCorrAM = SimAddEdit(Res, RL, 1, 2, "r", "edxyCorrAM", "", true);
+  edxySQD = SimAddEdit(Res, RL, 2, 2, "Qxy", "edxySQD", "", true);
+  Top->addWidget(Res);
+  ClientLayout()->insertLayout(0, Top);
+
+  g->SetColCount(5);
+  g->SetRowCount(3);
+  g->SetFixedRows(1);
+  g->SetFixedCols(1);
+  g->SetAlignment(alRight);
+  const char* GHeads[] = {"Tipo", "Obs", "x", "y", "Valor"};
+  for (int j = 0; j < 5; ++j) SetGridText(*g, 0, j, GHeads[j]);
+  SetGridText(*g, 1, 0, "> Resíduo");
+  SetGridText(*g, 2, 0, ">  Desvio");
+  g->setMinimumHeight(70);
+  Panel2->setMaximumHeight(90);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  auto* P1 = new QWidget;
+  auto* P1L = new QVBoxLayout(P1);
+  g2 = RegLinGrid(P1, "g2", {"Fontes", "GL", "S.Quadr", "Q.Médio", "Estat_F", "Valor_p", "CoefDet"});
+  g2->SetRowCount(4);
+  g2->SetCell(0, 1, "Reg Lin");
+  g2->SetCell(0, 2, "Resíduo");
+  g2->SetCell(0, 3, "Total");
+  g3 = RegLinGrid(P1, "g3", {"Var", "b0", "b1", "s(b1)", "Estat T", "Valor p", "LI(b1)", "LS(b1)"});
+  g3->SetCell(0, 1, "Y");
+  xyDif = RegLinGrid(P1, "xyDif", {"Obs.", "x", "y", "Desv_x", "Desv_y", "Qxx", "Qyy", "Qxy"});
+  xyDif->OnChooseFont = [](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
+    if (QPainter* P = G->Canvas()) P->setPen(Row == G->RowCount() - 1 && Row > 0 ? Qt::red : Qt::black);
+  };
+  P1L->addWidget(g2);
+  P1L->addWidget(g3);
+  P1L->addWidget(xyDif, 1);
+  auto* P2 = new QWidget;
+  auto* P2L = new QGridLayout(P2);
+  grEstimRes = RegLinChart(P2, "grEstimRes", "Valores estimados x resíduos", "Média Estimada", "Resíduos");
+  grIndDFits = RegLinChart(P2, "grIndDFits", "Índices vs DFItS", "Índice", "DFitS");
+  SimAddSeries(grIndDFits->Model, TqxSeriesClass::Line, clBlue, 2);
+  SimAddSeries(grIndDFits->Model, TqxSeriesClass::Line, clBlue, 2);
+  grXRes = RegLinChart(P2, "grXRes", "Preditora X contra resíduos", "x", "Resíduos");
+  grIndH = RegLinChart(P2, "grIndH", "Índices vs h", "Índice", "h");
+  SimAddSeries(grIndH->Model, TqxSeriesClass::Line, clBlue, 2);
+  P2L->addWidget(grEstimRes, 0, 0);
+  P2L->addWidget(grIndDFits, 0, 1);
+  P2L->addWidget(grXRes, 1, 0);
+  P2L->addWidget(grIndH, 1, 1);
+  auto* P3 = new QWidget;
+  auto* P3L = new QHBoxLayout(P3);
+  grRetaRes = RegLinChart(P3, "grRetaRes", "", "x", "");
+  const TColor LineColors[] = {clGreen, clBlue, clRed, clRed, clNavy, clNavy, clBlack, clPurple, clRed};
+  for (TColor C : LineColors) SimAddSeries(grRetaRes->Model, TqxSeriesClass::Line, C, C == clBlack ? 2 : 1);
+  P3L->addWidget(grRetaRes, 1);
+  auto* Mostrar = new QGroupBox(" Mostrar ", P3);
+  auto* ML = new QVBoxLayout(Mostrar);
+  const char* Captions[] = {"Média x", "Média y", "Int de Conf para Média", "Int de Conf para Previsão", "Reta de Regressão",
+                            "Maior Resíduo", "Maior Desvio"};
+  const char* Names[] = {"cbMediaX", "cbMediaY", "cbICM", "cbICP", "cbReta", "cbMaiorRes", "cbMaiorDesv"};
+  QCheckBox** Boxes[] = {&cbMediaX, &cbMediaY, &cbICM, &cbICP, &cbReta, &cbMaiorRes, &cbMaiorDesv};
+  for (int k = 0; k < 7; ++k) {
+    *Boxes[k] = new QCheckBox(QString::fromUtf8(Captions[k]), Mostrar);
+    (*Boxes[k])->setObjectName(Names[k]);
+    ML->addWidget(*Boxes[k]);
+    connect(*Boxes[k], &QCheckBox::toggled, this, [this, k](bool On) { ShowLine(k, On); });
+  }
+  ML->addStretch();
+  P3L->addWidget(Mostrar);
+  auto* P4 = new QWidget;
+  auto* P4L = new QVBoxLayout(P4);
+  auto* Lim = new QGroupBox(" Limites para estatísticas de diagnóstico ", P4);
+  auto* LL = new QGridLayout(Lim);
+  edLimH = SimAddEdit(Lim, LL, 0, 0, "Diag H", "edLimH", "", true);
+  edLimRS = SimAddEdit(Lim, LL, 0, 2, "RSExt", "edLimRS", "2", true);
+  edLimDF = SimAddEdit(Lim, LL, 0, 4, "DFitS", "edLimDF", "", true);
+  P4L->addWidget(Lim);
+  g4 = RegLinGrid(P4, "g4", {"Obs.", "x", "y", "MedYEst", "Residuo", "Diag H", "S2i", "RSExt", "DFitS", "ICMInf", "ICMSup",
+                             "ICPInf", "ICPSup", "BonfInf", "BonfSup", "SchInf", "SchSup"});
+  P4L->addWidget(g4, 1);
+  PageControl1->addTab(P1, "ANOVA, Coef e Desvios");
+  PageControl1->addTab(P2, "Diagnóstico - Gráficos");
+  PageControl1->addTab(P3, "Ajuste - Gráficos");
+  PageControl1->addTab(P4, "Diagnóstico - Valores");
+  PageControl1->setCurrentIndex(2);
+  PageControl1->setEnabled(false);
+  ClientLayout()->addWidget(PageControl1, 1);
+  for (TSimChart* C : {grEstimRes, grIndDFits, grXRes, grIndH, grRetaRes}) C->Rebuild();
+
+  // A row is red when its observation's |DFitS| passes the limit (g shares the rule by row number).
+  auto Paint = [this](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
+    QPainter* P = G->Canvas();
+    if (!P || Row == 0) return;
+    const bool Red = FShown && Row <= FShown->GetNRows() && !IsMissValue(FShown->Get(Row, 8)) && std::fabs(FShown->Get(Row, 8)) > FL;
+    P->setPen(Red ? Qt::red : Qt::black);
+  };
+  g->OnChooseFont = Paint;
+  g4->OnChooseFont = Paint;
+
+  btnSalvar = AddRowButton("Salvar Dados", "btnSalvar");
+  connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_RegLin::btnAplicarClick);
+  connect(btnSalvar, &QPushButton::clicked, this, &TfoSimulacao_RegLin::btnSalvarClick);
+  connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::RegLin); });
+  connect(rbSimula, &QCheckBox::toggled, this, &TfoSimulacao_RegLin::rbSimulaClick);
+  connect(edxTA, &QLineEdit::textChanged, this, [this] { ShowLimits(SimRoundedInt(*edxTA)); });
+  rbSimulaClick();
+  RefreshObjectLists();
+  ShowLimits(SimRoundedInt(*edxTA));
+  resize(1000, 680);
+}
+
+TfoSimulacao_RegLin::~TfoSimulacao_RegLin() = default;
+
+void TfoSimulacao_RegLin::RefreshObjectLists() {
+  std::vector<TqxVarListItem> Items;
+  if (TqxApplication* App = ApplicationModule()) ListVariables(Items, App->NameTable(), {vtVector}, false);
+  for (QComboBox* B : {cbListaX, cbListaY}) {
+    B->clear();
+    for (const auto& I : Items) B->addItem(QString::fromStdString(I.first));
+  }
+  if (cbListaX->count() > 0) cbListaX->setCurrentIndex(0);
+  if (cbListaY->count() > 1) cbListaY->setCurrentIndex(1);
+}
+
+void TfoSimulacao_RegLin::rbSimulaClick() {
+  gbSimular->setEnabled(rbSimula->isChecked());
+  gbEscolha->setEnabled(!rbSimula->isChecked());
+}
+
+void TfoSimulacao_RegLin::ShowLimits(int N) {
+  if (N < 4) return;
+  RegLinShow(*edLimH, 4.0 / N);
+  edLimRS->setText("2");
+  RegLinShow(*edLimDF, std::sqrt(8.0 / (N - 2)));
+}
+
+void TfoSimulacao_RegLin::SetNames(const std::string& X, const std::string& Y) {
+  for (TkpStringAlignGrid* G : {g, g4, xyDif}) {
+    const int First = G == g ? 2 : 1;
+    G->SetCell(First, 0, X);
+    G->SetCell(First + 1, 0, Y);
+  }
+  grRetaRes->Model.BottomAxis.Title = X;
+  grRetaRes->Model.LeftAxis.Title = Y;
+  grXRes->Model.BottomAxis.Title = X;
+}
+
+void TfoSimulacao_RegLin::btnAplicarClick() {
+  PageControl1->setEnabled(true);
+  const bool Simulate = rbSimula->isChecked();
+  TqxRegressionResults R;
+  std::string XName = "x", YName = "y";
+  const bool Ran = SimGuard([&] {
+    if (Simulate) {
+      TqxRegressionParams P{edxMP->GetAsFloat(), edyMP->GetAsFloat(), edxDVP->GetAsFloat(), edyDVP->GetAsFloat(),
+                            edxyCorr->GetAsFloat()};
+      R = SimpleRegressionResults(P, SimRoundedInt(*edxTA));
+    } else {
+      TqxApplication* App = ApplicationModule();
+      XName = cbListaX->currentText().toStdString();
+      YName = cbListaY->currentText().toStdString();
+      if (!App) throw Exception("Variável < " + XName + " > Desconhecida");
+      TqxVec& X = *App->NameTable().VarByName(XName).AsVector();
+      TqxVec& Y = *App->NameTable().VarByName(YName).AsVector();
+      SetNames(XName, YName);
+      R = SimpleRegressionResults(X, Y);
+    }
+  });
+  if (!Ran || !R) return;
+  if (Simulate) SetNames("x", "y");
+  FData = std::move(R.Data);
+  FMiscel = std::move(R.Miscel);
+  FAnova = std::move(R.Anova);
+  const int Digits = edDigitos->value();
+  for (int j = 1; j <= 2; ++j)
+    if (auto* C = dynamic_cast<TqxNumeric*>(FData->GetStruct().GetCol(j))) C->SetPrecision(static_cast<std::uint8_t>(Digits));
+  const int N = FData->GetNRows();
+  FN = N;
+  FL = std::sqrt(8.0 / (N - 2));
+  g4->SetRowCount(N + 1);
+  xyDif->SetRowCount(N + 2);
+  TqxRegressionResults View;
+  View.Data = std::move(FData);
+  View.Miscel = std::move(FMiscel);
+  FQXY = RegressionQXY(View, XName, YName);
+  FData = std::move(View.Data);
+  FMiscel = std::move(View.Miscel);
+  for (int i = 1; i <= N; ++i) {
+    g4->SetCellInt(0, i, i);
+    for (int j = 1; j <= 16; ++j) RegLinNum(*g4, j, i, FData->Get(i, j), Digits);
+    xyDif->SetCellInt(0, i, i);
+    for (int j = 1; j <= 7; ++j) RegLinNum(*xyDif, j, i, FQXY->Get(i, j), Digits);
+  }
+  xyDif->SetCell(0, N + 1, "Total");
+  for (int j = 1; j <= 7; ++j) RegLinNum(*xyDif, j, N + 1, FQXY->Get(N + 1, j), Digits);
+
+  const TqxGeneral &A = *FAnova, &M = *FMiscel;
+  RegLinNum(*g2, 1, 1, A.Get(1, 1), 1);
+  RegLinNum(*g2, 2, 1, A.Get(1, 2), 6);
+  RegLinNum(*g2, 3, 1, A.Get(1, 3), 6);
+  RegLinNum(*g2, 4, 1, A.Get(1, 4), 4);
+  RegLinNum(*g2, 5, 1, A.Get(1, 5), 4);
+  RegLinNum(*g2, 6, 1, M.Get(5, 2), 4);
+  RegLinNum(*g2, 1, 2, A.Get(2, 1), 4);
+  RegLinNum(*g2, 2, 2, A.Get(2, 2), 6);
+  RegLinNum(*g2, 3, 2, A.Get(2, 3), 6);
+  RegLinNum(*g2, 1, 3, A.Get(3, 1), 4);
+  RegLinNum(*g2, 2, 3, A.Get(3, 2), 6);
+  const double G3[7][2] = {{M.Get(4, 1), 6}, {M.Get(4, 2), 6}, {M.Get(3, 2), 5}, {M.Get(6, 1), 4},
+                           {M.Get(6, 2), 4}, {M.Get(7, 1), 6}, {M.Get(7, 2), 6}};
+  for (int j = 0; j < 7; ++j) RegLinNum(*g3, j + 1, 1, G3[j][0], static_cast<int>(G3[j][1]));
+  RegLinShow(*edxAM, M.Get(1, 1));
+  RegLinShow(*edxSQD, M.Get(2, 1));
+  RegLinShow(*edyAM, M.Get(1, 2));
+  RegLinShow(*edySQD, M.Get(2, 2));
+  RegLinShow(*edxyCorrAM, M.Get(5, 1));
+  RegLinShow(*edxySQD, M.Get(3, 1));
+  ShowLimits(N);
+
+  for (TSimChart* C : {grEstimRes, grIndDFits, grXRes, grIndH, grRetaRes})
+    for (auto& S : C->Model.Series) S.Points.clear();
+  for (QCheckBox* B : {cbMediaX, cbMediaY, cbICM, cbICP, cbReta, cbMaiorRes, cbMaiorDesv}) {
+    const QSignalBlocker Quiet(B);
+    B->setChecked(false);
+  }
+  FShown = FData->Clone();
+  // The extremes; the deviation is measured from the mean as the window shows it.
+  const auto E = RegressionExtremes(*FData, edyAM->GetAsFloat());
+  FMinX = E.MinX, FMaxX = E.MaxX, FMaxRes = E.MaxResidual, FMaxDev = E.MaxDeviation;
+  for (int i = 1; i <= N; ++i) {
+    const double x = FData->Get(i, 1), y = FData->Get(i, 2), Fit = FData->Get(i, 3), e = FData->Get(i, 4);
+    grRetaRes->Model.Series[RegPts].Points.push_back({x, y, "", clDefault});
+    grEstimRes->Model.Series[0].Points.push_back({Fit, e, "", clDefault});
+    grXRes->Model.Series[0].Points.push_back({x, e, "", clDefault});
+    if (!IsMissValue(FData->Get(i, 8))) grIndDFits->Model.Series[0].Points.push_back({double(i), FData->Get(i, 8), "", clDefault});
+    grIndH->Model.Series[0].Points.push_back({double(i), FData->Get(i, 5), "", clDefault});
+  }
+  SetGridInt(*g, 1, 1, FMaxRes);
+  RegLinNum(*g, 2, 1, FData->Get(FMaxRes, 1), 5);
+  RegLinNum(*g, 3, 1, FData->Get(FMaxRes, 2), 5);
+  RegLinNum(*g, 4, 1, FData->Get(FMaxRes, 4), 5);
+  SetGridInt(*g, 2, 1, FMaxDev);
+  RegLinNum(*g, 2, 2, FData->Get(FMaxDev, 1), 5);
+  RegLinNum(*g, 3, 2, FData->Get(FMaxDev, 2), 5);
+  RegLinNum(*g, 4, 2, FData->Get(FMaxDev, 2) - edyAM->GetAsFloat(), 5);
+  // Limit lines across the chart's own horizontal range.
+  auto Limit = [](TSimChart& C, int Series, double Y) {
+    double Lo = 0, Hi = 0;
+    SeriesHorizRange(C.Model.Series[0], Lo, Hi);
+    C.Model.Series[Series].Points = {{Lo, Y, "", clDefault}, {Hi, Y, "", clDefault}};
+  };
+  Limit(*grIndDFits, 1, FL);
+  Limit(*grIndDFits, 2, -FL);
+  Limit(*grIndH, 1, 4.0 / N);
+  for (TSimChart* C : {grEstimRes, grIndDFits, grXRes, grIndH, grRetaRes}) C->Rebuild();
+  for (auto* G : {g, g2, g3, g4, xyDif}) G->viewport()->update();
+}
+
+void TfoSimulacao_RegLin::ShowLine(int Index, bool On) {
+  if (!FShown) return;
+  auto& Series = grRetaRes->Model.Series;
+  auto Set = [&](int S, std::vector<TqxChartPoint> P) {
+    Series[S].Points = On ? std::move(P) : std::vector<TqxChartPoint>{};
+    RegLinSorted(Series[S]);
+  };
+  double XLo = 0, XHi = 0, YLo = 0, YHi = 0;
+  SeriesHorizRange(Series[RegPts], XLo, XHi);
+  SeriesVertRange(Series[RegPts], YLo, YHi);
+  const double XMean = edxAM->GetAsFloat(), YMean = edyAM->GetAsFloat();
+  auto Column = [&](int Col) {
+    std::vector<TqxChartPoint> P;
+    for (int i = 1; i <= FShown->GetNRows(); ++i) P.push_back({FShown->Get(i, 1), FShown->Get(i, Col), "", clDefault});
+    return P;
+  };
+  switch (Index) {
+    case 0: Set(RegMediaX, {{XMean, YLo, "", clDefault}, {XMean, YHi, "", clDefault}}); break;
+    case 1: Set(RegMediaY, {{XLo, YMean, "", clDefault}, {XHi, YMean, "", clDefault}}); break;
+    case 2: Set(RegICMInf, Column(9)); Set(RegICMSup, Column(10)); break;
+    case 3: Set(RegICPInf, Column(11)); Set(RegICPSup, Column(12)); break;
+    case 4:
+      Set(RegReta, {{FShown->Get(FMinX, 1), FShown->Get(FMinX, 3), "", clDefault},
+                    {FShown->Get(FMaxX, 1), FShown->Get(FMaxX, 3), "", clDefault}});
+      break;
+    case 5:
+      Set(RegMaiorRes, {{FShown->Get(FMaxRes, 1), FShown->Get(FMaxRes, 2), "", clDefault},
+                        {FShown->Get(FMaxRes, 1), FShown->Get(FMaxRes, 3), "", clDefault}});
+      break;
+    case 6:
+      Set(RegMaiorDesv, {{FShown->Get(FMaxDev, 1), FShown->Get(FMaxDev, 2), "", clDefault},
+                         {FShown->Get(FMaxDev, 1), YMean, "", clDefault}});
+      break;
+    default: return;
+  }
+  grRetaRes->Rebuild();
+}
+
+void TfoSimulacao_RegLin::btnSalvarClick() {
+  if (!FData) return;
+  SimSaveObject(std::move(FData));
+  SimSaveObject(std::unique_ptr<TqxMatrix>(std::move(FQXY)));
+  SimSaveObject(std::unique_ptr<TqxMatrix>(std::move(FMiscel)));
+  SimSaveObject(std::unique_ptr<TqxMatrix>(std::move(FAnova)));
+  FData.reset();
+  FQXY.reset();
+  FMiscel.reset();
+  FAnova.reset();
+}

@@ -1,0 +1,99 @@
+#include "qxSimulacaoComum.h"
+
+#include <cmath>
+#include <climits>
+
+#include <QChart>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "kpEdit.h"
+#include "qxApplication.h"
+#include "qxChartRender.h"
+#include "qxDataSet.h"
+#include "qxGlib.h"
+#include "qxMatrix.h"
+#include "qxNotifier.h"
+#include "qxNumText.h"
+
+TSimChart::TSimChart(QWidget* Parent) : QChartView(Parent) {
+  Model.View3D = false;
+  Model.LegendVisible = false;
+  setMinimumSize(180, 110);
+  Rebuild();
+}
+
+void TSimChart::Rebuild() {
+  auto* C = new QChart;
+  RenderChart(Model, *C);
+  QChart* Old = chart();
+  setChart(C);
+  delete Old;
+}
+
+void SimChartSetup(TqxChartModel& M, const std::string& Title, const std::string& Bottom, const std::string& Left) {
+  M.View3D = false;
+  M.LegendVisible = false;
+  M.Title = Title.empty() ? std::vector<std::string>{} : std::vector<std::string>{Title};
+  M.BottomAxis.Title = Bottom;
+  M.LeftAxis.Title = Left;
+}
+
+TqxChartSeries& SimAddSeries(TqxChartModel& M, TqxSeriesClass Class, TColor Color, int PenWidth) {
+  TqxChartSeries S;
+  S.Class = Class;
+  S.Color = Color;
+  S.ShowInLegend = false;
+  S.PenWidth = PenWidth;
+  if (Class == TqxSeriesClass::Point) {
+    S.PointerStyle = qxpsCircle;
+    S.PointerHorizSize = S.PointerVertSize = 3;
+  }
+  M.Series.push_back(std::move(S));
+  return M.Series.back();
+}
+
+TkpEdit* SimAddEdit(QWidget* Owner, QGridLayout* L, int Row, int Col, const char* Label, const char* Name,
+                    const char* Text, bool ReadOnly) {
+  auto* E = new TkpEdit(Owner);
+  E->setObjectName(Name);
+  E->DataType = dtFloat;
+  E->setText(QString::fromUtf8(Text));
+  E->setReadOnly(ReadOnly);
+  E->setMaximumWidth(90);
+  auto* Lab = new QLabel(QString::fromUtf8(Label), Owner);
+  Lab->setBuddy(E);
+  L->addWidget(Lab, Row, Col);
+  L->addWidget(E, Row, Col + 1);
+  return E;
+}
+
+int SimRoundedInt(const TkpEdit& E) {
+  const double V = std::nearbyint(E.GetAsFloat());   // the default rounding: half to even
+  if (!(V > INT_MIN)) return INT_MIN;
+  if (!(V < INT_MAX)) return INT_MAX;
+  return static_cast<int>(V);
+}
+
+std::string SimGeneral(double V, int Digits) {
+  if (IsMissValue(V) || !std::isfinite(V)) return "";
+  return FormatFloat(V, Digits, 0);
+}
+
+void SimSaveObject(std::unique_ptr<TqxDataSet> D) {
+  if (TqxApplication* App = ApplicationModule(); App && D) App->AddObject(std::move(D));
+}
+
+void SimSaveObject(std::unique_ptr<TqxMatrix> M) {
+  if (TqxApplication* App = ApplicationModule(); App && M) App->AddObject(std::move(M));
+}
+
+bool SimGuard(const std::function<void()>& F) {
+  try {
+    F();
+    return true;
+  } catch (const std::exception& E) {
+    GetNotifier().error(E.what());
+    return false;
+  }
+}

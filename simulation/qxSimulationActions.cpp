@@ -1,0 +1,35 @@
+#include "qxSimulationActions.h"
+
+#include "Simulacao_Classificacoes.h"
+#include "Simulacao_IC.h"
+#include "Simulacao_RegLin.h"
+#include "Simulacao_Testes.h"
+#include "foGeral_ProgrammDiv.h"
+#include "qxActionManager.h"
+
+namespace {
+
+template <class TForm>
+void SimulationRunModal() {
+  TForm Form;
+  Form.exec();
+}
+
+// Made without owner; the window frees itself when it closes.
+template <class TForm>
+void SimulationShowModeless() {
+  auto* Form = new TForm;
+  Form->show();
+}
+
+}  // namespace
+
+void RegisterSimulationActions(TqxActionManager& Manager) {
+  Manager.RegisterHandler("actn_Simul_RegLin", [] { SimulationShowModeless<TfoSimulacao_RegLin>(); });
+  Manager.RegisterHandler("actn_Simul_IC", [] { SimulationRunModal<TfoSimulacao_IC>(); });
+  Manager.RegisterHandler("actn_simul_oneway", [] { SimulationRunModal<TfoSimulacao_OneWay>(); });
+  Manager.RegisterHandler("actn_simul_TwoWay", [] { SimulationRunModal<TfoSimulacao_TwoWay>(); });
+  Manager.RegisterHandler("actn_simul_one", [] { SimulationShowModeless<TfoSimulacao_OSamp>(); });
+  Manager.RegisterHandler("act_simul_two", [] { SimulationShowModeless<TfoSimulacao_TSamp>(); });
+  Manager.RegisterHandler("actn_geral_progdiv", [] { SimulationRunModal<TfoGeral_ProgrammDiv>(); });
+}
