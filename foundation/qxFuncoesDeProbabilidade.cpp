@@ -277,20 +277,9 @@ double PeizerPrattBeta(double X, double A, double B, TqxTail Upper) {
 
 }  // namespace
 
-double Erfc(double X) {
-  const double Z = std::fabs(X);
-  const double T = 1.0 / (1.0 + 0.5 * Z);
-  const double R =
-      T * std::exp(-Z * Z - 1.26551223 +
-                   T * (1.00002368 +
-                        T * (0.37409196 +
-                             T * (0.09678418 +
-                                  T * (-0.18628806 +
-                                       T * (0.27886807 +
-                                            T * (-1.13520398 +
-                                                 T * (1.48851587 + T * (-0.82215223 + T * 0.17087277)))))))));
-  return X >= 0.0 ? R : 2.0 - R;
-}
+// The complementary error function to full double precision (a Chebyshev fit would stop at
+// 1.2e-7 relative).
+double Erfc(double X) { return std::erfc(X); }
 
 double NormalProb(double X, TqxTail Upper) {
   if (std::isnan(X)) return MissValue;

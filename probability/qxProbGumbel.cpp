@@ -16,7 +16,12 @@
 
 namespace {
 
-constexpr double EulerGamma = 0.5772157;  // as the descriptive measures have always shown it
+// Euler's constant and the Gumbel skewness 12 sqrt(6) zeta(3) / pi^3, to full double precision.
+constexpr double EulerGamma = 0.57721566490153286061;
+constexpr double GumbelSkewness = 1.1395470994046486575;
+// The moment estimates: scale s·sqrt(6)/pi, location x̄ − gamma·sqrt(6)/pi·s.
+constexpr double PiOverSqrt6 = 1.2825498301618640955;
+constexpr double GammaSqrt6OverPi = 0.45005320754569466141;
 constexpr double PiSquaredOver6 = std::numbers::pi * std::numbers::pi / 6;
 
 // Reduced variate −ln(−ln p) of a non-exceedance probability.
@@ -53,7 +58,7 @@ double TqxProbStdGumbel::Probability(double X) {
 
 void TqxProbStdGumbel::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Gumbel", "Medidas Descritivas: Padrão", {"Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {EulerGamma, PiSquaredOver6, std::sqrt(PiSquaredOver6), 1.1395, 2.4});
+                 {EulerGamma, PiSquaredOver6, std::sqrt(PiSquaredOver6), GumbelSkewness, 2.4});
 }
 
 double TqxProbStdGumbel::Quantile(double P) {
@@ -99,7 +104,7 @@ void TqxProbGumbel::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   const double Variance = PiSquaredOver6 * Scale * Scale;
   AppendMeasures(M, "Gumbel", "Medidas Descritivas: (2 parâmetros)",
                  {"Gama", "Lambda", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Location, Scale, Location + EulerGamma * Scale, Variance, std::sqrt(Variance), 1.139547, 2.4});
+                 {Location, Scale, Location + EulerGamma * Scale, Variance, std::sqrt(Variance), GumbelSkewness, 2.4});
 }
 
 std::unique_ptr<TqxDFVec> TqxProbGumbel::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
@@ -119,7 +124,7 @@ std::unique_ptr<TqxDFVec> TqxProbGumbel::EstimateMLE(const TqxVec& Data, std::un
   const std::vector<double> X = SampleValues(Data);
   const double n = Count;
   const double Min = *std::min_element(X.begin(), X.end());
-  double A = 1.28255 / S;
+  double A = PiOverSqrt6 / S;
 
   Iterations = NewResultTable("IT_Gumb", "Passos do processo iterativo", {"Passo", "Lambda", "Diferenca"});
   AppendResultRow(*Iterations, "", {0, A, MissValue});
@@ -177,7 +182,7 @@ std::unique_ptr<TqxDFVec> TqxProbGumbel::EstimateMoments(const TqxVec& Data, boo
   if (n <= 1) return nullptr;
   const double S = std::sqrt(S2);
   if (!(S > 0)) RaiseProbError(qxpeParameter, S);
-  const double U = XBar - 0.4501 * S, A = 1.28255 / S;
+  const double U = XBar - GammaSqrt6OverPi * S, A = PiOverSqrt6 / S;
   if (Update) {
     SetBoth(U, 1 / A);
     NumEstimated = 2;
@@ -200,7 +205,8 @@ void TqxProbGumbel::ReturnPeriodsMoments(const TqxVec& Data, TqxGeneral* Periods
   const double S = std::sqrt(S2);
   AppendReturnPeriods(Data, Periods, "Err_Padrao", [&](double P) {
     const double K = (ReducedVariate(P) - YBar) / SigmaN;
-    return std::pair{XBar + K * S, std::sqrt((1.100000027 * K * K + 1.139547093 * K + 1) * S2 / n)};
+    // Var = s²/n (1 + skewness K + (kurtosis − 1)/4 K²), with kurtosis 5.4: (5.4 − 1)/4 = 1.1.
+    return std::pair{XBar + K * S, std::sqrt((1.1 * K * K + GumbelSkewness * K + 1) * S2 / n)};
   });
 }
 

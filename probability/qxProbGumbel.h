@@ -41,7 +41,7 @@ public:
   // Assimetria, Curtose.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
   // Newton steps on the rate's likelihood equation over the non-missing values, from
-  // 1.28255/s; Iterations "IT_Gumb". Fewer than two values: ErrCode 1; no convergence within
+  // π/(sqrt(6)·s); Iterations "IT_Gumb". Fewer than two values: ErrCode 1; no convergence within
   // MaxIter steps: ErrCode 2; both empty with nothing set. A sample without spread raises code 2.
   // (u, α, n), or set with Update (Scale 1/α; empty). EstimateCov "Gumb_Cov" over Gama, Lambda
   // (the location and the rate).
@@ -51,7 +51,7 @@ public:
   // u + y/α with y = −ln(−ln p), α = 1/Scale, and the asymptotic standard error for the number
   // of non-missing values of Data.
   void ReturnPeriodsMLE(const TqxVec& Data, TqxGeneral* Periods) override;
-  // u = x̄ − 0.4501·s, α = 1.28255/s of the non-missing values: (u, α, n), always returned
+  // u = x̄ − γ·sqrt(6)/π·s, α = π/(sqrt(6)·s) of the non-missing values: (u, α, n), always returned
   // (n ≤ 1: empty); with Update also set (Scale 1/α). A sample without spread raises code 2.
   std::unique_ptr<TqxDFVec> EstimateMoments(const TqxVec& Data, bool Update) override;
   // Frequency factor from the moments of Data, corrected for the sample size.

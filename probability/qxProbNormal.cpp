@@ -363,7 +363,8 @@ TqxProbLogNormal::TqxProbLogNormal(double Mean, double StdDev) : TqxProbLogNorma
 double TqxProbLogNormal::Probability(double X) {
   if (X <= 0) return 0;
   const double Z = (std::log(X) - Mean) / StdDev;
-  return FiniteOrMissing((2 - Erfc(Z / 1.41421356237)) / 2);
+  // Always the lower tail (the flag is not honoured here), through the full-precision normal.
+  return FiniteOrMissing(NormalProb(Z, TqxTail::Lower));
 }
 
 std::vector<double> TqxProbLogNormal::LogNormalMeasures(double Shift) const {

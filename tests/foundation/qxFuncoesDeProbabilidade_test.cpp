@@ -41,12 +41,19 @@ TEST(NormalProb, ExactValuesAtCentreAndFarTails) {
   EXPECT_EQ(NormalProb(std::nan(""), Upper), MissValue);
 }
 
-TEST(Erfc, AgreesWithLibraryWithinItsFitAndIsSymmetric) {
-  EXPECT_NEAR(Erfc(0.0), 1.0, 1e-7);
-  for (double X : {0.1, 0.5, 1.0, 2.0, 3.5}) {
-    EXPECT_NEAR(Erfc(X), std::erfc(X), 1.2e-7 * std::erfc(X)) << X;  // fitted to 1.2e-7 relative
-    EXPECT_DOUBLE_EQ(Erfc(-X), 2.0 - Erfc(X));
-  }
+// mpmath erfc, 20 digits: full relative precision, far tail included.
+TEST(Erfc, FullPrecisionToTheFarTail) {
+  const struct {
+    double X, Expected;
+  } Cases[] = {{0.0, 1.0},
+               {0.1, 0.8875370839817151016},
+               {0.5, 0.47950012218695346232},
+               {1.0, 0.15729920705028513066},
+               {-1.0, 1.8427007929497148693},
+               {2.0, 0.0046777349810472658379},
+               {3.5, 7.4309837234141274552e-7},
+               {10.0, 2.088487583762544757e-45}};
+  for (const auto& C : Cases) EXPECT_NEAR(Erfc(C.X), C.Expected, 4e-16 * C.Expected) << C.X;
 }
 
 TEST(NormalQuantile, MatchesReference) {

@@ -39,9 +39,9 @@ TEST(GumbelFamily, DistributionFunctions) {
   std::unique_ptr<TqxGeneral> M;
   S.DescriptiveMeasures(M);
   EXPECT_EQ(M->GetName(), "Gumbel");
-  // π²/6 and its root by hand; the constants as the table has always shown them.
   const std::vector<double> Row = RowOf(*M, 1);
-  const std::vector<double> Expected = {0.5772157, 1.644934066848226, 1.282549830161864, 1.1395, 2.4};
+  // mpmath: Euler's γ, π²/6, π/sqrt(6), 12 sqrt(6) ζ(3)/π³, 12/5
+  const std::vector<double> Expected = {0.5772156649015329, 1.644934066848226, 1.282549830161864, 1.139547099404649, 2.4};
   ASSERT_EQ(Row.size(), Expected.size());
   for (std::size_t j = 0; j < Row.size(); ++j) EXPECT_NEAR(Row[j], Expected[j], 1e-15) << j;
 
@@ -53,9 +53,9 @@ TEST(GumbelFamily, DistributionFunctions) {
   std::unique_ptr<TqxGeneral> GM;
   G.DescriptiveMeasures(GM);
   EXPECT_EQ(GM->GetColName(1), "Gama");
-  EXPECT_NEAR(GM->Get(1, 3), 11.1544314, 1e-12);
+  EXPECT_NEAR(GM->Get(1, 3), 11.15443132980307, 1e-13);   // mpmath: 10 + 2γ
   EXPECT_NEAR(GM->Get(1, 4), 6.579736267392906, 1e-13);  // by hand: (2π)²/6
-  EXPECT_EQ(GM->Get(1, 6), 1.139547);
+  EXPECT_NEAR(GM->Get(1, 6), 1.139547099404649, 1e-15);   // mpmath: 12 sqrt(6) ζ(3)/π³
   EXPECT_EQ(RaisedCode([&] { G.SetScale(0); }), 2);
   EXPECT_EQ(G.GetScale(), 2);
 }
@@ -111,21 +111,22 @@ TEST(GumbelFamily, MomentsAndFrequencyFactor) {
   TqxProbGumbel G;
   auto R = G.EstimateMoments(*X, false);
   ASSERT_NE(R, nullptr);
-  // By hand: x̄ − 0.4501·s and 1.28255/s with s² = 191.889/9
-  ExpectRel(R->Get(1), 13.63167817621765, 1e-12);
-  ExpectRel(R->Get(2), 0.2777605221646626, 1e-12);
+  // mpmath: x̄ − γ·sqrt(6)/π·s and π/(sqrt(6)·s) with s² = 191.889/9
+  ExpectRel(R->Get(1), 13.63189423882367, 1e-13);
+  ExpectRel(R->Get(2), 0.2777604853829939, 1e-13);
   // The estimates come back also when they are set.
   EXPECT_NE(G.EstimateMoments(*X, true), nullptr);
   EXPECT_EQ(G.NumEstimated, 2);
-  ExpectRel(G.GetScale(), 1 / 0.2777605221646626, 1e-12);
+  ExpectRel(G.GetScale(), 1 / 0.2777604853829939, 1e-13);
 
   auto P = std::make_unique<TqxGeneral>(0, 1);
   P->Add(Vec({2}, "T"));
   G.ReturnPeriodsMoments(*X, P.get());
   // mpmath: K = (y − ȳ_n)/σ_n with y = −ln(−ln 0.5) = 0.3665129205816643 over the plotting
-  // positions (n + 1 − i)/(n + 1); quantile x̄ + K·s and its frequency-factor standard error.
-  ExpectRel(P->Get(3, 1), 15.08423880573717, 1e-12);
-  ExpectRel(P->Get(4, 1), 1.358642390476149, 1e-12);
+  // positions (n + 1 − i)/(n + 1); quantile x̄ + K·s and its standard error
+  // sqrt(s²/n (1 + γ1 K + 1.1 K²)), γ1 = 12 sqrt(6) ζ(3)/π³.
+  ExpectRel(P->Get(3, 1), 15.08423880573718, 1e-13);
+  ExpectRel(P->Get(4, 1), 1.358642389406023, 1e-13);
 }
 
 TEST(GumbelFamily, SeededDrawsFollowTheDistribution) {

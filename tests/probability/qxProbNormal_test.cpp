@@ -74,19 +74,20 @@ TEST(NormalFamily, DistributionFunctions) {
   EXPECT_EQ(NormalRaisedCode([&] { N.Quantile(-0.1); }), 0);
 
   TqxProbLogNormal L(0, 1);
-  EXPECT_NEAR(L.Probability(2), 0.7558914042144173, 1e-7);  // R: plnorm(2)
-  EXPECT_NEAR(L.Probability(1), 0.5, 1e-7);
+  EXPECT_NEAR(L.Probability(2), 0.7558914042144173, 1e-16);  // R: plnorm(2)
+  EXPECT_EQ(L.Probability(1), 0.5);
+  EXPECT_NEAR(L.Probability(1e-6), 1.0274605390204221e-43, 1e-57);  // mpmath: ncdf(ln 1e-6): the far tail keeps its digits
   EXPECT_EQ(L.Probability(-1), 0);
   EXPECT_EQ(L.Density(0), 0);
   EXPECT_NEAR(L.Density(2), 0.1568740192789811, 1e-15);      // mpmath: dlnorm(2)
   EXPECT_NEAR(L.Quantile(0.9), 3.602224479279158, 1e-10);    // mpmath: qlnorm(0.9)
   L.UpperTail = true;
-  EXPECT_NEAR(L.Probability(2), 0.7558914042144173, 1e-7);   // the flag is not honoured here
+  EXPECT_NEAR(L.Probability(2), 0.7558914042144173, 1e-16);  // the flag is not honoured here
 
   TqxProbLogNormal3 L3;
   const double P3[] = {5, 0, 0.5};
   L3.SetParams(P3);
-  EXPECT_NEAR(L3.Probability(7), 0.9171714809983015, 1e-7);  // mpmath: plnorm(2, 0, 0.5)
+  EXPECT_NEAR(L3.Probability(7), 0.9171714809983015, 2e-16);  // mpmath: plnorm(2, 0, 0.5)
   EXPECT_NEAR(L3.Density(7), 0.1526138260475458, 1e-15);     // mpmath: dlnorm(2, 0, 0.5)
   EXPECT_NEAR(L3.Quantile(0.9), 6.897952707334711, 1e-10);   // mpmath: 5 + qlnorm(0.9, 0, 0.5)
   EXPECT_EQ(L3.Probability(4.5), 0);
