@@ -239,7 +239,7 @@ TfoGeral_DadosDeRegressaoPolinomial::TfoGeral_DadosDeRegressaoPolinomial(QWidget
   Grau = new TkpEdit(this);
   Grau->setObjectName("Grau");
   Grau->setToolTip(U("Grau máximo para o polinômio"));
-  Grau->setMaxLength(2);
+  // No length limit: a longer text is refused with its message rather than cut silently.
   Grau->setText("1");
   auto* Form = new QFormLayout;
   Form->addRow(new QLabel(U("Ajuste até o Polinômio de Grau:"), this), Grau);
