@@ -239,7 +239,7 @@ bool TfoDataSet_GraficoDoModeloDeRegressao::TrendOf(const std::string& Regressor
   if (!L) return false;
   const std::vector<int> Col = TqxLMManager::ColumnIndexes(*L, {Regressor});
   if (Col.empty()) return false;
-  const int a = Col.front() + 1;
+  const int a = Col.front();
   X1 = L->Get(R1, a);
   Y1 = L->Get(R1 + 4, a);
   X2 = L->Get(R1 + 1, a);

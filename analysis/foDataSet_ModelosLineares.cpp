@@ -534,7 +534,10 @@ void TfoDataSet_ModelosLineares::ShowPage(int Page) {
 void TfoDataSet_ModelosLineares::btnAvancarClick() {
   if (FBusy) return;
   FBusy = true;
-  setEnabled(false);
+  // Only the wizard's own controls: the plots window, a child window, must stay usable.
+  const bool BackWas = btnVoltar->isEnabled();
+  Book->setEnabled(false);
+  for (QPushButton* B : {btnVoltar, btnAvancar, btnQuadro, btnAjuda}) B->setEnabled(false);
   FManager->Failed = 0;
   bool Ok = true;
   try {
@@ -543,7 +546,9 @@ void TfoDataSet_ModelosLineares::btnAvancarClick() {
     Ok = false;
     ShowException();
   }
-  setEnabled(true);
+  Book->setEnabled(true);
+  for (QPushButton* B : {btnAvancar, btnQuadro, btnAjuda}) B->setEnabled(true);
+  btnVoltar->setEnabled(BackWas);
   FBusy = false;
   if (!Ok || FManager->Failed != 0) return;
   ++FStep;
@@ -799,10 +804,18 @@ std::vector<std::string> TfoDataSet_ModelosLineares::TermNames() const {
 }
 
 std::vector<std::string> TfoDataSet_ModelosLineares::MainEffects() const {
+  // Terms are named in capitals; the user's own column names are shown and sent to the tests.
   std::vector<std::string> N;
-  if (const TqxTermList* T = FManager->CurrentTerms())
-    for (int i = 0; i + 2 < T->Count(); ++i)
-      if (T->TermOrder(i) == 1) N.push_back(T->Name(i));
+  const TqxTermList* T = FManager->CurrentTerms();
+  if (!T || FManager->FrameCount() == 0) return N;
+  const TqxDataSet& Frame = FManager->MFrame(FManager->FrameIndex);
+  for (int i = 0; i + 2 < T->Count(); ++i) {
+    if (T->TermOrder(i) != 1) continue;
+    std::string Name = T->Name(i);
+    for (int c = 1; c <= Frame.GetNCols(); ++c)
+      if (LMWizUpper(Frame.GetColName(c)) == LMWizUpper(Name)) Name = Frame.GetColName(c);
+    N.push_back(Name);
+  }
   return N;
 }
 

@@ -410,11 +410,13 @@ TEST_F(LMWizard, PlantGrowthAnovaWithTukey) {
   const int ChartsBefore = App->ChartFolder->childCount();
   Next();
   EXPECT_EQ(Page(), 1);
+  EXPECT_TRUE(Notices.Notices().empty());
   // R: anova(lm(weight ~ group, PlantGrowth)): group 2 df, SS 3.76634.
   EXPECT_TRUE(OutputHas("3.76634"));
   EXPECT_TRUE(OutputHas("Comparações Pareadas de Médias de group"));
-  // R: qtukey(0.95, 3, 27) * sqrt(0.388595925925926 / 10).
-  EXPECT_TRUE(OutputHas("0.691216051410458"));
+  // R: qtukey(0.95, 3, 27) * sqrt(0.388595925925926 / 10) = 0.691216051410458, as the output's
+  // seven digits show it.
+  EXPECT_TRUE(OutputHas("<row Label=\"DMS\"><e>0.6912161</e>"));
   EXPECT_GT(App->ChartFolder->childCount(), ChartsBefore);
 }
 
@@ -459,11 +461,15 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     W.sbInsereYClick();
     EXPECT_EQ(W.edInfY->text().toStdString(), "DCook, DFitS");
     W.btnConstruirClick();
-    // Component plus residual of speed.
+    // Component plus residual of speed, through the list (the regressor and its component column).
     W.rbComponente->setChecked(true);
-    W.edCompX->setText("speed");
-    W.edCompY->setText("speed#CR");
+    Choose(*W.lbComponente, "SPEED");
+    W.ListClick(2);
+    W.sbInsereXClick();
+    Choose(*W.lbComponente, "SPEED_CR");
+    W.sbInsereYClick();
     W.btnConstruirClick();
+    EXPECT_TRUE(Notices.Notices().empty());
     for (TqxChartDocument* D : W.Charts()) {
       const auto& S = D->Chart.Series;
       Series.push_back({S.size(), S.empty() ? 0 : S.front().Points.size()});
