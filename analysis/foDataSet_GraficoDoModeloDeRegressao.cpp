@@ -261,13 +261,20 @@ void TfoDataSet_GraficoDoModeloDeRegressao::btnConstruirClick() {
       const std::string X = GrafText(Comp ? edCompX : edParX);
       const std::string Y = GrafText(Comp ? edCompY : edParY);
       if (!D || X.empty() || Y.empty()) return;
-      const std::size_t Hash = X.find('#');
+      // The regressor of a derived column: before the mark of a component column ("x#CR",
+      // "x_CR"), after the response's prefix of a partial one ("y#x", "y_x").
       std::string Regressor = X;
-      if (Hash != std::string::npos) Regressor = Comp ? X.substr(0, Hash) : X.substr(Hash + 1);
+      const std::size_t Mark = Comp ? X.find_last_of("#_") : X.find_first_of("#_");
       double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+      const int Row = Comp ? 1 : 3;
+      bool Found = TrendOf(Regressor, Row, X1, Y1, X2, Y2);
+      if (!Found && Mark != std::string::npos) {
+        Regressor = Comp ? X.substr(0, Mark) : X.substr(Mark + 1);
+        Found = TrendOf(Regressor, Row, X1, Y1, X2, Y2);
+      }
       // A column that is no regressor has no trend to draw: the user is told rather than shown a
       // line of another variable.
-      if (!TrendOf(Regressor, Comp ? 1 : 3, X1, Y1, X2, Y2)) {
+      if (!Found) {
         GetNotifier().error(LMPlotNotRegressorMessage);
         return;
       }

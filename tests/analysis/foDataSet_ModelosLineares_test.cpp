@@ -441,6 +441,7 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   int Shown = 0;
   std::vector<std::pair<std::size_t, std::size_t>> Series;   // per chart: series, points of the first
   double TrendX1 = 0, TrendY1 = 0, TrendX2 = 0, TrendY2 = 0;
+  double Partial[4] = {0, 0, 0, 0};
   std::vector<std::string> Influence;
   Form->Plots()->ExecHook = [&](TfoDataSet_GraficoDoModeloDeRegressao& W) {
     ++Shown;
@@ -470,17 +471,25 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     W.sbInsereYClick();
     W.btnConstruirClick();
     EXPECT_TRUE(Notices.Notices().empty());
+    // Partial regression of speed: the trend through the extremes of speed's own residuals.
+    W.rbParcial->setChecked(true);
+    W.edParX->setText("SPEED");
+    W.edParY->setText("dist_SPEED");
+    W.btnConstruirClick();
     for (TqxChartDocument* D : W.Charts()) {
       const auto& S = D->Chart.Series;
       Series.push_back({S.size(), S.empty() ? 0 : S.front().Points.size()});
     }
-    if (W.Charts().size() == 2) {
-      const auto& S = W.Charts()[1]->Chart.Series;
-      const auto& T = S.back().Points;
-      if (T.size() == 2) {
-        TrendX1 = T[0].X, TrendY1 = T[0].Y, TrendX2 = T[1].X, TrendY2 = T[1].Y;
-      }
-    }
+    auto Trend = [&W](std::size_t Chart, double* Out) {
+      if (W.Charts().size() <= Chart) return;
+      const auto& T = W.Charts()[Chart]->Chart.Series.back().Points;
+      if (T.size() != 2) return;
+      Out[0] = T[0].X, Out[1] = T[0].Y, Out[2] = T[1].X, Out[3] = T[1].Y;
+    };
+    double C[4] = {0, 0, 0, 0};
+    Trend(1, C);
+    TrendX1 = C[0], TrendY1 = C[1], TrendX2 = C[2], TrendY2 = C[3];
+    Trend(2, Partial);
     // The clearing mode empties a clicked edit; a second click on the panel ends it.
     W.rbIndices->setChecked(true);
     W.edIndice->setText("DCook");
@@ -496,7 +505,7 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   Next();
   EXPECT_EQ(Shown, 1);
   EXPECT_NE(std::find(Influence.begin(), Influence.end(), "RSExt"), Influence.end());
-  ASSERT_EQ(Series.size(), 2u);
+  ASSERT_EQ(Series.size(), 3u);
   EXPECT_EQ(Series[0], (std::pair<std::size_t, std::size_t>{2, 50}));
   // R: coef(lm(dist ~ speed, cars))["speed"]; speed runs from 4 to 25.
   const double b = 3.93240875912409;
@@ -504,7 +513,12 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   EXPECT_NEAR(TrendY1, b * 4, 1e-12);
   EXPECT_DOUBLE_EQ(TrendX2, 25);
   EXPECT_NEAR(TrendY2, b * 25, 1e-11);
-  EXPECT_EQ(App->ChartFolder->childCount(), ChartsBefore + 2);
+  // By hand: speed's residuals on the intercept run from 4 - 15.4 to 25 - 15.4 (R: mean(cars$speed) = 15.4).
+  EXPECT_NEAR(Partial[0], -11.4, 1e-12);
+  EXPECT_NEAR(Partial[1], -11.4 * b, 1e-11);
+  EXPECT_NEAR(Partial[2], 9.6, 1e-12);
+  EXPECT_NEAR(Partial[3], 9.6 * b, 1e-11);
+  EXPECT_EQ(App->ChartFolder->childCount(), ChartsBefore + 3);
 }
 
 TEST_F(LMWizard, RegisteredForTheMenuAction) { EXPECT_TRUE(App->Actions().IsAvailable("actnDS_ModelosLineares")); }
