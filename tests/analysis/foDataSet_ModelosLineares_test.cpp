@@ -337,6 +337,7 @@ TEST_F(LMWizard, ComparisonRowsAreDefinedInTheirDialog) {
   ASSERT_FALSE(Offered.empty());
   EXPECT_EQ(Offered.front(), "A");
   EXPECT_EQ(Offered.size(), static_cast<std::size_t>(Form->Manager().CurrentTerms()->Count() - 1));
+  EXPECT_EQ(Offered.back(), "RESIDUO");
   Form->TabCM->SetCurrentRow(1);
   Form->EditTestRow(0);
   EXPECT_EQ(Runs, 2);
@@ -420,6 +421,48 @@ TEST_F(LMWizard, PlantGrowthAnovaWithTukey) {
   EXPECT_GT(App->ChartFolder->childCount(), ChartsBefore);
 }
 
+TEST_F(LMWizard, WarpbreaksTwoWayAnovaWithTukey) {
+  // R's warpbreaks: wool A then B, tension L, M, H in runs of nine.
+  const std::vector<double> Breaks = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
+                                      36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
+                                      42, 26, 19, 16, 39, 28, 21, 39, 29, 20, 21, 24, 17, 13, 15, 15, 16, 28};
+  std::vector<int> Wool, Tension;
+  for (int i = 0; i < 54; ++i) {
+    Wool.push_back(i / 27);
+    Tension.push_back((i % 27) / 9);
+  }
+  Open(qxlm::MakeData("warpbreaks", {{"breaks", Breaks}},
+                      {{"wool", {"A", "B"}, Wool}, {"tension", {"L", "M", "H"}, Tension}}));
+  Model("breaks ~ wool + tension + wool.tension");
+  ASSERT_EQ(Page(), 3);
+  Next();
+  ASSERT_EQ(Page(), 4);
+  // R: anova(lm(breaks ~ wool * tension, warpbreaks)).
+  const TqxTermList& T = *Form->Manager().CurrentTerms();
+  const std::pair<const char*, double> SS[] = {{"WOOL", 450.666666666667},
+                                               {"TENSION", 2034.25925925926},
+                                               {"WOOL.TENSION", 1002.77777777778}};
+  for (const auto& [Name, Value] : SS) {
+    ASSERT_GE(T.IndexOf(Name), 0) << Name;
+    EXPECT_NEAR(T.GetTerm(T.IndexOf(Name)).GetSS(1), Value, 1e-9 * Value) << Name;
+  }
+  EXPECT_NEAR(T.GetTerm(T.ResidualIndex()).GetSS(1), 5745.11111111111, 1e-8);
+  Form->ExecDialog = [](QDialog& D) {
+    auto& C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias&>(D);
+    C.Teste->setCurrentText("Tukey");
+    C.Fator->setCurrentText("tension");
+    C.OKClick();
+    return C.result();
+  };
+  Form->AddTestRow(0);
+  EXPECT_EQ(Form->TabCM->GetCell(1, 1), "tension");
+  Next();
+  EXPECT_EQ(Page(), 1);
+  EXPECT_TRUE(OutputHas("Comparações Pareadas de Médias de tension"));
+  // R: qtukey(0.95, 3, 48) * sqrt(119.689814814815 / 18) = 8.81964715695105, to the output's seven digits.
+  EXPECT_TRUE(OutputHas("<row Label=\"DMS\"><e>8.819647</e>"));
+}
+
 TEST_F(LMWizard, RegressionWithSelectionRuns) {
   Open(qxlm::MakeData("Hald", qxreg::HaldColumns(), {}));
   Model("y ~ x1 + x2 + x3 + x4");
@@ -447,6 +490,13 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     ++Shown;
     W.show();
     for (int i = 0; i < W.lbInfluencia->count(); ++i) Influence.push_back(W.lbInfluencia->item(i)->text().toStdString());
+    // R: m <- lm(dist ~ speed, cars); cooks.distance(m)[49], rstudent(m)[49], hatvalues(m)[1].
+    const TqxDataSet& I = *W.Model->InfluenceData();
+    auto Col = [&I](const char* Name) { return I.GetStruct().IndexOf(Name); };
+    ASSERT_GT(Col("DCook"), 0);
+    EXPECT_NEAR(I.Get(49, Col("DCook")), 0.340395933606438, 1e-12);
+    EXPECT_NEAR(I.Get(49, Col("RSExt")), 3.18499284007545, 1e-12);
+    EXPECT_NEAR(I.Get(1, Col("DiagH")), 0.114861313868614, 1e-13);
     auto Choose = [&W](QListWidget& L, const std::string& Name) {
       L.clearSelection();
       for (int i = 0; i < L.count(); ++i)
@@ -519,6 +569,11 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   EXPECT_NEAR(Partial[2], 9.6, 1e-12);
   EXPECT_NEAR(Partial[3], 9.6 * b, 1e-11);
   EXPECT_EQ(App->ChartFolder->childCount(), ChartsBefore + 3);
+  int ChartBlocks = 0;
+  const TBXML_Output& O = *Form->Output();
+  for (int k = 0; k < O.BlockCount(); ++k)
+    for (const std::string& L : O.Block(k).Lines) ChartBlocks += L.find("<TeeChart:block>") != std::string::npos;
+  EXPECT_EQ(ChartBlocks, 3);
 }
 
 TEST_F(LMWizard, RegisteredForTheMenuAction) { EXPECT_TRUE(App->Actions().IsAvailable("actnDS_ModelosLineares")); }
