@@ -470,7 +470,12 @@ TEST_F(LMWizard, RegressionWithSelectionRuns) {
   Form->cbProcesso->setCurrentIndex(3);   // stepwise, entry and exit 0.15
   Next();
   EXPECT_EQ(Page(), 2);
-  EXPECT_TRUE(OutputHas("Stepwise"));
+  // The published path on Hald's data (Draper and Smith, stepwise at 0.15): x4, x1 and x2 enter,
+  // then x4 leaves.
+  EXPECT_TRUE(OutputHas("Variável incluída: X4"));
+  EXPECT_TRUE(OutputHas("Passo 2 - Variável incluída: X1"));
+  EXPECT_TRUE(OutputHas("Passo 3 - Variável incluída: X2"));
+  EXPECT_TRUE(OutputHas("Passo 4 - Variável excluída: X4"));
 }
 
 TEST_F(LMWizard, RegressionPlotsOnCars) {
