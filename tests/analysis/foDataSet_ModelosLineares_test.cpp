@@ -401,6 +401,19 @@ TEST_F(LMWizard, PlantGrowthAnovaWithTukey) {
   ASSERT_EQ(Page(), 3);
   Next();
   ASSERT_EQ(Page(), 4);
+  // The table browser on the fitted terms. R: anova(lm(weight ~ group, PlantGrowth)): F
+  // 4.84608786238014, p 0.0159099583256229; mean(weight) 5.073; 100 sqrt(MSres) / mean 12.2880864827821.
+  ASSERT_FALSE(Form->btnQuadro->isHidden());
+  Form->btnQuadroClick();
+  auto* Table = Form->findChild<TfoGeral_MostrarTermos*>();
+  ASSERT_NE(Table, nullptr);
+  EXPECT_EQ(Table->lbTermos->count(), 1);
+  EXPECT_EQ(Table->GL->text().toStdString(), "2");
+  EXPECT_EQ(Table->SQ->text().toStdString(), "3.76634");
+  EXPECT_EQ(Table->FV->text().toStdString(), "4.846087862");   // ten digits
+  EXPECT_EQ(Table->PF->text().toStdString(), "0.01591");   // five digits
+  EXPECT_EQ(Table->Media->text().toStdString(), "5.073");
+  EXPECT_EQ(Table->CV->text().toStdString(), "12.288");
   Form->ExecDialog = [](QDialog& D) {
     auto& C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias&>(D);
     C.Teste->setCurrentText("Tukey");
