@@ -20,7 +20,6 @@
 #include "qxGlib.h"
 #include "qxGlibText.h"
 #include "qxGraficos.h"
-#include "qxHelpHook.h"
 #include "qxNotifier.h"
 #include "qxQtChartBuilder.h"
 #include "qxQtText.h"
@@ -141,11 +140,8 @@ TfoDataSet_GraficoDoModeloDeRegressao::TfoDataSet_GraficoDoModeloDeRegressao(QWi
   connect(pnLimpar, &QPushButton::clicked, this, [this] { pnLimparClick(); });
   connect(btnConstruir, &QPushButton::clicked, this, [this] { btnConstruirClick(); });
   connect(btnFinalizar, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnAjuda, &QPushButton::clicked, this, [] {
-    std::string File, Anchor;
-    if (ResolveHelpPage("Modelos_Lineares/Graficos de Regressao.htm", File, Anchor) && GetHelpHook())
-      GetHelpHook()(File, Anchor);
-  });
+  // Through the help hook: a page inside the help folder, never the shell.
+  connect(btnAjuda, &QPushButton::clicked, this, [] { OpenHelpFile("Modelos_Lineares/Graficos de Regressao.htm"); });
 }
 
 TfoDataSet_GraficoDoModeloDeRegressao::~TfoDataSet_GraficoDoModeloDeRegressao() = default;
