@@ -945,12 +945,13 @@ void TfoDataSet_ModelosLineares::RemoveHypothesis() {
     btnRemMat->setEnabled(false);
     return;
   }
-  const int Last = FHypCount;
+  const int Last = TabMat->RowCount() - 1;
+  const bool Complete = !TrimBlanks(TabMat->GetCell(1, Last)).empty() && !TrimBlanks(TabMat->GetCell(2, Last)).empty();
   TabMat->SetCell(1, Last, "");
   TabMat->SetCell(2, Last, "");
+  if (!Complete) return;   // a pending row only loses its names
   if (FHypCount > 1) TabMat->DeleteRows(Last, 1);
   --FHypCount;
-  if (FHypCount == 0) btnRemMat->setEnabled(false);
 }
 
 // ---- page 1 and 2 controls -------------------------------------------------------------------------

@@ -594,6 +594,40 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   EXPECT_EQ(ChartBlocks, 3);
 }
 
+TEST_F(LMWizard, MultivariateRegressionRunsFromPage5) {
+  Open(qxlm::MakeData("mtcars", qxreg::MtcarsColumns(), {}));
+  Model("mpg qsec ~ disp + hp + wt", false);
+  ASSERT_EQ(Page(), 5);
+  const int Blocks = Form->Output()->BlockCount();
+  Next();
+  EXPECT_EQ(Page(), 5);
+  for (const TqxNotice& N : Notices.Notices()) ADD_FAILURE() << N.Text;
+  EXPECT_GT(Form->Output()->BlockCount(), Blocks);
+}
+
+TEST_F(LMWizard, HypothesisRowsCompleteWithBothMatrices) {
+  Open(LMWizData());
+  Model("y y2 ~ x", false);
+  ASSERT_EQ(Page(), 5);
+  TkpStringAlignGrid& G = *Form->TabMat;
+  Form->AddHypothesisMatrix(true, "C1");
+  EXPECT_EQ(G.GetCell(1, 1), "C1");
+  EXPECT_TRUE(G.GetCell(2, 1).empty());
+  Form->AddHypothesisMatrix(false, "W1");   // the pending row becomes complete
+  Form->AddHypothesisMatrix(false, "W2");   // the next row is pending
+  EXPECT_EQ(G.GetCell(2, 1), "W1");
+  EXPECT_EQ(G.GetCell(2, 2), "W2");
+  Form->AddHypothesisMatrix(true, "C2");
+  EXPECT_EQ(G.RowCount(), 3);
+  Form->RemoveHypothesis();   // the second complete row goes
+  EXPECT_EQ(G.RowCount(), 2);
+  EXPECT_EQ(G.GetCell(1, 1), "C1");
+  Form->RemoveHypothesis();   // the first one is emptied
+  EXPECT_TRUE(G.GetCell(1, 1).empty());
+  Form->RemoveHypothesis();   // none complete: the grid is cleared, the button disabled
+  EXPECT_FALSE(Form->btnRemMat->isEnabled());
+}
+
 TEST_F(LMWizard, RegisteredForTheMenuAction) { EXPECT_TRUE(App->Actions().IsAvailable("actnDS_ModelosLineares")); }
 
 TEST_F(LMWizard, EveryPageFitsA720pScreen) {
