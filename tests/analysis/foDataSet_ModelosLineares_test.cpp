@@ -637,6 +637,9 @@ TEST_F(LMWizard, EveryPageFitsA720pScreen) {
     const QSize S = Form->minimumSizeHint();
     EXPECT_LE(S.width(), 1280) << p;
     EXPECT_LE(S.height(), 720) << p;
+    Form->resize(Form->sizeHint().boundedTo(QSize(1280, 720)));
+    Form->grab().save(QString::fromStdString(
+        (std::filesystem::temp_directory_path() / ("qx_modelos_lineares_" + std::to_string(p) + ".png")).string()));
   }
   TfoDataSet_GraficoDoModeloDeRegressao W;
   EXPECT_LE(W.minimumSizeHint().width(), 1280);
