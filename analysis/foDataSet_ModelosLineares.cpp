@@ -775,9 +775,8 @@ void TfoDataSet_ModelosLineares::EditTermRow(bool Multivariate) {
   if (Row < 1 || TrimBlanks(G.GetCell(0, Row)).empty()) return;
   std::unique_ptr<TfoGeral_DadosTabTermos> D = Multivariate ? std::make_unique<TfoGeral_DadosTabTermosMVar>(this)
                                                             : std::make_unique<TfoGeral_DadosTabTermos>(this);
-  std::vector<std::string> Names = TermNames();
-  if (Names.size() >= 1) Names.pop_back();   // the form offers all but the last of what it gets
-  D->TermNames = Names;
+  // The form offers every term but the total: the residual is a usual denominator.
+  D->TermNames = TermNames();
   D->cbTermos->addItem(Q(G.GetCell(0, Row)));
   D->cbTermos->setCurrentIndex(0);
   (TextToBoolean(TrimBlanks(G.GetCell(1, Row))) ? D->rbExecutar : D->rbNaoExecutar)->setChecked(true);

@@ -594,6 +594,31 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   EXPECT_EQ(ChartBlocks, 3);
 }
 
+TEST_F(LMWizard, TermRowsGoIntoTheTermsByName) {
+  Open(LMWizData());
+  Model("y ~ A + G");
+  ASSERT_EQ(Page(), 3);
+  std::vector<std::string> Offered;
+  Form->ExecDialog = [&Offered](QDialog& D) {
+    auto& T = dynamic_cast<TfoGeral_DadosTabTermos&>(D);
+    T.show();
+    for (int i = 0; i < T.lb_ListaTermos->count(); ++i) Offered.push_back(T.lb_ListaTermos->item(i)->text().toStdString());
+    EXPECT_EQ(T.cbTermos->currentText().toStdString(), "G");
+    T.rbNaoExecutar->setChecked(true);
+    T.accept();
+    return T.result();
+  };
+  Form->TabTermos->SetCurrentRow(2);
+  Form->EditTermRow(false);
+  EXPECT_EQ(Form->TabTermos->GetCell(1, 2), "Não");
+  // Every term but the total: the residual is offered for the denominator.
+  EXPECT_EQ(Offered, (std::vector<std::string>{"A", "G", "RESIDUO"}));
+  Next();
+  const TqxTermList& T = *Form->Manager().CurrentTerms();
+  EXPECT_TRUE(T.TermByName("A").Test);
+  EXPECT_FALSE(T.TermByName("G").Test);
+}
+
 TEST_F(LMWizard, MultivariateRegressionRunsFromPage5) {
   Open(qxlm::MakeData("mtcars", qxreg::MtcarsColumns(), {}));
   Model("mpg qsec ~ disp + hp + wt", false);
