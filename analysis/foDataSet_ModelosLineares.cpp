@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -238,7 +239,25 @@ TfoDataSet_ModelosLineares::TfoDataSet_ModelosLineares(QWidget* Parent) : TfoDat
   connect(btnCancelarW, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnAjuda, &QPushButton::clicked, this, [this] { btnAjudaClick(); });
   connect(btnQuadro, &QPushButton::clicked, this, [this] { btnQuadroClick(); });
+  for (TkpStringAlignGrid* G : {TabTermos, TabCM, TabC, TabPO}) G->viewport()->installEventFilter(this);
   Book->setCurrentIndex(0);
+}
+
+bool TfoDataSet_ModelosLineares::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseButtonDblClick) {
+    TkpStringAlignGrid* Grids[] = {TabCM, TabC, TabPO};
+    for (int g = 0; g < 3; ++g)
+      if (Watched == Grids[g]->viewport() && FTestCount[g] > 0) {
+        // After the grid has moved its current row to the clicked one.
+        QMetaObject::invokeMethod(this, [this, g] { Guarded([this, g] { EditTestRow(g); }); }, Qt::QueuedConnection);
+        return false;
+      }
+    if (Watched == TabTermos->viewport()) {
+      QMetaObject::invokeMethod(this, [this] { Guarded([this] { EditTermRow(false); }); }, Qt::QueuedConnection);
+      return false;
+    }
+  }
+  return TfoDataSet_Base_2::eventFilter(Watched, Event);
 }
 
 TfoDataSet_ModelosLineares::~TfoDataSet_ModelosLineares() {

@@ -148,6 +148,10 @@ public:
   QRadioButton* rbUsuarioMV = nullptr;
   QPushButton* btnEditarTermosMV = nullptr;
 
+protected:
+  // A double click on a data row of the term grid (page 3) or of a test grid (page 4) edits it.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   void BuildPage1();
   void BuildPage2();

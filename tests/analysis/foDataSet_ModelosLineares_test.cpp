@@ -338,8 +338,11 @@ TEST_F(LMWizard, ComparisonRowsAreDefinedInTheirDialog) {
   EXPECT_EQ(Offered.front(), "A");
   EXPECT_EQ(Offered.size(), static_cast<std::size_t>(Form->Manager().CurrentTerms()->Count() - 1));
   EXPECT_EQ(Offered.back(), "RESIDUO");
-  Form->TabCM->SetCurrentRow(1);
-  Form->EditTestRow(0);
+  // A double click on the row edits it.
+  const QRect Cell = Form->TabCM->CellBounds(1, 1);
+  QTest::mouseClick(Form->TabCM->viewport(), Qt::LeftButton, {}, Cell.center());
+  QTest::mouseDClick(Form->TabCM->viewport(), Qt::LeftButton, {}, Cell.center());
+  QCoreApplication::processEvents();
   EXPECT_EQ(Runs, 2);
 }
 
