@@ -561,6 +561,13 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     Trend(1, C);
     TrendX1 = C[0], TrendY1 = C[1], TrendX2 = C[2], TrendY2 = C[3];
     Trend(2, Partial);
+    // A column that is no regressor has no trend: the user is told and nothing is drawn.
+    W.rbComponente->setChecked(true);
+    W.edCompX->setText("dist");
+    W.btnConstruirClick();
+    EXPECT_EQ(W.Charts().size(), 3u);
+    ASSERT_FALSE(Notices.Notices().empty());
+    EXPECT_EQ(Notices.Notices().back().Text, LMPlotNotRegressorMessage);
     // The clearing mode empties a clicked edit; a second click on the panel ends it.
     W.rbIndices->setChecked(true);
     W.edIndice->setText("DCook");
