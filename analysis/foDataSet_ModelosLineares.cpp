@@ -362,7 +362,10 @@ void TfoDataSet_ModelosLineares::BuildPage2() {
   F3->addRow(U("Saída:"), edStepSaida);
   edNumModelos = Named<QLineEdit>("edNumModelos", Sel);
   cbOrdenar = Named<QComboBox>("cbOrdenar", Sel);
-  for (const char* T : {"Coeficiente de Determinação", "Coefic. de Determ. Ajustado", "Cp de Mallows"}) cbOrdenar->addItem(U(T));
+  // In the order of the all-regressions criteria (index + 1).
+  for (const char* T : {"Coeficiente de Determinação", "Coefic. de Determ. Ajustado", "Estatística F", "Valor p de F",
+                        "Cp de Mallows", "Cp Ajustado"})
+    cbOrdenar->addItem(U(T));
   auto* F4 = Panel(4);
   F4->addRow(U("Num. de Modelos:"), edNumModelos);
   F4->addRow(U("Ordenar modelos por:"), cbOrdenar);
