@@ -10,6 +10,7 @@
 #include "foDataSet_ValoresLetras.h"
 #include "foDataSet_CodificarVariaveis.h"
 #include "foDataSet_EstatisticaDescritiva.h"
+#include "foDataSet_ModelosLineares.h"
 #include "foDataSet_ModelosNaoLineares.h"
 #include "foDataSet_TesteT_DuasAmostras.h"
 #include "foDataSet_TesteT_UmaAmostra.h"
@@ -45,6 +46,7 @@ void RegisterAnalysisActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actnAnalise_Frequencias", [] { RunDataSetDialog<TfoDataSet_AnaliseDeFrequencias>(); });
   Manager.RegisterHandler("actnAnalise_TT_umaAmostra", [] { RunDataSetDialog<TfoDataSet_TesteT_UmaAmostra>(); });
   Manager.RegisterHandler("actnAnalise_TT_duasAmostras", [] { RunDataSetDialog<TfoDataSet_TesteT_DuasAmostras>(); });
+  Manager.RegisterHandler("actnDS_ModelosLineares", [] { RunDataSetDialog<TfoDataSet_ModelosLineares>(); });
   Manager.RegisterHandler("actnDS_ModelosNaoLineares", [] { RunDataSetDialog<TfoDataSet_ModelosNaoLineares>(); });
   Manager.RegisterHandler("actnAnalise_Correlacoes", [] { RunDataSetDialog<TfoDataSet_AnaliseDeCorrelacoes>(); });
   Manager.RegisterHandler("actnAnaliseExp_RamosFolhas", [] { RunDataSetDialog<TfoDataSet_RamosFolhas>(); });

@@ -14,6 +14,7 @@
 #include "qxGeneral.h"
 #include "qxIniFile.h"
 #include "qxMatrixKinds.h"
+#include "qxModelList.h"
 #include "qxNumText.h"
 #include "qxTaggedStream.h"
 #include "qxToeplitz.h"
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
   RegisterGeneralKind();
   RegisterSpecialMatrixKinds();
   RegisterDataSetKind();
+
+  // Model lists of the linear-model wizard.
+  Put("model_list", "modelos.mdl", FormatModelList({"Peso ~ Região", "y ~ A + B + A.B", "y1 y2 ~ x1 + x2"}));
+  Put("model_list", "vazio.mdl", FormatModelList({}));
 
   // Binary vectors.
   auto V = TqxDFVec::CreateFromArray({1.5, MissValue, -2, 1e-300});
