@@ -225,7 +225,7 @@ void SaveSelectedAs() {
       std::string Refusal;
       const int Code = SaveDataSetText(*D, Chosen->FileName, &Refusal);
       if (Code == qxtxUnsavable) throw Exception(Refusal);
-      if (Code != 0) throw EFCreateError("Cannot create file \"" + Chosen->FileName + "\".");
+      if (Code != 0) throw EFCreateError("Não foi possível criar o arquivo \"" + Chosen->FileName + "\".");
     } else if (M != nullptr) {
       std::ostringstream Text;
       M->WriteText(Text, true, ';', '/');

@@ -173,7 +173,7 @@ std::string TBXML_Output::SaveToTempFile() {
     const int Fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (Fd < 0) {
       if (errno == EEXIST) continue;
-      throw EFCreateError("Cannot create file \"" + Name + "\". " + std::strerror(errno));
+      throw EFCreateError("Não foi possível criar o arquivo \"" + Name + "\". " + SystemErrorText(errno));
     }
     std::size_t Done = 0;
     bool Ok = true;
@@ -193,7 +193,7 @@ std::string TBXML_Output::SaveToTempFile() {
     }
     if (!Ok) {
       ::unlink(Name.c_str());
-      throw EFCreateError("Cannot create file \"" + Name + "\". " + std::strerror(Err));
+      throw EFCreateError("Não foi possível criar o arquivo \"" + Name + "\". " + SystemErrorText(Err));
     }
     FFileName = Name;
     return Name;

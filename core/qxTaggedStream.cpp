@@ -1,4 +1,5 @@
 #include "qxTaggedStream.h"
+#include "SysUtilsEx.h"
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -96,7 +97,7 @@ constexpr std::size_t ReaderPiece = std::size_t(1) << 20;
 
 TqxStreamReader::TqxStreamReader(const TqxFileSource& File) {
   FFile.reset(std::fopen(File.Path.c_str(), "rb"));
-  if (!FFile) throw EFOpenError("Cannot open file \"" + File.Path + "\". " + std::strerror(errno));
+  if (!FFile) throw EFOpenError("Não foi possível abrir o arquivo \"" + File.Path + "\". " + SystemErrorText(errno));
   struct stat Info;
   if (fstat(fileno(FFile.get()), &Info) == 0 && S_ISREG(Info.st_mode)) {
     FTotal = static_cast<std::size_t>(Info.st_size);
@@ -232,7 +233,7 @@ struct FileCloser {
 
 std::string ReadFileBytes(const std::string& Path) {
   std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "rb"));
-  if (!F) throw EFOpenError("Cannot open file \"" + Path + "\". " + std::strerror(errno));
+  if (!F) throw EFOpenError("Não foi possível abrir o arquivo \"" + Path + "\". " + SystemErrorText(errno));
   // Sized once from the file's length where it has one; read to the end in any case.
   std::string Bytes;
   if (std::fseek(F.get(), 0, SEEK_END) == 0) {
@@ -251,9 +252,9 @@ std::string ReadFileBytes(const std::string& Path) {
 
 void WriteFileBytes(const std::string& Path, std::string_view Bytes) {
   std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "wb"));
-  if (!F) throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(errno));
+  if (!F) throw EFCreateError("Não foi possível criar o arquivo \"" + Path + "\". " + SystemErrorText(errno));
   const bool Written = std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) == Bytes.size();
   const bool Closed = std::fclose(F.release()) == 0;
   if (!Written || !Closed)
-    throw EFCreateError("Cannot create file \"" + Path + "\". " + std::strerror(errno));
+    throw EFCreateError("Não foi possível criar o arquivo \"" + Path + "\". " + SystemErrorText(errno));
 }

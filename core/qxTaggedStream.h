@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include "qxExceptions.h"
+#include "SysUtilsEx.h"
 
 // A stream that is not in this format, or ends early. Messages: "Invalid stream format" (bad
 // signature), "Invalid property value" (unexpected tag or stored size), "Stream read error" (cut short).
@@ -16,8 +17,8 @@ public:
   explicit EReadError(std::string Msg = "Stream read error") : Exception(std::move(Msg)) {}
 };
 
-// A file that cannot be opened or created: 'Cannot open file "<path>". <reason>' and
-// 'Cannot create file "<path>". <reason>'.
+// A file that cannot be opened or created: 'Não foi possível abrir o arquivo "<path>". <motivo>' and
+// 'Não foi possível criar o arquivo "<path>". <motivo>' (SystemErrorText).
 class EFOpenError : public Exception {
 public:
   using Exception::Exception;

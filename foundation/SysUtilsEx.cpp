@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 
@@ -617,3 +618,26 @@ std::string GetApplicationDir() {
 
 std::string Encrypt(std::string_view Text, int Key) { return Scramble(Text, Key, true); }
 std::string Decrypt(std::string_view Text, int Key) { return Scramble(Text, Key, false); }
+
+// ---- System errors ---------------------------------------------------------------------------
+
+std::string SystemErrorText(int Err) {
+  switch (Err) {
+    case ENOENT: return "O arquivo ou a pasta não existe.";
+    case EACCES:
+    case EPERM: return "Acesso negado.";
+    case EISDIR: return "O nome é de uma pasta.";
+    case ENOTDIR: return "Uma parte do caminho não é uma pasta.";
+    case EEXIST: return "O arquivo já existe.";
+    case ENOSPC: return "Não há espaço no disco.";
+    case EDQUOT: return "A cota de disco foi excedida.";
+    case EROFS: return "O disco é somente de leitura.";
+    case ENAMETOOLONG: return "O nome do arquivo é longo demais.";
+    case EMFILE:
+    case ENFILE: return "Há arquivos abertos demais.";
+    case EIO: return "Erro de entrada e saída no dispositivo.";
+    case ELOOP: return "Há ligações simbólicas demais no caminho.";
+    case EFBIG: return "O arquivo é grande demais.";
+    default: return "Erro do sistema " + std::to_string(Err) + ".";
+  }
+}

@@ -159,3 +159,8 @@ std::string GetApplicationDir();
 // Key must lie in 0..65535 (else a range error). Decrypt(Encrypt(T, K), K) == T.
 std::string Encrypt(std::string_view Text, int Key);
 std::string Decrypt(std::string_view Text, int Key);
+
+// ---- System errors ---------------------------------------------------------------------------
+
+// The reason an operating-system call failed (an errno value), in Portuguese, ending with ".".
+std::string SystemErrorText(int Err);

@@ -273,5 +273,7 @@ TEST_F(qxMatrixFile, KindsAbove6AndMissingFilesKeepTheirOwnErrors) {
   WriteFile(Path, OneByOneBytes().replace(KindAt, 2, "\x02\x07"s));
   EXPECT_EQ(LoadMessage(Path), "Método \"UserCreate\" não definido");
   EXPECT_THROW(TqxMatrix::LoadFromFile(Dir() + "nao_existe.mat"), EFOpenError);
+  EXPECT_EQ(LoadMessage(Dir() + "nao_existe.mat"),
+            "Não foi possível abrir o arquivo \"" + Dir() + "nao_existe.mat\". O arquivo ou a pasta não existe.");
   EXPECT_THROW(OneByOne()->SaveToFile(Dir() + "sem_pasta/x.mat"), EFCreateError);
 }

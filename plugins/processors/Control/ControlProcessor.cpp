@@ -16,6 +16,7 @@
 #include <libxml/tree.h>
 
 #include "PluginFileUtils.h"
+#include "SysUtilsEx.h"
 #include "ProcessorFrame.h"
 
 namespace {
@@ -156,7 +157,7 @@ void TProcessor::SaveDoc(const xmlNode* Element) {
   for (const std::string& Line : Doc.Lines.Items()) Bytes += Line + "\r\n";
   // Never through a link planted where the document goes.
   const int Fd = ::open(Doc.FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (Fd < 0) throw std::runtime_error("Cannot create file \"" + Doc.FileName + "\". " + std::strerror(errno));
+  if (Fd < 0) throw std::runtime_error("Não foi possível criar o arquivo \"" + Doc.FileName + "\". " + SystemErrorText(errno));
   std::size_t Done = 0;
   while (Done < Bytes.size()) {
     const ssize_t N = ::write(Fd, Bytes.data() + Done, Bytes.size() - Done);
@@ -164,12 +165,12 @@ void TProcessor::SaveDoc(const xmlNode* Element) {
       if (errno == EINTR) continue;
       const int Err = errno;
       ::close(Fd);
-      throw std::runtime_error("Cannot write file \"" + Doc.FileName + "\". " + std::strerror(Err));
+      throw std::runtime_error("Não foi possível gravar o arquivo \"" + Doc.FileName + "\". " + SystemErrorText(Err));
     }
     Done += static_cast<std::size_t>(N);
   }
   if (::close(Fd) != 0)
-    throw std::runtime_error("Cannot write file \"" + Doc.FileName + "\". " + std::strerror(errno));
+    throw std::runtime_error("Não foi possível gravar o arquivo \"" + Doc.FileName + "\". " + SystemErrorText(errno));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include "PluginFileUtils.h"
+#include "SysUtilsEx.h"
 #include "ProcessorFrame.h"
 #include "qxChartJPEG.h"
 #include "qxChartModel.h"
@@ -90,7 +91,7 @@ void TProcessor::Process() {
     }
     Fd = ::open(ImageFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (Fd < 0 && errno != EEXIST)
-      throw std::runtime_error("Não foi possível criar o arquivo " + ImageFile + ": " + std::strerror(errno));
+      throw std::runtime_error("Não foi possível criar o arquivo " + ImageFile + ": " + SystemErrorText(errno));
   }
   if (Fd < 0) throw std::runtime_error("Não foi possível criar o arquivo " + ImageFile);
   std::FILE* File = ::fdopen(Fd, "wb");
