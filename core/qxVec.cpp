@@ -1,5 +1,9 @@
 #include "qxVec.h"
 #include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -1148,7 +1152,62 @@ void TqxVec::SaveToFile(const std::string& Path) {
   Modified = false;
 }
 
+namespace {
+struct VecFileCloser {
+  void operator()(std::FILE* F) const { std::fclose(F); }
+};
+
+// A large vector file read with its values decoded straight into the new vector's storage (no
+// copy of the whole file in between). Null, for the general reader to take over and say what is
+// wrong, whenever the file is small, not of this form, or not read in full: the result is the
+// one the general reader gives wherever this one gives one.
+std::unique_ptr<TqxDFVec> LoadLargeVectorFile(const std::string& Path) {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  constexpr std::size_t HeadSize = std::size_t{1} << 16;
+  std::unique_ptr<std::FILE, VecFileCloser> F(std::fopen(Path.c_str(), "rb"));
+  if (!F || std::fseek(F.get(), 0, SEEK_END) != 0) return nullptr;
+  const long FileSize = std::ftell(F.get());
+  if (FileSize < 0 || static_cast<std::uint64_t>(FileSize) <= 4 * HeadSize || std::fseek(F.get(), 0, SEEK_SET) != 0)
+    return nullptr;
+  const std::size_t Size = static_cast<std::size_t>(FileSize);
+  std::string Head(HeadSize, '\0');
+  if (std::fread(Head.data(), 1, HeadSize, F.get()) != HeadSize) return nullptr;
+  std::int32_t N = 0;
+  std::string Name;
+  std::size_t Body = 0;
+  try {
+    TqxStreamReader Reader(Head);
+    Reader.ReadSignature();
+    N = Reader.ReadInteger();
+    if (N < 0 || static_cast<std::uint64_t>(N) * 8 > Size - Reader.Position()) return nullptr;
+    Name = Reader.ReadString();
+    Body = Reader.Position();
+  } catch (...) {
+    return nullptr;
+  }
+  const std::size_t Count = static_cast<std::size_t>(N);
+  if (Count * 8 > Size - Body) return nullptr;
+  auto V = std::make_unique<TqxDFVec>(N);
+  double* X = V->Data();
+  // The head already holds the first values; the rest come from the file directly.
+  const std::size_t InHead = std::min(Count * 8, HeadSize - Body);
+  std::memcpy(X, Head.data() + Body, InHead);
+  if (std::fseek(F.get(), static_cast<long>(Body + InHead), SEEK_SET) != 0) return nullptr;
+  const std::size_t Rest = Count * 8 - InHead;
+  if (Rest > 0 && std::fread(reinterpret_cast<char*>(X) + InHead, 1, Rest, F.get()) != Rest) return nullptr;
+  for (std::size_t I = 0; I < Count; ++I)
+    if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+  V->Name = std::move(Name);
+  V->Modified = false;
+  return V;
+}
+}  // namespace
+
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromFile(const std::string& Path) {
+  if (auto V = LoadLargeVectorFile(Path)) {
+    V->FileName = Path;
+    return V;
+  }
   const std::string Bytes = ReadFileBytes(Path);
   TqxStreamReader Reader(Bytes);
   auto V = LoadFromStream(Reader);
