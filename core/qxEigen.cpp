@@ -5,6 +5,7 @@
 #include "qxEigen.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,46 @@ void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double
   }
 }
 
+// Wider lanes where the processor has them: the functions marked EIGEN_LANES get a second
+// version using 256-bit registers, chosen once at load time. Each lane does the same IEEE
+// operations as the scalar code, so the results do not depend on which version runs.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define EIGEN_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define EIGEN_LANES
+#endif
+using TEigenLanes = double __attribute__((vector_size(32)));
+
+// aj[k] -= f·ek[k] + g·ai[k], k = 0..n-1 (the rank-two update of one row).
+EIGEN_LANES void TredRankTwo(double* __restrict aj, const double* __restrict ek, const double* __restrict ai, double f,
+                             double g, int n) {
+  const TEigenLanes F = {f, f, f, f}, G = {g, g, g, g};
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    TEigenLanes A, E, I;
+    std::memcpy(&A, aj + k, sizeof A);
+    std::memcpy(&E, ek + k, sizeof E);
+    std::memcpy(&I, ai + k, sizeof I);
+    A = A - (F * E + G * I);
+    std::memcpy(aj + k, &A, sizeof A);
+  }
+  for (; k < n; ++k) aj[k] -= f * ek[k] + g * ai[k];
+}
+
+// y[k] -= x[k]·f, k = 0..n-1.
+EIGEN_LANES void TredSubScaled(double* __restrict y, const double* __restrict x, double f, int n) {
+  const TEigenLanes F = {f, f, f, f};
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    TEigenLanes Y, X;
+    std::memcpy(&Y, y + k, sizeof Y);
+    std::memcpy(&X, x + k, sizeof X);
+    Y = Y - X * F;
+    std::memcpy(y + k, &Y, sizeof Y);
+  }
+  for (; k < n; ++k) y[k] -= x[k] * f;
+}
+
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
 void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   const int n = a.NCols();
@@ -154,14 +195,7 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
           f = a(i, j);
           g = e[static_cast<std::size_t>(j)] - hh * f;
           e[static_cast<std::size_t>(j)] = g;
-          double* __restrict aj = a.Row(j);
-          const double* __restrict ai = a.Row(i);
-          const double* __restrict ek = e.data() + 1;
-          const TqxDenseLanes Fv = {f, f}, Gv = {g, g};
-          int k = 0;
-          for (; k + 2 <= j; k += 2)
-            DenseStore(aj + k, DenseLoad(aj + k) - (Fv * DenseLoad(ek + k) + Gv * DenseLoad(ai + k)));
-          for (; k < j; ++k) aj[k] -= f * ek[k] + g * ai[k];
+          TredRankTwo(a.Row(j), e.data() + 1, a.Row(i), f, g, j);
         }
       }
     } else {
@@ -190,7 +224,7 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
       for (int k = 1; k <= l; ++k) {
         double* ak = a.Row(k);
         const double x = ak[i - 1];
-        DenseSubScaled(ak, Gd.data() + 1, x, l);
+        TredSubScaled(ak, Gd.data() + 1, x, l);
       }
     }
     d[static_cast<std::size_t>(i)] = a(i, i);
@@ -199,14 +233,17 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
 }
 
-// The rotation of one QL step on two rows of the transposed vectors.
-void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
+// The rotation of one QL step on two rows of the transposed vectors, four elements at a time.
+EIGEN_LANES void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
   int k = 0;
-  const TqxDenseLanes C = {c, c}, S = {s, s};
-  for (; k + 2 <= n; k += 2) {
-    const TqxDenseLanes f = DenseLoad(zi1 + k), z = DenseLoad(zi + k);
-    DenseStore(zi1 + k, S * z + C * f);
-    DenseStore(zi + k, C * z - S * f);
+  const TEigenLanes C = {c, c, c, c}, S = {s, s, s, s};
+  for (; k + 4 <= n; k += 4) {
+    TEigenLanes f, z;
+    std::memcpy(&f, zi1 + k, sizeof f);
+    std::memcpy(&z, zi + k, sizeof z);
+    const TEigenLanes NewF = S * z + C * f, NewZ = C * z - S * f;
+    std::memcpy(zi1 + k, &NewF, sizeof NewF);
+    std::memcpy(zi + k, &NewZ, sizeof NewZ);
   }
   for (; k < n; ++k) {
     const double f = zi1[k];
