@@ -125,26 +125,24 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
   // The key values, read once, row by row: the sorts below move positions, not row objects.
   const std::size_t KK = static_cast<std::size_t>(K);
   std::vector<double> Key(static_cast<std::size_t>(n) * KK);
-  // Each row is a separate object with a separate buffer: the reads run in two passes, each
-  // fetching ahead, so that the cache misses overlap instead of following one another.
+  // Each row is a separate object with a separate buffer: the objects are fetched well ahead
+  // and each buffer as soon as its object is at hand, so that the cache misses overlap instead
+  // of following one another.
   constexpr int Ahead = 16;
   const auto& StoredRows = Rows();
   const bool AllStored = static_cast<int>(StoredRows.size()) >= n;
-  std::vector<const double*> RowData(static_cast<std::size_t>(n), nullptr);
-  for (int r = 0; r < n && AllStored; ++r) {
-    if (r + Ahead < n) __builtin_prefetch(StoredRows[static_cast<std::size_t>(r + Ahead)].get());
-    const TqxDFVec* Row = StoredRows[static_cast<std::size_t>(r)].get();
-    bool Whole = Row != nullptr;
-    for (int k = 1; k <= K && Whole; ++k) Whole = Col[static_cast<std::size_t>(k)] <= Row->GetLen();
-    if (Whole) RowData[static_cast<std::size_t>(r)] = Row->Data();
-  }
   for (int r = 0; r < n; ++r) {
-    if (r + Ahead < n && RowData[static_cast<std::size_t>(r + Ahead)])
-      __builtin_prefetch(RowData[static_cast<std::size_t>(r + Ahead)] + Col[1] - 1);
-    const double* Data = RowData[static_cast<std::size_t>(r)];
+    const TqxDFVec* Row = AllStored ? StoredRows[static_cast<std::size_t>(r)].get() : nullptr;
+    if (AllStored) {
+      if (r + 2 * Ahead < n) __builtin_prefetch(StoredRows[static_cast<std::size_t>(r + 2 * Ahead)].get());
+      if (r + Ahead < n)
+        if (const TqxDFVec* Next = StoredRows[static_cast<std::size_t>(r + Ahead)].get())
+          __builtin_prefetch(Next->Data());
+    }
     for (int k = 1; k <= K; ++k) {
       const int c = Col[static_cast<std::size_t>(k)];
-      Key[static_cast<std::size_t>(r) * KK + static_cast<std::size_t>(k - 1)] = Data ? Data[c - 1] : Get(r + 1, c);
+      Key[static_cast<std::size_t>(r) * KK + static_cast<std::size_t>(k - 1)] =
+          Row && c <= Row->GetLen() ? Row->Data()[c - 1] : Get(r + 1, c);
     }
   }
   // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
