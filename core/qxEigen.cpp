@@ -710,3 +710,5 @@ void SVDLeastSquares(TqxGeneral& A, TqxMatrix& B, std::int16_t& ErrCode) {
     }
   }
 }
+
+#undef EIGEN_LANES  // the batch of files compiled with this one does not see it
