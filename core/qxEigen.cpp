@@ -41,6 +41,10 @@ void CheckFinite(const TqxDenseWork& A) {
       if (!std::isfinite(A(i, j))) throw EMathError();
 }
 
+// Rows ahead fetched in the column sweeps below: each row lies in its own page, where the
+// processor's own fetching ahead stops.
+constexpr int EigenAhead = 8;
+
 // Sums of products in long double, each a single running sum in increasing k, taken for four
 // values of j at once: the four independent sums keep the additions overlapped, and each reads
 // its four numbers from one row.
@@ -72,6 +76,7 @@ void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<long dou
     }
     for (; k <= l; ++k) {  // column parts, four neighbours in row k
       const double* rk = a.Row(k) + (j - 1);
+      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
       G0 += static_cast<long double>(rk[0]) * x[k - 1];
       G1 += static_cast<long double>(rk[1]) * x[k - 1];
       G2 += static_cast<long double>(rk[2]) * x[k - 1];
@@ -97,6 +102,7 @@ void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double
     long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
     for (int k = 1; k <= l; ++k) {
       const double* rk = a.Row(k) + (j - 1);
+      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
       const long double xk = x[k - 1];
       G0 += xk * rk[0];
       G1 += xk * rk[1];
