@@ -121,22 +121,23 @@ void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double
   }
 }
 
-// Wider lanes where the processor has them: the functions marked EIGEN_LANES get a second
-// version using 256-bit registers, chosen once at load time. Each lane does the same IEEE
-// operations as the scalar code, so the results do not depend on which version runs.
+// Eight lanes, as wide as the processor has them: the functions marked EIGEN_LANES get versions
+// using 512-bit and 256-bit registers besides the plain one, chosen once at load time. Each lane
+// does the same IEEE operations as the scalar code, so the results do not depend on which
+// version runs.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define EIGEN_LANES __attribute__((target_clones("avx2", "default")))
+#define EIGEN_LANES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define EIGEN_LANES
 #endif
-using TEigenLanes = double __attribute__((vector_size(32)));
+using TEigenLanes = double __attribute__((vector_size(64)));
 
 // aj[k] -= f·ek[k] + g·ai[k], k = 0..n-1 (the rank-two update of one row).
 EIGEN_LANES void TredRankTwo(double* __restrict aj, const double* __restrict ek, const double* __restrict ai, double f,
                              double g, int n) {
-  const TEigenLanes F = {f, f, f, f}, G = {g, g, g, g};
+  const TEigenLanes F = {f, f, f, f, f, f, f, f}, G = {g, g, g, g, g, g, g, g};
   int k = 0;
-  for (; k + 4 <= n; k += 4) {
+  for (; k + 8 <= n; k += 8) {
     TEigenLanes A, E, I;
     std::memcpy(&A, aj + k, sizeof A);
     std::memcpy(&E, ek + k, sizeof E);
@@ -149,9 +150,9 @@ EIGEN_LANES void TredRankTwo(double* __restrict aj, const double* __restrict ek,
 
 // y[k] -= x[k]·f, k = 0..n-1.
 EIGEN_LANES void TredSubScaled(double* __restrict y, const double* __restrict x, double f, int n) {
-  const TEigenLanes F = {f, f, f, f};
+  const TEigenLanes F = {f, f, f, f, f, f, f, f};
   int k = 0;
-  for (; k + 4 <= n; k += 4) {
+  for (; k + 8 <= n; k += 8) {
     TEigenLanes Y, X;
     std::memcpy(&Y, y + k, sizeof Y);
     std::memcpy(&X, x + k, sizeof X);
@@ -239,11 +240,11 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
 }
 
-// The rotation of one QL step on two rows of the transposed vectors, four elements at a time.
+// The rotation of one QL step on two rows of the transposed vectors, eight elements at a time.
 EIGEN_LANES void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
   int k = 0;
-  const TEigenLanes C = {c, c, c, c}, S = {s, s, s, s};
-  for (; k + 4 <= n; k += 4) {
+  const TEigenLanes C = {c, c, c, c, c, c, c, c}, S = {s, s, s, s, s, s, s, s};
+  for (; k + 8 <= n; k += 8) {
     TEigenLanes f, z;
     std::memcpy(&f, zi1 + k, sizeof f);
     std::memcpy(&z, zi + k, sizeof z);
