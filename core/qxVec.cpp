@@ -1191,7 +1191,7 @@ std::unique_ptr<TqxDFVec> LoadLargeVectorFile(const std::string& Path) {
   double* X = V->Data();
   // The head already holds the first values; the rest come from the file directly.
   const std::size_t InHead = std::min(Count * 8, HeadSize - Body);
-  std::memcpy(X, Head.data() + Body, InHead);
+  if (InHead > 0) std::memcpy(X, Head.data() + Body, InHead);
   if (std::fseek(F.get(), static_cast<long>(Body + InHead), SEEK_SET) != 0) return nullptr;
   const std::size_t Rest = Count * 8 - InHead;
   if (Rest > 0 && std::fread(reinterpret_cast<char*>(X) + InHead, 1, Rest, F.get()) != Rest) return nullptr;

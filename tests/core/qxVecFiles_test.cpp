@@ -166,6 +166,13 @@ TEST(VecRecord, LargeFilesLoadWholeAndRefuseCutCopies) {
       EXPECT_STREQ(E.what(), "Stream read error");
     }
   }
+  // An empty vector followed by many bytes that are not read.
+  TqxDFVec Empty(0);
+  Empty.Name = "vazio";
+  Write(Record(Empty) + std::string(300000, 'x'));
+  auto E = TqxVec::LoadFromFile(Path);
+  EXPECT_EQ(E->GetLen(), 0);
+  EXPECT_EQ(E->Name, "vazio");
   std::string WrongSignature = Bytes;
   WrongSignature[3] = '1';
   Write(WrongSignature);
