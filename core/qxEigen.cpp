@@ -5,6 +5,7 @@
 #include "qxEigen.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ void CheckFinite(const TqxDenseWork& A) {
       if (!std::isfinite(A(i, j))) throw EMathError();
 }
 
+// Rows ahead fetched in the column sweeps below: each row lies in its own page, where the
+// processor's own fetching ahead stops.
+constexpr int EigenAhead = 8;
+
 // Sums of products in long double, each a single running sum in increasing k, taken for four
 // values of j at once: the four independent sums keep the additions overlapped, and each reads
 // its four numbers from one row.
@@ -71,6 +76,7 @@ void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<long dou
     }
     for (; k <= l; ++k) {  // column parts, four neighbours in row k
       const double* rk = a.Row(k) + (j - 1);
+      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
       G0 += static_cast<long double>(rk[0]) * x[k - 1];
       G1 += static_cast<long double>(rk[1]) * x[k - 1];
       G2 += static_cast<long double>(rk[2]) * x[k - 1];
@@ -96,6 +102,7 @@ void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double
     long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
     for (int k = 1; k <= l; ++k) {
       const double* rk = a.Row(k) + (j - 1);
+      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
       const long double xk = x[k - 1];
       G0 += xk * rk[0];
       G1 += xk * rk[1];
@@ -112,6 +119,47 @@ void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double
     for (int k = 1; k <= l; ++k) G += static_cast<long double>(x[k - 1]) * a(k, j);
     Acc[static_cast<std::size_t>(j)] = G;
   }
+}
+
+// Eight lanes, as wide as the processor has them: the functions marked EIGEN_LANES get versions
+// using 512-bit and 256-bit registers besides the plain one, chosen once at load time. Each lane
+// does the same IEEE operations as the scalar code, so the results do not depend on which
+// version runs.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define EIGEN_LANES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define EIGEN_LANES
+#endif
+using TEigenLanes = double __attribute__((vector_size(64)));
+
+// aj[k] -= f·ek[k] + g·ai[k], k = 0..n-1 (the rank-two update of one row).
+EIGEN_LANES void TredRankTwo(double* __restrict aj, const double* __restrict ek, const double* __restrict ai, double f,
+                             double g, int n) {
+  const TEigenLanes F = {f, f, f, f, f, f, f, f}, G = {g, g, g, g, g, g, g, g};
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    TEigenLanes A, E, I;
+    std::memcpy(&A, aj + k, sizeof A);
+    std::memcpy(&E, ek + k, sizeof E);
+    std::memcpy(&I, ai + k, sizeof I);
+    A = A - (F * E + G * I);
+    std::memcpy(aj + k, &A, sizeof A);
+  }
+  for (; k < n; ++k) aj[k] -= f * ek[k] + g * ai[k];
+}
+
+// y[k] -= x[k]·f, k = 0..n-1.
+EIGEN_LANES void TredSubScaled(double* __restrict y, const double* __restrict x, double f, int n) {
+  const TEigenLanes F = {f, f, f, f, f, f, f, f};
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    TEigenLanes Y, X;
+    std::memcpy(&Y, y + k, sizeof Y);
+    std::memcpy(&X, x + k, sizeof X);
+    Y = Y - X * F;
+    std::memcpy(y + k, &Y, sizeof Y);
+  }
+  for (; k < n; ++k) y[k] -= x[k] * f;
 }
 
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
@@ -154,14 +202,7 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
           f = a(i, j);
           g = e[static_cast<std::size_t>(j)] - hh * f;
           e[static_cast<std::size_t>(j)] = g;
-          double* __restrict aj = a.Row(j);
-          const double* __restrict ai = a.Row(i);
-          const double* __restrict ek = e.data() + 1;
-          const TqxDenseLanes Fv = {f, f}, Gv = {g, g};
-          int k = 0;
-          for (; k + 2 <= j; k += 2)
-            DenseStore(aj + k, DenseLoad(aj + k) - (Fv * DenseLoad(ek + k) + Gv * DenseLoad(ai + k)));
-          for (; k < j; ++k) aj[k] -= f * ek[k] + g * ai[k];
+          TredRankTwo(a.Row(j), e.data() + 1, a.Row(i), f, g, j);
         }
       }
     } else {
@@ -190,7 +231,7 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
       for (int k = 1; k <= l; ++k) {
         double* ak = a.Row(k);
         const double x = ak[i - 1];
-        DenseSubScaled(ak, Gd.data() + 1, x, l);
+        TredSubScaled(ak, Gd.data() + 1, x, l);
       }
     }
     d[static_cast<std::size_t>(i)] = a(i, i);
@@ -199,14 +240,17 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
 }
 
-// The rotation of one QL step on two rows of the transposed vectors.
-void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
+// The rotation of one QL step on two rows of the transposed vectors, eight elements at a time.
+EIGEN_LANES void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
   int k = 0;
-  const TqxDenseLanes C = {c, c}, S = {s, s};
-  for (; k + 2 <= n; k += 2) {
-    const TqxDenseLanes f = DenseLoad(zi1 + k), z = DenseLoad(zi + k);
-    DenseStore(zi1 + k, S * z + C * f);
-    DenseStore(zi + k, C * z - S * f);
+  const TEigenLanes C = {c, c, c, c, c, c, c, c}, S = {s, s, s, s, s, s, s, s};
+  for (; k + 8 <= n; k += 8) {
+    TEigenLanes f, z;
+    std::memcpy(&f, zi1 + k, sizeof f);
+    std::memcpy(&z, zi + k, sizeof z);
+    const TEigenLanes NewF = S * z + C * f, NewZ = C * z - S * f;
+    std::memcpy(zi1 + k, &NewF, sizeof NewF);
+    std::memcpy(zi + k, &NewZ, sizeof NewZ);
   }
   for (; k < n; ++k) {
     const double f = zi1[k];
@@ -673,3 +717,5 @@ void SVDLeastSquares(TqxGeneral& A, TqxMatrix& B, std::int16_t& ErrCode) {
     }
   }
 }
+
+#undef EIGEN_LANES  // the batch of files compiled with this one does not see it

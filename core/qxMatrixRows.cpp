@@ -3,6 +3,7 @@
 // deletion of a list of columns.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxSorting.h"
 
 namespace {
 
@@ -61,6 +63,50 @@ bool BinarySearch(int n, F At, int& Pos, bool Ascending, double X) {
   return lo >= 1 && lo <= n && FloatEquals(X, At(lo));
 }
 
+// Pos (0..n-1 on entry) becomes the rows' order on the K keys of the row-major table Key, rows
+// equal on every key keeping their original order. Rows already in order, or in strictly
+// reverse order, are found in one pass; otherwise each key, the last first, is one stable radix
+// sort of the order-preserving images of its values (a NaN key falls back to a comparison sort).
+void SortRowPositionsStably(const std::vector<double>& Key, int K, const std::vector<bool>& Asc,
+                            std::vector<int>& Pos) {
+  const std::size_t n = Pos.size(), KK = static_cast<std::size_t>(K);
+  // -1: row a before row b; 1: after; 0: equal on every key.
+  auto Compare = [&](std::size_t a, std::size_t b) {
+    const double* A = &Key[a * KK];
+    const double* B = &Key[b * KK];
+    for (std::size_t k = 0; k < KK; ++k)
+      if (A[k] != B[k]) return (Asc[k + 1] ? A[k] < B[k] : A[k] > B[k]) ? -1 : 1;
+    return 0;
+  };
+  bool Ascending = true, StrictlyDescending = true, HasNaN = false;
+  for (std::size_t i = 0; i < Key.size() && !HasNaN; ++i) HasNaN = std::isnan(Key[i]);
+  for (std::size_t i = 0; i + 1 < n && (Ascending || StrictlyDescending); ++i) {
+    const int c = Compare(i, i + 1);
+    Ascending = Ascending && c <= 0;
+    StrictlyDescending = StrictlyDescending && c > 0;
+  }
+  if (HasNaN) {
+    std::stable_sort(Pos.begin(), Pos.end(), [&](int a, int b) {
+      return Compare(static_cast<std::size_t>(a), static_cast<std::size_t>(b)) < 0;
+    });
+    return;
+  }
+  if (Ascending) return;
+  if (StrictlyDescending) {
+    std::reverse(Pos.begin(), Pos.end());
+    return;
+  }
+  std::vector<qxsort::TRadixItem> Items(n), Work(n);
+  for (std::size_t i = 0; i < n; ++i) Items[i].Pos = static_cast<std::uint32_t>(i);
+  for (std::size_t k = KK; k-- > 0;) {
+    // A descending key sorts on the complement of its image.
+    const std::uint64_t Flip = Asc[k + 1] ? 0 : ~std::uint64_t{0};
+    for (std::size_t i = 0; i < n; ++i) Items[i].Key = qxsort::OrderedBits(Key[Items[i].Pos * KK + k]) ^ Flip;
+    qxsort::StableRadixSort(Items.data(), Work.data(), n);
+  }
+  for (std::size_t i = 0; i < n; ++i) Pos[i] = static_cast<int>(Items[i].Pos);
+}
+
 }  // namespace
 
 // ---- Sorting and reordering rows ------------------------------------------------------------
@@ -79,10 +125,26 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
   // The key values, read once, row by row: the sorts below move positions, not row objects.
   const std::size_t KK = static_cast<std::size_t>(K);
   std::vector<double> Key(static_cast<std::size_t>(n) * KK);
-  for (int r = 1; r <= n; ++r)
-    for (int k = 1; k <= K; ++k)
-      Key[static_cast<std::size_t>(r - 1) * KK + static_cast<std::size_t>(k - 1)] =
-          Get(r, Col[static_cast<std::size_t>(k)]);
+  // Each row is a separate object with a separate buffer: the objects are fetched well ahead
+  // and each buffer as soon as its object is at hand, so that the cache misses overlap instead
+  // of following one another.
+  constexpr int Ahead = 16;
+  const auto& StoredRows = Rows();
+  const bool AllStored = static_cast<int>(StoredRows.size()) >= n;
+  for (int r = 0; r < n; ++r) {
+    const TqxDFVec* Row = AllStored ? StoredRows[static_cast<std::size_t>(r)].get() : nullptr;
+    if (AllStored) {
+      if (r + 2 * Ahead < n) __builtin_prefetch(StoredRows[static_cast<std::size_t>(r + 2 * Ahead)].get());
+      if (r + Ahead < n)
+        if (const TqxDFVec* Next = StoredRows[static_cast<std::size_t>(r + Ahead)].get())
+          __builtin_prefetch(Next->Data());
+    }
+    for (int k = 1; k <= K; ++k) {
+      const int c = Col[static_cast<std::size_t>(k)];
+      Key[static_cast<std::size_t>(r) * KK + static_cast<std::size_t>(k - 1)] =
+          Row && c <= Row->GetLen() ? Row->Data()[c - 1] : Get(r + 1, c);
+    }
+  }
   // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
   // keys where they differ, b is greater (ascending) or smaller (descending). Rows equal on all m
   // keys are not in order.
@@ -105,8 +167,11 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
   long long Budget = 4096;
   for (int k = n; k > 1; k >>= 1) Budget += 8LL * n;
   long long Comparisons = 0;  // the comparisons of one pass, independent of the data
-  for (int g = n / 2; g > 0 && Comparisons <= Budget; g /= 2)
-    for (int d = 1; d <= n - g; ++d) Comparisons += (d + g - 1) / g;
+  for (int g = n / 2; g > 0 && Comparisons <= Budget; g /= 2) {
+    // The sum over d = 1..n-g of ceil(d / g): q whole blocks of g terms, then r terms of q + 1.
+    const long long q = (n - g) / g, r = (n - g) % g;
+    Comparisons += g * q * (q + 1) / 2 + r * (q + 1);
+  }
   bool Moved = false;
   bool Done = Comparisons <= Budget;
   for (int m = 1; m <= K && Done; ++m) {
@@ -126,23 +191,9 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
           }
         }
   }
-  if (!Done && K == 1) {
-    // One key: the pairs sort without reaching back into the key table.
-    struct TKeyed {
-      double Key;
-      int Pos;
-    };
-    std::vector<TKeyed> Pairs(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) Pairs[static_cast<std::size_t>(i)] = {Key[static_cast<std::size_t>(i)], i};
-    if (Asc[1])
-      std::stable_sort(Pairs.begin(), Pairs.end(), [](const TKeyed& a, const TKeyed& b) { return a.Key < b.Key; });
-    else
-      std::stable_sort(Pairs.begin(), Pairs.end(), [](const TKeyed& a, const TKeyed& b) { return a.Key > b.Key; });
-    for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = Pairs[static_cast<std::size_t>(i)].Pos;
-    Moved = true;
-  } else if (!Done) {
+  if (!Done) {
     for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
-    std::stable_sort(Pos.begin(), Pos.end(), [&](int a, int b) { return InOrder(a, b, K); });
+    SortRowPositionsStably(Key, K, Asc, Pos);
     Moved = true;
   }
   if (!Moved) return;

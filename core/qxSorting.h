@@ -13,7 +13,10 @@
 //   steps, with the tie order it always had.
 // - SelectNth: the k-th smallest value (0-based) moved to position k, smaller ones before it
 //   and larger ones after (introselect, falling back to the heap when the ranges do not shrink).
+// - OrderedBits / StableRadixSort: doubles mapped to unsigned 64-bit images that order as the
+//   numbers do, and a stable least-significant-digit radix sort of (image, position) pairs.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -253,6 +256,47 @@ void SelectRanks(T* A, std::ptrdiff_t n, const std::ptrdiff_t* Ranks, std::size_
   SelectNth(A, n, k);
   SelectRanks(A, k, Ranks, Mid, Offset);
   SelectRanks(A + k + 1, n - k - 1, Ranks + Mid + 1, m - Mid - 1, Offset + k + 1);
+}
+
+// An unsigned image of X that orders as the numbers do (negative zero and zero share one). X must
+// not be a NaN.
+inline std::uint64_t OrderedBits(double X) {
+  if (X == 0) X = 0.0;
+  const std::uint64_t U = std::bit_cast<std::uint64_t>(X);
+  constexpr std::uint64_t Sign = std::uint64_t{1} << 63;
+  return (U & Sign) != 0 ? ~U : U | Sign;
+}
+
+struct TRadixItem {
+  std::uint64_t Key;
+  std::uint32_t Pos;
+};
+
+// Sorts A[0..n) by Key ascending, equal keys keeping their order: one counting pass per byte of
+// the key, least significant first, skipping the bytes every key shares. Work is the scratch
+// space of n items.
+inline void StableRadixSort(TRadixItem* A, TRadixItem* Work, std::size_t n) {
+  if (n < 2) return;
+  std::vector<std::uint32_t> Count(8 * 256, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t K = A[i].Key;
+    for (unsigned b = 0; b < 8; ++b) ++Count[b * 256 + ((K >> (8 * b)) & 0xFF)];
+  }
+  TRadixItem* From = A;
+  TRadixItem* To = Work;
+  for (unsigned b = 0; b < 8; ++b) {
+    std::uint32_t* C = &Count[b * 256];
+    if (C[(From[0].Key >> (8 * b)) & 0xFF] == n) continue;  // one value of this byte: no move
+    std::uint32_t Sum = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+      const std::uint32_t c = C[d];
+      C[d] = Sum;
+      Sum += c;
+    }
+    for (std::size_t i = 0; i < n; ++i) To[C[(From[i].Key >> (8 * b)) & 0xFF]++] = From[i];
+    std::swap(From, To);
+  }
+  if (From != A) std::copy(From, From + n, A);
 }
 
 }  // namespace qxsort

@@ -47,27 +47,94 @@ long double SubtractProducts(long double Start, const double* a, const double* b
   return Start - SumProducts(a, b, n);
 }
 
+// The kernels below run over blocks of columns: each row read from memory serves every column
+// of the block while it is in the nearest cache. Every element is still the same sum of products
+// in the same order as column by column, so the results are identical; a step that fails inside
+// a block has the block undone and redone column by column, which fails at the same element and
+// leaves the matrix as the column-by-column order leaves it.
+constexpr int SymBlock = 16;
+
+// Column q of the Cholesky factor (rows q..n) from the columns before it; returns false when
+// the pivot is dropped.
+bool CholeskyColumn(TLowerWork& L, int q, double Tol) {
+  const int n = L.Order();
+  const double* Lq = L.Row(q);
+  if (q > 1)
+    for (int s = q; s <= n; ++s) {
+      double* Ls = L.Row(s);
+      Ls[q - 1] = StoredSum(SubtractProducts(Ls[q - 1], Ls, Lq, q - 1));
+    }
+  // A negative pivot has no square root whatever the tolerance: it is dropped as well.
+  bool Kept = true;
+  if (L(q, q) < Tol || L(q, q) < 0) {
+    L(q, q) = 0;
+    Kept = false;
+  }
+  const double r = std::sqrt(L(q, q));
+  for (int s = q; s <= n; ++s) L(s, q) = r == 0 ? 0.0 : L(s, q) / r;
+  return Kept;
+}
+
 // Cholesky factor of the lower triangle held in L, column by column; returns the number of
 // pivots kept.
 int CholeskyDense(TLowerWork& L, double Tol) {
   const int n = L.Order();
   int Rank = n;
-  for (int q = 1; q <= n; ++q) {
-    const double* Lq = L.Row(q);
-    if (q > 1)
-      for (int s = q; s <= n; ++s) {
+  std::vector<double> Saved;
+  for (int q0 = 1; q0 <= n; q0 += SymBlock) {
+    const int q1 = std::min(n, q0 + SymBlock - 1);
+    Saved.clear();
+    for (int s = q0; s <= n; ++s) Saved.insert(Saved.end(), L.Row(s) + (q0 - 1), L.Row(s) + std::min(q1, s));
+    const int SavedRank = Rank;
+    try {
+      double r[SymBlock];
+      // Row by row: column q of row s needs the columns before q of rows s and q, all final by
+      // then (row q came first), and the pivot of q, found at row q.
+      for (int s = q0; s <= n; ++s) {
         double* Ls = L.Row(s);
-        Ls[q - 1] = StoredSum(SubtractProducts(Ls[q - 1], Ls, Lq, q - 1));
+        for (int q = q0; q <= std::min(q1, s); ++q) {
+          if (q > 1) Ls[q - 1] = StoredSum(SubtractProducts(Ls[q - 1], Ls, L.Row(q), q - 1));
+          if (s == q) {
+            if (Ls[q - 1] < Tol || Ls[q - 1] < 0) {
+              Ls[q - 1] = 0;
+              --Rank;
+            }
+            r[q - q0] = std::sqrt(Ls[q - 1]);
+          }
+          Ls[q - 1] = r[q - q0] == 0 ? 0.0 : Ls[q - 1] / r[q - q0];
+        }
       }
-    // A negative pivot has no square root whatever the tolerance: it is dropped as well.
-    if (L(q, q) < Tol || L(q, q) < 0) {
-      L(q, q) = 0;
-      --Rank;
+    } catch (...) {
+      auto From = Saved.cbegin();
+      for (int s = q0; s <= n; ++s) {
+        const auto Count = std::min(q1, s) - q0 + 1;
+        std::copy(From, From + Count, L.Row(s) + (q0 - 1));
+        From += Count;
+      }
+      Rank = SavedRank;
+      for (int q = q0; q <= n; ++q)
+        if (!CholeskyColumn(L, q, Tol)) --Rank;
+      throw;  // not reached: the same element fails again
     }
-    const double r = std::sqrt(L(q, q));
-    for (int s = q; s <= n; ++s) L(s, q) = r == 0 ? 0.0 : L(s, q) / r;
   }
   return Rank;
+}
+
+// Column j of M = L⁻¹ below the diagonal into Col[j + 1..n] (Col[j] the diagonal): element
+// (k, j) takes row k of L from column j on and the part of the column already found. On
+// failure the elements found are stored in W before the error goes on.
+void InverseColumn(TLowerWork& W, int j, std::vector<double>& Col) {
+  const int n = W.Order();
+  Col[static_cast<std::size_t>(j)] = W(j, j);
+  int k = j + 1;
+  try {
+    for (; k <= n; ++k)
+      Col[static_cast<std::size_t>(k)] = StoredSum(-W(k, k) * SumProducts(W.Row(k) + (j - 1), Col.data() + j, k - j));
+  } catch (...) {
+    for (int h = j + 1; h < k; ++h) W(h, j) = Col[static_cast<std::size_t>(h)];
+    throw;
+  }
+  for (int h = j + 1; h <= n; ++h) W(h, j) = Col[static_cast<std::size_t>(h)];
 }
 
 // The factor L held in W becomes (L·L')⁻¹ (see InvertFromCholesky).
@@ -78,32 +145,50 @@ void InvertDense(TLowerWork& W, double Tol) {
     const double d = W(i, i);
     W(i, i) = std::fabs(d) > Tol ? StoredSum(1.0L / d) : 0.0;
   }
-  // M = L⁻¹ column by column: element (k, j) takes row k of L from column j on and the part of
-  // column j of M already found, gathered in Col so that both run along memory.
-  std::vector<double> Col(N1);
-  for (int j = 1; j < n; ++j) {
-    Col[static_cast<std::size_t>(j)] = W(j, j);
-    int k = j + 1;
+  // M = L⁻¹ column by column, a block of columns at a time, each gathered in its own Col so
+  // that both operands run along memory. The block's columns of W are read (row k from column
+  // j on) but stored only when the block is done.
+  std::vector<std::vector<double>> Cols(SymBlock, std::vector<double>(N1));
+  for (int j0 = 1; j0 < n; j0 += SymBlock) {
+    const int j1 = std::min(n - 1, j0 + SymBlock - 1);
     try {
-      for (; k <= n; ++k)
-        Col[static_cast<std::size_t>(k)] =
-            StoredSum(-W(k, k) * SumProducts(W.Row(k) + (j - 1), Col.data() + j, k - j));
+      for (int j = j0; j <= j1; ++j) Cols[static_cast<std::size_t>(j - j0)][static_cast<std::size_t>(j)] = W(j, j);
+      for (int k = j0 + 1; k <= n; ++k) {
+        const double* Wk = W.Row(k);
+        const double Dk = W(k, k);
+        for (int j = j0; j <= std::min(j1, k - 1); ++j) {
+          std::vector<double>& Col = Cols[static_cast<std::size_t>(j - j0)];
+          Col[static_cast<std::size_t>(k)] = StoredSum(-Dk * SumProducts(Wk + (j - 1), Col.data() + j, k - j));
+        }
+      }
     } catch (...) {
-      for (int h = j + 1; h < k; ++h) W(h, j) = Col[static_cast<std::size_t>(h)];
-      throw;
+      for (int j = j0; j <= j1; ++j) InverseColumn(W, j, Cols[0]);
+      throw;  // not reached: the same element fails again
     }
-    for (int h = j + 1; h <= n; ++h) W(h, j) = Col[static_cast<std::size_t>(h)];
+    for (int j = j0; j <= j1; ++j)
+      for (int h = j + 1; h <= n; ++h) W(h, j) = Cols[static_cast<std::size_t>(j - j0)][static_cast<std::size_t>(h)];
   }
   // A⁻¹ = M'·M: element (k, j) is the product of columns k and j of M from row k down, taken
-  // from the transpose Mt, whose rows are those columns.
+  // from the transpose Mt, whose rows are those columns; a block of columns j at a time.
   std::vector<double> Mt(N1 * N1);
   for (int a = 1; a <= n; ++a)
     for (int k = 1; k <= a; ++k) Mt[static_cast<std::size_t>(k) * N1 + static_cast<std::size_t>(a)] = W(a, k);
-  for (int j = 1; j <= n; ++j) {
+  const auto Product = [&](int k, int j) {
     const double* Mj = Mt.data() + static_cast<std::size_t>(j) * N1;
-    for (int k = j; k <= n; ++k) {
-      const double* Mk = Mt.data() + static_cast<std::size_t>(k) * N1;
-      W(k, j) = StoredSum(SumProducts(Mk + k, Mj + k, n - k + 1));
+    const double* Mk = Mt.data() + static_cast<std::size_t>(k) * N1;
+    W(k, j) = StoredSum(SumProducts(Mk + k, Mj + k, n - k + 1));
+  };
+  for (int j0 = 1; j0 <= n; j0 += SymBlock) {
+    const int j1 = std::min(n, j0 + SymBlock - 1);
+    try {
+      for (int k = j0; k <= n; ++k)
+        for (int j = j0; j <= std::min(j1, k); ++j) Product(k, j);
+    } catch (...) {
+      for (int j = j0; j <= j1; ++j)
+        for (int k = j; k <= n; ++k) W(k, j) = Mt[static_cast<std::size_t>(j) * N1 + static_cast<std::size_t>(k)];
+      for (int j = j0; j <= j1; ++j)
+        for (int k = j; k <= n; ++k) Product(k, j);
+      throw;  // not reached: the same element fails again
     }
   }
 }

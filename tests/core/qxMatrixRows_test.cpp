@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,31 +84,44 @@ TEST(MatrixRows, SortRowsMovesRowObjectsAndExchangesEqualKeys) {
 }
 
 // Large inputs in the slow cases of an exchange sort (reversed, sorted but for the first and last
-// rows swapped), with many equal keys: the result must be the stable order of the keys
-// (std::stable_sort of the same keys is the reference); column 2 holds each row's original
-// position, so the order of equal keys is checked too.
+// rows swapped), and shuffled keys of every sign and size, with many equal keys: the result must
+// be the stable order of the keys (std::stable_sort of the same keys is the reference); column 2
+// holds each row's original position, so the order of equal keys is checked too.
 TEST(MatrixRows, SortRowsOfManyRowsIsStableOnEqualKeys) {
   constexpr int N = 100000;
+  enum TArrangement { Reversed, NearlySorted, Shuffled };
+  // Shuffled keys: the missing value, negative and positive zero (equal keys), subnormal, tiny,
+  // whole and huge numbers of both signs.
+  const double Mixed[] = {MissValue, -1e300, -2.5, -1.0, -4.9e-324, -0.0, 0.0, 4.9e-324,
+                          1e-300, 0.1, 1.0, 2.5, 3.0, 1e15, 1e300};
   const struct {
     const char* Name;
-    bool Reversed;
+    TArrangement Arrangement;
     std::vector<std::int32_t> Keys, Dirs;
-  } Cases[] = {{"reversed, ascending", true, {1}, {1}},
-               {"nearly sorted, ascending", false, {1}, {1}},
-               {"reversed, descending", true, {1}, {0}},
-               {"nearly sorted, descending", false, {1}, {0}},
-               {"reversed, two keys", true, {1, 3}, {1, 0}},
-               {"nearly sorted, two keys", false, {3, 1}, {1, 0}}};
+  } Cases[] = {{"reversed, ascending", Reversed, {1}, {1}},
+               {"nearly sorted, ascending", NearlySorted, {1}, {1}},
+               {"reversed, descending", Reversed, {1}, {0}},
+               {"nearly sorted, descending", NearlySorted, {1}, {0}},
+               {"reversed, two keys", Reversed, {1, 3}, {1, 0}},
+               {"nearly sorted, two keys", NearlySorted, {3, 1}, {1, 0}},
+               {"shuffled, ascending", Shuffled, {1}, {1}},
+               {"shuffled, descending", Shuffled, {1}, {0}},
+               {"shuffled, two keys", Shuffled, {3, 1}, {0, 1}}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    // Column 1: runs of three equal keys; column 3: the parity of the row, a second key.
+    // Column 1: runs of three equal keys (shuffled: one of Mixed); column 3: the parity of the
+    // row, a second key.
     Dense Cols(3, std::vector<double>(N));
+    std::uint32_t Lcg = 12345;
     for (int i = 0; i < N; ++i) {
-      Cols[0][static_cast<std::size_t>(i)] = C.Reversed ? (N - 1 - i) / 3 : i / 3;
+      Lcg = Lcg * 1664525u + 1013904223u;
+      Cols[0][static_cast<std::size_t>(i)] = C.Arrangement == Reversed       ? (N - 1 - i) / 3
+                                             : C.Arrangement == NearlySorted ? i / 3
+                                                                             : Mixed[(Lcg >> 8) % std::size(Mixed)];
       Cols[1][static_cast<std::size_t>(i)] = i;
       Cols[2][static_cast<std::size_t>(i)] = i % 2;
     }
-    if (!C.Reversed) std::swap(Cols[0].front(), Cols[0].back());
+    if (C.Arrangement == NearlySorted) std::swap(Cols[0].front(), Cols[0].back());
     auto M = std::make_unique<TqxGeneral>(N, 3);
     for (int i = 0; i < N; ++i)
       for (int j = 0; j < 3; ++j) M->Set(i + 1, j + 1, Cols[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]);

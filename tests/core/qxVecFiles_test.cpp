@@ -1,6 +1,7 @@
 // The vector's external forms: binary record and ".vet" files, text files, typed lists,
 // printed layout, one-line texts and the output block.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -122,6 +123,61 @@ TEST(VecRecord, FilesAddTheVetExtension) {
   EXPECT_TRUE(std::filesystem::exists(Dir + "dados.bin"));
   EXPECT_THROW(TqxVec::LoadFromFile(Dir + "missing.vet"), EFOpenError);
   EXPECT_THROW(V->SaveToFile(Dir + "no/such/folder/x.vet"), EFCreateError);
+}
+
+// Files large enough to be read in pieces: the values, their name and the stored non-finite
+// values come back as from the record, and a file cut anywhere is refused as the record is.
+TEST(VecRecord, LargeFilesLoadWholeAndRefuseCutCopies) {
+  const std::string Dir = GetTempDirWithSlash();
+  constexpr int N = 100000;
+  std::vector<double> Values(N);
+  for (int I = 0; I < N; ++I) Values[static_cast<std::size_t>(I)] = I * 0.25 - 1000;
+  auto V = TqxDFVec::CreateFromArray(Values);
+  V->Name = "Média";
+  std::string Bytes = Record(*V);
+  // A NaN as the first value and +infinity as the last (little-endian doubles) load as missing.
+  const std::size_t Body = Bytes.size() - 8 * static_cast<std::size_t>(N);
+  Bytes.replace(Body, 8, FileBytes({0, 0, 0, 0, 0, 0, 0xF8, 0x7F}));
+  Bytes.replace(Bytes.size() - 8, 8, FileBytes({0, 0, 0, 0, 0, 0, 0xF0, 0x7F}));
+  Values.front() = MissV;
+  Values.back() = MissV;
+  const std::string Path = Dir + "grande.vet";
+  const auto Write = [&](const std::string& Data) {
+    std::FILE* F = std::fopen(Path.c_str(), "wb");
+    ASSERT_NE(F, nullptr);
+    ASSERT_EQ(std::fwrite(Data.data(), 1, Data.size(), F), Data.size());
+    std::fclose(F);
+  };
+  Write(Bytes);
+  auto L = TqxVec::LoadFromFile(Path);
+  EXPECT_EQ(L->Name, "Média");
+  EXPECT_EQ(L->FileName, Path);
+  EXPECT_FALSE(L->Modified);
+  EXPECT_EQ(FileValuesOf(*L), Values);
+  Write(Bytes + "resto");  // bytes after the record are not read
+  EXPECT_EQ(FileValuesOf(*TqxVec::LoadFromFile(Path)), Values);
+  for (const std::size_t Cut : {Bytes.size() - 1, Bytes.size() - 8, Bytes.size() / 2, std::size_t{70000}, Body}) {
+    SCOPED_TRACE(Cut);
+    Write(Bytes.substr(0, Cut));
+    try {
+      TqxVec::LoadFromFile(Path);
+      ADD_FAILURE() << "loaded";
+    } catch (const EReadError& E) {
+      EXPECT_STREQ(E.what(), "Stream read error");
+    }
+  }
+  // An empty vector followed by many bytes that are not read.
+  TqxDFVec Empty(0);
+  Empty.Name = "vazio";
+  Write(Record(Empty) + std::string(300000, 'x'));
+  auto E = TqxVec::LoadFromFile(Path);
+  EXPECT_EQ(E->GetLen(), 0);
+  EXPECT_EQ(E->Name, "vazio");
+  std::string WrongSignature = Bytes;
+  WrongSignature[3] = '1';
+  Write(WrongSignature);
+  EXPECT_THROW(TqxVec::LoadFromFile(Path), EReadError);
+  std::remove(Path.c_str());
 }
 
 // ---- vector text files ------------------------------------------------------------------------
