@@ -494,4 +494,27 @@ TEST_F(psChartSheet, ClosingAKeptSheetOnlyHidesIt) {
   EXPECT_EQ(S->GetText(1, 1), "x");
 }
 
+// The user closes the windows while the script runs (at the first pump, after 100 instructions);
+// the script then reaches for the sheet, a chart's title list or the chart's series.
+TEST_F(psChartSheet, ObjectsOfWindowsClosedDuringTheRunStopTheScript) {
+  PS.Machine().EventPump = []() {
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+      if (auto* C = qobject_cast<TfoChart*>(W)) C->SetDestroyOnClose(true);
+      W->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return false;
+  };
+  const char* Uses[] = {"s.Write(1, 1, 'x')", "t.Append('y')", "a.setTitle('y')", "i := l.Add(1)"};
+  for (const char* Use : Uses) {
+    ASSERT_FALSE(Run(std::string("VAR s, f, t, a, l: OBJECT; i: INTEGER;\nBEGIN\n  s := CREATEOBJECT(TPlanilha);\n") +
+                     "  f := CREATEOBJECT(TfoChart); t := f.Chart.Title; a := f.Chart.LeftAxis;\n"
+                     "  l := f.Series.AddLineSerie('a', 255);\n  s.Show; f.Show;\n"
+                     "  FOR i := 1 TO 200 DO BEGIN END;\n  " + Use + "\nEND."))
+        << Use;
+    EXPECT_EQ(Error.rfind("Objeto inválido ou já liberado", 0), 0u) << Error;
+    EXPECT_EQ(ScriptWindowCount(), 0);
+  }
+}
+
 }  // namespace
