@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
 #include <QPrinter>
 #include <QProcess>
 #include <QTableView>
+#include <QInputDevice>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextDocument>
 
 #include <filesystem>
@@ -377,9 +380,11 @@ TEST_F(psChartSheet, FontsAndTheirRange) {
   }
 }
 
-// A key press as the view receives it.
+// A key press as the view receives it, from a keyboard of the test's own (Qt's primary keyboard
+// would outlive the application object of the test program and fail at exit).
 void psChartSheetKey(QWidget& W, int Key, Qt::KeyboardModifiers Mods) {
-  QKeyEvent E(QEvent::KeyPress, Key, Mods, Key == Qt::Key_C ? "c" : "");
+  QInputDevice Keyboard(QStringLiteral("teclado"), 1, QInputDevice::DeviceType::Keyboard);
+  QKeyEvent E(QEvent::KeyPress, Key, Mods, 0, 0, 0, Key == Qt::Key_C ? "c" : "", false, 1, &Keyboard);
   QCoreApplication::sendEvent(&W, &E);
 }
 
@@ -515,6 +520,41 @@ TEST_F(psChartSheet, ObjectsOfWindowsClosedDuringTheRunStopTheScript) {
     EXPECT_EQ(Error.rfind("Objeto inválido ou já liberado", 0), 0u) << Error;
     EXPECT_EQ(ScriptWindowCount(), 0);
   }
+}
+
+TEST_F(psChartSheet, SheetWindowMenuAndSize) {
+  ASSERT_TRUE(Run("VAR s, f: OBJECT;\nBEGIN\n  s := CREATEOBJECT(TPlanilha);\n  f := CREATEOBJECT(TfoChart)\nEND."))
+      << Error;
+  TfoPlanilha* F = Obj<TPlanilha>("s")->Form;
+  EXPECT_FALSE(F->isVisible());  // hidden until Show
+  EXPECT_EQ(F->windowTitle(), " Planilha");
+  QStringList Texts;
+  for (QAction* A : F->Menu().actions()) Texts << (A->isSeparator() ? QString("-") : A->text());
+  EXPECT_EQ(Texts, QStringList({"&Copiar", "C&olar", "&Recortar", "-", "&Abrir ...", "&Salvar ...", "-",
+                                "&Destruir Planilha ao Fechar", "Sempre no &Topo", "-", "&Imprimir ..."}));
+  EXPECT_TRUE(F->DestroyAction()->isChecked());
+  F->TopAction()->trigger();
+  EXPECT_TRUE(F->windowFlags() & Qt::WindowStaysOnTopHint);
+  // Both windows fit a 1280 x 720 screen.
+  for (QWidget* W : {static_cast<QWidget*>(F), static_cast<QWidget*>(Obj<TfoChart>("f"))}) {
+    EXPECT_LE(W->frameGeometry().width(), 1280);
+    EXPECT_LE(W->frameGeometry().height(), 720);
+  }
+}
+
+TEST_F(psChartSheet, MenuOpensThroughTheChooser) {
+  ASSERT_TRUE(Run("VAR s: OBJECT;\nBEGIN\n  s := CREATEOBJECT(TPlanilha)\nEND.")) << Error;
+  std::ofstream(P("in.txt"), std::ios::binary) << "1.5\tx\r\n-2\t\r\n";
+  psChartSheetChooser Chooser;
+  Chooser.Answer = P("in.txt");
+  IqxFileChooser* Old = SetFileChooser(&Chooser);
+  TPlanilha* S = Obj<TPlanilha>("s");
+  S->Form->OpenFromMenu();
+  SetFileChooser(Old);
+  EXPECT_EQ(S->GetNumber(1, 1), 1.5);
+  EXPECT_EQ(S->GetText(1, 2), "x");
+  EXPECT_EQ(S->GetNumber(2, 1), -2);
+  EXPECT_EQ(S->GetText(2, 2), "");
 }
 
 }  // namespace
