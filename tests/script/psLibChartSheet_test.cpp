@@ -380,12 +380,13 @@ TEST_F(psChartSheet, FontsAndTheirRange) {
   }
 }
 
-// A key press as the view receives it, from a keyboard of the test's own (Qt's primary keyboard
-// would outlive the application object of the test program and fail at exit).
-void psChartSheetKey(QWidget& W, int Key, Qt::KeyboardModifiers Mods) {
+// A key press as the view's event filter (the window) receives it. Sent straight to the filter:
+// going through the application would make Qt's primary keyboard, which outlives the test
+// program's application object and fails at exit.
+void psChartSheetKey(QObject& Window, QWidget& View, int Key, Qt::KeyboardModifiers Mods) {
   QInputDevice Keyboard(QStringLiteral("teclado"), 1, QInputDevice::DeviceType::Keyboard);
   QKeyEvent E(QEvent::KeyPress, Key, Mods, 0, 0, 0, Key == Qt::Key_C ? "c" : "", false, 1, &Keyboard);
-  QCoreApplication::sendEvent(&W, &E);
+  EXPECT_TRUE(Window.eventFilter(&View, &E));  // taken by the window, never by the view
 }
 
 TEST_F(psChartSheet, KeysClipboardAndPrinting) {
@@ -410,9 +411,9 @@ TEST_F(psChartSheet, KeysClipboardAndPrinting) {
   V.selectionModel()->select(QItemSelection(V.model()->index(0, 0), V.model()->index(0, 1)),
                              QItemSelectionModel::ClearAndSelect);
   QGuiApplication::clipboard()->setText("antes");
-  psChartSheetKey(V, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  psChartSheetKey(*F, V, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "antes");
-  psChartSheetKey(V, Qt::Key_C, Qt::ControlModifier);
+  psChartSheetKey(*F, V, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\t1.5\n");
   F->PrintFromMenu();
   EXPECT_EQ(Printed, (std::vector<bool>{false, true}));
