@@ -228,7 +228,13 @@ std::string CellDisplayText(const TqxCell& Cell) {
   if (!Cell.IsNumber) return Cell.Text;
   bool Percent = false;
   const int Decimals = WorkbookFixedDecimals(Cell.Style.NumberFormat, Percent);
-  if (Decimals < 0 || Decimals > 18) return ShortestFloatText(Cell.Number);
+  if (Decimals < 0 || Decimals > 18) {
+    // A digit mask such as "#.##" (optional digits) is shown as the mask says.
+    const std::string& F = Cell.Style.NumberFormat;
+    if (!F.empty() && F.find_first_not_of("#0.,") == std::string::npos && F.find('#') != std::string::npos)
+      return FormatFloatMask(F, Cell.Number);
+    return ShortestFloatText(Cell.Number);
+  }
   const double V = Percent ? Cell.Number * 100 : Cell.Number;
   return FloatToFixed(Decimals, V) + (Percent ? "%" : "");
 }

@@ -18,9 +18,11 @@
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
+#include "Lib_Chart.h"
 #include "Lib_File.h"
 #include "Lib_Listas.h"
 #include "Lib_Math.h"
+#include "Lib_Sheet.h"
 #include "Lib_String.h"
 #include "Lib_StringList.h"
 #include "Lib_System.h"
@@ -46,6 +48,8 @@ int main(int argc, char* argv[]) {
   RegisterScriptLibrary(RegisterFileLibrary);
   RegisterScriptLibrary(RegisterVectorLibrary);
   RegisterScriptLibrary(RegisterMatrixLibrary);
+  RegisterScriptLibrary(RegisterChartLibrary);
+  RegisterScriptLibrary(RegisterSheetLibrary);
   RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {
     // Libraries above the shell register their actions and script libraries here as they join.

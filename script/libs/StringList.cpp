@@ -26,6 +26,7 @@ void TStringList::Put(int Index, const std::string& S) {
   if (FSorted) throw Exception(StringListSortedError);
   CheckIndex(Index);
   FItems[static_cast<std::size_t>(Index)].S = S;
+  Changed();
 }
 
 std::uint32_t TStringList::GetObject(int Index) const {
@@ -69,6 +70,7 @@ int TStringList::AddObject(const std::string& S, std::uint32_t Obj) {
     if (Duplicates == dupError) throw Exception(StringListDuplicateError);
   }
   FItems.insert(FItems.begin() + Index, TItem{S, Obj});
+  Changed();
   return Index;
 }
 
@@ -83,17 +85,20 @@ void TStringList::InsertObject(int Index, const std::string& S, std::uint32_t Ob
   if (FSorted) throw Exception(StringListSortedError);
   if (Index < 0 || Index > Count()) throw ERangeError("Índice da lista fora dos limites (" + std::to_string(Index) + ")");
   FItems.insert(FItems.begin() + Index, TItem{S, Obj});
+  Changed();
 }
 
 void TStringList::Delete(int Index) {
   CheckIndex(Index);
   FItems.erase(FItems.begin() + Index);
+  Changed();
 }
 
 void TStringList::Exchange(int Index1, int Index2) {
   CheckIndex(Index1);
   CheckIndex(Index2);
   std::swap(FItems[static_cast<std::size_t>(Index1)], FItems[static_cast<std::size_t>(Index2)]);
+  Changed();
 }
 
 int TStringList::IndexOf(const std::string& S) const {
@@ -181,7 +186,10 @@ void TStringList::QuickSort(int L, int R) {
 }
 
 void TStringList::Sort() {
-  if (!FSorted && Count() > 1) QuickSort(0, Count() - 1);
+  if (!FSorted && Count() > 1) {
+    QuickSort(0, Count() - 1);
+    Changed();
+  }
 }
 
 void TStringList::SetSorted(bool Value) {

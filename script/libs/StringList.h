@@ -5,6 +5,7 @@
 // Comparisons "without regard to case" compare FoldCase of both strings, then code points, free
 // of the locale. No Qt here.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,10 @@ public:
   void InsertObject(int Index, const std::string& S, std::uint32_t Obj);
   void Delete(int Index);
   void Exchange(int Index1, int Index2);
-  void Clear() noexcept { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    Changed();
+  }
   void BeginUpdate() noexcept { ++FUpdateCount; }
   void EndUpdate() noexcept { if (FUpdateCount > 0) --FUpdateCount; }
 
@@ -78,11 +82,17 @@ public:
 
   std::vector<std::string> Strings() const;
 
+  // Called after every change of the strings (a chart title follows its list this way).
+  std::function<void()> OnChange;
+
 private:
   struct TItem {
     std::string S;
     std::uint32_t Obj = 0;
   };
+  void Changed() {
+    if (OnChange) OnChange();
+  }
   void CheckIndex(int Index) const;
   bool Find(const std::string& S, int& Index) const;
   void QuickSort(int L, int R);

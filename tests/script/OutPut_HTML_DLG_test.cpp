@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include "CorpusRunner.h"
 #include "MessageManager.h"
 #include "OutPut.h"
 #include "OutPut_HTML_DLG.h"
@@ -23,14 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& OutPutDlgApp() {
-  static int Argc = 1;
-  static char Name[] = "test_script";
-  static char* Argv[] = {Name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication App(Argc, Argv);
-  return App;
-}
+QApplication& OutPutDlgApp() { return ScriptCorpus::CorpusApplication(); }
 
 class OutPutDlgChooser : public IqxSaveAsChooser {
 public:

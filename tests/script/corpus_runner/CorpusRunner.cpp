@@ -8,10 +8,14 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+
+#include "Lib_Chart.h"
 #include "Lib_File.h"
 #include "Lib_GlobalObjects.h"
 #include "Lib_Listas.h"
 #include "Lib_Math.h"
+#include "Lib_Sheet.h"
 #include "Lib_String.h"
 #include "Lib_StringList.h"
 #include "Lib_System.h"
@@ -19,6 +23,7 @@
 #include "Lib_qxVec.h"
 #include "SysUtilsEx.h"
 #include "psPascalScript.h"
+#include "qxScriptWindows.h"
 #include "qxExceptions.h"
 
 namespace fs = std::filesystem;
@@ -215,8 +220,20 @@ private:
 };
 }  // namespace
 
+QApplication& CorpusApplication() {
+  if (auto* A = qobject_cast<QApplication*>(QCoreApplication::instance())) return *A;
+  static int Argc = 1;
+  static char Name[] = "script_corpus";
+  static char* Argv[] = {Name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication App(Argc, Argv);
+  return App;
+}
+
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore,
                       bool WithHostMatrix) {
+  // Chart and sheet scripts open windows.
+  CorpusApplication();
   CorpusScratch Scratch;
   CorpusOutput Out;
   // A matrix of the host's, lent through the store as "matriz": [[4, 0], [0, 1]].
@@ -245,6 +262,8 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
     PS.RegisterLibrary(RegisterFileLibrary);
     PS.RegisterLibrary(RegisterVectorLibrary);
     PS.RegisterLibrary(RegisterMatrixLibrary);
+    PS.RegisterLibrary(RegisterChartLibrary);
+    PS.RegisterLibrary(RegisterSheetLibrary);
     PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
     if (WithStore) PS.SetGlobalObjects(&Store);
     PS.Scanner().SetSource(Lines);
@@ -307,6 +326,8 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
       }
     }
   }
+  // The windows a script opened outlive it; the case's run ends here, and they go with it.
+  FreeScriptWindows();
   if (WithHostMatrix) {
     ObjectHandles::Invalidate(HostHandle);
     T << "HOST " << Host.GetNRows() << " " << Host.GetNCols() << " "

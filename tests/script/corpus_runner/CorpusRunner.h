@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class QApplication;
+
 namespace ScriptCorpus {
 
 struct TCase {
@@ -27,6 +29,9 @@ std::string Run(const TCase& Case, bool Optimize);
 // (the transcript then ends with "HOST rows cols cell(1,1)" as the host sees it after the run).
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump = 0,
                       bool WithStore = false, bool WithHostMatrix = false);
+
+// The process's application object (offscreen), made on first use unless one exists.
+QApplication& CorpusApplication();
 
 // An expected transcript without its comment lines (those starting with "#").
 std::string ReadExpected(const std::string& Path);
