@@ -1,7 +1,7 @@
 #include "qxNLinAnalysis.h"
 
 #include <cmath>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -195,5 +195,14 @@ TEST(NLinAnalysis, NonFiniteFitWritesNoNan) {
   EXPECT_NE(A.Results()[0].Status, nlsConverged);
   const std::string T = NLinAText(Out);
   EXPECT_EQ(T.find("Convergência alcançada"), std::string::npos);
-  EXPECT_FALSE(std::regex_search(T, std::regex(R"(\b-?(nan|inf)\b)", std::regex::icase))) << T;
+  // No "nan" or "inf" as a word, in any letter case.
+  std::string Lower = T;
+  for (char& C : Lower) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+  const auto IsWordChar = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; };
+  for (const char* Word : {"nan", "inf"})
+    for (std::size_t At = Lower.find(Word); At != std::string::npos; At = Lower.find(Word, At + 1)) {
+      const bool Before = At > 0 && IsWordChar(Lower[At - 1]);
+      const bool After = At + 3 < Lower.size() && IsWordChar(Lower[At + 3]);
+      EXPECT_TRUE(Before || After) << T;
+    }
 }

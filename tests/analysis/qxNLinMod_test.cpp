@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <stdexcept>
 #include <sstream>
 #include <string>
@@ -38,18 +37,22 @@ bool ReadNistNLin(const std::string& Name, TNistNLin& P) {
     if (!L.empty() && L.back() == '\r') L.pop_back();
     Lines.push_back(L);
   }
-  const std::regex Param(R"(^\s*b\d+\s*=\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s*$)");
-  const std::regex SSE(R"(^\s*Residual Sum of Squares:\s*(\S+))");
   std::size_t DataAt = 0;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
-    std::smatch M;
-    if (std::regex_match(Lines[i], M, Param)) {
-      P.Start1.push_back(std::stod(M[1]));
-      P.Start2.push_back(std::stod(M[2]));
-      P.Certified.push_back(std::stod(M[3]));
-      P.CertifiedSD.push_back(std::stod(M[4]));
-    } else if (std::regex_search(Lines[i], M, SSE)) {
-      P.CertifiedSSE = std::stod(M[1]);
+    // "  b1 =   start1   start2   certified   certified sd"
+    std::istringstream S(Lines[i]);
+    std::string Label, Eq;
+    double V[4];
+    const bool IsParam = (S >> Label >> Eq >> V[0] >> V[1] >> V[2] >> V[3]) && Label.size() > 1 && Label[0] == 'b' &&
+                         Label.find_first_not_of("0123456789", 1) == std::string::npos && Eq == "=";
+    std::string Rest;
+    if (IsParam && !(S >> Rest)) {
+      P.Start1.push_back(V[0]);
+      P.Start2.push_back(V[1]);
+      P.Certified.push_back(V[2]);
+      P.CertifiedSD.push_back(V[3]);
+    } else if (const auto At = Lines[i].find("Residual Sum of Squares:"); At != std::string::npos) {
+      P.CertifiedSSE = std::stod(Lines[i].substr(At + 24));
     } else if (Lines[i].rfind("Data:", 0) == 0) {
       DataAt = i + 1;
     }
