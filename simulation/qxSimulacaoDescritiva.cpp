@@ -141,21 +141,14 @@ TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::s
     if (k + 1 < Ls.size() && Ls[k + 1].rfind("SUP:", 0) == 0) R.StemLines.push_back(Ls[k + 1]);
   }
 
-  const auto Widths = ClassifyColumn(Aux, 1, FreqSturges, nullptr);
-  R.W = Widths && Widths->GetLen() > 0 ? Widths->Get(1) : 0;
-  if (R.W > 0) {
-    R.Freq = BuildFrequencyTable(1, -1, Aux, Widths.get(), true);
-    R.Freq->SetMLab("Tabela de Frequencias para X");
-    const int K = R.Freq->RowCount();
-    R.L = R.Freq->Get(1, 2);
-    R.U = R.Freq->Get(K, 3);
-    for (int k = 1; k <= K; ++k) {
-      R.Mid.push_back(R.L + R.W / 2 + (k - 1) * R.W);
-      R.Count.push_back(R.Freq->Get(k, 4));
-    }
-  } else {
-    GetNotifier().info(SimAllEqualMessage);
-  }
+  auto C = FrequencyClasses(Aux, 1);
+  if (C.Freq) C.Freq->SetMLab("Tabela de Frequencias para X");
+  R.Freq = std::move(C.Freq);
+  R.W = C.W;
+  R.L = C.L;
+  R.U = C.U;
+  R.Mid = std::move(C.Mid);
+  R.Count = std::move(C.Count);
 
   auto V = TqxDFVec::CreateFromArray(Values);
   std::unique_ptr<TqxDFVec> Stats, Five;
@@ -167,5 +160,25 @@ TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::s
                           {"nObs", "Soma_Peso", "Media", "Total", "s2", "s", "EPM", "CV", "SQ_Cor", "Assimetria", "Curtose"});
   R.FiveNum = DescRowMatrix("Resumo_5", "Resumo de 5 números", *Five,
                             {"Minimo", "Quartil_1", "Mediana", "Quartil_3", "Maximo"});
+  return R;
+}
+
+TqxClassTable FrequencyClasses(TqxDataSet& D, int Column) {
+  TqxClassTable R;
+  const auto Widths = ClassifyColumn(D, Column, FreqSturges, nullptr);
+  R.W = Widths && Widths->GetLen() > 0 ? Widths->Get(1) : 0;
+  if (!(R.W > 0)) {
+    GetNotifier().info(SimAllEqualMessage);
+    return R;
+  }
+  R.Freq = BuildFrequencyTable(Column, -1, D, Widths.get(), true);
+  const int K = R.Freq->RowCount();
+  R.L = R.Freq->Get(1, 2);
+  R.U = R.Freq->Get(K, 3);
+  for (int k = 1; k <= K; ++k) {
+    R.Mid.push_back(R.L + R.W / 2 + (k - 1) * R.W);
+    R.Count.push_back(R.Freq->Get(k, 4));
+    R.Relative.push_back(R.Freq->Get(k, 5));
+  }
   return R;
 }

@@ -42,3 +42,14 @@ struct TqxDescriptiveRun {
 // "Dados " + Label. An all-equal sample gets no frequency table (and the information message
 // SimAllEqualMessage); empty Values raise the classification's error.
 TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::string& Label);
+
+// Equal-width classes (Trunc(1 + 3.32 log10 n) + 1) of column Column of D, which becomes a factor:
+// the frequency table, the class width W, the first lower limit L, the last upper limit U and
+// the midpoints, frequencies and relative frequencies of the classes. All values equal: no
+// table (null), the information message SimAllEqualMessage.
+struct TqxClassTable {
+  std::unique_ptr<TqxDataSet> Freq;
+  double W = 0, L = 0, U = 0;
+  std::vector<double> Mid, Count, Relative;
+};
+TqxClassTable FrequencyClasses(TqxDataSet& D, int Column);
