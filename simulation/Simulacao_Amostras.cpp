@@ -97,8 +97,7 @@ TfoSimulacao_PFR::TfoSimulacao_PFR(QWidget* Parent) : TfoSimulacao_Base(Parent, 
 }
 
 void TfoSimulacao_PFR::btnAplicarClick() {
-  const double TV = edT->GetAsFloat();
-  const int T = TV > 2e9 ? 2000000000 : edT->GetAsInteger();
+  const int T = edT->GetAsInteger();
   std::unique_ptr<TqxGeneral> Table;
   if (!SimGuard([&] { Table = BuildTrialSequence(T, edP->GetAsFloat()); }) || !Table) return;
   const double P = edP->GetAsFloat();
@@ -322,10 +321,11 @@ TfoSimulacao_MDPM::TfoSimulacao_MDPM(QWidget* Parent) : TfoSimulacao_Base_II(Par
   for (int i = 0; i < 14; ++i) g2->SetCell(0, i, Heads2[i]);
   g2->setMinimumHeight(200);
   g2->setFixedWidth(190);
-  Left->addWidget(g2, 1);
+  Left->addStretch(1);
 
   auto* Top = new QHBoxLayout;
   Top->addLayout(Left);
+  Top->addWidget(g2);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
   Histo = AmChart(this, "Histo", "Histograma", "Classes para Y", "Freq/Amp");
