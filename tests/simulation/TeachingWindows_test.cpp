@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -184,6 +185,10 @@ TEST_F(TeachingWindows, NormalProbabilitiesModes) {
   EXPECT_EQ(51u, W.grNormal->Model.Series[0].Points.size());
   ASSERT_EQ(59u, W.grStdNorm->Model.Series[0].Points.size());
   EXPECT_NEAR(3.46, W.grStdNorm->Model.Series[0].Points.back().X, 1e-12);
+
+  const QImage Copy = TfoSimulacao_NorProb::ChartImage(*W.grNormal);
+  ASSERT_FALSE(Copy.isNull());
+  EXPECT_EQ(QColor(Qt::white), Copy.pixelColor(0, 0));
 
   W.rbNaoCalcula->setChecked(true);
   Click(W.btnAplicar);
