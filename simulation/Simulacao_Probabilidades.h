@@ -35,9 +35,6 @@ public:
   TSimChart *grHistoProb, *grHistoFD;
 };
 
-// Arrows that step a value; the window decides what a step does.
-class TSimArrows;
-
 // "Cálculo de Probabilidades na Distribuição Normal". Modal.
 class TfoSimulacao_NorProb : public TfoSimulacao_Base {
   Q_OBJECT
