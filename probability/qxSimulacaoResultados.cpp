@@ -1,5 +1,6 @@
 #include "qxSimulacaoResultados.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "qxConstTypes.h"
@@ -11,6 +12,9 @@
 #include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxNotifier.h"
+#include "qxProbBeta.h"
+#include "qxProbDisc.h"
+#include "qxProbNormal.h"
 #include "qxVec.h"
 
 namespace {
@@ -657,4 +661,350 @@ TqxTestResults TwoSampleTestResults(const TqxVec& X, const TqxVec& Y, double Del
     for (int j = 1; j <= NX; ++j) XW.Set(j, X.Get(j));
     for (int j = 1; j <= NY; ++j) YW.Set(j, Y.Get(j));
   });
+}
+
+// ---- descriptive and probability teaching windows ---------------------------------------------------
+
+std::unique_ptr<TqxGeneral> BuildTrialSequence(int Count, double P, std::unique_ptr<TqxRandom> Uniform) {
+  if (Count < 1) return (SimRefuse(SimTrialsMessage), nullptr);
+  if (Count > SimMaxValues) return (SimRefuse(SimTooManyMessage), nullptr);
+  // A new generator per run: it seeds itself, so two runs differ.
+  if (!Uniform) Uniform = std::make_unique<TqxLinear>();
+  auto T = std::make_unique<TqxGeneral>(3, Count);
+  T->SetPrecision(6);
+  T->SetRowName(1, "Experimento");
+  T->SetRowName(2, "Frequência");
+  T->SetRowName(3, "Freq. Relativa");
+  long long Successes = 0;
+  for (int k = 1; k <= Count; ++k) {
+    if (Uniform->NextUniform() <= P) ++Successes;
+    T->SetColName(k, "Exp" + std::to_string(k));
+    T->Set(1, k, k);
+    T->Set(2, k, static_cast<double>(Successes));
+    T->Set(3, k, static_cast<double>(Successes) / k);
+  }
+  return T;
+}
+
+namespace {
+
+const char* SimStatName(int Code) {
+  switch (Code) {
+    case 0: return "Media";
+    case 1: return "Varianc";
+    case 2: return "DesvPad";
+    case 3: return "Total";
+    case 4: return "Minimo";
+    case 5: return "Maximo";
+    case 8: return "EPMedia";
+    case 9: return "Amplit";
+    case 10: return "CoefVar";
+    case 11: return "Assimet";
+    case 12: return "Curtose";
+    case 14: return "SQCorr";
+    case 15: return "Mediana";
+    case 16: return "Quart1";
+    case 17: return "Quart3";
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<TqxRanDist> SimKindGenerator(int Kind) {
+  switch (Kind) {
+    case 1: return std::make_unique<TqxExponential>();
+    case 10: return std::make_unique<TqxNormal>();
+    case 12: return std::make_unique<TqxUniform>();
+    case 21: return std::make_unique<TqxPoisson>();
+    case 22: return std::make_unique<TqxBinomial>();
+    default: return nullptr;
+  }
+}
+
+// The value of statistic Code from DescStats (D) and the five quantiles (Q).
+double SimStatValue(int Code, const TqxVec& D, const TqxVec& Q) {
+  switch (Code) {
+    case 0: return D.Get(3);
+    case 1: return D.Get(5);
+    case 2: return D.Get(6);
+    case 3: return D.Get(4);
+    case 4: return Q.Get(1);
+    case 5: return Q.Get(5);
+    case 8: return D.Get(7);
+    case 9: return Q.Get(5) - Q.Get(1);
+    case 10: return D.Get(8);
+    case 11: return D.Get(10);
+    case 12: return D.Get(11);
+    case 14: return D.Get(9);
+    case 15: return Q.Get(3);
+    case 16: return Q.Get(2);
+    default: return Q.Get(4);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TqxDataSet> BuildSampleStatistics(int NumSamples, int SampleSize, const std::vector<double>& Params,
+                                                  const std::vector<int>& Stats, int Kind,
+                                                  std::unique_ptr<TqxRanDist> Generator) {
+  if (NumSamples < 1 || SampleSize < 1) return (SimRefuse(SimSamplesMessage), nullptr);
+  if (static_cast<long long>(NumSamples) * SampleSize > SimMaxValues) return (SimRefuse(SimTooManyMessage), nullptr);
+  auto G = Generator ? std::move(Generator) : SimKindGenerator(Kind);
+  if (!G || Stats.empty()) return nullptr;
+  for (int Code : Stats)
+    if (!SimStatName(Code)) return nullptr;
+  // The binomial's parameters are N then P, with N truncated; the others take theirs in order.
+  if (Params.size() >= 1) G->SetParam1(Kind == 22 ? std::trunc(Params[0]) : Params[0]);
+  if (Params.size() >= 2 && Kind != 1 && Kind != 21) G->SetParam2(Params[1]);
+
+  auto D = std::make_unique<TqxDataSet>("NoName");
+  for (std::size_t j = 0; j < Stats.size(); ++j)
+    D->AppendCol(SimNumCol(SimStatName(Stats[j]), "Estatística " + std::to_string(j + 1), 12, 7));
+  D->SetRowCount(NumSamples);
+  auto Probs = TqxDFVec::CreateFromArray(std::vector<double>{0, 0.25, 0.5, 0.75, 1});
+  const bool NeedQuantiles = std::any_of(Stats.begin(), Stats.end(), [](int c) { return c == 4 || c == 5 || c >= 9; });
+  for (int i = 1; i <= NumSamples; ++i) {
+    auto Sample = G->Sample(SampleSize);
+    const auto Desc = Sample->DescStats();
+    auto Q = TqxDFVec::CreateFromArray(std::vector<double>{0, 0.25, 0.5, 0.75, 1});
+    if (NeedQuantiles) {
+      Sample->QuickSort(true);
+      Sample->Quantiles(*Q);
+    }
+    for (std::size_t j = 0; j < Stats.size(); ++j) D->Set(i, static_cast<int>(j + 1), SimStatValue(Stats[j], *Desc, *Q));
+  }
+  return D;
+}
+
+TqxNormalBinomial NormalBinomialTable(int N, double P) {
+  TqxProbBinomial Bin(N, P);  // the parameter error comes before anything is computed
+  TqxNormalBinomial R;
+  const double Mu = N * P, Sigma = std::sqrt(N * P * (1 - P));
+  R.Mean = Mu;
+  R.Variance = Sigma * Sigma;
+  R.Skewness = (1 - 2 * P) / Sigma;
+  R.Kurtosis = (1 - 6 * P * (1 - P)) / (Sigma * Sigma);
+  int a = std::max(1, static_cast<int>(std::trunc(Mu - 3 * Sigma)));
+  const int b = std::min(N, static_cast<int>(std::trunc(Mu + 3 * Sigma)));
+  Bin.Probability(std::max(b, 0));  // fills the tables of 0..b
+  const auto Point = [&](int v) { return Bin.TabulatedProb(v + 1); };
+  // Widening reads P(X = a - 2): only while a - 2 is a tabulated value.
+  while (a > 1 && a - 1 <= b && Point(a - 1) - Point(a - 2) > 0.00001) --a;
+  const int First = std::min(a - 1, b);
+  TqxProbNormal Nor(Mu, Sigma);
+  for (int v = First; v <= b; ++v) {
+    const double B = Bin.TabulatedCdf(v + 1), Z = Nor.Probability(v + 0.5);
+    R.Values.push_back(v);
+    R.Binomial.push_back(B);
+    R.Normal.push_back(Z);
+    R.Difference.push_back(B - Z);
+    R.Percent.push_back(B > 0 ? (B - Z) / B * 100 : MissValue);
+    R.PointProb.push_back(Point(v));
+  }
+  const double Step = (b - First) / 50.0;
+  for (int i = 0; i <= 50; ++i) {
+    const double X = i == 50 ? b : First + i * Step;
+    R.CurveX.push_back(X);
+    R.CurveY.push_back(Nor.Density(X));
+  }
+  return R;
+}
+
+TqxDiscreteMeasures DiscreteMeasures(const TqxGeneral& M) {
+  const int n = M.RowCount();
+  TqxDiscreteMeasures R;
+  R.Mean = M.Get(n, 4);
+  R.Variance = M.Get(n, 6);
+  R.StdDev = std::sqrt(R.Variance);
+  if (R.Variance > 0) {
+    R.Skewness = M.Get(n, 7) / (R.Variance * R.StdDev);
+    R.Kurtosis = M.Get(n, 8) / (R.Variance * R.Variance) - 3;
+  } else {
+    R.Skewness = R.Kurtosis = MissValue;
+  }
+  return R;
+}
+
+void NormalProbabilities(double Mu, double Sigma, TqxNormalMode Mode, double A, double B, TqxNormalProbResult& Out) {
+  for (int k = 1; k <= 3; ++k) {
+    Out.Interval[k - 1][0] = Mu - k * Sigma;
+    Out.Interval[k - 1][1] = Mu + k * Sigma;
+  }
+  TqxProbNormal N(Mu, Sigma);
+  TqxProbStdNormal Z;
+  Out.NormalX.clear();
+  Out.NormalY.clear();
+  Out.StdX.clear();
+  Out.StdY.clear();
+  for (int i = 0; i <= 50; ++i) {
+    const double X = Mu - 3.5 * Sigma + i * (7 * Sigma / 50);
+    Out.NormalX.push_back(X);
+    Out.NormalY.push_back(N.Density(X));
+  }
+  for (int i = 0; i < 59; ++i) {
+    const double X = -3.5 + i * 0.12;
+    Out.StdX.push_back(X);
+    Out.StdY.push_back(Z.Density(X));
+  }
+  Out.Marks = 0;
+  Out.Probability = MissValue;
+  switch (Mode) {
+    case TqxNormalMode::None: return;
+    case TqxNormalMode::Between:
+      Out.Z[0] = (A - Mu) / Sigma;
+      Out.Z[1] = (B - Mu) / Sigma;
+      Out.X[0] = A;
+      Out.X[1] = B;
+      Out.Probability = Z.Probability(Out.Z[1]) - Z.Probability(Out.Z[0]);
+      Out.Marks = 2;
+      return;
+    case TqxNormalMode::Below:
+      Out.Z[0] = (A - Mu) / Sigma;
+      Out.X[0] = A;
+      Out.Probability = Z.Probability(Out.Z[0]);
+      Out.Marks = 1;
+      return;
+    case TqxNormalMode::Central: {
+      const double z = Z.Quantile((1 - A) / 2);
+      Out.Z[0] = z;
+      Out.Z[1] = -z;
+      Out.X[0] = Mu + z * Sigma;
+      Out.X[1] = Mu - z * Sigma;
+      Out.Marks = 2;
+      return;
+    }
+    case TqxNormalMode::LeftTail:
+    case TqxNormalMode::RightTail: {
+      const double z = Z.Quantile(Mode == TqxNormalMode::LeftTail ? A : 1 - A);
+      Out.Z[0] = z;
+      Out.X[0] = Mu + z * Sigma;
+      Out.Marks = 1;
+      return;
+    }
+  }
+}
+
+TqxFTQResult FTQCompute(TqxFTQDist Dist, double D1, double D2, const std::string& D1Text, const std::string& D2Text,
+                        bool TwoTailed, bool Quantile, double A) {
+  std::unique_ptr<TqxProbCont> P;
+  double Lo = 0, Hi = 0;
+  TqxFTQResult R;
+  switch (Dist) {
+    case TqxFTQDist::F:
+      P = std::make_unique<TqxProbF>(D1, D2);
+      Lo = 0.01;
+      Hi = 6;
+      R.Title = "Distribuição F com " + D1Text + " e " + D2Text + " GL";
+      break;
+    case TqxFTQDist::T:
+      P = std::make_unique<TqxProbTStudent>(D1);
+      Lo = -4;
+      Hi = 4;
+      R.Title = "Distribuição t de Student com " + D1Text + " GL";
+      break;
+    case TqxFTQDist::ChiSqr:
+      P = std::make_unique<TqxProbChiSqr>(D1);
+      Lo = 0.01;
+      Hi = 4 * D1;
+      R.Title = "Distribuição Qui-quadrado com " + D1Text + " GL";
+      break;
+  }
+  std::unique_ptr<TqxDFVec> X;
+  const auto Y = P->DensityGrid(100, X, Lo, Hi);
+  if (Y && X)
+    for (int i = 1; i <= Y->GetLen(); ++i) {
+      R.CurveX.push_back(X->Get(i));
+      R.CurveY.push_back(Y->Get(i));
+    }
+  const auto Mark = [&](double x) {
+    R.Marks.push_back(x);
+    R.MarkHeights.push_back(P->Density(x));
+  };
+  R.Val1Shown = TwoTailed && Quantile;
+  if (!TwoTailed && !Quantile) {
+    const double p = FiniteOrMissing(1 - P->Probability(A));
+    if (!IsMissValue(p)) {
+      R.Val2 = p;
+      Mark(A);
+    }
+  } else if (!TwoTailed) {
+    const double q = FiniteOrMissing(P->Quantile(1 - A));
+    R.Val2 = q;
+    if (!IsMissValue(q)) Mark(q);
+  } else if (!Quantile) {
+    if (Dist == TqxFTQDist::ChiSqr) return R;
+    double p;
+    if (Dist == TqxFTQDist::T) {
+      p = 2 * (1 - P->Probability(std::fabs(A)));
+    } else {
+      // Both tails of the F: twice the smaller one, so the area never exceeds 1.
+      const double Lower = P->Probability(A);
+      p = 2 * std::min(Lower, 1 - Lower);
+    }
+    p = FiniteOrMissing(p);
+    if (!IsMissValue(p)) {
+      R.Val2 = p;
+      if (Dist == TqxFTQDist::T) Mark(-A);
+      Mark(A);
+    }
+  } else {
+    if (!(A > 0 && A < 1)) return R;
+    const double Lower = P->Quantile(A / 2);
+    const double Upper = Dist == TqxFTQDist::T ? -Lower : P->Quantile(1 - A / 2);
+    R.Val1 = Lower;
+    R.Val2 = Upper;
+    Mark(Lower);
+    Mark(Upper);
+  }
+  return R;
+}
+
+void ExpectedFrequencyCurve(int Kind, double L, double U, double W, int N, std::vector<double>& X,
+                            std::vector<double>& Y) {
+  X.clear();
+  Y.clear();
+  std::unique_ptr<TqxProbCont> D;
+  double Start = L, End = U, Scale = N * W;
+  if (Kind == 0) {
+    D = std::make_unique<TqxProbNormal>(10, 3);
+    Start = L + W / 2;
+  } else if (Kind == 1) {
+    D = std::make_unique<TqxProbLogNormal>(2, 0.4);
+  } else {
+    D = std::make_unique<TqxProbBeta>(10, 1.5);
+    Start = L / 50;
+    End = U / 50;
+    Scale = N * W / 50;
+  }
+  const double Step = (End - Start) / 30;
+  for (int i = 0; i < 30; ++i) {
+    const double t = std::min(Start + i * Step, End);
+    X.push_back(Kind == 2 ? 50 * t : t);
+    Y.push_back(D->Density(t) * Scale);
+  }
+}
+
+void ScaledNormalCurve(double Mu, double Sigma, double W, std::vector<double>& X, std::vector<double>& Y) {
+  X.clear();
+  Y.clear();
+  TqxProbNormal N(Mu, Sigma);
+  for (int i = 0; i < 50; ++i) {
+    const double x = Mu - 2.5 * Sigma + i * (5 * Sigma / 50);
+    X.push_back(x);
+    Y.push_back(N.Density(x) * W);
+  }
+}
+
+TqxFences BoxFences(const std::vector<double>& Sorted, double Q1, double Q3) {
+  TqxFences R;
+  const double IQR = Q3 - Q1;
+  R.F1 = Q1 - 1.5 * IQR;
+  R.F2 = Q3 + 1.5 * IQR;
+  if (Sorted.empty()) return R;
+  std::size_t i = 0;
+  while (i < Sorted.size() && Sorted[i] < R.F1) R.Extremes.push_back(Sorted[i++]);
+  R.A1 = i < Sorted.size() ? Sorted[i] : Sorted.back();
+  std::size_t j = Sorted.size();
+  while (j > 0 && Sorted[j - 1] > R.F2) R.Extremes.push_back(Sorted[--j]);
+  R.A2 = j > 0 ? Sorted[j - 1] : Sorted.front();
+  return R;
 }

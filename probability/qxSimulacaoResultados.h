@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "qxConstTypes.h"
 #include "qxDistribuicoesRandomicas.h"  // TqxRanDist, complete for the defaulted generator arguments
 
 class TqxDataSet;
@@ -145,3 +146,92 @@ TqxTestResults TwoSampleTestResults(double MuX, double SigmaX, double MuY, doubl
                                     double Delta0, bool KeepSamples, std::unique_ptr<TqxRanDist> Generator = nullptr);
 // The pair (X, Y). Refused as above, and for a missing value.
 TqxTestResults TwoSampleTestResults(const TqxVec& X, const TqxVec& Y, double Delta0, bool KeepSamples);
+
+// ---- descriptive and probability teaching windows ---------------------------------------------------
+
+class TqxRandom;
+
+inline constexpr const char* SimTrialsMessage = "Número de tentativas deve ser pelo menos 1";
+inline constexpr const char* SimAllEqualMessage = "Valores todos iguais: tabela de frequências não construída";
+
+// Count Bernoulli trials with success probability P (success when the uniform draw u <= P): a
+// 3 x Count matrix, precision 6, rows "Experimento", "Frequência", "Freq. Relativa", columns
+// "Exp1".."ExpCount" holding k, the successes in trials 1..k and that count / k. Null uniform: a
+// new TqxLinear. Refused (null): Count < 1, Count above the cap.
+std::unique_ptr<TqxGeneral> BuildTrialSequence(int Count, double P, std::unique_ptr<TqxRandom> Uniform = nullptr);
+
+// NumSamples samples of SampleSize values from the generator of Kind (1 exponential (rate), 10
+// normal (mean, sd), 12 uniform (lower, upper), 21 Poisson (mean), 22 binomial (Trunc N, P)),
+// one row per sample of the statistics of Stats (codes 0 "Media", 1 "Varianc", 2 "DesvPad",
+// 3 "Total", 4 "Minimo", 5 "Maximo", 8 "EPMedia", 9 "Amplit", 10 "CoefVar", 11 "Assimet",
+// 12 "Curtose", 14 "SQCorr", 15 "Mediana", 16 "Quart1", 17 "Quart3") in data set "NoName".
+// A generator handed in gets the SetParam calls. Refused (null): a count below 1, more draws
+// than the cap, an unknown kind or code. Invalid parameters raise the generator's EInvalidParam.
+std::unique_ptr<TqxDataSet> BuildSampleStatistics(int NumSamples, int SampleSize, const std::vector<double>& Params,
+                                                  const std::vector<int>& Stats, int Kind,
+                                                  std::unique_ptr<TqxRanDist> Generator = nullptr);
+
+// The binomial (N, P) beside its normal approximation with continuity correction.
+struct TqxNormalBinomial {
+  double Mean = 0, Variance = 0, Skewness = 0, Kurtosis = 0;
+  std::vector<double> Values;      // a - 1 .. b
+  std::vector<double> Binomial;    // P(X <= v)
+  std::vector<double> Normal;      // normal probability below v + 0.5
+  std::vector<double> Difference;  // Binomial - Normal
+  std::vector<double> Percent;     // Difference / Binomial * 100 (MissValue when Binomial is 0)
+  std::vector<double> PointProb;   // P(X = v)
+  std::vector<double> CurveX, CurveY;  // 51 points of the normal density from a - 1 to b
+};
+// Raises the binomial's parameter error for N < 1 or P outside (0, 1) before computing anything.
+TqxNormalBinomial NormalBinomialTable(int N, double P);
+
+// The measures of a discrete distribution from DiscreteMomentsTable's table (n + 1 rows).
+struct TqxDiscreteMeasures {
+  double Mean = 0, Variance = 0, StdDev = 0;
+  double Skewness = 0, Kurtosis = 0;  // MissValue when the variance is 0
+};
+TqxDiscreteMeasures DiscreteMeasures(const TqxGeneral& Moments);
+
+// Normal probabilities: intervals of one, two and three standard deviations and the modes.
+enum class TqxNormalMode { None, Between, Below, Central, LeftTail, RightTail };
+struct TqxNormalProbResult {
+  double Interval[3][2] = {};            // mu -/+ k sigma, k = 1, 2, 3
+  double Probability = 0;                // Between, Below
+  double X[2] = {MissValue, MissValue};  // the values marked
+  double Z[2] = {MissValue, MissValue};  // their z-scores
+  int Marks = 0;                         // 0, 1 or 2
+  std::vector<double> NormalX, NormalY;  // 51 points from mu - 3.5 sigma
+  std::vector<double> StdX, StdY;        // 59 points from -3.5, step 0.12
+};
+// Intervals first; then a sigma not above 0 raises the normal's parameter error (Out keeps the
+// intervals). A, B: x1, x2 (Between), x (Below) or the probability (the three quantile modes).
+void NormalProbabilities(double Mu, double Sigma, TqxNormalMode Mode, double A, double B, TqxNormalProbResult& Out);
+
+// Areas and critical values of F (D1, D2), t (D1) and chi-square (D1).
+enum class TqxFTQDist { F, T, ChiSqr };
+struct TqxFTQResult {
+  double Val1 = MissValue, Val2 = MissValue;  // MissValue: "." (or nothing for the areas)
+  bool Val1Shown = false;                  // two-tailed quantile mode only
+  std::vector<double> Marks;               // x of the marker lines
+  std::vector<double> MarkHeights;         // the density there
+  std::vector<double> CurveX, CurveY;      // 100 points over the plotted range
+  std::string Title;                       // the chart title's first line
+};
+// D1, D2 as typed (texts for the title). Degrees of freedom not above 0 raise the distribution's
+// error; a one-tailed quantile level outside (0, 1) raises the quantile's error.
+TqxFTQResult FTQCompute(TqxFTQDist Dist, double D1, double D2, const std::string& D1Text, const std::string& D2Text,
+                        bool TwoTailed, bool Quantile, double A);
+
+// The expected frequencies of 10 +/- 3 normal (Kind 0), log-normal (2, 0.4) (Kind 1) or beta
+// (10, 1.5) on (0, 50) (Kind 2) over classes of width W from L to U for N values: 30 points.
+void ExpectedFrequencyCurve(int Kind, double L, double U, double W, int N, std::vector<double>& X,
+                            std::vector<double>& Y);
+// The normal curve scaled by the class width: 50 points from Mu - 2.5 Sigma, step Sigma / 10.
+void ScaledNormalCurve(double Mu, double Sigma, double W, std::vector<double>& X, std::vector<double>& Y);
+
+// Box-plot fences and adjacent values of an ascending sample with quartiles Q1, Q3.
+struct TqxFences {
+  double F1 = 0, F2 = 0, A1 = 0, A2 = 0;
+  std::vector<double> Extremes;
+};
+TqxFences BoxFences(const std::vector<double>& Sorted, double Q1, double Q3);

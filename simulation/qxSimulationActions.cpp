@@ -1,7 +1,9 @@
 #include "qxSimulationActions.h"
 
+#include "Simulacao_Amostras.h"
 #include "Simulacao_Classificacoes.h"
 #include "Simulacao_IC.h"
+#include "Simulacao_Probabilidades.h"
 #include "Simulacao_RegLin.h"
 #include "Simulacao_Testes.h"
 #include "foGeral_ProgrammDiv.h"
@@ -32,4 +34,11 @@ void RegisterSimulationActions(TqxActionManager& Manager) {
   Manager.RegisterHandler("actn_simul_one", [] { SimulationShowModeless<TfoSimulacao_OSamp>(); });
   Manager.RegisterHandler("act_simul_two", [] { SimulationShowModeless<TfoSimulacao_TSamp>(); });
   Manager.RegisterHandler("actn_geral_progdiv", [] { SimulationRunModal<TfoGeral_ProgrammDiv>(); });
+  Manager.RegisterHandler("actn_simul_MDPM", [] { SimulationShowModeless<TfoSimulacao_MDPM>(); });
+  Manager.RegisterHandler("actn_simul_PFR", [] { SimulationRunModal<TfoSimulacao_PFR>(); });
+  Manager.RegisterHandler("actn_simul_NorBin", [] { SimulationRunModal<TfoSimulacao_NorBin>(); });
+  Manager.RegisterHandler("actn_simul_tcl", [] { SimulationRunModal<TfoSimulacao_TCL>(); });
+  Manager.RegisterHandler("actn_pdisc", [] { SimulationShowModeless<TfoSimulacao_PDisc>(); });
+  Manager.RegisterHandler("actn_simul_norprob", [] { SimulationRunModal<TfoSimulacao_NorProb>(); });
+  Manager.RegisterHandler("actn_simul_ftq", [] { SimulationRunModal<TfoSimulacao_FTQ>(); });
 }

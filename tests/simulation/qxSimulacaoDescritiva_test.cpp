@@ -1,0 +1,90 @@
+// The descriptive statistics run without its window.
+#include "qxSimulacaoDescritiva.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxDistribuicoesRandomicas.h"
+#include "qxGeneral.h"
+#include "qxNotifier.h"
+#include "qxVec.h"
+
+namespace {
+
+class SimulacaoDescritiva : public ::testing::Test {
+protected:
+  void TearDown() override { UseClockRandomSeeds(); }
+  TqxRecordingNotifier Notices;
+  TqxNotifierScope Scope{Notices};
+};
+
+TEST_F(SimulacaoDescritiva, OneToTen) {
+  const std::vector<double> V = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+  const auto R = DescriptiveRun(V, "especificados de v");
+  // R: quantile(1:10, type = 2)
+  const double Five[] = {1, 3, 5.5, 8, 10};
+  for (int j = 0; j < 5; ++j) EXPECT_DOUBLE_EQ(Five[j], R.FiveNum->Get(1, j + 1));
+  EXPECT_EQ("Resumo_5", R.FiveNum->GetName());
+  EXPECT_EQ("Quartil_1", R.FiveNum->GetColName(2));
+  const auto& T = *R.Table;
+  EXPECT_EQ("EstatDesc", T.GetName());
+  ASSERT_EQ(11, T.RowCount());
+  EXPECT_EQ("Obs.1", T.GetRowName(1));
+  EXPECT_EQ(1, T.Get(1, 1));  // ascending order
+  EXPECT_EQ("Totais", T.GetRowName(11));
+  // By hand: sum 55; deviations from 5.5 sum to 0; squares 82.5; cubes 0; fourth powers 1208.625.
+  const double Totals[] = {55, 0, 0, 82.5, 82.5, 0, 1208.625};
+  for (int j = 0; j < 7; ++j) EXPECT_NEAR(Totals[j], T.Get(11, j + 1), 1e-12) << j;
+  EXPECT_EQ("Desv_4", T.GetCol(7)->GetName());  // column names are made identifiers by the data layer
+  EXPECT_DOUBLE_EQ(T.Get(11, 4), R.Stats->Get(1, 9));  // SQ_Cor
+  EXPECT_EQ("SQ_Cor", R.Stats->GetColName(9));
+  EXPECT_EQ(-4.5, R.Fences.F1);
+  EXPECT_EQ(15.5, R.Fences.F2);
+  EXPECT_EQ(1, R.Fences.A1);
+  EXPECT_EQ(10, R.Fences.A2);
+  EXPECT_TRUE(R.Fences.Extremes.empty());
+  ASSERT_TRUE(R.Freq);
+  EXPECT_EQ(5, R.Freq->RowCount());  // Trunc(1 + 3.32 log10 10) + 1
+  ASSERT_GE(R.StemLines.size(), 4u);
+  EXPECT_EQ("", R.StemLines[2]);
+  EXPECT_EQ("Profund   Ramo  Folhas", R.StemLines[3]);
+  EXPECT_TRUE(Notices.Notices().empty());
+}
+
+TEST_F(SimulacaoDescritiva, AllEqualSkipsTheFrequencyTable) {
+  const auto R = DescriptiveRun({4, 4, 4}, "gerados");
+  EXPECT_FALSE(R.Freq);
+  ASSERT_EQ(1u, Notices.Notices().size());
+  EXPECT_EQ(SimAllEqualMessage, Notices.Notices()[0].Text);
+  EXPECT_EQ(4, R.Stats->Get(1, 3));
+  EXPECT_EQ(4, R.FiveNum->Get(1, 3));
+}
+
+TEST_F(SimulacaoDescritiva, TablesLeaveTheCallersVectorInOrder) {
+  auto V = TqxDFVec::CreateFromArray(std::vector<double>{3, 1, 2});
+  std::unique_ptr<TqxDFVec> S, F;
+  std::unique_ptr<TqxDataSet> T;
+  BuildDescriptiveTables(*V, S, F, T);
+  EXPECT_EQ(3, V->Get(1));
+  EXPECT_EQ(1, V->Get(2));
+  EXPECT_EQ(1, T->Get(1, 1));
+}
+
+TEST_F(SimulacaoDescritiva, SymmetricSamplesCentreOnTen) {
+  // Mean of 100 N(10, 3) values: outside 10 +/- 2.576 * 0.3 with probability 0.01 each; more than
+  // 2 of 20 has probability 0.0010 (R: pbinom(2, 20, 0.01, lower.tail = FALSE)).
+  int Outside = 0;
+  for (std::uint32_t Seed = 1; Seed <= 20; ++Seed) {
+    FixRandomSeeds(Seed * 31337);
+    const auto V = DescriptiveSample(TqxDescShape::Symmetric, 100);
+    double Sum = 0;
+    for (double x : V) Sum += x;
+    Outside += std::fabs(Sum / 100 - 10) > 0.7728;
+  }
+  EXPECT_LE(Outside, 2);
+}
+
+}  // namespace
