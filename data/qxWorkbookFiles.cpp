@@ -5,8 +5,10 @@
 #include <libxml/tree.h>
 #include <unzip.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -196,6 +198,7 @@ long long WorkbookInt(const std::string& S, const char* What) {
 double WorkbookReal(const std::string& S, const char* What) {
   double V = 0;
   if (!TryParseFloat(S, V) || !std::isfinite(V)) throw EqxWorkbookFile(std::string("número inválido em ") + What);
+  if (V == 0.0 && S.starts_with('-')) return -0.0;  // a saved negative zero keeps its sign
   return V;
 }
 
@@ -558,6 +561,98 @@ private:
   std::map<TqxCellStyle, lxw_format*> FFormats;
 };
 
+// libxlsxwriter prints numbers with 16 significant digits, which alters doubles that need 17
+// and turns the largest ones into text no reader accepts. The sheet parts are rewritten with the
+// shortest text that reads back to the very same double; the other parts are copied as stored.
+std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet& S) {
+  std::string Out;
+  Out.reserve(Xml.size() + Xml.size() / 8);
+  std::size_t Copied = 0, Pos = 0;
+  while (true) {
+    const std::size_t Start = Xml.find("<c r=\"", Pos);
+    if (Start == std::string::npos) break;
+    const std::size_t RefBegin = Start + 6;
+    const std::size_t RefEnd = Xml.find('"', RefBegin);
+    const std::size_t TagEnd = Xml.find('>', RefBegin);
+    if (RefEnd == std::string::npos || TagEnd == std::string::npos) break;
+    Pos = TagEnd + 1;
+    int Row = 0, Col = 0;
+    if (Xml[TagEnd - 1] == '/' || !WorkbookCellRef(std::string_view(Xml).substr(RefBegin, RefEnd - RefBegin), Row, Col))
+      continue;
+    const TqxCell* Cell = S.Find(Row, Col);
+    if (!Cell || !Cell->IsNumber || !std::isfinite(Cell->Number)) continue;
+    const std::size_t CellEnd = Xml.find("</c>", Pos);
+    const std::size_t V = Xml.find("<v>", Pos);
+    if (CellEnd == std::string::npos || V == std::string::npos || V > CellEnd) continue;
+    const std::size_t VEnd = Xml.find("</v>", V);
+    if (VEnd == std::string::npos || VEnd > CellEnd) continue;
+    char Buf[64];
+    const auto R = std::to_chars(Buf, Buf + sizeof Buf, Cell->Number);  // shortest text that reads back exactly
+    Out.append(Xml, Copied, V + 3 - Copied);
+    Out.append(Buf, R.ptr);
+    Copied = VEnd;
+    Pos = CellEnd + 4;
+  }
+  Out.append(Xml, Copied, std::string::npos);
+  return Out;
+}
+
+// Copies the zip From into To, with each worksheet part's number cells rewritten exactly.
+void WorkbookRewriteNumbers(const std::string& From, const std::string& To, const TqxWorkbook& Book) {
+  struct TUnz {
+    unzFile F;
+    ~TUnz() { if (F) unzClose(F); }
+  } In{unzOpen64(From.c_str())};
+  if (!In.F) throw EqxWorkbookFile("não foi possível reabrir " + From);
+  struct TZip {
+    zipFile F;
+    ~TZip() { if (F) zipClose(F, nullptr); }
+  } Out{zipOpen64(To.c_str(), APPEND_STATUS_CREATE)};
+  if (!Out.F) throw EqxWorkbookFile("não foi possível criar " + To);
+  const auto Fail = [](const std::string& Part) { throw EqxWorkbookFile("erro ao gravar a parte " + Part); };
+  int Rc = unzGoToFirstFile(In.F);
+  for (; Rc == UNZ_OK; Rc = unzGoToNextFile(In.F)) {
+    unz_file_info64 Info{};
+    char Name[512];
+    if (unzGetCurrentFileInfo64(In.F, &Info, Name, sizeof Name, nullptr, 0, nullptr, 0) != UNZ_OK) Fail("?");
+    zip_fileinfo ZI{};
+    ZI.dosDate = Info.dosDate;
+    ZI.internal_fa = Info.internal_fa;
+    ZI.external_fa = Info.external_fa;
+    const int Zip64 = Info.uncompressed_size >= 0xFFFFFFFFu || Info.compressed_size >= 0xFFFFFFFFu ? 1 : 0;
+    int SheetNo = 0;
+    const std::string_view N(Name);
+    const bool IsSheet = N.starts_with("xl/worksheets/sheet") && N.ends_with(".xml") &&
+                         std::from_chars(Name + 19, Name + N.size() - 4, SheetNo).ptr == Name + N.size() - 4 &&
+                         SheetNo >= 1 && SheetNo <= Book.SheetCount();
+    // A worksheet is decompressed, rewritten and stored again; any other part moves as raw bytes.
+    int Method = 0, Level = 0;
+    if (unzOpenCurrentFile2(In.F, &Method, &Level, IsSheet ? 0 : 1) != UNZ_OK) Fail(Name);
+    std::string Data;
+    char Buf[65536];
+    int Got;
+    while ((Got = unzReadCurrentFile(In.F, Buf, sizeof Buf)) > 0) Data.append(Buf, static_cast<std::size_t>(Got));
+    if (Got < 0 || unzCloseCurrentFile(In.F) != UNZ_OK) Fail(Name);
+    if (IsSheet) {
+      Data = WorkbookNumberCellsExact(Data, Book.Sheet(SheetNo - 1));
+      if (zipOpenNewFileInZip64(Out.F, Name, &ZI, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                                Data.size() >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK ||
+          zipWriteInFileInZip(Out.F, Data.data(), static_cast<unsigned>(Data.size())) != ZIP_OK ||
+          zipCloseFileInZip(Out.F) != ZIP_OK)
+        Fail(Name);
+    } else {
+      if (zipOpenNewFileInZip2_64(Out.F, Name, &ZI, nullptr, 0, nullptr, 0, nullptr, Method, Level, 1, Zip64) != ZIP_OK ||
+          (!Data.empty() && zipWriteInFileInZip(Out.F, Data.data(), static_cast<unsigned>(Data.size())) != ZIP_OK) ||
+          zipCloseFileInZipRaw64(Out.F, Info.uncompressed_size, Info.crc) != ZIP_OK)
+        Fail(Name);
+    }
+  }
+  if (Rc != UNZ_END_OF_LIST_OF_FILE) Fail("?");
+  const zipFile Z = Out.F;
+  Out.F = nullptr;
+  if (zipClose(Z, nullptr) != ZIP_OK) throw EqxWorkbookFile("erro ao fechar o arquivo");
+}
+
 std::string WorkbookReadFile(const std::string& FileName, std::size_t Limit) {
   std::ifstream In(FileName, std::ios::binary);
   if (!In) throw EqxWorkbookFile("arquivo não encontrado: " + FileName);
@@ -851,15 +946,21 @@ std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
 
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
   const std::string Temp = FileName + ".~" + std::to_string(::getpid());
+  const std::string Exact = Temp + "n";
   try {
-    TWorkbookWriter W(Temp);
-    W.Write(Book);
+    {
+      TWorkbookWriter W(Temp);
+      W.Write(Book);
+    }
+    WorkbookRewriteNumbers(Temp, Exact, Book);
   } catch (...) {
     std::remove(Temp.c_str());
+    std::remove(Exact.c_str());
     throw;
   }
-  if (std::rename(Temp.c_str(), FileName.c_str()) != 0) {
-    std::remove(Temp.c_str());
+  std::remove(Temp.c_str());
+  if (std::rename(Exact.c_str(), FileName.c_str()) != 0) {
+    std::remove(Exact.c_str());
     throw EqxWorkbookFile("não foi possível gravar " + FileName);
   }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +201,56 @@ TEST_F(WorkbookFiles, XlsxRoundTripKeepsTextsNumbersStylesAndSheets) {
   EXPECT_EQ(L->Sheet(0).ColWidth(0), 120);
   EXPECT_EQ(L->Sheet(0).RowHeight(4), 30);
   EXPECT_EQ(L->Sheet(0).ColWidth(1), qxWorkbookDefaultColWidth);
+}
+
+// Doubles that need all 17 digits, the extremes and a negative zero come back bit for bit, and the
+// sheet part holds their shortest exact text (values and texts: Python float.hex and repr).
+TEST_F(WorkbookFiles, XlsxNumbersRoundTripExactly) {
+  struct TCase { double Value; const char* Text; };
+  const TCase Cases[] = {
+      {0x1.3333333333334p-2, "0.30000000000000004"},        // 0.1 + 0.2
+      {0x1.5555555555555p-2, "0.3333333333333333"},         // 1/3
+      {0x1.c92d503f699ccp-998, "6.666666666666667e-301"},   // 2/3 * 1e-300
+      {0x1.fffffffffffffp+1023, "1.7976931348623157e+308"}, // largest double
+      {0x0.0000000000001p-1022, "5e-324"},                  // smallest subnormal
+      {0x1.b69b4ba630f35p+56, "123456789012345680"},        // 123456789012345678: repr 1.2345678901234568e+17, fixed form shorter
+      {-0x1.0c6f7a0b5ed8dp-22, "-2.5e-07"},                 // -2.5e-7
+  };
+  TqxWorkbook B = WorkbookTestBook();
+  TqxWorksheet& S = B.Sheet(1);
+  for (int I = 0; I < static_cast<int>(std::size(Cases)); ++I) S.SetNumber(20 + I, 1, Cases[I].Value);
+  S.SetNumber(30, 1, -0.0);
+  SaveXlsxFile(B, Path("exatos.xlsx"));
+  const auto L = LoadWorkbookFile(Path("exatos.xlsx"));
+  for (int I = 0; I < static_cast<int>(std::size(Cases)); ++I) {
+    const TqxCell* C = L->Sheet(1).Find(20 + I, 1);
+    ASSERT_TRUE(C && C->IsNumber) << Cases[I].Text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(C->Number), std::bit_cast<std::uint64_t>(Cases[I].Value)) << Cases[I].Text;
+  }
+  const TqxCell* Zero = L->Sheet(1).Find(30, 1);
+  ASSERT_TRUE(Zero && Zero->IsNumber);
+  EXPECT_EQ(Zero->Number, 0.0);
+  EXPECT_TRUE(std::signbit(Zero->Number));
+  // The other cells are untouched by the rewriting.
+  const TqxWorkbook Plain = WorkbookTestBook();
+  for (int I = 0; I < 2; ++I)
+    for (const auto& [Key, Cell] : Plain.Sheet(I).Cells()) {
+      const TqxCell* Back = L->Sheet(I).Find(Key.first, Key.second);
+      ASSERT_NE(Back, nullptr);
+      EXPECT_EQ(Back->IsNumber, Cell.IsNumber);
+      EXPECT_EQ(Back->Number, Cell.Number);
+      EXPECT_EQ(Back->Text, Cell.Text);
+      EXPECT_EQ(Back->Style, Cell.Style);
+    }
+  EXPECT_EQ(L->Sheet(0).Merges().size(), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
+  if (std::system("command -v unzip > /dev/null 2>&1") != 0) GTEST_SKIP() << "unzip não instalado";
+  // Every part's checksum holds, and the sheet part shows the exact texts.
+  EXPECT_EQ(std::system(("unzip -tqq '" + Path("exatos.xlsx") + "' > /dev/null").c_str()), 0);
+  const std::string Xml = Path("folha2.xml");
+  ASSERT_EQ(std::system(("unzip -p '" + Path("exatos.xlsx") + "' xl/worksheets/sheet2.xml > '" + Xml + "'").c_str()), 0);
+  const std::string Sheet = WorkbookTestRead(Xml);
+  for (const TCase& C : Cases) EXPECT_NE(Sheet.find(std::string("<v>") + C.Text + "</v>"), std::string::npos) << C.Text;
 }
 
 // An independent reader (the xlsx2csv program) sees the texts we wrote.
