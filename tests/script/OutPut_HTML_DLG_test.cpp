@@ -18,19 +18,13 @@
 #include "OutPut_HTML_DLG.h"
 #include "qxActionOperations.h"
 #include "qxFileUtils.h"
+#include "ScriptTestApp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& OutPutDlgApp() {
-  static int Argc = 1;
-  static char Name[] = "test_script";
-  static char* Argv[] = {Name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication App(Argc, Argv);
-  return App;
-}
+QApplication& OutPutDlgApp() { return ScriptTestApp(); }
 
 class OutPutDlgChooser : public IqxSaveAsChooser {
 public:

@@ -15,20 +15,14 @@
 #include "CorpusRunner.h"
 #include "Lib_Windows.h"
 #include "RunTimeForm.h"
+#include "ScriptTestApp.h"
 #include "qxFileUtils.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void LibWindowsApp() {
-  if (qApp) return;
-  static int Argc = 1;
-  static char Name[] = "test_script";
-  static char* Argv[] = {Name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(Argc, Argv);  // lives as long as the test program
-}
+void LibWindowsApp() { ScriptTestApp(); }
 
 std::string LibWindowsRead(const fs::path& P) {
   std::ifstream In(P, std::ios::binary);
