@@ -1,12 +1,5 @@
 #pragma once
-// The one QApplication of the script tests, made offscreen on first use.
+// The one QApplication of the script tests (made by the test program's main).
 #include <QApplication>
 
-inline QApplication& ScriptTestApp() {
-  static int Argc = 1;
-  static char Name[] = "test_script";
-  static char* Argv[] = {Name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication App(Argc, Argv);
-  return App;
-}
+inline QApplication& ScriptTestApp() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
