@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "Lib_Windows.h"
+#include "psKeyState.h"
 
 TRunTime::TRunTime(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(QStringLiteral(" Pascal Script Run Time"));
@@ -66,4 +67,5 @@ IpsUIService& DesktopScriptUIService() {
 void InstallScriptDesktopServices() {
   SetScriptUIService(&DesktopScriptUIService());
   SetKeepRunLoop(&RunTimeKeepRun);
+  InstallKeyStateHook();
 }

@@ -16,6 +16,6 @@ public:
 // Shows TRunTime and runs a nested event loop until it closes.
 void RunTimeKeepRun();
 
-// Installs the desktop's dialogs as the scripts' UI service and the run-time window as
-// KeepRun's loop.
+// Installs the desktop's dialogs as the scripts' UI service, the run-time window as KeepRun's
+// loop and the key state that IsKeyDown answers from.
 void InstallScriptDesktopServices();
