@@ -63,18 +63,22 @@ std::size_t EditorTokenEnd(std::u16string_view S, std::size_t I) {
 }  // namespace
 
 bool IsScriptReservedWord(std::u16string_view Token) {
-  static const std::u16string_view Words =
-      u"  program  for  to  downto  step  createobject  procedure  function  integer  boolean  real  string  object  "
-      u"begin  end  if  then  else  while  do  var  or  and  not  div  mod  exit  ";
-  if (Token.empty()) return false;
-  std::u16string Key = u" ";
-  for (char16_t C : Token) {
-    if (C >= u'A' && C <= u'Z') C = static_cast<char16_t>(C - u'A' + u'a');
-    if (C == u' ') return false;
-    Key += C;
+  // The language's 27 words, compared without regard to case.
+  static constexpr std::u16string_view Words[] = {
+      u"program", u"for",     u"to",  u"downto", u"step", u"createobject", u"procedure", u"function", u"integer",
+      u"boolean", u"real",    u"string", u"object", u"begin", u"end",       u"if",        u"then",     u"else",
+      u"while",   u"do",      u"var", u"or",     u"and",  u"not",          u"div",       u"mod",      u"exit"};
+  constexpr std::size_t Longest = 12;  // "createobject"
+  if (Token.size() < 2 || Token.size() > Longest) return false;
+  char16_t Key[Longest];
+  for (std::size_t I = 0; I < Token.size(); ++I) {
+    const char16_t C = Token[I];
+    Key[I] = C >= u'A' && C <= u'Z' ? static_cast<char16_t>(C - u'A' + u'a') : C;
   }
-  Key += u' ';
-  return Words.find(Key) != std::u16string_view::npos;
+  const std::u16string_view K(Key, Token.size());
+  for (std::u16string_view W : Words)
+    if (W.size() == K.size() && W == K) return true;
+  return false;
 }
 
 bool IsScriptNumberToken(std::u16string_view T) {
