@@ -146,6 +146,19 @@ TpsEditor::TpsEditor() : FScript(std::make_unique<psCORE::TPascalScript>()) {
   Slot(esPreproc, QColor(0, 128, 0), false, false);
   for (TEditorSlot S : {esIdentifer, esFunctionCall, esDeclaration, esPlainText}) Slot(S, Text, false, false);
   Codigo->Recolor();
+  Codigo->Templates = {"for==for (simples)==for | :=  to  do/n",
+                       "forb==for (bloco)==for | :=  to  do/n  begin/n/n  end;/n",
+                       "while==while (simples)==while | do/n",
+                       "whileb==while (bloco)==while | do/n  begin/n/n  end;",
+                       "co==CreateObject==CreateObject('|');",
+                       "b==bloco==begin/n|/nend;/n",
+                       "if==if (simples sem else)==if | then/n",
+                       "ife==if (simples com else)==if | then/n/nelse/n",
+                       "ifb==if (bloco sem else)==if | then/n   begin/n/n   end;",
+                       "ifbe==if (bloco com else)==if | then/n   begin/n/n   end/nelse/n   begin/n/n   end;",
+                       "w==write==write('|');/n",
+                       "v2s==ValToStr==ValToStr(|);",
+                       "s2f==StrToFloat==StrToFloat(|);"};
 
   Info = new QListWidget;
   Info->setToolTip(QStringLiteral(" Informações "));

@@ -1,6 +1,10 @@
 #include "psEditorComp.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFontDatabase>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -28,7 +32,69 @@ private:
   TScriptPascalEditor* FEditor;
 };
 
+// A template item: its description at the left, its key in bold at the right.
+class TScriptTemplateDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QStyleOptionViewItem O = Option;
+    initStyleOption(&O, Index);
+    O.text.clear();
+    O.widget->style()->drawControl(QStyle::CE_ItemViewItem, &O, P, O.widget);
+    const QRect R = Option.rect.adjusted(3, 2, -6, 0);
+    P->save();
+    P->setPen(Option.state & QStyle::State_Selected ? Option.palette.highlightedText().color()
+                                                    : Option.palette.text().color());
+    P->drawText(R, Qt::AlignLeft | Qt::AlignTop, Index.data(Qt::UserRole + 1).toString());
+    QFont B = Option.font;
+    B.setBold(true);
+    P->setFont(B);
+    P->drawText(R, Qt::AlignRight | Qt::AlignTop, Index.data(Qt::DisplayRole).toString());
+    P->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QSize S = QStyledItemDelegate::sizeHint(Option, Index);
+    S.setHeight(18);
+    S.setWidth(std::max(S.width() + 160, 260));
+    return S;
+  }
+};
+
+std::vector<std::string> EditorTemplateFields(const std::string& T) {
+  std::vector<std::string> F;
+  std::size_t P = 0;
+  for (;;) {
+    const std::size_t E = T.find("==", P);
+    if (E == std::string::npos) {
+      F.push_back(T.substr(P));
+      return F;
+    }
+    F.push_back(T.substr(P, E - P));
+    P = E + 2;
+  }
+}
+
 }  // namespace
+
+TExpandedTemplate ExpandTemplate(const std::string& Text) {
+  TExpandedTemplate R;
+  int Caret = -1;
+  const QString Q = QString::fromStdString(Text);
+  QString Out;
+  for (qsizetype I = 0; I < Q.size(); ++I) {
+    if (Q[I] == QLatin1Char('/') && I + 1 < Q.size() && Q[I + 1] == QLatin1Char('n')) {
+      Out += QLatin1Char('\n');
+      ++I;
+    } else if (Q[I] == QLatin1Char('|') && Caret < 0) {
+      Caret = static_cast<int>(Out.size());
+    } else {
+      Out += Q[I];
+    }
+  }
+  R.Text = Out.toStdString();
+  R.Caret = Caret < 0 ? static_cast<int>(Out.size()) : Caret;
+  return R;
+}
 
 class TScriptPascalHighlighter : public QSyntaxHighlighter {
 public:
@@ -99,6 +165,53 @@ TScriptPascalEditor::TScriptPascalEditor(QWidget* Parent) : QPlainTextEdit(Paren
     const QTextCursor C = textCursor();
     emit CaretMoved(C.blockNumber(), C.positionInBlock());
   });
+}
+
+bool TScriptPascalEditor::InsertTemplate(const std::string& Key) {
+  for (const std::string& T : Templates) {
+    const std::vector<std::string> F = EditorTemplateFields(T);
+    if (F.size() < 3 || F[0] != Key) continue;
+    const TExpandedTemplate E = ExpandTemplate(F[2]);
+    QTextCursor C = textCursor();
+    C.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
+    const int Start = C.selectionStart();
+    C.insertText(QString::fromStdString(E.Text));
+    C.setPosition(Start + E.Caret);
+    setTextCursor(C);
+    return true;
+  }
+  return false;
+}
+
+bool TScriptPascalEditor::CompleteTemplate() {
+  QTextCursor C = textCursor();
+  C.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
+  const QString Word = C.selectedText().trimmed();
+  if (!Word.isEmpty() && InsertTemplate(Word.toStdString())) return true;
+  auto* Model = new QStandardItemModel(this);
+  for (const std::string& T : Templates) {
+    const std::vector<std::string> F = EditorTemplateFields(T);
+    if (F.size() < 3) continue;
+    auto* Item = new QStandardItem(QString::fromStdString(F[0]));
+    Item->setData(QString::fromStdString(F[1]), Qt::UserRole + 1);
+    Model->appendRow(Item);
+  }
+  if (!FCompleter) {
+    FCompleter = new QCompleter(this);
+    FCompleter->setWidget(this);
+    FCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    FCompleter->popup()->setItemDelegate(new TScriptTemplateDelegate(FCompleter->popup()));
+    connect(FCompleter, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& Key) { InsertTemplate(Key.toStdString()); });
+  }
+  QAbstractItemModel* Old = FCompleter->model();
+  FCompleter->setModel(Model);
+  if (Old && Old->parent() == this) Old->deleteLater();
+  FCompleter->setCompletionPrefix(Word);
+  QRect R = cursorRect();
+  R.setWidth(280);
+  FCompleter->complete(R);
+  return false;
 }
 
 void TScriptPascalEditor::SetLongTokens(bool Value) {
@@ -178,6 +291,23 @@ void TScriptPascalEditor::keyPressEvent(QKeyEvent* Event) {
     const int Col = textCursor().positionInBlock();
     insertPlainText(QString(3 - Col % 3, QLatin1Char(' ')));
     return;
+  }
+  if (Event->key() == Qt::Key_J && M == Qt::ControlModifier) {
+    CompleteTemplate();
+    return;
+  }
+  // While the template list is open its keys are its own.
+  if (FCompleter && FCompleter->popup()->isVisible()) {
+    switch (Event->key()) {
+      case Qt::Key_Enter:
+      case Qt::Key_Return:
+      case Qt::Key_Escape:
+      case Qt::Key_Tab:
+        Event->ignore();
+        return;
+      default:
+        break;
+    }
   }
   // Ctrl+Shift+digit sets a bookmark, Ctrl+digit goes to it. With Shift the key is the
   // digit's key code on most layouts; the native scan of the digit row covers the rest.

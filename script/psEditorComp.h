@@ -12,8 +12,17 @@
 
 #include "psEditorColors.h"
 
+class QCompleter;
 class QPrinter;
 class TScriptPascalHighlighter;
+
+// A template's text as inserted: "/n" breaks the line, "|" marks where the caret goes (its
+// offset in the result; the end when there is none).
+struct TExpandedTemplate {
+  std::string Text;
+  int Caret = 0;  // in characters
+};
+TExpandedTemplate ExpandTemplate(const std::string& Text);
 
 struct TSymbolColor {
   QColor ForeColor;
@@ -58,6 +67,14 @@ public:
   void GotoBookmark(int N);
   void MoveCaret(int Line, int Column);
 
+  // Templates "key==description==text"; Ctrl+J completes the word before the caret: an exact key
+  // is inserted at once, otherwise a list of the keys it starts offers the choice.
+  std::vector<std::string> Templates;
+  bool CompleteTemplate();
+  // Replaces the word before the caret by the template of Key; false when there is none.
+  bool InsertTemplate(const std::string& Key);
+  QCompleter* TemplateCompleter() const { return FCompleter; }
+
   static constexpr int GutterWidth = 20;
   void PaintGutter(QPaintEvent* Event);
 
@@ -75,6 +92,7 @@ private:
   std::array<int, 10> FBookmarks{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   TScriptPascalHighlighter* FHighlighter;
   QWidget* FGutter;
+  QCompleter* FCompleter = nullptr;
 };
 
 // Prints every line of the editor, one printed line each, in the fixed font at 9 points; an

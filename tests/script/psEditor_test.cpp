@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -317,4 +319,39 @@ TEST_F(psEditorTest, WindowFitsTheScreen) {
   EXPECT_LE(E->height(), 720);
   EXPECT_LE(E->minimumSizeHint().width(), 1280);
   EXPECT_LE(E->minimumSizeHint().height(), 720);
+}
+
+TEST_F(psEditorTest, TemplatesExpandAtTheCaret) {
+  // By hand: "/n" breaks the line, "|" is where the caret stays.
+  const TExpandedTemplate T = ExpandTemplate("for | :=  to  do/n  begin/n/n  end;/n");
+  EXPECT_EQ(T.Text, "for  :=  to  do\n  begin\n\n  end;\n");
+  EXPECT_EQ(T.Caret, 4);
+  TpsEditor* E = Open({});
+  ASSERT_EQ(E->Codigo->Templates.size(), 13u);
+  E->Codigo->insertPlainText(QStringLiteral("x := 1;\nforb"));
+  EXPECT_TRUE(E->Codigo->CompleteTemplate());
+  EXPECT_EQ(E->Codigo->Lines(), (std::vector<std::string>{"x := 1;", "for  :=  to  do", "  begin", "", "  end;", ""}));
+  EXPECT_EQ(E->Codigo->textCursor().blockNumber(), 1);
+  EXPECT_EQ(E->Codigo->textCursor().positionInBlock(), 4);
+  // A prefix of several keys opens the list instead.
+  E->Codigo->insertPlainText(QStringLiteral("\ni"));
+  EXPECT_FALSE(E->Codigo->CompleteTemplate());
+  EXPECT_EQ(E->Codigo->TemplateCompleter()->completionCount(), 4);  // if, ife, ifb, ifbe
+}
+
+TEST_F(psEditorTest, TabInsertsSpaces) {
+  TpsEditor* E = Open({});
+  QKeyEvent Tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(E->Codigo, &Tab);
+  EXPECT_EQ(E->Codigo->Lines(), (std::vector<std::string>{"   "}));
+  // Ctrl+Shift+3 sets bookmark 3 on the caret's line; Ctrl+3 comes back to it.
+  E->Codigo->SetLines({"a", "b", "c"});
+  E->Codigo->MoveCaret(2, 0);
+  QKeyEvent Set(QEvent::KeyPress, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+  QCoreApplication::sendEvent(E->Codigo, &Set);
+  EXPECT_EQ(E->Codigo->Bookmark(3), 2);
+  E->Codigo->MoveCaret(0, 0);
+  QKeyEvent Go(QEvent::KeyPress, Qt::Key_3, Qt::ControlModifier);
+  QCoreApplication::sendEvent(E->Codigo, &Go);
+  EXPECT_EQ(E->Codigo->textCursor().blockNumber(), 2);
 }
