@@ -34,7 +34,12 @@
 #include "psEditor.h"
 #include "psEditorComp.h"
 #include "psPascalScript.h"
+#include "qxActionManager.h"
+#include "qxHelpHook.h"
 #include "qxNotifier.h"
+#include "qxObjectNodes.h"
+#include "qxScriptRunner.h"
+#include "SysUtilsEx.h"
 #include "qxPrompts.h"
 
 namespace fs = std::filesystem;
@@ -354,4 +359,40 @@ TEST_F(psEditorTest, TabInsertsSpaces) {
   QKeyEvent Go(QEvent::KeyPress, Qt::Key_3, Qt::ControlModifier);
   QCoreApplication::sendEvent(E->Codigo, &Go);
   EXPECT_EQ(E->Codigo->textCursor().blockNumber(), 2);
+}
+
+TEST_F(psEditorTest, HelpShowsThePageOfTheHelpFolder) {
+  std::string OldDir;
+  try {
+    OldDir = GetApplicationDir();
+  } catch (const std::exception&) {
+  }
+  SetApplicationDir((Dir / "prog").string() + "/");
+  std::vector<std::string> Shown;
+  const TqxHelpHook OldHook = SetHelpHook([&Shown](const std::string& F, const std::string&) {
+    Shown.push_back(F);
+    return true;
+  });
+  TpsEditor* E = Open({});
+  // Missing page: OpenHelpFile's own message.
+  E->btnHelp->trigger();
+  EXPECT_TRUE(Shown.empty());
+  ASSERT_FALSE(Notes.Notices().empty());
+  EXPECT_EQ(Notes.Notices().back().Text.rfind("Erro ao tentar abrir o arquivo de ajuda", 0), 0u);
+  // The page in Ajuda/PascalScript: its canonical path goes to the help window.
+  fs::create_directories(Dir / "prog" / "Ajuda" / "PascalScript");
+  std::ofstream(Dir / "prog" / "Ajuda" / "PascalScript" / "index.html") << "<html></html>";
+  E->btnHelp->trigger();
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0], fs::canonical(Dir / "prog" / "Ajuda" / "PascalScript" / "index.html").string());
+  SetHelpHook(OldHook);
+  SetApplicationDir(OldDir);
+}
+
+TEST_F(psEditorTest, EditActionIsRegistered) {
+  TqxActionManager M;
+  EXPECT_FALSE(M.IsAvailable(qxop::EditScript));
+  RegisterScriptActions(M);
+  EXPECT_TRUE(M.IsAvailable(qxop::EditScript));
+  EXPECT_TRUE(M.IsAvailable(qxop::RunScript));
 }
