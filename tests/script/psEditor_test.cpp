@@ -96,7 +96,8 @@ protected:
   void TearDown() override {
     // Deleting a window deletes its own top-level children (menus): hold guarded pointers.
     std::vector<QPointer<QWidget>> Tops;
-    for (QWidget* W : QApplication::topLevelWidgets()) Tops.emplace_back(W);
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (!W->parent()) Tops.emplace_back(W);  // popups belong to their owners
     for (QPointer<QWidget>& W : Tops) delete W.data();
     SetPrompt(OldPrompt);
     SetFileChooser(OldChooser);
