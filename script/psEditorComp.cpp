@@ -188,14 +188,6 @@ bool TScriptPascalEditor::CompleteTemplate() {
   C.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
   const QString Word = C.selectedText().trimmed();
   if (!Word.isEmpty() && InsertTemplate(Word.toStdString())) return true;
-  auto* Model = new QStandardItemModel(this);
-  for (const std::string& T : Templates) {
-    const std::vector<std::string> F = EditorTemplateFields(T);
-    if (F.size() < 3) continue;
-    auto* Item = new QStandardItem(QString::fromStdString(F[0]));
-    Item->setData(QString::fromStdString(F[1]), Qt::UserRole + 1);
-    Model->appendRow(Item);
-  }
   if (!FCompleter) {
     FCompleter = new QCompleter(this);
     FCompleter->setWidget(this);
@@ -204,9 +196,16 @@ bool TScriptPascalEditor::CompleteTemplate() {
     connect(FCompleter, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& Key) { InsertTemplate(Key.toStdString()); });
   }
-  QAbstractItemModel* Old = FCompleter->model();
+  auto* Model = new QStandardItemModel(FCompleter);
+  for (const std::string& T : Templates) {
+    const std::vector<std::string> F = EditorTemplateFields(T);
+    if (F.size() < 3) continue;
+    auto* Item = new QStandardItem(QString::fromStdString(F[0]));
+    Item->setData(QString::fromStdString(F[1]), Qt::UserRole + 1);
+    Model->appendRow(Item);
+  }
+  // Owned by the completer, which frees the model it replaces.
   FCompleter->setModel(Model);
-  if (Old && Old->parent() == this) Old->deleteLater();
   FCompleter->setCompletionPrefix(Word);
   QRect R = cursorRect();
   R.setWidth(280);

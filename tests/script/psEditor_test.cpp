@@ -97,7 +97,7 @@ protected:
     // Deleting a window deletes its own top-level children (menus): hold guarded pointers.
     std::vector<QPointer<QWidget>> Tops;
     for (QWidget* W : QApplication::topLevelWidgets())
-      if (!W->parent()) Tops.emplace_back(W);  // popups belong to their owners
+      if (qobject_cast<TpsEditor*>(W) || qobject_cast<TByteCode_DLG*>(W)) Tops.emplace_back(W);  // popups go with their owners
     for (QPointer<QWidget>& W : Tops) delete W.data();
     SetPrompt(OldPrompt);
     SetFileChooser(OldChooser);
