@@ -581,12 +581,12 @@ TpsEditor* OpenScriptEditor(TLib& Lib, const std::string& FileName, const std::s
     W->setWindowModality(Qt::ApplicationModal);
     QEventLoop Loop;
     QObject::connect(W, &TpsEditor::Closed, &Loop, &QEventLoop::quit);
-    W->show();
+    W->showMaximized();
     Loop.exec();
     if (ResultFileName) *ResultFileName = W->FileName;
     return nullptr;
   }
-  W->show();
+  W->showMaximized();
   if (ResultFileName) *ResultFileName = W->FileName;
   return W;
 }

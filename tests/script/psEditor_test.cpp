@@ -397,3 +397,15 @@ TEST_F(psEditorTest, EditActionIsRegistered) {
   EXPECT_TRUE(M.IsAvailable(qxop::EditScript));
   EXPECT_TRUE(M.IsAvailable(qxop::RunScript));
 }
+
+TEST_F(psEditorTest, ModalEditorGivesItsFileName) {
+  const fs::path F = Dir / "m.PScript";
+  std::ofstream(F) << "BEGIN END.\n";
+  QTimer::singleShot(0, [] {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* E = qobject_cast<TpsEditor*>(W)) E->close();
+  });
+  std::string Result;
+  EXPECT_EQ(OpenScriptEditor(Lib, F.string(), {}, nullptr, {}, nullptr, true, &Result), nullptr);
+  EXPECT_EQ(Result, F.string());
+}
