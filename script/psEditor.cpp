@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include <QAction>
@@ -18,6 +17,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -441,11 +441,11 @@ std::vector<std::string> TpsEditor::LocateTargets(QTreeWidgetItem* Node) const {
 }
 
 void TpsEditor::InfoDoubleClicked(QListWidgetItem* Item) {
-  static const std::regex Pos(R"(^\(Lin: (\d+)\s+Col: (\d+)\))");
-  std::smatch M;
-  const std::string T = Item ? Item->text().toStdString() : std::string();
-  if (!std::regex_search(T, M, Pos)) return;
-  Codigo->MoveCaret(std::stoi(M[1]) - 1, std::stoi(M[2]) - 1);
+  // Compiler messages start "(Lin: l  Col: c)".
+  static const QRegularExpression Pos(QStringLiteral("^\\(Lin: (\\d+)\\s+Col: (\\d+)\\)"));
+  const QRegularExpressionMatch M = Pos.match(Item ? Item->text() : QString());
+  if (!M.hasMatch()) return;
+  Codigo->MoveCaret(M.captured(1).toInt() - 1, M.captured(2).toInt() - 1);
   Codigo->setFocus();
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <regex>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -157,12 +157,13 @@ TEST_F(psEditorTest, OpensFileAndLinesWithHostVariables) {
 TEST_F(psEditorTest, CompileRunAndErrorPositions) {
   TpsEditor* E = Open({"VAR x: INTEGER;", "BEGIN", "  x := 3", "END."});
   E->btnCompile->trigger();
-  EXPECT_TRUE(std::regex_match(LastInfo(E), std::regex(R"(Compilado com Sucesso em [0-9.eE+-]+ segundos !)")))
-      << LastInfo(E);
+  const QRegularExpression Compiled(QStringLiteral("^Compilado com Sucesso em [0-9.eE+-]+ segundos !$"));
+  EXPECT_TRUE(Compiled.match(QString::fromStdString(LastInfo(E))).hasMatch()) << LastInfo(E);
   // No run yet: the variable branches stay empty after a compile.
   EXPECT_EQ(E->LocalsNode()->childCount(), 0);
   E->btnRun->trigger();
-  EXPECT_TRUE(std::regex_match(LastInfo(E), std::regex(R"(Executado com Sucesso em [0-9.eE+-]+ segundos !)")));
+  const QRegularExpression Ran(QStringLiteral("^Executado com Sucesso em [0-9.eE+-]+ segundos !$"));
+  EXPECT_TRUE(Ran.match(QString::fromStdString(LastInfo(E))).hasMatch()) << LastInfo(E);
   ASSERT_EQ(E->LocalsNode()->childCount(), 1);
   EXPECT_EQ(E->LocalsNode()->child(0)->text(0).toStdString(), "X: Integer = 3");
 
