@@ -567,6 +567,19 @@ TqxBeepHook SetBeepHook(TqxBeepHook Hook) {
   return Old;
 }
 
+static TqxKeyDownHook& SysUtilsExKeyDownHook() {
+  static TqxKeyDownHook Hook;
+  return Hook;
+}
+
+bool IsKeyDown(int VirtualKey) { return SysUtilsExKeyDownHook() ? SysUtilsExKeyDownHook()(VirtualKey) : false; }
+
+TqxKeyDownHook SetKeyDownHook(TqxKeyDownHook Hook) {
+  TqxKeyDownHook Old = std::move(SysUtilsExKeyDownHook());
+  SysUtilsExKeyDownHook() = std::move(Hook);
+  return Old;
+}
+
 // ---- Conversions ------------------------------------------------------------------------------
 
 std::string BooleanToStr(bool B) { return B ? "Sim" : "Não"; }

@@ -126,6 +126,12 @@ char32_t FilterKey(char32_t Key, std::initializer_list<std::string_view> CharSet
 using TqxBeepHook = std::function<void()>;
 // Installs the beep FilterKey sounds (none by default, headless); returns the previous one.
 TqxBeepHook SetBeepHook(TqxBeepHook Hook);
+// Whether the key of a virtual-key code (0x10 Shift, 0x11 Control, 0x12 Alt, 0x30-0x39 digits,
+// 0x41-0x5A letters, ...) is held down, as the installed hook answers; false without one.
+bool IsKeyDown(int VirtualKey);
+using TqxKeyDownHook = std::function<bool(int VirtualKey)>;
+// Installs the answer of IsKeyDown (the Qt layer's key state); returns the previous one.
+TqxKeyDownHook SetKeyDownHook(TqxKeyDownHook Hook);
 
 // ---- Conversions ------------------------------------------------------------------------------
 

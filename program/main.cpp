@@ -31,6 +31,8 @@
 #include "OutPut_HTML_DLG.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
+#include "Lib_Windows.h"
+#include "RunTimeForm.h"
 
 int main(int argc, char* argv[]) {
   QApplication Qt(argc, argv);
@@ -39,8 +41,11 @@ int main(int argc, char* argv[]) {
   int Result = 0;
   // HTML output documents of scripts show in the program's own browser window.
   InstallOutPutHTMLViewer();
+  // Scripts' dialogs are the desktop's.
+  InstallScriptDesktopServices();
   // The built-in script libraries in their order; script plug-ins load last.
   RegisterScriptLibrary(RegisterSystemLibrary);
+  RegisterScriptLibrary(RegisterWindowsLibrary);
   RegisterScriptLibrary(RegisterMathLibrary);
   RegisterScriptLibrary(RegisterStringLibrary);
   RegisterScriptLibrary(RegisterStringListClass);

@@ -1,4 +1,5 @@
 #include "qxScriptRunner.h"
+#include "psEditor.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -206,4 +207,7 @@ void qxScriptRunSelected() {
 
 }  // namespace
 
-void RegisterScriptActions(TqxActionManager& Manager) { Manager.RegisterHandler(qxop::RunScript, qxScriptRunSelected); }
+void RegisterScriptActions(TqxActionManager& Manager) {
+  Manager.RegisterHandler(qxop::RunScript, qxScriptRunSelected);
+  RegisterScriptEditorActions(Manager);
+}

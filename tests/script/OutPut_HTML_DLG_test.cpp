@@ -19,12 +19,13 @@
 #include "OutPut_HTML_DLG.h"
 #include "qxActionOperations.h"
 #include "qxFileUtils.h"
+#include "ScriptTestApp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& OutPutDlgApp() { return ScriptCorpus::CorpusApplication(); }
+QApplication& OutPutDlgApp() { return ScriptTestApp(); }
 
 class OutPutDlgChooser : public IqxSaveAsChooser {
 public:

@@ -19,6 +19,8 @@
 #include "Lib_String.h"
 #include "Lib_StringList.h"
 #include "Lib_System.h"
+#include "Lib_Windows.h"
+#include "qxActionOperations.h"
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
 #include "SysUtilsEx.h"
@@ -218,6 +220,39 @@ public:
 private:
   fs::path FOld, FDir;
 };
+// Scripted answers to the scripts' dialogs, in order ("INPUT <text>", "CANCEL", "DIR <path>"),
+// and a log of messages shown and documents opened (their name and lines as opened).
+class CorpusUI : public IpsUIService, public IqxFileLauncher {
+public:
+  explicit CorpusUI(std::vector<std::string> Answers) : FAnswers(std::move(Answers)) {}
+  std::vector<std::string> Log;
+  bool InputQuery(const std::string&, const std::string&, std::string& Value) override {
+    const std::string A = Next();
+    if (A.rfind("INPUT ", 0) != 0) return false;
+    Value = A.substr(6);
+    return true;
+  }
+  void ShowMessage(const std::string& Text) override { Log.push_back("MSG " + Text); }
+  bool SelectDirectory(const std::string&, const std::string&, std::string& Directory) override {
+    const std::string A = Next();
+    if (A.rfind("DIR ", 0) != 0) return false;
+    Directory = A.substr(4);
+    return true;
+  }
+  void OpenFile(const std::string& FileName) override {
+    Log.push_back("SHOW " + fs::path(FileName).filename().string());
+    std::istringstream In(CorpusReadFile(FileName));
+    std::string Line;
+    while (std::getline(In, Line)) {
+      if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+      Log.push_back("> " + Line);
+    }
+  }
+private:
+  std::string Next() { return FNext < FAnswers.size() ? FAnswers[FNext++] : std::string("CANCEL"); }
+  std::vector<std::string> FAnswers;
+  std::size_t FNext = 0;
+};
 }  // namespace
 
 QApplication& CorpusApplication() {
@@ -231,11 +266,14 @@ QApplication& CorpusApplication() {
 }
 
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore,
-                      bool WithHostMatrix) {
+                      bool WithHostMatrix, const std::vector<std::string>& UIAnswers) {
   // Chart and sheet scripts open windows.
   CorpusApplication();
   CorpusScratch Scratch;
   CorpusOutput Out;
+  CorpusUI UI(UIAnswers);
+  IpsUIService* OldUI = SetScriptUIService(&UI);
+  IqxFileLauncher* OldLauncher = SetFileLauncher(&UI);
   // A matrix of the host's, lent through the store as "matriz": [[4, 0], [0, 1]].
   TqxGeneral Host(2, 2);
   Host.SetName("hospedeira");
@@ -255,6 +293,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
     psCORE::TPascalScript PS;
     // The built-in libraries in the application's order, then the test library.
     PS.RegisterLibrary(RegisterSystemLibrary);
+    PS.RegisterLibrary(RegisterWindowsLibrary);
     PS.RegisterLibrary(RegisterMathLibrary);
     PS.RegisterLibrary(RegisterStringLibrary);
     PS.RegisterLibrary(RegisterStringListClass);
@@ -305,6 +344,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
       T << "OPEN saida.txt\n";
       for (const auto& L : Out.Lines) T << "| " << L << "\n";
     }
+    for (const auto& L : UI.Log) T << L << "\n";
     if (Ok) {
       std::vector<const TVariable*> Vars;
       const psCORE::TSymbolTable& Table = PS.GlobalScope().Symbols;
@@ -333,6 +373,8 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
     T << "HOST " << Host.GetNRows() << " " << Host.GetNCols() << " "
       << psCORE::TVirtualMachine::NumberText(Host.Get(1, 1)) << "\n";
   }
+  SetScriptUIService(OldUI);
+  SetFileLauncher(OldLauncher);
   return T.str();
 }
 
@@ -340,16 +382,22 @@ std::string Run(const TCase& Case, bool Optimize) {
   int Stop = 0;
   bool WithStore = false;
   bool WithHostMatrix = false;
+  std::vector<std::string> Answers;
   if (!Case.Input.empty()) {
-    std::istringstream In(CorpusReadFile(Case.Input));
-    std::string Word;
-    while (In >> Word) {
+    std::istringstream Lines(CorpusReadFile(Case.Input));
+    std::string Line;
+    while (std::getline(Lines, Line)) {
+      if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+      std::istringstream In(Line);
+      std::string Word;
+      In >> Word;
       if (Word == "STOP") In >> Stop;
       if (Word == "GLOBALOBJECTS") WithStore = true;
       if (Word == "HOSTMATRIX") WithHostMatrix = true;
+      if (Word == "INPUT" || Word == "CANCEL" || Word == "DIR") Answers.push_back(Line);
     }
   }
-  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix);
+  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix, Answers);
 }
 
 }  // namespace ScriptCorpus

@@ -14,7 +14,8 @@ struct TCase {
   std::string Expected;      // path of the .expected
   std::string OptExpected;   // path of the .opt.expected, empty when none
   std::string Input;         // path of the .input, empty when none: "STOP n" stops the run at
-                             // the n-th pump call, "GLOBALOBJECTS" lends a store
+                             // the n-th pump call, "GLOBALOBJECTS" lends a store; "INPUT <text>",
+                             // "CANCEL" and "DIR <path>" answer the script's dialogs in order
 };
 
 // Every case under Root, ordered by area and name.
@@ -22,13 +23,15 @@ std::vector<TCase> FindCases(const std::string& Root);
 
 // The transcript of one run, lines ending in "\n":
 //   LEX <message>...; ERR <message>... or COMPILED; RUNERR <text> or STOPPED;
-//   OPEN <file> and "| <line>"...; VAR <label>...
+//   OPEN <file> and "| <line>"...; MSG <text> and SHOW <document> with "> <line>"..., in the
+//   order shown; VAR <label>...
 std::string Run(const TCase& Case, bool Optimize);
 // Same for a source given as text (tests of prefixes), with an optional pump-call limit and
 // a global objects store lent as "GlobalObjects", and a host matrix lent through it as "matriz"
 // (the transcript then ends with "HOST rows cols cell(1,1)" as the host sees it after the run).
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump = 0,
-                      bool WithStore = false, bool WithHostMatrix = false);
+                      bool WithStore = false, bool WithHostMatrix = false,
+                      const std::vector<std::string>& UIAnswers = {});
 
 // The process's application object (offscreen), made on first use unless one exists.
 QApplication& CorpusApplication();

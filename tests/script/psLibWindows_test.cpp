@@ -1,0 +1,108 @@
+// The Windows script library beyond the corpus: errors raised by scripts, where output documents
+// are saved, and the run-time window of a stand-alone runner.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "CorpusRunner.h"
+#include "Lib_Windows.h"
+#include "RunTimeForm.h"
+#include "ScriptTestApp.h"
+#include "qxFileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void LibWindowsApp() { ScriptTestApp(); }
+
+std::string LibWindowsRead(const fs::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  std::ostringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+std::set<fs::path> LibWindowsTempDocs() {
+  std::set<fs::path> R;
+  for (const auto& E : fs::directory_iterator(GetTempDirWithSlash()))
+    if (E.path().filename().string().rfind("OutPut_", 0) == 0) R.insert(E.path());
+  return R;
+}
+
+}  // namespace
+
+// The run-time error of a script carries the script's own text first, then the position.
+TEST(LibWindows, ScriptErrorsStopTheRun) {
+  struct Case {
+    std::vector<std::string> Source;
+    std::string Start;
+  } Cases[] = {
+      // The message given, completed with a full stop as every run-time error is.
+      {{"BEGIN", "  CreateException('falhou')", "END."}, "RUNERR falhou.\\rErro ocorrido na linha"},
+      // A width below 0 is outside the document's 16-bit range.
+      {{"VAR O: OBJECT;", "BEGIN", "  O := CreateObject(TOutPut);", "  O.WriteCenter('x', -1)", "END."},
+       "RUNERR Valor fora dos limites.\\rErro ocorrido na linha"},
+  };
+  for (const Case& C : Cases) {
+    const std::string T = ScriptCorpus::RunSource(C.Source, false);
+    EXPECT_NE(T.find("\n" + C.Start), std::string::npos) << T;
+  }
+}
+
+// Save without a name writes the document's own new file OutPut_<n>.TXT; after Show the
+// document's file is the fixed OutPut_Script.txt, which a later Save replaces.
+TEST(LibWindows, SaveGoesToTheDocumentsFile) {
+  const std::set<fs::path> Before = LibWindowsTempDocs();
+  ScriptCorpus::RunSource({"VAR O: OBJECT;", "BEGIN", "  O := CreateObject(TOutPut);", "  O.WriteLN('qx-marca-1');",
+                           "  O.Save", "END."},
+                          false);
+  int Found = 0;
+  for (const fs::path& P : LibWindowsTempDocs()) {
+    if (Before.count(P)) continue;
+    const std::string N = P.filename().string();
+    if (N.size() > 11 && N.substr(N.size() - 4) == ".TXT" && LibWindowsRead(P) == "qx-marca-1\r\n") ++Found;
+  }
+  EXPECT_EQ(Found, 1);
+
+  ScriptCorpus::RunSource({"VAR O: OBJECT;", "BEGIN", "  O := CreateObject(TOutPut);", "  O.WriteLN('primeira');",
+                           "  O.Show;", "  O.WriteLN('depois');", "  O.Save", "END."},
+                          false);
+  EXPECT_EQ(LibWindowsRead(fs::path(GetTempDirWithSlash()) / "OutPut_Script.txt"), "depois\r\n");
+}
+
+TEST(LibWindows, RunTimeWindowKeepsTheRunUntilClosed) {
+  LibWindowsApp();
+  {
+    TRunTime F;
+    EXPECT_EQ(F.windowTitle(), QStringLiteral(" Pascal Script Run Time"));
+    EXPECT_EQ(F.size(), QSize(228, 66));
+    EXPECT_EQ(F.Button1->text(), QStringLiteral("&Terminate"));
+    EXPECT_EQ(F.Button1->width(), 212);
+  }
+  // As a stand-alone runner KeepRun waits in the run-time window; Terminate ends the wait.
+  InstallScriptDesktopServices();
+  SetStandAloneRunner(true);
+  bool Clicked = false;
+  QTimer::singleShot(0, [&Clicked] {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* F = qobject_cast<TRunTime*>(W)) {
+        F->Button1->click();
+        Clicked = true;
+      }
+  });
+  const std::string T = ScriptCorpus::RunSource({"VAR after: INTEGER;", "BEGIN", "  KeepRun;", "  after := 1", "END."},
+                                                false);
+  SetStandAloneRunner(false);
+  SetScriptUIService(nullptr);
+  EXPECT_TRUE(Clicked);
+  EXPECT_NE(T.find("VAR AFTER: Integer = 1"), std::string::npos) << T;
+}
