@@ -62,6 +62,46 @@ QPushButton* GerarDadosButton(QWidget* Parent, const char* Name, const char* Cap
   return B;
 }
 
+// "Gerar Novo Conjunto de Dados" and "Gerar Variáveis Numéricas" keep the same one-column list of
+// expressions typed in the expression editor; these serve both forms.
+template <class TForm>
+void GerarDadosExprUpdateButtons(TForm& F) {
+  F.Editar->setEnabled(F.Count > 0);
+  F.Deletar->setEnabled(F.Count > 0);
+}
+
+template <class TForm>
+void GerarDadosExprAdd(TForm& F, const std::string& Text) {
+  DefGridAppend(*F.sgExpressoes, F.Count, {Text});
+  GerarDadosExprUpdateButtons(F);
+}
+
+template <class TForm>
+void GerarDadosExprEdit(TForm& F, const std::string& Text) {
+  F.sgExpressoes->SetCell(0, DefGridCursor(*F.sgExpressoes), Text);
+}
+
+template <class TForm>
+void GerarDadosExprAdicionar(TForm& F) {
+  const std::string E = GerarDadosAskExpression(&F, F.DataSet, "");
+  if (!E.empty()) F.AddDefinition(E);
+}
+
+template <class TForm>
+void GerarDadosExprEditar(TForm& F) {
+  if (F.Count == 0) return;
+  const std::string E =
+      GerarDadosAskExpression(&F, F.DataSet, F.sgExpressoes->GetCell(0, DefGridCursor(*F.sgExpressoes)));
+  if (!E.empty()) F.EditDefinition(E);
+}
+
+template <class TForm>
+void GerarDadosExprDeletar(TForm& F) {
+  if (F.Count == 0 || !GetPrompt().Confirm("Excluir expressão?")) return;
+  DefGridDelete(*F.sgExpressoes, F.Count);
+  GerarDadosExprUpdateButtons(F);
+}
+
 }  // namespace
 
 // ---- Definition grids ---------------------------------------------------------------------------
@@ -156,36 +196,12 @@ void TfoDataSet_GerarConjuntos::FormShow() {
   UpdateButtons();
 }
 
-void TfoDataSet_GerarConjuntos::UpdateButtons() {
-  Editar->setEnabled(Count > 0);
-  Deletar->setEnabled(Count > 0);
-}
-
-void TfoDataSet_GerarConjuntos::AddDefinition(const std::string& Text) {
-  DefGridAppend(*sgExpressoes, Count, {Text});
-  UpdateButtons();
-}
-
-void TfoDataSet_GerarConjuntos::EditDefinition(const std::string& Text) {
-  sgExpressoes->SetCell(0, DefGridCursor(*sgExpressoes), Text);
-}
-
-void TfoDataSet_GerarConjuntos::AdicionarClick() {
-  const std::string E = GerarDadosAskExpression(this, DataSet, "");
-  if (!E.empty()) AddDefinition(E);
-}
-
-void TfoDataSet_GerarConjuntos::EditarClick() {
-  if (Count == 0) return;
-  const std::string E = GerarDadosAskExpression(this, DataSet, sgExpressoes->GetCell(0, DefGridCursor(*sgExpressoes)));
-  if (!E.empty()) EditDefinition(E);
-}
-
-void TfoDataSet_GerarConjuntos::DeletarClick() {
-  if (Count == 0 || !GetPrompt().Confirm("Excluir expressão?")) return;
-  DefGridDelete(*sgExpressoes, Count);
-  UpdateButtons();
-}
+void TfoDataSet_GerarConjuntos::UpdateButtons() { GerarDadosExprUpdateButtons(*this); }
+void TfoDataSet_GerarConjuntos::AddDefinition(const std::string& Text) { GerarDadosExprAdd(*this, Text); }
+void TfoDataSet_GerarConjuntos::EditDefinition(const std::string& Text) { GerarDadosExprEdit(*this, Text); }
+void TfoDataSet_GerarConjuntos::AdicionarClick() { GerarDadosExprAdicionar(*this); }
+void TfoDataSet_GerarConjuntos::EditarClick() { GerarDadosExprEditar(*this); }
+void TfoDataSet_GerarConjuntos::DeletarClick() { GerarDadosExprDeletar(*this); }
 
 std::vector<std::string> TfoDataSet_GerarConjuntos::Definitions() const {
   std::vector<std::string> L;
@@ -383,36 +399,12 @@ TfoDataSet_GerarVariaveisNum::TfoDataSet_GerarVariaveisNum(QWidget* Parent) : Tf
   UpdateButtons();
 }
 
-void TfoDataSet_GerarVariaveisNum::UpdateButtons() {
-  Editar->setEnabled(Count > 0);
-  Deletar->setEnabled(Count > 0);
-}
-
-void TfoDataSet_GerarVariaveisNum::AddDefinition(const std::string& Text) {
-  DefGridAppend(*sgExpressoes, Count, {Text});
-  UpdateButtons();
-}
-
-void TfoDataSet_GerarVariaveisNum::EditDefinition(const std::string& Text) {
-  sgExpressoes->SetCell(0, DefGridCursor(*sgExpressoes), Text);
-}
-
-void TfoDataSet_GerarVariaveisNum::AdicionarClick() {
-  const std::string E = GerarDadosAskExpression(this, DataSet, "");
-  if (!E.empty()) AddDefinition(E);
-}
-
-void TfoDataSet_GerarVariaveisNum::EditarClick() {
-  if (Count == 0) return;
-  const std::string E = GerarDadosAskExpression(this, DataSet, sgExpressoes->GetCell(0, DefGridCursor(*sgExpressoes)));
-  if (!E.empty()) EditDefinition(E);
-}
-
-void TfoDataSet_GerarVariaveisNum::DeletarClick() {
-  if (Count == 0 || !GetPrompt().Confirm("Excluir expressão?")) return;
-  DefGridDelete(*sgExpressoes, Count);
-  UpdateButtons();
-}
+void TfoDataSet_GerarVariaveisNum::UpdateButtons() { GerarDadosExprUpdateButtons(*this); }
+void TfoDataSet_GerarVariaveisNum::AddDefinition(const std::string& Text) { GerarDadosExprAdd(*this, Text); }
+void TfoDataSet_GerarVariaveisNum::EditDefinition(const std::string& Text) { GerarDadosExprEdit(*this, Text); }
+void TfoDataSet_GerarVariaveisNum::AdicionarClick() { GerarDadosExprAdicionar(*this); }
+void TfoDataSet_GerarVariaveisNum::EditarClick() { GerarDadosExprEditar(*this); }
+void TfoDataSet_GerarVariaveisNum::DeletarClick() { GerarDadosExprDeletar(*this); }
 
 void TfoDataSet_GerarVariaveisNum::BitBtn1Click() {
   if (!DataSet) return;
