@@ -389,27 +389,37 @@ void TfoDataSet_ModelosLineares::BuildPage2() {
   cbProcessoChange();
 }
 
-void TfoDataSet_ModelosLineares::BuildPage3() {
-  QWidget* P = Pages[3];
+void TfoDataSet_ModelosLineares::BuildPage3() { BuildTermsPage(false); }
+
+void TfoDataSet_ModelosLineares::BuildTermsPage(bool Multi) {
+  QWidget* P = Pages[Multi ? 6 : 3];
+  TkpStringAlignGrid*& Grid = Multi ? TabTermosMVar : TabTermos;
+  QRadioButton*& Auto = Multi ? rbAutomaticoMV : rbAutomatico;
+  QRadioButton*& User = Multi ? rbUsuarioMV : rbUsuario;
+  QPushButton*& Edit = Multi ? btnEditarTermosMV : btnEditarTermos;
   auto* L = new QVBoxLayout(P);
-  TabTermos = LMWizGrid(P, "TabTermos");
-  L->addWidget(TabTermos, 1);
+  Grid = LMWizGrid(P, Multi ? "TabTermosMVar" : "TabTermos");
+  L->addWidget(Grid, 1);
   auto* Row = new QHBoxLayout;
-  rbAutomatico = new QRadioButton(U("Automático"), P);
-  rbUsuario = new QRadioButton(U("Usuário"), P);
-  rbAutomatico->setChecked(true);
-  btnEditarTermos = LMWizButton(P, "btnEditarTermos", "&Editar");
-  btnEditarTermos->setEnabled(false);
-  cbDiscriminacao = new QCheckBox(U("Discriminação da variação"), P);
-  cbDiscriminacao->setObjectName("cbDiscriminacao");
-  cbDiscriminacao->setChecked(true);
-  for (QWidget* W : std::initializer_list<QWidget*>{rbAutomatico, rbUsuario, btnEditarTermos, cbDiscriminacao})
-    Row->addWidget(W);
+  Auto = new QRadioButton(U("Automático"), P);
+  User = new QRadioButton(U("Usuário"), P);
+  Auto->setChecked(true);
+  Edit = LMWizButton(P, Multi ? "btnEditarTermosMV" : "btnEditarTermos", "&Editar");
+  Edit->setEnabled(false);
+  Row->addWidget(Auto);
+  Row->addWidget(User);
+  Row->addWidget(Edit);
+  if (!Multi) {
+    cbDiscriminacao = new QCheckBox(U("Discriminação da variação"), P);
+    cbDiscriminacao->setObjectName("cbDiscriminacao");
+    cbDiscriminacao->setChecked(true);
+    Row->addWidget(cbDiscriminacao);
+  }
   Row->addStretch();
   L->addLayout(Row);
   L->addWidget(Named<QGroupBox>("gbOpcoes", P));
-  connect(btnEditarTermos, &QPushButton::clicked, this, [this] { Guarded([this] { EditTermRow(false); }); });
-  connect(rbUsuario, &QRadioButton::toggled, this, [this] { TestModeChange(false); });
+  connect(Edit, &QPushButton::clicked, this, [this, Multi] { Guarded([this, Multi] { EditTermRow(Multi); }); });
+  connect(User, &QRadioButton::toggled, this, [this, Multi] { TestModeChange(Multi); });
 }
 
 void TfoDataSet_ModelosLineares::BuildPage4() {
@@ -468,26 +478,7 @@ void TfoDataSet_ModelosLineares::BuildPage5() {
   connect(btnRemMat, &QPushButton::clicked, this, [this] { RemoveHypothesis(); });
 }
 
-void TfoDataSet_ModelosLineares::BuildPage6() {
-  QWidget* P = Pages[6];
-  auto* L = new QVBoxLayout(P);
-  TabTermosMVar = LMWizGrid(P, "TabTermosMVar");
-  L->addWidget(TabTermosMVar, 1);
-  auto* Row = new QHBoxLayout;
-  rbAutomaticoMV = new QRadioButton(U("Automático"), P);
-  rbUsuarioMV = new QRadioButton(U("Usuário"), P);
-  rbAutomaticoMV->setChecked(true);
-  btnEditarTermosMV = LMWizButton(P, "btnEditarTermosMV", "&Editar");
-  btnEditarTermosMV->setEnabled(false);
-  Row->addWidget(rbAutomaticoMV);
-  Row->addWidget(rbUsuarioMV);
-  Row->addWidget(btnEditarTermosMV);
-  Row->addStretch();
-  L->addLayout(Row);
-  L->addWidget(Named<QGroupBox>("gbOpcoes", P));
-  connect(btnEditarTermosMV, &QPushButton::clicked, this, [this] { Guarded([this] { EditTermRow(true); }); });
-  connect(rbUsuarioMV, &QRadioButton::toggled, this, [this] { TestModeChange(true); });
-}
+void TfoDataSet_ModelosLineares::BuildPage6() { BuildTermsPage(true); }
 
 // ---- showing, options --------------------------------------------------------------------------
 
