@@ -1,6 +1,7 @@
 #include "foGeral_DadosDeComparacoesMedias.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -52,6 +53,16 @@ void DadosAppendSelected(const QListWidget& List, QLineEdit& Target) {
   for (int i = 0; i < List.count(); ++i)
     if (List.item(i)->isSelected()) T += List.item(i)->text();
   Target.setText(T);
+}
+
+// The include buttons follow the selection of the term list; their hint names the current term.
+void DadosIncludeButtonsFollow(const QListWidget& List, std::initializer_list<QToolButton*> Buttons) {
+  QListWidgetItem* Item = List.currentItem();
+  const bool Any = !List.selectedItems().isEmpty();
+  for (QToolButton* B : Buttons) {
+    B->setEnabled(Any);
+    if (Any && Item) B->setToolTip(U("Selecionar Variável --> ") + Item->text());
+  }
 }
 
 }  // namespace
@@ -152,12 +163,7 @@ void TfoGeral_DadosTesteMedias::showEvent(QShowEvent* Event) {
 
 void TfoGeral_DadosTesteMedias::FormShow() { DadosFillTerms(*lb_ListaTermos, TermNames); }
 
-void TfoGeral_DadosTesteMedias::lb_ListaTermosClick() {
-  QListWidgetItem* Item = lb_ListaTermos->currentItem();
-  const bool Any = !lb_ListaTermos->selectedItems().isEmpty();
-  sb_IncluiTermo->setEnabled(Any);
-  if (Any && Item) sb_IncluiTermo->setToolTip(U("Selecionar Variável --> ") + Item->text());
-}
+void TfoGeral_DadosTesteMedias::lb_ListaTermosClick() { DadosIncludeButtonsFollow(*lb_ListaTermos, {sb_IncluiTermo}); }
 
 void TfoGeral_DadosTesteMedias::sb_IncluiTermoClick() { DadosAppendSelected(*lb_ListaTermos, *Variancia); }
 
@@ -333,12 +339,7 @@ void TfoGeral_DadosTabTermos::showEvent(QShowEvent* Event) {
 void TfoGeral_DadosTabTermos::FormShow() { DadosFillTerms(*lb_ListaTermos, TermNames); }
 
 void TfoGeral_DadosTabTermos::lb_ListaTermosClick() {
-  QListWidgetItem* Item = lb_ListaTermos->currentItem();
-  const bool Any = !lb_ListaTermos->selectedItems().isEmpty();
-  for (QToolButton* B : {sb_IncluiTermo_1, sb_IncluiTermo_2}) {
-    B->setEnabled(Any);
-    if (Any && Item) B->setToolTip(U("Selecionar Variável --> ") + Item->text());
-  }
+  DadosIncludeButtonsFollow(*lb_ListaTermos, {sb_IncluiTermo_1, sb_IncluiTermo_2});
 }
 
 void TfoGeral_DadosTabTermos::IncluiTermo(QLineEdit& Target) { DadosAppendSelected(*lb_ListaTermos, Target); }
