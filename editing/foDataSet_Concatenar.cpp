@@ -91,9 +91,28 @@ std::vector<TqxDataSet*> TableDataSets() {
   return Sets;
 }
 
+// ---- TfoDataSet_ConcatenarBase ---------------------------------------------------------------------
+
+void TfoDataSet_ConcatenarBase::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (!FLoaded) SetDataSets(TableDataSets());
+}
+
+void TfoDataSet_ConcatenarBase::SetDataSets(const std::vector<TqxDataSet*>& Sets) {
+  FLoaded = true;
+  FSets = Sets;
+  ConcatFillCombo(*cbDestino, FSets);
+  ConcatFillCombo(*cbOrigem, FSets);
+  cbDestinoChange();
+  cbOrigemChange();
+}
+
+TqxDataSet* TfoDataSet_ConcatenarBase::Destination() const { return ConcatChosen(*cbDestino, FSets); }
+TqxDataSet* TfoDataSet_ConcatenarBase::Source() const { return ConcatChosen(*cbOrigem, FSets); }
+
 // ---- TfoDataSet_ConcatenarObservacoes ------------------------------------------------------------
 
-TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Parent) : QDialog(Parent) {
+TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Parent) : TfoDataSet_ConcatenarBase(Parent) {
   setObjectName("foDataSet_ConcatenarObservacoes");
   setWindowTitle(CcU("Concatenar Observações"));
   cbDestino = ConcatNamed<QComboBox>("cbDestino", this);
@@ -172,23 +191,6 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(Help, &QPushButton::clicked, this, [] { HelpDisplayContext(1005); });
 }
-
-void TfoDataSet_ConcatenarObservacoes::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
-  if (!FLoaded) SetDataSets(TableDataSets());
-}
-
-void TfoDataSet_ConcatenarObservacoes::SetDataSets(const std::vector<TqxDataSet*>& Sets) {
-  FLoaded = true;
-  FSets = Sets;
-  ConcatFillCombo(*cbDestino, FSets);
-  ConcatFillCombo(*cbOrigem, FSets);
-  cbDestinoChange();
-  cbOrigemChange();
-}
-
-TqxDataSet* TfoDataSet_ConcatenarObservacoes::Destination() const { return ConcatChosen(*cbDestino, FSets); }
-TqxDataSet* TfoDataSet_ConcatenarObservacoes::Source() const { return ConcatChosen(*cbOrigem, FSets); }
 
 void TfoDataSet_ConcatenarObservacoes::FillSide(TqxDataSet* D, QListWidget& Rows, QLineEdit& Count,
                                                 TkpStringAlignGrid& Grid) {
@@ -274,7 +276,7 @@ void TfoDataSet_ConcatenarObservacoes::btnOKClick() {
 
 // ---- TfoDataSet_ConcatenarVariaveis --------------------------------------------------------------
 
-TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) : QDialog(Parent) {
+TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) : TfoDataSet_ConcatenarBase(Parent) {
   setObjectName("foDataSet_ConcatenarVariaveis");
   setWindowTitle(CcU(" Concatenação de Variáveis"));
   cbDestino = ConcatNamed<QComboBox>("cbDestino", this);
@@ -347,23 +349,6 @@ TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) 
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(Help, &QPushButton::clicked, this, [] { HelpDisplayContext(1006); });
 }
-
-void TfoDataSet_ConcatenarVariaveis::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
-  if (!FLoaded) SetDataSets(TableDataSets());
-}
-
-void TfoDataSet_ConcatenarVariaveis::SetDataSets(const std::vector<TqxDataSet*>& Sets) {
-  FLoaded = true;
-  FSets = Sets;
-  ConcatFillCombo(*cbDestino, FSets);
-  ConcatFillCombo(*cbOrigem, FSets);
-  cbDestinoChange();
-  cbOrigemChange();
-}
-
-TqxDataSet* TfoDataSet_ConcatenarVariaveis::Destination() const { return ConcatChosen(*cbDestino, FSets); }
-TqxDataSet* TfoDataSet_ConcatenarVariaveis::Source() const { return ConcatChosen(*cbOrigem, FSets); }
 
 void TfoDataSet_ConcatenarVariaveis::cbDestinoChange() {
   lbDestino->clear();
