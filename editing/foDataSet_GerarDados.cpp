@@ -62,6 +62,17 @@ QPushButton* GerarDadosButton(QWidget* Parent, const char* Name, const char* Cap
   return B;
 }
 
+// The definition grid with "A&dicionar", "&Editar" and "E&xcluir" stacked at its right.
+QHBoxLayout* GerarDadosDefsLayout(QWidget* Grid, QPushButton* Add, QPushButton* Edit, QPushButton* Delete) {
+  auto* Defs = new QHBoxLayout;
+  Defs->addWidget(Grid, 1);
+  auto* Side = new QVBoxLayout;
+  for (QWidget* B : {Add, Edit, Delete}) Side->addWidget(B);
+  Side->addStretch();
+  Defs->addLayout(Side);
+  return Defs;
+}
+
 // "Gerar Novo Conjunto de Dados" and "Gerar Variáveis Numéricas" keep the same one-column list of
 // expressions typed in the expression editor; these serve both forms.
 template <class TForm>
@@ -173,13 +184,7 @@ TfoDataSet_GerarConjuntos::TfoDataSet_GerarConjuntos(QWidget* Parent) : TfoDataS
   Names->addRow(GdU("&Nome do Novo Conjunto:"), EditNovo);
   Names->addRow(GdU("&Rótulo:"), edRotuloNovoConjunto);
   FMainLayout->addLayout(Names);
-  auto* Defs = new QHBoxLayout;
-  Defs->addWidget(sgExpressoes, 1);
-  auto* Side = new QVBoxLayout;
-  for (QWidget* B : {Adicionar, Editar, Deletar}) Side->addWidget(B);
-  Side->addStretch();
-  Defs->addLayout(Side);
-  FMainLayout->addLayout(Defs, 1);
+  FMainLayout->addLayout(GerarDadosDefsLayout(sgExpressoes, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
 
   connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
@@ -305,13 +310,7 @@ TfoDataSet_GerarFatores::TfoDataSet_GerarFatores(QWidget* Parent) : TfoDataSet_B
   btnOK = GerarDadosButton(this, "btnOK", "&Aplicar");
   btnCancel = GerarDadosButton(this, "btnCancel", "&Cancelar");
   btnHelp = GerarDadosButton(this, "btnHelp", "A&juda");
-  auto* Defs = new QHBoxLayout;
-  Defs->addWidget(G, 1);
-  auto* Side = new QVBoxLayout;
-  for (QWidget* B : {Adicionar, Editar, Deletar}) Side->addWidget(B);
-  Side->addStretch();
-  Defs->addLayout(Side);
-  FMainLayout->addLayout(Defs, 1);
+  FMainLayout->addLayout(GerarDadosDefsLayout(G, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
   connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
   connect(Editar, &QPushButton::clicked, this, [this] { Guarded([this] { EditarClick(); }); });
@@ -382,13 +381,7 @@ TfoDataSet_GerarVariaveisNum::TfoDataSet_GerarVariaveisNum(QWidget* Parent) : Tf
   BitBtn1 = GerarDadosButton(this, "BitBtn1", "&Aplicar");
   BitBtn2 = GerarDadosButton(this, "BitBtn2", "&Cancelar");
   BitBtn3 = GerarDadosButton(this, "BitBtn3", "A&juda");
-  auto* Defs = new QHBoxLayout;
-  Defs->addWidget(sgExpressoes, 1);
-  auto* Side = new QVBoxLayout;
-  for (QWidget* B : {Adicionar, Editar, Deletar}) Side->addWidget(B);
-  Side->addStretch();
-  Defs->addLayout(Side);
-  FMainLayout->addLayout(Defs, 1);
+  FMainLayout->addLayout(GerarDadosDefsLayout(sgExpressoes, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
   connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
   connect(Editar, &QPushButton::clicked, this, [this] { Guarded([this] { EditarClick(); }); });
