@@ -849,6 +849,23 @@ TqxTestGrid TfoDataSet_ModelosLineares::ReadTestGrid(int Grid) const {
   return Rows;
 }
 
+namespace {
+
+// Row Row of a test grid from the accepted test dialog D: its columns in the grid's order.
+void LMWizWriteTestRow(TkpStringAlignGrid& G, int Row, TfoGeral_DadosTesteMedias& D) {
+  const std::string Factor = S(D.Fator->currentText()), Groups = D.GetGroupText(), Error = S(D.Variancia->text());
+  std::vector<std::string> Cells;
+  if (auto* C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias*>(&D))
+    Cells = {S(C->Teste->currentText()), Factor, Groups, S(C->Taxa->currentText()), Error};
+  else if (auto* C = dynamic_cast<TfoGeral_DadosDeContraste*>(&D))
+    Cells = {S(C->Teste->currentText()), Factor, Groups, Error, S(C->MatContr->text())};
+  else if (auto* P = dynamic_cast<TfoGeral_DadosDeRegressaoPolinomial*>(&D))
+    Cells = {Factor, Groups, Error, TrimBlanks(S(P->Grau->text()))};
+  for (std::size_t c = 0; c < Cells.size(); ++c) G.SetCell(static_cast<int>(c), Row, Cells[c]);
+}
+
+}  // namespace
+
 void TfoDataSet_ModelosLineares::AddTestRow(int Grid) {
   const int Row = FTestCount[Grid] + 1;
   std::unique_ptr<TfoGeral_DadosTesteMedias> D;
@@ -873,15 +890,7 @@ void TfoDataSet_ModelosLineares::AddTestRow(int Grid) {
   if (FTestCount[Grid] > 1) G.SetRowCount(FTestCount[Grid] + 1);
   btnEditar[Grid]->setEnabled(true);
   btnRemover[Grid]->setEnabled(true);
-  const std::string Factor = S(D->Fator->currentText()), Groups = D->GetGroupText(), Error = S(D->Variancia->text());
-  std::vector<std::string> Cells;
-  if (auto* C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, S(C->Taxa->currentText()), Error};
-  else if (auto* C = dynamic_cast<TfoGeral_DadosDeContraste*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, Error, S(C->MatContr->text())};
-  else if (auto* P = dynamic_cast<TfoGeral_DadosDeRegressaoPolinomial*>(D.get()))
-    Cells = {Factor, Groups, Error, TrimBlanks(S(P->Grau->text()))};
-  for (std::size_t c = 0; c < Cells.size(); ++c) G.SetCell(static_cast<int>(c), Row, Cells[c]);
+  LMWizWriteTestRow(G, Row, *D);
   G.SetCurrentRow(Row);
 }
 
@@ -915,15 +924,7 @@ void TfoDataSet_ModelosLineares::EditTestRow(int Grid) {
     P->Grau->setText(Q(G.GetCell(3, Row)));
   }
   if (RunDialog(*D) != QDialog::Accepted) return;
-  const std::string Factor = S(D->Fator->currentText()), Groups = D->GetGroupText(), Error = S(D->Variancia->text());
-  std::vector<std::string> Cells;
-  if (auto* C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, S(C->Taxa->currentText()), Error};
-  else if (auto* C = dynamic_cast<TfoGeral_DadosDeContraste*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, Error, S(C->MatContr->text())};
-  else if (auto* P = dynamic_cast<TfoGeral_DadosDeRegressaoPolinomial*>(D.get()))
-    Cells = {Factor, Groups, Error, TrimBlanks(S(P->Grau->text()))};
-  for (std::size_t c = 0; c < Cells.size(); ++c) G.SetCell(static_cast<int>(c), Row, Cells[c]);
+  LMWizWriteTestRow(G, Row, *D);
 }
 
 void TfoDataSet_ModelosLineares::RemoveTestRow(int Grid) {
