@@ -55,6 +55,19 @@ void DadosAppendSelected(const QListWidget& List, QLineEdit& Target) {
   Target.setText(T);
 }
 
+// "&OK", "&Cancelar" and "A&juda" made and lined up at the right.
+QHBoxLayout* DadosButtonRow(QWidget* Parent, QPushButton*& OK, QPushButton*& Cancel, QPushButton*& Help) {
+  OK = new QPushButton("&OK", Parent);
+  Cancel = new QPushButton("&Cancelar", Parent);
+  Help = new QPushButton("A&juda", Parent);
+  auto* Row = new QHBoxLayout;
+  Row->addStretch();
+  Row->addWidget(OK);
+  Row->addWidget(Cancel);
+  Row->addWidget(Help);
+  return Row;
+}
+
 // The include buttons follow the selection of the term list; their hint names the current term.
 void DadosIncludeButtonsFollow(const QListWidget& List, std::initializer_list<QToolButton*> Buttons) {
   QListWidgetItem* Item = List.currentItem();
@@ -104,15 +117,7 @@ TfoGeral_DadosTesteMedias::TfoGeral_DadosTesteMedias(QWidget* Parent) : QDialog(
   Grid->addWidget(labTermos, 0, 2);
   Grid->addWidget(lb_ListaTermos, 1, 2, 5, 1);
   Layout->addLayout(Grid);
-  btnOK = new QPushButton("&OK", this);
-  btnCancelar = new QPushButton("&Cancelar", this);
-  btnAjuda = new QPushButton("A&juda", this);
-  auto* Row = new QHBoxLayout;
-  Row->addStretch();
-  Row->addWidget(btnOK);
-  Row->addWidget(btnCancelar);
-  Row->addWidget(btnAjuda);
-  Layout->addLayout(Row);
+  Layout->addLayout(DadosButtonRow(this, btnOK, btnCancelar, btnAjuda));
   btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -313,15 +318,7 @@ TfoGeral_DadosTabTermos::TfoGeral_DadosTabTermos(QWidget* Parent) : QDialog(Pare
   D->addWidget(Denominador);
   FBox->addLayout(D);
   Right->addWidget(gbTeste);
-  btnOK = new QPushButton("&OK", this);
-  btnCancelar = new QPushButton("&Cancelar", this);
-  btnAjuda = new QPushButton("A&juda", this);
-  auto* Row = new QHBoxLayout;
-  Row->addStretch();
-  Row->addWidget(btnOK);
-  Row->addWidget(btnCancelar);
-  Row->addWidget(btnAjuda);
-  Right->addLayout(Row);
+  Right->addLayout(DadosButtonRow(this, btnOK, btnCancelar, btnAjuda));
   Layout->addLayout(Right);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
