@@ -389,27 +389,37 @@ void TfoDataSet_ModelosLineares::BuildPage2() {
   cbProcessoChange();
 }
 
-void TfoDataSet_ModelosLineares::BuildPage3() {
-  QWidget* P = Pages[3];
+void TfoDataSet_ModelosLineares::BuildPage3() { BuildTermsPage(false); }
+
+void TfoDataSet_ModelosLineares::BuildTermsPage(bool Multi) {
+  QWidget* P = Pages[Multi ? 6 : 3];
+  TkpStringAlignGrid*& Grid = Multi ? TabTermosMVar : TabTermos;
+  QRadioButton*& Auto = Multi ? rbAutomaticoMV : rbAutomatico;
+  QRadioButton*& User = Multi ? rbUsuarioMV : rbUsuario;
+  QPushButton*& Edit = Multi ? btnEditarTermosMV : btnEditarTermos;
   auto* L = new QVBoxLayout(P);
-  TabTermos = LMWizGrid(P, "TabTermos");
-  L->addWidget(TabTermos, 1);
+  Grid = LMWizGrid(P, Multi ? "TabTermosMVar" : "TabTermos");
+  L->addWidget(Grid, 1);
   auto* Row = new QHBoxLayout;
-  rbAutomatico = new QRadioButton(U("Automático"), P);
-  rbUsuario = new QRadioButton(U("Usuário"), P);
-  rbAutomatico->setChecked(true);
-  btnEditarTermos = LMWizButton(P, "btnEditarTermos", "&Editar");
-  btnEditarTermos->setEnabled(false);
-  cbDiscriminacao = new QCheckBox(U("Discriminação da variação"), P);
-  cbDiscriminacao->setObjectName("cbDiscriminacao");
-  cbDiscriminacao->setChecked(true);
-  for (QWidget* W : std::initializer_list<QWidget*>{rbAutomatico, rbUsuario, btnEditarTermos, cbDiscriminacao})
-    Row->addWidget(W);
+  Auto = new QRadioButton(U("Automático"), P);
+  User = new QRadioButton(U("Usuário"), P);
+  Auto->setChecked(true);
+  Edit = LMWizButton(P, Multi ? "btnEditarTermosMV" : "btnEditarTermos", "&Editar");
+  Edit->setEnabled(false);
+  Row->addWidget(Auto);
+  Row->addWidget(User);
+  Row->addWidget(Edit);
+  if (!Multi) {
+    cbDiscriminacao = new QCheckBox(U("Discriminação da variação"), P);
+    cbDiscriminacao->setObjectName("cbDiscriminacao");
+    cbDiscriminacao->setChecked(true);
+    Row->addWidget(cbDiscriminacao);
+  }
   Row->addStretch();
   L->addLayout(Row);
   L->addWidget(Named<QGroupBox>("gbOpcoes", P));
-  connect(btnEditarTermos, &QPushButton::clicked, this, [this] { Guarded([this] { EditTermRow(false); }); });
-  connect(rbUsuario, &QRadioButton::toggled, this, [this] { TestModeChange(false); });
+  connect(Edit, &QPushButton::clicked, this, [this, Multi] { Guarded([this, Multi] { EditTermRow(Multi); }); });
+  connect(User, &QRadioButton::toggled, this, [this, Multi] { TestModeChange(Multi); });
 }
 
 void TfoDataSet_ModelosLineares::BuildPage4() {
@@ -468,26 +478,7 @@ void TfoDataSet_ModelosLineares::BuildPage5() {
   connect(btnRemMat, &QPushButton::clicked, this, [this] { RemoveHypothesis(); });
 }
 
-void TfoDataSet_ModelosLineares::BuildPage6() {
-  QWidget* P = Pages[6];
-  auto* L = new QVBoxLayout(P);
-  TabTermosMVar = LMWizGrid(P, "TabTermosMVar");
-  L->addWidget(TabTermosMVar, 1);
-  auto* Row = new QHBoxLayout;
-  rbAutomaticoMV = new QRadioButton(U("Automático"), P);
-  rbUsuarioMV = new QRadioButton(U("Usuário"), P);
-  rbAutomaticoMV->setChecked(true);
-  btnEditarTermosMV = LMWizButton(P, "btnEditarTermosMV", "&Editar");
-  btnEditarTermosMV->setEnabled(false);
-  Row->addWidget(rbAutomaticoMV);
-  Row->addWidget(rbUsuarioMV);
-  Row->addWidget(btnEditarTermosMV);
-  Row->addStretch();
-  L->addLayout(Row);
-  L->addWidget(Named<QGroupBox>("gbOpcoes", P));
-  connect(btnEditarTermosMV, &QPushButton::clicked, this, [this] { Guarded([this] { EditTermRow(true); }); });
-  connect(rbUsuarioMV, &QRadioButton::toggled, this, [this] { TestModeChange(true); });
-}
+void TfoDataSet_ModelosLineares::BuildPage6() { BuildTermsPage(true); }
 
 // ---- showing, options --------------------------------------------------------------------------
 
@@ -858,6 +849,23 @@ TqxTestGrid TfoDataSet_ModelosLineares::ReadTestGrid(int Grid) const {
   return Rows;
 }
 
+namespace {
+
+// Row Row of a test grid from the accepted test dialog D: its columns in the grid's order.
+void LMWizWriteTestRow(TkpStringAlignGrid& G, int Row, TfoGeral_DadosTesteMedias& D) {
+  const std::string Factor = S(D.Fator->currentText()), Groups = D.GetGroupText(), Error = S(D.Variancia->text());
+  std::vector<std::string> Cells;
+  if (auto* C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias*>(&D))
+    Cells = {S(C->Teste->currentText()), Factor, Groups, S(C->Taxa->currentText()), Error};
+  else if (auto* C = dynamic_cast<TfoGeral_DadosDeContraste*>(&D))
+    Cells = {S(C->Teste->currentText()), Factor, Groups, Error, S(C->MatContr->text())};
+  else if (auto* P = dynamic_cast<TfoGeral_DadosDeRegressaoPolinomial*>(&D))
+    Cells = {Factor, Groups, Error, TrimBlanks(S(P->Grau->text()))};
+  for (std::size_t c = 0; c < Cells.size(); ++c) G.SetCell(static_cast<int>(c), Row, Cells[c]);
+}
+
+}  // namespace
+
 void TfoDataSet_ModelosLineares::AddTestRow(int Grid) {
   const int Row = FTestCount[Grid] + 1;
   std::unique_ptr<TfoGeral_DadosTesteMedias> D;
@@ -882,15 +890,7 @@ void TfoDataSet_ModelosLineares::AddTestRow(int Grid) {
   if (FTestCount[Grid] > 1) G.SetRowCount(FTestCount[Grid] + 1);
   btnEditar[Grid]->setEnabled(true);
   btnRemover[Grid]->setEnabled(true);
-  const std::string Factor = S(D->Fator->currentText()), Groups = D->GetGroupText(), Error = S(D->Variancia->text());
-  std::vector<std::string> Cells;
-  if (auto* C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, S(C->Taxa->currentText()), Error};
-  else if (auto* C = dynamic_cast<TfoGeral_DadosDeContraste*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, Error, S(C->MatContr->text())};
-  else if (auto* P = dynamic_cast<TfoGeral_DadosDeRegressaoPolinomial*>(D.get()))
-    Cells = {Factor, Groups, Error, TrimBlanks(S(P->Grau->text()))};
-  for (std::size_t c = 0; c < Cells.size(); ++c) G.SetCell(static_cast<int>(c), Row, Cells[c]);
+  LMWizWriteTestRow(G, Row, *D);
   G.SetCurrentRow(Row);
 }
 
@@ -924,15 +924,7 @@ void TfoDataSet_ModelosLineares::EditTestRow(int Grid) {
     P->Grau->setText(Q(G.GetCell(3, Row)));
   }
   if (RunDialog(*D) != QDialog::Accepted) return;
-  const std::string Factor = S(D->Fator->currentText()), Groups = D->GetGroupText(), Error = S(D->Variancia->text());
-  std::vector<std::string> Cells;
-  if (auto* C = dynamic_cast<TfoGeral_DadosDeComparacoesMedias*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, S(C->Taxa->currentText()), Error};
-  else if (auto* C = dynamic_cast<TfoGeral_DadosDeContraste*>(D.get()))
-    Cells = {S(C->Teste->currentText()), Factor, Groups, Error, S(C->MatContr->text())};
-  else if (auto* P = dynamic_cast<TfoGeral_DadosDeRegressaoPolinomial*>(D.get()))
-    Cells = {Factor, Groups, Error, TrimBlanks(S(P->Grau->text()))};
-  for (std::size_t c = 0; c < Cells.size(); ++c) G.SetCell(static_cast<int>(c), Row, Cells[c]);
+  LMWizWriteTestRow(G, Row, *D);
 }
 
 void TfoDataSet_ModelosLineares::RemoveTestRow(int Grid) {

@@ -159,6 +159,9 @@ private:
   void BuildPage4();
   void BuildPage5();
   void BuildPage6();
+  // The terms page of the univariate (3) or multivariate (6) tests: the grid of terms, then
+  // "Automático", "Usuário" and "&Editar" in a row (with "Discriminação da variação" for 3).
+  void BuildTermsPage(bool Multi);
   void ShowPage(int Page);
   void PageAction(int Page);
   void NextGroup();

@@ -1,6 +1,7 @@
 #include "foGeral_DadosDeComparacoesMedias.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -54,6 +55,29 @@ void DadosAppendSelected(const QListWidget& List, QLineEdit& Target) {
   Target.setText(T);
 }
 
+// "&OK", "&Cancelar" and "A&juda" made and lined up at the right.
+QHBoxLayout* DadosButtonRow(QWidget* Parent, QPushButton*& OK, QPushButton*& Cancel, QPushButton*& Help) {
+  OK = new QPushButton("&OK", Parent);
+  Cancel = new QPushButton("&Cancelar", Parent);
+  Help = new QPushButton("A&juda", Parent);
+  auto* Row = new QHBoxLayout;
+  Row->addStretch();
+  Row->addWidget(OK);
+  Row->addWidget(Cancel);
+  Row->addWidget(Help);
+  return Row;
+}
+
+// The include buttons follow the selection of the term list; their hint names the current term.
+void DadosIncludeButtonsFollow(const QListWidget& List, std::initializer_list<QToolButton*> Buttons) {
+  QListWidgetItem* Item = List.currentItem();
+  const bool Any = !List.selectedItems().isEmpty();
+  for (QToolButton* B : Buttons) {
+    B->setEnabled(Any);
+    if (Any && Item) B->setToolTip(U("Selecionar Variável --> ") + Item->text());
+  }
+}
+
 }  // namespace
 
 // ---- shared test-definition form ---------------------------------------------------------------
@@ -93,15 +117,7 @@ TfoGeral_DadosTesteMedias::TfoGeral_DadosTesteMedias(QWidget* Parent) : QDialog(
   Grid->addWidget(labTermos, 0, 2);
   Grid->addWidget(lb_ListaTermos, 1, 2, 5, 1);
   Layout->addLayout(Grid);
-  btnOK = new QPushButton("&OK", this);
-  btnCancelar = new QPushButton("&Cancelar", this);
-  btnAjuda = new QPushButton("A&juda", this);
-  auto* Row = new QHBoxLayout;
-  Row->addStretch();
-  Row->addWidget(btnOK);
-  Row->addWidget(btnCancelar);
-  Row->addWidget(btnAjuda);
-  Layout->addLayout(Row);
+  Layout->addLayout(DadosButtonRow(this, btnOK, btnCancelar, btnAjuda));
   btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -152,12 +168,7 @@ void TfoGeral_DadosTesteMedias::showEvent(QShowEvent* Event) {
 
 void TfoGeral_DadosTesteMedias::FormShow() { DadosFillTerms(*lb_ListaTermos, TermNames); }
 
-void TfoGeral_DadosTesteMedias::lb_ListaTermosClick() {
-  QListWidgetItem* Item = lb_ListaTermos->currentItem();
-  const bool Any = !lb_ListaTermos->selectedItems().isEmpty();
-  sb_IncluiTermo->setEnabled(Any);
-  if (Any && Item) sb_IncluiTermo->setToolTip(U("Selecionar Variável --> ") + Item->text());
-}
+void TfoGeral_DadosTesteMedias::lb_ListaTermosClick() { DadosIncludeButtonsFollow(*lb_ListaTermos, {sb_IncluiTermo}); }
 
 void TfoGeral_DadosTesteMedias::sb_IncluiTermoClick() { DadosAppendSelected(*lb_ListaTermos, *Variancia); }
 
@@ -307,15 +318,7 @@ TfoGeral_DadosTabTermos::TfoGeral_DadosTabTermos(QWidget* Parent) : QDialog(Pare
   D->addWidget(Denominador);
   FBox->addLayout(D);
   Right->addWidget(gbTeste);
-  btnOK = new QPushButton("&OK", this);
-  btnCancelar = new QPushButton("&Cancelar", this);
-  btnAjuda = new QPushButton("A&juda", this);
-  auto* Row = new QHBoxLayout;
-  Row->addStretch();
-  Row->addWidget(btnOK);
-  Row->addWidget(btnCancelar);
-  Row->addWidget(btnAjuda);
-  Right->addLayout(Row);
+  Right->addLayout(DadosButtonRow(this, btnOK, btnCancelar, btnAjuda));
   Layout->addLayout(Right);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -333,12 +336,7 @@ void TfoGeral_DadosTabTermos::showEvent(QShowEvent* Event) {
 void TfoGeral_DadosTabTermos::FormShow() { DadosFillTerms(*lb_ListaTermos, TermNames); }
 
 void TfoGeral_DadosTabTermos::lb_ListaTermosClick() {
-  QListWidgetItem* Item = lb_ListaTermos->currentItem();
-  const bool Any = !lb_ListaTermos->selectedItems().isEmpty();
-  for (QToolButton* B : {sb_IncluiTermo_1, sb_IncluiTermo_2}) {
-    B->setEnabled(Any);
-    if (Any && Item) B->setToolTip(U("Selecionar Variável --> ") + Item->text());
-  }
+  DadosIncludeButtonsFollow(*lb_ListaTermos, {sb_IncluiTermo_1, sb_IncluiTermo_2});
 }
 
 void TfoGeral_DadosTabTermos::IncluiTermo(QLineEdit& Target) { DadosAppendSelected(*lb_ListaTermos, Target); }

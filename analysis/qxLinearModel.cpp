@@ -165,6 +165,32 @@ void TqxLinearModel::BuildModelMatrix() {
   WeightModelCol = ModelMatrix->GetNCols();
 }
 
+void TqxLinearModel::PrepareRegression(const TRegressionBits& Bits) {
+  if (Manager.Output && Option(Bits.PrintFrame)) Manager.Output->WriteObject(*Frame);
+  // The frame stays the manager's: the object tree gets a copy.
+  if (Option(Bits.StoreFrame)) Manager.StoreObject(Frame->Clone());
+  BuildIncidence();
+  if (Manager.Output && Option(Bits.PrintIncidence)) Manager.Output->WriteObject(*Incidence);
+  BuildModelMatrix();
+  if (Manager.Output && Option(Bits.PrintModel)) Manager.Output->WriteObject(*ModelMatrix);
+  if (Option(Bits.StoreModel)) {
+    std::unique_ptr<TqxMatrix> C = ModelMatrix->Copy(0);
+    C->SetMLab(ModelMatrix->GetMLab());
+    Manager.StoreObject(std::move(C));
+  }
+  const int NC = ModelMatrix->GetNCols();
+  if (Weighted) {
+    TqxLIVec Cols(0);
+    for (int c = 2; c <= NC - 1; ++c) Cols.Append(c);
+    ComputeWeightedSSP(Cols);
+  } else {
+    ComputeSSP();
+    SumWeights = ObsCount;
+  }
+  RegressorCount = NC - 1 - ResponseCount - (Weighted ? 1 : 0);
+  if (ObsCount < 1) throw EqxLinearModel("Nenhuma observação completa para a regressão");
+}
+
 void TqxLinearModel::ComputeSSP() {
   const int NC = ModelMatrix->GetNCols();
   const int K = NC - 1;  // columns 2..NC

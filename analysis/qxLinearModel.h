@@ -98,6 +98,15 @@ protected:
   int IncidenceCode(int i, int j) const;
   // The term count without the residual and total terms.
   int ModelTermCount() const;
+  // Option bits of the regression set-up.
+  struct TRegressionBits {
+    int PrintFrame, StoreFrame, PrintIncidence, PrintModel, StoreModel;
+  };
+  // The set-up the regressions share: the frame printed and stored (a copy), the incidence and
+  // model matrices built and printed, a copy of the model matrix stored, the SS&P computed
+  // (weighted over the regressor and response columns with a weight) and RegressorCount set.
+  // Throws when no row is complete.
+  void PrepareRegression(const TRegressionBits& Bits);
 };
 
 class TqxAnova : public TqxLinearModel {

@@ -74,29 +74,9 @@ double qxMRegFQuantile(double Alpha, double DF1, double DF2) {
 
 TqxMReg::TqxMReg(TqxLMManager& AManager) : TqxLinearModel(AManager) {
   FIntercept = Option(1);
-  if (Manager.Output && Option(47)) Manager.Output->WriteObject(*Frame);
-  if (Option(51)) Manager.StoreObject(Frame->Clone());
-  BuildIncidence();
-  if (Manager.Output && Option(54)) Manager.Output->WriteObject(*Incidence);
-  BuildModelMatrix();
-  if (Manager.Output && Option(52)) Manager.Output->WriteObject(*ModelMatrix);
-  if (Option(53)) {
-    std::unique_ptr<TqxMatrix> C = ModelMatrix->Copy(0);
-    C->SetMLab(ModelMatrix->GetMLab());
-    Manager.StoreObject(std::move(C));
-  }
-  const int NC = ModelMatrix->GetNCols();
-  if (Weighted) {
-    TqxLIVec Cols(0);
-    for (int c = 2; c <= NC - 1; ++c) Cols.Append(c);
-    ComputeWeightedSSP(Cols);
-  } else {
-    ComputeSSP();
-    SumWeights = ObsCount;
-  }
-  const int k = RegressorCount = NC - 1 - ResponseCount - (Weighted ? 1 : 0);
+  PrepareRegression({47, 51, 54, 52, 53});
+  const int k = RegressorCount;
   const int r = ResponseCount;
-  if (ObsCount < 1) throw EqxLinearModel("Nenhuma observação completa para a regressão");
   auto* M = dynamic_cast<TqxSymmetric*>(SSP.get());
   if (!M) throw EqxLinearModel("Matriz de somas de quadrados e produtos não disponível");
   const int Order = M->GetNRows();

@@ -41,6 +41,21 @@ std::unique_ptr<TqxQualitative> qxMeansFactorCol(const std::string& Name, const 
   return C;
 }
 
+// A table of comparisons between two level means: its first columns, both levels, both means and
+// their difference.
+std::unique_ptr<TqxDataSet> qxMeansPairTable(const std::string& Name, const std::string& Label,
+                                             const std::string& Ident, const std::vector<std::string>& Levels) {
+  auto T = std::make_unique<TqxDataSet>(Name);
+  T->SetMLab(Label);
+  T->SetIdentVar(Ident);
+  T->AppendCol(qxMeansFactorCol("Nivel_I", "Nivel I do fator", 10, Levels));
+  T->AppendCol(qxMeansFactorCol("Nivel_J", "Nivel J do fator", 10, Levels));
+  T->AppendCol(qxMeansCol("Media_I", "Valor da média I", 12, 8));
+  T->AppendCol(qxMeansCol("Media_J", "Valor da média J", 12, 8));
+  T->AppendCol(qxMeansCol("Diferenca", "Diferença entre as médias I e J", 12, 8));
+  return T;
+}
+
 void qxMeansAppendRow(TqxDataSet& T, const std::string& Name, const std::vector<double>& Values) {
   const int i = T.GetNRows() + 1;
   T.SetRowCount(i);
@@ -250,14 +265,8 @@ TqxComparisonResult PairwiseComparisons(TqxLMManager& Manager, int Method, TqxGe
   if (!qxMeansMissing(X)) {
     std::vector<std::string> Levels;
     for (int i = 1; i <= k; ++i) Levels.push_back(Means.GetRowName(i));
-    auto I = std::make_unique<TqxDataSet>("Interv");
-    I->SetMLab("Intervalos de confiança simultâneos para comparações entre duas médias");
-    I->SetIdentVar("Contr");
-    I->AppendCol(qxMeansFactorCol("Nivel_I", "Nivel I do fator", 10, Levels));
-    I->AppendCol(qxMeansFactorCol("Nivel_J", "Nivel J do fator", 10, Levels));
-    I->AppendCol(qxMeansCol("Media_I", "Valor da média I", 12, 8));
-    I->AppendCol(qxMeansCol("Media_J", "Valor da média J", 12, 8));
-    I->AppendCol(qxMeansCol("Diferenca", "Diferença entre as médias I e J", 12, 8));
+    std::unique_ptr<TqxDataSet> I = qxMeansPairTable(
+        "Interv", "Intervalos de confiança simultâneos para comparações entre duas médias", "Contr", Levels);
     I->AppendCol(qxMeansCol("Extr_Inf", "Extremo inferior do intervalo", 12, 8));
     I->AppendCol(qxMeansCol("Extr_Sup", "Extremo superior do intervalo", 12, 8));
     I->AppendCol(qxMeansFactorCol("Cob", "Intervalo contém 0 ?", 5, {"Nao", "Sim"}));
@@ -286,14 +295,8 @@ TqxComparisonResult PairwiseComparisons(TqxLMManager& Manager, int Method, TqxGe
   }
   std::vector<std::string> Sorted;
   for (int i = 1; i <= k; ++i) Sorted.push_back(Means.GetRowName(i));
-  auto Comp = std::make_unique<TqxDataSet>("Comp");
-  Comp->SetMLab("Comparações realizadas entre duas médias");
-  Comp->SetIdentVar("Comparacao");
-  Comp->AppendCol(qxMeansFactorCol("Nivel_I", "Nivel I do fator", 10, Sorted));
-  Comp->AppendCol(qxMeansFactorCol("Nivel_J", "Nivel J do fator", 10, Sorted));
-  Comp->AppendCol(qxMeansCol("Media_I", "Valor da média I", 12, 8));
-  Comp->AppendCol(qxMeansCol("Media_J", "Valor da média J", 12, 8));
-  Comp->AppendCol(qxMeansCol("Diferenca", "Diferença entre as médias I e J", 12, 8));
+  std::unique_ptr<TqxDataSet> Comp =
+      qxMeansPairTable("Comp", "Comparações realizadas entre duas médias", "Comparacao", Sorted);
   Comp->AppendCol(qxMeansCol("DMS", "Diferença mínima significativa", 12, 8));
   Comp->AppendCol(qxMeansFactorCol("Sig", "Significância da diferença no nível estabelecido", 5, {"NS", "Sig"}));
 

@@ -78,30 +78,7 @@ std::unique_ptr<TqxSymmetric> qxURegCopySym(const TqxSymmetric& M) {
 
 TqxUReg::TqxUReg(TqxLMManager& AManager, bool KeepCopy) : TqxLinearModel(AManager) {
   FIntercept = Option(1);
-  if (Manager.Output && Option(18)) Manager.Output->WriteObject(*Frame);
-  // The frame stays the manager's: the object tree gets a copy.
-  if (Option(19)) Manager.StoreObject(Frame->Clone());
-  BuildIncidence();
-  if (Manager.Output && Option(58)) Manager.Output->WriteObject(*Incidence);
-  BuildModelMatrix();
-  if (Manager.Output && Option(56)) Manager.Output->WriteObject(*ModelMatrix);
-  if (Option(57)) {
-    std::unique_ptr<TqxMatrix> C = ModelMatrix->Copy(0);
-    C->SetMLab(ModelMatrix->GetMLab());
-    Manager.StoreObject(std::move(C));
-  }
-
-  const int NC = ModelMatrix->GetNCols();
-  if (Weighted) {
-    TqxLIVec Cols(0);
-    for (int c = 2; c <= NC - 1; ++c) Cols.Append(c);
-    ComputeWeightedSSP(Cols);
-  } else {
-    ComputeSSP();
-    SumWeights = ObsCount;
-  }
-  RegressorCount = NC - 1 - ResponseCount - (Weighted ? 1 : 0);
-  if (ObsCount < 1) throw EqxLinearModel("Nenhuma observação completa para a regressão");
+  PrepareRegression({18, 19, 58, 56, 57});
 
   TqxSymmetric& M = Swept();
   const int Order = M.GetNRows();

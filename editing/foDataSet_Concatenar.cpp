@@ -78,6 +78,50 @@ QHBoxLayout* ConcatButtons(std::initializer_list<QWidget*> Buttons) {
   return Row;
 }
 
+// One data-set column of the forms; Memo may be null.
+struct TConcatSide {
+  const char* Caption;
+  QComboBox* Box;
+  QListWidget* List;
+  QPlainTextEdit* Memo;
+  const char* CountCaption;
+  QLineEdit* Count;
+};
+
+// Column Col of Top: the caption, the box, the list, the memo if any, then the count.
+int ConcatSideLayout(QWidget* Parent, QGridLayout* Top, int Col, const TConcatSide& Side) {
+  Top->addWidget(ConcatLabel(Side.Caption, Side.Box, Parent), 0, Col);
+  Top->addWidget(Side.Box, 1, Col);
+  Top->addWidget(Side.List, 2, Col);
+  int Row = 3;
+  if (Side.Memo) Top->addWidget(Side.Memo, Row++, Col);
+  auto* Count = new QHBoxLayout;
+  Count->addWidget(new QLabel(CcU(Side.CountCaption), Parent));
+  Count->addWidget(Side.Count);
+  Top->addLayout(Count, Row, Col);
+  return Row + 1;
+}
+
+// The top of both forms: destination, the list to concatenate between its caption and the two
+// arrows, source.
+QGridLayout* ConcatTopLayout(QWidget* Parent, const TConcatSide& Destination, const char* MidCaption,
+                             QLabel* NConj, QListWidget* New, QWidget* Add, QWidget* Remove,
+                             const TConcatSide& Source) {
+  auto* Top = new QGridLayout;
+  const int Rows = ConcatSideLayout(Parent, Top, 0, Destination);
+  auto* Mid = new QVBoxLayout;
+  Mid->addWidget(new QLabel(CcU(MidCaption), Parent));
+  Mid->addWidget(NConj);
+  Mid->addWidget(New, 1);
+  auto* Arrows = new QHBoxLayout;
+  Arrows->addWidget(Add);
+  Arrows->addWidget(Remove);
+  Mid->addLayout(Arrows);
+  Top->addLayout(Mid, 0, 1, Rows, 1);
+  ConcatSideLayout(Parent, Top, 2, Source);
+  return Top;
+}
+
 }  // namespace
 
 std::vector<TqxDataSet*> TableDataSets() {
@@ -91,9 +135,28 @@ std::vector<TqxDataSet*> TableDataSets() {
   return Sets;
 }
 
+// ---- TfoDataSet_ConcatenarBase ---------------------------------------------------------------------
+
+void TfoDataSet_ConcatenarBase::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (!FLoaded) SetDataSets(TableDataSets());
+}
+
+void TfoDataSet_ConcatenarBase::SetDataSets(const std::vector<TqxDataSet*>& Sets) {
+  FLoaded = true;
+  FSets = Sets;
+  ConcatFillCombo(*cbDestino, FSets);
+  ConcatFillCombo(*cbOrigem, FSets);
+  cbDestinoChange();
+  cbOrigemChange();
+}
+
+TqxDataSet* TfoDataSet_ConcatenarBase::Destination() const { return ConcatChosen(*cbDestino, FSets); }
+TqxDataSet* TfoDataSet_ConcatenarBase::Source() const { return ConcatChosen(*cbOrigem, FSets); }
+
 // ---- TfoDataSet_ConcatenarObservacoes ------------------------------------------------------------
 
-TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Parent) : QDialog(Parent) {
+TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Parent) : TfoDataSet_ConcatenarBase(Parent) {
   setObjectName("foDataSet_ConcatenarObservacoes");
   setWindowTitle(CcU("Concatenar Observações"));
   cbDestino = ConcatNamed<QComboBox>("cbDestino", this);
@@ -127,30 +190,10 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
   Help = ConcatNamed<QPushButton>("Help", CcU("A&juda"), this);
 
   auto* L = new QVBoxLayout(this);
-  auto* Top = new QGridLayout;
-  Top->addWidget(ConcatLabel("Conjunto &Destino:", cbDestino, this), 0, 0);
-  Top->addWidget(cbDestino, 1, 0);
-  Top->addWidget(lbDestino, 2, 0);
-  auto* DCount = new QHBoxLayout;
-  DCount->addWidget(new QLabel(CcU("Núm. de Variáveis:"), this));
-  DCount->addWidget(NLinhasDestino);
-  Top->addLayout(DCount, 3, 0);
-  auto* Mid = new QVBoxLayout;
-  Mid->addWidget(new QLabel(CcU("Concatenar em: "), this));
-  Mid->addWidget(NConj);
-  Mid->addWidget(LBNovas, 1);
-  auto* Arrows = new QHBoxLayout;
-  Arrows->addWidget(BtnAdd);
-  Arrows->addWidget(BtnRem);
-  Mid->addLayout(Arrows);
-  Top->addLayout(Mid, 0, 1, 4, 1);
-  Top->addWidget(ConcatLabel("Conjunto &Origem:", cbOrigem, this), 0, 2);
-  Top->addWidget(cbOrigem, 1, 2);
-  Top->addWidget(lbOrigem, 2, 2);
-  auto* OCount = new QHBoxLayout;
-  OCount->addWidget(new QLabel(CcU("Núm. de Variáveis:"), this));
-  OCount->addWidget(NLinhasOrigem);
-  Top->addLayout(OCount, 3, 2);
+  QGridLayout* Top = ConcatTopLayout(
+      this, {"Conjunto &Destino:", cbDestino, lbDestino, nullptr, "Núm. de Variáveis:", NLinhasDestino},
+      "Concatenar em: ", NConj, LBNovas, BtnAdd, BtnRem,
+      {"Conjunto &Origem:", cbOrigem, lbOrigem, nullptr, "Núm. de Variáveis:", NLinhasOrigem});
   L->addLayout(Top, 1);
   auto* Idx = new QHBoxLayout;
   Idx->addWidget(ConcatLabel("Ou Concatenar por &Índices:", edIndices, this));
@@ -172,23 +215,6 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(Help, &QPushButton::clicked, this, [] { HelpDisplayContext(1005); });
 }
-
-void TfoDataSet_ConcatenarObservacoes::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
-  if (!FLoaded) SetDataSets(TableDataSets());
-}
-
-void TfoDataSet_ConcatenarObservacoes::SetDataSets(const std::vector<TqxDataSet*>& Sets) {
-  FLoaded = true;
-  FSets = Sets;
-  ConcatFillCombo(*cbDestino, FSets);
-  ConcatFillCombo(*cbOrigem, FSets);
-  cbDestinoChange();
-  cbOrigemChange();
-}
-
-TqxDataSet* TfoDataSet_ConcatenarObservacoes::Destination() const { return ConcatChosen(*cbDestino, FSets); }
-TqxDataSet* TfoDataSet_ConcatenarObservacoes::Source() const { return ConcatChosen(*cbOrigem, FSets); }
 
 void TfoDataSet_ConcatenarObservacoes::FillSide(TqxDataSet* D, QListWidget& Rows, QLineEdit& Count,
                                                 TkpStringAlignGrid& Grid) {
@@ -274,7 +300,7 @@ void TfoDataSet_ConcatenarObservacoes::btnOKClick() {
 
 // ---- TfoDataSet_ConcatenarVariaveis --------------------------------------------------------------
 
-TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) : QDialog(Parent) {
+TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) : TfoDataSet_ConcatenarBase(Parent) {
   setObjectName("foDataSet_ConcatenarVariaveis");
   setWindowTitle(CcU(" Concatenação de Variáveis"));
   cbDestino = ConcatNamed<QComboBox>("cbDestino", this);
@@ -306,32 +332,10 @@ TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) 
   Help = ConcatNamed<QPushButton>("Help", CcU("A&juda"), this);
 
   auto* L = new QVBoxLayout(this);
-  auto* Top = new QGridLayout;
-  Top->addWidget(ConcatLabel("Conjunto &Destino:", cbDestino, this), 0, 0);
-  Top->addWidget(cbDestino, 1, 0);
-  Top->addWidget(lbDestino, 2, 0);
-  Top->addWidget(Memo1, 3, 0);
-  auto* DCount = new QHBoxLayout;
-  DCount->addWidget(new QLabel(CcU("Núm. Observações"), this));
-  DCount->addWidget(NLinhasDestino);
-  Top->addLayout(DCount, 4, 0);
-  auto* Mid = new QVBoxLayout;
-  Mid->addWidget(new QLabel(CcU("Concatenar em"), this));
-  Mid->addWidget(NConj);
-  Mid->addWidget(LBNovas, 1);
-  auto* Arrows = new QHBoxLayout;
-  Arrows->addWidget(btnAddVar);
-  Arrows->addWidget(btnDeleteVar);
-  Mid->addLayout(Arrows);
-  Top->addLayout(Mid, 0, 1, 5, 1);
-  Top->addWidget(ConcatLabel("Conjunto &Origem:", cbOrigem, this), 0, 2);
-  Top->addWidget(cbOrigem, 1, 2);
-  Top->addWidget(lbOrigem, 2, 2);
-  Top->addWidget(Memo2, 3, 2);
-  auto* OCount = new QHBoxLayout;
-  OCount->addWidget(new QLabel(CcU("Num. Observações"), this));
-  OCount->addWidget(NLinhasOrigem);
-  Top->addLayout(OCount, 4, 2);
+  QGridLayout* Top = ConcatTopLayout(
+      this, {"Conjunto &Destino:", cbDestino, lbDestino, Memo1, "Núm. Observações", NLinhasDestino},
+      "Concatenar em", NConj, LBNovas, btnAddVar, btnDeleteVar,
+      {"Conjunto &Origem:", cbOrigem, lbOrigem, Memo2, "Num. Observações", NLinhasOrigem});
   L->addLayout(Top, 1);
   L->addLayout(ConcatButtons({btnOK, CancelBtn, Help}));
 
@@ -347,23 +351,6 @@ TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) 
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(Help, &QPushButton::clicked, this, [] { HelpDisplayContext(1006); });
 }
-
-void TfoDataSet_ConcatenarVariaveis::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
-  if (!FLoaded) SetDataSets(TableDataSets());
-}
-
-void TfoDataSet_ConcatenarVariaveis::SetDataSets(const std::vector<TqxDataSet*>& Sets) {
-  FLoaded = true;
-  FSets = Sets;
-  ConcatFillCombo(*cbDestino, FSets);
-  ConcatFillCombo(*cbOrigem, FSets);
-  cbDestinoChange();
-  cbOrigemChange();
-}
-
-TqxDataSet* TfoDataSet_ConcatenarVariaveis::Destination() const { return ConcatChosen(*cbDestino, FSets); }
-TqxDataSet* TfoDataSet_ConcatenarVariaveis::Source() const { return ConcatChosen(*cbOrigem, FSets); }
 
 void TfoDataSet_ConcatenarVariaveis::cbDestinoChange() {
   lbDestino->clear();

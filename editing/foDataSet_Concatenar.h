@@ -17,17 +17,37 @@ class QToolButton;
 class TkpStringAlignGrid;
 class TqxDataSet;
 
-class TfoDataSet_ConcatenarObservacoes : public QDialog {
+// What both forms share: a destination and a source chosen among the same data sets.
+class TfoDataSet_ConcatenarBase : public QDialog {
   Q_OBJECT
 
 public:
-  explicit TfoDataSet_ConcatenarObservacoes(QWidget* Parent = nullptr);
+  explicit TfoDataSet_ConcatenarBase(QWidget* Parent = nullptr) : QDialog(Parent) {}
   // The data sets offered (the variable table's at show); item 0 chosen in both boxes.
   void SetDataSets(const std::vector<TqxDataSet*>& Sets);
   TqxDataSet* Destination() const;
   TqxDataSet* Source() const;
-  void cbDestinoChange();
-  void cbOrigemChange();
+  virtual void cbDestinoChange() = 0;
+  virtual void cbOrigemChange() = 0;
+
+  QComboBox* cbDestino = nullptr;
+  QComboBox* cbOrigem = nullptr;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  std::vector<TqxDataSet*> FSets;
+  bool FLoaded = false;
+};
+
+class TfoDataSet_ConcatenarObservacoes : public TfoDataSet_ConcatenarBase {
+  Q_OBJECT
+
+public:
+  explicit TfoDataSet_ConcatenarObservacoes(QWidget* Parent = nullptr);
+  void cbDestinoChange() override;
+  void cbOrigemChange() override;
   // The clicked row appended to the preview grid beside the list.
   void PreviewRow(bool OfSource, int Row);
   bool CheckStructure();
@@ -35,8 +55,6 @@ public:
   void BtnRemClick();
   void btnOKClick();    // ConcatObservations; stays open
 
-  QComboBox* cbDestino = nullptr;
-  QComboBox* cbOrigem = nullptr;
   QListWidget* lbDestino = nullptr;
   QListWidget* lbOrigem = nullptr;
   QLineEdit* NLinhasDestino = nullptr;
@@ -52,32 +70,22 @@ public:
   QPushButton* CancelBtn = nullptr;
   QPushButton* Help = nullptr;
 
-protected:
-  void showEvent(QShowEvent* Event) override;
-
 private:
   void FillSide(TqxDataSet* D, QListWidget& Rows, QLineEdit& Count, TkpStringAlignGrid& Grid);
-  std::vector<TqxDataSet*> FSets;
-  bool FLoaded = false;
 };
 
-class TfoDataSet_ConcatenarVariaveis : public QDialog {
+class TfoDataSet_ConcatenarVariaveis : public TfoDataSet_ConcatenarBase {
   Q_OBJECT
 
 public:
   explicit TfoDataSet_ConcatenarVariaveis(QWidget* Parent = nullptr);
-  void SetDataSets(const std::vector<TqxDataSet*>& Sets);
-  TqxDataSet* Destination() const;
-  TqxDataSet* Source() const;
-  void cbDestinoChange();
-  void cbOrigemChange();
+  void cbDestinoChange() override;
+  void cbOrigemChange() override;
   void DescribeInto(bool OfSource);   // the current variable's attributes into its memo
   void btnAddVarClick();              // the selected source variables, each once
   void btnDeleteVarClick();
   void btnOKClick();                  // ConcatVariables; closes when it ran
 
-  QComboBox* cbDestino = nullptr;
-  QComboBox* cbOrigem = nullptr;
   QListWidget* lbDestino = nullptr;
   QListWidget* lbOrigem = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
@@ -91,13 +99,6 @@ public:
   QPushButton* btnOK = nullptr;
   QPushButton* CancelBtn = nullptr;
   QPushButton* Help = nullptr;
-
-protected:
-  void showEvent(QShowEvent* Event) override;
-
-private:
-  std::vector<TqxDataSet*> FSets;
-  bool FLoaded = false;
 };
 
 // The data sets of the application's variable table, in table order (none without an application).

@@ -62,6 +62,57 @@ QPushButton* GerarDadosButton(QWidget* Parent, const char* Name, const char* Cap
   return B;
 }
 
+// The definition grid with "A&dicionar", "&Editar" and "E&xcluir" stacked at its right.
+QHBoxLayout* GerarDadosDefsLayout(QWidget* Grid, QPushButton* Add, QPushButton* Edit, QPushButton* Delete) {
+  auto* Defs = new QHBoxLayout;
+  Defs->addWidget(Grid, 1);
+  auto* Side = new QVBoxLayout;
+  for (QWidget* B : {Add, Edit, Delete}) Side->addWidget(B);
+  Side->addStretch();
+  Defs->addLayout(Side);
+  return Defs;
+}
+
+// "Gerar Novo Conjunto de Dados" and "Gerar Variáveis Numéricas" keep the same one-column list of
+// expressions typed in the expression editor; these serve both forms.
+template <class TForm>
+void GerarDadosExprUpdateButtons(TForm& F) {
+  F.Editar->setEnabled(F.Count > 0);
+  F.Deletar->setEnabled(F.Count > 0);
+}
+
+template <class TForm>
+void GerarDadosExprAdd(TForm& F, const std::string& Text) {
+  DefGridAppend(*F.sgExpressoes, F.Count, {Text});
+  GerarDadosExprUpdateButtons(F);
+}
+
+template <class TForm>
+void GerarDadosExprEdit(TForm& F, const std::string& Text) {
+  F.sgExpressoes->SetCell(0, DefGridCursor(*F.sgExpressoes), Text);
+}
+
+template <class TForm>
+void GerarDadosExprAdicionar(TForm& F) {
+  const std::string E = GerarDadosAskExpression(&F, F.DataSet, "");
+  if (!E.empty()) F.AddDefinition(E);
+}
+
+template <class TForm>
+void GerarDadosExprEditar(TForm& F) {
+  if (F.Count == 0) return;
+  const std::string E =
+      GerarDadosAskExpression(&F, F.DataSet, F.sgExpressoes->GetCell(0, DefGridCursor(*F.sgExpressoes)));
+  if (!E.empty()) F.EditDefinition(E);
+}
+
+template <class TForm>
+void GerarDadosExprDeletar(TForm& F) {
+  if (F.Count == 0 || !GetPrompt().Confirm("Excluir expressão?")) return;
+  DefGridDelete(*F.sgExpressoes, F.Count);
+  GerarDadosExprUpdateButtons(F);
+}
+
 }  // namespace
 
 // ---- Definition grids ---------------------------------------------------------------------------
@@ -133,13 +184,7 @@ TfoDataSet_GerarConjuntos::TfoDataSet_GerarConjuntos(QWidget* Parent) : TfoDataS
   Names->addRow(GdU("&Nome do Novo Conjunto:"), EditNovo);
   Names->addRow(GdU("&Rótulo:"), edRotuloNovoConjunto);
   FMainLayout->addLayout(Names);
-  auto* Defs = new QHBoxLayout;
-  Defs->addWidget(sgExpressoes, 1);
-  auto* Side = new QVBoxLayout;
-  for (QWidget* B : {Adicionar, Editar, Deletar}) Side->addWidget(B);
-  Side->addStretch();
-  Defs->addLayout(Side);
-  FMainLayout->addLayout(Defs, 1);
+  FMainLayout->addLayout(GerarDadosDefsLayout(sgExpressoes, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
 
   connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
@@ -156,36 +201,12 @@ void TfoDataSet_GerarConjuntos::FormShow() {
   UpdateButtons();
 }
 
-void TfoDataSet_GerarConjuntos::UpdateButtons() {
-  Editar->setEnabled(Count > 0);
-  Deletar->setEnabled(Count > 0);
-}
-
-void TfoDataSet_GerarConjuntos::AddDefinition(const std::string& Text) {
-  DefGridAppend(*sgExpressoes, Count, {Text});
-  UpdateButtons();
-}
-
-void TfoDataSet_GerarConjuntos::EditDefinition(const std::string& Text) {
-  sgExpressoes->SetCell(0, DefGridCursor(*sgExpressoes), Text);
-}
-
-void TfoDataSet_GerarConjuntos::AdicionarClick() {
-  const std::string E = GerarDadosAskExpression(this, DataSet, "");
-  if (!E.empty()) AddDefinition(E);
-}
-
-void TfoDataSet_GerarConjuntos::EditarClick() {
-  if (Count == 0) return;
-  const std::string E = GerarDadosAskExpression(this, DataSet, sgExpressoes->GetCell(0, DefGridCursor(*sgExpressoes)));
-  if (!E.empty()) EditDefinition(E);
-}
-
-void TfoDataSet_GerarConjuntos::DeletarClick() {
-  if (Count == 0 || !GetPrompt().Confirm("Excluir expressão?")) return;
-  DefGridDelete(*sgExpressoes, Count);
-  UpdateButtons();
-}
+void TfoDataSet_GerarConjuntos::UpdateButtons() { GerarDadosExprUpdateButtons(*this); }
+void TfoDataSet_GerarConjuntos::AddDefinition(const std::string& Text) { GerarDadosExprAdd(*this, Text); }
+void TfoDataSet_GerarConjuntos::EditDefinition(const std::string& Text) { GerarDadosExprEdit(*this, Text); }
+void TfoDataSet_GerarConjuntos::AdicionarClick() { GerarDadosExprAdicionar(*this); }
+void TfoDataSet_GerarConjuntos::EditarClick() { GerarDadosExprEditar(*this); }
+void TfoDataSet_GerarConjuntos::DeletarClick() { GerarDadosExprDeletar(*this); }
 
 std::vector<std::string> TfoDataSet_GerarConjuntos::Definitions() const {
   std::vector<std::string> L;
@@ -289,13 +310,7 @@ TfoDataSet_GerarFatores::TfoDataSet_GerarFatores(QWidget* Parent) : TfoDataSet_B
   btnOK = GerarDadosButton(this, "btnOK", "&Aplicar");
   btnCancel = GerarDadosButton(this, "btnCancel", "&Cancelar");
   btnHelp = GerarDadosButton(this, "btnHelp", "A&juda");
-  auto* Defs = new QHBoxLayout;
-  Defs->addWidget(G, 1);
-  auto* Side = new QVBoxLayout;
-  for (QWidget* B : {Adicionar, Editar, Deletar}) Side->addWidget(B);
-  Side->addStretch();
-  Defs->addLayout(Side);
-  FMainLayout->addLayout(Defs, 1);
+  FMainLayout->addLayout(GerarDadosDefsLayout(G, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
   connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
   connect(Editar, &QPushButton::clicked, this, [this] { Guarded([this] { EditarClick(); }); });
@@ -366,13 +381,7 @@ TfoDataSet_GerarVariaveisNum::TfoDataSet_GerarVariaveisNum(QWidget* Parent) : Tf
   BitBtn1 = GerarDadosButton(this, "BitBtn1", "&Aplicar");
   BitBtn2 = GerarDadosButton(this, "BitBtn2", "&Cancelar");
   BitBtn3 = GerarDadosButton(this, "BitBtn3", "A&juda");
-  auto* Defs = new QHBoxLayout;
-  Defs->addWidget(sgExpressoes, 1);
-  auto* Side = new QVBoxLayout;
-  for (QWidget* B : {Adicionar, Editar, Deletar}) Side->addWidget(B);
-  Side->addStretch();
-  Defs->addLayout(Side);
-  FMainLayout->addLayout(Defs, 1);
+  FMainLayout->addLayout(GerarDadosDefsLayout(sgExpressoes, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
   connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
   connect(Editar, &QPushButton::clicked, this, [this] { Guarded([this] { EditarClick(); }); });
@@ -383,36 +392,12 @@ TfoDataSet_GerarVariaveisNum::TfoDataSet_GerarVariaveisNum(QWidget* Parent) : Tf
   UpdateButtons();
 }
 
-void TfoDataSet_GerarVariaveisNum::UpdateButtons() {
-  Editar->setEnabled(Count > 0);
-  Deletar->setEnabled(Count > 0);
-}
-
-void TfoDataSet_GerarVariaveisNum::AddDefinition(const std::string& Text) {
-  DefGridAppend(*sgExpressoes, Count, {Text});
-  UpdateButtons();
-}
-
-void TfoDataSet_GerarVariaveisNum::EditDefinition(const std::string& Text) {
-  sgExpressoes->SetCell(0, DefGridCursor(*sgExpressoes), Text);
-}
-
-void TfoDataSet_GerarVariaveisNum::AdicionarClick() {
-  const std::string E = GerarDadosAskExpression(this, DataSet, "");
-  if (!E.empty()) AddDefinition(E);
-}
-
-void TfoDataSet_GerarVariaveisNum::EditarClick() {
-  if (Count == 0) return;
-  const std::string E = GerarDadosAskExpression(this, DataSet, sgExpressoes->GetCell(0, DefGridCursor(*sgExpressoes)));
-  if (!E.empty()) EditDefinition(E);
-}
-
-void TfoDataSet_GerarVariaveisNum::DeletarClick() {
-  if (Count == 0 || !GetPrompt().Confirm("Excluir expressão?")) return;
-  DefGridDelete(*sgExpressoes, Count);
-  UpdateButtons();
-}
+void TfoDataSet_GerarVariaveisNum::UpdateButtons() { GerarDadosExprUpdateButtons(*this); }
+void TfoDataSet_GerarVariaveisNum::AddDefinition(const std::string& Text) { GerarDadosExprAdd(*this, Text); }
+void TfoDataSet_GerarVariaveisNum::EditDefinition(const std::string& Text) { GerarDadosExprEdit(*this, Text); }
+void TfoDataSet_GerarVariaveisNum::AdicionarClick() { GerarDadosExprAdicionar(*this); }
+void TfoDataSet_GerarVariaveisNum::EditarClick() { GerarDadosExprEditar(*this); }
+void TfoDataSet_GerarVariaveisNum::DeletarClick() { GerarDadosExprDeletar(*this); }
 
 void TfoDataSet_GerarVariaveisNum::BitBtn1Click() {
   if (!DataSet) return;
