@@ -74,14 +74,15 @@ TfoPlanilha::TfoPlanilha() : QWidget(nullptr) {
     connect(A, &QAction::triggered, this, Fn);
     return A;
   };
-  auto Call = [this](void (TPlanilha::*Op)()) {
-    return [this, Op]() {
-      if (Planilha) (Planilha->*Op)();
-    };
-  };
-  Add("&Copiar", Call(&TPlanilha::Copy));
-  Add("C&olar", Call(&TPlanilha::Paste));
-  Add("&Recortar", Call(&TPlanilha::Cut));
+  Add("&Copiar", [this]() {
+    if (Planilha) Planilha->Copy();
+  });
+  Add("C&olar", [this]() {
+    if (Planilha) Planilha->Paste();
+  });
+  Add("&Recortar", [this]() {
+    if (Planilha) Planilha->Cut();
+  });
   FMenu->addSeparator();
   Add("&Abrir ...", [this]() { OpenFromMenu(); });
   Add("&Salvar ...", [this]() { SaveFromMenu(); });
