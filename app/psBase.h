@@ -181,6 +181,9 @@ public:
   TVariableType ResultType;
   TClassRef ResultClass;
   TRoutineHandler Handler;
+  // Object arguments reach the handler unchecked (a routine that asks whether a handle is still
+  // valid must see the stale ones).
+  bool TakesStaleObjects = false;
 };
 
 // An ordered list of routines (functions or procedures), duplicates allowed. While

@@ -589,7 +589,7 @@ void TVirtualMachine::Call(const TLineCode& L) {
   TFunctionObject* F = List.GetItem(L.IOp2);
   // A type cast changes only the compile-time class: check what really arrives.
   if (Cls) psCORECheckObject(psCORECellVariable(ExecStack.Bottom()), Cls->WrappedClass, false);
-  for (int I = 0; I < F->ParamCount; ++I)
+  for (int I = 0; I < F->ParamCount && !F->TakesStaleObjects; ++I)
     if (F->ParamTypes[static_cast<std::size_t>(I)] == pvtObject)
       psCORECheckObject(psCORECellVariable(ExecStack.Param(I + 1)), F->ParamClasses[static_cast<std::size_t>(I)], true);
   if (!F->Handler) throw Exception("Rotina sem implementação: " + L.Operand1);

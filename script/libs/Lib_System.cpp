@@ -40,10 +40,13 @@ void ScriptRandomize() { LibSystemGenerator().seed(LibSystemNewSeed()); }
 
 void RegisterSystemLibrary(TLib& Lib) {
   const TClassRef Obj = TObjectClass();
-  Lib.Functions.AddFunction("ObjectIsValid", "Verifica se um objeto é válido", "Sistema", {pvtObject}, {Obj}, {true},
-                            pvtBoolean, nullptr, [](const std::string&, TexeStack& S) {
-                              ReturnBool(S, ObjectHandles::IsValid(GetObjectHandleParam(S, 1)));
-                            });
+  Lib.Functions
+      .AddFunction("ObjectIsValid", "Verifica se um objeto é válido", "Sistema", {pvtObject}, {Obj}, {true}, pvtBoolean,
+                   nullptr,
+                   [](const std::string&, TexeStack& S) {
+                     ReturnBool(S, ObjectHandles::IsValid(GetObjectHandleParam(S, 1)));
+                   })
+      ->TakesStaleObjects = true;
   Lib.Functions.AddFunction(
       "Random",
       "Gera um número aleatório x onde 0 >= x < 1 se o intervalo for igual a 0 e umnúmero aleatório x onde 0 >= x < "
