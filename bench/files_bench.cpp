@@ -24,7 +24,7 @@ std::unique_ptr<TqxGeneral> BuildMatrix(int n, int p) {
   auto M = std::make_unique<TqxGeneral>(n, p);
   for (int j = 1; j <= p; ++j) {
     const std::vector<double> Col = BenchValues(static_cast<std::size_t>(n), j);
-    for (int i = 1; i <= n; ++i) M->GetRow(i)->Data()[j - 1] = Col[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= n; ++i) M->RowNumbers(i)[j - 1] = Col[static_cast<std::size_t>(i - 1)];
   }
   return M;
 }
@@ -114,8 +114,9 @@ void ResetPeak() {
 
 // Peak memory of building an n x 10 matrix row by row, and of loading it from its file, above
 // what the process held before, as a multiple of the bytes of its numbers (counter "PerNumbers").
-// The values come straight from BenchValue, so no other buffer counts.
-void BM_MatBuildPeak(benchmark::State& State) {
+// The values come straight from BenchValue, so no other buffer counts. WithRowObjects also asks
+// for every row's object (GetRow), as a script taking each row in turn does.
+void MatBuildPeak(benchmark::State& State, bool WithRowObjects) {
   const int n = static_cast<int>(State.range(0));
   double Peak = 0;
   for (auto _ : State) {
@@ -124,7 +125,7 @@ void BM_MatBuildPeak(benchmark::State& State) {
     {
       auto M = std::make_unique<TqxGeneral>(n, 10);
       for (int i = 1; i <= n; ++i) {
-        double* Row = M->GetRow(i)->Data();
+        double* Row = WithRowObjects ? M->GetRow(i)->Data() : M->RowNumbers(i);
         for (int j = 0; j < 10; ++j) Row[j] = BenchValue(static_cast<std::size_t>(i), j + 1);
       }
       Peak = MemoryField("VmHWM:") - Before;
@@ -133,7 +134,10 @@ void BM_MatBuildPeak(benchmark::State& State) {
   State.counters["PeakMB"] = Peak / 1e6;
   State.counters["PerNumbers"] = Peak / (80.0 * n);
 }
+void BM_MatBuildPeak(benchmark::State& State) { MatBuildPeak(State, false); }
+void BM_MatBuildPeakRowObjects(benchmark::State& State) { MatBuildPeak(State, true); }
 BENCHMARK(BM_MatBuildPeak)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MatBuildPeakRowObjects)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MatLoadPeak(benchmark::State& State) {
   const int n = static_cast<int>(State.range(0));

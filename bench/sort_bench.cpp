@@ -93,7 +93,7 @@ void BM_ColQuantiles(benchmark::State& State) {
   TqxGeneral M(n, p);
   for (int j = 1; j <= p; ++j) {
     const std::vector<double> Col = BenchValues(static_cast<std::size_t>(n), j);
-    for (int i = 1; i <= n; ++i) M.GetRow(i)->Data()[j - 1] = Col[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= n; ++i) M.RowNumbers(i)[j - 1] = Col[static_cast<std::size_t>(i - 1)];
   }
   TqxLIVec Cols(p), Codes(20);
   for (int j = 1; j <= p; ++j) Cols.SetInt(j, j);

@@ -31,7 +31,7 @@ std::string ColumnListElement(const TqxMatrix& M, double X) {
 
 TqxDiagonal::TqxDiagonal(int N) : TqxMatrix(N, N) {
   SetKind(mkDiagonal);
-  if (N > 0) Rows().push_back(TqxDFVec::Create(N));
+  if (N > 0) PushRow(TqxDFVec::Create(N));
 }
 
 std::string TqxDiagonal::GetObjectClassName() const { return "TqxDiagonal"; }

@@ -4,8 +4,7 @@
 
 TqxGeneral::TqxGeneral(int NRows, int NCols) : TqxMatrix(NRows, NCols) {
   SetKind(mkGeneral);
-  Rows().reserve(static_cast<std::size_t>(NRows));
-  for (int i = 0; i < NRows; ++i) Rows().push_back(TqxDFVec::Create(NCols));
+  AppendBlockRows(NRows, NCols);
 }
 
 std::string TqxGeneral::GetObjectClassName() const { return "TqxGeneral"; }
@@ -14,10 +13,14 @@ std::string TqxGeneral::GetBlockDescription() const {
   return "Estilo de formatação para Matrizes do tipo TqxGeneral";
 }
 
-double TqxGeneral::Get(int i, int j) const { return GetRow(i)->Get(j); }
+double TqxGeneral::Get(int i, int j) const {
+  if (j < 1 || j > RowLength(i)) throw ERangeError();  // as the row's own Get refuses it
+  return RowNumbers(i)[j - 1];
+}
 
 void TqxGeneral::Set(int i, int j, double Value) {
-  GetRow(i)->Set(j, Value);
+  if (j < 1 || j > RowLength(i)) throw ERangeError();
+  RowNumbers(i)[j - 1] = Value;
   SetModified(true);
 }
 
@@ -28,25 +31,25 @@ void TqxGeneral::PrintHeader(std::vector<std::string>& Out) const {
 
 void TqxGeneral::WriteData(TqxStreamWriter& Writer) {
   Writer.WriteListBegin();
-  for (const auto& Row : Rows()) Row->SaveToStream(Writer);
+  for (int i = 1; i <= RowCount(); ++i) WriteRowRecord(Writer, i);
   Writer.WriteListEnd();
 }
 
 void TqxGeneral::ReadData(TqxStreamReader& Reader) {
   // Room for the rows the header announces, as far as the bytes left can hold them (a record
   // takes at least 8 bytes), so the row list grows once.
-  Rows().reserve(std::min<std::size_t>(static_cast<std::size_t>(GetNRows()), Reader.Remaining() / 8));
+  const std::size_t MaxRows = std::min<std::size_t>(static_cast<std::size_t>(GetNRows()), Reader.Remaining() / 8);
   Reader.ReadListBegin();
-  while (!Reader.EndOfList()) AttachRow(TqxVec::LoadFromStream(Reader));
+  ReadRowRecords(Reader, MaxRows);
   Reader.ReadListEnd();
   // A matrix saved without column names has its width only in its rows.
-  if (!HasColNames() && RowCount() > 0) SetNCols(GetRow(1)->GetLen());
+  if (!HasColNames() && RowCount() > 0) SetNCols(RowLength(1));
 }
 
 bool TqxGeneral::StoredShapeIsValid() const {
   if (RowCount() != GetNRows()) return false;
-  for (const auto& Row : Rows())
-    if (Row->GetLen() != GetNCols()) return false;
+  for (int i = 1; i <= RowCount(); ++i)
+    if (RowLength(i) != GetNCols()) return false;
   return true;
 }
 

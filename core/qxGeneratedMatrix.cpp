@@ -11,7 +11,7 @@
 
 TqxGeneratedMatrix::TqxGeneratedMatrix(int N, std::uint8_t Kind, int StorageLength) : TqxMatrix(N, N) {
   SetKind(Kind);
-  if (N > 0) Rows().push_back(TqxDFVec::Create(StorageLength));
+  if (N > 0) PushRow(TqxDFVec::Create(StorageLength));
 }
 
 void TqxGeneratedMatrix::CheckIndex(int i, int j) const {

@@ -1,6 +1,8 @@
 #include "qxMatrix.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <unordered_map>
@@ -147,11 +149,14 @@ std::string TqxMatrix::GroupName() const {
   return P == std::string::npos ? std::string() : FMLab.substr(P + Key.size());
 }
 
-std::string TqxMatrix::GetRowName(int i) const { return GetRow(i)->Name; }
+std::string TqxMatrix::GetRowName(int i) const {
+  const TqxRowSlot& S = Slot(i);
+  return S.Vec ? std::string(S.Vec->Name) : std::string();  // a row without its object has no name
+}
 
 void TqxMatrix::SetRowName(int i, std::string_view Text) {
   FModified = true;
-  GetRow(i)->Name = Text;
+  if (!Text.empty() || Slot(i).Vec) GetRow(i)->Name = Text;
   WidenMaxIDSize(Utf8Length(Text) + 3);
 }
 
@@ -250,25 +255,136 @@ void TqxMatrix::WidenMaxIDSize(int Width) noexcept {
   if (Width > FMaxIDSize) FMaxIDSize = static_cast<std::uint8_t>(std::min(Width, MaxPrintField));
 }
 
-TqxDFVec* TqxMatrix::GetRow(int i) const {
+TqxMatrix::TqxRowSlot& TqxMatrix::Slot(int i) const {
   CheckRowIndex(i);
-  return FRows[static_cast<std::size_t>(i - 1)].get();
+  return FRows[static_cast<std::size_t>(i - 1)];
+}
+
+void TqxMatrix::TqxFreeBlock::operator()(double* P) const noexcept { std::free(P); }
+
+TqxDFVec* TqxMatrix::GetRow(int i) const {
+  TqxRowSlot& S = Slot(i);
+  // The row's object is made the first time it is asked for, over the numbers where they lie.
+  if (!S.Vec) S.Vec = TqxDFVec::CreateOver(S.Numbers, S.Len);
+  return S.Vec.get();
+}
+
+double* TqxMatrix::RowNumbers(int i) const {
+  const TqxRowSlot& S = Slot(i);
+  return S.Vec ? S.Vec->Data() : S.Numbers;
+}
+
+int TqxMatrix::RowLength(int i) const {
+  const TqxRowSlot& S = Slot(i);
+  return S.Vec ? S.Vec->GetLen() : S.Len;
+}
+
+void TqxMatrix::PushRow(std::unique_ptr<TqxDFVec> v) {
+  TqxRowSlot S;
+  S.Vec = std::move(v);
+  FRows.push_back(std::move(S));
+}
+
+void TqxMatrix::PutRow(int i, std::unique_ptr<TqxDFVec> v) {
+  TqxRowSlot& S = Slot(i);
+  S.Vec = std::move(v);
+  S.Numbers = nullptr;
+  S.Len = 0;
+}
+
+void TqxMatrix::AppendBlockRows(int Count, int Len) {
+  if (Count <= 0) return;
+  if (Len <= 0) {
+    for (int r = 0; r < Count; ++r) PushRow(TqxDFVec::Create(0));
+    return;
+  }
+  const std::size_t Numbers = static_cast<std::size_t>(Count) * static_cast<std::size_t>(Len);
+  if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  // calloc: a large block comes zeroed from the system, its pages taken only when written.
+  std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
+  if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  // Grown geometrically: a loader may add many small blocks one after another.
+  const std::size_t Wanted = FRows.size() + static_cast<std::size_t>(Count);
+  if (Wanted > FRows.capacity()) FRows.reserve(std::max(Wanted, 2 * FRows.capacity()));
+  double* P = Block.get();
+  FBlocks.push_back(std::move(Block));
+  for (int r = 0; r < Count; ++r, P += Len) {
+    TqxRowSlot S;
+    S.Numbers = P;
+    S.Len = Len;
+    FRows.push_back(std::move(S));
+  }
+}
+
+void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
+  std::string Name;
+  double* Free = nullptr;  // the next unused row of the newest block
+  int FreeLen = 0;         // its rows' length
+  std::size_t FreeRows = 0;
+  while (!Reader.EndOfList()) {
+    const std::int32_t N = TqxVec::ReadRecordHead(Reader, Name);
+    if (Name.empty() && N > 0) {
+      if (FreeRows == 0 || FreeLen != N) {
+        // A block for as many rows of this length as are still announced and the bytes left
+        // can hold (a record takes more than its numbers), at least this one.
+        const std::size_t Record = 8 * static_cast<std::size_t>(N);
+        const std::size_t Left = MaxRows > FRows.size() ? MaxRows - FRows.size() : 1;
+        const std::size_t Rows = std::max<std::size_t>(1, std::min(Left, Reader.Remaining() / Record));
+        const std::size_t Before = FRows.size();
+        AppendBlockRows(static_cast<int>(std::min<std::size_t>(Rows, static_cast<std::size_t>(MaxMatrixRows))), N);
+        // The rows stay unread until their records arrive: they are taken off again here and
+        // put back one by one below.
+        Free = FRows[Before].Numbers;
+        FreeRows = FRows.size() - Before;
+        FreeLen = N;
+        FRows.resize(Before);
+      }
+      TqxVec::ReadRecordNumbers(Reader, Free, N);
+      TqxRowSlot S;
+      S.Numbers = Free;
+      S.Len = N;
+      FRows.push_back(std::move(S));
+      Free += N;
+      --FreeRows;
+    } else {
+      auto V = TqxDFVec::Create(N);
+      V->Name = Name;
+      TqxVec::ReadRecordNumbers(Reader, V->Data(), N);
+      V->Modified = false;
+      PushRow(std::move(V));
+    }
+  }
+  FModified = true;
+}
+
+void TqxMatrix::ReorderRows(const std::vector<int>& From) {
+  std::vector<TqxRowSlot> Old(std::make_move_iterator(FRows.begin()),
+                              std::make_move_iterator(FRows.begin() + static_cast<std::ptrdiff_t>(From.size())));
+  for (std::size_t k = 0; k < From.size(); ++k) FRows[k] = std::move(Old[static_cast<std::size_t>(From[k])]);
+}
+
+void TqxMatrix::WriteRowRecord(TqxStreamWriter& Writer, int i) const {
+  const TqxRowSlot& S = Slot(i);
+  if (S.Vec)
+    S.Vec->SaveToStream(Writer);
+  else
+    TqxVec::WriteRecord(Writer, std::string_view(), S.Numbers, S.Len);
 }
 
 void TqxMatrix::SetRow(int i, std::unique_ptr<TqxDFVec> v) {
   FModified = true;
-  const bool Stored = v && i >= 1 && i <= RowCount() && FRows[static_cast<std::size_t>(i - 1)].get() == v.get();
+  const bool Stored = v && i >= 1 && i <= RowCount() && FRows[static_cast<std::size_t>(i - 1)].Vec.get() == v.get();
   // The row already at i stays where it is, owned by the matrix, whatever follows.
   if (Stored) static_cast<void>(v.release());
   if (!Stored && (!v || i < 1 || i > FNRows || i > RowCount() || v->GetLen() != FNCols))
     throw Exception("Linha inválida passada para a matriz " + FName);
-  if (!Stored) FRows[static_cast<std::size_t>(i - 1)] = std::move(v);
+  if (!Stored) PutRow(i, std::move(v));
 }
 
 void TqxMatrix::AttachRow(std::unique_ptr<TqxDFVec> v) {
   if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
   FModified = true;
-  FRows.push_back(std::move(v));
+  PushRow(std::move(v));
 }
 
 void TqxMatrix::Add(std::unique_ptr<TqxDFVec> v) {
@@ -284,7 +400,9 @@ void TqxMatrix::Insert(int i, std::unique_ptr<TqxDFVec> v) {
   if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
   FModified = true;
   WidenMaxIDSize(Utf8Length(v->Name));
-  FRows.insert(FRows.begin() + (i - 1), std::move(v));
+  TqxRowSlot S;
+  S.Vec = std::move(v);
+  FRows.insert(FRows.begin() + (i - 1), std::move(S));
   ++FNRows;
 }
 
@@ -296,15 +414,14 @@ void TqxMatrix::Delete(int i) {
 }
 
 void TqxMatrix::ReplaceRow(int i, std::unique_ptr<TqxDFVec> v) {
-  CheckRowIndex(i);
-  auto& Slot = FRows[static_cast<std::size_t>(i - 1)];
-  if (v && Slot.get() == v.get()) {
+  TqxRowSlot& S = Slot(i);
+  if (v && S.Vec.get() == v.get()) {
     static_cast<void>(v.release());  // already there: nothing to free
     return;
   }
   if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
   FModified = true;
-  Slot = std::move(v);
+  PutRow(i, std::move(v));
 }
 
 void TqxMatrix::Exchange(int i, int j) {
@@ -317,8 +434,15 @@ void TqxMatrix::Exchange(int i, int j) {
 void TqxMatrix::DeleteCol(int j) {
   if (j < 1 || j > FNCols) return;
   FModified = true;
-  for (auto& Row : FRows)
-    if (Row->GetLen() >= j) Row->Delete(j, 1);
+  for (TqxRowSlot& S : FRows) {
+    if (S.Vec) {
+      if (S.Vec->GetLen() >= j) S.Vec->Delete(j, 1);
+    } else if (S.Len >= j) {
+      // In place: the row keeps its place in the block, one number shorter.
+      std::copy(S.Numbers + j, S.Numbers + S.Len, S.Numbers + (j - 1));
+      --S.Len;
+    }
+  }
   --FNCols;
   // The names follow their data: keeping name j would shift every later name onto the wrong column.
   if (FColNames && static_cast<int>(FColNames->size()) >= j) FColNames->erase(FColNames->begin() + (j - 1));
@@ -330,14 +454,16 @@ void TqxMatrix::DeleteColData(const TqxVec& Index) {
   FModified = true;
   std::vector<bool> Drop(static_cast<std::size_t>(FNCols) + 1, false);
   for (int p : *Pos) Drop[static_cast<std::size_t>(p)] = true;
-  for (auto& Row : FRows) {
+  for (int i = 1; i <= RowCount(); ++i) {
+    const double* X = RowNumbers(i);
+    const int Len = RowLength(i);
     auto Kept = TqxDFVec::Create(0);
-    Kept->Name = Row->Name;
+    Kept->Name = GetRowName(i);
     std::vector<double> Values;
-    for (int k = 1; k <= Row->GetLen(); ++k)
-      if (k > FNCols || !Drop[static_cast<std::size_t>(k)]) Values.push_back(Row->Get(k));
+    for (int k = 1; k <= Len; ++k)
+      if (k > FNCols || !Drop[static_cast<std::size_t>(k)]) Values.push_back(X[k - 1]);
     Kept->AddValues(Values);
-    Row = std::move(Kept);
+    PutRow(i, std::move(Kept));
   }
 }
 
@@ -347,10 +473,11 @@ void TqxMatrix::PermuteCols(const TqxVec& Index) {
   FModified = true;
   const int N = static_cast<int>(Pos->size());
   std::vector<double> Old;
-  for (auto& Row : FRows) {
-    if (Row->GetLen() != N) continue;
-    Old.assign(Row->Data(), Row->Data() + N);
-    for (int k = 0; k < N; ++k) Row->Data()[k] = Old[static_cast<std::size_t>((*Pos)[static_cast<std::size_t>(k)] - 1)];
+  for (int i = 1; i <= RowCount(); ++i) {
+    if (RowLength(i) != N) continue;
+    double* X = RowNumbers(i);
+    Old.assign(X, X + N);
+    for (int k = 0; k < N; ++k) X[k] = Old[static_cast<std::size_t>((*Pos)[static_cast<std::size_t>(k)] - 1)];
   }
 }
 
@@ -498,7 +625,9 @@ void TqxMatrix::SaveToFile(const std::string& Path) {
   std::size_t Size = 2048 + 3 * (FName.size() + FMLab.size());
   if (FColNames)
     for (const std::string& C : *FColNames) Size += 3 * C.size() + 5;
-  for (const auto& Row : FRows) Size += 8 * static_cast<std::size_t>(Row->GetLen()) + 3 * Row->Name.size() + 16;
+  for (const TqxRowSlot& S : FRows)
+    Size += S.Vec ? 8 * static_cast<std::size_t>(S.Vec->GetLen()) + 3 * S.Vec->Name.size() + 16
+                  : 8 * static_cast<std::size_t>(S.Len) + 16;
   Writer.Reserve(Size);
   SaveToStream(Writer);
   WriteFileBytes(Target, Bytes);

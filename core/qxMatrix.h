@@ -144,6 +144,11 @@ public:
   // ---- Rows and columns (each sets Modified) ----------------------------------------------
   // Stored row i, lent: it stays the matrix's. ERangeError outside 1..RowCount.
   virtual TqxDFVec* GetRow(int i) const;
+  // The numbers of stored row i (RowLength(i) of them), lent, as GetRow(i)->Data() would give
+  // them but without making the row object. Valid until the row is replaced, removed or resized.
+  // ERangeError outside 1..RowCount.
+  double* RowNumbers(int i) const;
+  int RowLength(int i) const;
   // v takes the place of row i (i <= NRows and NCols elements, else Exception
   // "Linha inválida passada para a matriz " + Name and v is dropped); v already at i is kept.
   void SetRow(int i, std::unique_ptr<TqxDFVec> v);
@@ -493,8 +498,25 @@ protected:
   void SetKind(std::uint8_t Kind) noexcept { FKind = Kind; }
   // Throws ERangeError unless 1 <= i <= RowCount.
   void CheckRowIndex(int i) const;
-  std::vector<std::unique_ptr<TqxDFVec>>& Rows() noexcept { return FRows; }
-  const std::vector<std::unique_ptr<TqxDFVec>>& Rows() const noexcept { return FRows; }
+  // Room for n stored rows in all.
+  void ReserveRows(std::size_t n) { FRows.reserve(n); }
+  // Appends v to the stored rows, as a constructor does: Modified is left alone.
+  void PushRow(std::unique_ptr<TqxDFVec> v);
+  // Appends Count rows of Len zeros, their numbers together in one block; a row gets its object
+  // only when GetRow asks for it (an object costs about as much again as ten numbers).
+  void AppendBlockRows(int Count, int Len);
+  // Row i := v; the row that was there is freed (its block numbers stay unused until the
+  // matrix goes).
+  void PutRow(int i, std::unique_ptr<TqxDFVec> v);
+  // Reads row records up to the end of the list into the stored rows, unnamed rows of one length
+  // straight into blocks (room for at most MaxRows of them); named or other-length rows as
+  // objects. The checks and refusals are those of TqxVec::LoadFromStream.
+  void ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows);
+  // Stored row k := the row stored at From[k] (0-based positions, a permutation of
+  // 0..From.size()-1); later rows stay.
+  void ReorderRows(const std::vector<int>& From);
+  // Writes stored row i as the record TqxVec::SaveToStream writes.
+  void WriteRowRecord(TqxStreamWriter& Writer, int i) const;
   // MaxIDSize := Width when larger (at most 255).
   void WidenMaxIDSize(int Width) noexcept;
   // Printing and sheet helpers: the text centred on 110 when CenterLines (a wider line is left
@@ -509,7 +531,19 @@ protected:
 
 private:
   int FLockCount = 0;
-  std::vector<std::unique_ptr<TqxDFVec>> FRows;
+  // A stored row: its object once something asked for it; until then its Len numbers, which
+  // lie in one of FBlocks.
+  struct TqxRowSlot {
+    std::unique_ptr<TqxDFVec> Vec;
+    double* Numbers = nullptr;
+    int Len = 0;
+  };
+  struct TqxFreeBlock {
+    void operator()(double* P) const noexcept;
+  };
+  TqxRowSlot& Slot(int i) const;                    // ERangeError outside 1..RowCount
+  std::vector<std::unique_ptr<double, TqxFreeBlock>> FBlocks;
+  mutable std::vector<TqxRowSlot> FRows;            // row objects are made on demand
   bool FModified = false;
   std::string FName;
   int FNCols = 0;

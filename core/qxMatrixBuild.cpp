@@ -43,7 +43,7 @@ std::unique_ptr<TqxGeneral> MakeIdentity(int N) {
 std::unique_ptr<TqxGeneral> MakeHilbert(int N) {
   auto R = std::make_unique<TqxGeneral>(N, N);
   for (int i = 1; i <= N; ++i) {
-    double* Row = R->GetRow(i)->Data();
+    double* Row = R->RowNumbers(i);
     for (int j = 1; j <= N; ++j) Row[j - 1] = static_cast<double>(1.0L / (static_cast<long double>(i) + j - 1));
   }
   return R;
@@ -58,7 +58,7 @@ std::unique_ptr<TqxMatrix> MakeConstMatrix(int NRows, int NCols, std::uint8_t Ki
   else
     return nullptr;
   // Straight into the stored rows: each kind stores exactly the elements that take the value.
-  for (int i = 1; i <= R->RowCount(); ++i) R->GetRow(i)->Fill(Value);
+  for (int i = 1; i <= R->RowCount(); ++i) std::fill_n(R->RowNumbers(i), R->RowLength(i), Value);
   return R;
 }
 

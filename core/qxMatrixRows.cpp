@@ -125,24 +125,13 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
   // The key values, read once, row by row: the sorts below move positions, not row objects.
   const std::size_t KK = static_cast<std::size_t>(K);
   std::vector<double> Key(static_cast<std::size_t>(n) * KK);
-  // Each row is a separate object with a separate buffer: the objects are fetched well ahead
-  // and each buffer as soon as its object is at hand, so that the cache misses overlap instead
-  // of following one another.
-  constexpr int Ahead = 16;
-  const auto& StoredRows = Rows();
-  const bool AllStored = static_cast<int>(StoredRows.size()) >= n;
   for (int r = 0; r < n; ++r) {
-    const TqxDFVec* Row = AllStored ? StoredRows[static_cast<std::size_t>(r)].get() : nullptr;
-    if (AllStored) {
-      if (r + 2 * Ahead < n) __builtin_prefetch(StoredRows[static_cast<std::size_t>(r + 2 * Ahead)].get());
-      if (r + Ahead < n)
-        if (const TqxDFVec* Next = StoredRows[static_cast<std::size_t>(r + Ahead)].get())
-          __builtin_prefetch(Next->Data());
-    }
+    const bool Stored = r < RowCount();
+    const double* X = Stored ? RowNumbers(r + 1) : nullptr;
+    const int Len = Stored ? RowLength(r + 1) : 0;
     for (int k = 1; k <= K; ++k) {
       const int c = Col[static_cast<std::size_t>(k)];
-      Key[static_cast<std::size_t>(r) * KK + static_cast<std::size_t>(k - 1)] =
-          Row && c <= Row->GetLen() ? Row->Data()[c - 1] : Get(r + 1, c);
+      Key[static_cast<std::size_t>(r) * KK + static_cast<std::size_t>(k - 1)] = c <= Len ? X[c - 1] : Get(r + 1, c);
     }
   }
   // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
@@ -197,12 +186,8 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
     Moved = true;
   }
   if (!Moved) return;
-  // The row objects move as Exchange would move them, names and all.
-  auto& R = Rows();
-  std::vector<std::unique_ptr<TqxDFVec>> Old(std::make_move_iterator(R.begin()),
-                                             std::make_move_iterator(R.begin() + n));
-  for (int i = 0; i < n; ++i)
-    R[static_cast<std::size_t>(i)] = std::move(Old[static_cast<std::size_t>(Pos[static_cast<std::size_t>(i)])]);
+  // The rows move as Exchange would move them, names and all.
+  ReorderRows(Pos);
   SetModified(true);
 }
 
@@ -224,10 +209,9 @@ void TqxGeneral::PermuteRows(const TqxVec& Index, std::int16_t& ErrCode) {
     }
     Seen[static_cast<std::size_t>(p)] = true;
   }
-  std::vector<std::unique_ptr<TqxDFVec>> Old = std::move(Rows());
-  Rows().clear();
-  Rows().reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) Rows().push_back(std::move(Old[static_cast<std::size_t>(WholeAt(Index, i) - 1)]));
+  std::vector<int> From(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) From[static_cast<std::size_t>(i - 1)] = WholeAt(Index, i) - 1;
+  ReorderRows(From);
   SetModified(true);
 }
 

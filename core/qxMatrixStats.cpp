@@ -111,9 +111,8 @@ std::vector<TColumnMoments> Accumulate(const TqxMatrix& M, const std::vector<int
   if (dynamic_cast<const TqxGeneral*>(&M) && M.RowCount() >= NR) {
     Rows.resize(static_cast<std::size_t>(NR));
     for (int i = 1; i <= NR && !Rows.empty(); ++i) {
-      const TqxDFVec* R = M.GetRow(i);
-      if (R->GetLen() >= Widest)
-        Rows[static_cast<std::size_t>(i - 1)] = R->Data();
+      if (M.RowLength(i) >= Widest)
+        Rows[static_cast<std::size_t>(i - 1)] = M.RowNumbers(i);
       else
         Rows.clear();
     }

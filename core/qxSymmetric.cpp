@@ -216,8 +216,8 @@ int CholeskyInPlace(TqxMatrix& L, double Tol) {
 
 TqxSymmetric::TqxSymmetric(int N) : TqxMatrix(N, N) {
   SetKind(mkSymmetric);
-  Rows().reserve(static_cast<std::size_t>(N));
-  for (int i = 1; i <= N; ++i) Rows().push_back(TqxDFVec::Create(i));
+  ReserveRows(static_cast<std::size_t>(N));
+  for (int i = 1; i <= N; ++i) PushRow(TqxDFVec::Create(i));
 }
 
 std::string TqxSymmetric::GetObjectClassName() const { return "TqxSymmetric"; }

@@ -20,8 +20,8 @@ constexpr std::int16_t TriSingularOnInversion = 1103;
 
 TqxTriangular::TqxTriangular(int N) : TqxMatrix(N, N) {
   SetKind(mkTriangular);
-  Rows().reserve(static_cast<std::size_t>(N));
-  for (int i = 1; i <= N; ++i) Rows().push_back(TqxDFVec::Create(i));
+  ReserveRows(static_cast<std::size_t>(N));
+  for (int i = 1; i <= N; ++i) PushRow(TqxDFVec::Create(i));
 }
 
 std::string TqxTriangular::GetObjectClassName() const { return "TqxTriangular"; }

@@ -237,6 +237,16 @@ TqxDFVec::TqxDFVec(int N, TqxInlineRoom) : FRoom(-N) {
   InitFormat();
 }
 
+TqxDFVec::TqxDFVec(double* Numbers, int N) : FRoom(-N), FData(Numbers) {
+  Len = N;
+  InitFormat();
+}
+
+std::unique_ptr<TqxDFVec> TqxDFVec::CreateOver(double* Numbers, int N) {
+  if (N <= 0 || !Numbers) return std::make_unique<TqxDFVec>(0);
+  return std::unique_ptr<TqxDFVec>(new TqxDFVec(Numbers, N));
+}
+
 TqxDFVec::~TqxDFVec() {
   if (FRoom > 0) ::operator delete(FData);
 }
@@ -1141,26 +1151,49 @@ std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector
 
 // ---- binary record and files -----------------------------------------------------------------
 
-void TqxVec::SaveToStream(TqxStreamWriter& Writer) const {
+void TqxVec::WriteRecord(TqxStreamWriter& Writer, std::string_view Name, const double* X, int Len) {
   Writer.WriteSignature();
   Writer.WriteInteger(Len);
   Writer.WriteString(Name);
-  if (const auto* D = dynamic_cast<const TqxDFVec*>(this)) {
-    Writer.WriteDoubles(D->Data(), static_cast<std::size_t>(Len));
-  } else {
-    for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
-  }
+  Writer.WriteDoubles(X, static_cast<std::size_t>(Len));
 }
 
-std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
+void TqxVec::SaveToStream(TqxStreamWriter& Writer) const {
+  if (const auto* D = dynamic_cast<const TqxDFVec*>(this)) {
+    WriteRecord(Writer, Name, D->Data(), Len);
+    return;
+  }
+  Writer.WriteSignature();
+  Writer.WriteInteger(Len);
+  Writer.WriteString(Name);
+  for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
+}
+
+std::int32_t TqxVec::ReadRecordHead(TqxStreamReader& Reader, std::string& Name) {
   Reader.ReadSignature();
   const std::int32_t N = Reader.ReadInteger();
   if (N < 0) throw EReadError("Invalid property value");
   // Each element takes 8 bytes of what is left: a larger claim is a damaged stream, refused
   // before anything is allocated.
   if (static_cast<std::uint64_t>(N) * 8 > Reader.Remaining()) throw EReadError();
+  Name = Reader.ReadString();
+  if (static_cast<std::uint64_t>(N) * 8 > Reader.Remaining()) throw EReadError();
+  return N;
+}
+
+void TqxVec::ReadRecordNumbers(TqxStreamReader& Reader, double* X, int N) {
+  Reader.ReadDoubles(X, static_cast<std::size_t>(N));
+  for (int I = 0; I < N; ++I)
+    if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+}
+
+std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
+  std::string RecordName;
+  const std::int32_t N = ReadRecordHead(Reader, RecordName);
   auto V = TqxDFVec::Create(N);
-  V->ReadBody(Reader);
+  V->Name = RecordName;
+  ReadRecordNumbers(Reader, V->Data(), N);
+  V->Modified = false;
   return V;
 }
 
@@ -1168,10 +1201,7 @@ void TqxVec::ReadBody(TqxStreamReader& Reader) {
   Name = Reader.ReadString();
   if (static_cast<std::uint64_t>(Len) * 8 > Reader.Remaining()) throw EReadError();
   if (auto* D = dynamic_cast<TqxDFVec*>(this)) {
-    double* X = D->Data();
-    Reader.ReadDoubles(X, static_cast<std::size_t>(Len));
-    for (int I = 0; I < Len; ++I)
-      if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+    ReadRecordNumbers(Reader, D->Data(), Len);
   } else {
     for (int I = 1; I <= Len; ++I) {
       const double X = Reader.ReadDouble();

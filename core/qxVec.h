@@ -204,6 +204,13 @@ public:
   void SaveToStream(TqxStreamWriter& Writer) const;
   // A whole record read as a new TqxDFVec; EReadError when the stream is not one.
   static std::unique_ptr<TqxDFVec> LoadFromStream(TqxStreamReader& Reader);
+  // The parts of a record for those who keep the numbers elsewhere: the record of Len numbers
+  // at X; the head of one (signature, length and name, the length checked against the bytes
+  // left as LoadFromStream checks it); N numbers into X, a stored infinity or NaN read as
+  // MissValue.
+  static void WriteRecord(TqxStreamWriter& Writer, std::string_view Name, const double* X, int Len);
+  static std::int32_t ReadRecordHead(TqxStreamReader& Reader, std::string& Name);
+  static void ReadRecordNumbers(TqxStreamReader& Reader, double* X, int N);
   // The name and GetLen() doubles into this vector.
   void ReadBody(TqxStreamReader& Reader);
   // Writes the record to FileName (".vet" added when it has no extension); clears Modified.
@@ -265,6 +272,10 @@ public:
   // later moves the numbers to a buffer of their own, as for any vector.
   static std::unique_ptr<TqxDFVec> Create(int N);
   static std::unique_ptr<TqxDFVec> CreateFromArray(const std::vector<double>& Values);
+  // A vector over N numbers it does not own (a matrix row whose numbers the matrix keeps in one
+  // block): it never frees them, and growing it moves them to a buffer of its own. The numbers
+  // must outlive it.
+  static std::unique_ptr<TqxDFVec> CreateOver(double* Numbers, int N);
   void Set(int I, double X) override;
   double Get(int I) const override;
   int GetAsInteger(int I) const override;
@@ -291,8 +302,10 @@ private:
   static void* operator new(std::size_t Size, TqxInlineRoom Room);
   static void operator delete(void* P, TqxInlineRoom Room) noexcept;
   TqxDFVec(int N, TqxInlineRoom Room);
-  // Elements in a buffer of their own hold FRoom of them; FRoom < 0: they follow the object
-  // (Create), with room for the length it was made with.
+  TqxDFVec(double* Numbers, int N);
+  // Elements in a buffer of their own hold FRoom of them; FRoom < 0: the vector does not own
+  // them (they follow the object, as Create makes it, or CreateOver lent them), with room for
+  // the length it was made with.
   int FRoom = 0;
   double* FData = nullptr;
 };
