@@ -46,7 +46,7 @@ std::unique_ptr<TqxGeneral> qxLinearModelCopy(const TqxGeneral& M) {
   if (const auto* Names = M.GetColNames()) C->SetColNames(*Names);
   for (int i = 1; i <= M.GetNRows(); ++i) {
     auto Row = std::make_unique<TqxDFVec>(M.GetNCols());
-    Row->Name = M.GetRowName(i);
+    Row->Name = M.TqxMatrix::GetRowName(i);  // the stored name, whatever the kind shows
     for (int j = 1; j <= M.GetNCols(); ++j) Row->Set(j, M.Get(i, j));
     C->Add(std::move(Row));
   }
