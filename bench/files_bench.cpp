@@ -21,10 +21,13 @@ std::string TempPath(const char* Name) {
 }
 
 std::unique_ptr<TqxGeneral> BuildMatrix(int n, int p) {
+  // The columns first (as R makes them), then stored row by row, each row written once.
+  std::vector<std::vector<double>> Cols;
+  for (int j = 1; j <= p; ++j) Cols.push_back(BenchValues(static_cast<std::size_t>(n), j));
   auto M = std::make_unique<TqxGeneral>(n, p);
-  for (int j = 1; j <= p; ++j) {
-    const std::vector<double> Col = BenchValues(static_cast<std::size_t>(n), j);
-    for (int i = 1; i <= n; ++i) M->RowNumbers(i)[j - 1] = Col[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i <= n; ++i) {
+    double* Row = M->RowNumbers(i);
+    for (int j = 0; j < p; ++j) Row[j] = Cols[static_cast<std::size_t>(j)][static_cast<std::size_t>(i - 1)];
   }
   return M;
 }

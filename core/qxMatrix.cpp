@@ -357,10 +357,35 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
   FModified = true;
 }
 
-void TqxMatrix::ReorderRows(const std::vector<int>& From) {
-  std::vector<TqxRowSlot> Old(std::make_move_iterator(FRows.begin()),
-                              std::make_move_iterator(FRows.begin() + static_cast<std::ptrdiff_t>(From.size())));
-  for (std::size_t k = 0; k < From.size(); ++k) FRows[k] = std::move(Old[static_cast<std::size_t>(From[k])]);
+void TqxMatrix::ReorderRows(std::vector<int>& From) {
+  // In place, one cycle of the permutation at a time: no second row list.
+  const int n = static_cast<int>(From.size());
+  for (int s = 0; s < n; ++s) {
+    if (From[static_cast<std::size_t>(s)] < 0 || From[static_cast<std::size_t>(s)] == s) continue;
+    TqxRowSlot First = std::move(FRows[static_cast<std::size_t>(s)]);
+    int j = s;
+    for (;;) {
+      const int k = From[static_cast<std::size_t>(j)];
+      From[static_cast<std::size_t>(j)] = -1;
+      if (k == s) break;
+      FRows[static_cast<std::size_t>(j)] = std::move(FRows[static_cast<std::size_t>(k)]);
+      j = k;
+    }
+    FRows[static_cast<std::size_t>(j)] = std::move(First);
+  }
+}
+
+void TqxMatrix::GatherElements(const std::vector<int>& Cols, int n, double* Out) const {
+  const std::size_t K = Cols.size();
+  for (int r = 0; r < n; ++r, Out += K) {
+    const TqxRowSlot* S = r < RowCount() ? &FRows[static_cast<std::size_t>(r)] : nullptr;
+    const double* X = S ? (S->Vec ? S->Vec->Data() : S->Numbers) : nullptr;
+    const int Len = S ? (S->Vec ? S->Vec->GetLen() : S->Len) : 0;
+    for (std::size_t k = 0; k < K; ++k) {
+      const int c = Cols[k];
+      Out[k] = c >= 1 && c <= Len ? X[c - 1] : Get(r + 1, c);
+    }
+  }
 }
 
 void TqxMatrix::WriteRowRecord(TqxStreamWriter& Writer, int i) const {
@@ -619,18 +644,7 @@ void TqxMatrix::SaveToStream(TqxStreamWriter& Writer) {
 void TqxMatrix::SaveToFile(const std::string& Path) {
   std::string Target = Path;
   if (!std::filesystem::path(Target).has_extension()) Target += FileExtension();
-  std::string Bytes;
-  TqxStreamWriter Writer(Bytes);
-  // Room for the header and every row record, so the buffer is allocated once.
-  std::size_t Size = 2048 + 3 * (FName.size() + FMLab.size());
-  if (FColNames)
-    for (const std::string& C : *FColNames) Size += 3 * C.size() + 5;
-  for (const TqxRowSlot& S : FRows)
-    Size += S.Vec ? 8 * static_cast<std::size_t>(S.Vec->GetLen()) + 3 * S.Vec->Name.size() + 16
-                  : 8 * static_cast<std::size_t>(S.Len) + 16;
-  Writer.Reserve(Size);
-  SaveToStream(Writer);
-  WriteFileBytes(Target, Bytes);
+  WriteStreamToFile(Target, [this](TqxStreamWriter& Writer) { SaveToStream(Writer); });
   FModified = false;
   FFileName = Target;
 }

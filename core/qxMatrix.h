@@ -3,6 +3,7 @@
 // as vectors of Doubles, print format, file identity, editing lock and change notification.
 // Every kind (general, symmetric, diagonal, triangular, Vandermonde, Toeplitz, data set) derives
 // from it. Rows and columns are 1-based everywhere.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -512,9 +513,21 @@ protected:
   // straight into blocks (room for at most MaxRows of them); named or other-length rows as
   // objects. The checks and refusals are those of TqxVec::LoadFromStream.
   void ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows);
+  // The numbers and length of stored row r + 1 (r < RowCount(), unchecked), for loops that
+  // visit every row.
+  const double* StoredNumbers(std::size_t r, int& Len) const noexcept {
+    const TqxRowSlot& S = FRows[r];
+    Len = S.Vec ? S.Vec->GetLen() : S.Len;
+    return S.Vec ? S.Vec->Data() : S.Numbers;
+  }
+  // Reverses the order of the first n stored rows (n <= RowCount()).
+  void ReverseRows(int n) { std::reverse(FRows.begin(), FRows.begin() + n); }
   // Stored row k := the row stored at From[k] (0-based positions, a permutation of
-  // 0..From.size()-1); later rows stay.
-  void ReorderRows(const std::vector<int>& From);
+  // 0..From.size()-1); later rows stay. From is used up (it serves as the record of rows done).
+  void ReorderRows(std::vector<int>& From);
+  // Out[r * Cols.size() + k] := element (r + 1, Cols[k]) for r = 0..n-1, read straight from the
+  // stored rows (Get for an element a stored row does not hold).
+  void GatherElements(const std::vector<int>& Cols, int n, double* Out) const;
   // Writes stored row i as the record TqxVec::SaveToStream writes.
   void WriteRowRecord(TqxStreamWriter& Writer, int i) const;
   // MaxIDSize := Width when larger (at most 255).

@@ -122,18 +122,39 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
     Asc[static_cast<std::size_t>(k)] = k > Directions.GetLen() || Directions.Get(k) != 0;
   }
   if (K == 0 || n < 2) return;
+  // Rows in strictly reverse order (no two equal on the keys, no NaN) have one sorted order
+  // whatever the method: found in one pass over the stored rows, they are turned round in place.
+  if (n <= RowCount()) {
+    bool Reversed = true;
+    int LenA = 0, LenB = 0;
+    const double* A = StoredNumbers(0, LenA);
+    for (int r = 1; r < n && Reversed; ++r) {
+      const double* B = StoredNumbers(static_cast<std::size_t>(r), LenB);
+      int Order = 0;  // 1: row r comes before row r - 1
+      for (int k = 1; k <= K && Order == 0; ++k) {
+        const int c = Col[static_cast<std::size_t>(k)];
+        if (c > LenA || c > LenB) {
+          Order = -1;  // a short row: left to the general path
+          break;
+        }
+        const double a = A[c - 1], b = B[c - 1];
+        if (std::isnan(a) || std::isnan(b)) Order = -1;
+        else if (a != b) Order = (Asc[static_cast<std::size_t>(k)] ? b < a : b > a) ? 1 : -1;
+      }
+      Reversed = Order == 1;
+      A = B;
+      LenA = LenB;
+    }
+    if (Reversed) {
+      ReverseRows(n);
+      SetModified(true);
+      return;
+    }
+  }
   // The key values, read once, row by row: the sorts below move positions, not row objects.
   const std::size_t KK = static_cast<std::size_t>(K);
   std::vector<double> Key(static_cast<std::size_t>(n) * KK);
-  for (int r = 0; r < n; ++r) {
-    const bool Stored = r < RowCount();
-    const double* X = Stored ? RowNumbers(r + 1) : nullptr;
-    const int Len = Stored ? RowLength(r + 1) : 0;
-    for (int k = 1; k <= K; ++k) {
-      const int c = Col[static_cast<std::size_t>(k)];
-      Key[static_cast<std::size_t>(r) * KK + static_cast<std::size_t>(k - 1)] = c <= Len ? X[c - 1] : Get(r + 1, c);
-    }
-  }
+  GatherElements(std::vector<int>(Col.begin() + 1, Col.end()), n, Key.data());
   // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
   // keys where they differ, b is greater (ascending) or smaller (descending). Rows equal on all m
   // keys are not in order.

@@ -35,7 +35,21 @@ U LoadLE(const char* P) {
 
 // ---- writer ---------------------------------------------------------------------------------
 
-void TqxStreamWriter::WriteSignature() { FOut.append(Signature, 4); }
+void TqxStreamWriter::WriteSignature() {
+  FlushWhenFull();
+  FOut.append(Signature, 4);
+}
+
+void TqxStreamWriter::SetSink(std::function<void(std::string_view)> Sink, std::size_t Chunk) {
+  FSink = std::move(Sink);
+  FChunk = std::max<std::size_t>(Chunk, 1);
+}
+
+void TqxStreamWriter::Flush() {
+  if (!FSink) return;
+  FSink(FOut);
+  FOut.clear();
+}
 
 void TqxStreamWriter::WriteInteger(std::int32_t Value) {
   if (Value >= -128 && Value <= 127) {
@@ -80,7 +94,17 @@ void TqxStreamWriter::WriteDouble(double Value) {
 
 void TqxStreamWriter::WriteDoubles(const double* Values, std::size_t Count) {
   if constexpr (std::endian::native == std::endian::little) {
-    FOut.append(reinterpret_cast<const char*>(Values), Count * sizeof(double));
+    const char* P = reinterpret_cast<const char*>(Values);
+    std::size_t Left = Count * sizeof(double);
+    // With a sink, a long run goes out a chunk at a time.
+    while (FSink && FOut.size() + Left > FChunk) {
+      const std::size_t Part = FChunk > FOut.size() ? FChunk - FOut.size() : 0;
+      FOut.append(P, Part);
+      P += Part;
+      Left -= Part;
+      Flush();
+    }
+    FOut.append(P, Left);
   } else {
     for (std::size_t K = 0; K < Count; ++K) WriteDouble(Values[K]);
   }
@@ -248,6 +272,29 @@ std::string ReadFileBytes(const std::string& Path) {
   while ((Got = std::fread(Buffer, 1, sizeof Buffer, F.get())) > 0) Bytes.append(Buffer, Got);
   if (std::ferror(F.get())) throw EReadError();
   return Bytes;
+}
+
+void WriteStreamToFile(const std::string& Path, const std::function<void(TqxStreamWriter&)>& Fill) {
+  constexpr std::size_t Chunk = std::size_t(1) << 20;
+  std::unique_ptr<std::FILE, FileCloser> F;
+  auto Fail = [&Path] {
+    throw EFCreateError("Não foi possível criar o arquivo \"" + Path + "\". " + SystemErrorText(errno));
+  };
+  auto Put = [&](std::string_view Bytes) {
+    if (!F) {
+      F.reset(std::fopen(Path.c_str(), "wb"));
+      if (!F) Fail();
+    }
+    if (!Bytes.empty() && std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) != Bytes.size()) Fail();
+  };
+  std::string Buffer;
+  Buffer.reserve(Chunk + 256);
+  TqxStreamWriter Writer(Buffer);
+  Writer.SetSink(Put, Chunk);
+  Fill(Writer);
+  Writer.Flush();
+  Put({});  // an empty content still makes the file
+  if (std::fclose(F.release()) != 0) Fail();
 }
 
 void WriteFileBytes(const std::string& Path, std::string_view Bytes) {

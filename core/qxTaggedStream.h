@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ public:
 std::string ReadFileBytes(const std::string& Path);
 // Creates or overwrites Path with Bytes (EFCreateError when it cannot).
 void WriteFileBytes(const std::string& Path, std::string_view Bytes);
+class TqxStreamWriter;
+// Creates or overwrites Path with the items Fill writes, a megabyte at a time, so no copy of
+// the whole file is held. The file is created only when the first piece is ready: Fill refusing
+// before it writes anything leaves an existing file as it was. Errors as WriteFileBytes.
+void WriteStreamToFile(const std::string& Path, const std::function<void(TqxStreamWriter&)>& Fill);
 
 // Tags of the items.
 enum TqxValueTag : std::uint8_t {
@@ -61,8 +67,17 @@ public:
   void WriteDouble(double Value);         // 8 raw bytes, IEEE 754
   void WriteDoubles(const double* Values, std::size_t Count);  // Count of them, one copy
   void Reserve(std::size_t Bytes);        // room for Bytes more, so the buffer grows once
+  // From now on, whenever the buffer holds Chunk bytes or more at the start of a record or
+  // within a run of numbers, its content goes to Sink and the buffer is emptied.
+  void SetSink(std::function<void(std::string_view)> Sink, std::size_t Chunk);
+  void Flush();  // what the buffer holds to the sink (nothing without one)
 private:
+  void FlushWhenFull() {
+    if (FSink && FOut.size() >= FChunk) Flush();
+  }
   std::string& FOut;
+  std::function<void(std::string_view)> FSink;
+  std::size_t FChunk = 0;
 };
 
 // A file to read items from piece by piece (see TqxStreamReader).

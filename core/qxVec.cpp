@@ -1220,11 +1220,7 @@ bool HasExtension(const std::string& Path) {
 }  // namespace
 
 void TqxVec::SaveToFile(const std::string& Path) {
-  std::string Bytes;
-  TqxStreamWriter Writer(Bytes);
-  Writer.Reserve(8 * static_cast<std::size_t>(Len) + 3 * Name.size() + 16);
-  SaveToStream(Writer);
-  WriteFileBytes(HasExtension(Path) ? Path : Path + ".vet", Bytes);
+  WriteStreamToFile(HasExtension(Path) ? Path : Path + ".vet", [this](TqxStreamWriter& Writer) { SaveToStream(Writer); });
   Modified = false;
 }
 

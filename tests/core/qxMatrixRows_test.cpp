@@ -89,7 +89,7 @@ TEST(MatrixRows, SortRowsMovesRowObjectsAndExchangesEqualKeys) {
 // holds each row's original position, so the order of equal keys is checked too.
 TEST(MatrixRows, SortRowsOfManyRowsIsStableOnEqualKeys) {
   constexpr int N = 100000;
-  enum TArrangement { Reversed, NearlySorted, Shuffled };
+  enum TArrangement { Reversed, StrictlyReversed, NearlySorted, Shuffled };
   // Shuffled keys: the missing value, negative and positive zero (equal keys), subnormal, tiny,
   // whole and huge numbers of both signs.
   const double Mixed[] = {MissValue, -1e300, -2.5, -1.0, -4.9e-324, -0.0, 0.0, 4.9e-324,
@@ -103,6 +103,9 @@ TEST(MatrixRows, SortRowsOfManyRowsIsStableOnEqualKeys) {
                {"reversed, descending", Reversed, {1}, {0}},
                {"nearly sorted, descending", NearlySorted, {1}, {0}},
                {"reversed, two keys", Reversed, {1, 3}, {1, 0}},
+               {"strictly reversed, ascending", StrictlyReversed, {1}, {1}},
+               {"strictly reversed, descending (already in order)", StrictlyReversed, {1}, {0}},
+               {"reversed, ties broken by a descending second key", Reversed, {1, 2}, {1, 0}},
                {"nearly sorted, two keys", NearlySorted, {3, 1}, {1, 0}},
                {"shuffled, ascending", Shuffled, {1}, {1}},
                {"shuffled, descending", Shuffled, {1}, {0}},
@@ -115,8 +118,9 @@ TEST(MatrixRows, SortRowsOfManyRowsIsStableOnEqualKeys) {
     std::uint32_t Lcg = 12345;
     for (int i = 0; i < N; ++i) {
       Lcg = Lcg * 1664525u + 1013904223u;
-      Cols[0][static_cast<std::size_t>(i)] = C.Arrangement == Reversed       ? (N - 1 - i) / 3
-                                             : C.Arrangement == NearlySorted ? i / 3
+      Cols[0][static_cast<std::size_t>(i)] = C.Arrangement == Reversed           ? (N - 1 - i) / 3
+                                             : C.Arrangement == StrictlyReversed ? N - 1 - i
+                                             : C.Arrangement == NearlySorted     ? i / 3
                                                                              : Mixed[(Lcg >> 8) % std::size(Mixed)];
       Cols[1][static_cast<std::size_t>(i)] = i;
       Cols[2][static_cast<std::size_t>(i)] = i % 2;

@@ -194,3 +194,62 @@ TEST(TaggedStream, FileReaderReadsAsTheBytesDoWholeOrCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same items, written with no sink and through sinks of several chunk sizes (down to one
+// byte, and ones that cut a run of numbers in the middle of a number), give the same bytes.
+void WriteItems(TqxStreamWriter& W, const std::vector<double>& Run) {
+  W.WriteSignature();
+  W.WriteListBegin();
+  for (int r = 0; r < 3; ++r) {
+    W.WriteSignature();
+    W.WriteInteger(static_cast<std::int32_t>(Run.size()));
+    W.WriteString(r == 1 ? "linha" : "");
+    W.WriteDoubles(Run.data(), Run.size());
+  }
+  W.WriteListEnd();
+}
+
+TEST(TaggedStream, WritingThroughASinkGivesTheSameBytes) {
+  std::vector<double> Run(1000);
+  for (std::size_t k = 0; k < Run.size(); ++k) Run[k] = 0.5 + static_cast<double>(k);
+  std::string Whole;
+  TqxStreamWriter Plain(Whole);
+  WriteItems(Plain, Run);
+  for (std::size_t Chunk : {1u, 7u, 13u, 4096u, 8003u, 100000u}) {
+    std::string Buffer, Sunk;
+    TqxStreamWriter W(Buffer);
+    W.SetSink([&Sunk](std::string_view B) { Sunk.append(B); }, Chunk);
+    WriteItems(W, Run);
+    W.Flush();
+    EXPECT_TRUE(Buffer.empty()) << Chunk;
+    EXPECT_EQ(Sunk, Whole) << Chunk;
+  }
+}
+
+TEST(TaggedStream, StreamedFileHasTheBytesAndARefusalLeavesTheOldFile) {
+  const std::string Path = GetTempDirWithSlash() + "qx_streamed_file.bin";
+  // Over two megabytes: the file is written in pieces.
+  std::vector<double> Run(300000);
+  for (std::size_t k = 0; k < Run.size(); ++k) Run[k] = static_cast<double>(k) / 3;
+  std::string Whole;
+  TqxStreamWriter Plain(Whole);
+  WriteItems(Plain, Run);
+  WriteStreamToFile(Path, [&Run](TqxStreamWriter& W) { WriteItems(W, Run); });
+  EXPECT_EQ(ReadFileBytes(Path), Whole);
+  EXPECT_THROW(WriteStreamToFile(Path, [](TqxStreamWriter&) { throw Exception("recusado"); }), Exception);
+  EXPECT_EQ(ReadFileBytes(Path), Whole);
+  WriteStreamToFile(Path, [](TqxStreamWriter&) {});
+  EXPECT_EQ(ReadFileBytes(Path), "");
+  std::remove(Path.c_str());
+  try {
+    WriteStreamToFile(GetTempDirWithSlash() + "sem_pasta_qx/arquivo.bin", [](TqxStreamWriter& W) { W.WriteSignature(); });
+    ADD_FAILURE() << "no error for a missing folder";
+  } catch (const EFCreateError& E) {
+    EXPECT_NE(E.Message().find("Não foi possível criar o arquivo \"" + GetTempDirWithSlash() + "sem_pasta_qx/arquivo.bin\"."),
+              std::string::npos);
+  }
+}
+
+}  // namespace
