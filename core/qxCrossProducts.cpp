@@ -40,19 +40,30 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
   long double SW = 0.0L;
   N = 0;
   for (int i = 1; i <= M.GetNRows(); ++i) {
-    const TqxDFVec& Row = *M.GetRow(i);
-    if (Row.AnyMissingAt(Cols)) continue;
+    // Straight from the stored numbers: no row object is made for the pass.
+    const double* X = M.RowNumbers(i);
+    const int Len = M.RowLength(i);
+    const auto Element = [X, Len](int k) {
+      if (k < 1 || k > Len) throw ERangeError();
+      return X[k - 1];
+    };
+    bool Missing = false;
+    for (int K = 1; K <= Cols.GetLen() && !Missing; ++K) {
+      const double P = Cols.Get(K);
+      Missing = P >= 1 && P <= Len && ::IsMissValue(X[static_cast<int>(P) - 1]);
+    }
+    if (Missing) continue;
     long double w = 1.0L;
     if (WeightCol > 0) {
-      const double W = Row.Get(WeightCol);
+      const double W = Element(WeightCol);
       if (::IsMissValue(W) || !(W > 0.0)) continue;
       w = W;
     }
     ++N;
     SW += w;
     for (std::size_t j = 0; j < p; ++j) {
-      if (N == 1) c[j] = Row.Get(C[j]);
-      y[j] = Row.Get(C[j]) - c[j];
+      if (N == 1) c[j] = Element(C[j]);
+      y[j] = Element(C[j]) - c[j];
     }
     for (std::size_t j = 0; j < p; ++j) {
       d[j] = w * (y[j] - m[j]);

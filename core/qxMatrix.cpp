@@ -274,6 +274,8 @@ double* TqxMatrix::RowNumbers(int i) const {
   return S.Vec ? S.Vec->Data() : S.Numbers;
 }
 
+const TqxDFVec* TqxMatrix::RowObjectIfMade(int i) const { return Slot(i).Vec.get(); }
+
 int TqxMatrix::RowLength(int i) const {
   const TqxRowSlot& S = Slot(i);
   return S.Vec ? S.Vec->GetLen() : S.Len;

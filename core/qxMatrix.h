@@ -150,6 +150,9 @@ public:
   // ERangeError outside 1..RowCount.
   double* RowNumbers(int i) const;
   int RowLength(int i) const;
+  // Stored row i's object when one has been made (by GetRow or handed in), else nullptr: what
+  // a check of lent rows needs, without making an object for every row.
+  const TqxDFVec* RowObjectIfMade(int i) const;
   // v takes the place of row i (i <= NRows and NCols elements, else Exception
   // "Linha inválida passada para a matriz " + Name and v is dropped); v already at i is kept.
   void SetRow(int i, std::unique_ptr<TqxDFVec> v);

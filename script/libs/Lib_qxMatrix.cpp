@@ -51,7 +51,8 @@ void LibMatDropRow(std::uint32_t MatrixH, const TqxDFVec* Row) {
 void LibMatSyncRows(std::uint32_t MatrixH, const TqxMatrix& M) noexcept {
   try {
     std::vector<const void*> Held;
-    for (int I = 1; I <= M.RowCount(); ++I) Held.push_back(M.GetRow(I));
+    for (int I = 1; I <= M.RowCount(); ++I)
+      if (const TqxDFVec* Row = M.RowObjectIfMade(I)) Held.push_back(Row);  // a lent row has its object
     for (const auto& R : LibMatLent()) {
       const TObjectEntry* E = ObjectHandles::Find(R.Row);
       if (R.Matrix == MatrixH && E && std::find(Held.begin(), Held.end(), E->Object) == Held.end())

@@ -285,7 +285,7 @@ void CheckLentVecHandle(std::uint32_t Handle) {
   if (!O || !InheritsFrom(O->Cls, TScriptClassOf<TqxMatrix>::Desc())) return;
   const auto* M = static_cast<const TqxMatrix*>(ObjectHandles::Cast(E->Owner, TScriptClassOf<TqxMatrix>::Desc()));
   for (int I = 1; I <= M->RowCount(); ++I)
-    if (static_cast<const void*>(M->GetRow(I)) == E->Object) return;
+    if (static_cast<const void*>(M->RowObjectIfMade(I)) == E->Object) return;  // a lent row has its object
   ObjectHandles::Invalidate(Handle);
   throw Exception("Objeto inválido ou já liberado");
 }
