@@ -19,6 +19,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -111,14 +113,111 @@ void IntroSort(T* A, std::ptrdiff_t n, Less Lt) {
   IntroSortDepth(A, n, Lt, DepthLimit(n));
 }
 
-// Values in ascending (or descending) order.
+// One pass over A: 1 when it is already in order, -1 when in strictly reverse order (no two
+// equal), 0 otherwise or when a value is unordered (NaN). Stops as soon as it is neither.
+template <class T, class Less>
+int RunOrder(const T* A, std::ptrdiff_t n, Less Lt) {
+  bool InOrder = true, Reversed = true;
+  for (std::ptrdiff_t i = 1; i < n && (InOrder || Reversed); ++i) {
+    const T a = A[i - 1], b = A[i];
+    if constexpr (std::is_floating_point_v<T>)
+      if (a != a || b != b) return 0;
+    InOrder = InOrder && !Lt(b, a);
+    Reversed = Reversed && Lt(b, a);
+  }
+  return InOrder ? 1 : Reversed ? -1 : 0;
+}
+
+// Doubles from this many on are sorted by radix: a fixed number of passes instead of
+// n log n comparisons.
+constexpr std::ptrdiff_t RadixFrom = 4096;
+
+// One counting pass on byte b of the n 64-bit keys at From, into To; Count holds the byte's
+// histogram and is used up. Keys are moved as bytes, so either side may be a double array's
+// storage.
+inline void RadixPass(const unsigned char* From, unsigned char* To, std::size_t n, unsigned b, std::uint32_t* Count) {
+  std::uint32_t Sum = 0;
+  for (unsigned d = 0; d < 256; ++d) {
+    const std::uint32_t c = Count[d];
+    Count[d] = Sum;
+    Sum += c;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t K;
+    std::memcpy(&K, From + 8 * i, 8);
+    std::memcpy(To + 8 * static_cast<std::size_t>(Count[(K >> (8 * b)) & 0xFF]++), &K, 8);
+  }
+}
+
+// Doubles (no NaN) in order by a least-significant-digit radix sort of images that order as
+// the numbers do (negative zero just before zero); bytes every value shares cost no pass.
+// Scratch: n keys.
+inline void RadixSortDoubles(double* A, std::size_t n, bool Ascending) {
+  static_assert(sizeof(double) == 8);
+  constexpr std::uint64_t Sign = std::uint64_t{1} << 63;
+  const std::uint64_t Flip = Ascending ? 0 : ~std::uint64_t{0};  // descending: complemented
+  std::vector<std::uint64_t> Keys(n);
+  std::vector<std::uint32_t> Count(8 * 256, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t U = std::bit_cast<std::uint64_t>(A[i]);
+    const std::uint64_t K = ((U & Sign) != 0 ? ~U : U | Sign) ^ Flip;
+    Keys[i] = K;
+    for (unsigned b = 0; b < 8; ++b) ++Count[b * 256 + ((K >> (8 * b)) & 0xFF)];
+  }
+  // The keys go back and forth between Keys and A's own storage.
+  unsigned char* const InKeys = reinterpret_cast<unsigned char*>(Keys.data());
+  unsigned char* const InA = reinterpret_cast<unsigned char*>(A);
+  unsigned char* From = InKeys;
+  for (unsigned b = 0; b < 8; ++b) {
+    std::uint32_t* C = &Count[b * 256];
+    if (C[(Keys[0] >> (8 * b)) & 0xFF] == n) continue;  // one value of this byte: no move
+    unsigned char* To = From == InKeys ? InA : InKeys;
+    RadixPass(From, To, n, b, C);
+    From = To;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t K;
+    std::memcpy(&K, From + 8 * i, 8);
+    K ^= Flip;
+    const std::uint64_t U = (K & Sign) != 0 ? K & ~Sign : ~K;
+    A[i] = std::bit_cast<double>(U);
+  }
+}
+
+// Values in ascending (or descending) order. Input already in order, or in strictly reverse
+// order, has only one sorted form: it is found in one pass and left or turned round.
 template <class T>
 void SortValues(T* A, std::ptrdiff_t n, bool Ascending) {
   if (n < 2) return;
+  const auto Sort = [A, n, Ascending](auto Lt) {
+    const int Run = RunOrder(A, n, Lt);
+    if (Run == 1) return;
+    if (Run == -1) {
+      std::reverse(A, A + n);
+      return;
+    }
+    if constexpr (std::is_same_v<T, double>) {
+      if (n >= RadixFrom && n <= 0xFFFFFFFF) {
+        // Radix for values in no particular order; mostly ascending or mostly descending runs
+        // are left to the comparison sort, which does little work on them.
+        std::ptrdiff_t Descents = 0;
+        bool HasNaN = A[0] != A[0];
+        for (std::ptrdiff_t i = 1; i < n; ++i) {
+          Descents += Lt(A[i], A[i - 1]) ? 1 : 0;
+          HasNaN = HasNaN || A[i] != A[i];
+        }
+        if (!HasNaN && Descents > n / 8 && Descents < n - n / 8) {
+          RadixSortDoubles(A, static_cast<std::size_t>(n), Ascending);
+          return;
+        }
+      }
+    }
+    IntroSort(A, n, Lt);
+  };
   if (Ascending)
-    IntroSort(A, n, [](T a, T b) { return a < b; });
+    Sort([](T a, T b) { return a < b; });
   else
-    IntroSort(A, n, [](T a, T b) { return b < a; });
+    Sort([](T a, T b) { return b < a; });
 }
 
 // The first-element-pivot quick sort of the index sorts (see the file comment); returns false,

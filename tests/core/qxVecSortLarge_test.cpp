@@ -1,10 +1,15 @@
 // Sorting inputs that make a first-element-pivot quick sort quadratic (reversed, ordered with
-// the ends swapped, organ pipe, constant), for every vector kind; the expected order is the
-// standard library's sort of the same values.
+// the ends swapped, organ pipe, constant), and those a single pass settles (in order, strictly
+// reversed), for every vector kind; the expected order is the standard library's sort of the
+// same values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,10 @@ std::vector<double> Input(const std::string& Shape) {
     std::sort(V.begin(), V.end(), [](double a, double b) { return a > b; });
     V[N / 2] = MissValue;
     V[N / 3] = MissValue;
+  } else if (Shape == "strictly reversed") {
+    for (int k = 0; k < N; ++k) V[static_cast<std::size_t>(k)] = N / 2 - 1 - k;  // no two equal
+  } else if (Shape == "in order") {
+    std::sort(V.begin(), V.end());
   } else if (Shape == "ends swapped") {
     std::sort(V.begin(), V.end());
     std::swap(V.front(), V.back());
@@ -53,11 +62,12 @@ std::unique_ptr<TqxVec> OfKind(const std::string& Kind, const std::vector<double
 }
 
 TEST(VecSortLarge, AdversarialInputsSortAsTheStandardSortDoes) {
-  for (const std::string Shape : {"reversed", "ends swapped", "organ pipe", "constant"})
+  for (const std::string Shape : {"reversed", "strictly reversed", "in order", "ends swapped", "organ pipe", "constant"})
     for (const std::string Kind : {"TqxDFVec", "TqxSFVec", "TqxSIVec", "TqxLIVec"})
       for (const bool Ascending : {true, false}) {
         SCOPED_TRACE(Shape + " " + Kind + (Ascending ? " ascending" : " descending"));
         if (Shape == "reversed" && (Kind == "TqxSIVec" || Kind == "TqxLIVec")) continue;  // no missing values
+        if (Shape == "strictly reversed" && Kind == "TqxSIVec") continue;  // beyond 16 bits
         const std::vector<double> Values = Input(Shape);
         std::vector<double> Expected = Values;
         if (Ascending)
@@ -93,6 +103,47 @@ TEST(VecSortLarge, IndexSortOfReversedInputIsAPermutationInOrder) {
       EXPECT_LT(Index->GetInt(k - 1), p);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Values of every sign and size (zeros of both signs, subnormals, the missing value, infinities,
+// repeats) in shuffled order, long enough for the radix path and short enough for the
+// comparison path: the result is the standard sort's order, and the same values (bit patterns
+// counted) are all there.
+TEST(VecSortLarge, MixedDoublesSortAsTheStandardSortDoes) {
+  const double Pool[] = {MissValue, -1e300, -2.5, -1.0, -4.9e-324, -2.2e-308, -0.0, 0.0, 4.9e-324,
+                         2.2e-308, 1e-300, 0.1, 1.0, 2.5, 3.0, 1e15, 1e300,
+                         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const int Len : {100, 5000, 70000})
+    for (const bool Ascending : {true, false}) {
+      SCOPED_TRACE(std::to_string(Len) + (Ascending ? " ascending" : " descending"));
+      std::vector<double> Values(static_cast<std::size_t>(Len));
+      std::uint32_t Lcg = 2026;
+      for (double& X : Values) {
+        Lcg = Lcg * 1664525u + 1013904223u;
+        // Half from the pool, half spread over many magnitudes.
+        X = (Lcg >> 31) != 0 ? Pool[(Lcg >> 8) % std::size(Pool)]
+                             : std::ldexp(static_cast<double>(Lcg % 1000003) - 500000.0, static_cast<int>(Lcg % 97) - 48);
+      }
+      auto V = TqxDFVec::CreateFromArray(Values);
+      V->QuickSort(Ascending);
+      std::vector<double> Expected = Values;
+      if (Ascending)
+        std::sort(Expected.begin(), Expected.end());
+      else
+        std::sort(Expected.begin(), Expected.end(), [](double a, double b) { return a > b; });
+      const std::vector<double> Got(V->Data(), V->Data() + Len);
+      EXPECT_EQ(Got, Expected);  // == on doubles: -0 and 0 are equal, as the order says
+      std::vector<std::uint64_t> BitsIn, BitsOut;
+      for (double X : Values) BitsIn.push_back(std::bit_cast<std::uint64_t>(X));
+      for (double X : Got) BitsOut.push_back(std::bit_cast<std::uint64_t>(X));
+      std::sort(BitsIn.begin(), BitsIn.end());
+      std::sort(BitsOut.begin(), BitsOut.end());
+      EXPECT_EQ(BitsOut, BitsIn);
+    }
 }
 
 }  // namespace
