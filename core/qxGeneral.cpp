@@ -48,8 +48,11 @@ void TqxGeneral::ReadData(TqxStreamReader& Reader) {
 
 bool TqxGeneral::StoredShapeIsValid() const {
   if (RowCount() != GetNRows()) return false;
-  for (int i = 1; i <= RowCount(); ++i)
-    if (RowLength(i) != GetNCols()) return false;
+  int Len = 0;
+  for (std::size_t r = 0; r < static_cast<std::size_t>(RowCount()); ++r) {
+    StoredNumbers(r, Len);
+    if (Len != GetNCols()) return false;
+  }
   return true;
 }
 

@@ -294,22 +294,25 @@ void TqxMatrix::PutRow(int i, std::unique_ptr<TqxDFVec> v) {
   S.Len = 0;
 }
 
+double* TqxMatrix::NewBlock(std::size_t Numbers) {
+  if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  // calloc: a large block comes zeroed from the system, its pages taken only when written.
+  std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
+  if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  FBlocks.push_back(std::move(Block));
+  return FBlocks.back().get();
+}
+
 void TqxMatrix::AppendBlockRows(int Count, int Len) {
   if (Count <= 0) return;
   if (Len <= 0) {
     for (int r = 0; r < Count; ++r) PushRow(TqxDFVec::Create(0));
     return;
   }
-  const std::size_t Numbers = static_cast<std::size_t>(Count) * static_cast<std::size_t>(Len);
-  if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + FName);
-  // calloc: a large block comes zeroed from the system, its pages taken only when written.
-  std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
-  if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
   // Grown geometrically: a loader may add many small blocks one after another.
   const std::size_t Wanted = FRows.size() + static_cast<std::size_t>(Count);
   if (Wanted > FRows.capacity()) FRows.reserve(std::max(Wanted, 2 * FRows.capacity()));
-  double* P = Block.get();
-  FBlocks.push_back(std::move(Block));
+  double* P = NewBlock(static_cast<std::size_t>(Count) * static_cast<std::size_t>(Len));
   for (int r = 0; r < Count; ++r, P += Len) {
     TqxRowSlot S;
     S.Numbers = P;
@@ -332,14 +335,11 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
         const std::size_t Record = 8 * static_cast<std::size_t>(N);
         const std::size_t Left = MaxRows > FRows.size() ? MaxRows - FRows.size() : 1;
         const std::size_t Rows = std::max<std::size_t>(1, std::min(Left, Reader.Remaining() / Record));
-        const std::size_t Before = FRows.size();
-        AppendBlockRows(static_cast<int>(std::min<std::size_t>(Rows, static_cast<std::size_t>(MaxMatrixRows))), N);
-        // The rows stay unread until their records arrive: they are taken off again here and
-        // put back one by one below.
-        Free = FRows[Before].Numbers;
-        FreeRows = FRows.size() - Before;
+        FreeRows = std::min<std::size_t>(Rows, static_cast<std::size_t>(MaxMatrixRows));
+        Free = NewBlock(FreeRows * Record / 8);
         FreeLen = N;
-        FRows.resize(Before);
+        const std::size_t Wanted = FRows.size() + FreeRows;
+        if (Wanted > FRows.capacity()) FRows.reserve(std::max(Wanted, 2 * FRows.capacity()));
       }
       TqxVec::ReadRecordNumbers(Reader, Free, N);
       TqxRowSlot S;

@@ -558,6 +558,7 @@ private:
     void operator()(double* P) const noexcept;
   };
   TqxRowSlot& Slot(int i) const;                    // ERangeError outside 1..RowCount
+  double* NewBlock(std::size_t Numbers);            // zeroed, owned by the matrix
   std::vector<std::unique_ptr<double, TqxFreeBlock>> FBlocks;
   mutable std::vector<TqxRowSlot> FRows;            // row objects are made on demand
   bool FModified = false;
