@@ -4,6 +4,7 @@
 // Double leaves the reference unchanged.
 #include "qxEigen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,6 +15,10 @@
 #include "qxExceptions.h"
 #include "qxGlib.h"
 #include "qxMatrixProd.h"
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -39,86 +44,6 @@ void CheckFinite(const TqxDenseWork& A) {
   for (int i = 1; i <= A.NRows(); ++i)
     for (int j = 1; j <= A.NCols(); ++j)
       if (!std::isfinite(A(i, j))) throw EMathError();
-}
-
-// Rows ahead fetched in the column sweeps below: each row lies in its own page, where the
-// processor's own fetching ahead stops.
-constexpr int EigenAhead = 8;
-
-// Sums of products in long double, each a single running sum in increasing k, taken for four
-// values of j at once: the four independent sums keep the additions overlapped, and each reads
-// its four numbers from one row.
-
-// Acc[j] = sum over k = 1..l of S(j, k) a(i, k), j = 1..l, where S is the symmetric matrix held
-// in the lower triangle of a (S(j, k) is a(j, k) for k <= j, a(k, j) for k > j).
-void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
-  const double* x = a.Row(i);
-  auto S = [&a](int j, int k) { return k <= j ? a(j, k) : a(k, j); };
-  int j = 1;
-  for (; j + 3 <= l; j += 4) {
-    const double* r0 = a.Row(j);
-    const double* r1 = a.Row(j + 1);
-    const double* r2 = a.Row(j + 2);
-    const double* r3 = a.Row(j + 3);
-    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
-    int k = 1;
-    for (; k <= j; ++k) {  // row parts of all four
-      G0 += static_cast<long double>(r0[k - 1]) * x[k - 1];
-      G1 += static_cast<long double>(r1[k - 1]) * x[k - 1];
-      G2 += static_cast<long double>(r2[k - 1]) * x[k - 1];
-      G3 += static_cast<long double>(r3[k - 1]) * x[k - 1];
-    }
-    for (; k <= j + 3 && k <= l; ++k) {  // where the four change from row to column
-      G0 += static_cast<long double>(S(j, k)) * x[k - 1];
-      G1 += static_cast<long double>(S(j + 1, k)) * x[k - 1];
-      G2 += static_cast<long double>(S(j + 2, k)) * x[k - 1];
-      G3 += static_cast<long double>(S(j + 3, k)) * x[k - 1];
-    }
-    for (; k <= l; ++k) {  // column parts, four neighbours in row k
-      const double* rk = a.Row(k) + (j - 1);
-      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
-      G0 += static_cast<long double>(rk[0]) * x[k - 1];
-      G1 += static_cast<long double>(rk[1]) * x[k - 1];
-      G2 += static_cast<long double>(rk[2]) * x[k - 1];
-      G3 += static_cast<long double>(rk[3]) * x[k - 1];
-    }
-    Acc[static_cast<std::size_t>(j)] = G0;
-    Acc[static_cast<std::size_t>(j + 1)] = G1;
-    Acc[static_cast<std::size_t>(j + 2)] = G2;
-    Acc[static_cast<std::size_t>(j + 3)] = G3;
-  }
-  for (; j <= l; ++j) {
-    long double G = 0.0L;
-    for (int k = 1; k <= l; ++k) G += static_cast<long double>(S(j, k)) * x[k - 1];
-    Acc[static_cast<std::size_t>(j)] = G;
-  }
-}
-
-// Acc[j] = sum over k = 1..l of a(i, k) a(k, j), j = 1..l.
-void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
-  const double* x = a.Row(i);
-  int j = 1;
-  for (; j + 3 <= l; j += 4) {
-    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
-    for (int k = 1; k <= l; ++k) {
-      const double* rk = a.Row(k) + (j - 1);
-      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
-      const long double xk = x[k - 1];
-      G0 += xk * rk[0];
-      G1 += xk * rk[1];
-      G2 += xk * rk[2];
-      G3 += xk * rk[3];
-    }
-    Acc[static_cast<std::size_t>(j)] = G0;
-    Acc[static_cast<std::size_t>(j + 1)] = G1;
-    Acc[static_cast<std::size_t>(j + 2)] = G2;
-    Acc[static_cast<std::size_t>(j + 3)] = G3;
-  }
-  for (; j <= l; ++j) {
-    long double G = 0.0L;
-    for (int k = 1; k <= l; ++k) G += static_cast<long double>(x[k - 1]) * a(k, j);
-    Acc[static_cast<std::size_t>(j)] = G;
-  }
 }
 
 // Eight lanes, as wide as the processor has them: the functions marked EIGEN_LANES get versions
@@ -162,10 +87,169 @@ EIGEN_LANES void TredSubScaled(double* __restrict y, const double* __restrict x,
   for (; k < n; ++k) y[k] -= x[k] * f;
 }
 
+// The double-double sums of the reduction (qxEigenSums.inc), in one version per instruction set.
+// A product's error a·x - fl(a·x) is found exactly either by one fused multiply-add or, where
+// the processor has none, by Dekker's splitting of both factors into 26-bit halves; the two
+// agree bit for bit as long as nothing overflows and the error is not below the smallest
+// normal Double, which Tred ensures by bringing the matrix near 1 by a power of two. (Products
+// under 2^-969 times the largest element could round their error differently: far below
+// anything that reaches the results.)
+constexpr double EigenSplitter = 134217729.0;   // 2^27 + 1
+
+// a = ah + al, each with at most 26 significant bits.
+template <class T>
+__attribute__((always_inline)) inline void EigenSplit(const T& a, T& ah, T& al) {
+  const T t = EigenSplitter * a;
+  ah = t - (t - a);
+  al = a - ah;
+}
+
+// x = xh + xl elementwise, k = 0..n-1.
+void EigenSplitRow(const double* __restrict x, double* __restrict xh, double* __restrict xl, int n) {
+  for (int k = 0; k < n; ++k) EigenSplit(x[k], xh[k], xl[k]);
+}
+
+namespace EigenSumsPlain {
+template <class T>
+__attribute__((always_inline)) inline void ProductError(T& e, const T& a, const T& /*x*/, const T& xh, const T& xl,
+                                                        const T& p) {
+  T ah, al;
+  EigenSplit(a, ah, al);
+  e = ((ah * xh - p) + ah * xl + al * xh) + al * xl;
+}
+#include "qxEigenSums.inc"
+}  // namespace EigenSumsPlain
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define EIGEN_FMA_VERSIONS 1
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace EigenSumsAvx2 {
+__attribute__((always_inline)) inline void ProductError(TEigenLanes& e, const TEigenLanes& a, const TEigenLanes& x,
+                                                        const TEigenLanes&, const TEigenLanes&,
+                                                        const TEigenLanes& p) {
+  __m256d A[2], X[2], P[2], E[2];
+  std::memcpy(A, &a, sizeof A);
+  std::memcpy(X, &x, sizeof X);
+  std::memcpy(P, &p, sizeof P);
+  E[0] = _mm256_fmsub_pd(A[0], X[0], P[0]);
+  E[1] = _mm256_fmsub_pd(A[1], X[1], P[1]);
+  std::memcpy(&e, E, sizeof E);
+}
+__attribute__((always_inline)) inline void ProductError(double& e, double a, double x, double, double, double p) {
+  e = __builtin_fma(a, x, -p);
+}
+#include "qxEigenSums.inc"
+}  // namespace EigenSumsAvx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,fma")
+namespace EigenSumsAvx512 {
+__attribute__((always_inline)) inline void ProductError(TEigenLanes& e, const TEigenLanes& a, const TEigenLanes& x,
+                                                        const TEigenLanes&, const TEigenLanes&,
+                                                        const TEigenLanes& p) {
+  e = reinterpret_cast<TEigenLanes>(_mm512_fmsub_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(x),
+                                                     reinterpret_cast<__m512d>(p)));
+}
+__attribute__((always_inline)) inline void ProductError(double& e, double a, double x, double, double, double p) {
+  e = __builtin_fma(a, x, -p);
+}
+#include "qxEigenSums.inc"
+}  // namespace EigenSumsAvx512
+#pragma GCC pop_options
+#endif
+
+// The version for this processor, chosen once.
+struct TEigenSums {
+  decltype(&EigenSumsPlain::AddRowsTimes) AddRowsTimes = &EigenSumsPlain::AddRowsTimes;
+  decltype(&EigenSumsPlain::SymmetricRow) SymmetricRow = &EigenSumsPlain::SymmetricRow;
+};
+const TEigenSums& EigenSums() {
+  static const TEigenSums Chosen = [] {
+    TEigenSums K;
+#ifdef EIGEN_FMA_VERSIONS
+    if (__builtin_cpu_supports("fma")) {
+      if (__builtin_cpu_supports("avx512f")) {
+        K.AddRowsTimes = &EigenSumsAvx512::AddRowsTimes;
+        K.SymmetricRow = &EigenSumsAvx512::SymmetricRow;
+      } else if (__builtin_cpu_supports("avx2")) {
+        K.AddRowsTimes = &EigenSumsAvx2::AddRowsTimes;
+        K.SymmetricRow = &EigenSumsAvx2::SymmetricRow;
+      }
+    }
+#endif
+    return K;
+  }();
+  return Chosen;
+}
+
+// Acc[j] = sum over k = 1..l of S(j, k) a(i, k), j = 1..l, where S is the symmetric matrix held
+// in the lower triangle of a (S(j, k) is a(j, k) for k <= j, a(k, j) for k > j). Each row of the
+// triangle is read once: its part left of the diagonal (with the diagonal) is row j's sum, and
+// the same elements are column j's contributions to the sums of the rows before it.
+void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<double>& Hi, std::vector<double>& Lo,
+                       std::vector<double>& Xh, std::vector<double>& Xl, Work& Acc) {
+  const TEigenSums& K = EigenSums();
+  const double* x = a.Row(i);
+  EigenSplitRow(x, Xh.data(), Xl.data(), l);
+  std::fill(Hi.begin(), Hi.begin() + l, 0.0);
+  std::fill(Lo.begin(), Lo.begin() + l, 0.0);
+  for (int k = 1; k <= l; ++k) {
+    const std::size_t Diag = static_cast<std::size_t>(k - 1);
+    const double* r = a.Row(k);
+    double s = 0.0, c = 0.0;
+    K.SymmetricRow(r, x, Xh.data(), Xl.data(), x[Diag], Xh[Diag], Xl[Diag], Hi.data(), Lo.data(), k - 1, s, c);
+    // The diagonal's product; then row k's sum is the first part of Acc[k] (the rows after it
+    // add the rest).
+    const double P = r[Diag] * x[Diag];
+    double E;
+    EigenSumsPlain::ProductError(E, r[Diag], x[Diag], Xh[Diag], Xl[Diag], P);
+    EigenSumsPlain::Accumulate(s, c, P, E);
+    Hi[Diag] = s;
+    Lo[Diag] = c;
+  }
+  for (int j = 1; j <= l; ++j)
+    Acc[static_cast<std::size_t>(j)] = Hi[static_cast<std::size_t>(j - 1)] + Lo[static_cast<std::size_t>(j - 1)];
+}
+
+// Acc[j] = sum over k = 1..l of a(i, k) a(k, j), j = 1..l: the rows k added in turn, four at a
+// time.
+void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<double>& Hi, std::vector<double>& Lo,
+                    std::vector<double>& Xh, std::vector<double>& Xl, Work& Acc) {
+  const TEigenSums& K = EigenSums();
+  const double* x = a.Row(i);
+  EigenSplitRow(x, Xh.data(), Xl.data(), l);
+  std::fill(Hi.begin(), Hi.begin() + l, 0.0);
+  std::fill(Lo.begin(), Lo.begin() + l, 0.0);
+  for (int k = 1; k <= l; k += 4) {
+    const int Rows = std::min(4, l - k + 1);
+    const double* R[4] = {};
+    for (int t = 0; t < Rows; ++t) R[t] = a.Row(k + t);
+    K.AddRowsTimes(Hi.data(), Lo.data(), R, x + (k - 1), Xh.data() + (k - 1), Xl.data() + (k - 1), Rows, l);
+  }
+  for (int j = 1; j <= l; ++j)
+    Acc[static_cast<std::size_t>(j)] = Hi[static_cast<std::size_t>(j - 1)] + Lo[static_cast<std::size_t>(j - 1)];
+}
+
+void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vector<double>& Lo, std::vector<double>& Xh,
+                    std::vector<double>& Xl, Work& Gd);
+
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
 void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   const int n = a.NCols();
-  std::vector<long double> Acc(static_cast<std::size_t>(n) + 1);  // sums gathered row by row
+  // A matrix far from 1 in size is brought near it by a power of two (exact), for the splitting
+  // of the double-double sums; d and e are scaled back at the end. In between every result
+  // is the unscaled one times that power, bit for bit.
+  double Big = 0.0;
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= i; ++k) Big = std::fmax(Big, std::fabs(a(i, k)));
+  const int Shift = Big > 0x1p+900 || (Big > 0.0 && Big < 0x1p-400) ? -std::ilogb(Big) : 0;
+  if (Shift != 0)
+    for (int i = 1; i <= n; ++i)
+      for (int k = 1; k <= i; ++k) a(i, k) = std::ldexp(a(i, k), Shift);
+  Work Acc(static_cast<std::size_t>(n) + 1);   // sums gathered row by row
+  std::vector<double> Hi(static_cast<std::size_t>(n)), Lo(Hi), Xh(Hi), Xl(Hi);
   Work Gd(static_cast<std::size_t>(n) + 1);
   for (int i = n; i >= 2; --i) {
     const int l = i - 1;
@@ -188,11 +272,11 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
         e[static_cast<std::size_t>(i)] = Scale * g;
         h -= f * g;
         a(i, l) = f - g;
-        SymmetricTimesRow(a, i, l, Acc);
+        SymmetricTimesRow(a, i, l, Hi, Lo, Xh, Xl, Acc);
         long double F = 0.0L;
         for (int j = 1; j <= l; ++j) {
           if (WantVectors) a(j, i) = a(i, j) / h;
-          g = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
+          g = Acc[static_cast<std::size_t>(j)];
           e[static_cast<std::size_t>(j)] = g / h;
           F += static_cast<long double>(e[static_cast<std::size_t>(j)]) * a(i, j);
         }
@@ -216,18 +300,35 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
   if (!WantVectors) {
     for (int i = 1; i <= n; ++i) d[static_cast<std::size_t>(i)] = a(i, i);
-    return;
+  } else {
+    TredAccumulate(a, d, Hi, Lo, Xh, Xl, Gd);
   }
+  if (Shift != 0) {
+    for (int i = 1; i <= n; ++i) {
+      d[static_cast<std::size_t>(i)] = std::ldexp(d[static_cast<std::size_t>(i)], -Shift);
+      e[static_cast<std::size_t>(i)] = std::ldexp(e[static_cast<std::size_t>(i)], -Shift);
+    }
+    // What the reduction leaves in a without vectors: the diagonal and a(2, 1) keep the
+    // matrix's scale, the other rows hold the reflections, which have none.
+    if (!WantVectors) {
+      for (int i = 1; i <= n; ++i) a(i, i) = std::ldexp(a(i, i), -Shift);
+      if (n >= 2) a(2, 1) = std::ldexp(a(2, 1), -Shift);
+    }
+  }
+}
+
+// The product of the reflections of Tred, over a (the reflections are read from row i and column
+// i, d[i] != 0 where a reflection was made); the diagonal of the tridiagonal form goes to d.
+void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vector<double>& Lo, std::vector<double>& Xh,
+                    std::vector<double>& Xl, Work& Gd) {
+  const int n = a.NCols();
   for (int i = 1; i <= n; ++i) {
     const int l = i - 1;
     if (d[static_cast<std::size_t>(i)] != 0.0) {
       // g(j) = sum over k of a(i, k) a(k, j), then a(k, j) -= g(j) a(k, i) for every k, j < i.
       // No update reaches row i, column i or another column's sum, so all the sums are taken
-      // first, row by row in increasing k (the order of each sum is unchanged), and the
-      // updates follow row by row.
-      RowTimesMatrix(a, i, l, Acc);
-      for (int j = 1; j <= l; ++j)
-        Gd[static_cast<std::size_t>(j)] = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
+      // first, streaming the rows, and the updates follow row by row.
+      RowTimesMatrix(a, i, l, Hi, Lo, Xh, Xl, Gd);
       for (int k = 1; k <= l; ++k) {
         double* ak = a.Row(k);
         const double x = ak[i - 1];
@@ -718,4 +819,5 @@ void SVDLeastSquares(TqxGeneral& A, TqxMatrix& B, std::int16_t& ErrCode) {
   }
 }
 
-#undef EIGEN_LANES  // the batch of files compiled with this one does not see it
+#undef EIGEN_LANES  // the batch of files compiled with this one does not see them
+#undef EIGEN_FMA_VERSIONS
