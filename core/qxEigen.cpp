@@ -617,6 +617,35 @@ std::int16_t SVDCore(TqxDenseWork& a, Work& w, TqxDenseWork& v) {
   return 0;
 }
 
+// The rows of a general matrix, read from their storage, as a dense work copy.
+TqxDenseWork EigenDenseCopy(const TqxGeneral& M) {
+  const int m = M.GetNRows(), n = M.GetNCols();
+  TqxDenseWork A(m, n);
+  for (int i = 1; i <= m; ++i)
+    std::memcpy(A.Row(i), M.GetRow(i)->Data(), sizeof(double) * static_cast<std::size_t>(n));
+  return A;
+}
+
+// The transpose of the square A, its rows padded with zeros to a whole number of vector lanes
+// (the rotations keep the padding 0). Taken in tiles, so that reads and writes stay in cache.
+TqxDenseWork EigenPaddedTranspose(const TqxDenseWork& A) {
+  const int n = A.NRows();
+  constexpr int Tile = 16;
+  TqxDenseWork T(n, (n + 7) / 8 * 8);
+  for (int i0 = 1; i0 <= n; i0 += Tile)
+    for (int j0 = 1; j0 <= n; j0 += Tile)
+      for (int i = i0; i <= std::min(n, i0 + Tile - 1); ++i)
+        for (int j = j0; j <= std::min(n, j0 + Tile - 1); ++j) T(j, i) = A(i, j);
+  return T;
+}
+
+// Column k of M := row Order[k - 1] of Zt (the vectors held as rows), k = 1..n.
+void EigenStoreVectors(const TqxDenseWork& Zt, const std::vector<int>& Order, TqxGeneral& M) {
+  const int n = Zt.NRows();
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= n; ++k) M.Set(i, k, Zt(Order[static_cast<std::size_t>(k - 1)], i));
+}
+
 // Column k of A := old column Index(k).
 void PermuteDenseCols(TqxDenseWork& A, const TqxLIVec& Index) {
   const TqxDenseWork Old(A);
@@ -699,32 +728,35 @@ void TqxGeneral::Eigen(std::unique_ptr<TqxDiagonal>& Values, bool WantVectors, i
     ErrCode = EigenImproperDims;
     return;
   }
-  TqxDenseWork A(*this);
+  TqxDenseWork A = EigenDenseCopy(*this);
   Work D(static_cast<std::size_t>(n) + 1, 0.0), E(D);
   Tred(A, D, E, WantVectors);
+  TqxDenseWork Zt(0, 0);   // the vectors as rows, for the rotations
   if (WantVectors) {
-    TqxDenseWork Zt = Transposed(A);
+    Zt = EigenPaddedTranspose(A);
     ErrCode = TriQL(D, E, &Zt);
-    A = Transposed(Zt);
+    CheckFinite(Zt);
   } else {
     ErrCode = TriQL(D, E, nullptr);
+    CheckFinite(A);
   }
-  CheckFinite(A);
   CheckFinite(D);
+  std::vector<int> Order(static_cast<std::size_t>(n));
+  for (int k = 1; k <= n; ++k) Order[static_cast<std::size_t>(k - 1)] = k;
   if (ErrCode != 0) {
-    if (WantVectors) A.StoreTo(*this);   // left partly transformed, as the iteration stopped
+    if (WantVectors) EigenStoreVectors(Zt, Order, *this);   // left partly transformed, as the iteration stopped
     return;
   }
   std::unique_ptr<TqxDFVec> d = ToVec(D);
   if (Sort) {
     std::unique_ptr<TqxLIVec> Index = d->QuickSortIndex(false);
-    if (WantVectors) PermuteDenseCols(A, *Index);
+    for (int k = 1; k <= n; ++k) Order[static_cast<std::size_t>(k - 1)] = Index->GetInt(k);
   }
   Rank = n;
   for (int i = 1; i <= n; ++i)
     if (std::fabs(d->Get(i)) < Tol) --Rank;
   // Without vectors the matrix keeps its values: the reduction's leftovers mean nothing.
-  if (WantVectors) A.StoreTo(*this);
+  if (WantVectors) EigenStoreVectors(Zt, Order, *this);
   Values = MakeDiagonal(std::move(d));
 }
 
