@@ -341,24 +341,94 @@ void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vect
   }
 }
 
-// The rotation of one QL step on two rows of the transposed vectors, eight elements at a time.
-EIGEN_LANES void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
-  int k = 0;
-  const TEigenLanes C = {c, c, c, c, c, c, c, c}, S = {s, s, s, s, s, s, s, s};
-  for (; k + 8 <= n; k += 8) {
-    TEigenLanes f, z;
-    std::memcpy(&f, zi1 + k, sizeof f);
-    std::memcpy(&z, zi + k, sizeof z);
-    const TEigenLanes NewF = S * z + C * f, NewZ = C * z - S * f;
-    std::memcpy(zi1 + k, &NewF, sizeof NewF);
-    std::memcpy(zi + k, &NewZ, sizeof NewZ);
+// The rotations of the QL steps on the rows of the transposed vectors, gathered and applied in
+// order: rotation t mixes rows Row[t] and Row[t] + 1 (0-based) with C[t], S[t]. Each element goes
+// through the same operations in the same order as when the rotations are applied one by one;
+// only the loops are exchanged, so that a band of columns stays in cache through all the
+// rotations, and the row a rotation leaves for the next one (a step works up the rows) stays in
+// registers.
+template <int W>
+__attribute__((always_inline)) inline void EigenRotateBand(double* z, std::size_t ld, int k0, const int* Row,
+                                                           const double* C, const double* S, int Count) {
+  TEigenLanes Carry[W] = {};
+  int Carried = -1;   // the row whose new values Carry holds
+  for (int t = 0; t < Count; ++t) {
+    const int i = Row[t];
+    const double c = C[t], s = S[t];
+    const TEigenLanes Cv = {c, c, c, c, c, c, c, c}, Sv = {s, s, s, s, s, s, s, s};
+    double* zi = z + static_cast<std::size_t>(i) * ld + static_cast<std::size_t>(k0);
+    double* zi1 = zi + ld;
+    TEigenLanes f[W], x[W];
+    if (Carried == i + 1) {
+#pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) f[w] = Carry[w];
+    } else {
+      if (Carried >= 0) {
+        double* zc = z + static_cast<std::size_t>(Carried) * ld + static_cast<std::size_t>(k0);
+#pragma GCC unroll 8
+        for (int w = 0; w < W; ++w) std::memcpy(zc + 8 * w, &Carry[w], sizeof Carry[w]);
+      }
+#pragma GCC unroll 8
+      for (int w = 0; w < W; ++w) std::memcpy(&f[w], zi1 + 8 * w, sizeof f[w]);
+    }
+#pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) std::memcpy(&x[w], zi + 8 * w, sizeof x[w]);
+#pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) {
+      const TEigenLanes NewF = Sv * x[w] + Cv * f[w];
+      Carry[w] = Cv * x[w] - Sv * f[w];
+      std::memcpy(zi1 + 8 * w, &NewF, sizeof NewF);
+    }
+    Carried = i;
   }
-  for (; k < n; ++k) {
-    const double f = zi1[k];
-    zi1[k] = s * zi[k] + c * f;
-    zi[k] = c * zi[k] - s * f;
+  if (Carried >= 0) {
+    double* zc = z + static_cast<std::size_t>(Carried) * ld + static_cast<std::size_t>(k0);
+#pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) std::memcpy(zc + 8 * w, &Carry[w], sizeof Carry[w]);
   }
 }
+
+// Rotations t = 0..Count-1 on the rows of z (n columns, rows ld apart), band after band.
+EIGEN_LANES void RotateRows(double* z, std::size_t ld, int n, const int* Row, const double* C, const double* S,
+                            int Count) {
+  int k0 = 0;
+  for (; k0 + 32 <= n; k0 += 32) EigenRotateBand<4>(z, ld, k0, Row, C, S, Count);
+  for (; k0 + 8 <= n; k0 += 8) EigenRotateBand<1>(z, ld, k0, Row, C, S, Count);
+  for (; k0 < n; ++k0)   // the last columns one at a time
+    for (int t = 0; t < Count; ++t) {
+      double* zi = z + static_cast<std::size_t>(Row[t]) * ld + static_cast<std::size_t>(k0);
+      double* zi1 = zi + ld;
+      const double f = *zi1, c = C[t], s = S[t];
+      *zi1 = s * *zi + c * f;
+      *zi = c * *zi - s * f;
+    }
+}
+
+// Rotations waiting to be applied to the transposed vectors.
+class TEigenRotations {
+public:
+  explicit TEigenRotations(TqxDenseWork* zt) : FZt(zt) {}
+  void Add(int i, double c, double s) {   // rows i and i + 1, 1-based
+    FRow.push_back(i - 1);
+    FC.push_back(c);
+    FS.push_back(s);
+    if (FRow.size() >= Batch) Flush();
+  }
+  void Flush() {
+    if (!FRow.empty() && FZt->NCols() > 0)
+      RotateRows(FZt->Row(1), static_cast<std::size_t>(FZt->NCols()), FZt->NCols(), FRow.data(), FC.data(), FS.data(),
+                 static_cast<int>(FRow.size()));
+    FRow.clear();
+    FC.clear();
+    FS.clear();
+  }
+
+private:
+  static constexpr std::size_t Batch = 2048;   // the angles of a batch stay in the first-level cache
+  TqxDenseWork* FZt;
+  std::vector<int> FRow;
+  std::vector<double> FC, FS;
+};
 
 // QL with implicit shifts on the tridiagonal d, e; the rotations go to the columns of z when its
 // transpose zt is given (the rotations then run along rows). Returns 0 or 1101.
@@ -368,6 +438,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
   if (n >= 1) e[static_cast<std::size_t>(n)] = 0.0;
   auto D = [&d](int i) -> double& { return d[static_cast<std::size_t>(i)]; };
   auto E = [&e](int i) -> double& { return e[static_cast<std::size_t>(i)]; };
+  TEigenRotations Rot(zt);
   for (int l = 1; l <= n; ++l) {
     int Iter = 0;
     int m;
@@ -377,7 +448,10 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
         if (Negligible(E(m), dd)) break;
       }
       if (m != l) {
-        if (Iter == MaxIterations) return ErrQLNoConvergence;
+        if (Iter == MaxIterations) {
+          if (zt) Rot.Flush();
+          return ErrQLNoConvergence;
+        }
         ++Iter;
         double g = (D(l + 1) - D(l)) / (2.0 * E(l));
         double r = std::sqrt(g * g + 1.0);
@@ -404,7 +478,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
           p = s * r;
           D(i + 1) = g + p;
           g = c * r - b;
-          if (zt) RotateRows(zt->Row(i), zt->Row(i + 1), zt->NCols(), c, s);
+          if (zt) Rot.Add(i, c, s);
         }
         D(l) -= p;
         E(l) = g;
@@ -412,6 +486,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
       }
     } while (m != l);
   }
+  if (zt) Rot.Flush();
   return 0;
 }
 
