@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "qxDenseWork.h"
@@ -714,11 +715,23 @@ TqxDenseWork EigenPaddedTranspose(const TqxDenseWork& A) {
   return T;
 }
 
-// Column k of M := row Order[k - 1] of Zt (the vectors held as rows), k = 1..n.
+// Column k of M := row Order[k - 1] of Zt (the vectors held as rows), k = 1..n. A plain general
+// matrix is written row by row (what its Set does, without the lookup of the row per element);
+// a derived kind through its own Set.
 void EigenStoreVectors(const TqxDenseWork& Zt, const std::vector<int>& Order, TqxGeneral& M) {
   const int n = Zt.NRows();
-  for (int i = 1; i <= n; ++i)
-    for (int k = 1; k <= n; ++k) M.Set(i, k, Zt(Order[static_cast<std::size_t>(k - 1)], i));
+  const bool Plain = typeid(M) == typeid(TqxGeneral);
+  for (int i = 1; i <= n; ++i) {
+    TqxDFVec* Row = Plain ? M.GetRow(i) : nullptr;
+    for (int k = 1; k <= n; ++k) {
+      const double v = Zt(Order[static_cast<std::size_t>(k - 1)], i);
+      if (Row)
+        Row->Set(k, v);
+      else
+        M.Set(i, k, v);
+    }
+  }
+  if (Plain && n > 0) M.SetModified(true);
 }
 
 // Column k of A := old column Index(k).
