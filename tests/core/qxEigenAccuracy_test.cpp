@@ -4,6 +4,7 @@
 // size (the reduction brings them near it), the offset case has its spectrum far from 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -101,6 +102,33 @@ TEST_F(EigenAccuracyTest, MatricesWithClosedFormEigenSystems) {
       }
     }
   }
+}
+
+TEST_F(EigenAccuracyTest, TridiagonalizeThenQLOnALargerMatrix) {
+  // The two steps one by one (no sorting, vectors as they come) on min(i, j) of order 37, by hand
+  // as above: each value found once, and A v = lambda v for its column.
+  const KnownSystem S = MinMatrix("min(i,j) 37", 37, 1.0, 0.0);
+  auto A = Build(S);
+  const Table A0 = ToTable(*A);
+  TqxDFVec d(S.n), e(S.n);
+  A->Tridiagonalize(d, e, true);
+  std::int16_t Err = -1;
+  A->TriDiagQL(d, e, Err, true);
+  ASSERT_EQ(Err, 0);
+  const Table V = ToTable(*A), AV = Prod(A0, V);
+  const double Tol = 4 * S.n * 2.2e-16 * static_cast<double>(S.Value(1));
+  std::vector<double> Found;
+  for (int k = 1; k <= S.n; ++k) {
+    Found.push_back(d.Get(k));
+    for (int i = 0; i < S.n; ++i)
+      EXPECT_NEAR(AV[static_cast<std::size_t>(i)][static_cast<std::size_t>(k - 1)],
+                  d.Get(k) * V[static_cast<std::size_t>(i)][static_cast<std::size_t>(k - 1)], Tol)
+          << "column " << k;
+  }
+  std::sort(Found.begin(), Found.end(), std::greater<>());
+  for (int k = 1; k <= S.n; ++k)
+    EXPECT_LE(std::fabs(Found[static_cast<std::size_t>(k - 1)] - S.Value(k)), Tol) << "value " << k;
+  EXPECT_LT(MaxDiff(Prod(V, V, true), Identity(static_cast<std::size_t>(S.n))), 1E-13);
 }
 
 TEST_F(EigenAccuracyTest, HilbertMatrixAgainstHighPrecision) {
