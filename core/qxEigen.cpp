@@ -165,6 +165,7 @@ __attribute__((always_inline)) inline void ProductError(double& e, double a, dou
 struct TEigenSums {
   decltype(&EigenSumsPlain::AddRowsTimes) AddRowsTimes = &EigenSumsPlain::AddRowsTimes;
   decltype(&EigenSumsPlain::SymmetricRow) SymmetricRow = &EigenSumsPlain::SymmetricRow;
+  decltype(&EigenSumsPlain::SymmetricRows4) SymmetricRows4 = &EigenSumsPlain::SymmetricRows4;
 };
 const TEigenSums& EigenSums() {
   static const TEigenSums Chosen = [] {
@@ -174,9 +175,11 @@ const TEigenSums& EigenSums() {
       if (__builtin_cpu_supports("avx512f")) {
         K.AddRowsTimes = &EigenSumsAvx512::AddRowsTimes;
         K.SymmetricRow = &EigenSumsAvx512::SymmetricRow;
+        K.SymmetricRows4 = &EigenSumsAvx512::SymmetricRows4;
       } else if (__builtin_cpu_supports("avx2")) {
         K.AddRowsTimes = &EigenSumsAvx2::AddRowsTimes;
         K.SymmetricRow = &EigenSumsAvx2::SymmetricRow;
+        K.SymmetricRows4 = &EigenSumsAvx2::SymmetricRows4;
       }
     }
 #endif
@@ -196,19 +199,22 @@ void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<double>&
   EigenSplitRow(x, Xh.data(), Xl.data(), l);
   std::fill(Hi.begin(), Hi.begin() + l, 0.0);
   std::fill(Lo.begin(), Lo.begin() + l, 0.0);
-  for (int k = 1; k <= l; ++k) {
+  // Rows k..k+3 at once, the last rows one at a time.
+  int k = 1;
+  for (; k + 3 <= l; k += 4) {
+    const double* R[4] = {a.Row(k), a.Row(k + 1), a.Row(k + 2), a.Row(k + 3)};
+    K.SymmetricRows4(R, x, Xh.data(), Xl.data(), Hi.data(), Lo.data(), k - 1);
+  }
+  for (; k <= l; ++k) {
     const std::size_t Diag = static_cast<std::size_t>(k - 1);
     const double* r = a.Row(k);
     double s = 0.0, c = 0.0;
     K.SymmetricRow(r, x, Xh.data(), Xl.data(), x[Diag], Xh[Diag], Xl[Diag], Hi.data(), Lo.data(), k - 1, s, c);
-    // The diagonal's product; then row k's sum is the first part of Acc[k] (the rows after it
-    // add the rest).
     const double P = r[Diag] * x[Diag];
     double E;
     EigenSumsPlain::ProductError(E, r[Diag], x[Diag], Xh[Diag], Xl[Diag], P);
     EigenSumsPlain::Accumulate(s, c, P, E);
-    Hi[Diag] = s;
-    Lo[Diag] = c;
+    EigenSumsPlain::Accumulate(Hi[Diag], Lo[Diag], s, c);
   }
   for (int j = 1; j <= l; ++j)
     Acc[static_cast<std::size_t>(j)] = Hi[static_cast<std::size_t>(j - 1)] + Lo[static_cast<std::size_t>(j - 1)];
