@@ -166,6 +166,7 @@ struct TEigenSums {
   decltype(&EigenSumsPlain::AddRowsTimes) AddRowsTimes = &EigenSumsPlain::AddRowsTimes;
   decltype(&EigenSumsPlain::SymmetricRow) SymmetricRow = &EigenSumsPlain::SymmetricRow;
   decltype(&EigenSumsPlain::SymmetricRows4) SymmetricRows4 = &EigenSumsPlain::SymmetricRows4;
+  decltype(&EigenSumsPlain::UpdateRowsAndAdd) UpdateRowsAndAdd = &EigenSumsPlain::UpdateRowsAndAdd;
 };
 const TEigenSums& EigenSums() {
   static const TEigenSums Chosen = [] {
@@ -176,10 +177,12 @@ const TEigenSums& EigenSums() {
         K.AddRowsTimes = &EigenSumsAvx512::AddRowsTimes;
         K.SymmetricRow = &EigenSumsAvx512::SymmetricRow;
         K.SymmetricRows4 = &EigenSumsAvx512::SymmetricRows4;
+        K.UpdateRowsAndAdd = &EigenSumsAvx512::UpdateRowsAndAdd;
       } else if (__builtin_cpu_supports("avx2")) {
         K.AddRowsTimes = &EigenSumsAvx2::AddRowsTimes;
         K.SymmetricRow = &EigenSumsAvx2::SymmetricRow;
         K.SymmetricRows4 = &EigenSumsAvx2::SymmetricRows4;
+        K.UpdateRowsAndAdd = &EigenSumsAvx2::UpdateRowsAndAdd;
       }
     }
 #endif
@@ -328,19 +331,51 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
 // i, d[i] != 0 where a reflection was made); the diagonal of the tridiagonal form goes to d.
 void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vector<double>& Lo, std::vector<double>& Xh,
                     std::vector<double>& Xl, Work& Gd) {
+  const TEigenSums& K = EigenSums();
   const int n = a.NCols();
+  Work Next(Gd.size());
+  bool Ready = false;   // Gd holds step i's sums, taken while step i - 1 updated the rows
   for (int i = 1; i <= n; ++i) {
     const int l = i - 1;
+    const std::size_t L = static_cast<std::size_t>(l);
     if (d[static_cast<std::size_t>(i)] != 0.0) {
       // g(j) = sum over k of a(i, k) a(k, j), then a(k, j) -= g(j) a(k, i) for every k, j < i.
       // No update reaches row i, column i or another column's sum, so all the sums are taken
       // first, streaming the rows, and the updates follow row by row.
-      RowTimesMatrix(a, i, l, Hi, Lo, Xh, Xl, Gd);
-      for (int k = 1; k <= l; ++k) {
-        double* ak = a.Row(k);
-        const double x = ak[i - 1];
-        TredSubScaled(ak, Gd.data() + 1, x, l);
+      if (!Ready) RowTimesMatrix(a, i, l, Hi, Lo, Xh, Xl, Gd);
+      Ready = i < n && d[static_cast<std::size_t>(i + 1)] != 0.0;
+      if (Ready) {
+        // Step i + 1's sums over the rows just updated: row i + 1 is final, and after this step
+        // column i is 0 above row i and row i is the unit vector e(i), so the sum of column i
+        // is a(i + 1, i) and the other columns take only the rows before i.
+        const double* u = a.Row(i + 1);
+        EigenSplitRow(u, Xh.data(), Xl.data(), l);
+        std::fill(Hi.begin(), Hi.begin() + l, 0.0);
+        std::fill(Lo.begin(), Lo.begin() + l, 0.0);
+        for (int k = 1; k <= l; k += 4) {
+          const int Rows = std::min(4, l - k + 1);
+          double* R[4] = {};
+          double f[4] = {};
+          for (int t = 0; t < Rows; ++t) {
+            R[t] = a.Row(k + t);
+            f[t] = R[t][L];
+          }
+          const std::size_t k0 = static_cast<std::size_t>(k - 1);
+          K.UpdateRowsAndAdd(R, Gd.data() + 1, f, u + k0, Xh.data() + k0, Xl.data() + k0, Hi.data(), Lo.data(), Rows,
+                             l);
+        }
+        for (std::size_t j = 1; j <= L; ++j) Next[j] = Hi[j - 1] + Lo[j - 1];
+        Next[L + 1] = u[L];
+        std::swap(Gd, Next);
+      } else {
+        for (int k = 1; k <= l; ++k) {
+          double* ak = a.Row(k);
+          const double x = ak[i - 1];
+          TredSubScaled(ak, Gd.data() + 1, x, l);
+        }
       }
+    } else {
+      Ready = false;
     }
     d[static_cast<std::size_t>(i)] = a(i, i);
     a(i, i) = 1.0;
