@@ -92,9 +92,9 @@ EIGEN_LANES void TredSubScaled(double* __restrict y, const double* __restrict x,
 // A product's error a·x - fl(a·x) is found exactly either by one fused multiply-add or, where
 // the processor has none, by Dekker's splitting of both factors into 26-bit halves; the two
 // agree bit for bit as long as nothing overflows and the error is not below the smallest
-// normal Double, which Tred ensures by bringing the matrix near 1 by a power of two. (Products
-// under 2^-969 times the largest element could round their error differently: far below
-// anything that reaches the results.)
+// normal Double. Tred keeps the largest element within [2^-400, 2^900] (scaling by a power of
+// two where needed), so only products under about 2^-969 could round their error differently:
+// far below anything that reaches the results.
 constexpr double EigenSplitter = 134217729.0;   // 2^27 + 1
 
 // a = ah + al, each with at most 26 significant bits.
@@ -248,9 +248,9 @@ void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vect
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
 void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   const int n = a.NCols();
-  // A matrix far from 1 in size is brought near it by a power of two (exact), for the splitting
-  // of the double-double sums; d and e are scaled back at the end. In between every result
-  // is the unscaled one times that power, bit for bit.
+  // A matrix whose largest element is outside [2^-400, 2^900] is brought near 1 by a power of
+  // two (exact), for the splitting of the double-double sums; d and e are scaled back at the
+  // end. In between every result is the unscaled one times that power, bit for bit.
   double Big = 0.0;
   for (int i = 1; i <= n; ++i)
     for (int k = 1; k <= i; ++k) Big = std::fmax(Big, std::fabs(a(i, k)));
