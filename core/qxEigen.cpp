@@ -118,6 +118,17 @@ __attribute__((always_inline)) inline void ProductError(T& e, const T& a, const 
   EigenSplit(a, ah, al);
   e = ((ah * xh - p) + ah * xl + al * xh) + al * xl;
 }
+// r := a·b + c and a·b - c, each rounded once (the library's exact fused multiply-add).
+__attribute__((always_inline)) inline void MulAdd(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  for (int t = 0; t < 8; ++t) r[t] = std::fma(a[t], b[t], c[t]);
+}
+__attribute__((always_inline)) inline void MulSub(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  for (int t = 0; t < 8; ++t) r[t] = std::fma(a[t], b[t], -c[t]);
+}
+__attribute__((always_inline)) inline void MulAdd(double& r, double a, double b, double c) { r = std::fma(a, b, c); }
+__attribute__((always_inline)) inline void MulSub(double& r, double a, double b, double c) { r = std::fma(a, b, -c); }
 #include "qxEigenSums.inc"
 }  // namespace EigenSumsPlain
 
@@ -140,6 +151,28 @@ __attribute__((always_inline)) inline void ProductError(TEigenLanes& e, const TE
 __attribute__((always_inline)) inline void ProductError(double& e, double a, double x, double, double, double p) {
   e = __builtin_fma(a, x, -p);
 }
+__attribute__((always_inline)) inline void MulAdd(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  __m256d A[2], B[2], C[2], R[2];
+  std::memcpy(A, &a, sizeof A);
+  std::memcpy(B, &b, sizeof B);
+  std::memcpy(C, &c, sizeof C);
+  R[0] = _mm256_fmadd_pd(A[0], B[0], C[0]);
+  R[1] = _mm256_fmadd_pd(A[1], B[1], C[1]);
+  std::memcpy(&r, R, sizeof R);
+}
+__attribute__((always_inline)) inline void MulSub(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  __m256d A[2], B[2], C[2], R[2];
+  std::memcpy(A, &a, sizeof A);
+  std::memcpy(B, &b, sizeof B);
+  std::memcpy(C, &c, sizeof C);
+  R[0] = _mm256_fmsub_pd(A[0], B[0], C[0]);
+  R[1] = _mm256_fmsub_pd(A[1], B[1], C[1]);
+  std::memcpy(&r, R, sizeof R);
+}
+__attribute__((always_inline)) inline void MulAdd(double& r, double a, double b, double c) { r = __builtin_fma(a, b, c); }
+__attribute__((always_inline)) inline void MulSub(double& r, double a, double b, double c) { r = __builtin_fma(a, b, -c); }
 #include "qxEigenSums.inc"
 }  // namespace EigenSumsAvx2
 #pragma GCC pop_options
@@ -156,6 +189,18 @@ __attribute__((always_inline)) inline void ProductError(TEigenLanes& e, const TE
 __attribute__((always_inline)) inline void ProductError(double& e, double a, double x, double, double, double p) {
   e = __builtin_fma(a, x, -p);
 }
+__attribute__((always_inline)) inline void MulAdd(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  r = reinterpret_cast<TEigenLanes>(_mm512_fmadd_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b),
+                                                     reinterpret_cast<__m512d>(c)));
+}
+__attribute__((always_inline)) inline void MulSub(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  r = reinterpret_cast<TEigenLanes>(_mm512_fmsub_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b),
+                                                     reinterpret_cast<__m512d>(c)));
+}
+__attribute__((always_inline)) inline void MulAdd(double& r, double a, double b, double c) { r = __builtin_fma(a, b, c); }
+__attribute__((always_inline)) inline void MulSub(double& r, double a, double b, double c) { r = __builtin_fma(a, b, -c); }
 #include "qxEigenSums.inc"
 }  // namespace EigenSumsAvx512
 #pragma GCC pop_options
@@ -167,6 +212,7 @@ struct TEigenSums {
   decltype(&EigenSumsPlain::SymmetricRow) SymmetricRow = &EigenSumsPlain::SymmetricRow;
   decltype(&EigenSumsPlain::SymmetricRows4) SymmetricRows4 = &EigenSumsPlain::SymmetricRows4;
   decltype(&EigenSumsPlain::UpdateRowsAndAdd) UpdateRowsAndAdd = &EigenSumsPlain::UpdateRowsAndAdd;
+  decltype(&EigenSumsPlain::RotateRows) RotateRows = &EigenSumsPlain::RotateRows;
 };
 const TEigenSums& EigenSums() {
   static const TEigenSums Chosen = [] {
@@ -178,11 +224,13 @@ const TEigenSums& EigenSums() {
         K.SymmetricRow = &EigenSumsAvx512::SymmetricRow;
         K.SymmetricRows4 = &EigenSumsAvx512::SymmetricRows4;
         K.UpdateRowsAndAdd = &EigenSumsAvx512::UpdateRowsAndAdd;
+        K.RotateRows = &EigenSumsAvx512::RotateRows;
       } else if (__builtin_cpu_supports("avx2")) {
         K.AddRowsTimes = &EigenSumsAvx2::AddRowsTimes;
         K.SymmetricRow = &EigenSumsAvx2::SymmetricRow;
         K.SymmetricRows4 = &EigenSumsAvx2::SymmetricRows4;
         K.UpdateRowsAndAdd = &EigenSumsAvx2::UpdateRowsAndAdd;
+        K.RotateRows = &EigenSumsAvx2::RotateRows;
       }
     }
 #endif
@@ -383,69 +431,6 @@ void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vect
   }
 }
 
-// The rotations of the QL steps on the rows of the transposed vectors, gathered and applied in
-// order: rotation t mixes rows Row[t] and Row[t] + 1 (0-based) with C[t], S[t]. Each element goes
-// through the same operations in the same order as when the rotations are applied one by one;
-// only the loops are exchanged, so that a band of columns stays in cache through all the
-// rotations, and the row a rotation leaves for the next one (a step works up the rows) stays in
-// registers.
-template <int W>
-__attribute__((always_inline)) inline void EigenRotateBand(double* z, std::size_t ld, int k0, const int* Row,
-                                                           const double* C, const double* S, int Count) {
-  TEigenLanes Carry[W] = {};
-  int Carried = -1;   // the row whose new values Carry holds
-  for (int t = 0; t < Count; ++t) {
-    const int i = Row[t];
-    const double c = C[t], s = S[t];
-    const TEigenLanes Cv = {c, c, c, c, c, c, c, c}, Sv = {s, s, s, s, s, s, s, s};
-    double* zi = z + static_cast<std::size_t>(i) * ld + static_cast<std::size_t>(k0);
-    double* zi1 = zi + ld;
-    TEigenLanes f[W], x[W];
-    if (Carried == i + 1) {
-#pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) f[w] = Carry[w];
-    } else {
-      if (Carried >= 0) {
-        double* zc = z + static_cast<std::size_t>(Carried) * ld + static_cast<std::size_t>(k0);
-#pragma GCC unroll 8
-        for (int w = 0; w < W; ++w) std::memcpy(zc + 8 * w, &Carry[w], sizeof Carry[w]);
-      }
-#pragma GCC unroll 8
-      for (int w = 0; w < W; ++w) std::memcpy(&f[w], zi1 + 8 * w, sizeof f[w]);
-    }
-#pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) std::memcpy(&x[w], zi + 8 * w, sizeof x[w]);
-#pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) {
-      const TEigenLanes NewF = Sv * x[w] + Cv * f[w];
-      Carry[w] = Cv * x[w] - Sv * f[w];
-      std::memcpy(zi1 + 8 * w, &NewF, sizeof NewF);
-    }
-    Carried = i;
-  }
-  if (Carried >= 0) {
-    double* zc = z + static_cast<std::size_t>(Carried) * ld + static_cast<std::size_t>(k0);
-#pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) std::memcpy(zc + 8 * w, &Carry[w], sizeof Carry[w]);
-  }
-}
-
-// Rotations t = 0..Count-1 on the rows of z (n columns, rows ld apart), band after band.
-EIGEN_LANES void RotateRows(double* z, std::size_t ld, int n, const int* Row, const double* C, const double* S,
-                            int Count) {
-  int k0 = 0;
-  for (; k0 + 32 <= n; k0 += 32) EigenRotateBand<4>(z, ld, k0, Row, C, S, Count);
-  for (; k0 + 8 <= n; k0 += 8) EigenRotateBand<1>(z, ld, k0, Row, C, S, Count);
-  for (; k0 < n; ++k0)   // the last columns one at a time
-    for (int t = 0; t < Count; ++t) {
-      double* zi = z + static_cast<std::size_t>(Row[t]) * ld + static_cast<std::size_t>(k0);
-      double* zi1 = zi + ld;
-      const double f = *zi1, c = C[t], s = S[t];
-      *zi1 = s * *zi + c * f;
-      *zi = c * *zi - s * f;
-    }
-}
-
 // Rotations waiting to be applied to the transposed vectors.
 class TEigenRotations {
 public:
@@ -458,8 +443,8 @@ public:
   }
   void Flush() {
     if (!FRow.empty() && FZt->NCols() > 0)
-      RotateRows(FZt->Row(1), static_cast<std::size_t>(FZt->NCols()), FZt->NCols(), FRow.data(), FC.data(), FS.data(),
-                 static_cast<int>(FRow.size()));
+      EigenSums().RotateRows(FZt->Row(1), static_cast<std::size_t>(FZt->NCols()), FZt->NCols(), FRow.data(), FC.data(),
+                             FS.data(), static_cast<int>(FRow.size()));
     FRow.clear();
     FC.clear();
     FS.clear();
