@@ -302,7 +302,8 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   double Big = 0.0;
   for (int i = 1; i <= n; ++i)
     for (int k = 1; k <= i; ++k) Big = std::fmax(Big, std::fabs(a(i, k)));
-  const int Shift = Big > 0x1p+900 || (Big > 0.0 && Big < 0x1p-400) ? -std::ilogb(Big) : 0;
+  const int Shift =
+      std::isfinite(Big) && (Big > 0x1p+900 || (Big > 0.0 && Big < 0x1p-400)) ? -std::ilogb(Big) : 0;
   if (Shift != 0)
     for (int i = 1; i <= n; ++i)
       for (int k = 1; k <= i; ++k) a(i, k) = std::ldexp(a(i, k), Shift);
