@@ -4,9 +4,11 @@
 // Double leaves the reference unchanged.
 #include "qxEigen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "qxDenseWork.h"
@@ -14,6 +16,10 @@
 #include "qxExceptions.h"
 #include "qxGlib.h"
 #include "qxMatrixProd.h"
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -39,86 +45,6 @@ void CheckFinite(const TqxDenseWork& A) {
   for (int i = 1; i <= A.NRows(); ++i)
     for (int j = 1; j <= A.NCols(); ++j)
       if (!std::isfinite(A(i, j))) throw EMathError();
-}
-
-// Rows ahead fetched in the column sweeps below: each row lies in its own page, where the
-// processor's own fetching ahead stops.
-constexpr int EigenAhead = 8;
-
-// Sums of products in long double, each a single running sum in increasing k, taken for four
-// values of j at once: the four independent sums keep the additions overlapped, and each reads
-// its four numbers from one row.
-
-// Acc[j] = sum over k = 1..l of S(j, k) a(i, k), j = 1..l, where S is the symmetric matrix held
-// in the lower triangle of a (S(j, k) is a(j, k) for k <= j, a(k, j) for k > j).
-void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
-  const double* x = a.Row(i);
-  auto S = [&a](int j, int k) { return k <= j ? a(j, k) : a(k, j); };
-  int j = 1;
-  for (; j + 3 <= l; j += 4) {
-    const double* r0 = a.Row(j);
-    const double* r1 = a.Row(j + 1);
-    const double* r2 = a.Row(j + 2);
-    const double* r3 = a.Row(j + 3);
-    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
-    int k = 1;
-    for (; k <= j; ++k) {  // row parts of all four
-      G0 += static_cast<long double>(r0[k - 1]) * x[k - 1];
-      G1 += static_cast<long double>(r1[k - 1]) * x[k - 1];
-      G2 += static_cast<long double>(r2[k - 1]) * x[k - 1];
-      G3 += static_cast<long double>(r3[k - 1]) * x[k - 1];
-    }
-    for (; k <= j + 3 && k <= l; ++k) {  // where the four change from row to column
-      G0 += static_cast<long double>(S(j, k)) * x[k - 1];
-      G1 += static_cast<long double>(S(j + 1, k)) * x[k - 1];
-      G2 += static_cast<long double>(S(j + 2, k)) * x[k - 1];
-      G3 += static_cast<long double>(S(j + 3, k)) * x[k - 1];
-    }
-    for (; k <= l; ++k) {  // column parts, four neighbours in row k
-      const double* rk = a.Row(k) + (j - 1);
-      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
-      G0 += static_cast<long double>(rk[0]) * x[k - 1];
-      G1 += static_cast<long double>(rk[1]) * x[k - 1];
-      G2 += static_cast<long double>(rk[2]) * x[k - 1];
-      G3 += static_cast<long double>(rk[3]) * x[k - 1];
-    }
-    Acc[static_cast<std::size_t>(j)] = G0;
-    Acc[static_cast<std::size_t>(j + 1)] = G1;
-    Acc[static_cast<std::size_t>(j + 2)] = G2;
-    Acc[static_cast<std::size_t>(j + 3)] = G3;
-  }
-  for (; j <= l; ++j) {
-    long double G = 0.0L;
-    for (int k = 1; k <= l; ++k) G += static_cast<long double>(S(j, k)) * x[k - 1];
-    Acc[static_cast<std::size_t>(j)] = G;
-  }
-}
-
-// Acc[j] = sum over k = 1..l of a(i, k) a(k, j), j = 1..l.
-void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<long double>& Acc) {
-  const double* x = a.Row(i);
-  int j = 1;
-  for (; j + 3 <= l; j += 4) {
-    long double G0 = 0.0L, G1 = 0.0L, G2 = 0.0L, G3 = 0.0L;
-    for (int k = 1; k <= l; ++k) {
-      const double* rk = a.Row(k) + (j - 1);
-      if (k + EigenAhead <= l) __builtin_prefetch(a.Row(k + EigenAhead) + (j - 1));
-      const long double xk = x[k - 1];
-      G0 += xk * rk[0];
-      G1 += xk * rk[1];
-      G2 += xk * rk[2];
-      G3 += xk * rk[3];
-    }
-    Acc[static_cast<std::size_t>(j)] = G0;
-    Acc[static_cast<std::size_t>(j + 1)] = G1;
-    Acc[static_cast<std::size_t>(j + 2)] = G2;
-    Acc[static_cast<std::size_t>(j + 3)] = G3;
-  }
-  for (; j <= l; ++j) {
-    long double G = 0.0L;
-    for (int k = 1; k <= l; ++k) G += static_cast<long double>(x[k - 1]) * a(k, j);
-    Acc[static_cast<std::size_t>(j)] = G;
-  }
 }
 
 // Eight lanes, as wide as the processor has them: the functions marked EIGEN_LANES get versions
@@ -162,10 +88,227 @@ EIGEN_LANES void TredSubScaled(double* __restrict y, const double* __restrict x,
   for (; k < n; ++k) y[k] -= x[k] * f;
 }
 
+// The double-double sums of the reduction (qxEigenSums.inc), in one version per instruction set.
+// A product's error a·x - fl(a·x) is found exactly either by one fused multiply-add or, where
+// the processor has none, by Dekker's splitting of both factors into 26-bit halves; the two
+// agree bit for bit as long as nothing overflows and the error is not below the smallest
+// normal Double. Tred keeps the largest element within [2^-400, 2^900] (scaling by a power of
+// two where needed), so only products under about 2^-969 could round their error differently:
+// far below anything that reaches the results.
+constexpr double EigenSplitter = 134217729.0;   // 2^27 + 1
+
+// a = ah + al, each with at most 26 significant bits.
+template <class T>
+__attribute__((always_inline)) inline void EigenSplit(const T& a, T& ah, T& al) {
+  const T t = EigenSplitter * a;
+  ah = t - (t - a);
+  al = a - ah;
+}
+
+// x = xh + xl elementwise, k = 0..n-1.
+void EigenSplitRow(const double* __restrict x, double* __restrict xh, double* __restrict xl, int n) {
+  for (int k = 0; k < n; ++k) EigenSplit(x[k], xh[k], xl[k]);
+}
+
+namespace EigenSumsPlain {
+template <class T>
+__attribute__((always_inline)) inline void ProductError(T& e, const T& a, const T& /*x*/, const T& xh, const T& xl,
+                                                        const T& p) {
+  T ah, al;
+  EigenSplit(a, ah, al);
+  e = ((ah * xh - p) + ah * xl + al * xh) + al * xl;
+}
+// r := a·b + c and a·b - c, each rounded once (the library's exact fused multiply-add).
+__attribute__((always_inline)) inline void MulAdd(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  for (int t = 0; t < 8; ++t) r[t] = std::fma(a[t], b[t], c[t]);
+}
+__attribute__((always_inline)) inline void MulSub(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  for (int t = 0; t < 8; ++t) r[t] = std::fma(a[t], b[t], -c[t]);
+}
+__attribute__((always_inline)) inline void MulAdd(double& r, double a, double b, double c) { r = std::fma(a, b, c); }
+__attribute__((always_inline)) inline void MulSub(double& r, double a, double b, double c) { r = std::fma(a, b, -c); }
+#include "qxEigenSums.inc"
+}  // namespace EigenSumsPlain
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define EIGEN_FMA_VERSIONS 1
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace EigenSumsAvx2 {
+__attribute__((always_inline)) inline void ProductError(TEigenLanes& e, const TEigenLanes& a, const TEigenLanes& x,
+                                                        const TEigenLanes&, const TEigenLanes&,
+                                                        const TEigenLanes& p) {
+  __m256d A[2], X[2], P[2], E[2];
+  std::memcpy(A, &a, sizeof A);
+  std::memcpy(X, &x, sizeof X);
+  std::memcpy(P, &p, sizeof P);
+  E[0] = _mm256_fmsub_pd(A[0], X[0], P[0]);
+  E[1] = _mm256_fmsub_pd(A[1], X[1], P[1]);
+  std::memcpy(&e, E, sizeof E);
+}
+__attribute__((always_inline)) inline void ProductError(double& e, double a, double x, double, double, double p) {
+  e = __builtin_fma(a, x, -p);
+}
+__attribute__((always_inline)) inline void MulAdd(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  __m256d A[2], B[2], C[2], R[2];
+  std::memcpy(A, &a, sizeof A);
+  std::memcpy(B, &b, sizeof B);
+  std::memcpy(C, &c, sizeof C);
+  R[0] = _mm256_fmadd_pd(A[0], B[0], C[0]);
+  R[1] = _mm256_fmadd_pd(A[1], B[1], C[1]);
+  std::memcpy(&r, R, sizeof R);
+}
+__attribute__((always_inline)) inline void MulSub(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  __m256d A[2], B[2], C[2], R[2];
+  std::memcpy(A, &a, sizeof A);
+  std::memcpy(B, &b, sizeof B);
+  std::memcpy(C, &c, sizeof C);
+  R[0] = _mm256_fmsub_pd(A[0], B[0], C[0]);
+  R[1] = _mm256_fmsub_pd(A[1], B[1], C[1]);
+  std::memcpy(&r, R, sizeof R);
+}
+__attribute__((always_inline)) inline void MulAdd(double& r, double a, double b, double c) { r = __builtin_fma(a, b, c); }
+__attribute__((always_inline)) inline void MulSub(double& r, double a, double b, double c) { r = __builtin_fma(a, b, -c); }
+#include "qxEigenSums.inc"
+}  // namespace EigenSumsAvx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,fma")
+namespace EigenSumsAvx512 {
+__attribute__((always_inline)) inline void ProductError(TEigenLanes& e, const TEigenLanes& a, const TEigenLanes& x,
+                                                        const TEigenLanes&, const TEigenLanes&,
+                                                        const TEigenLanes& p) {
+  e = reinterpret_cast<TEigenLanes>(_mm512_fmsub_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(x),
+                                                     reinterpret_cast<__m512d>(p)));
+}
+__attribute__((always_inline)) inline void ProductError(double& e, double a, double x, double, double, double p) {
+  e = __builtin_fma(a, x, -p);
+}
+__attribute__((always_inline)) inline void MulAdd(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  r = reinterpret_cast<TEigenLanes>(_mm512_fmadd_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b),
+                                                     reinterpret_cast<__m512d>(c)));
+}
+__attribute__((always_inline)) inline void MulSub(TEigenLanes& r, const TEigenLanes& a, const TEigenLanes& b,
+                                                  const TEigenLanes& c) {
+  r = reinterpret_cast<TEigenLanes>(_mm512_fmsub_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b),
+                                                     reinterpret_cast<__m512d>(c)));
+}
+__attribute__((always_inline)) inline void MulAdd(double& r, double a, double b, double c) { r = __builtin_fma(a, b, c); }
+__attribute__((always_inline)) inline void MulSub(double& r, double a, double b, double c) { r = __builtin_fma(a, b, -c); }
+#include "qxEigenSums.inc"
+}  // namespace EigenSumsAvx512
+#pragma GCC pop_options
+#endif
+
+// The version for this processor, chosen once.
+struct TEigenSums {
+  decltype(&EigenSumsPlain::AddRowsTimes) AddRowsTimes = &EigenSumsPlain::AddRowsTimes;
+  decltype(&EigenSumsPlain::SymmetricRow) SymmetricRow = &EigenSumsPlain::SymmetricRow;
+  decltype(&EigenSumsPlain::SymmetricRows4) SymmetricRows4 = &EigenSumsPlain::SymmetricRows4;
+  decltype(&EigenSumsPlain::UpdateRowsAndAdd) UpdateRowsAndAdd = &EigenSumsPlain::UpdateRowsAndAdd;
+  decltype(&EigenSumsPlain::RotateRows) RotateRows = &EigenSumsPlain::RotateRows;
+};
+const TEigenSums& EigenSums() {
+  static const TEigenSums Chosen = [] {
+    TEigenSums K;
+#ifdef EIGEN_FMA_VERSIONS
+    if (__builtin_cpu_supports("fma")) {
+      if (__builtin_cpu_supports("avx512f")) {
+        K.AddRowsTimes = &EigenSumsAvx512::AddRowsTimes;
+        K.SymmetricRow = &EigenSumsAvx512::SymmetricRow;
+        K.SymmetricRows4 = &EigenSumsAvx512::SymmetricRows4;
+        K.UpdateRowsAndAdd = &EigenSumsAvx512::UpdateRowsAndAdd;
+        K.RotateRows = &EigenSumsAvx512::RotateRows;
+      } else if (__builtin_cpu_supports("avx2")) {
+        K.AddRowsTimes = &EigenSumsAvx2::AddRowsTimes;
+        K.SymmetricRow = &EigenSumsAvx2::SymmetricRow;
+        K.SymmetricRows4 = &EigenSumsAvx2::SymmetricRows4;
+        K.UpdateRowsAndAdd = &EigenSumsAvx2::UpdateRowsAndAdd;
+        K.RotateRows = &EigenSumsAvx2::RotateRows;
+      }
+    }
+#endif
+    return K;
+  }();
+  return Chosen;
+}
+
+// Acc[j] = sum over k = 1..l of S(j, k) a(i, k), j = 1..l, where S is the symmetric matrix held
+// in the lower triangle of a (S(j, k) is a(j, k) for k <= j, a(k, j) for k > j). Each row of the
+// triangle is read once: its part left of the diagonal (with the diagonal) is row j's sum, and
+// the same elements are column j's contributions to the sums of the rows before it.
+void SymmetricTimesRow(const TqxDenseWork& a, int i, int l, std::vector<double>& Hi, std::vector<double>& Lo,
+                       std::vector<double>& Xh, std::vector<double>& Xl, Work& Acc) {
+  const TEigenSums& K = EigenSums();
+  const double* x = a.Row(i);
+  EigenSplitRow(x, Xh.data(), Xl.data(), l);
+  std::fill(Hi.begin(), Hi.begin() + l, 0.0);
+  std::fill(Lo.begin(), Lo.begin() + l, 0.0);
+  // Rows k..k+3 at once, the last rows one at a time.
+  int k = 1;
+  for (; k + 3 <= l; k += 4) {
+    const double* R[4] = {a.Row(k), a.Row(k + 1), a.Row(k + 2), a.Row(k + 3)};
+    K.SymmetricRows4(R, x, Xh.data(), Xl.data(), Hi.data(), Lo.data(), k - 1);
+  }
+  for (; k <= l; ++k) {
+    const std::size_t Diag = static_cast<std::size_t>(k - 1);
+    const double* r = a.Row(k);
+    double s = 0.0, c = 0.0;
+    K.SymmetricRow(r, x, Xh.data(), Xl.data(), x[Diag], Xh[Diag], Xl[Diag], Hi.data(), Lo.data(), k - 1, s, c);
+    const double P = r[Diag] * x[Diag];
+    double E;
+    EigenSumsPlain::ProductError(E, r[Diag], x[Diag], Xh[Diag], Xl[Diag], P);
+    EigenSumsPlain::Accumulate(s, c, P, E);
+    EigenSumsPlain::Accumulate(Hi[Diag], Lo[Diag], s, c);
+  }
+  for (int j = 1; j <= l; ++j)
+    Acc[static_cast<std::size_t>(j)] = Hi[static_cast<std::size_t>(j - 1)] + Lo[static_cast<std::size_t>(j - 1)];
+}
+
+// Acc[j] = sum over k = 1..l of a(i, k) a(k, j), j = 1..l: the rows k added in turn, four at a
+// time.
+void RowTimesMatrix(const TqxDenseWork& a, int i, int l, std::vector<double>& Hi, std::vector<double>& Lo,
+                    std::vector<double>& Xh, std::vector<double>& Xl, Work& Acc) {
+  const TEigenSums& K = EigenSums();
+  const double* x = a.Row(i);
+  EigenSplitRow(x, Xh.data(), Xl.data(), l);
+  std::fill(Hi.begin(), Hi.begin() + l, 0.0);
+  std::fill(Lo.begin(), Lo.begin() + l, 0.0);
+  for (int k = 1; k <= l; k += 4) {
+    const int Rows = std::min(4, l - k + 1);
+    const double* R[4] = {};
+    for (int t = 0; t < Rows; ++t) R[t] = a.Row(k + t);
+    K.AddRowsTimes(Hi.data(), Lo.data(), R, x + (k - 1), Xh.data() + (k - 1), Xl.data() + (k - 1), Rows, l);
+  }
+  for (int j = 1; j <= l; ++j)
+    Acc[static_cast<std::size_t>(j)] = Hi[static_cast<std::size_t>(j - 1)] + Lo[static_cast<std::size_t>(j - 1)];
+}
+
+void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vector<double>& Lo, std::vector<double>& Xh,
+                    std::vector<double>& Xl, Work& Gd);
+
 // Householder reduction of the symmetric matrix held in the lower triangle of a.
 void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   const int n = a.NCols();
-  std::vector<long double> Acc(static_cast<std::size_t>(n) + 1);  // sums gathered row by row
+  // A matrix whose largest element is outside [2^-400, 2^900] is brought near 1 by a power of
+  // two (exact), for the splitting of the double-double sums; d and e are scaled back at the
+  // end. In between every result is the unscaled one times that power, bit for bit.
+  double Big = 0.0;
+  for (int i = 1; i <= n; ++i)
+    for (int k = 1; k <= i; ++k) Big = std::fmax(Big, std::fabs(a(i, k)));
+  const int Shift =
+      std::isfinite(Big) && (Big > 0x1p+900 || (Big > 0.0 && Big < 0x1p-400)) ? -std::ilogb(Big) : 0;
+  if (Shift != 0)
+    for (int i = 1; i <= n; ++i)
+      for (int k = 1; k <= i; ++k) a(i, k) = std::ldexp(a(i, k), Shift);
+  Work Acc(static_cast<std::size_t>(n) + 1);   // sums gathered row by row
+  std::vector<double> Hi(static_cast<std::size_t>(n)), Lo(Hi), Xh(Hi), Xl(Hi);
   Work Gd(static_cast<std::size_t>(n) + 1);
   for (int i = n; i >= 2; --i) {
     const int l = i - 1;
@@ -188,11 +331,11 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
         e[static_cast<std::size_t>(i)] = Scale * g;
         h -= f * g;
         a(i, l) = f - g;
-        SymmetricTimesRow(a, i, l, Acc);
+        SymmetricTimesRow(a, i, l, Hi, Lo, Xh, Xl, Acc);
         long double F = 0.0L;
         for (int j = 1; j <= l; ++j) {
           if (WantVectors) a(j, i) = a(i, j) / h;
-          g = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
+          g = Acc[static_cast<std::size_t>(j)];
           e[static_cast<std::size_t>(j)] = g / h;
           F += static_cast<long double>(e[static_cast<std::size_t>(j)]) * a(i, j);
         }
@@ -216,23 +359,72 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
   if (!WantVectors) {
     for (int i = 1; i <= n; ++i) d[static_cast<std::size_t>(i)] = a(i, i);
-    return;
+  } else {
+    TredAccumulate(a, d, Hi, Lo, Xh, Xl, Gd);
   }
+  if (Shift != 0) {
+    for (int i = 1; i <= n; ++i) {
+      d[static_cast<std::size_t>(i)] = std::ldexp(d[static_cast<std::size_t>(i)], -Shift);
+      e[static_cast<std::size_t>(i)] = std::ldexp(e[static_cast<std::size_t>(i)], -Shift);
+    }
+    // What the reduction leaves in a without vectors: the diagonal and a(2, 1) keep the
+    // matrix's scale, the other rows hold the reflections, which have none.
+    if (!WantVectors) {
+      for (int i = 1; i <= n; ++i) a(i, i) = std::ldexp(a(i, i), -Shift);
+      if (n >= 2) a(2, 1) = std::ldexp(a(2, 1), -Shift);
+    }
+  }
+}
+
+// The product of the reflections of Tred, over a (the reflections are read from row i and column
+// i, d[i] != 0 where a reflection was made); the diagonal of the tridiagonal form goes to d.
+void TredAccumulate(TqxDenseWork& a, Work& d, std::vector<double>& Hi, std::vector<double>& Lo, std::vector<double>& Xh,
+                    std::vector<double>& Xl, Work& Gd) {
+  const TEigenSums& K = EigenSums();
+  const int n = a.NCols();
+  Work Next(Gd.size());
+  bool Ready = false;   // Gd holds step i's sums, taken while step i - 1 updated the rows
   for (int i = 1; i <= n; ++i) {
     const int l = i - 1;
+    const std::size_t L = static_cast<std::size_t>(l);
     if (d[static_cast<std::size_t>(i)] != 0.0) {
       // g(j) = sum over k of a(i, k) a(k, j), then a(k, j) -= g(j) a(k, i) for every k, j < i.
       // No update reaches row i, column i or another column's sum, so all the sums are taken
-      // first, row by row in increasing k (the order of each sum is unchanged), and the
-      // updates follow row by row.
-      RowTimesMatrix(a, i, l, Acc);
-      for (int j = 1; j <= l; ++j)
-        Gd[static_cast<std::size_t>(j)] = static_cast<double>(Acc[static_cast<std::size_t>(j)]);
-      for (int k = 1; k <= l; ++k) {
-        double* ak = a.Row(k);
-        const double x = ak[i - 1];
-        TredSubScaled(ak, Gd.data() + 1, x, l);
+      // first, streaming the rows, and the updates follow row by row.
+      if (!Ready) RowTimesMatrix(a, i, l, Hi, Lo, Xh, Xl, Gd);
+      Ready = i < n && d[static_cast<std::size_t>(i + 1)] != 0.0;
+      if (Ready) {
+        // Step i + 1's sums over the rows just updated: row i + 1 is final, and after this step
+        // column i is 0 above row i and row i is the unit vector e(i), so the sum of column i
+        // is a(i + 1, i) and the other columns take only the rows before i.
+        const double* u = a.Row(i + 1);
+        EigenSplitRow(u, Xh.data(), Xl.data(), l);
+        std::fill(Hi.begin(), Hi.begin() + l, 0.0);
+        std::fill(Lo.begin(), Lo.begin() + l, 0.0);
+        for (int k = 1; k <= l; k += 4) {
+          const int Rows = std::min(4, l - k + 1);
+          double* R[4] = {};
+          double f[4] = {};
+          for (int t = 0; t < Rows; ++t) {
+            R[t] = a.Row(k + t);
+            f[t] = R[t][L];
+          }
+          const std::size_t k0 = static_cast<std::size_t>(k - 1);
+          K.UpdateRowsAndAdd(R, Gd.data() + 1, f, u + k0, Xh.data() + k0, Xl.data() + k0, Hi.data(), Lo.data(), Rows,
+                             l);
+        }
+        for (std::size_t j = 1; j <= L; ++j) Next[j] = Hi[j - 1] + Lo[j - 1];
+        Next[L + 1] = u[L];
+        std::swap(Gd, Next);
+      } else {
+        for (int k = 1; k <= l; ++k) {
+          double* ak = a.Row(k);
+          const double x = ak[i - 1];
+          TredSubScaled(ak, Gd.data() + 1, x, l);
+        }
       }
+    } else {
+      Ready = false;
     }
     d[static_cast<std::size_t>(i)] = a(i, i);
     a(i, i) = 1.0;
@@ -240,24 +432,31 @@ void Tred(TqxDenseWork& a, Work& d, Work& e, bool WantVectors) {
   }
 }
 
-// The rotation of one QL step on two rows of the transposed vectors, eight elements at a time.
-EIGEN_LANES void RotateRows(double* __restrict zi, double* __restrict zi1, int n, double c, double s) {
-  int k = 0;
-  const TEigenLanes C = {c, c, c, c, c, c, c, c}, S = {s, s, s, s, s, s, s, s};
-  for (; k + 8 <= n; k += 8) {
-    TEigenLanes f, z;
-    std::memcpy(&f, zi1 + k, sizeof f);
-    std::memcpy(&z, zi + k, sizeof z);
-    const TEigenLanes NewF = S * z + C * f, NewZ = C * z - S * f;
-    std::memcpy(zi1 + k, &NewF, sizeof NewF);
-    std::memcpy(zi + k, &NewZ, sizeof NewZ);
+// Rotations waiting to be applied to the transposed vectors.
+class TEigenRotations {
+public:
+  explicit TEigenRotations(TqxDenseWork* zt) : FZt(zt) {}
+  void Add(int i, double c, double s) {   // rows i and i + 1, 1-based
+    FRow.push_back(i - 1);
+    FC.push_back(c);
+    FS.push_back(s);
+    if (FRow.size() >= Batch) Flush();
   }
-  for (; k < n; ++k) {
-    const double f = zi1[k];
-    zi1[k] = s * zi[k] + c * f;
-    zi[k] = c * zi[k] - s * f;
+  void Flush() {
+    if (!FRow.empty() && FZt->NCols() > 0)
+      EigenSums().RotateRows(FZt->Row(1), static_cast<std::size_t>(FZt->NCols()), FZt->NCols(), FRow.data(), FC.data(),
+                             FS.data(), static_cast<int>(FRow.size()));
+    FRow.clear();
+    FC.clear();
+    FS.clear();
   }
-}
+
+private:
+  static constexpr std::size_t Batch = 2048;   // the angles of a batch stay in the first-level cache
+  TqxDenseWork* FZt;
+  std::vector<int> FRow;
+  std::vector<double> FC, FS;
+};
 
 // QL with implicit shifts on the tridiagonal d, e; the rotations go to the columns of z when its
 // transpose zt is given (the rotations then run along rows). Returns 0 or 1101.
@@ -267,6 +466,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
   if (n >= 1) e[static_cast<std::size_t>(n)] = 0.0;
   auto D = [&d](int i) -> double& { return d[static_cast<std::size_t>(i)]; };
   auto E = [&e](int i) -> double& { return e[static_cast<std::size_t>(i)]; };
+  TEigenRotations Rot(zt);
   for (int l = 1; l <= n; ++l) {
     int Iter = 0;
     int m;
@@ -276,7 +476,10 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
         if (Negligible(E(m), dd)) break;
       }
       if (m != l) {
-        if (Iter == MaxIterations) return ErrQLNoConvergence;
+        if (Iter == MaxIterations) {
+          if (zt) Rot.Flush();
+          return ErrQLNoConvergence;
+        }
         ++Iter;
         double g = (D(l + 1) - D(l)) / (2.0 * E(l));
         double r = std::sqrt(g * g + 1.0);
@@ -303,7 +506,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
           p = s * r;
           D(i + 1) = g + p;
           g = c * r - b;
-          if (zt) RotateRows(zt->Row(i), zt->Row(i + 1), zt->NCols(), c, s);
+          if (zt) Rot.Add(i, c, s);
         }
         D(l) -= p;
         E(l) = g;
@@ -311,6 +514,7 @@ std::int16_t TriQL(Work& d, Work& e, TqxDenseWork* zt) {
       }
     } while (m != l);
   }
+  if (zt) Rot.Flush();
   return 0;
 }
 
@@ -516,6 +720,47 @@ std::int16_t SVDCore(TqxDenseWork& a, Work& w, TqxDenseWork& v) {
   return 0;
 }
 
+// The rows of a general matrix, read from their storage, as a dense work copy.
+TqxDenseWork EigenDenseCopy(const TqxGeneral& M) {
+  const int m = M.GetNRows(), n = M.GetNCols();
+  TqxDenseWork A(m, n);
+  for (int i = 1; i <= m; ++i)
+    std::memcpy(A.Row(i), M.GetRow(i)->Data(), sizeof(double) * static_cast<std::size_t>(n));
+  return A;
+}
+
+// The transpose of the square A, its rows padded with zeros to a whole number of vector lanes
+// (the rotations keep the padding 0). Taken in tiles, so that reads and writes stay in cache.
+TqxDenseWork EigenPaddedTranspose(const TqxDenseWork& A) {
+  const int n = A.NRows();
+  constexpr int Tile = 16;
+  TqxDenseWork T(n, (n + 7) / 8 * 8);
+  for (int i0 = 1; i0 <= n; i0 += Tile)
+    for (int j0 = 1; j0 <= n; j0 += Tile)
+      for (int i = i0; i <= std::min(n, i0 + Tile - 1); ++i)
+        for (int j = j0; j <= std::min(n, j0 + Tile - 1); ++j) T(j, i) = A(i, j);
+  return T;
+}
+
+// Column k of M := row Order[k - 1] of Zt (the vectors held as rows), k = 1..n. A plain general
+// matrix is written row by row (what its Set does, without the lookup of the row per element);
+// a derived kind through its own Set.
+void EigenStoreVectors(const TqxDenseWork& Zt, const std::vector<int>& Order, TqxGeneral& M) {
+  const int n = Zt.NRows();
+  const bool Plain = typeid(M) == typeid(TqxGeneral);
+  for (int i = 1; i <= n; ++i) {
+    TqxDFVec* Row = Plain ? M.GetRow(i) : nullptr;
+    for (int k = 1; k <= n; ++k) {
+      const double v = Zt(Order[static_cast<std::size_t>(k - 1)], i);
+      if (Row)
+        Row->Set(k, v);
+      else
+        M.Set(i, k, v);
+    }
+  }
+  if (Plain && n > 0) M.SetModified(true);
+}
+
 // Column k of A := old column Index(k).
 void PermuteDenseCols(TqxDenseWork& A, const TqxLIVec& Index) {
   const TqxDenseWork Old(A);
@@ -598,32 +843,35 @@ void TqxGeneral::Eigen(std::unique_ptr<TqxDiagonal>& Values, bool WantVectors, i
     ErrCode = EigenImproperDims;
     return;
   }
-  TqxDenseWork A(*this);
+  TqxDenseWork A = EigenDenseCopy(*this);
   Work D(static_cast<std::size_t>(n) + 1, 0.0), E(D);
   Tred(A, D, E, WantVectors);
+  TqxDenseWork Zt(0, 0);   // the vectors as rows, for the rotations
   if (WantVectors) {
-    TqxDenseWork Zt = Transposed(A);
+    Zt = EigenPaddedTranspose(A);
     ErrCode = TriQL(D, E, &Zt);
-    A = Transposed(Zt);
+    CheckFinite(Zt);
   } else {
     ErrCode = TriQL(D, E, nullptr);
+    CheckFinite(A);
   }
-  CheckFinite(A);
   CheckFinite(D);
+  std::vector<int> Order(static_cast<std::size_t>(n));
+  for (int k = 1; k <= n; ++k) Order[static_cast<std::size_t>(k - 1)] = k;
   if (ErrCode != 0) {
-    if (WantVectors) A.StoreTo(*this);   // left partly transformed, as the iteration stopped
+    if (WantVectors) EigenStoreVectors(Zt, Order, *this);   // left partly transformed, as the iteration stopped
     return;
   }
   std::unique_ptr<TqxDFVec> d = ToVec(D);
   if (Sort) {
     std::unique_ptr<TqxLIVec> Index = d->QuickSortIndex(false);
-    if (WantVectors) PermuteDenseCols(A, *Index);
+    for (int k = 1; k <= n; ++k) Order[static_cast<std::size_t>(k - 1)] = Index->GetInt(k);
   }
   Rank = n;
   for (int i = 1; i <= n; ++i)
     if (std::fabs(d->Get(i)) < Tol) --Rank;
   // Without vectors the matrix keeps its values: the reduction's leftovers mean nothing.
-  if (WantVectors) A.StoreTo(*this);
+  if (WantVectors) EigenStoreVectors(Zt, Order, *this);
   Values = MakeDiagonal(std::move(d));
 }
 
@@ -718,4 +966,5 @@ void SVDLeastSquares(TqxGeneral& A, TqxMatrix& B, std::int16_t& ErrCode) {
   }
 }
 
-#undef EIGEN_LANES  // the batch of files compiled with this one does not see it
+#undef EIGEN_LANES  // the batch of files compiled with this one does not see them
+#undef EIGEN_FMA_VERSIONS
