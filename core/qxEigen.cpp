@@ -724,8 +724,10 @@ std::int16_t SVDCore(TqxDenseWork& a, Work& w, TqxDenseWork& v) {
 TqxDenseWork EigenDenseCopy(const TqxGeneral& M) {
   const int m = M.GetNRows(), n = M.GetNCols();
   TqxDenseWork A(m, n);
-  for (int i = 1; i <= m; ++i)
-    std::memcpy(A.Row(i), M.GetRow(i)->Data(), sizeof(double) * static_cast<std::size_t>(n));
+  for (int i = 1; i <= m; ++i) {
+    if (M.RowLength(i) < n) throw ERangeError();
+    std::memcpy(A.Row(i), M.RowNumbers(i), sizeof(double) * static_cast<std::size_t>(n));
+  }
   return A;
 }
 
@@ -749,11 +751,12 @@ void EigenStoreVectors(const TqxDenseWork& Zt, const std::vector<int>& Order, Tq
   const int n = Zt.NRows();
   const bool Plain = typeid(M) == typeid(TqxGeneral);
   for (int i = 1; i <= n; ++i) {
-    TqxDFVec* Row = Plain ? M.GetRow(i) : nullptr;
+    if (Plain && M.RowLength(i) < n) throw ERangeError();
+    double* Row = Plain ? M.RowNumbers(i) : nullptr;
     for (int k = 1; k <= n; ++k) {
       const double v = Zt(Order[static_cast<std::size_t>(k - 1)], i);
       if (Row)
-        Row->Set(k, v);
+        Row[k - 1] = v;
       else
         M.Set(i, k, v);
     }
