@@ -1524,6 +1524,22 @@ namespace {
 // step leaves it, the density underflows or the steps do not settle (the caller then searches).
 bool TwoSidedT(double W, bool Outer, double DF, double& T) {
   constexpr double Pi = 3.14159265358979323846;
+  // One and two degrees of freedom have the quantile in closed form, each written in the tail
+  // that is given (W <= 1/2, so no complement is taken): P(|T| > t) = 1 - 2 atan(t) / pi for
+  // one degree, 1 - t / sqrt(2 + t^2) for two. Below 1e-300 the steps below take over.
+  if ((DF == 1.0 || DF == 2.0) && W >= 1e-300) {
+    double Q;
+    if (DF == 1.0) {
+      const double Tan = std::tan(Pi / 2.0 * W);  // the argument stays below pi/4
+      Q = Outer ? 1.0 / Tan : Tan;
+    } else {
+      Q = Outer ? (1.0 - W) * std::sqrt(2.0 / (W * (2.0 - W))) : W * std::sqrt(2.0 / ((1.0 - W) * (1.0 + W)));
+    }
+    if (Q > 0.0 && std::isfinite(Q)) {
+      T = Q;
+      return true;
+    }
+  }
   const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
   double Start = 0.0;
   if (DF == 1.0) {

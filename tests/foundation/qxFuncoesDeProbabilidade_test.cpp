@@ -275,6 +275,34 @@ TEST(TDistQuantile, NewtonFromHillsStartToTheLastDigits) {
   EXPECT_EQ(S, 0);
 }
 
+TEST(TDistQuantile, OneAndTwoDegreesInClosedForm) {
+  // mpmath at 400 digits of the closed forms: one degree tan(pi (p - 1/2)) (two-sided
+  // cot(pi W / 2) outside, tan(pi W / 2) inside), two degrees (2p - 1) / sqrt(2p (1 - p)).
+  struct Case { double P, DF; TqxTail Tail; TqxSides Sides; double Expected; } const Cases[] = {
+      {0.2476234, 1, Lower, One, -1.0150452301098913417},
+      {0.7826234, 1, Lower, One, 1.229281118326538102},
+      {0.7826234, 1, Upper, One, -1.229281118326538102},
+      {1e-300, 1, Lower, One, -3.1830988618379066356e+299},
+      {0.4999999, 1, Lower, One, -3.1415926536802351771e-7},
+      {0.9999999999, 1, Lower, One, 3183098598.4671477514},
+      {0.6001234, 1, Upper, Two, 0.72624641424089154795},
+      {1e-10, 1, Lower, Two, 1.5707963267948966765e-10},
+      {0.2476234, 2, Lower, One, -0.82689544948203077006},
+      {0.7826234, 2, Lower, One, 0.96903687629815338264},
+      {1e-300, 2, Lower, One, -7.0710678118654751554e+149},
+      {0.4999999, 2, Lower, One, -2.8284271248275799677e-7},
+      {0.025, 2, Lower, One, -4.3026527297494637234},
+      {0.6001234, 2, Upper, Two, 0.6169867408556160236},
+      {1e-10, 2, Lower, Two, 1.4142135623730951003e-10},
+      {1e-250, 2, Upper, Two, 9.99999999999999973e+124},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectRel(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), C.Expected, 1e-15);
+    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+  }
+}
+
 TEST(BetaQuantile, RegimesAgainstReference) {
   struct Case { double P, A, B; TqxTail Tail; double Expected, Rel; } const Cases[] = {
       {0.05, 5, 2.5, Lower, 0.375528001964586463, 1e-9},   // mpmath bisection of betainc (series regime)
