@@ -105,23 +105,42 @@ long double LnInvBeta(double A, double B) {
   return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
 }
 
-// -ln B(1/2, DF/2) of the t distribution. Callers run through tables and vectors at a few degrees
-// of freedom, so each thread keeps the last values in a small direct-mapped cache (the log-gammas
-// cost more than the tail itself).
-long double TLnInvBeta(double DF) {
-  struct TEntry {
-    double DF = -1.0;
-    long double Value = 0.0L;
-  };
-  thread_local std::array<TEntry, 64> Cache;
+// What the t distribution's routines need of DF alone: -ln B(1/2, DF/2), ln DF, and the
+// constants of Hill's start for the quantile. Callers run through tables and vectors at a few
+// degrees of freedom, so each thread keeps the last values in a small direct-mapped cache (the
+// log-gammas cost more than the tail itself).
+struct TTConstants {
+  double DF = -1.0;
+  long double LnInvB = 0.0L;  // -ln B(1/2, DF/2)
+  long double LnDF = 0.0L;    // ln DF, split
+  // Hill's A, B, C and D, and ln(0.05 + A), where the start changes form (DF >= 1 only).
+  double HillA = 0.0, HillB = 0.0, HillC = 0.0, HillD = 0.0, LnHillSwitch = 0.0;
+};
+
+const TTConstants& TConstants(double DF) {
+  thread_local std::array<TTConstants, 64> Cache;
   const std::uint64_t Bits = std::bit_cast<std::uint64_t>(DF);
-  TEntry& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
+  TTConstants& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
   if (E.DF != DF) {
-    E.Value = LnInvBeta(0.5, DF / 2.0);
+    E.LnInvB = LnInvBeta(0.5, DF / 2.0);
+    E.LnDF = DF > 0.0 ? LogSplit(DF) : 0.0L;
+    if (DF >= 1.0 && std::isfinite(DF)) {
+      constexpr double Pi = 3.14159265358979323846;
+      const double A = 1.0 / (DF - 0.5);
+      const double B = 48.0 / (A * A);
+      const double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
+      E.HillA = A;
+      E.HillB = B;
+      E.HillC = C;
+      E.HillD = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
+      E.LnHillSwitch = std::log(0.05 + A);
+    }
     E.DF = DF;
   }
-  return E.Value;
+  return E;
 }
+
+long double TLnInvBeta(double DF) { return TConstants(DF).LnInvB; }
 
 // The continued fraction of I_x(a, b): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H with
 // H = 1 / (1 + d1 / (1 + d2 / (1 + ...))), by the forward recurrence of its numerators and
@@ -1541,25 +1560,26 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     }
   }
   const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
+  const TTConstants& K = TConstants(DF);
   double Start = 0.0;
   if (DF == 1.0) {
     Start = 1.0 / std::tan(Pi * P / 2.0);
   } else if (DF == 2.0) {
     Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
   } else {
-    const double A = 1.0 / (DF - 0.5);
-    const double B = 48.0 / (A * A);
-    double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
-    const double D = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
-    double Y = std::pow(D * P, 2.0 / DF);
-    if (!(Y > 1e-280)) {
+    const double A = K.HillA, B = K.HillB, D = K.HillD;
+    double C = K.HillC;
+    // Y = (D P)^(2 / DF), formed only where it is used; its log decides the form.
+    const double LnY0 = 2.0 / DF * std::log(D * P);
+    double Y = 0.0;
+    if (!(LnY0 > -644.72382603)) {  // Y below 1e-280
       // Far in a heavy tail (t beyond 1e140): Y and 1/Y leave the double range; the leading
       // term of the expansion below, in logs.
       const long double LnY = 2.0L / DF * std::log(static_cast<long double>(D) * P);
       const long double S = std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY));
       if (!(S < DBL_MAX)) return false;
       Start = static_cast<double>(S);
-    } else if (Y > 0.05 + A) {
+    } else if (LnY0 > K.LnHillSwitch) {
       // Expansion about the normal deviate.
       const double X = Ppnd16(P / 2.0, P / 2.0);
       Y = X * X;
@@ -1568,14 +1588,15 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
       Y = (((((0.4 * Y + 6.3) * Y + 36.0) * Y + 94.5) / C - Y - 3.0) / B + 1.0) * X;
       Y = std::expm1(A * Y * Y);
     } else {
+      Y = std::exp(LnY0);
       Y = ((1.0 / (((DF + 6.0) / (DF * Y) - 0.089 * D - 0.822) * (DF + 2.0) * 3.0) + 0.5 / (DF + 4.0)) * Y - 1.0) *
               (DF + 1.0) / (DF + 2.0) +
           1.0 / Y;
     }
     if (Y > 1e-280) Start = std::sqrt(DF * Y);
   }
-  const long double LnInvB = TLnInvBeta(DF);
-  const long double LnDF = LogSplit(DF);
+  const long double LnInvB = K.LnInvB;
+  const long double LnDF = K.LnDF;
   const long double LnDensity0 = LnInvB - 0.5L * LnDF;
   // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
   if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
