@@ -260,6 +260,13 @@ TEST(TDistQuantile, NewtonFromHillsStartToTheLastDigits) {
       {1e-300, 3, Lower, One, -1.0331108360446529096e100},
       {1e-300, 7, Upper, One, 1.4457941326481904311e43},
       {0.4999999, 4, Lower, One, -2.6666666667433879449e-7},
+      // mpmath at 50 digits, root of betainc: both forms of Hill's start, a tail near the fraction's switch.
+      {0.05, 1000, Upper, Two, 1.9623390808264084612},
+      {1e-12, 60, Lower, One, -8.8180447629200671076},
+      {0.15, 500, Upper, Two, 1.4417462321947854031},
+      {0.3, 1.2, Upper, Two, 1.7374386703452395412},
+      {0.999, 12.5, Lower, One, 3.8889417804034063141},
+      {0.2, 1e7, Lower, Two, 0.25334710987600303989},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
