@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "qxDenseWork.h"
@@ -249,6 +250,43 @@ std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& Pivo
   return 0;
 }
 
+// A plain general matrix, whose Get and Set only read and write its rows' numbers (a derived
+// kind may do more, and goes through them).
+bool InvPlainRows(const TqxMatrix& M) {
+  if (typeid(M) != typeid(TqxGeneral)) return false;
+  for (int i = 1; i <= M.GetNRows(); ++i)
+    if (M.RowLength(i) < M.GetNCols()) return false;
+  return true;
+}
+
+TqxDenseWork InvDenseCopy(const TqxMatrix& M) {
+  if (!InvPlainRows(M)) return TqxDenseWork(M);
+  TqxDenseWork A(M.GetNRows(), M.GetNCols());
+  for (int i = 1; i <= A.NRows(); ++i)
+    std::copy_n(M.RowNumbers(i), A.NCols(), A.Row(i));
+  return A;
+}
+
+void InvStore(const TqxDenseWork& A, TqxMatrix& M) {
+  if (!InvPlainRows(M)) {
+    A.StoreTo(M);
+    return;
+  }
+  for (int i = 1; i <= A.NRows(); ++i) std::copy_n(A.Row(i), A.NCols(), M.RowNumbers(i));
+  if (A.NRows() > 0 && A.NCols() > 0) M.SetModified(true);
+}
+
+// The transpose of an m x n matrix, taken in tiles so that both sides stay in cache: Get(i, j)
+// reads element (i, j) of the source, Put(j, i, v) writes it.
+template <class TGet, class TPut>
+void InvTranspose(int m, int n, TGet Get, TPut Put) {
+  constexpr int Tile = 32;
+  for (int i0 = 1; i0 <= m; i0 += Tile)
+    for (int j0 = 1; j0 <= n; j0 += Tile)
+      for (int i = i0; i <= std::min(m, i0 + Tile - 1); ++i)
+        for (int j = j0; j <= std::min(n, j0 + Tile - 1); ++j) Put(j, i, Get(i, j));
+}
+
 }  // namespace
 
 void TqxGeneral::Inv(std::int16_t& ErrCode, double Tol) {
@@ -290,13 +328,13 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
     ErrCode = ErrImproperDims;
     return;
   }
-  TqxDenseWork A(*this);
+  TqxDenseWork A = InvDenseCopy(*this);
   std::vector<int> Perm;
   int D = 1;
   bool PivotReplaced = false;
   ErrCode = CroutLU(A, Perm, D, PivotReplaced);
   if (ErrCode != 0) return;
-  A.StoreTo(*this);
+  InvStore(A, *this);
   // A replaced pivot makes the factors a different matrix's: the solution would be meaningless.
   if (PivotReplaced) {
     ErrCode = ErrSingularInv;
@@ -307,9 +345,13 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   // of the factors while it is in cache.
   const int m = B.GetNCols();
   TqxDenseWork Xt(m, n);
-  for (int i = 1; i <= n; ++i)
-    for (int c = 1; c <= m; ++c) Xt(c, i) = B.Get(i, c);
-  constexpr int Block = 128;
+  const bool PlainB = InvPlainRows(B);
+  if (PlainB)
+    InvTranspose(n, m, [&](int i, int c) { return B.RowNumbers(i)[c - 1]; },
+                 [&](int c, int i, double v) { Xt(c, i) = v; });
+  else
+    InvTranspose(n, m, [&](int i, int c) { return B.Get(i, c); }, [&](int c, int i, double v) { Xt(c, i) = v; });
+  constexpr int Block = 32;
   for (int c0 = 1; c0 <= m; c0 += Block) {
     const int c1 = std::min(m, c0 + Block - 1);
     for (int i = 1; i <= n; ++i) {
@@ -328,11 +370,14 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
         x[i - 1] = static_cast<double>(s / A(i, i));
       }
   }
-  TqxDenseWork X(n, m);
-  for (int i = 1; i <= n; ++i)
-    for (int c = 1; c <= m; ++c) X(i, c) = Xt(c, i);
-  CheckInverseFinite(X);
-  X.StoreTo(B);
+  CheckInverseFinite(Xt);
+  if (PlainB) {
+    InvTranspose(m, n, [&](int c, int i) { return Xt(c, i); },
+                 [&](int i, int c, double v) { B.RowNumbers(i)[c - 1] = v; });
+    if (n > 0 && m > 0) B.SetModified(true);
+  } else {
+    InvTranspose(m, n, [&](int c, int i) { return Xt(c, i); }, [&](int i, int c, double v) { B.Set(i, c, v); });
+  }
 }
 
 void TqxMatrix::Sweep(int, double) {
