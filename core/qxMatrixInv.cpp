@@ -346,8 +346,10 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   const int m = B.GetNCols();
   TqxDenseWork Xt(m, n);
   const bool PlainB = InvPlainRows(B);
+  std::vector<double*> BRows(static_cast<std::size_t>(PlainB ? n : 0));
+  for (std::size_t i = 0; i < BRows.size(); ++i) BRows[i] = B.RowNumbers(static_cast<int>(i) + 1);
   if (PlainB)
-    InvTranspose(n, m, [&](int i, int c) { return B.RowNumbers(i)[c - 1]; },
+    InvTranspose(n, m, [&](int i, int c) { return BRows[static_cast<std::size_t>(i - 1)][c - 1]; },
                  [&](int c, int i, double v) { Xt(c, i) = v; });
   else
     InvTranspose(n, m, [&](int i, int c) { return B.Get(i, c); }, [&](int c, int i, double v) { Xt(c, i) = v; });
@@ -373,7 +375,7 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   CheckInverseFinite(Xt);
   if (PlainB) {
     InvTranspose(m, n, [&](int c, int i) { return Xt(c, i); },
-                 [&](int i, int c, double v) { B.RowNumbers(i)[c - 1] = v; });
+                 [&](int i, int c, double v) { BRows[static_cast<std::size_t>(i - 1)][c - 1] = v; });
     if (n > 0 && m > 0) B.SetModified(true);
   } else {
     InvTranspose(m, n, [&](int c, int i) { return Xt(c, i); }, [&](int i, int c, double v) { B.Set(i, c, v); });
