@@ -341,8 +341,9 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
     return;
   }
   // The right-hand sides as the rows of Xt (row c is column c of B), so that every sum runs
-  // along a row of the factors and a row of Xt; a few right-hand sides at a time share each row
-  // of the factors while it is in cache.
+  // along a row of the factors and a row of Xt; a group of right-hand sides (their rows small
+  // enough to stay in the second-level cache) shares each row of the factors while it is in the
+  // first, so the factors are read once per group rather than once per right-hand side.
   const int m = B.GetNCols();
   TqxDenseWork Xt(m, n);
   const bool PlainB = InvPlainRows(B);
