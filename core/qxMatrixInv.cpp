@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "qxDenseWork.h"
@@ -125,8 +126,40 @@ std::int16_t GaussJordan(TqxDenseWork& A, double Tol) {
   return Err;
 }
 
+// The partial sums of DenseSumProducts(a, b, L), taken over k in [k0, k1) only: S holds its
+// four sums, and each product joins the sum, in the order, that the whole call gives it (those
+// of the last L % 4 positions join S[0]). Sums split at any k thus give the same bits as one call.
+void CroutAccumulate(long double* S, const double* a, const double* b, int k0, int k1, int L) noexcept {
+  const int Main = L - L % 4;
+  const int e = std::min(k1, Main);
+  int k = k0;
+  for (; k < e && (k & 3) != 0; ++k) S[k & 3] += static_cast<long double>(a[k]) * b[k];
+  long double S0 = S[0], S1 = S[1], S2 = S[2], S3 = S[3];
+  for (; k + 4 <= e; k += 4) {
+    S0 += static_cast<long double>(a[k]) * b[k];
+    S1 += static_cast<long double>(a[k + 1]) * b[k + 1];
+    S2 += static_cast<long double>(a[k + 2]) * b[k + 2];
+    S3 += static_cast<long double>(a[k + 3]) * b[k + 3];
+  }
+  for (; k < e; ++k) {
+    const long double p = static_cast<long double>(a[k]) * b[k];
+    if ((k & 3) == 0) S0 += p;
+    else if ((k & 3) == 1) S1 += p;
+    else if ((k & 3) == 2) S2 += p;
+    else S3 += p;
+  }
+  for (k = std::max(k, Main); k < k1; ++k) S0 += static_cast<long double>(a[k]) * b[k];
+  S[0] = S0;
+  S[1] = S1;
+  S[2] = S2;
+  S[3] = S3;
+}
+
 // Crout's method with implicit pivoting. Returns 0 or 1103 (an all-zero row: Perm is left
 // empty); PivotReplaced tells that a pivot within 1E-11 of 0 was replaced by 1.5E-9.
+// Columns are taken a panel at a time: the part of each sum over the columns finished before
+// the panel is accumulated for the whole panel while a row is in cache (rather than reading
+// the whole matrix again for every column), and each sum is finished in its own column's turn.
 std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& PivotReplaced) {
   const int n = A.NCols();
   D = 1;
@@ -140,44 +173,118 @@ std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& Pivo
     Scale[static_cast<std::size_t>(i)] = 1.0 / Big;
   }
   std::vector<int> P(static_cast<std::size_t>(n) + 1, 0);
-  // Column j is gathered into Col so that every sum runs along a row of A and along Col.
-  std::vector<double> Col(static_cast<std::size_t>(n));
-  for (int j = 1; j <= n; ++j) {
-    for (int i = 1; i <= n; ++i) Col[static_cast<std::size_t>(i - 1)] = A(i, j);
-    for (int i = 1; i < j; ++i)
-      Col[static_cast<std::size_t>(i - 1)] = static_cast<double>(
-          Col[static_cast<std::size_t>(i - 1)] - DenseSumProducts(A.Row(i), Col.data(), i - 1));
-    double Big = 0.0;
-    int IMax = j;
-    for (int i = j; i <= n; ++i) {
-      const double Sum = static_cast<double>(Col[static_cast<std::size_t>(i - 1)] -
-                                             DenseSumProducts(A.Row(i), Col.data(), j - 1));
-      Col[static_cast<std::size_t>(i - 1)] = Sum;
-      // ">=": the last of equal scaled pivots wins, as the pivot order fixes the rounding.
-      const double Dum = Scale[static_cast<std::size_t>(i)] * std::fabs(Sum);
-      if (Dum >= Big) {
-        Big = Dum;
-        IMax = i;
+  constexpr int Width = 16;
+  const std::size_t nz = static_cast<std::size_t>(n);
+  // Cols[w] is column j0 + w gathered, so that every sum runs along a row of A and along it;
+  // Sums[((i - 1) Width + w) 4 ..] are the four partial sums of row i's product with it.
+  std::vector<double> Cols(nz * Width);
+  std::vector<long double> Sums(nz * Width * 4);
+  auto Col = [&](int w) { return Cols.data() + static_cast<std::size_t>(w) * nz; };
+  auto Sum4 = [&](int i, int w) {
+    return Sums.data() + (static_cast<std::size_t>(i - 1) * Width + static_cast<std::size_t>(w)) * 4;
+  };
+  for (int j0 = 1; j0 <= n; j0 += Width) {
+    const int j1 = std::min(n, j0 + Width - 1), b = j1 - j0 + 1;
+    // The columns before the panel, down to a multiple of 4: below that every product's partial
+    // sum is the same whatever the length of the row's sum, which row exchanges may change.
+    const int K0 = (j0 - 1) / 4 * 4;
+    for (int w = 0; w < b; ++w)
+      for (int i = 1; i <= n; ++i) Col(w)[i - 1] = A(i, j0 + w);
+    // Rows above the panel: their part of U, complete (those rows are never exchanged again).
+    for (int i = 1; i < j0; ++i)
+      for (int w = 0; w < b; ++w) {
+        double* C = Col(w);
+        C[i - 1] = static_cast<double>(C[i - 1] - DenseSumProducts(A.Row(i), C, i - 1));
       }
-    }
-    for (int i = 1; i <= n; ++i) A(i, j) = Col[static_cast<std::size_t>(i - 1)];
-    if (IMax != j) {
-      A.SwapRows(IMax, j);
-      D = -D;
-      Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
-    }
-    P[static_cast<std::size_t>(j)] = IMax;
-    if (FloatEquals(A(j, j), 0.0)) {
-      A(j, j) = 1.5E-9;
-      PivotReplaced = true;
-    }
-    if (j != n) {
-      const double Pivot = A(j, j);
-      for (int i = j + 1; i <= n; ++i) A(i, j) /= Pivot;
+    // Rows from the panel down: the sums over those columns.
+    for (int i = j0; i <= n; ++i)
+      for (int w = 0; w < b; ++w) {
+        long double* S = Sum4(i, w);
+        S[0] = S[1] = S[2] = S[3] = 0;
+        CroutAccumulate(S, A.Row(i), Col(w), 0, K0, K0);
+      }
+    for (int j = j0; j <= j1; ++j) {
+      const int w = j - j0;
+      double* C = Col(w);
+      auto Finish = [&](int i, int L) {
+        long double* S = Sum4(i, w);
+        CroutAccumulate(S, A.Row(i), C, K0, L, L);
+        return static_cast<double>(C[i - 1] - ((S[0] + S[1]) + (S[2] + S[3])));
+      };
+      for (int i = j0; i < j; ++i) C[i - 1] = Finish(i, i - 1);
+      double Big = 0.0;
+      int IMax = j;
+      for (int i = j; i <= n; ++i) {
+        const double Sum = Finish(i, j - 1);
+        C[i - 1] = Sum;
+        // ">=": the last of equal scaled pivots wins, as the pivot order fixes the rounding.
+        const double Dum = Scale[static_cast<std::size_t>(i)] * std::fabs(Sum);
+        if (Dum >= Big) {
+          Big = Dum;
+          IMax = i;
+        }
+      }
+      for (int i = 1; i <= n; ++i) A(i, j) = C[i - 1];
+      if (IMax != j) {
+        A.SwapRows(IMax, j);
+        // The panel's later columns and their partial sums go with the rows.
+        for (int v = w + 1; v < b; ++v) {
+          std::swap(Col(v)[IMax - 1], Col(v)[j - 1]);
+          std::swap_ranges(Sum4(IMax, v), Sum4(IMax, v) + 4, Sum4(j, v));
+        }
+        D = -D;
+        Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
+      }
+      P[static_cast<std::size_t>(j)] = IMax;
+      if (FloatEquals(A(j, j), 0.0)) {
+        A(j, j) = 1.5E-9;
+        PivotReplaced = true;
+      }
+      if (j != n) {
+        const double Pivot = A(j, j);
+        for (int i = j + 1; i <= n; ++i) A(i, j) /= Pivot;
+      }
     }
   }
   Perm = std::move(P);
   return 0;
+}
+
+// A plain general matrix, whose Get and Set only read and write its rows' numbers (a derived
+// kind may do more, and goes through them).
+bool InvPlainRows(const TqxMatrix& M) {
+  if (typeid(M) != typeid(TqxGeneral)) return false;
+  for (int i = 1; i <= M.GetNRows(); ++i)
+    if (M.RowLength(i) < M.GetNCols()) return false;
+  return true;
+}
+
+TqxDenseWork InvDenseCopy(const TqxMatrix& M) {
+  if (!InvPlainRows(M)) return TqxDenseWork(M);
+  TqxDenseWork A(M.GetNRows(), M.GetNCols());
+  for (int i = 1; i <= A.NRows(); ++i)
+    std::copy_n(M.RowNumbers(i), A.NCols(), A.Row(i));
+  return A;
+}
+
+void InvStore(const TqxDenseWork& A, TqxMatrix& M) {
+  if (!InvPlainRows(M)) {
+    A.StoreTo(M);
+    return;
+  }
+  for (int i = 1; i <= A.NRows(); ++i) std::copy_n(A.Row(i), A.NCols(), M.RowNumbers(i));
+  if (A.NRows() > 0 && A.NCols() > 0) M.SetModified(true);
+}
+
+// The transpose of an m x n matrix, taken in tiles so that both sides stay in cache: Get(i, j)
+// reads element (i, j) of the source, Put(j, i, v) writes it.
+template <class TGet, class TPut>
+void InvTranspose(int m, int n, TGet Get, TPut Put) {
+  constexpr int Tile = 32;
+  for (int i0 = 1; i0 <= m; i0 += Tile)
+    for (int j0 = 1; j0 <= n; j0 += Tile)
+      for (int i = i0; i <= std::min(m, i0 + Tile - 1); ++i)
+        for (int j = j0; j <= std::min(n, j0 + Tile - 1); ++j) Put(j, i, Get(i, j));
 }
 
 }  // namespace
@@ -221,26 +328,33 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
     ErrCode = ErrImproperDims;
     return;
   }
-  TqxDenseWork A(*this);
+  TqxDenseWork A = InvDenseCopy(*this);
   std::vector<int> Perm;
   int D = 1;
   bool PivotReplaced = false;
   ErrCode = CroutLU(A, Perm, D, PivotReplaced);
   if (ErrCode != 0) return;
-  A.StoreTo(*this);
+  InvStore(A, *this);
   // A replaced pivot makes the factors a different matrix's: the solution would be meaningless.
   if (PivotReplaced) {
     ErrCode = ErrSingularInv;
     return;
   }
   // The right-hand sides as the rows of Xt (row c is column c of B), so that every sum runs
-  // along a row of the factors and a row of Xt; a few right-hand sides at a time share each row
-  // of the factors while it is in cache.
+  // along a row of the factors and a row of Xt; a group of right-hand sides (their rows small
+  // enough to stay in the second-level cache) shares each row of the factors while it is in the
+  // first, so the factors are read once per group rather than once per right-hand side.
   const int m = B.GetNCols();
   TqxDenseWork Xt(m, n);
-  for (int i = 1; i <= n; ++i)
-    for (int c = 1; c <= m; ++c) Xt(c, i) = B.Get(i, c);
-  constexpr int Block = 8;
+  const bool PlainB = InvPlainRows(B);
+  std::vector<double*> BRows(static_cast<std::size_t>(PlainB ? n : 0));
+  for (std::size_t i = 0; i < BRows.size(); ++i) BRows[i] = B.RowNumbers(static_cast<int>(i) + 1);
+  if (PlainB)
+    InvTranspose(n, m, [&](int i, int c) { return BRows[static_cast<std::size_t>(i - 1)][c - 1]; },
+                 [&](int c, int i, double v) { Xt(c, i) = v; });
+  else
+    InvTranspose(n, m, [&](int i, int c) { return B.Get(i, c); }, [&](int c, int i, double v) { Xt(c, i) = v; });
+  constexpr int Block = 32;
   for (int c0 = 1; c0 <= m; c0 += Block) {
     const int c1 = std::min(m, c0 + Block - 1);
     for (int i = 1; i <= n; ++i) {
@@ -259,11 +373,14 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
         x[i - 1] = static_cast<double>(s / A(i, i));
       }
   }
-  TqxDenseWork X(n, m);
-  for (int i = 1; i <= n; ++i)
-    for (int c = 1; c <= m; ++c) X(i, c) = Xt(c, i);
-  CheckInverseFinite(X);
-  X.StoreTo(B);
+  CheckInverseFinite(Xt);
+  if (PlainB) {
+    InvTranspose(m, n, [&](int c, int i) { return Xt(c, i); },
+                 [&](int i, int c, double v) { BRows[static_cast<std::size_t>(i - 1)][c - 1] = v; });
+    if (n > 0 && m > 0) B.SetModified(true);
+  } else {
+    InvTranspose(m, n, [&](int c, int i) { return Xt(c, i); }, [&](int i, int c, double v) { B.Set(i, c, v); });
+  }
 }
 
 void TqxMatrix::Sweep(int, double) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxLinAlgTestSupport.h"
 #include "qxTriangular.h"
+#include "qxVec.h"
 
 namespace {
 
@@ -126,6 +129,77 @@ TEST_F(InvTest, SolveSeveralRightHandSides) {
   EXPECT_NEAR(X->Get(1, 1), 1, 1E-14);
   EXPECT_NEAR(X->Get(2, 1), -2, 1E-14);
   EXPECT_NEAR(X->Get(3, 1), 3, 1E-14);
+}
+
+// Integers in [-Half, Half] from a fixed linear congruential sequence (Knuth's MMIX constants).
+Table InvIntegerTable(int Rows, int Cols, int Half, std::uint64_t Seed) {
+  Table T(static_cast<std::size_t>(Rows), std::vector<double>(static_cast<std::size_t>(Cols)));
+  for (auto& Row : T)
+    for (double& v : Row) {
+      Seed = Seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      v = static_cast<double>(static_cast<int>((Seed >> 33) % static_cast<std::uint64_t>(2 * Half + 1)) - Half);
+    }
+  return T;
+}
+
+TEST_F(InvTest, SolveLargerSystemsWithExactSolutions) {
+  // B = A X with small integers is exact in doubles, so X is known exactly (by construction).
+  // The orders cross the factorisation's panels of columns and the groups of right-hand sides
+  // taken together, and the rows need exchanging.
+  struct Case {
+    int n, m;
+  } const Cases[] = {{17, 1}, {40, 37}, {67, 70}};
+  for (const Case& C : Cases) {
+    const Table A = InvIntegerTable(C.n, C.n, 9, 11u * static_cast<std::uint64_t>(C.n));
+    const Table X = InvIntegerTable(C.n, C.m, 5, 7u * static_cast<std::uint64_t>(C.m));
+    const Table B = Prod(A, X);
+    auto M = Mat(A);
+    auto Sol = Mat(B);
+    std::int16_t Err = -1;
+    M->Solve(*Sol, Err);
+    ASSERT_EQ(Err, 0) << C.n;
+    EXPECT_LT(MaxDiff(ToTable(*Sol), X), 1E-11) << C.n;
+
+    // The factors LUDecomp leaves: L (unit diagonal) times U is A with its rows exchanged as
+    // the permutation tells, one exchange per column in turn.
+    auto F = Mat(A);
+    std::unique_ptr<TqxLIVec> Perm;
+    int D = 0;
+    bool Replaced = true;
+    F->LUDecomp(Perm, D, Err, Replaced);
+    ASSERT_EQ(Err, 0);
+    ASSERT_FALSE(Replaced);
+    ASSERT_TRUE(Perm);
+    const Table LU = ToTable(*F);
+    Table L = Identity(static_cast<std::size_t>(C.n)), U(LU.size(), std::vector<double>(LU.size(), 0.0));
+    for (std::size_t i = 0; i < LU.size(); ++i)
+      for (std::size_t j = 0; j < LU.size(); ++j) (j < i ? L[i][j] : U[i][j]) = LU[i][j];
+    Table PA = A;
+    for (int j = 1; j <= C.n; ++j) std::swap(PA[static_cast<std::size_t>(j - 1)], PA[static_cast<std::size_t>(Perm->GetInt(j) - 1)]);
+    EXPECT_LT(MaxDiff(Prod(L, U), PA), 1E-12) << C.n;
+    // Solve leaves the same factors in A.
+    EXPECT_EQ(ToTable(*M), LU) << C.n;
+  }
+}
+
+TEST_F(InvTest, SolveThroughADerivedGeneralKind) {
+  // A kind derived from the general one is read and written through its Get and Set; the
+  // solution is the same, to the bit, as for the plain kind.
+  const Table A = InvIntegerTable(35, 35, 9, 5), B = InvIntegerTable(35, 34, 20, 3);
+  auto Plain = Mat(A);
+  auto PlainB = Mat(B);
+  DataSetLike Derived(35, 35), DerivedB(35, 34);
+  for (int i = 1; i <= 35; ++i) {
+    for (int j = 1; j <= 35; ++j) Derived.Set(i, j, A[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
+    for (int j = 1; j <= 34; ++j) DerivedB.Set(i, j, B[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
+  }
+  std::int16_t Err = -1, DerivedErr = -1;
+  Plain->Solve(*PlainB, Err);
+  Derived.Solve(DerivedB, DerivedErr);
+  ASSERT_EQ(Err, 0);
+  ASSERT_EQ(DerivedErr, 0);
+  EXPECT_EQ(ToTable(DerivedB), ToTable(*PlainB));
+  EXPECT_EQ(ToTable(Derived), ToTable(*Plain));
 }
 
 TEST_F(InvTest, SolveRefusesWithoutTouchingB) {
