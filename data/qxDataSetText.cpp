@@ -189,7 +189,15 @@ struct TObsScan {
     }
     for (int C = 0; C < 128; ++C)
       IsDropChar[C] = DropAscii[C] || (LineBreaksAsLF && DropAscii[static_cast<unsigned char>('\n')] && C == '\r');
+    ByLines = LineBreaksAsLF && Sep == "\n";
+    NoneDroppedInLine = ByLines && Drop.empty();
+    for (int C = 0; C < 128 && NoneDroppedInLine; ++C)
+      NoneDroppedInLine = !IsDropChar[C] || C == '\r' || C == '\n';
   }
+  // Observations are lines (every line break separates them), and then whether a line can hold
+  // no dropped character (only line breaks are dropped, and a line holds none).
+  bool ByLines = false;
+  bool NoneDroppedInLine = false;
   // The offset of the next separator at or after Pos (the size of T when none).
   std::size_t NextSep(std::string_view T, std::size_t Pos) const {
     if (LineBreaksAsLF && Sep == "\n") return FindBreak(T, Pos, T.size());
@@ -259,12 +267,13 @@ void ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLi
       if (D == 0) break;
       B += D;
     }
-    const int ObsLine = Line + Breaks(Text, Pos, B);
+    // Observations that are lines hold no line break: the line count moves by the separator.
+    const int ObsLine = Scan.ByLines ? Line : Line + Breaks(Text, Pos, B);
     // Dropped characters at the end (a CR before LF) need no copy either.
     while (E > B && Scan.Dropped(Text, E - 1) == 1) --E;
     std::string_view Obs = Text.substr(B, E - B);
     bool Inner = false;
-    if (Scan.MayDrop(Obs))
+    if (!Scan.NoneDroppedInLine && Scan.MayDrop(Obs))
       for (std::size_t i = B; i < E && !Inner; ++i) Inner = Scan.Dropped(Text, i) != 0;
     if (Inner) {
       Buf.clear();
@@ -282,7 +291,7 @@ void ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLi
     if (!IsBlankObservation(Obs)) Fill(Obs, ObsLine);
     const std::size_t Next = End + SepLen;
     if (SepLen == 0) break;
-    Line += Breaks(Text, Pos, Next);
+    Line += Scan.ByLines ? 1 : Breaks(Text, Pos, Next);
     Pos = Next;
   }
 }
@@ -317,11 +326,14 @@ bool IsNumberOrMissingMark(std::string_view Text, char DecSep) {
 struct TRowSink {
   TqxDataSet& DataSet;
   TqxTextReadReport* Report;
+  std::vector<char> FactorCol = {};  // per column, asked once: the columns do not change while reading
 
   // Stores the text of one value: a factor takes (or adds) its level, a number is read; a text
   // that holds no number is counted (Position: the value's place on the line).
   void StoreCell(int Row, int Col, std::string_view Text, char DecSep, int Line, int Position) {
-    if (DataSet.GetCol(Col)->IsFactor()) {
+    if (FactorCol.empty())
+      for (int c = 1; c <= DataSet.GetNCols(); ++c) FactorCol.push_back(DataSet.GetCol(c)->IsFactor() ? 1 : 0);
+    if (Col < 1 || Col > static_cast<int>(FactorCol.size()) || FactorCol[static_cast<std::size_t>(Col - 1)]) {
       DataSet.SetAsString(Row, Col, Text);
       return;
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -79,6 +82,28 @@ TEST(TryParseFloat, RefusesWhatIsNotANumber) {
   for (const char* T : Bad) {
     double V = 7;
     EXPECT_FALSE(TryParseFloat(T, V)) << T;
+  }
+}
+
+// Both separators read the same texts to the same bits (the "." texts are read in place, the
+// "," ones through a copy); a negative zero reads as zero. Values by hand or as the nearest double.
+TEST(TryParseFloat, BothSeparatorsGiveTheSameBits) {
+  struct Case { const char* Text; double Value; };
+  const Case Cases[] = {
+      {"-0", 0.0}, {"-0.000", 0.0}, {"+.5", 0.5}, {"-.5", -0.5}, {"1E5", 1e5}, {"0.1", 0.1},
+      {"4.9e-324", 4.9e-324}, {"2.2250738585072014e-308", 2.2250738585072014e-308},
+      {"1.7976931348623157e308", 1.7976931348623157e308}, {"-123456789.125", -123456789.125},
+      {"9007199254740993", 9007199254740992.0},  // halfway: to even
+  };
+  for (const auto& C : Cases) {
+    std::string Comma = C.Text;
+    for (char& Ch : Comma)
+      if (Ch == '.') Ch = ',';
+    double Dot = -1, WithComma = -1;
+    ASSERT_TRUE(TryParseFloat(C.Text, Dot)) << C.Text;
+    ASSERT_TRUE(TryParseFloat(Comma, WithComma, ',')) << Comma;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Dot), std::bit_cast<std::uint64_t>(C.Value)) << C.Text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(WithComma), std::bit_cast<std::uint64_t>(C.Value)) << Comma;
   }
 }
 
