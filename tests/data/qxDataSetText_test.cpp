@@ -302,6 +302,8 @@ TEST(LoadDataSetText, ValuesReadAsMissingEndInOneNotice) {
       {"letters in a numeric column", "1 2\r\n3 abc\r\nx 5\r\n- .\r\n", 4,
        "2 valores não numéricos lidos como ausentes; o primeiro na linha 7, coluna 2"},
       {"one letter", "1 2\r\n\r\n3 abc\r\n", 2, "1 valor não numérico lido como ausente, na linha 8, coluna 2"},
+      // LF, then a lone CR (an empty line 7), then CR LF: each is one line end.
+      {"mixed line ends", "1 2\n\r3 abc\r\n", 2, "1 valor não numérico lido como ausente, na linha 8, coluna 2"},
       {"short row", "1 2\r\n3\r\n", 2,
        "1 linha com menos valores que variáveis, a linha 7; os que faltam foram lidos como ausentes"},
       {"long rows", "1 2 9\r\n3 4 9\r\n", 2,
