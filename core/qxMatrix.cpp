@@ -294,6 +294,12 @@ void TqxMatrix::PutRow(int i, std::unique_ptr<TqxDFVec> v) {
   S.Len = 0;
 }
 
+void TqxMatrix::RoomForMoreRows(std::size_t Count) {
+  // Grown geometrically: a loader may add many small blocks one after another.
+  const std::size_t Wanted = FRows.size() + Count;
+  if (Wanted > FRows.capacity()) FRows.reserve(std::max(Wanted, 2 * FRows.capacity()));
+}
+
 double* TqxMatrix::NewBlock(std::size_t Numbers) {
   if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + FName);
   // calloc: a large block comes zeroed from the system, its pages taken only when written.
@@ -309,9 +315,7 @@ void TqxMatrix::AppendBlockRows(int Count, int Len) {
     for (int r = 0; r < Count; ++r) PushRow(TqxDFVec::Create(0));
     return;
   }
-  // Grown geometrically: a loader may add many small blocks one after another.
-  const std::size_t Wanted = FRows.size() + static_cast<std::size_t>(Count);
-  if (Wanted > FRows.capacity()) FRows.reserve(std::max(Wanted, 2 * FRows.capacity()));
+  RoomForMoreRows(static_cast<std::size_t>(Count));
   double* P = NewBlock(static_cast<std::size_t>(Count) * static_cast<std::size_t>(Len));
   for (int r = 0; r < Count; ++r, P += Len) {
     TqxRowSlot S;
@@ -338,8 +342,7 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
         FreeRows = std::min<std::size_t>(Rows, static_cast<std::size_t>(MaxMatrixRows));
         Free = NewBlock(FreeRows * Record / 8);
         FreeLen = N;
-        const std::size_t Wanted = FRows.size() + FreeRows;
-        if (Wanted > FRows.capacity()) FRows.reserve(std::max(Wanted, 2 * FRows.capacity()));
+        RoomForMoreRows(FreeRows);
       }
       TqxVec::ReadRecordNumbers(Reader, Free, N);
       TqxRowSlot S;
@@ -380,9 +383,8 @@ void TqxMatrix::ReorderRows(std::vector<int>& From) {
 void TqxMatrix::GatherElements(const std::vector<int>& Cols, int n, double* Out) const {
   const std::size_t K = Cols.size();
   for (int r = 0; r < n; ++r, Out += K) {
-    const TqxRowSlot* S = r < RowCount() ? &FRows[static_cast<std::size_t>(r)] : nullptr;
-    const double* X = S ? (S->Vec ? S->Vec->Data() : S->Numbers) : nullptr;
-    const int Len = S ? (S->Vec ? S->Vec->GetLen() : S->Len) : 0;
+    int Len = 0;
+    const double* X = r < RowCount() ? StoredNumbers(static_cast<std::size_t>(r), Len) : nullptr;
     for (std::size_t k = 0; k < K; ++k) {
       const int c = Cols[k];
       Out[k] = c >= 1 && c <= Len ? X[c - 1] : Get(r + 1, c);

@@ -559,6 +559,7 @@ private:
   };
   TqxRowSlot& Slot(int i) const;                    // ERangeError outside 1..RowCount
   double* NewBlock(std::size_t Numbers);            // zeroed, owned by the matrix
+  void RoomForMoreRows(std::size_t Count);          // capacity for Count more stored rows
   std::vector<std::unique_ptr<double, TqxFreeBlock>> FBlocks;
   mutable std::vector<TqxRowSlot> FRows;            // row objects are made on demand
   bool FModified = false;

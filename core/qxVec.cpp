@@ -1151,10 +1151,16 @@ std::unique_ptr<TqxLIVec> qxIndexCols(const std::string& Text, const std::vector
 
 // ---- binary record and files -----------------------------------------------------------------
 
-void TqxVec::WriteRecord(TqxStreamWriter& Writer, std::string_view Name, const double* X, int Len) {
+namespace {
+void VecRecordHead(TqxStreamWriter& Writer, std::string_view Name, int Len) {
   Writer.WriteSignature();
   Writer.WriteInteger(Len);
   Writer.WriteString(Name);
+}
+}  // namespace
+
+void TqxVec::WriteRecord(TqxStreamWriter& Writer, std::string_view Name, const double* X, int Len) {
+  VecRecordHead(Writer, Name, Len);
   Writer.WriteDoubles(X, static_cast<std::size_t>(Len));
 }
 
@@ -1163,9 +1169,7 @@ void TqxVec::SaveToStream(TqxStreamWriter& Writer) const {
     WriteRecord(Writer, Name, D->Data(), Len);
     return;
   }
-  Writer.WriteSignature();
-  Writer.WriteInteger(Len);
-  Writer.WriteString(Name);
+  VecRecordHead(Writer, Name, Len);
   for (int I = 1; I <= Len; ++I) Writer.WriteDouble(Get(I));
 }
 
@@ -1195,20 +1199,6 @@ std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {
   ReadRecordNumbers(Reader, V->Data(), N);
   V->Modified = false;
   return V;
-}
-
-void TqxVec::ReadBody(TqxStreamReader& Reader) {
-  Name = Reader.ReadString();
-  if (static_cast<std::uint64_t>(Len) * 8 > Reader.Remaining()) throw EReadError();
-  if (auto* D = dynamic_cast<TqxDFVec*>(this)) {
-    ReadRecordNumbers(Reader, D->Data(), Len);
-  } else {
-    for (int I = 1; I <= Len; ++I) {
-      const double X = Reader.ReadDouble();
-      Set(I, std::isfinite(X) ? X : MissValue);
-    }
-  }
-  Modified = false;
 }
 
 namespace {

@@ -211,8 +211,6 @@ public:
   static void WriteRecord(TqxStreamWriter& Writer, std::string_view Name, const double* X, int Len);
   static std::int32_t ReadRecordHead(TqxStreamReader& Reader, std::string& Name);
   static void ReadRecordNumbers(TqxStreamReader& Reader, double* X, int N);
-  // The name and GetLen() doubles into this vector.
-  void ReadBody(TqxStreamReader& Reader);
   // Writes the record to FileName (".vet" added when it has no extension); clears Modified.
   void SaveToFile(const std::string& FileName);
   static std::unique_ptr<TqxDFVec> LoadFromFile(const std::string& FileName);

@@ -76,13 +76,10 @@ std::string FormatFloatShortest(double Value, int Digits) {
 }
 
 bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
-  // Validate the whole text by hand: from_chars alone would accept "inf", "nan" and stop early.
-  // With "." as the separator the validated text (past its sign) is what from_chars reads, so
-  // it is read in place; another separator is replaced in a copy.
-  const bool InPlace = DecimalSep == '.';
-  if (InPlace && !Text.empty()) {
-    // The common case first: a plain number that from_chars reads whole. Anything else (no
-    // digit first, out of range, a stray character) takes the full path below.
+  // The common case first: with "." as the separator, a plain number that from_chars reads
+  // whole. Anything else (no digit first, out of range, a stray character, another separator)
+  // takes the full path below.
+  if (DecimalSep == '.' && !Text.empty()) {
     const std::size_t Skip = Text[0] == '+' || Text[0] == '-' ? 1 : 0;
     const char* const P = Text.data() + Skip;
     const char* const End = Text.data() + Text.size();
@@ -95,8 +92,9 @@ bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
       }
     }
   }
+  // Validate the whole text by hand: from_chars alone would accept "inf", "nan" and stop early.
   std::string Norm;
-  if (!InPlace) Norm.reserve(Text.size());
+  Norm.reserve(Text.size());
   std::size_t I = 0;
   bool Neg = false;
   if (I < Text.size() && (Text[I] == '+' || Text[I] == '-')) {
@@ -118,10 +116,10 @@ bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
         SeenNonZero = true;
         FirstOrder = SeenSep ? -FracPos : IntDigits;
       }
-      if (!InPlace) Norm += C;
+      Norm += C;
     } else if (C == DecimalSep && !SeenSep) {
       SeenSep = true;
-      if (!InPlace) Norm += '.';
+      Norm += '.';
     } else {
       break;
     }
@@ -129,18 +127,18 @@ bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
   if (MantDigits == 0) return false;
   long ExpVal = 0;
   if (I < Text.size() && (Text[I] == 'e' || Text[I] == 'E')) {
-    if (!InPlace) Norm += 'e';
+    Norm += 'e';
     ++I;
     bool ExpNeg = false;
     if (I < Text.size() && (Text[I] == '+' || Text[I] == '-')) {
       ExpNeg = Text[I] == '-';
-      if (!InPlace) Norm += Text[I];
+      Norm += Text[I];
       ++I;
     }
     int ExpDigits = 0;
     for (; I < Text.size() && Text[I] >= '0' && Text[I] <= '9'; ++I) {
       ++ExpDigits;
-      if (!InPlace) Norm += Text[I];
+      Norm += Text[I];
       if (ExpVal < 100000) ExpVal = ExpVal * 10 + (Text[I] - '0');
     }
     if (ExpDigits == 0) return false;
@@ -152,10 +150,7 @@ bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
     return true;
   }
   double V = 0.0;
-  const std::size_t Signed = Text[0] == '+' || Text[0] == '-' ? 1 : 0;
-  const char* const First = InPlace ? Text.data() + Signed : Norm.data();
-  const char* const Last = InPlace ? Text.data() + Text.size() : Norm.data() + Norm.size();
-  auto R = std::from_chars(First, Last, V);
+  auto R = std::from_chars(Norm.data(), Norm.data() + Norm.size(), V);
   if (R.ec == std::errc::result_out_of_range) {
     // Order of magnitude of the text: positive means overflow (not a number), negative underflow (reads 0).
     const long Order = FirstOrder > 0 ? IntDigits - FirstOrder : FirstOrder;
@@ -163,7 +158,7 @@ bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {
     Value = 0.0;
     return true;
   }
-  if (R.ec != std::errc() || R.ptr != Last || !std::isfinite(V)) return false;
+  if (R.ec != std::errc() || R.ptr != Norm.data() + Norm.size() || !std::isfinite(V)) return false;
   Value = Neg ? -V : V;
   return true;
 }
