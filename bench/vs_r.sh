@@ -3,6 +3,9 @@
 # way, one workload after the other (project, then R), and prints each workload's ratio
 # project time / R time from this one run. R (Debian r-base-core) is installed only here, when
 # it is missing. Computation only: data are made before the clock starts on both sides.
+# Reading a workbook has python's openpyxl as its peer instead (Debian python3-openpyxl, also
+# installed only when missing), on the very file the project's workload wrote; there the peak
+# memory of the reading is compared too.
 #
 #   bench/vs_r.sh [filter]      filter: an extended regular expression on the workload names
 #
@@ -153,4 +156,79 @@ done
 if [ -n "${PROJECT[DescStats 1e7]:-}" ] && [ -n "${PROJECT[Summing pass 1e7]:-}" ]; then
   awk -v d="${PROJECT[DescStats 1e7]}" -v s="${PROJECT[Summing pass 1e7]}" \
     'BEGIN { printf "DescStats 1e7 / summing pass 1e7 (project): %.1f\n", (s > 0 ? d / s : 0) }'
+fi
+
+# Workbook reading against python's openpyxl (read-only mode, every row's values kept, as the
+# importer's reader keeps every cell's value): time and peak memory above what each process held
+# before, medians over REPS.
+# name|benchmark
+PY_WORKLOADS=(
+  "Workbook read 1e5x10|BM_WorkbookReaderNumbers"
+)
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY="$(command -v python3)"
+PY_TODO=()
+for W in "${PY_WORKLOADS[@]}"; do
+  IFS='|' read -r Name Bench <<<"$W"
+  [[ "$Name" =~ $FILTER ]] || continue
+  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
+  PY_TODO+=("$W")
+done
+if [ "${#PY_TODO[@]}" -gt 0 ]; then
+  if ! "$PY" -c 'import openpyxl' >/dev/null 2>&1; then
+    echo "Installing python3-openpyxl..." >&2
+    as_root apt-get update -q >&2
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3-openpyxl >&2
+    PY=/usr/bin/python3
+  fi
+  printf '\n%-26s %14s %14s %8s %12s %12s %8s\n' "Workload" "Quantix (ms)" "openpyxl (ms)" "Ratio" "Quantix (MB)" "openpyxl (MB)" "Ratio"
+  WORK_DIR="$(mktemp -d)"
+  trap 'rm -rf "$WORK_DIR"' EXIT
+  for W in "${PY_TODO[@]}"; do
+    IFS='|' read -r Name Bench <<<"$W"
+    Bench="$(grep -m1 -E "^$Bench(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST" || true)"
+    if [ -z "$Bench" ]; then
+      printf '%-26s skipped: no benchmark in this build\n' "$Name"
+      continue
+    fi
+    Book="$WORK_DIR/livro.xlsx"
+    # The median row of the CSV: its real time (ms) and its PeakMB counter.
+    read -r P PM < <(QX_BENCH_WORKBOOK="$Book" "$BENCH" --benchmark_filter="^$Bench\$" \
+        --benchmark_repetitions="$REPS" --benchmark_format=csv 2>/dev/null |
+      awk -F, -v want="\"$Bench$([ "$REPS" -gt 1 ] && echo _median)\"" '
+        /^name,/ { for (i = 1; i <= NF; ++i) if ($i == "\"PeakMB\"" || $i == "PeakMB") pk = i; next }
+        $1 == want { t = $3; u = $5; gsub(/"/, "", u)
+          if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
+          printf "%.3f %.1f\n", t, $pk }')
+    read -r Q QM < <("$PY" - "$Book" "$REPS" <<'PYEOF'
+import gc, statistics, sys, time
+import openpyxl
+
+def field(name):
+    with open("/proc/self/status") as f:
+        for line in f:
+            if line.startswith(name):
+                return int(line.split()[1]) * 1024
+    return 0
+
+path, reps = sys.argv[1], int(sys.argv[2])
+times, peaks = [], []
+for _ in range(reps):
+    gc.collect()
+    with open("/proc/self/clear_refs", "w") as f:
+        f.write("5")
+    before = field("VmRSS:")
+    t = time.perf_counter()
+    book = openpyxl.load_workbook(path, read_only=True)
+    rows = [row for row in book.worksheets[0].iter_rows(values_only=True)]
+    book.close()
+    times.append(time.perf_counter() - t)
+    peaks.append(field("VmHWM:") - before)
+    del rows, book
+print("%.3f %.1f" % (1000 * statistics.median(times), statistics.median(peaks) / 1e6))
+PYEOF
+)
+    awk -v n="$Name" -v p="$P" -v q="$Q" -v pm="$PM" -v qm="$QM" 'BEGIN {
+      printf "%-26s %14.2f %14.2f %8.2f %12.1f %12.1f %8.2f\n", n, p, q, (q > 0 ? p / q : 0), pm, qm, (qm > 0 ? pm / qm : 0) }'
+  done
 fi

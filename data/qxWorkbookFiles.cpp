@@ -1,8 +1,6 @@
 #include "qxWorkbookFiles.h"
 
 #include <freexl.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <unzip.h>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -21,429 +19,21 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION) || defined(QX_FUZZ)
+#if __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#endif
+#endif
 
 #include <cerrno>
+#include <new>
 #include <cstdint>
 #include <vector>
 
 #include "qxNumText.h"
+#include "qxXlsxBook.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// The zip container, read from memory.
-
-struct TWorkbookZipMemory {
-  std::string_view Bytes;
-  std::uint64_t Pos = 0;
-};
-
-voidpf WorkbookZipOpen(voidpf Opaque, const void*, int) { return Opaque; }
-
-uLong WorkbookZipRead(voidpf, voidpf Stream, void* Buf, uLong Size) {
-  auto* M = static_cast<TWorkbookZipMemory*>(Stream);
-  if (M->Pos >= M->Bytes.size()) return 0;
-  const std::uint64_t N = std::min<std::uint64_t>(Size, M->Bytes.size() - M->Pos);
-  std::memcpy(Buf, M->Bytes.data() + M->Pos, N);
-  M->Pos += N;
-  return static_cast<uLong>(N);
-}
-
-uLong WorkbookZipWrite(voidpf, voidpf, const void*, uLong) { return 0; }
-
-ZPOS64_T WorkbookZipTell(voidpf, voidpf Stream) { return static_cast<TWorkbookZipMemory*>(Stream)->Pos; }
-
-long WorkbookZipSeek(voidpf, voidpf Stream, ZPOS64_T Offset, int Origin) {
-  auto* M = static_cast<TWorkbookZipMemory*>(Stream);
-  std::uint64_t Base = 0;
-  switch (Origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: Base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: Base = M->Pos; break;
-    case ZLIB_FILEFUNC_SEEK_END: Base = M->Bytes.size(); break;
-    default: return -1;
-  }
-  if (Offset > M->Bytes.size() || Base > M->Bytes.size() - Offset) return -1;
-  M->Pos = Base + Offset;
-  return 0;
-}
-
-int WorkbookZipClose(voidpf, voidpf) { return 0; }
-int WorkbookZipError(voidpf, voidpf) { return 0; }
-
-class TWorkbookZip {
-public:
-  explicit TWorkbookZip(std::string_view Bytes) {
-    FMemory.Bytes = Bytes;
-    zlib_filefunc64_def F{};
-    F.zopen64_file = WorkbookZipOpen;
-    F.zread_file = WorkbookZipRead;
-    F.zwrite_file = WorkbookZipWrite;
-    F.ztell64_file = WorkbookZipTell;
-    F.zseek64_file = WorkbookZipSeek;
-    F.zclose_file = WorkbookZipClose;
-    F.zerror_file = WorkbookZipError;
-    F.opaque = &FMemory;
-    FZip = unzOpen2_64("", &F);
-    if (!FZip) throw EqxWorkbookFile("não é um arquivo zip");
-  }
-  ~TWorkbookZip() { unzClose(FZip); }
-  TWorkbookZip(const TWorkbookZip&) = delete;
-  TWorkbookZip& operator=(const TWorkbookZip&) = delete;
-
-  // The unpacked part Name; false when the container has no such part. A damaged part or one
-  // larger than the limit raises EqxWorkbookFile.
-  bool Read(const std::string& Name, std::string& Out) {
-    if (unzLocateFile(FZip, Name.c_str(), 2) != UNZ_OK) return false;
-    if (unzOpenCurrentFile(FZip) != UNZ_OK) throw EqxWorkbookFile("parte ilegível: " + Name);
-    Out.clear();
-    char Buf[65536];
-    while (true) {
-      const int N = unzReadCurrentFile(FZip, Buf, sizeof Buf);
-      if (N < 0) {
-        unzCloseCurrentFile(FZip);
-        throw EqxWorkbookFile("parte danificada: " + Name);
-      }
-      if (N == 0) break;
-      if (Out.size() + static_cast<std::size_t>(N) > qxXlsxMaxPartBytes) {
-        unzCloseCurrentFile(FZip);
-        throw EqxWorkbookFile("parte grande demais: " + Name);
-      }
-      Out.append(Buf, static_cast<std::size_t>(N));
-    }
-    if (unzCloseCurrentFile(FZip) != UNZ_OK) throw EqxWorkbookFile("parte danificada: " + Name);
-    return true;
-  }
-
-private:
-  TWorkbookZipMemory FMemory;
-  unzFile FZip = nullptr;
-};
-
-// ---------------------------------------------------------------------------------------------
-// XML parts.
-
-class TWorkbookXml {
-public:
-  TWorkbookXml(const std::string& Text, const std::string& Name) {
-    if (Text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-      throw EqxWorkbookFile("parte grande demais: " + Name);
-    FDoc = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), Name.c_str(), nullptr,
-                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!FDoc || !xmlDocGetRootElement(FDoc)) {
-      if (FDoc) xmlFreeDoc(FDoc);
-      throw EqxWorkbookFile("XML inválido: " + Name);
-    }
-  }
-  ~TWorkbookXml() { xmlFreeDoc(FDoc); }
-  TWorkbookXml(const TWorkbookXml&) = delete;
-  TWorkbookXml& operator=(const TWorkbookXml&) = delete;
-  xmlNode* Root() const { return xmlDocGetRootElement(FDoc); }
-
-private:
-  xmlDoc* FDoc = nullptr;
-};
-
-bool WorkbookIs(const xmlNode* N, const char* Name) {
-  return N && N->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(N->name), Name) == 0;
-}
-
-xmlNode* WorkbookChild(const xmlNode* N, const char* Name) {
-  for (xmlNode* C = N ? N->children : nullptr; C; C = C->next)
-    if (WorkbookIs(C, Name)) return C;
-  return nullptr;
-}
-
-// Attribute by local name (any namespace); false when absent.
-bool WorkbookAttr(const xmlNode* N, const char* Name, std::string& Out) {
-  for (xmlAttr* A = N->properties; A; A = A->next) {
-    if (std::strcmp(reinterpret_cast<const char*>(A->name), Name) != 0) continue;
-    xmlChar* V = xmlNodeListGetString(N->doc, A->children, 1);
-    Out = V ? reinterpret_cast<const char*>(V) : "";
-    xmlFree(V);
-    return true;
-  }
-  return false;
-}
-
-std::string WorkbookAttrOr(const xmlNode* N, const char* Name, const std::string& Default = {}) {
-  std::string V;
-  return WorkbookAttr(N, Name, V) ? V : Default;
-}
-
-std::string WorkbookNodeText(const xmlNode* N) {
-  xmlChar* V = xmlNodeGetContent(N);
-  std::string S = V ? reinterpret_cast<const char*>(V) : "";
-  xmlFree(V);
-  return S;
-}
-
-bool WorkbookFlag(const std::string& V) { return V == "1" || V == "true"; }
-
-// A boolean element such as <b/> or <b val="0"/>.
-bool WorkbookOnOff(const xmlNode* N) {
-  std::string V;
-  return !WorkbookAttr(N, "val", V) || WorkbookFlag(V);
-}
-
-long long WorkbookInt(const std::string& S, const char* What) {
-  long long V = 0;
-  if (S.empty() || S.size() > 12) throw EqxWorkbookFile(std::string("número inválido em ") + What);
-  for (char C : S) {
-    if (C < '0' || C > '9') throw EqxWorkbookFile(std::string("número inválido em ") + What);
-    V = V * 10 + (C - '0');
-  }
-  return V;
-}
-
-double WorkbookReal(const std::string& S, const char* What) {
-  double V = 0;
-  if (!TryParseFloat(S, V) || !std::isfinite(V)) throw EqxWorkbookFile(std::string("número inválido em ") + What);
-  if (V == 0.0 && S.starts_with('-')) return -0.0;  // a saved negative zero keeps its sign
-  return V;
-}
-
-// "AB12" as 0-based row and column; false when it is not a cell inside the sheet's limits.
-bool WorkbookCellRef(std::string_view Ref, int& Row, int& Col) {
-  std::size_t I = 0;
-  long long C = 0, R = 0;
-  while (I < Ref.size() && Ref[I] >= 'A' && Ref[I] <= 'Z') {
-    C = C * 26 + (Ref[I] - 'A' + 1);
-    if (C > qxWorkbookMaxCols) return false;
-    ++I;
-  }
-  if (I == 0 || I == Ref.size()) return false;
-  while (I < Ref.size() && Ref[I] >= '0' && Ref[I] <= '9') {
-    R = R * 10 + (Ref[I] - '0');
-    if (R > qxWorkbookMaxRows) return false;
-    ++I;
-  }
-  if (I != Ref.size() || R < 1) return false;
-  Row = static_cast<int>(R - 1);
-  Col = static_cast<int>(C - 1);
-  return true;
-}
-
-bool WorkbookRangeRef(std::string_view Ref, TqxCellRange& Range) {
-  const std::size_t Colon = Ref.find(':');
-  if (Colon == std::string_view::npos) {
-    if (!WorkbookCellRef(Ref, Range.Row1, Range.Col1)) return false;
-    Range.Row2 = Range.Row1;
-    Range.Col2 = Range.Col1;
-    return true;
-  }
-  return WorkbookCellRef(Ref.substr(0, Colon), Range.Row1, Range.Col1) &&
-         WorkbookCellRef(Ref.substr(Colon + 1), Range.Row2, Range.Col2) && Range.Row1 <= Range.Row2 &&
-         Range.Col1 <= Range.Col2;
-}
-
-// Text of a shared string item or an inline string: <t>, or the <t> of each run; phonetic runs skipped.
-std::string WorkbookStringItem(const xmlNode* Si) {
-  std::string S;
-  for (const xmlNode* C = Si->children; C; C = C->next) {
-    if (WorkbookIs(C, "t"))
-      S += WorkbookNodeText(C);
-    else if (WorkbookIs(C, "r"))
-      if (const xmlNode* T = WorkbookChild(C, "t")) S += WorkbookNodeText(T);
-  }
-  return S;
-}
-
-const char* WorkbookBuiltinFormat(long long Id) {
-  switch (Id) {
-    case 1: return "0";
-    case 2: return "0.00";
-    case 3: return "#,##0";
-    case 4: return "#,##0.00";
-    case 9: return "0%";
-    case 10: return "0.00%";
-    case 11: return "0.00E+00";
-    default: return "";
-  }
-}
-
-std::uint32_t WorkbookColorOf(const xmlNode* Color) {
-  std::string V;
-  if (WorkbookAttr(Color, "rgb", V)) {
-    if (V.size() == 8) V = V.substr(2);  // ARGB
-    if (V.size() != 6) return 0;
-    std::uint32_t C = 0;
-    for (char Ch : V) {
-      int D = 0;
-      if (Ch >= '0' && Ch <= '9') D = Ch - '0';
-      else if (Ch >= 'a' && Ch <= 'f') D = Ch - 'a' + 10;
-      else if (Ch >= 'A' && Ch <= 'F') D = Ch - 'A' + 10;
-      else return 0;
-      C = C * 16 + static_cast<std::uint32_t>(D);
-    }
-    return C;
-  }
-  if (WorkbookAttr(Color, "indexed", V)) {
-    const long long I = WorkbookInt(V, "cor");
-    const auto& P = WorkbookPalette();
-    if (I >= 8 && I < 8 + static_cast<long long>(P.size())) return P[static_cast<std::size_t>(I - 8)];
-    if (I < 8) return P[static_cast<std::size_t>(I)];
-  }
-  return 0;
-}
-
-// The cell styles of the styles part, by their index in cellXfs.
-std::vector<TqxCellStyle> WorkbookStyles(const std::string& Text) {
-  std::vector<TqxCellStyle> Styles;
-  if (Text.empty()) return Styles;
-  TWorkbookXml X(Text, "styles.xml");
-  std::map<long long, std::string> Formats;
-  if (const xmlNode* NF = WorkbookChild(X.Root(), "numFmts"))
-    for (const xmlNode* F = NF->children; F; F = F->next)
-      if (WorkbookIs(F, "numFmt"))
-        Formats[WorkbookInt(WorkbookAttrOr(F, "numFmtId"), "numFmt")] = WorkbookAttrOr(F, "formatCode");
-  std::vector<TqxCellStyle> Fonts;
-  if (const xmlNode* FS = WorkbookChild(X.Root(), "fonts"))
-    for (const xmlNode* F = FS->children; F; F = F->next) {
-      if (!WorkbookIs(F, "font")) continue;
-      TqxCellStyle S;
-      for (const xmlNode* P = F->children; P; P = P->next) {
-        if (WorkbookIs(P, "b")) S.Bold = WorkbookOnOff(P);
-        else if (WorkbookIs(P, "i")) S.Italic = WorkbookOnOff(P);
-        else if (WorkbookIs(P, "name")) S.FontName = WorkbookAttrOr(P, "val", S.FontName);
-        else if (WorkbookIs(P, "color")) S.Color = WorkbookColorOf(P);
-        else if (WorkbookIs(P, "sz")) {
-          const double Sz = WorkbookReal(WorkbookAttrOr(P, "val", "10"), "tamanho da fonte");
-          S.FontSize = Sz >= 1 && Sz <= 409 ? static_cast<int>(std::lround(Sz)) : qxWorkbookDefaultFontSize;
-        }
-      }
-      Fonts.push_back(S);
-    }
-  if (const xmlNode* XS = WorkbookChild(X.Root(), "cellXfs"))
-    for (const xmlNode* F = XS->children; F; F = F->next) {
-      if (!WorkbookIs(F, "xf")) continue;
-      TqxCellStyle S;
-      const long long FontId = WorkbookInt(WorkbookAttrOr(F, "fontId", "0"), "fontId");
-      if (FontId < static_cast<long long>(Fonts.size())) S = Fonts[static_cast<std::size_t>(FontId)];
-      const long long NumId = WorkbookInt(WorkbookAttrOr(F, "numFmtId", "0"), "numFmtId");
-      const auto It = Formats.find(NumId);
-      S.NumberFormat = It != Formats.end() ? It->second : WorkbookBuiltinFormat(NumId);
-      if (const xmlNode* A = WorkbookChild(F, "alignment")) {
-        const std::string H = WorkbookAttrOr(A, "horizontal"), V = WorkbookAttrOr(A, "vertical");
-        S.HAlign = H == "left" ? TqxHAlign::Left
-                   : H == "center" || H == "centerContinuous" ? TqxHAlign::Center
-                   : H == "right" ? TqxHAlign::Right : TqxHAlign::General;
-        S.VAlign = V == "top" ? TqxVAlign::Top : V == "center" ? TqxVAlign::Center : TqxVAlign::Bottom;
-        S.WordWrap = WorkbookFlag(WorkbookAttrOr(A, "wrapText"));
-      }
-      Styles.push_back(S);
-    }
-  return Styles;
-}
-
-std::vector<std::string> WorkbookSharedStrings(const std::string& Text) {
-  std::vector<std::string> Strings;
-  if (Text.empty()) return Strings;
-  TWorkbookXml X(Text, "sharedStrings.xml");
-  for (const xmlNode* Si = X.Root()->children; Si; Si = Si->next)
-    if (WorkbookIs(Si, "si")) Strings.push_back(WorkbookStringItem(Si));
-  return Strings;
-}
-
-// Part name of a relationship target seen from the folder "xl/".
-std::string WorkbookPartName(const std::string& Target) {
-  if (!Target.empty() && Target[0] == '/') return Target.substr(1);
-  return "xl/" + Target;
-}
-
-void WorkbookReadSheet(const std::string& Text, const std::string& Name, TqxWorksheet& Sheet,
-                       const std::vector<std::string>& Strings, const std::vector<TqxCellStyle>& Styles,
-                       std::size_t& CellsLeft) {
-  TWorkbookXml X(Text, Name);
-  const xmlNode* Root = X.Root();
-  if (const xmlNode* D = WorkbookChild(Root, "dimension")) {
-    TqxCellRange R;
-    if (!WorkbookRangeRef(WorkbookAttrOr(D, "ref", "A1"), R)) throw EqxWorkbookFile("dimensão inválida");
-  }
-  if (const xmlNode* Cols = WorkbookChild(Root, "cols"))
-    for (const xmlNode* C = Cols->children; C; C = C->next) {
-      if (!WorkbookIs(C, "col")) continue;
-      const long long Min = WorkbookInt(WorkbookAttrOr(C, "min"), "col"), Max = WorkbookInt(WorkbookAttrOr(C, "max"), "col");
-      if (Min < 1 || Max < Min || Max > qxWorkbookMaxCols) throw EqxWorkbookFile("coluna inválida");
-      std::string W;
-      if (!WorkbookAttr(C, "width", W)) continue;
-      const double Chars = WorkbookReal(W, "largura");
-      if (Chars < 0 || Chars > 255) throw EqxWorkbookFile("largura inválida");
-      // Pixels of a width in characters of a 7-pixel digit.
-      const int Px = static_cast<int>(std::trunc((256 * Chars + std::trunc(128.0 / 7)) / 256 * 7));
-      if (Max - Min >= 256) continue;  // a default for the rest of the sheet: the default stands
-      for (long long I = Min; I <= Max; ++I) Sheet.SetColWidth(static_cast<int>(I - 1), Px);
-    }
-  const xmlNode* Data = WorkbookChild(Root, "sheetData");
-  int Row = -1;
-  for (const xmlNode* R = Data ? Data->children : nullptr; R; R = R->next) {
-    if (!WorkbookIs(R, "row")) continue;
-    std::string V;
-    if (WorkbookAttr(R, "r", V)) {
-      const long long N = WorkbookInt(V, "linha");
-      if (N < 1 || N > qxWorkbookMaxRows) throw EqxWorkbookFile("linha inválida");
-      Row = static_cast<int>(N - 1);
-    } else if (++Row >= qxWorkbookMaxRows) {
-      throw EqxWorkbookFile("linha inválida");
-    }
-    if (WorkbookAttr(R, "ht", V) && WorkbookFlag(WorkbookAttrOr(R, "customHeight"))) {
-      const double Pt = WorkbookReal(V, "altura");
-      if (Pt < 0 || Pt > 409.5) throw EqxWorkbookFile("altura inválida");
-      Sheet.SetRowHeight(Row, static_cast<int>(std::lround(Pt * 4 / 3)));
-    }
-    int Col = -1;
-    for (const xmlNode* C = R->children; C; C = C->next) {
-      if (!WorkbookIs(C, "c")) continue;
-      if (WorkbookAttr(C, "r", V)) {
-        int CR = 0, CC = 0;
-        if (!WorkbookCellRef(V, CR, CC) || CR != Row) throw EqxWorkbookFile("célula inválida: " + V);
-        Col = CC;
-      } else if (++Col >= qxWorkbookMaxCols) {
-        throw EqxWorkbookFile("coluna inválida");
-      }
-      const TqxCellStyle* Style = nullptr;
-      if (WorkbookAttr(C, "s", V)) {
-        const long long S = WorkbookInt(V, "estilo");
-        if (S < static_cast<long long>(Styles.size())) Style = &Styles[static_cast<std::size_t>(S)];
-      }
-      const std::string Type = WorkbookAttrOr(C, "t", "n");
-      const xmlNode* VN = WorkbookChild(C, "v");
-      const bool HasValue = VN != nullptr || Type == "inlineStr";
-      if (!HasValue && !Style) continue;
-      if (CellsLeft == 0) throw EqxWorkbookFile("células demais");
-      --CellsLeft;
-      TqxCell& Cell = Sheet.At(Row, Col);
-      if (Style) Cell.Style = *Style;
-      if (!HasValue) continue;
-      if (Type == "s") {
-        const long long I = WorkbookInt(WorkbookNodeText(VN), "texto compartilhado");
-        if (I >= static_cast<long long>(Strings.size())) throw EqxWorkbookFile("texto compartilhado inexistente");
-        Cell.Text = Strings[static_cast<std::size_t>(I)];
-      } else if (Type == "inlineStr") {
-        const xmlNode* Is = WorkbookChild(C, "is");
-        Cell.Text = Is ? WorkbookStringItem(Is) : std::string();
-      } else if (Type == "b") {
-        Cell.Text = WorkbookNodeText(VN) == "1" ? "VERDADEIRO" : "FALSO";
-      } else if (Type == "str" || Type == "e") {
-        Cell.Text = WorkbookNodeText(VN);
-      } else {
-        Cell.IsNumber = true;
-        Cell.Number = WorkbookReal(WorkbookNodeText(VN), "número");
-      }
-    }
-  }
-  if (const xmlNode* MC = WorkbookChild(Root, "mergeCells"))
-    for (const xmlNode* M = MC->children; M; M = M->next) {
-      if (!WorkbookIs(M, "mergeCell")) continue;
-      TqxCellRange Range;
-      if (!WorkbookRangeRef(WorkbookAttrOr(M, "ref"), Range)) throw EqxWorkbookFile("mesclagem inválida");
-      if (Sheet.Merges().size() >= qxWorkbookMaxMerges) throw EqxWorkbookFile("mesclagens demais");
-      try {
-        Sheet.AddMerge(Range);
-      } catch (const EqxWorkbookRange&) {
-        throw EqxWorkbookFile("mesclagem inválida");
-      }
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Writing.
@@ -577,7 +167,7 @@ std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet&
     if (RefEnd == std::string::npos || TagEnd == std::string::npos) break;
     Pos = TagEnd + 1;
     int Row = 0, Col = 0;
-    if (Xml[TagEnd - 1] == '/' || !WorkbookCellRef(std::string_view(Xml).substr(RefBegin, RefEnd - RefBegin), Row, Col))
+    if (Xml[TagEnd - 1] == '/' || !XlsxCellRef(std::string_view(Xml).substr(RefBegin, RefEnd - RefBegin), Row, Col))
       continue;
     const TqxCell* Cell = S.Find(Row, Col);
     if (!Cell || !Cell->IsNumber || !std::isfinite(Cell->Number)) continue;
@@ -653,67 +243,14 @@ void WorkbookRewriteNumbers(const std::string& From, const std::string& To, cons
   if (zipClose(Z, nullptr) != ZIP_OK) throw EqxWorkbookFile("erro ao fechar o arquivo");
 }
 
-std::string WorkbookReadFile(const std::string& FileName, std::size_t Limit) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) throw EqxWorkbookFile("arquivo não encontrado: " + FileName);
-  std::string Bytes;
-  char Buf[65536];
-  while (In.read(Buf, sizeof Buf) || In.gcount() > 0) {
-    if (Bytes.size() + static_cast<std::size_t>(In.gcount()) > Limit) throw EqxWorkbookFile("arquivo grande demais");
-    Bytes.append(Buf, static_cast<std::size_t>(In.gcount()));
-  }
-  if (In.bad()) throw EqxWorkbookFile("erro de leitura: " + FileName);
-  return Bytes;
-}
-
 }  // namespace
 
-std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes) {
-  TWorkbookZip Zip(Bytes);
-  std::string Text;
-  if (!Zip.Read("xl/workbook.xml", Text)) throw EqxWorkbookFile("sem a parte xl/workbook.xml");
-  struct TSheetRef {
-    std::string Name, Id;
-  };
-  std::vector<TSheetRef> Refs;
-  {
-    TWorkbookXml X(Text, "workbook.xml");
-    if (const xmlNode* Sheets = WorkbookChild(X.Root(), "sheets"))
-      for (const xmlNode* S = Sheets->children; S; S = S->next)
-        if (WorkbookIs(S, "sheet")) {
-          if (Refs.size() >= static_cast<std::size_t>(qxWorkbookMaxSheets)) throw EqxWorkbookFile("folhas demais");
-          Refs.push_back({WorkbookAttrOr(S, "name"), WorkbookAttrOr(S, "id")});
-        }
+std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes, const std::string& Name) {
+  try {
+    return TqxXlsxBook::ReadBytes(Bytes, Name, TqxXlsxKeep::Layout)->MakeWorkbook();
+  } catch (const std::bad_alloc&) {
+    throw EqxWorkbookLimit(WorkbookNoMemoryMessage(Name));
   }
-  if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha");
-  std::map<std::string, std::string> Targets;
-  std::string SharedPart = "xl/sharedStrings.xml", StylesPart = "xl/styles.xml";
-  if (Zip.Read("xl/_rels/workbook.xml.rels", Text)) {
-    TWorkbookXml X(Text, "workbook.xml.rels");
-    for (const xmlNode* R = X.Root()->children; R; R = R->next) {
-      if (!WorkbookIs(R, "Relationship")) continue;
-      const std::string Type = WorkbookAttrOr(R, "Type"), Target = WorkbookPartName(WorkbookAttrOr(R, "Target"));
-      Targets[WorkbookAttrOr(R, "Id")] = Target;
-      if (Type.ends_with("/sharedStrings")) SharedPart = Target;
-      if (Type.ends_with("/styles")) StylesPart = Target;
-    }
-  }
-  std::vector<std::string> Strings;
-  if (Zip.Read(SharedPart, Text)) Strings = WorkbookSharedStrings(Text);
-  std::vector<TqxCellStyle> Styles;
-  if (Zip.Read(StylesPart, Text)) Styles = WorkbookStyles(Text);
-
-  auto Book = std::make_unique<TqxWorkbook>();
-  std::size_t CellsLeft = qxWorkbookMaxCells;
-  for (std::size_t I = 0; I < Refs.size(); ++I) {
-    if (!Book->AddSheet(Refs[I].Name)) throw EqxWorkbookFile("nome de folha inválido: " + Refs[I].Name);
-    const auto It = Targets.find(Refs[I].Id);
-    const std::string Part = It != Targets.end() ? It->second : "xl/worksheets/sheet" + std::to_string(I + 1) + ".xml";
-    if (!Zip.Read(Part, Text)) throw EqxWorkbookFile("sem a parte " + Part);
-    WorkbookReadSheet(Text, Part, Book->Sheet(static_cast<int>(I)), Strings, Styles, CellsLeft);
-  }
-  Book->SetActiveSheet(0);
-  return Book;
 }
 
 // The ".xls" reading itself, run in the child process of LoadXlsFile.
@@ -875,6 +412,21 @@ constexpr int WorkbookXlsSilenceLimit = 60;
 
 }  // namespace
 
+TqxWorkbookWaitHook& WorkbookWaitHookSlot() {
+  static TqxWorkbookWaitHook Hook;
+  return Hook;
+}
+
+TqxWorkbookWaitHook SetWorkbookWaitHook(TqxWorkbookWaitHook Hook) {
+  TqxWorkbookWaitHook Old = std::move(WorkbookWaitHookSlot());
+  WorkbookWaitHookSlot() = std::move(Hook);
+  return Old;
+}
+
+std::string WorkbookCancelledMessage(const std::string& Path) {
+  return "Leitura da planilha \"" + Path + "\" cancelada.";
+}
+
 std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
   int Fds[2];
   if (::pipe2(Fds, O_CLOEXEC) != 0) throw EqxWorkbookFile("não foi possível ler a planilha .xls");
@@ -885,6 +437,14 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
     throw EqxWorkbookFile("não foi possível ler a planilha .xls");
   }
   if (Pid == 0) {
+#if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION) || defined(QX_FUZZ)
+    // A fuzzer's handlers report any fault as a finding: the child's faults are contained (the
+    // parent refuses the file), so it dies of them as a plain process does.
+    for (int S = 1; S < NSIG; ++S) ::signal(S, SIG_DFL);
+#if __has_include(<sanitizer/common_interface_defs.h>)
+    __sanitizer_set_death_callback(nullptr);
+#endif
+#endif
     // The child: read, send "B" and the book or "E" and the reason, and leave without running
     // the parent's exit handlers.
     ::close(Fds[0]);
@@ -903,45 +463,78 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
   }
   ::close(Fds[1]);
   std::string Bytes;
-  bool Hung = false;
-  for (;;) {
-    pollfd P{Fds[0], POLLIN, 0};
-    const int Ready = ::poll(&P, 1, WorkbookXlsSilenceLimit * 1000);
-    if (Ready < 0 && errno == EINTR) continue;
-    if (Ready <= 0) {
-      Hung = true;
-      break;
+  bool Hung = false, Cancelled = false;
+  try {
+    // The user may stop a reading that takes long; the wait is checked ten times a second.
+    std::unique_ptr<IqxWorkbookWait> Wait = WorkbookWaitHookSlot() ? WorkbookWaitHookSlot()(FileName) : nullptr;
+    constexpr int SliceMs = 100;
+    int SilentMs = 0;
+    for (;;) {
+      pollfd P{Fds[0], POLLIN, 0};
+      const int Ready = ::poll(&P, 1, SliceMs);
+      if (Ready < 0 && errno == EINTR) continue;
+      if (Ready < 0) {
+        Hung = true;
+        break;
+      }
+      if (Ready == 0) {
+        SilentMs += SliceMs;
+        if (SilentMs >= WorkbookXlsSilenceLimit * 1000) {
+          Hung = true;
+          break;
+        }
+        if (Wait && !Wait->KeepWaiting()) {
+          Cancelled = true;
+          break;
+        }
+        continue;
+      }
+      SilentMs = 0;
+      char Buf[65536];
+      const ssize_t N = ::read(Fds[0], Buf, sizeof Buf);
+      if (N < 0 && errno == EINTR) continue;
+      if (N <= 0) break;
+      Bytes.append(Buf, static_cast<std::size_t>(N));
     }
-    char Buf[65536];
-    const ssize_t N = ::read(Fds[0], Buf, sizeof Buf);
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) break;
-    Bytes.append(Buf, static_cast<std::size_t>(N));
+  } catch (...) {
+    Hung = true;  // the child is not left behind whatever happens here
+    Bytes.clear();
   }
   ::close(Fds[0]);
-  if (Hung) ::kill(Pid, SIGKILL);
+  if (Hung || Cancelled) ::kill(Pid, SIGKILL);
   int Status = 0;
   while (::waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
   }
+  if (Cancelled) throw EqxWorkbookCancelled(WorkbookCancelledMessage(FileName));
   if (Hung || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0 || Bytes.empty())
     throw EqxWorkbookFile("planilha .xls danificada");
   if (Bytes[0] == 'E') throw EqxWorkbookFile(Bytes.substr(1));
   if (Bytes[0] != 'B') throw EqxWorkbookFile("planilha .xls danificada");
-  return WorkbookXlsDeserialize(std::string_view(Bytes).substr(1));
+  try {
+    return WorkbookXlsDeserialize(std::string_view(Bytes).substr(1));
+  } catch (const std::bad_alloc&) {
+    throw EqxWorkbookLimit(WorkbookNoMemoryMessage(FileName));
+  }
+}
+
+TqxWorkbookFormat WorkbookFileFormat(const std::string& FileName) {
+  std::ifstream In(FileName, std::ios::binary);
+  if (!In) throw EqxWorkbookFile("arquivo não encontrado: " + FileName);
+  char Buf[8] = {};
+  In.read(Buf, sizeof Buf);
+  const std::string_view Head(Buf, static_cast<std::size_t>(In.gcount()));
+  if (Head.starts_with("PK")) return TqxWorkbookFormat::Xlsx;
+  if (Head == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return TqxWorkbookFormat::Xls;
+  throw EqxWorkbookFile("formato de planilha desconhecido");
 }
 
 std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
-  std::string Head;
-  {
-    std::ifstream In(FileName, std::ios::binary);
-    if (!In) throw EqxWorkbookFile("arquivo não encontrado: " + FileName);
-    char Buf[8] = {};
-    In.read(Buf, sizeof Buf);
-    Head.assign(Buf, static_cast<std::size_t>(In.gcount()));
+  try {
+    if (WorkbookFileFormat(FileName) == TqxWorkbookFormat::Xls) return LoadXlsFile(FileName);
+    return TqxXlsxBook::ReadFile(FileName, TqxXlsxKeep::Layout)->MakeWorkbook();
+  } catch (const std::bad_alloc&) {
+    throw EqxWorkbookLimit(WorkbookNoMemoryMessage(FileName));
   }
-  if (Head.starts_with("PK")) return ReadXlsxBytes(WorkbookReadFile(FileName, 1024u << 20));
-  if (Head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return LoadXlsFile(FileName);
-  throw EqxWorkbookFile("formato de planilha desconhecido");
 }
 
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {

@@ -3,6 +3,8 @@
 // libxlsxwriter; the old binary ".xls" read with libfreexl (no maintained library writes it, so
 // books are always saved as ".xlsx"). Files are outside input: every size, index and length is
 // checked before it is used, and a file that cannot be read raises EqxWorkbookFile, never a crash.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +19,23 @@ public:
   explicit EqxWorkbookFile(std::string Msg) : Exception(std::move(Msg)) {}
 };
 
+// A workbook refused for what reading it would take (its unpacked size, the memory) or because
+// the user stopped the reading; the message names the file and is shown to the user as it is.
+class EqxWorkbookLimit : public EqxWorkbookFile {
+public:
+  explicit EqxWorkbookLimit(std::string Msg) : EqxWorkbookFile(std::move(Msg)) {}
+};
+
+// "A planilha "<Path>" é grande demais para ser lida (mais de 1 GB descompactado)."
+std::string WorkbookTooBigMessage(const std::string& Path);
+// "Memória insuficiente para ler a planilha "<Path>"."
+std::string WorkbookNoMemoryMessage(const std::string& Path);
+
 // Limits of what a file may make us hold.
 inline constexpr std::size_t qxXlsxMaxPartBytes = 256u << 20;  // one unpacked XML part
+// A whole ".xlsx" book: the bytes its parts unpack to (a part counted once for every sheet that
+// names it) and the texts its cells copy.
+inline constexpr std::uint64_t qxWorkbookMaxUnpackedBytes = 1ull << 30;
 inline constexpr std::size_t qxWorkbookMaxCells = 5000000;     // cells of a whole book
 inline constexpr int qxWorkbookMaxSheets = 1024;
 inline constexpr std::size_t qxWorkbookMaxMerges = 4096;       // per sheet
@@ -26,12 +43,38 @@ inline constexpr std::size_t qxWorkbookMaxMerges = 4096;       // per sheet
 // The ".xlsx" workbook held in Bytes: sheets in the workbook's order with their names, shared
 // and inline strings, numbers as doubles with their number formats, fonts (name, size, colour,
 // bold, italic), alignment, wrap, merges, column widths and row heights. The first sheet is active.
-std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes);
+// Name stands for the file in the messages of EqxWorkbookLimit (see qxXlsxBook.h for the bounds).
+std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes, const std::string& Name = {});
 // The ".xls" workbook (BIFF, read by libfreexl) in file FileName: sheet names, texts and numbers.
+// The reading runs in a child process; while it works the wait hook (below) is asked, and when
+// it answers false the child is killed and EqxWorkbookCancelled is raised.
 std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName);
+// The format of the workbook in FileName, told apart by its first bytes (a zip container or a
+// compound file) whatever its extension; EqxWorkbookFile for a missing file or any other bytes.
+enum class TqxWorkbookFormat { Xlsx, Xls };
+TqxWorkbookFormat WorkbookFileFormat(const std::string& FileName);
 // The workbook in FileName, told apart by its first bytes (a zip container or a compound file),
-// whatever its extension.
+// whatever its extension. A std::bad_alloc while reading becomes EqxWorkbookLimit.
 std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName);
+
+// The user interface's side of a slow ".xls" reading: made when the reading starts (a wait
+// cursor, then a box with "Cancelar"), asked about ten times a second while the child process
+// works, destroyed when it ends. KeepWaiting answers false once the user cancelled.
+class IqxWorkbookWait {
+public:
+  virtual ~IqxWorkbookWait() = default;
+  virtual bool KeepWaiting() = 0;
+};
+using TqxWorkbookWaitHook = std::function<std::unique_ptr<IqxWorkbookWait>(const std::string& FileName)>;
+// Installs the hook that makes the waits (none by default, headless: the reading is waited
+// for); returns the previous one.
+TqxWorkbookWaitHook SetWorkbookWaitHook(TqxWorkbookWaitHook Hook);
+// The user stopped the reading (WorkbookCancelledMessage: "Leitura da planilha "<Path>" cancelada.").
+class EqxWorkbookCancelled : public EqxWorkbookLimit {
+public:
+  explicit EqxWorkbookCancelled(std::string Msg) : EqxWorkbookLimit(std::move(Msg)) {}
+};
+std::string WorkbookCancelledMessage(const std::string& Path);
 
 // Writes Book as ".xlsx" to FileName: texts and numbers with their formats, fonts, alignment,
 // wrap, merges, widths, heights and sheets in order. Written beside the target first and moved

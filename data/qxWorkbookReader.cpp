@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 
 #include "qxCodePage.h"
 #include "qxNumText.h"
 #include "qxWorkbookFiles.h"
+#include "qxXlsxBook.h"
 
 namespace {
 
@@ -36,24 +38,36 @@ TWorkbookReader::~TWorkbookReader() = default;
 
 void TWorkbookReader::OpenWorkbook(const std::string& Path) {
   CloseWorkbook();
-  std::unique_ptr<TqxWorkbook> Book = LoadWorkbookFile(Path);
-  if (Book == nullptr || Book->SheetCount() < 1) throw EqxWorkbookFile("planilha sem folhas");
-  FBook = std::move(Book);
+  try {
+    if (WorkbookFileFormat(Path) == TqxWorkbookFormat::Xlsx) {
+      FXlsx = TqxXlsxBook::ReadFile(Path, TqxXlsxKeep::Values);
+    } else {
+      std::unique_ptr<TqxWorkbook> Book = LoadXlsFile(Path);
+      if (Book == nullptr || Book->SheetCount() < 1) throw EqxWorkbookFile("planilha sem folhas");
+      FXls = std::move(Book);
+    }
+  } catch (const std::bad_alloc&) {
+    CloseWorkbook();
+    throw EqxWorkbookLimit(WorkbookNoMemoryMessage(Path));
+  }
   FPath = Path;
   FSheet = 0;
 }
 
 void TWorkbookReader::CloseWorkbook() noexcept {
-  FBook.reset();
+  FXlsx.reset();
+  FXls.reset();
   FPath.clear();
   FSheet = 0;
 }
 
-int TWorkbookReader::SheetCount() const noexcept { return FBook ? FBook->SheetCount() : 0; }
+int TWorkbookReader::SheetCount() const noexcept {
+  return FXlsx ? FXlsx->SheetCount() : FXls ? FXls->SheetCount() : 0;
+}
 
 std::string TWorkbookReader::SheetName(int Index) const {
   if (Index < 1 || Index > SheetCount()) return {};
-  return BytesToUtf8(FBook->Sheet(Index - 1).Caption());
+  return BytesToUtf8(FXlsx ? FXlsx->SheetName(Index - 1) : FXls->Sheet(Index - 1).Caption());
 }
 
 bool TWorkbookReader::SelectSheet(int Index) noexcept {
@@ -65,15 +79,25 @@ bool TWorkbookReader::SelectSheet(int Index) noexcept {
 void TWorkbookReader::Dimensions(int& Rows, int& Cols) const noexcept {
   Rows = 0;
   Cols = 0;
-  if (!FBook) return;
-  const TqxWorksheet& S = FBook->Sheet(FSheet);
-  Rows = S.UsedRowCount();
-  Cols = S.UsedColCount();
+  if (FXlsx) {
+    Rows = FXlsx->UsedRowCount(FSheet);
+    Cols = FXlsx->UsedColCount(FSheet);
+  } else if (FXls) {
+    const TqxWorksheet& S = FXls->Sheet(FSheet);
+    Rows = S.UsedRowCount();
+    Cols = S.UsedColCount();
+  }
 }
 
 std::string TWorkbookReader::GetCell(int Row, int Col) const {
-  if (!FBook || Row < 1 || Col < 1) return {};
-  const TqxCell* C = FBook->Sheet(FSheet).Find(Row - 1, Col - 1);
+  if (Row < 1 || Col < 1) return {};
+  if (FXlsx) {
+    TqxXlsxBook::TValue V;
+    if (!FXlsx->Find(FSheet, Row - 1, Col - 1, V)) return {};
+    return V.IsNumber ? WorkbookReaderNumberText(V.Number) : BytesToUtf8(V.Text);
+  }
+  if (!FXls) return {};
+  const TqxCell* C = FXls->Sheet(FSheet).Find(Row - 1, Col - 1);
   if (C == nullptr) return {};
   if (C->IsNumber) return WorkbookReaderNumberText(C->Number);
   return BytesToUtf8(C->Text);

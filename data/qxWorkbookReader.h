@@ -1,12 +1,15 @@
 #pragma once
 // Reads the cells of a workbook file for the workbook importer: ".xls" through the libfreexl
 // reader, ".xlsx" through our own, told apart by the file's first bytes. A thin adapter over
-// qxWorkbookFiles with rows and columns counted from 1; it parses nothing itself. The whole book
-// is read at OpenWorkbook, so the file is neither changed nor held open afterwards.
+// qxWorkbookFiles and qxXlsxBook with rows and columns counted from 1; it parses nothing itself.
+// The whole book is read at OpenWorkbook, so the file is neither changed nor held open afterwards;
+// of an ".xlsx" only the cells' values are kept, a text cell's text being copied when it is read.
 #include <memory>
 #include <string>
 
 #include "qxWorkbook.h"
+
+class TqxXlsxBook;
 
 class TWorkbookReader {
 public:
@@ -16,11 +19,12 @@ public:
   TWorkbookReader& operator=(const TWorkbookReader&) = delete;
 
   // Reads the workbook in Path and selects its first sheet; a file that cannot be read raises
-  // EqxWorkbookFile with the reader's reason and leaves no workbook open.
+  // EqxWorkbookFile with the reader's reason (EqxWorkbookLimit, a message for the user, for a
+  // book too large for memory or over the bounds of qxXlsxBook.h) and leaves no workbook open.
   void OpenWorkbook(const std::string& Path);
   // Forgets the workbook; nothing when none is open.
   void CloseWorkbook() noexcept;
-  bool IsOpen() const noexcept { return FBook != nullptr; }
+  bool IsOpen() const noexcept { return FXlsx != nullptr || FXls != nullptr; }
   const std::string& WorkbookPath() const noexcept { return FPath; }
 
   // Sheets from 1; 0 when no workbook is open. SheetName is "" outside 1..SheetCount.
@@ -40,7 +44,8 @@ public:
   std::string GetCell(int Row, int Col) const;
 
 private:
-  std::unique_ptr<TqxWorkbook> FBook;
+  std::unique_ptr<TqxXlsxBook> FXlsx;  // an ".xlsx", values only
+  std::unique_ptr<TqxWorkbook> FXls;   // an ".xls"
   std::string FPath;
   int FSheet = 0;
 };

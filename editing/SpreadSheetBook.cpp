@@ -154,6 +154,11 @@ void TqxSheetFrameBase::LoadWorkbook(const std::string& FileName) {
   std::unique_ptr<TqxWorkbook> Loaded;
   try {
     Loaded = LoadWorkbookFile(FileName);
+  } catch (const EqxWorkbookCancelled&) {
+    throw;
+  } catch (const EqxWorkbookLimit& E) {
+    // Too large or out of memory: the reader's message says so to the user.
+    throw Exception(E.Message());
   } catch (const EqxWorkbookFile&) {
     throw Exception(qxSheetInvalidFile + FileName);
   }
@@ -177,6 +182,8 @@ void TqxSheetFrameBase::OpenFromMenu() {
   try {
     TWaitCursorGuard Wait;
     LoadWorkbook(Files.front());
+  } catch (const EqxWorkbookCancelled&) {
+    // The user stopped the reading: the sheet stays as it was, nothing to tell.
   } catch (const Exception& E) {
     GetNotifier().error(E.Message());
   }

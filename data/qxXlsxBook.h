@@ -1,0 +1,65 @@
+#pragma once
+// The cells of an ".xlsx" workbook as its file holds them, read in one pass: the zip container
+// through minizip, every XML part through libxml2's pull parser (no document tree), the shared
+// strings once. A cell keeps its value and, when asked, its style's index: a text cell holds the
+// index of its string, and the text is copied only when a caller reads the cell.
+//
+// The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
+// naming the same part share its cells), one part unpacks to at most qxXlsxMaxPartBytes, and the
+// bytes the workbook unpacks to (each sheet's part counted once per sheet naming it) together with
+// the texts its cells would copy stay below qxWorkbookMaxUnpackedBytes. Over that bound the
+// reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a std::bad_alloc inside it
+// becomes EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of the file raises
+// EqxWorkbookFile with the reason.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qxWorkbook.h"
+#include "qxWorkbookFiles.h"
+
+// "AB12" as 0-based row and column; false when it is not a cell inside the sheet's limits.
+bool XlsxCellRef(std::string_view Ref, int& Row, int& Col);
+
+// What a reader keeps: the cells' values (the workbook importer), or also what a sheet window
+// shows (styles, merges, column widths, row heights).
+enum class TqxXlsxKeep : std::uint8_t { Values, Layout };
+
+class TqxXlsxBook {
+public:
+  ~TqxXlsxBook();
+  TqxXlsxBook(const TqxXlsxBook&) = delete;
+  TqxXlsxBook& operator=(const TqxXlsxBook&) = delete;
+
+  // The workbook in file FileName (a zip container), read without holding the file's bytes.
+  static std::unique_ptr<TqxXlsxBook> ReadFile(const std::string& FileName, TqxXlsxKeep Keep);
+  // The workbook held in Bytes; Name stands for the file in messages.
+  static std::unique_ptr<TqxXlsxBook> ReadBytes(std::string_view Bytes, const std::string& Name, TqxXlsxKeep Keep);
+
+  // Sheets in the workbook's order, from 0; at least one.
+  int SheetCount() const;
+  const std::string& SheetName(int Sheet) const;
+  // One past the last row / column of Sheet holding a cell (a value or, styled, none).
+  int UsedRowCount(int Sheet) const;
+  int UsedColCount(int Sheet) const;
+
+  // The value of cell (Row, Col) of Sheet, all from 0: a number, or a text that stays valid as
+  // long as the book. False for a cell without a value and outside the sheet.
+  struct TValue {
+    bool IsNumber = false;
+    double Number = 0;
+    std::string_view Text;
+  };
+  bool Find(int Sheet, int Row, int Col, TValue& Value) const;
+
+  // The whole book as the sheet windows hold it, the first sheet active; Layout books only.
+  std::unique_ptr<TqxWorkbook> MakeWorkbook() const;
+
+  struct TData;  // the reading's result, private to the unit
+
+private:
+  explicit TqxXlsxBook(std::unique_ptr<TData> Data);
+  std::unique_ptr<TData> FData;
+};
