@@ -35,6 +35,7 @@
 #include "qxScript.h"
 #include "qxVars.h"
 #include "qxWaitCursor.h"
+#include "qxWorkbookWaitBox.h"
 #include "qxWinUtils.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,7 @@ public:
 
 TqxBusyHook GPreviousBusyHook;
 TqxBeepHook GPreviousBeepHook;
+TqxWorkbookWaitHook GPreviousWorkbookWaitHook;
 IqxNotifier* GPreviousNotifier = nullptr;
 
 // True when Path names something inside Folder (both made absolute, links of the folders
@@ -179,6 +181,7 @@ void TqxApplication::InstallUiHooks() {
     else QGuiApplication::restoreOverrideCursor();
   });
   GPreviousBeepHook = SetBeepHook([] { QApplication::beep(); });
+  GPreviousWorkbookWaitHook = SetWorkbookWaitHook(TqxWorkbookWaitBox::Hook());
   FHooksInstalled = true;
 }
 
@@ -187,6 +190,7 @@ void TqxApplication::RemoveUiHooks() {
   SetNotifier(GPreviousNotifier);
   SetBusyHook(GPreviousBusyHook);
   SetBeepHook(GPreviousBeepHook);
+  SetWorkbookWaitHook(std::move(GPreviousWorkbookWaitHook));
   FNotifier.reset();
   FHooksInstalled = false;
 }

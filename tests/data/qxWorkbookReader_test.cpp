@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "../fixtures/WorkbookDados.h"
 #include "qxNumText.h"
@@ -131,4 +133,39 @@ TEST(WorkbookReader, DamagedXlsIsRefusedNotACrash) {
     R.OpenWorkbook(qxfix::DadosXls().string());
     EXPECT_EQ(R.GetCell(2, 2), "déf");
   }
+}
+
+// A reading that does not end (here the child waits for a writer on a named pipe) stops when the
+// wait of the user interface answers so: the child is killed, nothing is left behind, and the
+// refusal says the reading was cancelled.
+TEST(WorkbookReader, XlsReadingStopsWhenTheUserCancels) {
+  const fs::path Fifo = fs::temp_directory_path() / ("qx_workbook_fifo_" + std::to_string(::getpid()) + ".xls");
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  struct TWait : IqxWorkbookWait {
+    int& Asked;
+    bool& Gone;
+    TWait(int& A, bool& G) : Asked(A), Gone(G) {}
+    ~TWait() override { Gone = true; }
+    bool KeepWaiting() override { return ++Asked < 3; }
+  };
+  int Asked = 0;
+  bool Gone = false;
+  std::string Named;
+  TqxWorkbookWaitHook Previous = SetWorkbookWaitHook([&](const std::string& File) -> std::unique_ptr<IqxWorkbookWait> {
+    Named = File;
+    return std::make_unique<TWait>(Asked, Gone);
+  });
+  std::string Message;
+  try {
+    LoadXlsFile(Fifo.string());
+  } catch (const EqxWorkbookCancelled& E) {
+    Message = E.Message();
+  }
+  SetWorkbookWaitHook(std::move(Previous));
+  fs::remove(Fifo);
+  EXPECT_EQ(Message, "Leitura da planilha \"" + Fifo.string() + "\" cancelada.");
+  EXPECT_EQ(Named, Fifo.string());
+  EXPECT_EQ(Asked, 3);
+  EXPECT_TRUE(Gone);
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no child left, not even a zombie
 }
