@@ -262,46 +262,95 @@ std::string WorksheetRangeText(const TqxWorksheet& Sheet, const TqxCellRange& Ra
   for (int R = Range.Row1; R <= Range.Row2; ++R) {
     for (int C = Range.Col1; C <= Range.Col2; ++C) {
       if (C > Range.Col1) Out += '\t';
-      if (const TqxCell* Cell = Sheet.Find(R, C)) Out += CellDisplayText(*Cell);
+      const TqxCell* Cell = Sheet.Find(R, C);
+      if (Cell == nullptr) continue;
+      const std::string Text = CellDisplayText(*Cell);
+      // A text holding a separator or a line end, or opening with a quote, goes between quotes
+      // (inner quotes doubled), as workbook programs put it on the clipboard.
+      if (Text.find_first_of("\t\n\r") == std::string::npos && !Text.starts_with('"')) {
+        Out += Text;
+        continue;
+      }
+      Out += '"';
+      for (char Ch : Text) {
+        if (Ch == '"') Out += '"';
+        Out += Ch;
+      }
+      Out += '"';
     }
     Out += '\n';
   }
   return Out;
 }
 
+namespace {
+
+// The quoted field opening at Text[Pos] ('"'): its text with doubled quotes made single, and the
+// place just past the closing quote. False when no closing quote stands right before a tab, a
+// line end or the end of the text: the field is then read as it stands.
+bool WorksheetQuotedField(std::string_view Text, std::size_t Pos, std::string& Field, std::size_t& After) {
+  Field.clear();
+  for (std::size_t I = Pos + 1; I < Text.size(); ++I) {
+    if (Text[I] != '"') {
+      Field += Text[I];
+      continue;
+    }
+    if (I + 1 < Text.size() && Text[I + 1] == '"') {
+      Field += '"';
+      ++I;
+      continue;
+    }
+    const std::string_view Rest = Text.substr(I + 1);
+    if (Rest.empty() || Rest[0] == '\t' || Rest[0] == '\n' || Rest == "\r" || Rest.starts_with("\r\n")) {
+      After = I + 1;
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 TqxCellRange PasteWorksheetText(TqxWorksheet& Sheet, int Row, int Col, std::string_view Text) {
   TqxCellRange Written{Row, Col, Row, Col};
   if (!Text.empty() && Text.back() == '\n') Text.remove_suffix(1);
   if (!Text.empty() && Text.back() == '\r') Text.remove_suffix(1);
-  int R = Row;
+  int R = Row, C = Col;
   std::size_t Pos = 0;
+  std::string Quoted;
   while (true) {
-    const std::size_t End = std::min(Text.find('\n', Pos), Text.size());
-    std::string_view Line = Text.substr(Pos, End - Pos);
-    if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
-    int C = Col;
-    std::size_t F = 0;
-    while (true) {
-      const std::size_t FEnd = std::min(Line.find('\t', F), Line.size());
-      const std::string_view Field = Line.substr(F, FEnd - F);
-      if (R >= 0 && R < qxWorkbookMaxRows && C >= 0 && C < qxWorkbookMaxCols) {
-        double V = 0;
-        if (Field.empty())
-          Sheet.Erase(R, C);
-        else if (TryParseFloat(Field, V))
-          Sheet.SetNumber(R, C, V, Sheet.Find(R, C) ? Sheet.Find(R, C)->Style.NumberFormat : std::string());
-        else
-          Sheet.SetText(R, C, std::string(Field));
-        Written.Row2 = std::max(Written.Row2, R);
-        Written.Col2 = std::max(Written.Col2, C);
-      }
-      if (FEnd >= Line.size()) break;
-      F = FEnd + 1;
-      ++C;
+    // One field: quoted, or up to the next tab or line end (a CR before the LF left out).
+    std::string_view Field;
+    std::size_t End = 0;
+    if (Pos < Text.size() && Text[Pos] == '"' && WorksheetQuotedField(Text, Pos, Quoted, End)) {
+      Field = Quoted;
+    } else {
+      End = std::min(Text.find_first_of("\t\n", Pos), Text.size());
+      Field = Text.substr(Pos, End - Pos);
+      if (End < Text.size() && Text[End] == '\n' && !Field.empty() && Field.back() == '\r') Field.remove_suffix(1);
+      if (End == Text.size() && !Field.empty() && Field.back() == '\r') Field.remove_suffix(1);
+    }
+    if (End < Text.size() && Text[End] == '\r') ++End;  // after a quoted field: CR LF
+    if (R >= 0 && R < qxWorkbookMaxRows && C >= 0 && C < qxWorkbookMaxCols) {
+      double V = 0;
+      if (Field.empty())
+        Sheet.Erase(R, C);
+      else if (TryParseFloat(Field, V))
+        Sheet.SetNumber(R, C, V, Sheet.Find(R, C) ? Sheet.Find(R, C)->Style.NumberFormat : std::string());
+      else
+        Sheet.SetText(R, C, std::string(Field));
+      Written.Row2 = std::max(Written.Row2, R);
+      Written.Col2 = std::max(Written.Col2, C);
     }
     if (End >= Text.size()) break;
+    if (Text[End] == '\t') {
+      ++C;
+    } else {
+      ++R;
+      C = Col;
+    }
     Pos = End + 1;
-    ++R;
   }
   return Written;
 }

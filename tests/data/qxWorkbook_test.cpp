@@ -177,6 +177,44 @@ TEST(Workbook, TabTextCopiesAndPastes) {
   EXPECT_EQ(WorksheetRangeText(S, {1, 1, 2, 2}), "a\t2.5\n\t-0.001\n");
 }
 
+// Texts holding tabs or line ends, or opening with a quote, go between quotes on the clipboard,
+// so that copying and pasting inside a sheet gives back what was copied (a text of carriage
+// returns only among them); a quote that opens no quoted field is a character like any other.
+TEST(Workbook, CopiedTextsPasteBackAsTheyWere) {
+  const std::string Texts[] = {"\r\r\r", "\r", "a\tb", "linha 1\nlinha 2", "linha 1\r\nlinha 2", "\"citado\"", "fim\r",
+                               "\"", "x\"y", "\n"};
+  for (const std::string& T : Texts) {
+    TqxWorksheet A;
+    A.SetText(0, 0, T);
+    A.SetNumber(0, 1, 2.5);
+    A.SetText(1, 0, "depois");
+    const std::string Copied = WorksheetRangeText(A, {0, 0, 1, 1});
+    TqxWorksheet B;
+    EXPECT_EQ(PasteWorksheetText(B, 0, 0, Copied), (TqxCellRange{0, 0, 1, 1})) << Copied;
+    ASSERT_NE(B.Find(0, 0), nullptr) << Copied;
+    EXPECT_FALSE(B.Find(0, 0)->IsNumber);
+    EXPECT_EQ(B.Find(0, 0)->Text, T) << Copied;
+    ASSERT_NE(B.Find(0, 1), nullptr) << Copied;
+    EXPECT_EQ(B.Find(0, 1)->Number, 2.5);
+    ASSERT_NE(B.Find(1, 0), nullptr) << Copied;
+    EXPECT_EQ(B.Find(1, 0)->Text, "depois");
+    EXPECT_EQ(B.Find(1, 1), nullptr);
+  }
+  // The clipboard's form, by hand: quoted, inner quotes doubled.
+  TqxWorksheet S;
+  S.SetText(0, 0, "\r\r\r");
+  S.SetText(0, 1, "diz \"oi\"\tok");
+  EXPECT_EQ(WorksheetRangeText(S, {0, 0, 0, 1}), "\"\r\r\r\"\t\"diz \"\"oi\"\"\tok\"\n");
+  // Text from another program: quoted fields with Windows line ends, and a quote opening none.
+  TqxWorksheet P;
+  EXPECT_EQ(PasteWorksheetText(P, 0, 0, "\"a\r\nb\"\t\"1\"\r\n\"x\tsem fim\r\n"), (TqxCellRange{0, 0, 1, 1}));
+  EXPECT_EQ(P.Find(0, 0)->Text, "a\r\nb");
+  ASSERT_TRUE(P.Find(0, 1)->IsNumber);
+  EXPECT_EQ(P.Find(0, 1)->Number, 1);
+  EXPECT_EQ(P.Find(1, 0)->Text, "\"x");
+  EXPECT_EQ(P.Find(1, 1)->Text, "sem fim");
+}
+
 TEST_F(WorkbookFiles, XlsxRoundTripKeepsTextsNumbersStylesAndSheets) {
   const TqxWorkbook B = WorkbookTestBook();
   SaveXlsxFile(B, Path("livro.xlsx"));
