@@ -224,7 +224,7 @@ TEST_F(ImporterWindowTest, CellbridgeListedBoundImportsAndUnloads) {
         Named = true;
         EXPECT_EQ(Box->windowTitle().toStdString(), "Importador do Excel");
         EXPECT_EQ(Box->labelText().toStdString(), "Digite o nome do novo DataSet");
-        EXPECT_EQ(Box->textValue().toStdString(), "Cellbridge");
+        EXPECT_EQ(Box->textValue().toStdString(), "dados");  // the workbook's file name
         Box->setTextValue("Planilha");
         Box->accept();
         Poll.stop();

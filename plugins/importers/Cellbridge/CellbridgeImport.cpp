@@ -1,13 +1,16 @@
 #include "CellbridgeImport.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QInputDialog>
 
 #include <new>
 #include <vector>
 
 #include "qxExceptions.h"
+#include "qxWorkbookFiles.h"
 #include "qxWorkbookReader.h"
+#include "qxWorkbookWaitBox.h"
 
 namespace {
 
@@ -19,24 +22,33 @@ struct TCellbridgeColumn {
 
 std::string CellbridgeUtf8(const QString& S) { return S.toUtf8().toStdString(); }
 
-std::optional<QString> CellbridgeAskName(QWidget* Parent) {
+std::optional<QString> CellbridgeAskName(QWidget* Parent, const QString& Default) {
   bool Ok = false;
   const QString Name = QInputDialog::getText(Parent, QStringLiteral("Importador do Excel"),
                                              QStringLiteral("Digite o nome do novo DataSet"), QLineEdit::Normal,
-                                             QString::fromUtf8(CellbridgeDefaultName), &Ok);
+                                             Default, &Ok);
   if (!Ok) return std::nullopt;
   return Name;
 }
 
 std::string CellbridgeImportBody(const std::string& FileName, IqxDataSetFactory F, const TCellbridgeHooks& Hooks) {
+  const bool Windows = qobject_cast<QApplication*>(QApplication::instance()) != nullptr;
   TWorkbookReader Reader;
-  try {
-    Reader.OpenWorkbook(FileName);
-  } catch (const Exception& E) {
-    return "Não foi possível abrir o arquivo: " + FileName + " (" + E.Message() + ")";
+  {
+    // This module holds its own copy of the readers: a slow ".xls" shows its own wait box.
+    struct TWaitHook {
+      TqxWorkbookWaitHook Previous;
+      ~TWaitHook() { SetWorkbookWaitHook(std::move(Previous)); }
+    } Hook{SetWorkbookWaitHook(Windows ? TqxWorkbookWaitBox::Hook() : TqxWorkbookWaitHook())};
+    try {
+      Reader.OpenWorkbook(FileName);
+    } catch (const EqxWorkbookLimit& E) {
+      return E.Message();  // too large, out of memory, cancelled: a message for the user as it is
+    } catch (const Exception& E) {
+      return "Não foi possível abrir o arquivo: " + FileName + " (" + E.Message() + ")";
+    }
   }
-  if (QApplication::instance() == nullptr || qobject_cast<QApplication*>(QApplication::instance()) == nullptr)
-    return "A importação de planilhas precisa da janela do programa";
+  if (!Windows) return "A importação de planilhas precisa da janela do programa";
 
   bool Confirmed = false;
   std::vector<TCellbridgeColumn> Columns;
@@ -62,8 +74,11 @@ std::string CellbridgeImportBody(const std::string& FileName, IqxDataSetFactory 
   Reader.CloseWorkbook();
   if (!Confirmed) return {};
 
-  const std::optional<QString> Answer = Hooks.AskDataSetName ? Hooks.AskDataSetName(nullptr) : CellbridgeAskName(nullptr);
-  const std::string Name = Answer ? CellbridgeUtf8(*Answer) : std::string(CellbridgeDefaultName);
+  // The file's name without its extension; the object tree makes it unique when it takes the data set.
+  const QString Default = CellbridgeDefaultDataSetName(QString::fromStdString(FileName));
+  const std::optional<QString> Answer =
+      Hooks.AskDataSetName ? Hooks.AskDataSetName(nullptr, Default) : CellbridgeAskName(nullptr, Default);
+  const std::string Name = CellbridgeUtf8(Answer ? *Answer : Default);
 
   const IqxDataSetFactoryTable* T = F.Table;
   void* S = F.Self;
@@ -83,6 +98,11 @@ std::string CellbridgeImportBody(const std::string& FileName, IqxDataSetFactory 
 }
 
 }  // namespace
+
+QString CellbridgeDefaultDataSetName(const QString& FileName) {
+  const QString Base = QFileInfo(FileName).completeBaseName();
+  return Base.isEmpty() ? QString::fromUtf8(CellbridgeDefaultName) : Base;
+}
 
 std::string ImportWorkbook(const std::string& FileName, IqxDataSetFactory DataSetFactory,
                            const TCellbridgeHooks& Hooks) {

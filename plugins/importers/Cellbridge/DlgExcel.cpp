@@ -1,6 +1,7 @@
 #include "DlgExcel.h"
 
 #include <QAbstractTableModel>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +26,7 @@
 #include "CellbridgeLists.h"
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
+#include "qxGlib.h"
 #include "qxWorkbookReader.h"
 
 const char* const CellbridgeKindNames[CellbridgeKindCount] = {"Numérica", "Qualitativa", "Quantitativa",
@@ -40,6 +42,15 @@ QString CellbridgeColumnName(int Col) {
   for (int N = Col; N > 0; N = (N - 1) / 26) Name.prepend(QChar(u'A' + (N - 1) % 26));
   return Name;
 }
+
+// A cell text the data set would not read as a number (empty cells are missing values, not texts).
+bool CellbridgeIsText(const QString& Text) {
+  const std::string T = TrimBlanks(Text.toStdString());
+  return !T.empty() && IsMissValue(StrToValue(T));
+}
+
+// The most cells the question about texts in numeric columns lists in its own text.
+constexpr int CellbridgeShownCells = 15;
 
 }  // namespace
 
@@ -96,7 +107,9 @@ TDlgExcel::TDlgExcel(TWorkbookReader& Reader, TCellbridgeHooks Hooks, QWidget* P
   PreviewLayout->addWidget(FGrid);
   Main->addWidget(Preview, 2);
 
-  FPages->setCurrentIndex(1);
+  FSheetRows = {0};
+  FSheetCols = {1};
+  FPages->setCurrentIndex(0);
   connect(FPages, &QTabWidget::currentChanged, this, [this](int I) { PageChanged(I); });
 
   FVariablesStale = false;
@@ -145,7 +158,12 @@ QWidget* TDlgExcel::BuildSelectionPage() {
   FBtCapture->setAutoDefault(false);
   Left->addWidget(FBtSelect, 3, 0, 1, 2);
   Left->addWidget(FBtCapture, 4, 0, 1, 2);
-  Left->setRowStretch(5, 1);
+  FCbNames = new QCheckBox(QStringLiteral("Primeira linha com os nomes das variáveis"), Page);
+  FCbNames->setObjectName(QStringLiteral("CbNomes"));
+  FCbNames->setEnabled(false);
+  FCbNames->setToolTip(QStringLiteral("Oferecida quando a primeira linha copiada é de textos sobre colunas de números"));
+  Left->addWidget(FCbNames, 5, 0, 1, 2);
+  Left->setRowStretch(6, 1);
   Layout->addLayout(Left, 0);
 
   auto* Right = new QVBoxLayout;
@@ -172,6 +190,7 @@ QWidget* TDlgExcel::BuildSelectionPage() {
   connect(FSheetCombo, &QComboBox::currentIndexChanged, this, [this](int I) { ChooseSheet(I); });
   connect(FBtSelect, &QPushButton::clicked, this, [this] { SelectFromLists(); });
   connect(FBtCapture, &QPushButton::clicked, this, [this] { CaptureSelection(); });
+  connect(FCbNames, &QCheckBox::clicked, this, [this](bool Use) { UseFirstRowAsNames(Use); });
   return Page;
 }
 
@@ -196,6 +215,7 @@ QWidget* TDlgExcel::BuildVariablesPage() {
   Buttons->addWidget(FBtOK);
   Layout->addLayout(Buttons);
   connect(FBtOK, &QPushButton::clicked, this, [this] {
+    if (!Confirm()) return;
     FImportConfirmed = true;
     accept();
   });
@@ -233,26 +253,99 @@ void TDlgExcel::SetGridText(int Col, int Row, const QString& Text) {
   FGrid->setItem(Row, Col, Item);
 }
 
-void TDlgExcel::EmptyGrid() { FGrid->clearContents(); }
+int TDlgExcel::SheetRowOf(int Row) const {
+  return Row >= 0 && Row < static_cast<int>(FSheetRows.size()) ? FSheetRows[static_cast<std::size_t>(Row)] : Row;
+}
+int TDlgExcel::SheetColOf(int Col) const {
+  return Col >= 0 && Col < static_cast<int>(FSheetCols.size()) ? FSheetCols[static_cast<std::size_t>(Col)] : Col + 1;
+}
+
+// A fill copies sheet row r, column c to grid cell (c - 1, r): the grid's places are the sheet's again.
+void TDlgExcel::EmptyGrid() {
+  FGrid->clearContents();
+  FSheetRows.resize(static_cast<std::size_t>(FGrid->rowCount()));
+  for (std::size_t R = 0; R < FSheetRows.size(); ++R) FSheetRows[R] = static_cast<int>(R);
+  FSheetCols.resize(static_cast<std::size_t>(FGrid->columnCount()));
+  for (std::size_t C = 0; C < FSheetCols.size(); ++C) FSheetCols[C] = static_cast<int>(C) + 1;
+  FNamesRow.clear();
+  FCbNames->setChecked(false);
+  FCbNames->setEnabled(false);
+}
 
 void TDlgExcel::GrowGrid(int Cols, int Rows) {
   if (FGrid->columnCount() < Cols) FGrid->setColumnCount(Cols);
   if (FGrid->rowCount() < Rows) FGrid->setRowCount(Rows);
+  while (static_cast<int>(FSheetRows.size()) < FGrid->rowCount()) FSheetRows.push_back(static_cast<int>(FSheetRows.size()));
+  while (static_cast<int>(FSheetCols.size()) < FGrid->columnCount()) FSheetCols.push_back(static_cast<int>(FSheetCols.size()) + 1);
 }
 
 void TDlgExcel::RemoveEmptyRowsAndCols() {
   for (int R = FGrid->rowCount() - 1; R >= 1; --R) {
     bool Empty = true;
     for (int C = 0; C < FGrid->columnCount() && Empty; ++C) Empty = GridText(C, R).isEmpty();
-    if (Empty) FGrid->removeRow(R);
+    if (!Empty) continue;
+    FGrid->removeRow(R);
+    if (R < static_cast<int>(FSheetRows.size())) FSheetRows.erase(FSheetRows.begin() + R);
   }
   if (FGrid->rowCount() < 1) FGrid->setRowCount(1);
   for (int C = FGrid->columnCount() - 1; C >= 0 && FGrid->columnCount() > 1; --C) {
     bool Empty = true;
     for (int R = 0; R < FGrid->rowCount() && Empty; ++R) Empty = GridText(C, R).isEmpty();
-    if (Empty) FGrid->removeColumn(C);
+    if (!Empty) continue;
+    FGrid->removeColumn(C);
+    if (C < static_cast<int>(FSheetCols.size())) FSheetCols.erase(FSheetCols.begin() + C);
   }
   if (FGrid->columnCount() < 1) FGrid->setColumnCount(1);
+  GrowGrid(FGrid->columnCount(), FGrid->rowCount());
+}
+
+// After a fill: a first row of texts standing over a column of numbers is offered as the titles.
+void TDlgExcel::Filled() {
+  bool Offer = false;
+  if (FGrid->rowCount() >= 3) {
+    bool AllText = true, AnyText = false;
+    for (int C = 0; C < FGrid->columnCount(); ++C) {
+      const QString T = GridText(C, 1);
+      if (T.trimmed().isEmpty()) continue;
+      if (CellbridgeIsText(T))
+        AnyText = true;
+      else
+        AllText = false;
+    }
+    for (int C = 0; C < FGrid->columnCount() && AllText && AnyText && !Offer; ++C) {
+      if (!CellbridgeIsText(GridText(C, 1))) continue;
+      for (int R = 2; R < FGrid->rowCount() && !Offer; ++R) {
+        const QString T = GridText(C, R);
+        Offer = !T.trimmed().isEmpty() && !CellbridgeIsText(T);
+      }
+    }
+  }
+  FCbNames->setEnabled(Offer);
+  if (Offer) {
+    UseFirstRowAsNames(true);
+    FCbNames->setChecked(true);
+  }
+}
+
+void TDlgExcel::UseFirstRowAsNames(bool Use) {
+  if (Use == !FNamesRow.isEmpty()) return;
+  if (Use) {
+    if (FGrid->rowCount() < 2) return;
+    for (int C = 0; C < FGrid->columnCount(); ++C) FNamesRow.push_back(GridText(C, 1));
+    FNamesSheetRow = SheetRowOf(1);
+    FGrid->removeRow(1);
+    if (FSheetRows.size() > 1) FSheetRows.erase(FSheetRows.begin() + 1);
+    for (int C = 0; C < FGrid->columnCount(); ++C) SetGridText(C, 0, FNamesRow[C]);
+  } else {
+    FGrid->insertRow(1);
+    FSheetRows.insert(FSheetRows.begin() + std::min<std::size_t>(1, FSheetRows.size()), FNamesSheetRow);
+    for (int C = 0; C < FGrid->columnCount() && C < FNamesRow.size(); ++C) {
+      SetGridText(C, 1, FNamesRow[C]);
+      SetGridText(C, 0, QString());
+    }
+    FNamesRow.clear();
+  }
+  FVariablesStale = true;
 }
 
 void TDlgExcel::SelectFromLists() {
@@ -275,6 +368,7 @@ void TDlgExcel::SelectFromLists() {
       }
   }
   RemoveEmptyRowsAndCols();
+  Filled();
 }
 
 void TDlgExcel::CaptureSelection() {
@@ -289,25 +383,82 @@ void TDlgExcel::CaptureSelection() {
       for (int C = C1; C <= C2; ++C) SetGridText(C - 1, R, CellbridgeText(FReader.GetCell(R, C)));
   }
   RemoveEmptyRowsAndCols();
+  Filled();
 }
 
 // ---- Variables ------------------------------------------------------------------------------------
 
+bool TDlgExcel::ColumnHoldsText(int Col) const {
+  for (int R = 1; R < FGrid->rowCount(); ++R)
+    if (CellbridgeIsText(GridText(Col, R))) return true;
+  return false;
+}
+
+int TDlgExcel::DefaultKind(int Col) const { return ColumnHoldsText(Col) ? 1 : 0; }
+
+// Settings made for a grid filled since stand no more: the defaults until the rows are built again.
 int TDlgExcel::ColumnKind(int Col) const {
-  return Col >= 0 && Col < static_cast<int>(FColumnKinds.size()) ? FColumnKinds[static_cast<std::size_t>(Col)] : 0;
+  return !FVariablesStale && Col >= 0 && Col < static_cast<int>(FColumnKinds.size())
+             ? FColumnKinds[static_cast<std::size_t>(Col)]
+             : DefaultKind(Col);
 }
 QString TDlgExcel::ColumnComment(int Col) const {
-  return Col >= 0 && Col < static_cast<int>(FColumnComments.size()) ? FColumnComments[static_cast<std::size_t>(Col)]
-                                                                     : QString();
+  return !FVariablesStale && Col >= 0 && Col < static_cast<int>(FColumnComments.size())
+             ? FColumnComments[static_cast<std::size_t>(Col)]
+             : QString();
 }
 int TDlgExcel::ColumnSize(int Col) const {
-  return Col >= 0 && Col < static_cast<int>(FColumnSizes.size()) ? FColumnSizes[static_cast<std::size_t>(Col)]
-                                                                  : CellbridgeDefaultSize;
+  return !FVariablesStale && Col >= 0 && Col < static_cast<int>(FColumnSizes.size())
+             ? FColumnSizes[static_cast<std::size_t>(Col)]
+             : CellbridgeDefaultSize;
 }
 int TDlgExcel::ColumnPrecision(int Col) const {
-  return Col >= 0 && Col < static_cast<int>(FColumnPrecisions.size())
+  return !FVariablesStale && Col >= 0 && Col < static_cast<int>(FColumnPrecisions.size())
              ? FColumnPrecisions[static_cast<std::size_t>(Col)]
              : CellbridgeDefaultPrecision;
+}
+
+QStringList TDlgExcel::NotNumberCells() const {
+  QStringList Cells;
+  for (int C = 0; C < FGrid->columnCount(); ++C) {
+    if (ColumnKind(C) != 0) continue;
+    const QString Title = GridText(C, 0).trimmed();
+    const QString Column = QStringLiteral("coluna ") + CellbridgeColumnName(SheetColOf(C));
+    const QString Where = Title.isEmpty() ? Column : Title + QStringLiteral(" (") + Column + QStringLiteral(")");
+    for (int R = 1; R < FGrid->rowCount(); ++R) {
+      const QString T = GridText(C, R);
+      if (CellbridgeIsText(T)) Cells << QStringLiteral("%1, linha %2: \"%3\"").arg(Where).arg(SheetRowOf(R)).arg(T);
+    }
+  }
+  return Cells;
+}
+
+// Cells of numeric columns that are not numbers would become missing values: the user is told
+// which before anything is made, and may go back to choose their columns' kinds.
+bool TDlgExcel::Confirm() {
+  const QStringList Cells = NotNumberCells();
+  if (Cells.isEmpty()) return true;
+  const QString Question =
+      QStringLiteral("%1 célula(s) de colunas numéricas não são números e ficariam sem valor (ausentes). "
+                     "Escolha \"Qualitativa\" na página \"Variáveis\" para guardar os textos como níveis de um fator.\n\n"
+                     "Desejas importar assim mesmo?")
+          .arg(Cells.size());
+  TCellbridgeAnswer A = TCellbridgeAnswer::Dismissed;
+  if (FHooks.AskNotNumbers) {
+    A = FHooks.AskNotNumbers(this, Question, Cells);
+  } else {
+    QStringList Shown = Cells.mid(0, CellbridgeShownCells);
+    if (Cells.size() > CellbridgeShownCells)
+      Shown << QStringLiteral("... e mais %1").arg(Cells.size() - CellbridgeShownCells);
+    QMessageBox Box(QMessageBox::Warning, windowTitle(), Shown.join(u'\n') + QStringLiteral("\n\n") + Question,
+                    QMessageBox::NoButton, this);
+    Box.setDetailedText(Cells.join(u'\n'));
+    QAbstractButton* Yes = Box.addButton(QMessageBox::Yes);
+    Box.addButton(QMessageBox::No);
+    Box.exec();
+    A = Box.clickedButton() == Yes ? TCellbridgeAnswer::Yes : TCellbridgeAnswer::No;
+  }
+  return A == TCellbridgeAnswer::Yes;
 }
 
 QLineEdit* TDlgExcel::TitleEdit(int I) const {
@@ -334,6 +485,7 @@ void TDlgExcel::BuildVariableRows() {
   const int N = FGrid->columnCount();
   const auto Count = static_cast<std::size_t>(N);
   FColumnKinds.assign(Count, 0);
+  for (int I = 0; I < N; ++I) FColumnKinds[static_cast<std::size_t>(I)] = DefaultKind(I);
   FColumnComments.assign(Count, QString());
   FColumnSizes.assign(Count, CellbridgeDefaultSize);
   FColumnPrecisions.assign(Count, CellbridgeDefaultPrecision);
@@ -356,7 +508,8 @@ void TDlgExcel::BuildVariableRows() {
     Row.Title = new QLineEdit(GridText(I, 0), FRowsHolder);
     Row.Kind = new QComboBox(FRowsHolder);
     for (const char* Name : CellbridgeKindNames) Row.Kind->addItem(QString::fromUtf8(Name));
-    Row.Kind->setCurrentIndex(-1);
+    // A column holding text shows its default, the qualitative factor; a numeric one no kind.
+    Row.Kind->setCurrentIndex(FColumnKinds[static_cast<std::size_t>(I)] == 0 ? -1 : FColumnKinds[static_cast<std::size_t>(I)]);
     Row.Comment = new QLineEdit(FRowsHolder);
     Row.Size = new QLineEdit(QString::number(CellbridgeDefaultSize), FRowsHolder);
     Row.Precision = new QLineEdit(QString::number(CellbridgeDefaultPrecision), FRowsHolder);
@@ -418,7 +571,10 @@ bool TDlgExcel::ConfirmClose() {
         : Box.clickedButton() == No ? TCellbridgeAnswer::No
                                     : TCellbridgeAnswer::Dismissed;
   }
-  if (A == TCellbridgeAnswer::Yes) FImportConfirmed = true;
+  if (A == TCellbridgeAnswer::Yes) {
+    if (!Confirm()) return false;
+    FImportConfirmed = true;
+  }
   return A != TCellbridgeAnswer::Dismissed;
 }
 

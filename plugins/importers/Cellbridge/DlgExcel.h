@@ -4,15 +4,23 @@
 // user describe each grid column as a variable, and asks whether to import. It only gathers:
 // ImportWorkbook (CellbridgeImport.h) builds the data set from what it holds.
 //
-// Grid row 0 holds the titles; grid cell (c - 1, r) holds sheet column c, row r as copied.
+// Grid row 0 holds the titles; a fill copies sheet column c, row r to grid cell (c - 1, r), then
+// empty rows and columns collapse (the grid remembers the sheet row and column of each of its
+// own). When the first row copied is text over a column of numbers it is offered as the titles:
+// it moves to row 0 and "Primeira linha com os nomes das variáveis" is checked (unchecking puts it
+// back as data). A column holding text is a qualitative factor unless the user chooses another
+// kind; confirming with a numeric column holding texts first lists those cells (they would be
+// missing values) and asks whether to import anyway.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -33,8 +41,11 @@ enum class TCellbridgeAnswer { Yes, No, Dismissed };
 struct TCellbridgeHooks {
   std::function<void(TDlgExcel&)> Exec;                                    // default: exec()
   std::function<TCellbridgeAnswer(QWidget*, const QString&)> Ask;          // Yes / No question
-  std::function<std::optional<QString>(QWidget*)> AskDataSetName;          // nullopt: cancelled
   std::function<void(QWidget*, const QString&)> ShowError;                 // an error box
+  // The data set's name, Default offered; nullopt: cancelled.
+  std::function<std::optional<QString>(QWidget*, const QString& Default)> AskDataSetName;
+  // Cells of numeric columns that are not numbers, one line each: import anyway?
+  std::function<TCellbridgeAnswer(QWidget*, const QString& Question, const QStringList& Cells)> AskNotNumbers;
 };
 
 // The variable kinds offered, in the factory's code order (0..3).
@@ -56,7 +67,12 @@ public:
   int GridCols() const;
   int GridRows() const;
   QString GridText(int Col, int Row) const;
-  // Settings of grid column Col; the defaults for a column without a variable row.
+  // The sheet row of grid row Row (0 for the titles) and the sheet column of grid column Col,
+  // both from 1 as the sheet names them.
+  int SheetRowOf(int Row) const;
+  int SheetColOf(int Col) const;
+  // Settings of grid column Col; the defaults for a column without a variable row (a column
+  // holding text: a qualitative factor, else numeric).
   int ColumnKind(int Col) const;
   QString ColumnComment(int Col) const;
   int ColumnSize(int Col) const;
@@ -65,6 +81,9 @@ public:
   // Fill actions ("&Selecionar", "&Capturar Seleção").
   void SelectFromLists();
   void CaptureSelection();
+  // The cells of numeric columns that are not numbers, as "<title> (coluna <letters>), linha
+  // <sheet row>: "<text>"" (the title and its parentheses left out when empty), by column.
+  QStringList NotNumberCells() const;
 
   // Widgets, for the tests and the layout.
   QTabWidget* Pages() const { return FPages; }
@@ -76,6 +95,7 @@ public:
   QPushButton* SelectButton() const { return FBtSelect; }
   QPushButton* CaptureButton() const { return FBtCapture; }
   QPushButton* OKButton() const { return FBtOK; }
+  QCheckBox* NamesCheck() const { return FCbNames; }
   QComboBox* SheetCombo() const { return FSheetCombo; }
   QTableView* SheetView() const { return FSheetView; }
   // Widgets of variable row I (null when it was not built).
@@ -107,6 +127,11 @@ private:
   void GrowGrid(int Cols, int Rows);
   void SetGridText(int Col, int Row, const QString& Text);
   void RemoveEmptyRowsAndCols();
+  void Filled();
+  void UseFirstRowAsNames(bool Use);
+  bool ColumnHoldsText(int Col) const;
+  int DefaultKind(int Col) const;
+  bool Confirm();
   void PageChanged(int Index);
   void BuildVariableRows();
   void IntegerEditLeft(QLineEdit* Edit, std::vector<int>& Values, int I);
@@ -121,6 +146,9 @@ private:
   std::vector<int> FColumnSizes;
   std::vector<int> FColumnPrecisions;
   std::vector<TVariableRow> FRows;
+  std::vector<int> FSheetRows, FSheetCols;  // per grid row / column
+  QStringList FNamesRow;                    // the first data row while it stands as the titles
+  int FNamesSheetRow = 0;
 
   QTabWidget* FPages = nullptr;
   QTableWidget* FGrid = nullptr;
@@ -131,6 +159,7 @@ private:
   QPushButton* FBtSelect = nullptr;
   QPushButton* FBtCapture = nullptr;
   QPushButton* FBtOK = nullptr;
+  QCheckBox* FCbNames = nullptr;
   QComboBox* FSheetCombo = nullptr;
   QTableView* FSheetView = nullptr;
   TCellbridgeSheetModel* FSheetModel = nullptr;

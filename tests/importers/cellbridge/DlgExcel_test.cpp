@@ -154,8 +154,9 @@ protected:
       Questions.push_back(Q.toStdString());
       return Answer;
     };
-    H.AskDataSetName = [&](QWidget*) {
+    H.AskDataSetName = [&](QWidget*, const QString& Default) {
       ++NameAsked;
+      NamesOffered.push_back(Default.toStdString());
       return Name;
     };
     H.ShowError = [&](QWidget*, const QString& M) { Errors.push_back(M.toStdString()); };
@@ -185,7 +186,7 @@ protected:
   cbtest::TScratch Files;
   cbtest::TRecorder Recorder;
   int Shown = 0, NameAsked = 0;
-  std::vector<std::string> Questions, Errors;
+  std::vector<std::string> Questions, Errors, NamesOffered;
 };
 
 }  // namespace
@@ -211,9 +212,11 @@ TEST_P(ImportTest, TitlesAndKindsReachTheFactory) {
                                    RowCalls()));
 }
 
-TEST_P(ImportTest, WithoutEditsEveryColumnIsNumericWithDefaults) {
+// Without edits a column holding text is a qualitative factor and the others numeric, with the
+// default size and precision; cancelling the name box names the data set after the file
+// ("dados"); closing with Yes imports.
+TEST_P(ImportTest, WithoutEditsTextColumnsAreFactorsAndTheNameIsTheFiles) {
   const std::string File = Files.Dados(GetParam());
-  // Cancelling the name box names the data set "Cellbridge"; closing with Yes imports.
   EXPECT_EQ(Run(File,
                 [](TDlgExcel& D) {
                   FillDados(D);
@@ -223,8 +226,9 @@ TEST_P(ImportTest, WithoutEditsEveryColumnIsNumericWithDefaults) {
                 std::nullopt),
             "");
   EXPECT_EQ(Questions, std::vector<std::string>{"Desejas efetuar a importação?"});
-  EXPECT_EQ(Recorder.Calls, Concat({"CreateDataSet(Cellbridge|DataSet importado do arquivo " + File + ")",
-                                    "AddColumn(||0|10|4)", "AddColumn(||0|10|4)", "AddColumn(||0|10|4)"},
+  EXPECT_EQ(NamesOffered, std::vector<std::string>{"dados"});
+  EXPECT_EQ(Recorder.Calls, Concat({"CreateDataSet(dados|DataSet importado do arquivo " + File + ")",
+                                    "AddColumn(||0|10|4)", "AddColumn(||1|10|4)", "AddColumn(||0|10|4)"},
                                    RowCalls()));
 }
 
@@ -249,7 +253,7 @@ TEST_F(ImportTest, DismissingTheQuestionKeepsTheDialogOpen) {
   TCellbridgeAnswer Answer = TCellbridgeAnswer::Dismissed;
   TCellbridgeHooks H;
   H.Ask = [&](QWidget*, const QString&) { return Answer; };
-  H.AskDataSetName = [](QWidget*) { return std::optional<QString>(QStringLiteral("D")); };
+  H.AskDataSetName = [](QWidget*, const QString&) { return std::optional<QString>(QStringLiteral("D")); };
   H.Exec = [&](TDlgExcel& D) {
     FillDados(D);
     D.show();
@@ -323,7 +327,7 @@ TEST_F(ImportTest, FactoryFailureIsTheImportsMessage) {
   }();
   TCellbridgeHooks H;
   H.Exec = [](TDlgExcel& D) { D.OKButton()->click(); };
-  H.AskDataSetName = [](QWidget*) { return std::optional<QString>(QStringLiteral("")); };
+  H.AskDataSetName = [](QWidget*, const QString&) { return std::optional<QString>(QStringLiteral("")); };
   EXPECT_EQ(ImportWorkbook(Files.Dados("xls"), IqxDataSetFactory{&R, &Refusing}, H), "Nome de DataSet inválido");
 }
 
