@@ -18,6 +18,8 @@
 #include "qxSheetModel.h"
 #include "qxWorkbookFiles.h"
 
+#include <xlsxwriter.h>
+
 namespace {
 
 void SheetBookTestFlush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -234,6 +236,31 @@ TEST(SpreadSheetBook, BadFilesLeaveTheBookAsItWas) {
   B.Form()->Frame().SaveFromMenu();
   ASSERT_EQ(Notes.Notices().size(), 1u);
   EXPECT_EQ(Notes.Notices()[0].Text, "Não foi possível gravar o arquivo " + *Chooser.SaveFile);
+  EXPECT_EQ(B.GetActiveSheet().GetText(1, 1), "antes");
+}
+
+// A workbook whose cells would copy more than 1 GB of text (33,000 cells of one shared text of
+// 32,767 characters, the most a cell holds): "Abrir" shows the reader's message, the book stays.
+TEST(SpreadSheetBook, TooLargeWorkbookIsRefusedWithTheReadersMessage) {
+  const auto Dir = qxfix::NewFolder();
+  const std::string File = (Dir / "enorme.xlsx").string();
+  lxw_workbook* W = workbook_new(File.c_str());
+  lxw_worksheet* S = workbook_add_worksheet(W, "Texto");
+  const std::string Long(32767, 'a');
+  for (int I = 0; I < 33000; ++I)
+    worksheet_write_string(S, static_cast<lxw_row_t>(I / 10), static_cast<lxw_col_t>(I % 10), Long.c_str(), nullptr);
+  ASSERT_EQ(workbook_close(W), LXW_NO_ERROR);
+  qxfix::TScriptedChooser Chooser;
+  qxfix::TChooserScope Scope(Chooser);
+  TqxRecordingNotifier Notes;
+  TqxNotifierScope NotesScope(Notes);
+  TSpreadSheetBook B;
+  B.GetActiveSheet().WriteText(1, 1, "antes");
+  Chooser.OpenFiles = {File};
+  B.Form()->Frame().OpenFromMenu();
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  EXPECT_EQ(Notes.Notices()[0].Text, "A planilha \"" + File + "\" é grande demais para ser lida (mais de 1 GB descompactado).");
+  EXPECT_EQ(B.GetPageCount(), 1);
   EXPECT_EQ(B.GetActiveSheet().GetText(1, 1), "antes");
 }
 
