@@ -439,11 +439,12 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
   if (Pid == 0) {
 #if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION) || defined(QX_FUZZ)
     // A fuzzer's handlers report any fault as a finding: the child's faults are contained (the
-    // parent refuses the file), so it dies of them as a plain process does.
+    // parent refuses the file), so it dies of them as a plain process does, without a report.
     for (int S = 1; S < NSIG; ++S) ::signal(S, SIG_DFL);
 #if __has_include(<sanitizer/common_interface_defs.h>)
     __sanitizer_set_death_callback(nullptr);
 #endif
+    if (const int Null = ::open("/dev/null", O_WRONLY); Null >= 0) ::dup2(Null, STDERR_FILENO);
 #endif
     // The child: read, send "B" and the book or "E" and the reason, and leave without running
     // the parent's exit handlers.
