@@ -923,17 +923,6 @@ private:
       *FMergeCells, *FMergeCell;
 };
 
-bool XlsxSameName(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I) {
-    char X = A[I], Y = B[I];
-    if (X >= 'A' && X <= 'Z') X = static_cast<char>(X - 'A' + 'a');
-    if (Y >= 'A' && Y <= 'Z') Y = static_cast<char>(Y - 'A' + 'a');
-    if (X != Y) return false;
-  }
-  return true;
-}
-
 void XlsxRead(TXlsxZip& Zip, TqxXlsxBook::TData& Book, TXlsxBudget& Budget) {
   TXlsxPartRef Ref;
   if (!Zip.Locate("xl/workbook.xml", Ref)) throw EqxWorkbookFile("sem a parte xl/workbook.xml");
@@ -943,10 +932,11 @@ void XlsxRead(TXlsxZip& Zip, TqxXlsxBook::TData& Book, TXlsxBudget& Budget) {
     XlsxReadWorkbookPart(X, Refs);
   }
   if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha");
-  for (std::size_t I = 0; I < Refs.size(); ++I) {
-    if (Refs[I].Name.empty()) throw EqxWorkbookFile("nome de folha inválido: ");
-    for (std::size_t K = 0; K < I; ++K)
-      if (XlsxSameName(Refs[K].Name, Refs[I].Name)) throw EqxWorkbookFile("nome de folha inválido: " + Refs[I].Name);
+  {
+    // Names as the sheet windows take them: not empty, no two alike but for letter case.
+    TqxWorkbook Names;
+    for (const TXlsxSheetRef& R : Refs)
+      if (!Names.AddSheet(R.Name)) throw EqxWorkbookFile("nome de folha inválido: " + R.Name);
   }
   std::map<std::string, std::string> Targets;
   std::string SharedPart = "xl/sharedStrings.xml", StylesPart = "xl/styles.xml";

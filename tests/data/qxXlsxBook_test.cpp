@@ -135,9 +135,9 @@ protected:
     return Path;
   }
   // The message each reader refuses Path with ("" when it reads it).
-  static std::string SheetWindowRefusal(const std::string& Path) {
+  static std::string Refusal(const std::function<void()>& Read) {
     try {
-      LoadWorkbookFile(Path);
+      Read();
       return "";
     } catch (const EqxWorkbookLimit& E) {
       return E.Message();
@@ -145,17 +145,14 @@ protected:
       return "(EqxWorkbookFile) " + E.Message();
     }
   }
+  static std::string SheetWindowRefusal(const std::string& Path) {
+    return Refusal([&] { LoadWorkbookFile(Path); });
+  }
   static std::string ImporterRefusal(const std::string& Path) {
     TWorkbookReader R;
-    try {
-      R.OpenWorkbook(Path);
-      return "";
-    } catch (const EqxWorkbookLimit& E) {
-      EXPECT_FALSE(R.IsOpen());
-      return E.Message();
-    } catch (const EqxWorkbookFile& E) {
-      return "(EqxWorkbookFile) " + E.Message();
-    }
+    const std::string Said = Refusal([&] { R.OpenWorkbook(Path); });
+    EXPECT_EQ(R.IsOpen(), Said.empty());
+    return Said;
   }
   fs::path Dir;
 };

@@ -207,7 +207,7 @@ TEST(SpreadSheetBook, BadFilesLeaveTheBookAsItWas) {
   TqxNotifierScope NotesScope(Notes);
   TSpreadSheetBook B;
   B.GetActiveSheet().WriteText(1, 1, "antes");
-  // A text file named ".xls", and a ".xlsx" cut short.
+  // A text file named ".xls", and a ".xlsx" cut short: the window's own message.
   const std::string Text = (Dir / "texto.xls").string();
   { std::ofstream(Text) << "não é planilha\n"; }
   TqxWorkbook W;
@@ -221,12 +221,25 @@ TEST(SpreadSheetBook, BadFilesLeaveTheBookAsItWas) {
   }
   const std::string Cut = (Dir / "cortado.xlsx").string();
   { std::ofstream(Cut, std::ios::binary) << Bytes.substr(0, Bytes.size() / 2); }
-  for (const std::string& File : {Text, Cut}) {
+  // A workbook whose cells would copy more than 1 GB of text (33,000 cells of one shared text of
+  // 32,767 characters, the most a cell holds): the reader's own message.
+  const std::string Large = (Dir / "enorme.xlsx").string();
+  lxw_workbook* Book = workbook_new(Large.c_str());
+  lxw_worksheet* Sheet = workbook_add_worksheet(Book, "Texto");
+  const std::string Long(32767, 'a');
+  for (int I = 0; I < 33000; ++I)
+    worksheet_write_string(Sheet, static_cast<lxw_row_t>(I / 10), static_cast<lxw_col_t>(I % 10), Long.c_str(), nullptr);
+  ASSERT_EQ(workbook_close(Book), LXW_NO_ERROR);
+  const std::pair<std::string, std::string> Cases[] = {
+      {Text, "Arquivo Inválido: " + Text},
+      {Cut, "Arquivo Inválido: " + Cut},
+      {Large, "A planilha \"" + Large + "\" é grande demais para ser lida (mais de 1 GB descompactado)."}};
+  for (const auto& [File, Message] : Cases) {
     Notes.Clear();
     Chooser.OpenFiles = {File};
     B.Form()->Frame().OpenFromMenu();
     ASSERT_EQ(Notes.Notices().size(), 1u);
-    EXPECT_EQ(Notes.Notices()[0].Text, "Arquivo Inválido: " + File);
+    EXPECT_EQ(Notes.Notices()[0].Text, Message);
     EXPECT_EQ(B.GetPageCount(), 1);
     EXPECT_EQ(B.GetActiveSheet().GetText(1, 1), "antes");
   }
@@ -236,31 +249,6 @@ TEST(SpreadSheetBook, BadFilesLeaveTheBookAsItWas) {
   B.Form()->Frame().SaveFromMenu();
   ASSERT_EQ(Notes.Notices().size(), 1u);
   EXPECT_EQ(Notes.Notices()[0].Text, "Não foi possível gravar o arquivo " + *Chooser.SaveFile);
-  EXPECT_EQ(B.GetActiveSheet().GetText(1, 1), "antes");
-}
-
-// A workbook whose cells would copy more than 1 GB of text (33,000 cells of one shared text of
-// 32,767 characters, the most a cell holds): "Abrir" shows the reader's message, the book stays.
-TEST(SpreadSheetBook, TooLargeWorkbookIsRefusedWithTheReadersMessage) {
-  const auto Dir = qxfix::NewFolder();
-  const std::string File = (Dir / "enorme.xlsx").string();
-  lxw_workbook* W = workbook_new(File.c_str());
-  lxw_worksheet* S = workbook_add_worksheet(W, "Texto");
-  const std::string Long(32767, 'a');
-  for (int I = 0; I < 33000; ++I)
-    worksheet_write_string(S, static_cast<lxw_row_t>(I / 10), static_cast<lxw_col_t>(I % 10), Long.c_str(), nullptr);
-  ASSERT_EQ(workbook_close(W), LXW_NO_ERROR);
-  qxfix::TScriptedChooser Chooser;
-  qxfix::TChooserScope Scope(Chooser);
-  TqxRecordingNotifier Notes;
-  TqxNotifierScope NotesScope(Notes);
-  TSpreadSheetBook B;
-  B.GetActiveSheet().WriteText(1, 1, "antes");
-  Chooser.OpenFiles = {File};
-  B.Form()->Frame().OpenFromMenu();
-  ASSERT_EQ(Notes.Notices().size(), 1u);
-  EXPECT_EQ(Notes.Notices()[0].Text, "A planilha \"" + File + "\" é grande demais para ser lida (mais de 1 GB descompactado).");
-  EXPECT_EQ(B.GetPageCount(), 1);
   EXPECT_EQ(B.GetActiveSheet().GetText(1, 1), "antes");
 }
 
