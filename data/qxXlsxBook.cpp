@@ -299,7 +299,6 @@ public:
   const xmlChar* Intern(const char* Name) const { return xmlTextReaderConstString(FReader, BAD_CAST Name); }
   bool IsEmptyElement() const { return xmlTextReaderIsEmptyElement(FReader) == 1; }
   std::uint64_t BytesRead() const { return FStream.Bytes; }
-  const std::string& PartName() const { return FName; }
 
   // Calls Visit(local name, value) for each attribute of the element at hand (namespace
   // declarations left out). The value lasts only for the call.
