@@ -9,6 +9,7 @@
 
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
+#include "qxDataSetText.h"
 #include "qxFileUtils.h"
 #include "qxGeneral.h"
 #include "qxTaggedStream.h"
@@ -230,4 +231,30 @@ TEST_F(qxDataSetBlocksFile, DataSetFileBytesDoNotDependOnHowRowsAreHeld) {
   EXPECT_EQ(L->RowObjectIfMade(1), nullptr);   // an unnamed row is read into a block
   EXPECT_FALSE(L->GetModified());
   EXPECT_EQ(BlkStream(*L), Saved);
+}
+
+TEST(qxDataSetBlocks, TextFileBytesDoNotDependOnHowRowsAreHeld) {
+  auto Held = BlkSample();
+  auto Lent = BlkSample();
+  for (int i = 1; i <= 3; ++i) Lent->GetRow(i);
+  const std::string Path = GetTempDirWithSlash() + "qxDataSetBlocks_text.txt";
+  ASSERT_EQ(SaveDataSetText(*Held, Path), 0);
+  const std::string First = ReadFileBytes(Path);
+  ASSERT_EQ(SaveDataSetText(*Lent, Path), 0);
+  EXPECT_EQ(ReadFileBytes(Path), First);
+  // By hand: the header, the variables and each value right-aligned in 10 after one blank.
+  const std::string Expected =
+      "Tipo   = NaoFormatado\r\nNome   = d\r\nRotulo = \r\nSEPVAR = ESPACO\r\nSEPOBS = CR\r\nSEPDEC = .\r\n\r\n"
+      "<VARIAVEIS>\r\nx = NUMER\r\ny = NUMER\r\ng = QUALI Fixo\r\n\r\n<DADOS>\r\n"
+      "        1.5          0          a\r\n"
+      "          2          1          b\r\n"
+      "          -       -0.5          a\r\n";
+  EXPECT_EQ(First, Expected);
+  int Code = -1;
+  auto Back = LoadDataSetText(Path, Code);
+  ASSERT_EQ(Code, 0);
+  ASSERT_NE(Back, nullptr);
+  EXPECT_EQ(BlkContents(*Back), BlkContents(*Held));
+  EXPECT_EQ(BlkObjectsMade(*Back), 0);
+  std::remove(Path.c_str());
 }
