@@ -26,3 +26,13 @@ inline void ResetPeak() {
   malloc_trim(0);
   std::ofstream("/proc/self/clear_refs") << "5";
 }
+
+// The peak memory Step takes above what the process held before it, in bytes; what Step
+// returns is kept until the figure is read, then freed.
+template <class F>
+double PeakOf(F Step) {
+  ResetPeak();
+  const double Before = MemoryField("VmRSS:");
+  auto Kept = Step();
+  return MemoryField("VmHWM:") - Before;
+}

@@ -128,12 +128,7 @@ void BM_MatLoadPeak(benchmark::State& State) {
     M->SaveToFile(Path);
   }
   double Peak = 0;
-  for (auto _ : State) {
-    ResetPeak();
-    const double Before = MemoryField("VmRSS:");
-    auto Loaded = TqxMatrix::LoadFromFile(Path);
-    Peak = MemoryField("VmHWM:") - Before;
-  }
+  for (auto _ : State) Peak = PeakOf([&] { return TqxMatrix::LoadFromFile(Path); });
   std::remove(Path.c_str());
   State.counters["PeakMB"] = Peak / 1e6;
   State.counters["PerNumbers"] = Peak / (80.0 * n);
