@@ -1,10 +1,14 @@
 // Instructions per second of the script virtual machine on a counting loop of Real variables
-// ("+", ":=", "<", IF, GOTO), 10^7 instructions per run, with the event pump installed.
+// ("+", ":=", "<", IF, GOTO), 10^7 instructions per run, with the event pump installed; and a
+// script that builds a long text by 200,000 appends.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <variant>
 
 #include "psCORE.h"
+#include "psPascalScript.h"
 
 namespace {
 
@@ -56,5 +60,27 @@ void BM_psVirtualMachineLoop(benchmark::State& State) {
   State.counters["pumps"] = static_cast<double>(Pumps);
 }
 BENCHMARK(BM_psVirtualMachineLoop)->Unit(benchmark::kMillisecond);
+
+// s := s + 'ab' 200,000 times, compiled as a script is: argument 0 without the optimiser (as the
+// tree's runner compiles), 1 with it (as the editor does by default). The text ends with 400,000
+// characters.
+void BM_psStringAppends(benchmark::State& State) {
+  psCORE::TPascalScript PS;
+  PS.Scanner().SetSource({"VAR s: STRING;", "    i: INTEGER;", "BEGIN", "  s := '';",
+                          "  FOR i := 1 TO 200000 DO s := s + 'ab'", "END."});
+  PS.OptimizeCode = State.range(0) != 0;
+  if (!PS.Compile()) {
+    State.SkipWithError("the script did not compile");
+    return;
+  }
+  PS.Machine().EventPump = [] { return false; };
+  for (auto _ : State) {
+    PS.Run();
+    const TVariable* S = PS.GetSymbolTable().Find("S");
+    const std::string* Text = S ? std::get_if<std::string>(&S->Value) : nullptr;
+    if (!Text || Text->size() != 400000) State.SkipWithError("the text does not hold 400,000 characters");
+  }
+}
+BENCHMARK(BM_psStringAppends)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

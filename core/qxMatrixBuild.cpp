@@ -11,6 +11,7 @@
 #include "qxExceptions.h"
 #include "qxGlib.h"
 #include "qxMatrixProd.h"
+#include "qxStopRequest.h"
 #include "qxSymmetric.h"
 #include "qxTriangular.h"
 
@@ -103,9 +104,31 @@ std::unique_ptr<TqxMatrix> MatrixPower(const TqxMatrix& A, int n, std::int16_t& 
   }
   if (n == 0) return MakeIdentity(A.GetNRows());
   // A data set computes as a general matrix; a kind that cannot copy itself does too.
-  std::unique_ptr<TqxMatrix> R = A.Copy(DispatchKind(A));
-  if (!R) R = A.Copy(mkGeneral);
-  for (int k = 2; k <= n && R; ++k) R = A.Mult(*R, ErrCode);
+  auto CopyOf = [](const TqxMatrix& M) {
+    std::unique_ptr<TqxMatrix> C = M.Copy(DispatchKind(M));
+    return C ? std::move(C) : M.Copy(mkGeneral);
+  };
+  // Base runs through A, A^2, A^4, ...; R gathers the powers of the exponent's set bits. Powers
+  // of one matrix commute, so the order of the factors changes only the rounding.
+  std::unique_ptr<TqxMatrix> Base = CopyOf(A);
+  std::unique_ptr<TqxMatrix> R;
+  if (!Base) return nullptr;
+  for (unsigned Bits = static_cast<unsigned>(n);;) {
+    if (Bits & 1u) {
+      if (R) {
+        CheckStopRequest();
+        R = R->Mult(*Base, ErrCode);
+        if (!R) return nullptr;
+      } else {
+        R = Bits == 1u ? std::move(Base) : CopyOf(*Base);
+      }
+    }
+    Bits >>= 1;
+    if (Bits == 0) break;
+    CheckStopRequest();
+    Base = Base->Mult(*Base, ErrCode);
+    if (!Base) return nullptr;
+  }
   return R;
 }
 

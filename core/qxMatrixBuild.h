@@ -27,8 +27,9 @@ std::unique_ptr<TqxGeneral> VecsToMatrix(std::unique_ptr<TqxDFVec>& a, std::uniq
 // goes to: the smallest value gets 1). A new generator seeded in its default way draws them.
 std::unique_ptr<TqxGeneral> RandomizeTreatments(int N);
 // A^n for a square A: n = 0 the identity of A's order (general), n = 1 a copy of A of its own
-// kind, n >= 2 the products A (A ... A), of the kind the products give (a diagonal A stays
-// diagonal). A not square, or n < 0: 501.
+// kind, n >= 2 by repeated squaring (at most 2 log2 n products), of the kind the products give
+// (a diagonal A stays diagonal). A not square, or n < 0: 501. Between products it asks whether
+// a stop was requested (CheckStopRequest: EStopRequested, nothing built).
 std::unique_ptr<TqxMatrix> MatrixPower(const TqxMatrix& A, int n, std::int16_t& ErrCode);
 // Eigen system of Inv(R)·H for symmetric H and R of one order (R the residual, H the hypothesis
 // matrix of a multivariate test): Values := a new diagonal of the eigenvalues, descending;

@@ -513,18 +513,6 @@ double ValueFromText(std::string_view Text, char DecSep) {
   return Read(T);
 }
 
-// Texts that stand for a missing number on purpose, or are numbers (a fraction too) whatever
-// value they give.
-bool IsNumberOrMissingMark(std::string_view Text, char DecSep) {
-  const std::string T = TrimBlanks(Text);
-  if (T.empty() || T == "-" || T == ".") return true;
-  double V;
-  if (TryParseFloat(T, V, DecSep)) return true;
-  const std::size_t Slash = T.find('/');
-  return Slash != std::string::npos && TryParseFloat(TrimBlanks(std::string_view(T).substr(0, Slash)), V, DecSep) &&
-         TryParseFloat(TrimBlanks(std::string_view(T).substr(Slash + 1)), V, DecSep);
-}
-
 // The reading of the rows: the data set and what the report collects. Cells are stored straight
 // into the numbers of the row being read.
 struct TRowSink {

@@ -57,18 +57,42 @@ bool TryTextToInt(std::string_view Text, int& Value) {
 constexpr std::uint32_t ScrambleM = 52845;
 constexpr std::uint32_t ScrambleA = 22719;
 
+// The run of code points a character is scrambled within: printable ASCII, printable Latin-1, or
+// the 256-block of any other character (the byte-order mark left out). Control characters (line
+// ends among them), surrogates and the stand-ins of invalid bytes stay as they are, so the
+// result is text of the same lines and length, valid UTF-8 when the input was.
+bool ScrambleRun(char32_t C, char32_t& First, char32_t& Size) {
+  if (C >= 0x20 && C <= 0x7E) {
+    First = 0x20;
+    Size = 95;
+  } else if (C >= 0xA0 && C <= 0xFF) {
+    First = 0xA0;
+    Size = 96;
+  } else if (C >= 0x100 && C <= 0x10FFFF && !(C >= 0xD800 && C <= 0xDFFF) && C != 0xFEFF) {
+    First = C & ~char32_t{0xFF};
+    Size = First == 0xFE00 ? 255 : 256;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 std::string Scramble(std::string_view Text, int Key, bool Encrypting) {
   if (Key < 0 || Key > 65535) throw ERangeError();
   std::uint32_t K = static_cast<std::uint32_t>(Key);
-  std::string Out(Text.size(), '\0');
-  for (size_t i = 0; i < Text.size(); ++i) {
-    unsigned char In = static_cast<unsigned char>(Text[i]);
-    unsigned char Res = static_cast<unsigned char>(In ^ (K >> 8));
-    Out[i] = static_cast<char>(Res);
-    std::uint32_t C = Encrypting ? Res : In;   // both directions advance on the scrambled byte
+  std::u32string Chars = Utf8Decode(Text);
+  for (char32_t& Ch : Chars) {
+    const char32_t In = Ch;
+    char32_t First = 0, Size = 0;
+    if (ScrambleRun(In, First, Size)) {
+      // A shift by the key's high byte within the run, undone by the opposite shift.
+      const char32_t Shift = (K >> 8) % Size;
+      Ch = First + (In - First + (Encrypting ? Shift : Size - Shift)) % Size;
+    }
+    const std::uint32_t C = Encrypting ? Ch : In;  // both directions advance on the scrambled character
     K = ((K + C) * ScrambleM + ScrambleA) & 0xFFFFu;
   }
-  return Out;
+  return Utf8Encode(Chars);
 }
 
 // Separators of the script editor's word scan.

@@ -160,9 +160,11 @@ template <class T> void FreeAndNilObject(T*& Obj) {
 void SetApplicationDir(std::string Dir);
 std::string GetApplicationDir();
 
-// ---- Reversible scrambler for script texts (bytes in, bytes out, same length) ---------------
+// ---- Reversible scrambler for script texts (characters in, characters out, same length) -----
 
-// Key must lie in 0..65535 (else a range error). Decrypt(Encrypt(T, K), K) == T.
+// Key must lie in 0..65535 (else a range error). Decrypt(Encrypt(T, K), K) == T. Each character
+// becomes one of its own kind (printable ASCII, printable Latin-1, or its 256-block; controls
+// and line ends stay), so a scrambled text is valid UTF-8 and survives a text file.
 std::string Encrypt(std::string_view Text, int Key);
 std::string Decrypt(std::string_view Text, int Key);
 

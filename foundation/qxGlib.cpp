@@ -50,6 +50,16 @@ double StrToValue(std::string_view Text) {
   return ReadNumber(T);
 }
 
+bool IsNumberOrMissingMark(std::string_view Text, char DecSep) {
+  const std::string_view T = TrimBlanksAndTabs(Text);
+  if (T.empty() || T == "-" || T == ".") return true;
+  double V;
+  if (TryParseFloat(T, V, DecSep)) return true;
+  const std::size_t Slash = T.find('/');
+  return Slash != std::string_view::npos && TryParseFloat(TrimBlanksAndTabs(T.substr(0, Slash)), V, DecSep) &&
+         TryParseFloat(TrimBlanksAndTabs(T.substr(Slash + 1)), V, DecSep);
+}
+
 double TransferSign(double A, double B) { return B >= 0.0 ? std::fabs(A) : -std::fabs(A); }
 
 double FloatMax(double A, double B) { return A > B ? A : B; }

@@ -25,6 +25,9 @@ double SnapToInteger(double X);
 // The number in Text (blanks and tabs around it ignored, "." as separator); "a/b" gives
 // ScalarDiv(a, b); anything that is not a number (the empty text, "." alone) gives MissValue.
 double StrToValue(std::string_view Text);
+// True when Text (blanks and tabs around it ignored) is a number or a fraction a/b of numbers
+// written with DecSep, or a mark of a missing number on purpose: empty, "-" or ".".
+bool IsNumberOrMissingMark(std::string_view Text, char DecSep = '.');
 
 // |A| with the sign of B (B >= 0 counts as positive).
 double TransferSign(double A, double B);

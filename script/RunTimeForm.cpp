@@ -6,11 +6,21 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "Lib_Windows.h"
+#include "OutPut.h"
+#include "psEditorComp.h"
 #include "psKeyState.h"
+#include "qxCodePage.h"
+#include "qxNotifier.h"
+#include "qxScriptWindows.h"
 
 TRunTime::TRunTime(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(QStringLiteral(" Pascal Script Run Time"));
@@ -64,8 +74,34 @@ IpsUIService& DesktopScriptUIService() {
   return Service;
 }
 
+QPlainTextEdit* ShowScriptTextDocument(const std::string& FileName) {
+  std::ifstream In(FileName, std::ios::binary);
+  std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  if (!In && !In.eof()) {
+    GetNotifier().warning("Não foi possível abrir o documento " + FileName);
+    return nullptr;
+  }
+  auto* W = new QPlainTextEdit;
+  W->setAttribute(Qt::WA_DeleteOnClose);
+  W->setReadOnly(true);
+  W->setLineWrapMode(QPlainTextEdit::NoWrap);
+  W->setFont(ScriptEditorFont(12));
+  W->setWindowTitle(QString::fromStdString(std::filesystem::path(FileName).filename().string()));
+  // CR LF and lone CR end lines as LF does.
+  QString Text = QString::fromStdString(BytesToUtf8(Bytes));
+  Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  W->setPlainText(Text);
+  W->resize(640, 420);
+  // Freed with the application when still open then.
+  TrackScriptWindow(W, 0);
+  W->show();
+  return W;
+}
+
 void InstallScriptDesktopServices() {
   SetScriptUIService(&DesktopScriptUIService());
+  SetOutPutTextViewer([](const std::string& FileName) { ShowScriptTextDocument(FileName); });
   SetKeepRunLoop(&RunTimeKeepRun);
   InstallKeyStateHook();
 }

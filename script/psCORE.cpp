@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
+#include <stdexcept>
+#include <string_view>
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
 #include "qxNumText.h"
+#include "qxStopRequest.h"
 
 namespace psCORE {
 
@@ -434,6 +438,19 @@ std::int64_t psCORETrunc64(double D) {
 }
 }  // namespace
 
+std::string RunTimeErrorText(const std::exception& E) {
+  // The C++ library's own texts are English and name its types: the user gets what they mean.
+  if (dynamic_cast<const std::bad_alloc*>(&E) || dynamic_cast<const std::length_error*>(&E))
+    return OutOfMemoryMessage;
+  const std::string_view Text = E.what();
+  if (Text.find("std::bad_alloc") != std::string_view::npos) return OutOfMemoryMessage;
+  // Our errors and run-time errors of routines carry texts for the user; the library's other
+  // exceptions (a bad cast, an index checked by the library) are faults of the program.
+  const bool ForTheUser = dynamic_cast<const Exception*>(&E) || dynamic_cast<const std::runtime_error*>(&E);
+  if (!ForTheUser || Text.find("std::") != std::string_view::npos) return "Erro interno durante a execução do script";
+  return std::string(Text);
+}
+
 void TVirtualMachine::Run() {
   if (!Code) return;
   ExecStack.Clear();
@@ -443,6 +460,19 @@ void TVirtualMachine::Run() {
   int Next = 0;
   std::uint64_t Executed = 0;
   Stopped = false;
+  // Lets the host's events through; a quit request only stops the run, and the host's normal
+  // quit follows Run.
+  auto Pump = [this] {
+    if (EventPump && EventPump()) {
+      QuitRequested = true;
+      Stopped = true;
+    }
+  };
+  // Long library routines ask between their steps, so that a stop reaches them too.
+  TqxStopCheckScope StopCheck([this, Pump] {
+    Pump();
+    return Stopped;
+  });
   try {
     while (Next < Code->Count() && !Stopped) {
       const TLineCode& L = Code->GetInstruction(Next);
@@ -450,19 +480,23 @@ void TVirtualMachine::Run() {
       const int Index = Next;
       try {
         Next = Execute(Index, L);
+      } catch (const EStopRequested&) {
+        // Stopped inside a routine: what it was building is gone, as if the instruction had not begun.
+        Stopped = true;
+        break;
       } catch (const std::exception& E) {
         std::string M;
         TByteCode::Mnemonic(L.Op, M);
-        throw Exception(std::string(E.what()) + ".\rErro ocorrido na linha " + std::to_string(Index) +
+        throw Exception(RunTimeErrorText(E) + ".\rErro ocorrido na linha " + std::to_string(Index) +
                         " do byte-code.\rInstrução: < " + M + " >\rOperando 1: < " + L.Operand1 +
                         " >\rOperando 2: < " + L.Operand2 + " >\r");
       }
+      // A fused pair counts as the two instructions it stands for.
+      const int Steps = (FFused && Next == Index + 2) ? 2 : 1;
+      FFused = false;
       if (OnStep) OnStep(*this, Next);
-      if (++Executed % 100 == 0 && EventPump && EventPump()) {
-        // A quit request only stops the run; the host's normal quit follows Run.
-        QuitRequested = true;
-        Stopped = true;
-      }
+      for (int K = 0; K < Steps; ++K)
+        if (++Executed % 100 == 0) Pump();
     }
   } catch (...) {
     CurrentInstruction = nullptr;
@@ -481,10 +515,8 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
     case opIF: return psCORETruth(L.Result) ? L.IOp1 : L.IOp2;
     case opGOTO: return L.IOp1;
     case opADD:
-      if (L.Type1 == pvtString) {
-        std::string S = psCOREText(L.Var1, L.Operand1) + psCOREText(L.Var2, L.Operand2);
-        if (L.Result) L.Result->Value = std::move(S);
-      } else {
+      if (L.Type1 == pvtString) return Concatenate(Index, L);
+      else {
         psCORESetNumber(L.Result, N1() + N2());
       }
       break;
@@ -553,11 +585,46 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
     }
     case opLCALL:
       if (!L.Local) throw Exception("Rotina local inválida");
+      if (ReturnStack.size() >= MaxCallDepth) throw Exception(CallDepthMessage);
       ReturnStack.push_back(Index + 1);
       return L.Local->EntryPoint;
     case opNOP: break;
     default: throw Exception("Instrução inválida");
   }
+  return Index + 1;
+}
+
+int TVirtualMachine::Concatenate(int Index, const TLineCode& L) {
+  std::string Tail = psCOREText(L.Var2, L.Operand2);
+  // S := S + X appends in place: the string grows by doubling, so a loop of appends is linear.
+  // Other variables hold their own copies, so no one else sees the change.
+  auto AppendTo = [&Tail](TVariable& V) {
+    if (std::string* S = std::get_if<std::string>(&V.Value)) {
+      S->append(Tail);
+    } else {
+      std::string Head = psCOREText(&V, {});
+      Head.append(Tail);
+      V.Value = std::move(Head);
+    }
+  };
+  if (L.Result && L.Result == L.Var1) {
+    AppendTo(*L.Result);
+    return Index + 1;
+  }
+  // Without the optimiser the same statement is "+" into a temporary and ":=" of it into S: done
+  // as one append, as the optimiser's fold would compile it. Hosts that watch every step see
+  // the two instructions run one by one.
+  if (!OnStep && L.Result && L.Var1 && L.Result->Name.rfind("@@", 0) == 0 && Index + 1 < Code->Count()) {
+    const TLineCode& N = Code->GetInstruction(Index + 1);
+    if (N.Op == opASSIGN && N.Type1 == pvtString && N.Var1 == L.Result && N.Result == L.Var1) {
+      AppendTo(*L.Var1);
+      FFused = true;
+      return Index + 2;
+    }
+  }
+  std::string S = psCOREText(L.Var1, L.Operand1);
+  S.append(Tail);
+  if (L.Result) L.Result->Value = std::move(S);
   return Index + 1;
 }
 

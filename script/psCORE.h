@@ -1,7 +1,9 @@
 #pragma once
 // The core of the script engine: tokens and the scanner, symbol tables and scopes, bytecode and
 // the virtual machine. Plain C++: no Qt here.
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -236,6 +238,17 @@ private:
 
 // ---- Virtual machine -----------------------------------------------------------------------
 
+// Nested calls of local routines a run allows: 10^7 return addresses (40 MB), well below the
+// 1 GB a deeper stack would need; an endless recursion ends with CallDepthMessage.
+inline constexpr std::size_t MaxCallDepth = std::min<std::size_t>(10000000, (std::size_t{1} << 30) / sizeof(int));
+inline constexpr const char* CallDepthMessage = "Chamadas aninhadas demais (recursão sem fim?)";
+// A run that the memory could not serve (the library's allocation failures).
+inline constexpr const char* OutOfMemoryMessage = "Memória insuficiente para continuar a execução do script";
+
+// The text a run-time error shows for E: allocation failures as OutOfMemoryMessage, other texts
+// of the C++ library (which name its types) as a Portuguese internal error, the rest as they are.
+std::string RunTimeErrorText(const std::exception& E);
+
 // Runs a TByteCode program. Values live in the variables the instructions name; library and
 // host-object routines are reached through Lib by index.
 class TVirtualMachine {
@@ -270,6 +283,9 @@ public:
 
 private:
   int Execute(int Index, const TLineCode& L);
+  // "+" of strings; returns the next instruction (past a ":=" it took over, FFused set).
+  int Concatenate(int Index, const TLineCode& L);
+  bool FFused = false;
   void Call(const TLineCode& L);
   void CreateObject(const TLineCode& L);
 };

@@ -35,6 +35,7 @@
 #include "qxObjectNodes.h"
 #include "qxPrompts.h"
 #include "qxScript.h"
+#include "qxScriptRunner.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ void TpsEditor::Compile() {
     Ok = FScript->Compile();
     Errors = FScript->Errors;
   } catch (const std::exception& X) {
-    Errors.push_back(X.what());
+    Errors.push_back(psCORE::RunTimeErrorText(X));
   }
   const qint64 Ms = T.elapsed();
   if (Ok && Errors.empty()) {
@@ -306,7 +307,7 @@ void TpsEditor::RunScript() {
     Ok = false;
     btnRun->setEnabled(true);
     btnStop->setEnabled(false);
-    GetNotifier().error(X.what());
+    GetNotifier().error(psCORE::RunTimeErrorText(X));
   }
   const qint64 Ms = T.elapsed();
   FRunning = false;
@@ -598,7 +599,10 @@ void psEditorEditSelected() {
   TObjectNode* Node = App->SelectedNode();
   TqxScript* S = Node ? Node->AsScript() : nullptr;
   if (!S) return;
-  OpenScriptEditor(App->ScriptLib(), S->GetFullPath(), {}, nullptr, {}, nullptr, false);
+  auto Handles = std::make_unique<TqxScriptHostHandles>(App->NameTable());
+  std::vector<std::unique_ptr<TVariable>> Vars = HostScriptVariables(App->ScriptLib(), App->NameTable(), *Handles);
+  TpsEditor* W = OpenScriptEditor(App->ScriptLib(), S->GetFullPath(), App->LastDir, nullptr, std::move(Vars), nullptr, false);
+  if (W) W->HostHandles = std::move(Handles);
 }
 }  // namespace
 

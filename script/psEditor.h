@@ -19,6 +19,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TGlobalObjects;
 class TScriptPascalEditor;
+class TqxScriptHostHandles;
 namespace psCORE {
 class TPascalScript;
 }
@@ -41,6 +42,8 @@ public:
   std::string FileName;
   std::string InitialDir;
   bool RefreshAfterCompile = false;
+  // The loan of the host's objects that the window's variables refer to: it ends with the window.
+  std::unique_ptr<TqxScriptHostHandles> HostHandles;
   psCORE::TPascalScript& Script() { return *FScript; }
   bool Running() const { return FRunning; }
 
@@ -99,5 +102,6 @@ TpsEditor* OpenScriptEditor(TLib& Lib, const std::string& FileName, const std::s
                             TGlobalObjects* GlobalObjects, bool Modal, std::string* ResultFileName = nullptr);
 
 class TqxActionManager;
-// Makes "Editar" on a script node of the tree open the editor over its file.
+// Makes "Editar" on a script node of the tree open the editor over its file, starting in LastDir,
+// with the variable table's objects as host variables, as "Executar" runs it.
 void RegisterScriptEditorActions(TqxActionManager& Manager);

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 
@@ -153,6 +154,12 @@ TScriptPascalEditor::TScriptPascalEditor(QWidget* Parent) : QPlainTextEdit(Paren
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setViewportMargins(GutterWidth, 0, 0, 0);
   FGutter = new TScriptGutter(this);
+  FTemplateTimer = new QTimer(this);
+  FTemplateTimer->setSingleShot(true);
+  FTemplateTimer->setInterval(TemplateDelayMs);
+  connect(FTemplateTimer, &QTimer::timeout, this, [this] {
+    if (!WordBeforeCaret().isEmpty()) ShowTemplateList();
+  });
   FLineStates.assign(EditorMaxTrackedLine + 1, 0);
   // States first, then the highlighter sees them when it recolours the changed lines.
   connect(document(), &QTextDocument::contentsChange, this, &TScriptPascalEditor::ContentsChanged);
@@ -183,11 +190,22 @@ bool TScriptPascalEditor::InsertTemplate(const std::string& Key) {
   return false;
 }
 
-bool TScriptPascalEditor::CompleteTemplate() {
+QString TScriptPascalEditor::WordBeforeCaret() const {
   QTextCursor C = textCursor();
   C.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
-  const QString Word = C.selectedText().trimmed();
+  return C.selectedText().trimmed();
+}
+
+bool TScriptPascalEditor::CompleteTemplate() {
+  FTemplateTimer->stop();
+  const QString Word = WordBeforeCaret();
   if (!Word.isEmpty() && InsertTemplate(Word.toStdString())) return true;
+  ShowTemplateList();
+  return false;
+}
+
+bool TScriptPascalEditor::ShowTemplateList() {
+  const QString Word = WordBeforeCaret();
   if (!FCompleter) {
     FCompleter = new QCompleter(this);
     FCompleter->setWidget(this);
@@ -207,10 +225,14 @@ bool TScriptPascalEditor::CompleteTemplate() {
   // Owned by the completer, which frees the model it replaces.
   FCompleter->setModel(Model);
   FCompleter->setCompletionPrefix(Word);
+  if (FCompleter->completionCount() == 0) {
+    FCompleter->popup()->hide();
+    return false;
+  }
   QRect R = cursorRect();
   R.setWidth(280);
   FCompleter->complete(R);
-  return false;
+  return true;
 }
 
 void TScriptPascalEditor::SetLongTokens(bool Value) {
@@ -295,6 +317,12 @@ void TScriptPascalEditor::keyPressEvent(QKeyEvent* Event) {
     CompleteTemplate();
     return;
   }
+  // Typing restarts the pause that opens the template list; any other key cancels it.
+  const QString Typed = Event->text();
+  if (!Typed.isEmpty() && Typed.at(0).isPrint() && !(M & (Qt::ControlModifier | Qt::AltModifier)))
+    FTemplateTimer->start();
+  else
+    FTemplateTimer->stop();
   // While the template list is open its keys are its own.
   if (FCompleter && FCompleter->popup()->isVisible()) {
     switch (Event->key()) {
@@ -318,6 +346,12 @@ void TScriptPascalEditor::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(Event);
+}
+
+void TScriptPascalEditor::focusOutEvent(QFocusEvent* Event) {
+  // The list opens where the user types, not after the focus went elsewhere.
+  if (!FCompleter || !FCompleter->popup()->isVisible()) FTemplateTimer->stop();
+  QPlainTextEdit::focusOutEvent(Event);
 }
 
 void TScriptPascalEditor::resizeEvent(QResizeEvent* Event) {

@@ -14,6 +14,7 @@
 
 class QCompleter;
 class QPrinter;
+class QTimer;
 class TScriptPascalHighlighter;
 
 // A template's text as inserted: "/n" breaks the line, "|" marks where the caret goes (its
@@ -68,9 +69,15 @@ public:
   void MoveCaret(int Line, int Column);
 
   // Templates "key==description==text"; Ctrl+J completes the word before the caret: an exact key
-  // is inserted at once, otherwise a list of the keys it starts offers the choice.
+  // is inserted at once, otherwise a list of the keys it starts offers the choice. A pause of
+  // TemplateDelayMs after typing (the timer restarts on every key) opens that list when the word
+  // begins some key.
   std::vector<std::string> Templates;
+  static constexpr int TemplateDelayMs = 800;
   bool CompleteTemplate();
+  // Opens the list of the keys the word before the caret begins; false when none does.
+  bool ShowTemplateList();
+  QTimer* TemplateTimer() const { return FTemplateTimer; }
   // Replaces the word before the caret by the template of Key; false when there is none.
   bool InsertTemplate(const std::string& Key);
   QCompleter* TemplateCompleter() const { return FCompleter; }
@@ -83,6 +90,7 @@ signals:
 
 protected:
   void keyPressEvent(QKeyEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
 
 private:
@@ -93,6 +101,8 @@ private:
   TScriptPascalHighlighter* FHighlighter;
   QWidget* FGutter;
   QCompleter* FCompleter = nullptr;
+  QTimer* FTemplateTimer;
+  QString WordBeforeCaret() const;
 };
 
 // Prints every line of the editor, one printed line each, in the fixed font at 9 points; an

@@ -28,14 +28,19 @@ std::string psPSRoutineMsg(const char* Lead, const std::string& Name, int Count)
 
 // ---- Front end ----
 
+const std::vector<std::string>& ScriptReservedWords() {
+  static const std::vector<std::string> Words = {
+      "BEGIN", "END", "IF",           "THEN", "ELSE",    "DIV",     "MOD",     "WHILE",  "DO",
+      "FOR",   "TO",  "DOWNTO",       "STEP", "NOT",     "OR",      "AND",     "EXIT",   "CREATEOBJECT",
+      "REAL",  "INTEGER", "BOOLEAN",  "STRING", "OBJECT", "PROGRAM", "VAR",    "PROCEDURE", "FUNCTION"};
+  return Words;
+}
+
 TPascalScript::TPascalScript()
     : FOwnLib(std::make_unique<TLib>()), FLib(FOwnLib.get()), FScope(std::make_unique<TScope>()) {
   FScanner = std::make_unique<TPascalScanner>(FLib);
   FScanner->Owner = this;
-  FScanner->ReservedWords = {"BEGIN", "END",      "IF",           "THEN",    "ELSE",   "DIV",     "MOD",
-                             "WHILE", "DO",       "FOR",          "TO",      "DOWNTO", "STEP",    "NOT",
-                             "OR",    "AND",      "EXIT",         "CREATEOBJECT", "REAL", "INTEGER", "BOOLEAN",
-                             "STRING", "OBJECT",  "PROGRAM",      "VAR",     "PROCEDURE", "FUNCTION"};
+  FScanner->ReservedWords = ScriptReservedWords();
   FCode = std::make_unique<TByteCode>();
   FCode->GlobalScope = FScope.get();
   FCode->CurrentScope = FScope.get();

@@ -153,6 +153,9 @@ private:
   TVariable* LookupRef(const std::string& Name) const;
 };
 
+// The reserved words, in the order the scanner is given them.
+const std::vector<std::string>& ScriptReservedWords();
+
 // The lines of a script text: UTF-8, or Windows-1252 when the bytes are not valid UTF-8;
 // LF, CR LF and CR end lines, and no CR stays in a line.
 std::vector<std::string> SplitScriptSource(const std::string& Bytes);

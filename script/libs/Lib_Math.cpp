@@ -11,7 +11,9 @@ namespace {
   throw EMathError("Argumento fora do domínio da função " + Name);
 }
 
+// A result beyond the largest double is an overflow, not a wrong argument.
 double LibMathCheck(const std::string& Name, double R) {
+  if (std::isinf(R)) throw EMathError();
   if (!std::isfinite(R)) LibMathDomain(Name);
   return R;
 }

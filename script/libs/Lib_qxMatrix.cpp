@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "OutPutClass.h"
+#include "qxDataSet.h"
 #include "qxExceptions.h"
+#include "qxGlib.h"
 #include "qxMatrixBuild.h"
 #include "qxTaggedStream.h"
 
@@ -237,7 +239,14 @@ void Tps_qxMatrix::AddMethods() {
             nullptr, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
               const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
               LibMatCheckCell(A, I, J);
-              A.SetAsString(I, J, GetStringParam(S, 3));
+              const std::string Text = GetStringParam(S, 3);
+              // A number cell takes a number or the missing mark; a factor column of a data set
+              // takes any text as a level.
+              const auto* D = A.GetKind() == mkDataSet ? dynamic_cast<const TqxDataSet*>(&A) : nullptr;
+              const bool Level = D && D->GetCol(J)->IsFactor();
+              if (!Level && !IsNumberOrMissingMark(Text))
+                throw EConvertError("'" + Text + "' não é um valor de ponto flutuante válido");
+              A.SetAsString(I, J, Text);
             });
   LibMatAdd(Procedures, "SetRow", "", C, {pvtInteger, pvtObject}, {nullptr, V}, {false, true}, pvtNull, nullptr,
             [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
@@ -313,6 +322,7 @@ void Tps_qxMatrix::AddMethods() {
             [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
               const int N = GetIntParam(S, 1);
               LibMatCheckShape(A);
+              if (N < 0) throw Exception("Potenciação de Matrizes: Expoente Negativo");
               std::int16_t E = 0;
               std::unique_ptr<TqxMatrix> R = MatrixPower(A, N, E);
               ReturnObject(S, RegisterScriptMatrix(std::move(R)));

@@ -19,6 +19,11 @@ TOutPutViewer& OutPutViewerSlot() {
   return V;
 }
 
+TOutPutViewer& OutPutTextViewerSlot() {
+  static TOutPutViewer V;
+  return V;
+}
+
 // Creates Dir + "OutPut_" + N + Ext for the first N that names nothing, exclusively and without
 // following a link, so that the name cannot be taken between the test and the use.
 std::string OutPutReserveName(const std::string& Ext) {
@@ -40,6 +45,12 @@ std::string OutPutReserveName(const std::string& Ext) {
 TOutPutViewer SetOutPutViewer(TOutPutViewer Viewer) {
   TOutPutViewer Old = std::move(OutPutViewerSlot());
   OutPutViewerSlot() = std::move(Viewer);
+  return Old;
+}
+
+TOutPutViewer SetOutPutTextViewer(TOutPutViewer Viewer) {
+  TOutPutViewer Old = std::move(OutPutTextViewerSlot());
+  OutPutTextViewerSlot() = std::move(Viewer);
   return Old;
 }
 
@@ -104,11 +115,8 @@ void TOutPut::Show() {
 }
 
 void TOutPut::OpenDocument() {
-  try {
-    GetFileLauncher().OpenFile(FileName);
-  } catch (const std::exception&) {
-    GetNotifier().warning("Não foi possível abrir o documento " + FileName);
-  }
+  // The desktop may have no program for text files: the document shows inside the program.
+  if (OutPutTextViewerSlot()) OutPutTextViewerSlot()(FileName);
 }
 
 void TOutPut::ShowByKind(bool ClearAfter) {

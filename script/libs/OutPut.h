@@ -1,8 +1,8 @@
 #pragma once
 // The output document scripts write into: an ordered list of lines saved to a file and shown to
-// the user. A text document opens in the desktop's program for its kind; an HTML document (a
-// fragment of HTML lines) shows in the program's own browser window, through a viewer the Qt
-// layer installs. No Qt here.
+// the user. A text document shows in the program's own read-only text window, an HTML document (a
+// fragment of HTML lines) in its own browser window, each through a viewer the Qt layer installs;
+// nothing is handed to programs outside. No Qt here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,8 +47,7 @@ public:
   void WriteStrings(const TStringList& List);
   // Saves, then shows the file in a browser window (the installed viewer).
   virtual void Show();
-  // Hands the file to the desktop launcher; a failure is shown as the warning "Não foi possível
-  // abrir o documento " + FileName, and nothing else happens.
+  // Shows the file in the program's text window (the installed text viewer; nothing without one).
   virtual void OpenDocument();
   // HTML: Show; text: OpenDocument; then Lines is emptied when ClearAfter.
   void ShowByKind(bool ClearAfter);
@@ -58,6 +57,9 @@ public:
 using TOutPutViewer = std::function<void(const std::string& FileName)>;
 // Installs Viewer (empty: none; Show then only saves); returns the previous one.
 TOutPutViewer SetOutPutViewer(TOutPutViewer Viewer);
+// Shows a text file in a read-only window of the program, captioned with the file's name;
+// installed by the Qt layer at start-up. Installs Viewer (empty: none); returns the previous one.
+TOutPutViewer SetOutPutTextViewer(TOutPutViewer Viewer);
 
 // Id of "FILE_CREATE" on the message bus (registered on first use): broadcast with the address
 // of the new file's name (a std::string) when the browser window saves a copy.

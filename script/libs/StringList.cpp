@@ -4,6 +4,10 @@
 #include <iterator>
 #include <sstream>
 
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
@@ -11,6 +15,30 @@
 namespace {
 const char* const StringListSortedError = "Operação não permitida em uma lista ordenada";
 const char* const StringListDuplicateError = "A lista de strings não permite duplicatas";
+
+// Sorted lists order their strings as a Portuguese reader does: accented letters beside their
+// base letter (Águia before Zebra), case aside, as the list's rule says.
+const QCollator& StringListCollator() {
+  static const QCollator C = [] {
+    QCollator P(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    P.setCaseSensitivity(Qt::CaseInsensitive);
+    return P;
+  }();
+  return C;
+}
+
+// Strings the collation cannot tell apart keep the list's own equality (case folded): equal
+// strings stay exactly the ones IndexOf finds.
+int StringListCompare(const std::string& A, const std::string& B) {
+  const int C = StringListCollator().compare(QString::fromStdString(A), QString::fromStdString(B));
+  return C != 0 ? C : CompareTextFold(A, B);
+}
+
+// One item of a sort, with the collation key computed once.
+struct TStringListSortItem {
+  QCollatorSortKey Key;
+  std::size_t Index;
+};
 }  // namespace
 
 void TStringList::CheckIndex(int Index) const {
@@ -46,7 +74,7 @@ bool TStringList::Find(const std::string& S, int& Index) const {
   int L = 0, H = Count() - 1;
   while (L <= H) {
     const int I = (L + H) / 2;
-    const int C = CompareTextFold(FItems[static_cast<std::size_t>(I)].S, S);
+    const int C = StringListCompare(FItems[static_cast<std::size_t>(I)].S, S);
     if (C < 0) {
       L = I + 1;
     } else {
@@ -159,19 +187,20 @@ bool TStringList::Equals(const TStringList& Other) const {
   return true;
 }
 
-// The classic exchange quick sort: the order of strings equal without regard to case is the one
-// this algorithm leaves, as users of the list have always seen it.
-void TStringList::QuickSort(int L, int R) {
+// The classic exchange quick sort: the order of strings that compare equal is the one this
+// algorithm leaves, as users of the list have always seen it.
+template <class T, class TCompare>
+static void StringListQuickSort(std::vector<T>& V, int L, int R, const TCompare& Compare) {
   int I;
   do {
     I = L;
     int J = R;
     int P = (L + R) / 2;
     do {
-      while (CompareTextFold(FItems[static_cast<std::size_t>(I)].S, FItems[static_cast<std::size_t>(P)].S) < 0) ++I;
-      while (CompareTextFold(FItems[static_cast<std::size_t>(J)].S, FItems[static_cast<std::size_t>(P)].S) > 0) --J;
+      while (Compare(V[static_cast<std::size_t>(I)], V[static_cast<std::size_t>(P)]) < 0) ++I;
+      while (Compare(V[static_cast<std::size_t>(J)], V[static_cast<std::size_t>(P)]) > 0) --J;
       if (I <= J) {
-        if (I != J) std::swap(FItems[static_cast<std::size_t>(I)], FItems[static_cast<std::size_t>(J)]);
+        if (I != J) std::swap(V[static_cast<std::size_t>(I)], V[static_cast<std::size_t>(J)]);
         if (P == I)
           P = J;
         else if (P == J)
@@ -180,14 +209,25 @@ void TStringList::QuickSort(int L, int R) {
         --J;
       }
     } while (I <= J);
-    if (L < J) QuickSort(L, J);
+    if (L < J) StringListQuickSort(V, L, J, Compare);
     L = I;
   } while (I < R);
 }
 
 void TStringList::Sort() {
   if (!FSorted && Count() > 1) {
-    QuickSort(0, Count() - 1);
+    std::vector<TStringListSortItem> Keys;
+    Keys.reserve(FItems.size());
+    for (std::size_t I = 0; I < FItems.size(); ++I)
+      Keys.push_back({StringListCollator().sortKey(QString::fromStdString(FItems[I].S)), I});
+    StringListQuickSort(Keys, 0, Count() - 1, [this](const TStringListSortItem& A, const TStringListSortItem& B) {
+      const int C = A.Key.compare(B.Key);
+      return C != 0 ? C : CompareTextFold(FItems[A.Index].S, FItems[B.Index].S);
+    });
+    std::vector<TItem> Sorted;
+    Sorted.reserve(FItems.size());
+    for (const TStringListSortItem& K : Keys) Sorted.push_back(std::move(FItems[K.Index]));
+    FItems = std::move(Sorted);
     Changed();
   }
 }

@@ -3,7 +3,8 @@
 // table), optionally kept sorted, with name=value access and comma text. Indexes count from 0;
 // an index outside 0 .. Count-1 raises ERangeError "Índice da lista fora dos limites (<index>)".
 // Comparisons "without regard to case" compare FoldCase of both strings, then code points, free
-// of the locale. No Qt here.
+// of the locale; sorting and the lookups of a sorted list order strings by the Portuguese
+// collation, case aside (Qt's collator, behind this plain interface).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,7 +60,8 @@ public:
   // Same count and the same strings in the same order (case counts).
   bool Equals(const TStringList& Other) const;
 
-  // Quick sort without regard to case; nothing when the list is already kept sorted.
+  // Quick sort in Portuguese order without regard to case; nothing when the list is already kept
+  // sorted.
   void Sort();
   bool GetSorted() const noexcept { return FSorted; }
   void SetSorted(bool Value);
@@ -95,7 +97,6 @@ private:
   }
   void CheckIndex(int Index) const;
   bool Find(const std::string& S, int& Index) const;
-  void QuickSort(int L, int R);
   std::vector<TItem> FItems;
   bool FSorted = false;
   int FUpdateCount = 0;

@@ -13,6 +13,7 @@
 #include "qxExceptions.h"
 #include "qxKindsTestSupport.h"
 #include "qxMatrixBuild.h"
+#include "qxStopRequest.h"
 #include "qxSymmetric.h"
 
 namespace {
@@ -98,6 +99,60 @@ TEST_F(MatrixBuild, MatrixPower) {
   EXPECT_EQ(D3->GetKind(), mkDiagonal);
   EXPECT_TRUE(ElementsNear(*D3, {{8, 0}, {0, 27}}));
   EXPECT_EQ(MatrixPower(*Square<TqxSymmetric>({{1, 2}, {2, 1}}), 1, Err)->GetKind(), mkSymmetric);
+}
+
+// Powers by repeated squaring, on matrices whose powers are known exactly: [[1, 1], [0, 1]]^n =
+// [[1, n], [0, 1]] (by hand), and the Fibonacci matrix [[1, 1], [1, 0]]^n = [[F(n+1), F(n)],
+// [F(n), F(n-1)]] with F from OEIS A000045 (all below 2^53, so every product is exact).
+TEST_F(MatrixBuild, MatrixPowerBySquaringIsExactWhereTheProductsAre) {
+  struct Case {
+    int n;
+    std::vector<std::vector<double>> Shear, Fibonacci;
+  };
+  const Case Cases[] = {
+      {2, {{1, 2}, {0, 1}}, {{2, 1}, {1, 1}}},
+      {10, {{1, 10}, {0, 1}}, {{89, 55}, {55, 34}}},
+      {40, {{1, 40}, {0, 1}}, {{165580141, 102334155}, {102334155, 63245986}}},
+      {70, {{1, 70}, {0, 1}}, {{308061521170129, 190392490709135}, {190392490709135, 117669030460994}}},
+      {2000000000, {{1, 2000000000}, {0, 1}}, {}},
+  };
+  const auto Shear = General({{1, 1}, {0, 1}});
+  const auto Fib = General({{1, 1}, {1, 0}});
+  for (const Case& C : Cases) {
+    std::int16_t Err = -1;
+    const std::unique_ptr<TqxMatrix> P = MatrixPower(*Shear, C.n, Err);
+    ASSERT_NE(P, nullptr) << C.n;
+    EXPECT_EQ(Err, 0);
+    EXPECT_TRUE(ElementsNear(*P, C.Shear, 0)) << C.n;
+    if (!C.Fibonacci.empty()) EXPECT_TRUE(ElementsNear(*MatrixPower(*Fib, C.n, Err), C.Fibonacci, 0)) << C.n;
+  }
+  // A diagonal stays diagonal: 2^5 = 32, 3^5 = 243.
+  std::int16_t Err = 0;
+  const std::unique_ptr<TqxMatrix> D = MatrixPower(*Square<TqxDiagonal>({{2, 0}, {0, 3}}), 5, Err);
+  EXPECT_EQ(D->GetKind(), mkDiagonal);
+  EXPECT_TRUE(ElementsNear(*D, {{32, 0}, {0, 243}}, 0));
+}
+
+// Between products the power asks whether to stop: at most 2 log2 n products (here 30 squarings
+// and 12 gathering products for the 13 set bits of 2E9), and a stop ends it with nothing built.
+TEST_F(MatrixBuild, MatrixPowerAsksBetweenProductsAndStops) {
+  const auto A = General({{1, 1}, {0, 1}});
+  int Asked = 0;
+  {
+    TqxStopCheckScope Count([&Asked] {
+      ++Asked;
+      return false;
+    });
+    std::int16_t Err = 0;
+    ASSERT_NE(MatrixPower(*A, 2000000000, Err), nullptr);
+  }
+  EXPECT_EQ(Asked, 30 + 12);
+  EXPECT_LE(Asked, 2 * 31);
+  Asked = 0;
+  TqxStopCheckScope Stop([&Asked] { return ++Asked == 3; });
+  std::int16_t Err = 0;
+  EXPECT_THROW(MatrixPower(*A, 2000000000, Err), EStopRequested);
+  EXPECT_EQ(Asked, 3);
 }
 
 // max over columns of |H v - l R v|.

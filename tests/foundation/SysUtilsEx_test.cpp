@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SysUtilsEx.h"
+#include "qxCodePage.h"
 #include "qxExceptions.h"
 
 using Strings = std::vector<std::string>;
@@ -249,4 +250,32 @@ TEST(SysUtilsExScrambler, RoundTripsAnyBytesAndKey) {
   EXPECT_NE(Decrypt(Encrypt("abcdef", 1000), 1001), "abcdef");
   EXPECT_THROW(Encrypt("a", -1), ERangeError);
   EXPECT_THROW(Decrypt("a", 65536), ERangeError);
+}
+
+// Characters map to characters of their own kind, so the result is text of the same length.
+// By hand, with the multiplier 52845 and the increment 22719: key 256 shifts 'a' by 1 within the
+// 95 printable ASCII characters ('b'); the key becomes ((256 + 98) * 52845 + 22719) mod 65536 =
+// 52089, whose high byte 203 shifts 'b' to 32 + (66 + 203) mod 95 = 111 ('o'). Key 512 shifts by 2:
+// ç (U+E7) within the 96 printable Latin-1 characters to U+E9 (é), U+1F600 within its 256-block
+// to U+1F602. Line ends and tabs stay.
+TEST(SysUtilsExScrambler, MapsCharactersWithinTheirKind) {
+  struct Case {
+    std::string Text;
+    int Key;
+    std::string Expected;
+  };
+  const Case Cases[] = {{"ab", 256, "bo"}, {"ç", 512, "é"}, {"😀", 512, "😂"}, {"\r\n\t", 65535, "\r\n\t"}};
+  for (const Case& C : Cases) {
+    EXPECT_EQ(Encrypt(C.Text, C.Key), C.Expected) << C.Text;
+    EXPECT_EQ(Decrypt(C.Expected, C.Key), C.Text) << C.Text;
+  }
+  const std::string Texts[] = {"senha", "ação", "😀", "Média = soma(x)/n;\r\n// ação \xEF\xBB\xBF\xE2\x80\xA8 fim"};
+  for (const std::string& T : Texts)
+    for (int Key = 0; Key < 65536; Key += 257) {
+      const std::string S = Encrypt(T, Key);
+      EXPECT_TRUE(IsValidUtf8(S)) << T << " " << Key;
+      EXPECT_EQ(Utf8Length(S), Utf8Length(T)) << T << " " << Key;
+      EXPECT_EQ(S.find_first_of("\r\n"), T.find_first_of("\r\n")) << T << " " << Key;
+      EXPECT_EQ(Decrypt(S, Key), T) << T << " " << Key;
+    }
 }

@@ -1,5 +1,5 @@
 // The script output document: text and HTML lines, reserved names, saving, and showing through
-// the launcher and viewer hooks.
+// the text and HTML viewer hooks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,11 +25,7 @@ std::string OutPutTestRead(const std::string& Name) {
 class OutPutRecordingLauncher : public IqxFileLauncher {
 public:
   std::vector<std::string> Opened;
-  bool Fail = false;
-  void OpenFile(const std::string& FileName) override {
-    if (Fail) throw Exception("sem programa");
-    Opened.push_back(FileName);
-  }
+  void OpenFile(const std::string& FileName) override { Opened.push_back(FileName); }
 };
 
 class OutPutTest : public ::testing::Test {
@@ -98,25 +94,29 @@ TEST_F(OutPutTest, HtmlLines) {
                                       "</font>"}));
 }
 
-TEST_F(OutPutTest, ShowByKindOpensTextAndEmptiesLines) {
+// A text document shows in the program's own text window (the text viewer), never through the
+// desktop's launcher, which may have no program for it.
+TEST_F(OutPutTest, ShowByKindShowsTextInsideAndEmptiesLines) {
+  std::vector<std::string> Shown;
+  TOutPutViewer Old = SetOutPutTextViewer([&Shown](const std::string& F) { Shown.push_back(F); });
   TOutPut D(okText);
   D.WriteLn("a", true);
   D.ShowByKind(true);
-  EXPECT_EQ(Launcher.Opened, std::vector<std::string>{D.FileName});
+  EXPECT_EQ(Shown, std::vector<std::string>{D.FileName});
   EXPECT_EQ(D.Lines.Count(), 0);
   D.WriteLn("b", true);
   D.ShowByKind(false);
   EXPECT_EQ(D.Lines.Count(), 1);
-}
-
-TEST_F(OutPutTest, FailingLauncherWarnsAndGoesOn) {
+  SetOutPutTextViewer(std::move(Old));
+  EXPECT_TRUE(Launcher.Opened.empty());
+  // Without a viewer (headless) nothing is shown and nothing fails.
   TqxRecordingNotifier Notes;
   TqxNotifierScope Scope(Notes);
-  Launcher.Fail = true;
-  TOutPut D(okText);
+  Old = SetOutPutTextViewer({});
   EXPECT_NO_THROW(D.ShowByKind(true));
-  ASSERT_EQ(Notes.Notices().size(), 1u);
-  EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Warning, "Não foi possível abrir o documento " + D.FileName}));
+  SetOutPutTextViewer(std::move(Old));
+  EXPECT_TRUE(Launcher.Opened.empty());
+  EXPECT_TRUE(Notes.Notices().empty());
 }
 
 TEST_F(OutPutTest, HtmlShowSavesAndCallsTheViewer) {

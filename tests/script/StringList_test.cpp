@@ -27,19 +27,20 @@ std::string StringListFileText(const std::string& Name) {
 
 }  // namespace
 
-// By hand: FoldCase order puts é (U+00E9) after z, and Érica folds to érica.
+// By hand: in Portuguese order É sorts with e (before p and z), and Érica is ÉRICA case aside.
 TEST(StringList, SortedAddFollowsTheDuplicateMode) {
   TStringList L = StringListOf({"pera", "Érica", "abacate", "Zebra"});
   L.SetSorted(true);
-  EXPECT_EQ(L.Strings(), (std::vector<std::string>{"abacate", "pera", "Zebra", "Érica"}));
-  EXPECT_EQ(L.Add("ÉRICA"), 3);  // ignored: the index of the one held
+  EXPECT_EQ(L.Strings(), (std::vector<std::string>{"abacate", "Érica", "pera", "Zebra"}));
+  EXPECT_EQ(L.Add("ÉRICA"), 1);  // ignored: the index of the one held
   EXPECT_EQ(L.Count(), 4);
+  EXPECT_EQ(L.IndexOf("erica"), -1);  // the accent counts
   L.Duplicates = dupError;
   EXPECT_THROW(L.Add("PERA"), Exception);
   L.Duplicates = dupAccept;
-  EXPECT_EQ(L.Add("PERA"), 1);  // the binary search stops in front of the equal one
+  EXPECT_EQ(L.Add("PERA"), 2);  // the binary search stops in front of the equal one
   EXPECT_EQ(L.Count(), 5);
-  EXPECT_EQ(L.IndexOf("zebra"), 3);
+  EXPECT_EQ(L.IndexOf("zebra"), 4);
   EXPECT_EQ(L.IndexOf("kiwi"), -1);
   EXPECT_THROW(L.Insert(0, "x"), Exception);  // a sorted list refuses placed strings
   EXPECT_THROW(L.Put(0, "x"), Exception);
@@ -127,4 +128,23 @@ TEST(StringList, SortIsCaseFreeAndEqualsIsNot) {
   EXPECT_FALSE(U.Equals(V));
   U.AddStrings(U);  // adding itself doubles
   EXPECT_EQ(U.Count(), 2);
+}
+
+// A scrambled text is text: written to a file and read back it unscrambles under every key.
+TEST(StringList, ScrambledTextSurvivesAFile) {
+  std::string Ascii;
+  for (int I = 0; I < 300; ++I) Ascii += static_cast<char>(32 + I % 95);  // every printable ASCII character
+  const std::string Texts[] = {"senha", "ação", "😀", Ascii};
+  const std::string Name = GetTempDirWithSlash() + "stringlist_scrambled.txt";
+  for (const std::string& T : Texts)
+    for (int Key = 0; Key < 300; ++Key) {
+      TStringList L;
+      L.Add(Encrypt(T, Key));
+      L.SaveToFile(Name);
+      TStringList M;
+      M.LoadFromFile(Name);
+      ASSERT_EQ(M.Count(), 1) << T << " " << Key;
+      EXPECT_EQ(Decrypt(M.Get(0), Key), T) << T << " " << Key;
+    }
+  std::filesystem::remove(Name);
 }

@@ -4,8 +4,13 @@
 #include <memory>
 #include <string>
 
+#include <new>
+#include <stdexcept>
+#include <variant>
+
 #include "psCORE.h"
 #include "qxExceptions.h"
+#include "qxStopRequest.h"
 
 using namespace psCORE;
 
@@ -362,6 +367,105 @@ TEST_F(psCOREVm, ArithmeticFaults) {
       EXPECT_EQ(std::string(E.what()).substr(0, std::string(C.Msg).size() + 1), std::string(C.Msg) + ".");
     }
   }
+}
+
+// s := s + 'ab' as the compiler emits it without the optimiser ("+" into a temporary, ":=" back)
+// and with it (one "+" into S), a thousand times each, with a copy T taken after 500: by hand S
+// ends with 2000 characters, T with 1000. Hosts watching every step see the same values.
+TEST_F(psCOREVm, AppendsKeepTheLanguagesValues) {
+  for (int Form = 0; Form < 3; ++Form) {
+    Code.Clear();
+    TVariable* S = V("S" + std::to_string(Form), pvtString, TVariableValue{std::string()});
+    TVariable* T = V("T" + std::to_string(Form), pvtString, TVariableValue{std::string()});
+    TVariable* Tmp = V("@@" + std::to_string(Form + 1), pvtString);
+    TVariable* I = V("I" + std::to_string(Form));
+    TVariable* C = V("C" + std::to_string(Form), pvtBoolean);
+    // 0: I := I + 1; 1: the append (one or two instructions); then IF I = 500 THEN T := S;
+    // IF I < 1000 GOTO 0.
+    Emit(opADD, I, I, "1");
+    if (Form == 1) {
+      Emit(opADD, S, S, "ab", pvtString);
+    } else {
+      Emit(opADD, Tmp, S, "ab", pvtString);
+      Emit(opASSIGN, S, Tmp, {}, pvtString);
+    }
+    const int Test = Code.Count();
+    Emit(opEQ, C, I, "500");
+    Emit(opIF, C).IOp1 = Test + 2;
+    Code.GetInstruction(Test + 1).IOp2 = Test + 3;
+    Emit(opASSIGN, T, S, {}, pvtString);
+    Emit(opLT, C, I, "1000");
+    Emit(opIF, C).IOp1 = 0;
+    Code.GetInstruction(Code.Count() - 1).IOp2 = Code.Count();
+    int Steps = 0;
+    VM.OnStep = nullptr;
+    if (Form == 2) VM.OnStep = [&Steps](TVirtualMachine&, int) { ++Steps; };
+    VM.Run();
+    EXPECT_EQ(Str(S).size(), 2000u) << Form;
+    EXPECT_EQ(Str(S).substr(0, 6), "ababab") << Form;
+    EXPECT_EQ(Str(T).size(), 1000u) << Form;
+    // Seven instructions a pass, the copy once.
+    if (Form == 2) {
+      EXPECT_EQ(Steps, 1000 * 7 + 1);
+    }
+  }
+  VM.OnStep = nullptr;
+  // S := S + S, and an append onto a String never assigned (the number 0 reads "0").
+  Code.Clear();
+  TVariable* U = V("U", pvtString, TVariableValue{std::string("x")});
+  TVariable* W = V("W", pvtString);
+  Emit(opADD, U, U, U, pvtString);
+  Emit(opADD, U, U, U, pvtString);
+  Emit(opADD, W, W, "a", pvtString);
+  VM.Run();
+  EXPECT_EQ(Str(U), "xxxx");
+  EXPECT_EQ(Str(W), "0a");
+}
+
+// A routine stopped between its steps ends the run as a stop does: no error, nothing after it
+// runs, the end notification comes. The check lets the host's events through, so a stop asked
+// for there reaches the routine at once.
+TEST_F(psCOREVm, StopInsideARoutine) {
+  int Steps = 0;
+  Lib.Procedures.AddFunction("Longa", "", "", {}, {}, {}, pvtNull, nullptr, [&Steps](const std::string&, TexeStack&) {
+    for (;;) {
+      CheckStopRequest();
+      ++Steps;
+    }
+  });
+  TVariable* X = V("X");
+  TLineCode& Call = Emit(opCALL, nullptr, "Longa", "P");
+  Call.IOp1 = -1;
+  Call.IOp2 = 0;
+  Emit(opASSIGN, X, "1");
+  int Pumps = 0, Ends = 0;
+  VM.EventPump = [&] {
+    if (++Pumps == 5) VM.Stop();
+    return false;
+  };
+  VM.OnRunEnd = [&](TVirtualMachine&) { ++Ends; };
+  EXPECT_NO_THROW(VM.Run());
+  EXPECT_TRUE(VM.Stopped);
+  EXPECT_FALSE(VM.QuitRequested);
+  EXPECT_EQ(Steps, 4);
+  EXPECT_EQ(Num(X), 0);
+  EXPECT_EQ(Ends, 1);
+  EXPECT_NO_THROW(CheckStopRequest());  // the run's check is gone with the run
+}
+
+// Run-time messages never show the C++ library's texts.
+TEST(psCORERunTimeText, LibraryTextsBecomePortuguese) {
+  const std::string Memory = "Memória insuficiente para continuar a execução do script";
+  const std::string Internal = "Erro interno durante a execução do script";
+  EXPECT_EQ(RunTimeErrorText(std::bad_alloc()), Memory);
+  EXPECT_EQ(RunTimeErrorText(std::bad_array_new_length()), Memory);
+  EXPECT_EQ(RunTimeErrorText(std::length_error("vector::reserve")), Memory);
+  EXPECT_EQ(RunTimeErrorText(Exception("std::bad_alloc")), Memory);
+  EXPECT_EQ(RunTimeErrorText(std::bad_variant_access()), Internal);
+  EXPECT_EQ(RunTimeErrorText(std::out_of_range("vector::_M_range_check")), Internal);
+  EXPECT_EQ(RunTimeErrorText(Exception("std::get: wrong index for variant")), Internal);
+  EXPECT_EQ(RunTimeErrorText(Exception("Divisão por zero")), "Divisão por zero");
+  EXPECT_EQ(RunTimeErrorText(std::runtime_error("Pasta de saída não definida")), "Pasta de saída não definida");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -344,6 +346,43 @@ TEST_F(psEditorTest, TemplatesExpandAtTheCaret) {
   E->Codigo->insertPlainText(QStringLiteral("\ni"));
   EXPECT_FALSE(E->Codigo->CompleteTemplate());
   EXPECT_EQ(E->Codigo->TemplateCompleter()->completionCount(), 4);  // if, ife, ifb, ifbe
+}
+
+// Typing restarts a pause of 800 ms after which the list of the keys the word begins opens
+// (nothing is inserted); a word that begins no key opens nothing; a key that types nothing
+// cancels the pause. Ctrl+J needs no pause (above).
+TEST_F(psEditorTest, APauseAfterTypingOpensTheTemplateList) {
+  TpsEditor* E = Open({});
+  TScriptPascalEditor* C = E->Codigo;
+  EXPECT_EQ(C->TemplateTimer()->interval(), 800);
+  EXPECT_TRUE(C->TemplateTimer()->isSingleShot());
+  auto Type = [C](const QString& Text) {
+    for (QChar Ch : Text) {
+      QKeyEvent Press(QEvent::KeyPress, Ch.toUpper().unicode(), Qt::NoModifier, QString(Ch));
+      QCoreApplication::sendEvent(C, &Press);
+    }
+  };
+  auto AwaitPause = [C] {
+    QElapsedTimer Guard;
+    Guard.start();
+    while (C->TemplateTimer()->isActive() && Guard.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  Type(QStringLiteral("if"));
+  EXPECT_TRUE(C->TemplateTimer()->isActive());
+  AwaitPause();
+  ASSERT_NE(C->TemplateCompleter(), nullptr);
+  EXPECT_TRUE(C->TemplateCompleter()->popup()->isVisible());
+  EXPECT_EQ(C->TemplateCompleter()->completionCount(), 4);  // if, ife, ifb, ifbe
+  EXPECT_EQ(C->Lines(), std::vector<std::string>{"if"});
+  Type(QStringLiteral("x"));  // "ifx" begins no key
+  AwaitPause();
+  EXPECT_FALSE(C->TemplateCompleter()->popup()->isVisible());
+  Type(QStringLiteral(" w"));
+  EXPECT_TRUE(C->TemplateTimer()->isActive());
+  QKeyEvent Left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QCoreApplication::sendEvent(C, &Left);
+  EXPECT_FALSE(C->TemplateTimer()->isActive());
 }
 
 TEST_F(psEditorTest, TabInsertsSpaces) {

@@ -12,6 +12,9 @@
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
 #include "OutPutClass.h"
+#include "SysUtilsEx.h"
+#include "qxConstTypes.h"
+#include "qxDataSet.h"
 #include "qxExceptions.h"
 
 namespace {
@@ -326,6 +329,50 @@ TEST_F(psLibVecMatrix, SavedMatrixLoadsAsANewMatrix) {
   ObjectHandles::FreeObject(L);
   ObjectHandles::FreeObject(M);
   std::filesystem::remove_all(Dir);
+}
+
+// SetAsString takes a number (a fraction too) or the mark of a missing one; other text, a decimal
+// comma among it, is refused as StrToFloat refuses it. A factor column of a data set takes any
+// text as a level. Values by hand.
+TEST_F(psLibVecMatrix, SetAsStringRefusesWhatIsNoNumber) {
+  TqxDataSet D("dados");
+  D.AppendCol(std::make_unique<TqxNumeric>("x", "", 10, 2));
+  D.AppendCol(std::make_unique<TqxQualitative>("g", "", 8));
+  D.SetRowCount(1);
+  const auto H = ObjectHandles::RegisterObject<TqxGeneral>(&D, TObjectOwnership::HostOwned);
+  TVariable SelfVar("", pvtObject, static_cast<double>(H));
+  TexeStack S;
+  auto SetAsString = [&](int Col, const std::string& Text) {
+    S.Clear();
+    S.PushVariable(&SelfVar);
+    S.PushString(Text);  // parameters from the last: Text, Col, Row
+    S.PushReal(Col);
+    S.PushReal(1);
+    TFunctionList& L = Lib.Classes.FindByClassName("TqxGeneral")->Procedures;
+    L.GetItem(L.IndexOf("SetAsString"))->Handler("SetAsString", S);
+  };
+  struct Case {
+    std::string Text;
+    double Value;  // MissValue for the missing marks
+  };
+  const Case Taken[] = {{"2.5", 2.5}, {" 3/4 ", 0.75}, {"-1E3", -1000}, {"", MissValue}, {".", MissValue}, {"-", MissValue}};
+  for (const Case& C : Taken) {
+    EXPECT_NO_THROW(SetAsString(1, C.Text)) << C.Text;
+    EXPECT_EQ(D.Get(1, 1), C.Value) << C.Text;
+  }
+  for (const std::string Text : {"2,5", "abc", "1.5x", "3/x"}) {
+    try {
+      SetAsString(1, Text);
+      ADD_FAILURE() << "no error for " << Text;
+    } catch (const EConvertError& E) {
+      EXPECT_EQ(E.Message(), "'" + Text + "' não é um valor de ponto flutuante válido");
+    }
+    EXPECT_EQ(D.Get(1, 1), MissValue) << "left as it was";
+  }
+  EXPECT_NO_THROW(SetAsString(2, "2,5"));
+  EXPECT_EQ(TrimBlanks(D.GetAsString(1, 2)), "2,5");  // the level, in the column's width
+  S.Clear();
+  ObjectHandles::Invalidate(H);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 #include "RunTimeForm.h"
 #include "ScriptTestApp.h"
 #include "qxFileUtils.h"
+#include "qxNotifier.h"
 
 namespace fs = std::filesystem;
 
@@ -106,3 +108,31 @@ TEST(LibWindows, RunTimeWindowKeepsTheRunUntilClosed) {
   EXPECT_TRUE(Clicked);
   EXPECT_NE(T.find("VAR AFTER: Integer = 1"), std::string::npos) << T;
 }
+
+namespace {
+
+// The text window of a shown document: read-only, captioned with the file's name, the file's
+// text (Windows-1252 read as such); an unreadable file warns and opens nothing.
+TEST(LibWindows, TextDocumentShowsInAReadOnlyWindow) {
+  LibWindowsApp();
+  const fs::path Dir = fs::temp_directory_path() / "qx_libwindows_text";
+  fs::create_directories(Dir);
+  const fs::path File = Dir / "OutPut_Script.txt";
+  std::ofstream(File, std::ios::binary) << "m\xE9" "dia\r\nlinha 2\r\n";  // "média" in Windows-1252
+  QPlainTextEdit* W = ShowScriptTextDocument(File.string());
+  ASSERT_NE(W, nullptr);
+  EXPECT_TRUE(W->isReadOnly());
+  EXPECT_EQ(W->windowTitle().toStdString(), "OutPut_Script.txt");
+  EXPECT_EQ(W->toPlainText().toStdString(), "média\nlinha 2\n");
+  delete W;
+
+  TqxRecordingNotifier Notes;
+  TqxNotifierScope Scope(Notes);
+  const std::string Missing = (Dir / "nao_existe.txt").string();
+  EXPECT_EQ(ShowScriptTextDocument(Missing), nullptr);
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Warning, "Não foi possível abrir o documento " + Missing}));
+  fs::remove_all(Dir);
+}
+
+}  // namespace

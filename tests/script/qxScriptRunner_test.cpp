@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "Lib_qxVec.h"
 #include "MessageManager.h"
 #include "psBase.h"
 #include "qxActionManager.h"
@@ -113,6 +115,53 @@ TEST_F(qxScriptRunnerTest, AQuitRequestStopsTheRun) {
   int Pumps = 0;
   EXPECT_TRUE(Run([&] { return ++Pumps == 3; }));
   EXPECT_EQ(Pumps, 3);
+}
+
+// "Parar" ends the run before its next instruction with the stopped-run message; outside a run
+// the request does nothing.
+TEST_F(qxScriptRunnerTest, AStopRequestEndsTheRunWithItsMessage) {
+  RequestScriptStop();
+  Write("VAR i: INTEGER;\nBEGIN i := 0; WHILE TRUE DO i := i + 1 END.\n");
+  int Pumps = 0;
+  EXPECT_TRUE(Run([&] {
+    if (++Pumps == 3) RequestScriptStop();
+    return false;
+  }));
+  EXPECT_EQ(Pumps, 3);
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Info, "Execução do script interrompida pelo usuário."}));
+  // The next run is a run of its own: no stop left over.
+  Notes.Clear();
+  Write("BEGIN Note('fim') END.\n");
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Log, std::vector<std::string>{"fim"});
+  EXPECT_TRUE(Notes.Notices().empty());
+}
+
+// Endless recursion and allocations the memory cannot serve end with Portuguese messages, never
+// with the C++ library's texts.
+TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
+  Lib.RegisterLibrary(RegisterVectorLibrary);
+  Lib.Procedures.AddFunction("Exhaust", "", "", {}, {}, {}, pvtNull, nullptr,
+                             [](const std::string&, TexeStack&) { throw std::bad_alloc(); });
+  struct Case {
+    const char* Source;
+    const char* Start;
+  };
+  const Case Cases[] = {
+      {"PROCEDURE r;\nBEGIN r END;\nBEGIN r END.\n", "Chamadas aninhadas demais (recursão sem fim?).\n"},
+      {"VAR v: OBJECT;\nBEGIN v := CREATEOBJECT(TqxDFVec, 268435456) END.\n", "Falta de memória ao alocar o Vetor .\n"},
+      {"BEGIN Exhaust END.\n", "Memória insuficiente para continuar a execução do script.\n"},
+  };
+  for (const Case& C : Cases) {
+    Notes.Clear();
+    Write(C.Source);
+    EXPECT_FALSE(Run()) << C.Source;
+    ASSERT_EQ(Notes.Notices().size(), 1u) << C.Source;
+    const std::string& Text = Notes.Notices()[0].Text;
+    EXPECT_EQ(Text.rfind(C.Start, 0), 0u) << Text;
+    EXPECT_EQ(Text.find("std::"), std::string::npos) << Text;
+  }
 }
 
 TEST_F(qxScriptRunnerTest, MissingFileIsReported) {

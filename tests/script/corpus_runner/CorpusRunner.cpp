@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "qxActionOperations.h"
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
+#include "OutPut.h"
 #include "SysUtilsEx.h"
 #include "psPascalScript.h"
 #include "qxScriptWindows.h"
@@ -132,6 +134,9 @@ void CorpusRegister(TLib& Lib, CorpusOutput& Out) {
                                TVariable* B = GetVariableParam(S, 2);
                                std::swap(A->Value, B->Value);
                              });
+  // An allocation the memory cannot serve, as a library routine meets it.
+  Lib.Procedures.AddFunction("Exhaust", "", "", {}, {}, {}, pvtNull, nullptr,
+                             [](const std::string&, TexeStack&) { throw std::bad_alloc(); });
   Lib.Procedures.AddFunction("Fail", "", "", {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
                              [](const std::string&, TexeStack& S) { throw Exception(GetStringParam(S, 1)); });
   Lib.Procedures.AddFunction("Spoil", "", "", {pvtReal}, {nullptr}, {true}, pvtNull, nullptr,
@@ -274,6 +279,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
   CorpusUI UI(UIAnswers);
   IpsUIService* OldUI = SetScriptUIService(&UI);
   IqxFileLauncher* OldLauncher = SetFileLauncher(&UI);
+  TOutPutViewer OldTextViewer = SetOutPutTextViewer([&UI](const std::string& FileName) { UI.OpenFile(FileName); });
   // A matrix of the host's, lent through the store as "matriz": [[4, 0], [0, 1]].
   TqxGeneral Host(2, 2);
   Host.SetName("hospedeira");
@@ -375,6 +381,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
   }
   SetScriptUIService(OldUI);
   SetFileLauncher(OldLauncher);
+  SetOutPutTextViewer(std::move(OldTextViewer));
   return T.str();
 }
 

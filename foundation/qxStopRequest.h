@@ -1,0 +1,35 @@
+#pragma once
+// A long computation that a user may want to end (a script's "Parar") asks between its steps
+// whether a stop was requested. Whoever runs such work on the user's behalf installs the check
+// for the time of the run (the check may let the host's events through, which is how a stop
+// request arrives); with no check installed, as in headless code and tests, nothing stops.
+#include <functional>
+
+#include "qxExceptions.h"
+
+// The text of a run ended on the user's request.
+inline constexpr const char* StopRequestedMessage = "Execução do script interrompida pelo usuário";
+
+// Raised by CheckStopRequest: the work in progress was stopped on request.
+class EStopRequested : public Exception {
+public:
+  EStopRequested() : Exception(StopRequestedMessage) {}
+};
+
+// Returns true when the work should stop.
+using TqxStopCheck = std::function<bool()>;
+// Installs Check (empty: none); returns the previous one.
+TqxStopCheck SetStopCheck(TqxStopCheck Check);
+// Asks the installed check; raises EStopRequested when it asks for a stop. Nothing without one.
+void CheckStopRequest();
+
+// Installs a check for the lifetime of the scope, then puts the previous one back.
+class TqxStopCheckScope {
+public:
+  explicit TqxStopCheckScope(TqxStopCheck Check) : FPrevious(SetStopCheck(std::move(Check))) {}
+  ~TqxStopCheckScope() { SetStopCheck(std::move(FPrevious)); }
+  TqxStopCheckScope(const TqxStopCheckScope&) = delete;
+  TqxStopCheckScope& operator=(const TqxStopCheckScope&) = delete;
+private:
+  TqxStopCheck FPrevious;
+};
