@@ -26,7 +26,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "SysUtilsEx.h"
+#include "qxFileUtils.h"
 #include "qxNumText.h"
+#include "qxSafeSave.h"
 
 namespace {
 
@@ -466,6 +469,11 @@ std::string WorkbookFileSheetName(const std::string& Caption) {
   return S.empty() ? std::string("Folha") : S;
 }
 
+// The error of a workbook save that failed with the system error Err.
+[[noreturn]] void WorkbookSaveFailed(const std::string& Target, int Err) {
+  throw EqxWorkbookFile("erro ao gravar o arquivo \"" + Target + "\": " + SystemErrorText(Err));
+}
+
 class TWorkbookWriter {
 public:
   explicit TWorkbookWriter(const std::string& FileName) {
@@ -482,7 +490,8 @@ public:
   TWorkbookWriter(const TWorkbookWriter&) = delete;
   TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
 
-  void Write(const TqxWorkbook& Book) {
+  // Target: the file the user saves, named in the error when the book cannot be closed.
+  void Write(const TqxWorkbook& Book, const std::string& Target) {
     std::vector<std::string> Names;
     for (int I = 0; I < Book.SheetCount(); ++I) {
       std::string Name = WorkbookFileSheetName(Book.Sheet(I).Caption());
@@ -497,7 +506,8 @@ public:
     if (Book.SheetCount() == 0 && !workbook_add_worksheet(FBook, nullptr)) throw EqxWorkbookFile("folha recusada");
     lxw_workbook* B = FBook;
     FBook = nullptr;
-    if (workbook_close(B) != LXW_NO_ERROR) throw EqxWorkbookFile("erro ao fechar o arquivo");
+    errno = 0;
+    if (workbook_close(B) != LXW_NO_ERROR) WorkbookSaveFailed(Target, errno != 0 ? errno : EIO);
   }
 
 private:
@@ -597,18 +607,58 @@ std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet&
   return Out;
 }
 
-// Copies the zip From into To, with each worksheet part's number cells rewritten exactly.
-void WorkbookRewriteNumbers(const std::string& From, const std::string& To, const TqxWorkbook& Book) {
+// A zip made in memory: minizip writes its parts and goes back to fill in their headers.
+struct TWorkbookZipOut {
+  std::string Bytes;
+  std::size_t Pos = 0;
+};
+
+voidpf WorkbookZipOutOpen(voidpf Opaque, const void*, int) { return Opaque; }
+uLong WorkbookZipOutRead(voidpf, voidpf, void*, uLong) { return 0; }
+uLong WorkbookZipOutWrite(voidpf, voidpf Stream, const void* Buf, uLong Size) {
+  auto* O = static_cast<TWorkbookZipOut*>(Stream);
+  try {
+    if (O->Pos + Size > O->Bytes.size()) O->Bytes.resize(O->Pos + Size);
+  } catch (...) {
+    return 0;  // no memory: minizip reports a failed write
+  }
+  std::memcpy(O->Bytes.data() + O->Pos, Buf, Size);
+  O->Pos += Size;
+  return Size;
+}
+ZPOS64_T WorkbookZipOutTell(voidpf, voidpf Stream) { return static_cast<TWorkbookZipOut*>(Stream)->Pos; }
+long WorkbookZipOutSeek(voidpf, voidpf Stream, ZPOS64_T Offset, int Origin) {
+  auto* O = static_cast<TWorkbookZipOut*>(Stream);
+  const std::size_t Base = Origin == ZLIB_FILEFUNC_SEEK_CUR ? O->Pos : Origin == ZLIB_FILEFUNC_SEEK_END ? O->Bytes.size() : 0;
+  if (Offset > O->Bytes.size() || Base > O->Bytes.size() - Offset) return -1;
+  O->Pos = Base + static_cast<std::size_t>(Offset);
+  return 0;
+}
+int WorkbookZipOutClose(voidpf, voidpf) { return 0; }
+int WorkbookZipOutError(voidpf, voidpf) { return 0; }
+
+// The zip From copied into memory, with each worksheet part's number cells rewritten exactly.
+std::string WorkbookRewriteNumbers(const std::string& From, const TqxWorkbook& Book) {
   struct TUnz {
     unzFile F;
     ~TUnz() { if (F) unzClose(F); }
   } In{unzOpen64(From.c_str())};
   if (!In.F) throw EqxWorkbookFile("não foi possível reabrir " + From);
+  TWorkbookZipOut Memory;
+  zlib_filefunc64_def Funcs{};
+  Funcs.zopen64_file = WorkbookZipOutOpen;
+  Funcs.zread_file = WorkbookZipOutRead;
+  Funcs.zwrite_file = WorkbookZipOutWrite;
+  Funcs.ztell64_file = WorkbookZipOutTell;
+  Funcs.zseek64_file = WorkbookZipOutSeek;
+  Funcs.zclose_file = WorkbookZipOutClose;
+  Funcs.zerror_file = WorkbookZipOutError;
+  Funcs.opaque = &Memory;
   struct TZip {
     zipFile F;
     ~TZip() { if (F) zipClose(F, nullptr); }
-  } Out{zipOpen64(To.c_str(), APPEND_STATUS_CREATE)};
-  if (!Out.F) throw EqxWorkbookFile("não foi possível criar " + To);
+  } Out{zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &Funcs)};
+  if (!Out.F) throw EqxWorkbookFile("não foi possível criar a planilha em memória");
   const auto Fail = [](const std::string& Part) { throw EqxWorkbookFile("erro ao gravar a parte " + Part); };
   int Rc = unzGoToFirstFile(In.F);
   for (; Rc == UNZ_OK; Rc = unzGoToNextFile(In.F)) {
@@ -651,6 +701,8 @@ void WorkbookRewriteNumbers(const std::string& From, const std::string& To, cons
   const zipFile Z = Out.F;
   Out.F = nullptr;
   if (zipClose(Z, nullptr) != ZIP_OK) throw EqxWorkbookFile("erro ao fechar o arquivo");
+  Memory.Bytes.resize(Memory.Pos);
+  return std::move(Memory.Bytes);
 }
 
 std::string WorkbookReadFile(const std::string& FileName, std::size_t Limit) {
@@ -945,24 +997,18 @@ std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
 }
 
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
-  const std::string Temp = FileName + ".~" + std::to_string(::getpid());
-  const std::string Exact = Temp + "n";
-  try {
-    {
-      TWorkbookWriter W(Temp);
-      W.Write(Book);
-    }
-    WorkbookRewriteNumbers(Temp, Exact, Book);
-  } catch (...) {
-    std::remove(Temp.c_str());
-    std::remove(Exact.c_str());
-    throw;
+  // libxlsxwriter writes a file by its name: it goes to the private temporary folder, and the
+  // finished bytes reach FileName through the safe writer, which keeps the earlier file until
+  // they are all on the disk.
+  struct TScratch {
+    std::string Path;
+    ~TScratch() { std::remove(Path.c_str()); }
+  } Scratch{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
+  {
+    TWorkbookWriter W(Scratch.Path);
+    W.Write(Book, FileName);
   }
-  std::remove(Temp.c_str());
-  if (std::rename(Exact.c_str(), FileName.c_str()) != 0) {
-    std::remove(Exact.c_str());
-    throw EqxWorkbookFile("não foi possível gravar " + FileName);
-  }
+  SaveFileSafely(FileName, WorkbookRewriteNumbers(Scratch.Path, Book), WorkbookSaveFailed);
 }
 
 std::string WorkbookSaveName(const std::string& FileName) {
