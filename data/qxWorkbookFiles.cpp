@@ -607,58 +607,20 @@ std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet&
   return Out;
 }
 
-// A zip made in memory: minizip writes its parts and goes back to fill in their headers.
-struct TWorkbookZipOut {
-  std::string Bytes;
-  std::size_t Pos = 0;
-};
-
-voidpf WorkbookZipOutOpen(voidpf Opaque, const void*, int) { return Opaque; }
-uLong WorkbookZipOutRead(voidpf, voidpf, void*, uLong) { return 0; }
-uLong WorkbookZipOutWrite(voidpf, voidpf Stream, const void* Buf, uLong Size) {
-  auto* O = static_cast<TWorkbookZipOut*>(Stream);
-  try {
-    if (O->Pos + Size > O->Bytes.size()) O->Bytes.resize(O->Pos + Size);
-  } catch (...) {
-    return 0;  // no memory: minizip reports a failed write
-  }
-  std::memcpy(O->Bytes.data() + O->Pos, Buf, Size);
-  O->Pos += Size;
-  return Size;
-}
-ZPOS64_T WorkbookZipOutTell(voidpf, voidpf Stream) { return static_cast<TWorkbookZipOut*>(Stream)->Pos; }
-long WorkbookZipOutSeek(voidpf, voidpf Stream, ZPOS64_T Offset, int Origin) {
-  auto* O = static_cast<TWorkbookZipOut*>(Stream);
-  const std::size_t Base = Origin == ZLIB_FILEFUNC_SEEK_CUR ? O->Pos : Origin == ZLIB_FILEFUNC_SEEK_END ? O->Bytes.size() : 0;
-  if (Offset > O->Bytes.size() || Base > O->Bytes.size() - Offset) return -1;
-  O->Pos = Base + static_cast<std::size_t>(Offset);
-  return 0;
-}
-int WorkbookZipOutClose(voidpf, voidpf) { return 0; }
-int WorkbookZipOutError(voidpf, voidpf) { return 0; }
-
-// The zip From copied into memory, with each worksheet part's number cells rewritten exactly.
-std::string WorkbookRewriteNumbers(const std::string& From, const TqxWorkbook& Book) {
+// Copies the zip From into To, with each worksheet part's number cells rewritten exactly.
+// Target, the file the user saves, is named when To cannot be written.
+void WorkbookRewriteNumbers(const std::string& From, const std::string& To, const TqxWorkbook& Book,
+                            const std::string& Target) {
   struct TUnz {
     unzFile F;
     ~TUnz() { if (F) unzClose(F); }
   } In{unzOpen64(From.c_str())};
   if (!In.F) throw EqxWorkbookFile("não foi possível reabrir " + From);
-  TWorkbookZipOut Memory;
-  zlib_filefunc64_def Funcs{};
-  Funcs.zopen64_file = WorkbookZipOutOpen;
-  Funcs.zread_file = WorkbookZipOutRead;
-  Funcs.zwrite_file = WorkbookZipOutWrite;
-  Funcs.ztell64_file = WorkbookZipOutTell;
-  Funcs.zseek64_file = WorkbookZipOutSeek;
-  Funcs.zclose_file = WorkbookZipOutClose;
-  Funcs.zerror_file = WorkbookZipOutError;
-  Funcs.opaque = &Memory;
   struct TZip {
     zipFile F;
     ~TZip() { if (F) zipClose(F, nullptr); }
-  } Out{zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &Funcs)};
-  if (!Out.F) throw EqxWorkbookFile("não foi possível criar a planilha em memória");
+  } Out{zipOpen64(To.c_str(), APPEND_STATUS_CREATE)};
+  if (!Out.F) WorkbookSaveFailed(Target, errno != 0 ? errno : EIO);
   const auto Fail = [](const std::string& Part) { throw EqxWorkbookFile("erro ao gravar a parte " + Part); };
   int Rc = unzGoToFirstFile(In.F);
   for (; Rc == UNZ_OK; Rc = unzGoToNextFile(In.F)) {
@@ -700,9 +662,8 @@ std::string WorkbookRewriteNumbers(const std::string& From, const TqxWorkbook& B
   if (Rc != UNZ_END_OF_LIST_OF_FILE) Fail("?");
   const zipFile Z = Out.F;
   Out.F = nullptr;
-  if (zipClose(Z, nullptr) != ZIP_OK) throw EqxWorkbookFile("erro ao fechar o arquivo");
-  Memory.Bytes.resize(Memory.Pos);
-  return std::move(Memory.Bytes);
+  errno = 0;
+  if (zipClose(Z, nullptr) != ZIP_OK) WorkbookSaveFailed(Target, errno != 0 ? errno : EIO);
 }
 
 std::string WorkbookReadFile(const std::string& FileName, std::size_t Limit) {
@@ -1003,12 +964,15 @@ void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
   struct TScratch {
     std::string Path;
     ~TScratch() { std::remove(Path.c_str()); }
-  } Scratch{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
+  };
+  const TScratch Written{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
   {
-    TWorkbookWriter W(Scratch.Path);
+    TWorkbookWriter W(Written.Path);
     W.Write(Book, FileName);
   }
-  SaveFileSafely(FileName, WorkbookRewriteNumbers(Scratch.Path, Book), WorkbookSaveFailed);
+  const TScratch Exact{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
+  WorkbookRewriteNumbers(Written.Path, Exact.Path, Book, FileName);
+  SaveFileSafely(FileName, WorkbookReadFile(Exact.Path, std::numeric_limits<std::size_t>::max()), WorkbookSaveFailed);
 }
 
 std::string WorkbookSaveName(const std::string& FileName) {
