@@ -58,6 +58,7 @@ struct TWriterCase {
   const char* File;
   std::function<void(const std::string& Path, int Version)> Save;
   std::string Message;   // the error of a full disk; "@" stands for the path
+  bool Clock = false;    // the file holds the time it was written
 };
 
 std::vector<TWriterCase> SafeWriterCases() {
@@ -113,7 +114,7 @@ std::vector<TWriterCase> SafeWriterCases() {
          }
          SaveXlsxFile(B, P);
        },
-       "erro ao gravar o arquivo \"@\": Não há espaço no disco."},
+       "erro ao gravar o arquivo \"@\": Não há espaço no disco.", true},
       {"output document (block XML)", "saida.bxml",
        [](const std::string& P, int V) {
          TBXML_Output Doc;
@@ -151,34 +152,53 @@ std::string SafeWriterMessage(std::string Pattern, const std::string& Path) {
 
 TEST(SafeSaveWriters, AFailedWriteAtAnyPointKeepsTheEarlierFileWhole) {
   const fs::path Dir = MakeUniqueFileName(GetTempDirWithSlash(), "escritores", "");
+  // Where the failing write stops, out of the N bytes of the new file.
+  const std::function<std::size_t(std::size_t)> Points[] = {
+      [](std::size_t) { return std::size_t(0); }, [](std::size_t) { return std::size_t(1); },
+      [](std::size_t N) { return N / 2; }, [](std::size_t N) { return N - 1; }};
   for (const TWriterCase& C : SafeWriterCases()) {
     SCOPED_TRACE(C.What);
     const fs::path Folder = Dir / C.File, Probe = Dir / (std::string("medida_") + C.File);
     fs::create_directories(Folder);
     fs::create_directories(Probe);
     const fs::path Target = Folder / C.File;
-    // The size of the save that will fail, measured by making it elsewhere.
-    C.Save((Probe / C.File).string(), 2);
-    const std::size_t N = fs::file_size(Probe / C.File);
-    C.Save(Target.string(), 1);
-    const std::string Earlier = SafeSaveFileBytes(Target);
-    ASSERT_FALSE(Earlier.empty());
-    ASSERT_GT(N, Earlier.size());
-    for (const std::size_t FailAfter : {std::size_t(0), std::size_t(1), N / 2, N - 1}) {
-      SCOPED_TRACE(FailAfter);
-      const TSaveHookGuard Hook({FailAfter, {}});
-      try {
-        C.Save(Target.string(), 2);
-        ADD_FAILURE() << "no error";
-      } catch (const Exception& E) {
-        EXPECT_EQ(E.Message(), SafeWriterMessage(C.Message, Target.string()));
+    for (const auto& Point : Points) {
+      // The size is measured (by making the same save elsewhere) just before the save that must
+      // fail: a workbook holds the time it was written, whose packed size may change from one
+      // second to the next, and a save that the clock made shorter is tried again.
+      for (int Try = 0; Try < 3; ++Try) {
+        C.Save(Target.string(), 1);
+        const std::string Earlier = SafeSaveFileBytes(Target);
+        C.Save((Probe / C.File).string(), 2);
+        const std::size_t N = fs::file_size(Probe / C.File);
+        ASSERT_GT(N, Earlier.size());
+        SCOPED_TRACE(Point(N));
+        bool Failed = false;
+        {
+          const TSaveHookGuard Hook({Point(N), {}});
+          try {
+            C.Save(Target.string(), 2);
+          } catch (const Exception& E) {
+            Failed = true;
+            EXPECT_EQ(E.Message(), SafeWriterMessage(C.Message, Target.string()));
+          }
+        }
+        if (!Failed && Try < 2 && fs::file_size(Target) < N) continue;
+        EXPECT_TRUE(Failed) << "no error";
+        EXPECT_EQ(SafeSaveFileBytes(Target), Earlier);
+        EXPECT_EQ(SafeSaveFolderNames(Folder), std::vector<std::string>{C.File});
+        break;
       }
-      EXPECT_EQ(SafeSaveFileBytes(Target), Earlier);
-      EXPECT_EQ(SafeSaveFolderNames(Folder), std::vector<std::string>{C.File});
     }
-    // And with the disk space back, the same save replaces the file.
+    // And with the disk space back, the save replaces the file: the bytes the same save made
+    // elsewhere (a workbook's but for its time).
     C.Save(Target.string(), 2);
-    EXPECT_EQ(fs::file_size(Target), N);
+    const std::string Saved = SafeSaveFileBytes(Target), Measured = SafeSaveFileBytes(Probe / C.File);
+    if (C.Clock) {
+      EXPECT_NEAR(static_cast<double>(Saved.size()), static_cast<double>(Measured.size()), 4.0);
+    } else {
+      EXPECT_EQ(Saved, Measured);
+    }
     EXPECT_EQ(SafeSaveFolderNames(Folder), std::vector<std::string>{C.File});
   }
   std::error_code Ec;
