@@ -478,8 +478,11 @@ void TBXML_Viewer::SaveAsFile(const std::string& Chosen) {
         fs::create_directories(ImageFolder, Ec);
         FolderMade = true;
       }
-      // An image that cannot be copied is left out, as a browser would.
-      fs::copy_file(Source, ImageFolder / Source.filename(), fs::copy_options::overwrite_existing, Ec);
+      // An image that cannot be copied is left out, as a browser would (an earlier copy stays).
+      try {
+        WriteFileBytes((ImageFolder / Source.filename()).string(), ReadFileBytes(Source.string()));
+      } catch (const Exception&) {
+      }
     }
     const std::string Bytes = CompleteHTMLPage(
         Title.empty() ? fs::path(FFileName.empty() ? Old : FFileName).stem().string() : Title, ReadFileBytes(Old));

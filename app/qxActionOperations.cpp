@@ -223,9 +223,8 @@ void SaveSelectedAs() {
         V->SaveToFile(Chosen->FileName);
     } else if (D != nullptr) {
       std::string Refusal;
-      const int Code = SaveDataSetText(*D, Chosen->FileName, &Refusal);
-      if (Code == qxtxUnsavable) throw Exception(Refusal);
-      if (Code != 0) throw EFCreateError("Não foi possível criar o arquivo \"" + Chosen->FileName + "\".");
+      // A file that cannot be written raises the file error itself.
+      if (SaveDataSetText(*D, Chosen->FileName, &Refusal) == qxtxUnsavable) throw Exception(Refusal);
     } else if (M != nullptr) {
       std::ostringstream Text;
       M->WriteText(Text, true, ';', '/');

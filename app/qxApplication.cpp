@@ -251,12 +251,13 @@ void TqxApplication::SaveSettings() {
   const auto OneLine = [](const std::string& V) {
     return V.find_first_of("\r\n") == std::string::npos ? V : std::string();
   };
-  TqxIniFile Ini(SettingsFileName());
-  Ini.WriteString("Paths", "LastDir", OneLine(LastDir));
-  Ini.WriteString("Paths", "BXML_Plugins", OneLine(PluginFolder));
   if (FMainWindow) TreeWidth = FMainWindow->TreeWidth();
-  if (TreeWidth > 0) Ini.WriteString("Layout", "TreeWidth", IntegerToStr(TreeWidth));
-  Ini.UpdateFile();
+  // Read and written under the file's lock: another Quantix saving at the same time keeps its keys.
+  TqxIniFile::ChangeFile(SettingsFileName(), [&](TqxIniFile& Ini) {
+    Ini.WriteString("Paths", "LastDir", OneLine(LastDir));
+    Ini.WriteString("Paths", "BXML_Plugins", OneLine(PluginFolder));
+    if (TreeWidth > 0) Ini.WriteString("Layout", "TreeWidth", IntegerToStr(TreeWidth));
+  });
 }
 
 // ---- Tree ---------------------------------------------------------------------------------------------------

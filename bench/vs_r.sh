@@ -114,6 +114,7 @@ WORKLOADS=(
   "Matrix save 1e6x10|BM_MatSave/1000000|X <- cols(1e6, 10)|saveRDS(X, tmpf, compress = FALSE)"
   "Matrix load 1e6x10|BM_MatLoad/1000000|X <- cols(1e6, 10); saveRDS(X, tmpf, compress = FALSE); rm(X)|readRDS(tmpf)"
   "Text data load 2e5x10|BM_TextDataLoad/200000|X <- cols(2e5, 10); write.table(formatC(X, digits = 8, format = 'g', width = 10), tmpf, row.names = FALSE, col.names = FALSE, quote = FALSE); rm(X)|read.table(tmpf, colClasses = 'numeric')"
+  "Text data save 2e5x10|BM_TextDataSave/200000|X <- cols(2e5, 10)|write.table(X, tmpf, row.names = FALSE, col.names = FALSE)"
 )
 
 # Median real time in milliseconds of one benchmark over REPS repetitions.

@@ -3,6 +3,7 @@
 #include "foChartOptions.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include "qxNotifier.h"
 #include "qxNumText.h"
 #include "qxPrompts.h"
+#include "qxSafeSave.h"
 
 namespace {
 QString FoChartQ(const std::string& S) { return QString::fromStdString(S); }
@@ -258,8 +260,11 @@ void TfoChart::ScrollBy(double DX, double DY) {
 
 void TfoChart::SaveAs(const std::string& FileName) {
   const QImage Image = View().grab().toImage();
-  if (Image.isNull() || !Image.save(FoChartQ(FileName), "BMP"))
-    throw Exception("Não foi possível gravar o arquivo " + FileName);
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (Image.isNull() || !Image.save(&Buffer, "BMP")) throw Exception("Não foi possível gravar o arquivo " + FileName);
+  SaveFileSafely(FileName, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
 }
 
 void TfoChart::PrintOn(QPrinter& Printer) {

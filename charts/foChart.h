@@ -44,7 +44,8 @@ public:
   void PanBy(bool Horizontal, double Percent);
   // Moves the ranges by DX and DY in axis units.
   void ScrollBy(double DX, double DY);
-  // The chart as a bitmap file; throws Exception naming the file when it cannot be written.
+  // The chart as a bitmap file, saved through TqxSafeSave; throws Exception naming the file (and
+  // the system's reason) when it cannot be written.
   void SaveAs(const std::string& FileName);
   // The chart on Printer; throws Exception when the printer cannot be drawn on.
   void PrintOn(QPrinter& Printer);

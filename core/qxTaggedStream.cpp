@@ -8,6 +8,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include "qxCodePage.h"
+#include "qxSafeSave.h"
 
 namespace {
 
@@ -274,34 +275,20 @@ std::string ReadFileBytes(const std::string& Path) {
   return Bytes;
 }
 
+void RaiseFileCreateError(const std::string& Path, int Err) {
+  throw EFCreateError("Não foi possível criar o arquivo \"" + Path + "\". " + SystemErrorText(Err));
+}
+
 void WriteStreamToFile(const std::string& Path, const std::function<void(TqxStreamWriter&)>& Fill) {
   constexpr std::size_t Chunk = std::size_t(1) << 20;
-  std::unique_ptr<std::FILE, FileCloser> F;
-  auto Fail = [&Path] {
-    throw EFCreateError("Não foi possível criar o arquivo \"" + Path + "\". " + SystemErrorText(errno));
-  };
-  auto Put = [&](std::string_view Bytes) {
-    if (!F) {
-      F.reset(std::fopen(Path.c_str(), "wb"));
-      if (!F) Fail();
-    }
-    if (!Bytes.empty() && std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) != Bytes.size()) Fail();
-  };
+  TqxSafeSave File(Path, RaiseFileCreateError);
   std::string Buffer;
   Buffer.reserve(Chunk + 256);
   TqxStreamWriter Writer(Buffer);
-  Writer.SetSink(Put, Chunk);
+  Writer.SetSink([&File](std::string_view Bytes) { File.Write(Bytes); }, Chunk);
   Fill(Writer);
   Writer.Flush();
-  Put({});  // an empty content still makes the file
-  if (std::fclose(F.release()) != 0) Fail();
+  File.Commit();
 }
 
-void WriteFileBytes(const std::string& Path, std::string_view Bytes) {
-  std::unique_ptr<std::FILE, FileCloser> F(std::fopen(Path.c_str(), "wb"));
-  if (!F) throw EFCreateError("Não foi possível criar o arquivo \"" + Path + "\". " + SystemErrorText(errno));
-  const bool Written = std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) == Bytes.size();
-  const bool Closed = std::fclose(F.release()) == 0;
-  if (!Written || !Closed)
-    throw EFCreateError("Não foi possível criar o arquivo \"" + Path + "\". " + SystemErrorText(errno));
-}
+void WriteFileBytes(const std::string& Path, std::string_view Bytes) { SaveFileSafely(Path, Bytes, RaiseFileCreateError); }

@@ -31,12 +31,16 @@ public:
 
 // The whole content of a file, read as bytes (EFOpenError, or EReadError when reading fails).
 std::string ReadFileBytes(const std::string& Path);
-// Creates or overwrites Path with Bytes (EFCreateError when it cannot).
+// The error of a file save that failed with the system error Err: EFCreateError
+// 'Não foi possível criar o arquivo "<Path>". <motivo>'.
+[[noreturn]] void RaiseFileCreateError(const std::string& Path, int Err);
+// Creates or replaces Path with Bytes through TqxSafeSave (the earlier file stays whole until
+// the new one is; RaiseFileCreateError when it cannot).
 void WriteFileBytes(const std::string& Path, std::string_view Bytes);
 class TqxStreamWriter;
-// Creates or overwrites Path with the items Fill writes, a megabyte at a time, so no copy of
-// the whole file is held. The file is created only when the first piece is ready: Fill refusing
-// before it writes anything leaves an existing file as it was. Errors as WriteFileBytes.
+// Creates or replaces Path with the items Fill writes, a megabyte at a time, so no copy of the
+// whole file is held. Written as WriteFileBytes writes: Fill refusing, or any failure, leaves an
+// existing file as it was. Errors as WriteFileBytes.
 void WriteStreamToFile(const std::string& Path, const std::function<void(TqxStreamWriter&)>& Fill);
 
 // Tags of the items.

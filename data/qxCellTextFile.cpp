@@ -8,6 +8,7 @@
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
+#include "qxSafeSave.h"
 #include "qxStringGridCells.h"
 
 namespace {
@@ -56,26 +57,9 @@ std::string CellTextFileBytes(const TkpStringGridCells& Grid) {
 }
 
 void SaveCellTextFile(const TkpStringGridCells& Grid, const std::string& FileName) {
-  const std::string Bytes = CellTextFileBytes(Grid);
-  const std::string Temp = FileName + ".tmp~";
-  const std::string Failed = "Não foi possível gravar o arquivo " + FileName;
-  {
-    std::ofstream F(Temp, std::ios::binary | std::ios::trunc);
-    if (!F) throw EInOutError(Failed);
-    F.write(Bytes.data(), std::streamsize(Bytes.size()));
-    F.close();
-    if (!F) {
-      std::error_code Ec;
-      std::filesystem::remove(Temp, Ec);
-      throw EInOutError(Failed);
-    }
-  }
-  std::error_code Ec;
-  std::filesystem::rename(Temp, FileName, Ec);
-  if (Ec) {
-    std::filesystem::remove(Temp, Ec);
-    throw EInOutError(Failed);
-  }
+  SaveFileSafely(FileName, CellTextFileBytes(Grid), [](const std::string& Target, int Err) {
+    throw EInOutError("Não foi possível gravar o arquivo " + Target + ". " + SystemErrorText(Err));
+  });
 }
 
 void ReadCellText(TkpStringGridCells& Grid, std::string_view Bytes) {

@@ -20,9 +20,9 @@ public:
 // The bytes of the cell text file of Grid; EInOutError when a text holds a character that
 // Windows-1252 has no code for.
 std::string CellTextFileBytes(const TkpStringGridCells& Grid);
-// Writes them to FileName. The bytes are built before the file is touched, and written to a
-// temporary file beside it that then replaces it, so a failure never leaves a file half
-// written. EInOutError when anything fails.
+// Writes them to FileName. The bytes are built before the file is touched, and saved through
+// TqxSafeSave, so a failure never leaves a file half written. EInOutError when anything fails
+// (a file that cannot be written: "Não foi possível gravar o arquivo <name>. <motivo>").
 void SaveCellTextFile(const TkpStringGridCells& Grid, const std::string& FileName);
 
 // Reads the bytes of a cell text file into Grid: a non-empty header sets ColCount and RowCount,

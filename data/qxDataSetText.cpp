@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 #include "SysUtilsEx.h"
@@ -18,6 +20,8 @@
 #include "qxGlib.h"
 #include "qxGlibText.h"
 #include "qxNumText.h"
+#include "qxSafeSave.h"
+#include "qxTaggedStream.h"
 
 namespace {
 
@@ -682,18 +686,6 @@ std::string OneLine(std::string_view Text) {
   return S;
 }
 
-// The text a cell is saved as: the whole level of a factor, every digit of a number (the
-// display precision is no part of the data), "-" when missing.
-std::string CellSaveText(const TqxDataSet& D, int I, int J) {
-  const double X = D.Get(I, J);
-  if (IsMissValue(X)) return "-";
-  if (const auto* F = dynamic_cast<const TqxFactor*>(D.GetCol(J))) {
-    const int Code = CellLevelCode(X, F->LevelCount());
-    return Code < 0 ? std::string("-") : F->GetLevel(Code);
-  }
-  return FormatFloatShortest(X, 3);
-}
-
 // The row name as saved: an empty name would let the next value take its place.
 std::string RowSaveText(const TqxDataSet& D, int I) {
   const std::string Name = TrimBlanks(D.GetRowName(I));
@@ -867,91 +859,205 @@ int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep,
   return FreeRows(Whole, TObsScan(ObsSep, DropSet, false), 1, FieldSep, DecSep, DataSet, Specs, RowCount, Report);
 }
 
-std::vector<std::string> DataSetToText(const TqxDataSet& DataSet) {
-  const bool HasIdent = !DataSet.GetIdentVar().empty();
-  const int NRows = DataSet.GetNRows(), NCols = DataSet.GetNCols();
-  // Every text as saved, and which separators the texts hold (a number holds none).
-  std::vector<std::string> Cells(static_cast<std::size_t>(NRows) * static_cast<std::size_t>(NCols + 1));
-  auto Cell = [&](int i, int j) -> std::string& { return Cells[static_cast<std::size_t>(i - 1) * (NCols + 1) + j]; };
-  bool Holds[std::size(SaveSeparators)] = {};
-  auto Place = [&](int i, int j) {
-    return j == 0 ? "do identificador " + DataSet.GetIdentVar() + ", linha " + std::to_string(i)
-                  : "da coluna " + DataSet.GetCol(j)->GetName() + ", linha " + std::to_string(i);
+namespace {
+
+// Saving a data set as text, in two passes over its rows. The first (the constructor) makes
+// every check that can refuse the data set, before any byte is written: no text may hold a line
+// break or every separator, the texts together must leave one separator free, and no row may
+// read back as a blank observation. It also finds the separator and the width of the row names.
+// A number's text holds no separator, so only row names and factor levels are looked at, each
+// level once. The second pass (AppendRow) makes one row's line at a time.
+class TqxTextSaveLayout {
+public:
+  explicit TqxTextSaveLayout(const TqxDataSet& D);
+  std::vector<std::string> HeaderLines() const;
+  // Row I's line, without its end, appended to Line.
+  void AppendRow(int I, std::string& Line) const;
+
+private:
+  struct TLevels {
+    const TqxFactor* Factor = nullptr;  // nullptr for a numeric column
+    std::vector<int> Width;             // characters of each level seen in the data; -1 unseen
+    std::vector<char> Blank;            // the level is only blanks and control characters
   };
-  for (int i = 1; i <= NRows; ++i) {
-    for (int j = HasIdent ? 0 : 1; j <= NCols; ++j) {
-      std::string& T = Cell(i, j);
-      T = j == 0 ? RowSaveText(DataSet, i) : CellSaveText(DataSet, i, j);
-      if (T.find_first_of("\r\n") != std::string::npos)
-        throw Exception("O valor " + Place(i, j) + ", contém uma quebra de linha e não pode ser salvo em modo texto.");
-      bool All = true;
-      for (std::size_t k = 0; k < std::size(SaveSeparators); ++k) {
-        const bool H = T.find(SaveSeparators[k].first) != std::string::npos;
-        Holds[k] = Holds[k] || H;
-        All = All && H;
-      }
-      if (All)
-        throw Exception("O valor " + Quoted(T) + " " + Place(i, j) +
-                        ", contém todos os separadores aceitos (espaço, tab, ; / \\ \" ') e não pode ser salvo em "
-                        "modo texto.");
+  void Check(const std::string& T, int I, int J);
+  std::string_view CellText(const double* Row, int J, char* Buf, int& Width) const;
+
+  const TqxDataSet& FD;
+  bool FHasIdent;
+  int FNRows, FNCols;
+  std::vector<TLevels> FCols;  // index J - 1
+  bool FHolds[std::size(SaveSeparators)] = {};
+  std::size_t FSep = 0;
+  int FIdWidth = 0;
+};
+
+TqxTextSaveLayout::TqxTextSaveLayout(const TqxDataSet& D)
+    : FD(D), FHasIdent(!D.GetIdentVar().empty()), FNRows(D.GetNRows()), FNCols(D.GetNCols()),
+      FCols(static_cast<std::size_t>(D.GetNCols())) {
+  for (int J = 1; J <= FNCols; ++J) {
+    TLevels& C = FCols[static_cast<std::size_t>(J - 1)];
+    C.Factor = dynamic_cast<const TqxFactor*>(D.GetCol(J));
+    if (C.Factor) {
+      C.Width.assign(static_cast<std::size_t>(C.Factor->LevelCount()), -1);
+      C.Blank.assign(static_cast<std::size_t>(C.Factor->LevelCount()), 0);
     }
+  }
+  int FirstBlankRow = 0;
+  for (int I = 1; I <= FNRows; ++I) {
+    bool AllBlank = true;   // every text of the row only blanks and control characters
+    if (FHasIdent) {
+      const std::string T = RowSaveText(D, I);
+      Check(T, I, 0);
+      FIdWidth = std::max(FIdWidth, Utf8Length(T));
+      AllBlank = IsBlankObservation(T);
+    }
+    const double* Row = D.RowNumbers(I);
+    const int Length = D.RowLength(I);
+    for (int J = 1; J <= FNCols; ++J) {
+      if (J > Length) (void)D.Get(I, J);   // raises, as reading the cell does
+      TLevels& C = FCols[static_cast<std::size_t>(J - 1)];
+      const double X = Row[J - 1];
+      const int Code = C.Factor && !IsMissValue(X) ? CellLevelCode(X, C.Factor->LevelCount()) : -1;
+      if (Code < 0) {
+        AllBlank = false;   // a number or "-"
+        continue;
+      }
+      const auto K = static_cast<std::size_t>(Code);
+      if (C.Width[K] < 0) {
+        const std::string& T = C.Factor->GetLevel(Code);
+        Check(T, I, J);
+        C.Width[K] = Utf8Length(T);
+        C.Blank[K] = IsBlankObservation(T);
+      }
+      AllBlank = AllBlank && C.Blank[K];
+    }
+    if (AllBlank && FirstBlankRow == 0) FirstBlankRow = I;
   }
   // The first separator no text holds. Each value is checked alone above; several values may
   // still hold every separator between them.
-  std::size_t Sep = 0;
-  while (Sep < std::size(SaveSeparators) && Holds[Sep]) ++Sep;
-  if (Sep == std::size(SaveSeparators))
+  while (FSep < std::size(SaveSeparators) && FHolds[FSep]) ++FSep;
+  if (FSep == std::size(SaveSeparators))
     throw Exception("Os valores do conjunto contêm, juntos, todos os separadores aceitos (espaço, tab, ; / \\ \" '); "
                     "o conjunto não pode ser salvo em modo texto.");
-  const char FieldSep = SaveSeparators[Sep].first;
+  // The reader skips a line of blanks and control characters: a row of such texts makes one
+  // when its separators are blanks too, or when it has a single value.
+  const char FieldSep = SaveSeparators[FSep].first;
+  const int Fields = (FHasIdent ? 1 : 0) + FNCols;
+  if (FirstBlankRow > 0 && Fields > 0 && (FieldSep == ' ' || FieldSep == '\t' || Fields == 1))
+    throw Exception("Os valores da linha " + std::to_string(FirstBlankRow) +
+                    " têm apenas caracteres de controle e não seriam lidos de volta; o conjunto não pode ser salvo "
+                    "em modo texto.");
+}
 
+void TqxTextSaveLayout::Check(const std::string& T, int I, int J) {
+  auto Place = [&] {
+    return J == 0 ? "do identificador " + FD.GetIdentVar() + ", linha " + std::to_string(I)
+                  : "da coluna " + FD.GetCol(J)->GetName() + ", linha " + std::to_string(I);
+  };
+  if (T.find_first_of("\r\n") != std::string::npos)
+    throw Exception("O valor " + Place() + ", contém uma quebra de linha e não pode ser salvo em modo texto.");
+  bool All = true;
+  for (std::size_t K = 0; K < std::size(SaveSeparators); ++K) {
+    const bool H = T.find(SaveSeparators[K].first) != std::string::npos;
+    FHolds[K] = FHolds[K] || H;
+    All = All && H;
+  }
+  if (All)
+    throw Exception("O valor " + Quoted(T) + " " + Place() +
+                    ", contém todos os separadores aceitos (espaço, tab, ; / \\ \" ') e não pode ser salvo em "
+                    "modo texto.");
+}
+
+std::vector<std::string> TqxTextSaveLayout::HeaderLines() const {
   std::vector<std::string> Lines = {"Tipo   = NaoFormatado",
-                                    "Nome   = " + DataSet.GetName(),
-                                    "Rotulo = " + OneLine(DataSet.GetMLab()),
-                                    std::string("SEPVAR = ") + SaveSeparators[Sep].second,
+                                    "Nome   = " + FD.GetName(),
+                                    "Rotulo = " + OneLine(FD.GetMLab()),
+                                    std::string("SEPVAR = ") + SaveSeparators[FSep].second,
                                     "SEPOBS = CR",
                                     "SEPDEC = .",
                                     "",
                                     "<VARIAVEIS>"};
-  if (HasIdent) Lines.push_back(DataSet.GetIdentVar() + " = IDENT $Variável Identificadora$");
-  for (int j = 1; j <= NCols; ++j) {
-    const TqxDataSetCol& Col = *DataSet.GetCol(j);
+  if (FHasIdent) Lines.push_back(FD.GetIdentVar() + " = IDENT $Variável Identificadora$");
+  for (int J = 1; J <= FNCols; ++J) {
+    const TqxDataSetCol& Col = *FD.GetCol(J);
     std::string Line = Col.GetName() + " = " + KindWord(Col);
     if (!Col.GetLabel().empty()) Line += "$" + OneLine(Col.GetLabel()) + "$";
     Lines.push_back(std::move(Line));
   }
   Lines.emplace_back();
   Lines.emplace_back("<DADOS>");
+  return Lines;
+}
+
+// The text cell J of Row is saved as, and its width in characters: the whole level of a factor,
+// every digit of a number (the display precision is no part of the data; written into Buf),
+// "-" when missing.
+std::string_view TqxTextSaveLayout::CellText(const double* Row, int J, char* Buf, int& Width) const {
+  const double X = Row[J - 1];
+  if (IsMissValue(X)) {
+    Width = 1;
+    return "-";
+  }
+  const TLevels& C = FCols[static_cast<std::size_t>(J - 1)];
+  if (C.Factor) {
+    const int Code = CellLevelCode(X, C.Factor->LevelCount());
+    if (Code < 0) {
+      Width = 1;
+      return "-";
+    }
+    Width = C.Width[static_cast<std::size_t>(Code)];
+    return C.Factor->GetLevel(Code);
+  }
+  const char* const End = FormatFloatShortestTo(Buf, X, 3);
+  Width = static_cast<int>(End - Buf);
+  return std::string_view(Buf, static_cast<std::size_t>(End - Buf));
+}
+
+void TqxTextSaveLayout::AppendRow(int I, std::string& Line) const {
+  const double* Row = FD.RowNumbers(I);
+  const char FieldSep = SaveSeparators[FSep].first;
+  char Buf[FormatFloatShortestRoom];
+  int Width = 0;
   // Blank-separated rows are aligned: row names in the width of the longest, values in at least
   // 10 characters after one blank. Other separators stand alone between the values.
-  int IdWidth = 0;
-  if (HasIdent && FieldSep == ' ')
-    for (int i = 1; i <= NRows; ++i) IdWidth = std::max(IdWidth, Utf8Length(Cell(i, 0)));
-  for (int i = 1; i <= NRows; ++i) {
-    std::string Line;
-    if (FieldSep == ' ') {
-      if (HasIdent) Line = RightStr(Cell(i, 0), IdWidth);
-      for (int j = 1; j <= NCols; ++j) Line += " " + RightStr(Cell(i, j), 10);
-    } else {
-      for (int j = HasIdent ? 0 : 1; j <= NCols; ++j) {
-        if (!Line.empty() || j > (HasIdent ? 0 : 1)) Line += FieldSep;
-        Line += Cell(i, j);
-      }
+  if (FieldSep == ' ') {
+    if (FHasIdent) {
+      const std::string T = RowSaveText(FD, I);
+      Line.append(static_cast<std::size_t>(std::max(FIdWidth - Utf8Length(T), 0)), ' ');
+      Line += T;
     }
-    // The reader skips a row of blanks and control characters.
-    if (IsBlankObservation(Line) && (HasIdent || NCols > 0))
-      throw Exception("Os valores da linha " + std::to_string(i) +
-                      " têm apenas caracteres de controle e não seriam lidos de volta; o conjunto não pode ser salvo "
-                      "em modo texto.");
+    for (int J = 1; J <= FNCols; ++J) {
+      const std::string_view T = CellText(Row, J, Buf, Width);
+      Line.append(static_cast<std::size_t>(1 + std::max(10 - Width, 0)), ' ');
+      Line += T;
+    }
+  } else {
+    if (FHasIdent) Line += RowSaveText(FD, I);
+    for (int J = 1; J <= FNCols; ++J) {
+      if (FHasIdent || J > 1) Line += FieldSep;
+      Line += CellText(Row, J, Buf, Width);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> DataSetToText(const TqxDataSet& DataSet) {
+  const TqxTextSaveLayout Layout(DataSet);
+  std::vector<std::string> Lines = Layout.HeaderLines();
+  for (int I = 1; I <= DataSet.GetNRows(); ++I) {
+    std::string Line;
+    Layout.AppendRow(I, Line);
     Lines.push_back(std::move(Line));
   }
   return Lines;
 }
 
 int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path, std::string* Refusal) {
-  std::string Text;
+  std::optional<TqxTextSaveLayout> Layout;
   try {
-    for (const std::string& Line : DataSetToText(DataSet)) Text += Line + "\r\n";
+    Layout.emplace(DataSet);
   } catch (const Exception& E) {
     if (Refusal) *Refusal = E.what();
     return qxtxUnsavable;
@@ -959,15 +1065,22 @@ int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path, std::str
     if (Refusal) *Refusal = "Memória insuficiente para salvar o conjunto em modo texto.";
     return qxtxUnsavable;
   }
-  try {
-    std::ofstream F(Path, std::ios::binary | std::ios::trunc);
-    if (!F) return qxtxReadError;
-    F.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-    F.close();
-    return F ? 0 : qxtxReadError;
-  } catch (...) {
-    return qxtxReadError;
+  // One row's line at a time, through the buffered safe writer: the file's text is never held whole.
+  TqxSafeSave File(Path, RaiseFileCreateError);
+  std::string Line;
+  for (const std::string& Header : Layout->HeaderLines()) {
+    Line.assign(Header);
+    Line += "\r\n";
+    File.Write(Line);
   }
+  for (int I = 1; I <= DataSet.GetNRows(); ++I) {
+    Line.clear();
+    Layout->AppendRow(I, Line);
+    Line += "\r\n";
+    File.Write(Line);
+  }
+  File.Commit();
+  return 0;
 }
 
 std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& ErrCode, TqxTextReadReport* Report) {

@@ -4,7 +4,8 @@
 // text without a header is imported in fixed columns or in free format from a list of
 // variable descriptions. Files are read as UTF-8, or as Windows-1252 when they are not valid UTF-8, and
 // written as UTF-8 with CR LF line ends; positions and widths count characters. Only DataSetToText
-// raises: every other failure is one of the codes below, and no process-wide setting ever changes.
+// and a save that cannot write its file raise: every other failure is one of the codes below,
+// and no process-wide setting ever changes.
 // The readers work on the file's bytes where they lie: one pass, no copy per observation.
 #include <cstdint>
 #include <memory>
@@ -130,8 +131,10 @@ int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep,
 // naming the column and row, for a text holding every separator or a line break, and for a row
 // whose values are only control characters (the reader skips such a row).
 std::vector<std::string> DataSetToText(const TqxDataSet& DataSet);
-// DataSetToText written to Path as UTF-8 with CR LF line ends; 0, 1 when it cannot be written,
-// or 501 (nothing written; Refusal, when given, receives DataSetToText's message).
+// DataSetToText written to Path as UTF-8 with CR LF line ends, a row at a time, through
+// TqxSafeSave: 0, or 501 (nothing written; Refusal, when given, receives DataSetToText's
+// message). A file that cannot be written raises EFCreateError 'Não foi possível criar o arquivo
+// "<Path>". <motivo>', as the binary writers do, and the earlier file stays as it was.
 int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path, std::string* Refusal = nullptr);
 // Reads a self-describing file: the new data set, or nothing with ErrCode set; Report as above.
 // A header that declares the number of observations (NOBS) makes a file that ends before them

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "qxCodePage.h"
+#include "qxExceptions.h"
+#include "qxSafeSave.h"
 
 bool ParseModelList(std::string_view Bytes, std::vector<std::string>& Lines) {
   Lines.clear();
@@ -60,10 +62,10 @@ bool ReadModelListFile(const std::string& FileName, std::vector<std::string>& Li
 }
 
 bool WriteModelListFile(const std::string& FileName, const std::vector<std::string>& Lines) {
-  std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-  if (!Out) return false;
-  const std::string T = FormatModelList(Lines);
-  Out.write(T.data(), static_cast<std::streamsize>(T.size()));
-  Out.close();
-  return static_cast<bool>(Out);
+  try {
+    SaveFileSafely(FileName, FormatModelList(Lines));   // a failure keeps the earlier file
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
 }

@@ -30,8 +30,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "SysUtilsEx.h"
+#include "qxFileUtils.h"
 #include "qxNumText.h"
 #include "qxXlsxBook.h"
+#include "qxSafeSave.h"
 
 namespace {
 
@@ -56,6 +59,11 @@ std::string WorkbookFileSheetName(const std::string& Caption) {
   return S.empty() ? std::string("Folha") : S;
 }
 
+// The error of a workbook save that failed with the system error Err.
+[[noreturn]] void WorkbookSaveFailed(const std::string& Target, int Err) {
+  throw EqxWorkbookFile("erro ao gravar o arquivo \"" + Target + "\": " + SystemErrorText(Err));
+}
+
 class TWorkbookWriter {
 public:
   explicit TWorkbookWriter(const std::string& FileName) {
@@ -72,7 +80,8 @@ public:
   TWorkbookWriter(const TWorkbookWriter&) = delete;
   TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
 
-  void Write(const TqxWorkbook& Book) {
+  // Target: the file the user saves, named in the error when the book cannot be closed.
+  void Write(const TqxWorkbook& Book, const std::string& Target) {
     std::vector<std::string> Names;
     for (int I = 0; I < Book.SheetCount(); ++I) {
       std::string Name = WorkbookFileSheetName(Book.Sheet(I).Caption());
@@ -87,7 +96,8 @@ public:
     if (Book.SheetCount() == 0 && !workbook_add_worksheet(FBook, nullptr)) throw EqxWorkbookFile("folha recusada");
     lxw_workbook* B = FBook;
     FBook = nullptr;
-    if (workbook_close(B) != LXW_NO_ERROR) throw EqxWorkbookFile("erro ao fechar o arquivo");
+    errno = 0;
+    if (workbook_close(B) != LXW_NO_ERROR) WorkbookSaveFailed(Target, errno != 0 ? errno : EIO);
   }
 
 private:
@@ -188,7 +198,9 @@ std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet&
 }
 
 // Copies the zip From into To, with each worksheet part's number cells rewritten exactly.
-void WorkbookRewriteNumbers(const std::string& From, const std::string& To, const TqxWorkbook& Book) {
+// Target, the file the user saves, is named when To cannot be written.
+void WorkbookRewriteNumbers(const std::string& From, const std::string& To, const TqxWorkbook& Book,
+                            const std::string& Target) {
   struct TUnz {
     unzFile F;
     ~TUnz() { if (F) unzClose(F); }
@@ -198,7 +210,7 @@ void WorkbookRewriteNumbers(const std::string& From, const std::string& To, cons
     zipFile F;
     ~TZip() { if (F) zipClose(F, nullptr); }
   } Out{zipOpen64(To.c_str(), APPEND_STATUS_CREATE)};
-  if (!Out.F) throw EqxWorkbookFile("não foi possível criar " + To);
+  if (!Out.F) WorkbookSaveFailed(Target, errno != 0 ? errno : EIO);
   const auto Fail = [](const std::string& Part) { throw EqxWorkbookFile("erro ao gravar a parte " + Part); };
   int Rc = unzGoToFirstFile(In.F);
   for (; Rc == UNZ_OK; Rc = unzGoToNextFile(In.F)) {
@@ -240,7 +252,8 @@ void WorkbookRewriteNumbers(const std::string& From, const std::string& To, cons
   if (Rc != UNZ_END_OF_LIST_OF_FILE) Fail("?");
   const zipFile Z = Out.F;
   Out.F = nullptr;
-  if (zipClose(Z, nullptr) != ZIP_OK) throw EqxWorkbookFile("erro ao fechar o arquivo");
+  errno = 0;
+  if (zipClose(Z, nullptr) != ZIP_OK) WorkbookSaveFailed(Target, errno != 0 ? errno : EIO);
 }
 
 }  // namespace
@@ -539,24 +552,21 @@ std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
 }
 
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
-  const std::string Temp = FileName + ".~" + std::to_string(::getpid());
-  const std::string Exact = Temp + "n";
-  try {
-    {
-      TWorkbookWriter W(Temp);
-      W.Write(Book);
-    }
-    WorkbookRewriteNumbers(Temp, Exact, Book);
-  } catch (...) {
-    std::remove(Temp.c_str());
-    std::remove(Exact.c_str());
-    throw;
+  // libxlsxwriter writes a file by its name: it goes to the private temporary folder, and the
+  // finished bytes reach FileName through the safe writer, which keeps the earlier file until
+  // they are all on the disk.
+  struct TScratch {
+    std::string Path;
+    ~TScratch() { std::remove(Path.c_str()); }
+  };
+  const TScratch Written{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
+  {
+    TWorkbookWriter W(Written.Path);
+    W.Write(Book, FileName);
   }
-  std::remove(Temp.c_str());
-  if (std::rename(Exact.c_str(), FileName.c_str()) != 0) {
-    std::remove(Exact.c_str());
-    throw EqxWorkbookFile("não foi possível gravar " + FileName);
-  }
+  const TScratch Exact{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
+  WorkbookRewriteNumbers(Written.Path, Exact.Path, Book, FileName);
+  SaveFileSafely(FileName, WorkbookReadFile(Exact.Path, std::numeric_limits<std::size_t>::max()), WorkbookSaveFailed);
 }
 
 std::string WorkbookSaveName(const std::string& FileName) {

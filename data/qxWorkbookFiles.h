@@ -77,8 +77,10 @@ public:
 std::string WorkbookCancelledMessage(const std::string& Path);
 
 // Writes Book as ".xlsx" to FileName: texts and numbers with their formats, fonts, alignment,
-// wrap, merges, widths, heights and sheets in order. Written beside the target first and moved
-// over it only when complete, so a failure leaves any earlier file as it was.
+// wrap, merges, widths, heights and sheets in order. Saved through TqxSafeSave, so a failure
+// leaves any earlier file as it was (and temporary files of earlier saves whose process died are
+// removed). A file that cannot be written raises EqxWorkbookFile
+// 'erro ao gravar o arquivo "<FileName>": <motivo>'.
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName);
 
 // The name a book is saved under: a name ending ".xls" (any case) ends ".xlsx" instead, as that

@@ -7,6 +7,8 @@
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
+#include "qxExceptions.h"
+#include "qxSafeSave.h"
 
 namespace {
 
@@ -78,9 +80,10 @@ bool SaveExpressionList(const std::string& FileName, const std::vector<std::stri
     if (!Encoded) return false;
     Bytes += *Encoded + "\r\n";
   }
-  std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-  if (!Out) return false;
-  Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  Out.close();
-  return !Out.fail();
+  try {
+    SaveFileSafely(FileName, Bytes);   // a failure keeps the earlier file
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
 }

@@ -1,13 +1,19 @@
 #include "qxIniFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <sstream>
 
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
+#include "qxSafeSave.h"
 
 namespace {
 
@@ -133,15 +139,50 @@ void TqxIniFile::WriteString(std::string_view Section, std::string_view Key, std
   FLines.insert(FLines.begin() + Insert, std::string(Key) + "=" + std::string(Value));
 }
 
-void TqxIniFile::UpdateFile() const {
-  namespace fs = std::filesystem;
+namespace {
+
+// The folder of FileName, made when missing (its failure shows when the file is written).
+void IniMakeFolder(const std::string& FileName) {
   std::error_code Ec;
-  const fs::path Path(FFileName);
-  if (Path.has_parent_path()) fs::create_directories(Path.parent_path(), Ec);
-  std::ofstream Out(FFileName, std::ios::binary | std::ios::trunc);
-  if (!Out) throw Exception("Não foi possível criar o arquivo " + FFileName);
-  const std::string Text = ToText();
-  Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-  Out.flush();
-  if (!Out) throw Exception("Não foi possível gravar o arquivo " + FFileName);
+  const std::filesystem::path Path(FileName);
+  if (Path.has_parent_path()) std::filesystem::create_directories(Path.parent_path(), Ec);
+}
+
+// An exclusive advisory lock on a file beside the settings, held while the object lives. The
+// lock file is never removed nor replaced: a process waiting on it must wake up holding the
+// lock every other process takes. Where it cannot be made, the save goes on unlocked.
+class TIniFileLock {
+public:
+  explicit TIniFileLock(const std::string& FileName)
+      : FFd(::open((FileName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
+    if (FFd < 0) return;
+    while (::flock(FFd, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      ::close(FFd);
+      FFd = -1;
+      return;
+    }
+  }
+  ~TIniFileLock() {
+    if (FFd >= 0) ::close(FFd);   // closing releases the lock
+  }
+  TIniFileLock(const TIniFileLock&) = delete;
+  TIniFileLock& operator=(const TIniFileLock&) = delete;
+private:
+  int FFd;
+};
+
+}  // namespace
+
+void TqxIniFile::UpdateFile() const {
+  IniMakeFolder(FFileName);
+  SaveFileSafely(FFileName, ToText());
+}
+
+void TqxIniFile::ChangeFile(const std::string& FileName, const std::function<void(TqxIniFile&)>& Change) {
+  IniMakeFolder(FileName);
+  const TIniFileLock Lock(FileName);
+  TqxIniFile Ini(FileName);
+  Change(Ini);
+  Ini.UpdateFile();
 }

@@ -5,6 +5,7 @@
 // lines, foreign sections) is kept as it was. Files with LF or CR LF line ends are read; the
 // file is written with LF (CR LF after a line whose own text ends in CR, so that it reads back
 // whole). Settings change in memory and reach the disk with UpdateFile.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,15 @@ public:
   // file and raises ERangeError instead.
   void WriteString(std::string_view Section, std::string_view Key, std::string_view Value);
 
-  // Writes the document to FileName, creating its folder when missing; Exception when the
-  // file cannot be written (Exception "Não foi possível gravar o arquivo " + name).
+  // Writes the document to FileName (through TqxSafeSave: a failure keeps the earlier file),
+  // creating its folder when missing; Exception 'Não foi possível gravar o arquivo "<name>".
+  // <motivo>' when the file cannot be written.
   void UpdateFile() const;
+  // Reads FileName, lets Change alter the document and writes it back, holding an advisory lock
+  // (flock on FileName + ".lock") from the read until the new file is in place: a second process
+  // changing the same file meanwhile waits and then reads what this one wrote, so neither loses
+  // the other's keys. Errors as UpdateFile.
+  static void ChangeFile(const std::string& FileName, const std::function<void(TqxIniFile&)>& Change);
 
   // The document as text (LF line ends), and its replacement from a text.
   std::string ToText() const;

@@ -1,8 +1,10 @@
 #include "qxNumText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -58,10 +60,12 @@ std::string FormatFloat(double Value, int Precision, int Digits) {
   return Neg ? "-" + Out : Out;
 }
 
-std::string FormatFloatShortest(double Value, int Digits) {
+namespace {
+
+// FormatFloatShortest by its definition: the first precision from the shortest round-trip
+// digit count up whose correctly rounded text reads back as Value.
+std::string FloatShortestByTrial(double Value, int Digits) {
   if (!std::isfinite(Value) || Value == 0.0) return FormatFloat(Value, 1, Digits);
-  // The shortest round-trip digits give the starting count; a correctly rounded mantissa of
-  // that length may still miss the double near a power of two, hence the check.
   char Buf[64];
   const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific);
   int Count = 0;
@@ -73,6 +77,66 @@ std::string FormatFloatShortest(double Value, int Digits) {
     if (TryParseFloat(Text, Back) && Back == Value) return Text;
   }
   return FormatFloat(Value, 17, Digits);
+}
+
+}  // namespace
+
+char* FormatFloatShortestTo(char* Out, double Value, int Digits) {
+  // The shortest round-trip digits are the closest to Value of their length, hence its correctly
+  // rounded text of that precision, except where the gap below Value is half the gap above: at a
+  // power of two (no mantissa bits), which goes by trial, as do zero and non-finite values.
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Value);
+  if (!std::isfinite(Value) || Value == 0.0 || (Bits & 0xFFFFFFFFFFFFFull) == 0) {
+    const std::string Text = FloatShortestByTrial(Value, Digits);
+    return std::copy(Text.begin(), Text.end(), Out);
+  }
+  Digits = std::clamp(Digits, 0, 4);
+  char Sci[40];
+  const char* const End = std::to_chars(Sci, Sci + sizeof Sci, Value, std::chars_format::scientific).ptr;
+  const char* P = Sci;
+  if (*P == '-') {
+    *Out++ = '-';
+    ++P;
+  }
+  char D[20];   // the significant digits, without the point
+  int N = 0;
+  for (; *P != 'e'; ++P)
+    if (*P != '.') D[N++] = *P;
+  int Exp = 0;
+  for (const char* Q = P + 2; Q < End; ++Q) Exp = Exp * 10 + (*Q - '0');
+  if (P[1] == '-') Exp = -Exp;
+  // The general format of FormatFloat with N significant digits (no trailing zeros to drop).
+  if (Exp >= -4 && Exp <= N - 1) {
+    if (Exp >= 0) {
+      Out = std::copy(D, D + Exp + 1, Out);
+      if (N > Exp + 1) {
+        *Out++ = '.';
+        Out = std::copy(D + Exp + 1, D + N, Out);
+      }
+    } else {
+      *Out++ = '0';
+      *Out++ = '.';
+      Out = std::fill_n(Out, -Exp - 1, '0');
+      Out = std::copy(D, D + N, Out);
+    }
+    return Out;
+  }
+  *Out++ = D[0];
+  if (N > 1) {
+    *Out++ = '.';
+    Out = std::copy(D + 1, D + N, Out);
+  }
+  *Out++ = 'E';
+  if (Exp < 0) *Out++ = '-';
+  char E[8];
+  const char* const EEnd = std::to_chars(E, E + sizeof E, std::abs(Exp)).ptr;
+  if (EEnd - E < Digits) Out = std::fill_n(Out, Digits - (EEnd - E), '0');
+  return std::copy(static_cast<const char*>(E), EEnd, Out);
+}
+
+std::string FormatFloatShortest(double Value, int Digits) {
+  char Buf[FormatFloatShortestRoom];
+  return std::string(Buf, FormatFloatShortestTo(Buf, Value, Digits));
 }
 
 bool TryParseFloat(std::string_view Text, double& Value, char DecimalSep) {

@@ -10,6 +10,10 @@ std::string FormatFloat(double Value, int Precision, int Digits);
 // FormatFloat with the fewest significant digits (at most 17) whose text TryParseFloat reads
 // back as Value itself: the form for files, where the display precision must not cost digits.
 std::string FormatFloatShortest(double Value, int Digits);
+// FormatFloatShortest's text written at Out, which has room for FormatFloatShortestRoom
+// characters; returns the end of the text. No allocation for a finite non-zero value.
+inline constexpr int FormatFloatShortestRoom = 48;
+char* FormatFloatShortestTo(char* Out, double Value, int Digits);
 
 // Value written by a number mask: sections "positive;negative;zero" (an empty or missing section
 // falls back to the first, which then shows a "-" for negatives); in a section 0 is a digit always

@@ -20,6 +20,7 @@
 #include "OutPut.h"
 #include "qxActionOperations.h"
 #include "qxNotifier.h"
+#include "qxTaggedStream.h"
 
 TOutPutHTML_DLG::TOutPutHTML_DLG(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -86,10 +87,10 @@ void TOutPutHTML_DLG::SaveAs() {
       "Salvar Como", "Arquivos HTML (*.HTML)|*.HTML|Arquivos HTM (*.HTM)|*.HTM|Arquivos Texto (*.TXT)|*.TXT",
       std::filesystem::path(FileName).parent_path().string());
   if (!Choice) return;
-  std::error_code Ec;
-  std::filesystem::copy_file(FileName, Choice->FileName, std::filesystem::copy_options::overwrite_existing, Ec);
-  if (Ec) {
-    GetNotifier().error("Não foi possível salvar o documento " + Choice->FileName);
+  try {
+    WriteFileBytes(Choice->FileName, ReadFileBytes(FileName));   // a failure keeps an earlier file
+  } catch (const Exception& E) {
+    GetNotifier().error("Não foi possível salvar o documento " + Choice->FileName + "\n" + E.Message());
     return;
   }
   FileName = Choice->FileName;

@@ -24,6 +24,7 @@
 #include "qxNotifier.h"
 #include "qxNumText.h"
 #include "qxPrompts.h"
+#include "qxSafeSave.h"
 #include "qxSheetModel.h"
 #include "qxVec.h"
 #include "BaseSpreadSheetBook.h"
@@ -344,11 +345,7 @@ void TPlanilha::SaveToFile(const std::string& FileName, const std::string& Kind)
       }
       T += "\r\n";
     }
-    std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-    if (!Out) throw Exception("Não foi possível gravar o arquivo " + FileName);
-    Out.write(T.data(), static_cast<std::streamsize>(T.size()));
-    Out.close();
-    if (!Out) throw Exception("Não foi possível gravar o arquivo " + FileName);
+    SaveFileSafely(FileName, T);
     FFileName = FileName;
     return;
   }

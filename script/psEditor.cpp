@@ -34,6 +34,7 @@
 #include "qxNumText.h"
 #include "qxObjectNodes.h"
 #include "qxPrompts.h"
+#include "qxSafeSave.h"
 #include "qxScript.h"
 #include "qxScriptRunner.h"
 
@@ -495,13 +496,12 @@ void TpsEditor::Open() {
 }
 
 bool TpsEditor::WriteLines(const std::string& Name) {
-  std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
-  if (Out) {
-    for (const std::string& L : Codigo->Lines()) Out << L << '\n';
-    Out.close();
-  }
-  if (!Out) {
-    GetNotifier().error("Não foi possível gravar o arquivo " + Name);
+  std::string Text;
+  for (const std::string& L : Codigo->Lines()) (Text += L) += '\n';
+  try {
+    SaveFileSafely(Name, Text);
+  } catch (const Exception& E) {
+    GetNotifier().error(E.Message());
     return false;
   }
   return true;

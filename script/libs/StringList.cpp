@@ -11,6 +11,7 @@
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
+#include "qxSafeSave.h"
 
 namespace {
 const char* const StringListSortedError = "Operação não permitida em uma lista ordenada";
@@ -326,12 +327,7 @@ void TStringList::LoadFromFile(const std::string& Name) {
 }
 
 void TStringList::SaveToFile(const std::string& Name) const {
-  std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
-  if (!Out) throw Exception("Não foi possível abrir o arquivo " + Name);
-  const std::string T = GetTextStr();
-  Out.write(T.data(), static_cast<std::streamsize>(T.size()));
-  Out.close();
-  if (!Out) throw Exception("Não foi possível gravar o arquivo " + Name);
+  SaveFileSafely(Name, GetTextStr());
 }
 
 std::vector<std::string> TStringList::Strings() const {

@@ -79,7 +79,8 @@ public:
   // Lines of a text file (UTF-8, or Windows-1252 where not valid UTF-8); an unreadable file
   // raises "Não foi possível abrir o arquivo " + Name and leaves the list as it was.
   void LoadFromFile(const std::string& Name);
-  // Writes the strings as lines ending in CR LF; failures raise as LoadFromFile.
+  // Writes the strings as lines ending in CR LF, through TqxSafeSave (a failure keeps the
+  // earlier file): Exception 'Não foi possível gravar o arquivo "<Name>". <motivo>'.
   void SaveToFile(const std::string& Name) const;
 
   std::vector<std::string> Strings() const;

@@ -2,6 +2,7 @@
 // lines that end in a carriage return of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "qxIniFile.h"
@@ -23,6 +24,15 @@ TEST(FormatFloatShortest, FewestDigitsThatReadBackExactly) {
       {1.0 / 3.0, "0.3333333333333333"},        // Python repr(1/3): 16 digits
       {2.0 / 3.0, "0.6666666666666666"},        // Python repr(2/3)
       {0.0, "0"},
+      {12.375, "12.375"},                       // by hand: fixed, point inside the digits
+      {1.25e-4, "0.000125"},                    // 1E-4 and above: fixed
+      {1.5e20, "1.5E020"},                      // exponent beyond the digits: scientific
+      {1e22, "1E022"},
+      {std::ldexp(1.0, 60), "1.152921504606847E018"},   // R: sprintf("%.15e", 2^60) reads back
+      // A power of two whose 16 correctly rounded digits miss it although 16 shortest digits
+      // exist: R sprintf("%.15e", 2^-1017) = 7.120236347223044e-307 reads back as another
+      // double; sprintf("%.16e", 2^-1017) = 7.1202363472230444e-307.
+      {std::ldexp(1.0, -1017), "7.1202363472230444E-307"},
   };
   for (const Case& C : Cases) {
     EXPECT_EQ(FormatFloatShortest(C.Value, 3), C.Text);

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers of the tests of saves: the save test hook set for one scope, a folder's entries and a
+// file's bytes.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "qxSafeSave.h"
+
+// Sets the test hook of every save for the life of the object, and turns it off after.
+class TSaveHookGuard {
+public:
+  explicit TSaveHookGuard(TqxSaveTestHook Hook) { SetSaveTestHook(std::move(Hook)); }
+  ~TSaveHookGuard() { SetSaveTestHook({}); }
+  TSaveHookGuard(const TSaveHookGuard&) = delete;
+  TSaveHookGuard& operator=(const TSaveHookGuard&) = delete;
+};
+
+// The names in Dir, sorted.
+inline std::vector<std::string> SafeSaveFolderNames(const std::filesystem::path& Dir) {
+  std::vector<std::string> Names;
+  for (const auto& E : std::filesystem::directory_iterator(Dir)) Names.push_back(E.path().filename().string());
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+// The bytes of File ("" when it cannot be read).
+inline std::string SafeSaveFileBytes(const std::filesystem::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
