@@ -566,7 +566,13 @@ void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
   }
   const TScratch Exact{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
   WorkbookRewriteNumbers(Written.Path, Exact.Path, Book, FileName);
-  SaveFileSafely(FileName, WorkbookReadFile(Exact.Path, std::numeric_limits<std::size_t>::max()), WorkbookSaveFailed);
+  std::ifstream In(Exact.Path, std::ios::binary);
+  if (!In) WorkbookSaveFailed(FileName, EIO);
+  TqxSafeSave Out(FileName, WorkbookSaveFailed);
+  char Buf[65536];
+  while (In.read(Buf, sizeof Buf) || In.gcount() > 0) Out.Write(std::string_view(Buf, static_cast<std::size_t>(In.gcount())));
+  if (In.bad()) WorkbookSaveFailed(FileName, EIO);
+  Out.Commit();
 }
 
 std::string WorkbookSaveName(const std::string& FileName) {

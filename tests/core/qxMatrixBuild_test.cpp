@@ -124,7 +124,9 @@ TEST_F(MatrixBuild, MatrixPowerBySquaringIsExactWhereTheProductsAre) {
     ASSERT_NE(P, nullptr) << C.n;
     EXPECT_EQ(Err, 0);
     EXPECT_TRUE(ElementsNear(*P, C.Shear, 0)) << C.n;
-    if (!C.Fibonacci.empty()) EXPECT_TRUE(ElementsNear(*MatrixPower(*Fib, C.n, Err), C.Fibonacci, 0)) << C.n;
+    if (!C.Fibonacci.empty()) {
+      EXPECT_TRUE(ElementsNear(*MatrixPower(*Fib, C.n, Err), C.Fibonacci, 0)) << C.n;
+    }
   }
   // A diagonal stays diagonal: 2^5 = 32, 3^5 = 243.
   std::int16_t Err = 0;
