@@ -221,6 +221,10 @@ TfoDataSet_ModelosLineares::TfoDataSet_ModelosLineares(QWidget* Parent) : TfoDat
     ++Row;
   }
 
+  for (int Bit : {16, 17})
+    connect(OptionBox(2, Bit), &QCheckBox::toggled, this, [this] { UpdateRegressionPlotsBox(); });
+  UpdateRegressionPlotsBox();
+
   auto* Buttons = new QHBoxLayout;
   btnQuadro = LMWizButton(this, "btnQuadro", "&Quadro da Análise");
   btnQuadro->hide();
@@ -511,6 +515,17 @@ void TfoDataSet_ModelosLineares::FormShow() {
   }
   // Every box into its bit: the boxes are where the options live between showings.
   for (const TOptionBox& B : FBoxes) FManager->Options.set(static_cast<std::size_t>(B.Bit), B.Box->isChecked());
+  UpdateRegressionPlotsBox();
+}
+
+void TfoDataSet_ModelosLineares::UpdateRegressionPlotsBox() {
+  QCheckBox* Plots = OptionBox(2, 40);
+  if (!Plots) return;
+  const bool Influence = OptionBox(2, 16)->isChecked() || OptionBox(2, 17)->isChecked();
+  Plots->setEnabled(Influence);
+  Plots->setToolTip(Influence ? U("Abre a janela de gráficos de regressão após o diagnóstico de influência")
+                              : U("Os gráficos de regressão usam o diagnóstico de influência completo: "
+                                  "escolha \"Influência (Completa)\" para habilitá-los"));
 }
 
 void TfoDataSet_ModelosLineares::OptionClick(QCheckBox* Box, int Bit) {
@@ -655,6 +670,11 @@ void TfoDataSet_ModelosLineares::PageAction(int Page) {
       const TqxMatrix* Hyp = C.empty() ? nullptr : MatrixByName(C);
       btnAvancar->setEnabled(true);
       M.RunRegression(Process, Hyp, V1, V2);
+      if (M.Failed != 0) return;
+      // Every group has run: back to the model page, as after the last group of an analysis of
+      // variance, so that a second click cannot write the same results again.
+      setWindowTitle(U(LMWizModelCaption));
+      FStep = 0;
       break;
     }
     case 3: {
