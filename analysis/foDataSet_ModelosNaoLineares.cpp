@@ -46,6 +46,7 @@ std::string NLinDlgTrim(const std::string& S) {
 TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_ModelosNaoLineares");
   setWindowTitle(U("Análise de Modelos Não Lineares"));
+  PageControl1->setTabText(0, U("Modelo"));
   btnAplicar->setText("&Aplicar");
   // There is no weight in a nonlinear fit.
   for (QWidget* W : std::initializer_list<QWidget*>{l_Peso, sbIncluiPeso, btnPeso, edPeso})
@@ -247,7 +248,14 @@ void TfoDataSet_ModelosNaoLineares::btnAplicarClick() {
     }
     O.ParamNames.push_back(Name);
     O.Initial.push_back(StrToValue(sgParametros->GetCell(NLinDlgInitial, i)));
-    if (UsesDerivatives()) O.Derivatives.push_back(sgParametros->GetCell(NLinDlgDerivative, i));
+    if (UsesDerivatives()) {
+      // Parameters added under DUD have none: the method chosen since needs them.
+      if (NLinDlgTrim(sgParametros->GetCell(NLinDlgDerivative, i)).empty()) {
+        GetNotifier().error(NLinNoDerivativeText(Name, O.Method));
+        return;
+      }
+      O.Derivatives.push_back(sgParametros->GetCell(NLinDlgDerivative, i));
+    }
   }
   O.Filter = S(edFiltro->text());
   O.Groups = EntryTexts(*lbGrupos);
@@ -293,7 +301,9 @@ TfoGeral_MNL_Dados_Do_Parametro::TfoGeral_MNL_Dados_Do_Parametro(TfoDataSet_Mode
   auto* DerivRow = new QHBoxLayout;
   DerivRow->addWidget(edDerivada, 1);
   DerivRow->addWidget(btn_Expressao);
-  Form->addRow("&Derivada", DerivRow);
+  auto* DerivLabel = new QLabel("&Derivada", Box);
+  DerivLabel->setBuddy(edDerivada);
+  Form->addRow(DerivLabel, DerivRow);
   Layout->addWidget(Box);
   OKBtn = new QPushButton("&OK", this);
   CancelBtn = new QPushButton("&Cancelar", this);
@@ -341,6 +351,8 @@ void TfoGeral_MNL_Dados_Do_Parametro::OKBtnClick() {
   }
   if (Message.rfind("Identificador", 0) == 0)
     GetNotifier().error(Message);
+  else if (Message == NLinNoDerivativeMessage)
+    GetNotifier().error(NLinNoDerivativeText(S(edNomeParametro->text()), FMain->Method()));
   else
     GetNotifier().info(Message);
   QLineEdit* Focus = edNomeParametro;
