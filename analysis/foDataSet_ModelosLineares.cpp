@@ -121,6 +121,7 @@ constexpr int LMWizHelp[] = {1049, 1050, 1045, 1044, 1052, 0, 0};
 void LMWizHeaders(TkpStringAlignGrid& G, const std::vector<const char*>& Heads) {
   G.SetColCount(static_cast<int>(Heads.size()));
   for (std::size_t c = 0; c < Heads.size(); ++c) G.SetCell(static_cast<int>(c), 0, Heads[c]);
+  G.FitColsToTitles();
 }
 
 // Clears a data grid to its header row and one empty row.
@@ -204,7 +205,8 @@ TfoDataSet_ModelosLineares::TfoDataSet_ModelosLineares(QWidget* Parent) : TfoDat
     }
     QGridLayout* G = Grids[static_cast<std::size_t>(B.Page)];
     int& Row = RowsUsed[static_cast<std::size_t>(B.Page)];
-    auto* Print = new QCheckBox(U(B.Text), Box);
+    // The captions' leading blanks would push their text out of line with the other boxes'.
+    auto* Print = new QCheckBox(U(B.Text).trimmed(), Box);
     Print->setChecked(B.On);
     // Two columns of boxes keep the long lists of pages 2, 3, 5 and 6 within a small screen.
     const int Half = B.Page == 1 ? 100 : 9;
@@ -220,6 +222,9 @@ TfoDataSet_ModelosLineares::TfoDataSet_ModelosLineares(QWidget* Parent) : TfoDat
     }
     ++Row;
   }
+  // Rows keep their height; what the page has to spare stays below them.
+  for (std::size_t p = 0; p < Grids.size(); ++p)
+    if (Grids[p]) Grids[p]->setRowStretch(std::min(RowsUsed[p], p == 1 ? 100 : 9), 1);
 
   for (int Bit : {16, 17})
     connect(OptionBox(2, Bit), &QCheckBox::toggled, this, [this] { UpdateRegressionPlotsBox(); });

@@ -66,6 +66,7 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
   sgParametros->SetCell(NLinDlgName, 0, "Parâmetro");
   sgParametros->SetCell(NLinDlgInitial, 0, "Valor Inicial");
   sgParametros->SetCell(NLinDlgDerivative, 0, "Derivada Relativa ao Parâmetro");
+  sgParametros->FitColsToTitles();
   sgParametros->setMinimumHeight(90);
   sbAdicionar = Named<QPushButton>("sbAdicionar", "A&dicionar", Panel1);
   sbEditar = Named<QPushButton>("sbEditar", "&Editar", Panel1);
@@ -121,8 +122,9 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
     auto* L = new QLabel(U(R.Caption), Out);
     L->setBuddy(*R.Print);
     Grid->addWidget(L, r, 0);
-    Grid->addWidget(*R.Print, r, 1);
-    Grid->addWidget(*R.Store, r, 2);
+    // Each box under the middle of its column's heading.
+    Grid->addWidget(*R.Print, r, 1, Qt::AlignHCenter);
+    Grid->addWidget(*R.Store, r, 2, Qt::AlignHCenter);
     ++r;
   }
   Grid->setRowStretch(r, 1);
@@ -133,6 +135,9 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
   pfIteracoes->setMaxLength(6);
   pfPrecisao = Named<QLineEdit>("pfPrecisao", "0.00001", Iter);
   pfPrecisao->setMaxLength(10);
+  // Wide enough for the characters each may hold.
+  pfIteracoes->setMinimumWidth(pfIteracoes->fontMetrics().horizontalAdvance(QString(7, QLatin1Char('0'))));
+  pfPrecisao->setMinimumWidth(pfPrecisao->fontMetrics().horizontalAdvance(QString(11, QLatin1Char('0'))));
   Form->addRow(U("&Número máximo"), pfIteracoes);
   Form->addRow(U("P&recisão"), pfPrecisao);
   Page->addWidget(Iter);
