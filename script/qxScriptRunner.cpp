@@ -14,6 +14,7 @@
 #include "qxActionManager.h"
 #include "qxApplication.h"
 #include "qxDataSet.h"
+#include "Lib_qxMatrix.h"
 #include "qxExceptions.h"
 #include "qxMatrix.h"
 #include "qxNotifier.h"
@@ -21,6 +22,8 @@
 #include "qxScript.h"
 #include "qxVars.h"
 #include "qxVec.h"
+
+QX_SCRIPT_CLASS(TqxDataSet, TqxGeneral, TScriptClassOf<TqxGeneral>::Desc())
 
 namespace {
 
@@ -145,7 +148,9 @@ bool RunScriptFile(const std::string& FileName, TLib& Lib, TqxTabVar& Vars, cons
           break;
         }
         case vtDataSet: {
-          TClassRef C = qxScriptRunnerClass(Lib, "TqxDataSet");
+          // A data set is a general matrix: unless a library wraps it, scripts use it as one.
+          const TpsClass* Wrapped = Lib.Classes.FindByClassName("TqxDataSet");
+          TClassRef C = Wrapped ? Wrapped->WrappedClass : TScriptClassOf<TqxDataSet>::Desc();
           const auto H = Handles.Lend(V->AsDataSet(), V->Obj(), C);
           SV = std::make_unique<TVariable>(V->Name, pvtObject, TVariableValue{static_cast<double>(H)}, C, true);
           break;
