@@ -551,6 +551,18 @@ TEST_F(LMWizard, RegressionPlotsBoxNeedsTheFullInfluence) {
   EXPECT_TRUE(Form->Manager().Option(40));
 }
 
+// The definition dialogs of the tests on means and of the F tests show their accelerators
+// underlined, never as a literal "&".
+TEST_F(LMWizard, DefinitionDialogsShowTheirAccelerators) {
+  Open(LMWizData());
+  std::vector<std::unique_ptr<QDialog>> Dialogs;
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosDeComparacoesMedias>(Form.get()));
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosDeContraste>(Form.get()));
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosDeRegressaoPolinomial>(Form.get()));
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosTabTermos>(Form.get()));
+  for (const auto& D : Dialogs) EXPECT_EQ(LiteralAmpersandLabels(*D), std::vector<std::string>{}) << D->windowTitle().toStdString();
+}
+
 TEST_F(LMWizard, RegressionPlotsOnCars) {
   Open(qxlm::MakeData("cars", qxreg::CarsColumns(), {}));
   Model("dist ~ speed");

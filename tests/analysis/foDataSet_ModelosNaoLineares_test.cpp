@@ -238,8 +238,11 @@ TEST_F(NLinDialog, MethodNeedingDerivativesNamesTheParameterWithout) {
   QTest::mouseClick(Form->btnAplicar, Qt::LeftButton);
   EXPECT_EQ(Notes(), std::vector<std::string>{"Use ~ entre a variável dependente e a expressão (por exemplo y ~ a*exp(-b*x))"});
   EXPECT_EQ(App->OutputFolder->childCount(), 0);
-  // The first page is named after what it holds.
+  // The first page is named after what it holds; the parameter dialog's labels underline their
+  // accelerators.
   EXPECT_EQ(Form->PageControl1->tabText(0).toStdString(), "Modelo");
+  TfoGeral_MNL_Dados_Do_Parametro Parameter(Form.get(), 0);
+  EXPECT_EQ(LiteralAmpersandLabels(Parameter), std::vector<std::string>{});
 }
 
 TEST_F(NLinDialog, ActionIsRegistered) {
