@@ -157,3 +157,22 @@ TEST_F(WindowConventions, FileDialogTypesArePortuguese) {
   Dialog.close();
   fs::remove_all(Root);
 }
+
+// Before the application starts, the time category becomes pt_BR (Qt's file dialogs date their
+// files with it), unless the user fixed every category with LC_ALL.
+TEST(PortugueseLocale, TimeCategoryUnlessEverythingIsFixed) {
+  const QByteArray OldAll = qgetenv("LC_ALL"), OldTime = qgetenv("LC_TIME");
+  const bool HadAll = qEnvironmentVariableIsSet("LC_ALL"), HadTime = qEnvironmentVariableIsSet("LC_TIME");
+  qunsetenv("LC_ALL");
+  qputenv("LC_TIME", "C");
+  PreparePortugueseLocale();
+  EXPECT_EQ(qgetenv("LC_TIME"), QByteArray("pt_BR.UTF-8"));
+  qputenv("LC_ALL", "C.UTF-8");
+  qputenv("LC_TIME", "C");
+  PreparePortugueseLocale();
+  EXPECT_EQ(qgetenv("LC_TIME"), QByteArray("C"));
+  if (HadAll) qputenv("LC_ALL", OldAll);
+  else qunsetenv("LC_ALL");
+  if (HadTime) qputenv("LC_TIME", OldTime);
+  else qunsetenv("LC_TIME");
+}
