@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "AppTestSupport.h"
 #include "Geral_Importador.h"
 #include "qxApplication.h"
 #include "qxFileUtils.h"
@@ -22,10 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WindowConventions : public ::testing::Test {
+class WindowConventions : public AppTest {
 protected:
-  void SetUp() override { InstallWindowConventions(); }
-  void TearDown() override { RemoveWindowConventions(); }
+  void SetUp() override {
+    AppTest::SetUp();
+    InstallWindowConventions();
+  }
+  void TearDown() override {
+    RemoveWindowConventions();
+    AppTest::TearDown();
+  }
 };
 
 // The flags of Window, as the widget and its native window hold them, while it runs modally.
@@ -51,10 +58,10 @@ TModalFlags FlagsWhileModal(QDialog& Window) {
 // A dialog run modally has no minimize button, whether it asked for one (as the editors' windows
 // do) or not; the other title-bar buttons stay.
 TEST_F(WindowConventions, ModalDialogsHaveNoMinimizeButton) {
-  QWidget Main;
-  Main.resize(300, 200);
-  Main.show();
-  Main.activateWindow();
+  Start();
+  Window().resize(300, 200);
+  Window().show();
+  Window().activateWindow();
   QDialog Editor;
   Editor.setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
   TfoGeral_Importador Importer;
