@@ -19,6 +19,7 @@
 #include "qxFileUtils.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
+#include "qxWindowConventions.h"
 #include "qxWinUtils.h"
 
 // Answers confirmations from a script (Yes when the script is empty) and keeps the questions.
@@ -149,4 +150,17 @@ private:
   IqxPrompt* OldPrompt = nullptr;
   IqxFileChooser* OldChooser = nullptr;
   IqxNotifier* OldNotifier = nullptr;
+};
+
+// The application context with the window rules the program installs at start-up.
+class WindowRulesTest : public AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    InstallWindowConventions();
+  }
+  void TearDown() override {
+    RemoveWindowConventions();
+    AppTest::TearDown();
+  }
 };

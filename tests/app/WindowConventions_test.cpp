@@ -23,17 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WindowConventions : public AppTest {
-protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    InstallWindowConventions();
-  }
-  void TearDown() override {
-    RemoveWindowConventions();
-    AppTest::TearDown();
-  }
-};
+class WindowConventions : public WindowRulesTest {};
 
 // The flags of Window, as the widget and its native window hold them, while it runs modally.
 struct TModalFlags {

@@ -31,17 +31,7 @@ namespace {
 
 bool Blanked(const QString& Title) { return !Title.isEmpty() && (Title.front().isSpace() || Title.back().isSpace()); }
 
-class MenuWindows : public AppTest {
-protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    InstallWindowConventions();
-  }
-  void TearDown() override {
-    RemoveWindowConventions();
-    AppTest::TearDown();
-  }
-};
+class MenuWindows : public WindowRulesTest {};
 
 }  // namespace
 
