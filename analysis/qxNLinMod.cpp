@@ -199,7 +199,9 @@ std::string NLinCheckParameter(std::string_view Name, std::string_view InitialVa
 }
 
 std::string NLinNoDerivativeText(std::string_view Param, TqxNLinMethod Method) {
-  const char* Name = Method == TqxNLinMethod::Hartley ? "Hartley" : Method == TqxNLinMethod::Marquardt ? "Marquardt" : "Gauss-Newton";
+  const char* Name = Method == TqxNLinMethod::Hartley     ? "Hartley"
+                     : Method == TqxNLinMethod::Marquardt ? "Marquardt"
+                                                          : "Gauss-Newton";
   return "Erro: Derivada não definida para o parâmetro " + nlinTrim(Param) + ".\nO método " + Name +
          " usa a derivada de cada parâmetro; o método DUD não precisa de derivadas.";
 }
@@ -505,15 +507,15 @@ void TqxNLinFit::Dud(TqxNLinFitResult& R, TState& S, double Precision, int MaxIt
     for (int s = 0; s < p; ++s) {
       const double t = Center.Theta[s];
       double h = t == 0 ? 0.01 : 0.01 * t;
-      if (Restart && t != 0) h = std::copysign(std::clamp(std::fabs(LastMove[s]), 1E-8 * std::fabs(t), 0.01 * std::fabs(t)), t);
+      if (Restart && t != 0)
+        h = std::copysign(std::clamp(std::fabs(LastMove[s]), 1E-8 * std::fabs(t), 0.01 * std::fabs(t)), t);
       S.Theta = Center.Theta;
       S.Theta[s] = t + h;
-      const bool Ok = Evaluate(S);
-      if (Ok) Pts.push_back({S.Theta, S.Fitted, S.SSE});
-      if (!Ok) {
+      if (!Evaluate(S)) {
         S = Center;
         return false;
       }
+      Pts.push_back({S.Theta, S.Fitted, S.SSE});
     }
     std::stable_sort(Pts.begin(), Pts.end(), [](const TPoint& a, const TPoint& b) { return a.SSE > b.SSE; });
     S = Center;
