@@ -84,12 +84,10 @@ TfoDataSet_AnaliseDeCorrelacoes::TfoDataSet_AnaliseDeCorrelacoes(QWidget* Parent
   chbADSFrame = CorrOutputBox(gbSaidas, "chbADSFrame", false);
   chbIMStat = CorrOutputBox(gbSaidas, "chbIMStat", true);
   chbAMStat = CorrOutputBox(gbSaidas, "chbAMStat", false);
-  Grid->addWidget(chbIMCorr, 1, 1);
-  Grid->addWidget(chbAMCorr, 1, 2);
-  Grid->addWidget(chbIDSFrame, 2, 1);
-  Grid->addWidget(chbADSFrame, 2, 2);
-  Grid->addWidget(chbIMStat, 3, 1);
-  Grid->addWidget(chbAMStat, 3, 2);
+  // Each box under the middle of its column's heading.
+  QCheckBox* const Cells[3][2] = {{chbIMCorr, chbAMCorr}, {chbIDSFrame, chbADSFrame}, {chbIMStat, chbAMStat}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) Grid->addWidget(Cells[r][c], r + 1, c + 1, Qt::AlignHCenter);
   Grid->setColumnStretch(3, 1);
   Page->addWidget(gbSaidas);
   Page->addStretch();

@@ -87,14 +87,17 @@ TfoDataSet_AnaliseDeFrequencias::TfoDataSet_AnaliseDeFrequencias(QWidget* Parent
     auto* Store = Named<QCheckBox>(R.StoreName, QString(), Saidas);
     Print->setChecked(R.Checked);
     Grid->addWidget(Label, Row, 0);
-    Grid->addWidget(Print, Row, 1);
-    Grid->addWidget(Store, Row, 2);
+    // Each box under the middle of its column's heading.
+    Grid->addWidget(Print, Row, 1, Qt::AlignHCenter);
+    Grid->addWidget(Store, Row, 2, Qt::AlignHCenter);
     Boxes[static_cast<std::size_t>(R.PrintBit)] = Print;
     Boxes[static_cast<std::size_t>(R.PrintBit) + 1] = Store;
     if (R.ChiDependent) FChiDependents.insert(FChiDependents.end(), {Label, Print, Store});
     ++Row;
   }
-  Page->addWidget(Saidas);
+  // The outputs keep their natural height at the top of the page: stretched to the height of the
+  // first page, their heading row took all the room and left a large empty area above the boxes.
+  Page->addWidget(Saidas, 0, Qt::AlignTop);
 
   auto* Side = new QVBoxLayout;
   auto* Graficos = Named<QGroupBox>("gbGraficos", U("Gráficos"), TabSheet2);

@@ -121,6 +121,7 @@ constexpr int LMWizHelp[] = {1049, 1050, 1045, 1044, 1052, 0, 0};
 void LMWizHeaders(TkpStringAlignGrid& G, const std::vector<const char*>& Heads) {
   G.SetColCount(static_cast<int>(Heads.size()));
   for (std::size_t c = 0; c < Heads.size(); ++c) G.SetCell(static_cast<int>(c), 0, Heads[c]);
+  G.FitColsToTitles();
 }
 
 // Clears a data grid to its header row and one empty row.
@@ -204,7 +205,8 @@ TfoDataSet_ModelosLineares::TfoDataSet_ModelosLineares(QWidget* Parent) : TfoDat
     }
     QGridLayout* G = Grids[static_cast<std::size_t>(B.Page)];
     int& Row = RowsUsed[static_cast<std::size_t>(B.Page)];
-    auto* Print = new QCheckBox(U(B.Text), Box);
+    // The captions' leading blanks would push their text out of line with the other boxes'.
+    auto* Print = new QCheckBox(U(B.Text).trimmed(), Box);
     Print->setChecked(B.On);
     // Two columns of boxes keep the long lists of pages 2, 3, 5 and 6 within a small screen.
     const int Half = B.Page == 1 ? 100 : 9;
@@ -220,6 +222,13 @@ TfoDataSet_ModelosLineares::TfoDataSet_ModelosLineares(QWidget* Parent) : TfoDat
     }
     ++Row;
   }
+  // Rows keep their height; what the page has to spare stays below them.
+  for (std::size_t p = 0; p < Grids.size(); ++p)
+    if (Grids[p]) Grids[p]->setRowStretch(std::min(RowsUsed[p], p == 1 ? 100 : 9), 1);
+
+  for (int Bit : {16, 17})
+    connect(OptionBox(2, Bit), &QCheckBox::toggled, this, [this] { UpdateRegressionPlotsBox(); });
+  UpdateRegressionPlotsBox();
 
   auto* Buttons = new QHBoxLayout;
   btnQuadro = LMWizButton(this, "btnQuadro", "&Quadro da Análise");
@@ -511,6 +520,17 @@ void TfoDataSet_ModelosLineares::FormShow() {
   }
   // Every box into its bit: the boxes are where the options live between showings.
   for (const TOptionBox& B : FBoxes) FManager->Options.set(static_cast<std::size_t>(B.Bit), B.Box->isChecked());
+  UpdateRegressionPlotsBox();
+}
+
+void TfoDataSet_ModelosLineares::UpdateRegressionPlotsBox() {
+  QCheckBox* Plots = OptionBox(2, 40);
+  if (!Plots) return;
+  const bool Influence = OptionBox(2, 16)->isChecked() || OptionBox(2, 17)->isChecked();
+  Plots->setEnabled(Influence);
+  Plots->setToolTip(Influence ? U("Abre a janela de gráficos de regressão após o diagnóstico de influência")
+                              : U("Os gráficos de regressão usam o diagnóstico de influência completo: "
+                                  "escolha \"Influência (Completa)\" para habilitá-los"));
 }
 
 void TfoDataSet_ModelosLineares::OptionClick(QCheckBox* Box, int Bit) {
@@ -655,6 +675,11 @@ void TfoDataSet_ModelosLineares::PageAction(int Page) {
       const TqxMatrix* Hyp = C.empty() ? nullptr : MatrixByName(C);
       btnAvancar->setEnabled(true);
       M.RunRegression(Process, Hyp, V1, V2);
+      if (M.Failed != 0) return;
+      // Every group has run: back to the model page, as after the last group of an analysis of
+      // variance, so that a second click cannot write the same results again.
+      setWindowTitle(U(LMWizModelCaption));
+      FStep = 0;
       break;
     }
     case 3: {

@@ -173,6 +173,9 @@ private:
   std::string ChooseMatrixName();
   int RunDialog(QDialog& D);
   void OptionClick(QCheckBox* Box, int Bit);
+  // The regression page's "Gráficos" acts after the full influence diagnostics: it is enabled
+  // only while "Influência (Completa)" is printed or stored, and says so when it is not.
+  void UpdateRegressionPlotsBox();
   std::string StartFolder() const;
   void CloseTable();
   std::vector<std::string> TermNames() const;

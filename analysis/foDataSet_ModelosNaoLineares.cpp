@@ -46,6 +46,7 @@ std::string NLinDlgTrim(const std::string& S) {
 TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_ModelosNaoLineares");
   setWindowTitle(U("Análise de Modelos Não Lineares"));
+  PageControl1->setTabText(0, U("Modelo"));
   btnAplicar->setText("&Aplicar");
   // There is no weight in a nonlinear fit.
   for (QWidget* W : std::initializer_list<QWidget*>{l_Peso, sbIncluiPeso, btnPeso, edPeso})
@@ -65,6 +66,7 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
   sgParametros->SetCell(NLinDlgName, 0, "Parâmetro");
   sgParametros->SetCell(NLinDlgInitial, 0, "Valor Inicial");
   sgParametros->SetCell(NLinDlgDerivative, 0, "Derivada Relativa ao Parâmetro");
+  sgParametros->FitColsToTitles();
   sgParametros->setMinimumHeight(90);
   sbAdicionar = Named<QPushButton>("sbAdicionar", "A&dicionar", Panel1);
   sbEditar = Named<QPushButton>("sbEditar", "&Editar", Panel1);
@@ -120,8 +122,9 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
     auto* L = new QLabel(U(R.Caption), Out);
     L->setBuddy(*R.Print);
     Grid->addWidget(L, r, 0);
-    Grid->addWidget(*R.Print, r, 1);
-    Grid->addWidget(*R.Store, r, 2);
+    // Each box under the middle of its column's heading.
+    Grid->addWidget(*R.Print, r, 1, Qt::AlignHCenter);
+    Grid->addWidget(*R.Store, r, 2, Qt::AlignHCenter);
     ++r;
   }
   Grid->setRowStretch(r, 1);
@@ -132,6 +135,9 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
   pfIteracoes->setMaxLength(6);
   pfPrecisao = Named<QLineEdit>("pfPrecisao", "0.00001", Iter);
   pfPrecisao->setMaxLength(10);
+  // Wide enough for the characters each may hold.
+  pfIteracoes->setMinimumWidth(pfIteracoes->fontMetrics().horizontalAdvance(QString(7, QLatin1Char('0'))));
+  pfPrecisao->setMinimumWidth(pfPrecisao->fontMetrics().horizontalAdvance(QString(11, QLatin1Char('0'))));
   Form->addRow(U("&Número máximo"), pfIteracoes);
   Form->addRow(U("P&recisão"), pfPrecisao);
   Page->addWidget(Iter);
@@ -247,7 +253,14 @@ void TfoDataSet_ModelosNaoLineares::btnAplicarClick() {
     }
     O.ParamNames.push_back(Name);
     O.Initial.push_back(StrToValue(sgParametros->GetCell(NLinDlgInitial, i)));
-    if (UsesDerivatives()) O.Derivatives.push_back(sgParametros->GetCell(NLinDlgDerivative, i));
+    if (UsesDerivatives()) {
+      // Parameters added under DUD have none: the method chosen since needs them.
+      if (NLinDlgTrim(sgParametros->GetCell(NLinDlgDerivative, i)).empty()) {
+        GetNotifier().error(NLinNoDerivativeText(Name, O.Method));
+        return;
+      }
+      O.Derivatives.push_back(sgParametros->GetCell(NLinDlgDerivative, i));
+    }
   }
   O.Filter = S(edFiltro->text());
   O.Groups = EntryTexts(*lbGrupos);
@@ -293,7 +306,9 @@ TfoGeral_MNL_Dados_Do_Parametro::TfoGeral_MNL_Dados_Do_Parametro(TfoDataSet_Mode
   auto* DerivRow = new QHBoxLayout;
   DerivRow->addWidget(edDerivada, 1);
   DerivRow->addWidget(btn_Expressao);
-  Form->addRow("&Derivada", DerivRow);
+  auto* DerivLabel = new QLabel("&Derivada", Box);
+  DerivLabel->setBuddy(edDerivada);
+  Form->addRow(DerivLabel, DerivRow);
   Layout->addWidget(Box);
   OKBtn = new QPushButton("&OK", this);
   CancelBtn = new QPushButton("&Cancelar", this);
@@ -341,6 +356,8 @@ void TfoGeral_MNL_Dados_Do_Parametro::OKBtnClick() {
   }
   if (Message.rfind("Identificador", 0) == 0)
     GetNotifier().error(Message);
+  else if (Message == NLinNoDerivativeMessage)
+    GetNotifier().error(NLinNoDerivativeText(S(edNomeParametro->text()), FMain->Method()));
   else
     GetNotifier().info(Message);
   QLineEdit* Focus = edNomeParametro;

@@ -38,6 +38,7 @@ constexpr int HelpContextTwoSamples = 1096;
 TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_TesteT_DuasAmostras");
   setWindowTitle(U("Duas Médias"));
+  PageControl1->setTabText(0, U("Variáveis"));
   btnAplicar->setText("&Aplicar");
   btnAplicar->setEnabled(false);
 

@@ -115,6 +115,7 @@ std::vector<double> TTestReadHypotheses(const std::string& Text) {
 TfoDataSet_TesteT_UmaAmostra::TfoDataSet_TesteT_UmaAmostra(QWidget* Parent) : TfoDataSet_Base_3(Parent) {
   setObjectName("foDataSet_TesteT_UmaAmostra");
   setWindowTitle(U("Uma Média"));
+  PageControl1->setTabText(0, U("Variáveis"));
   btnAplicar->setText("&Aplicar");
   sbIncluiAnalisar = SpeedButton(Panel1, "sbIncluiAnalisar", Qt::RightArrow, U("Inclui variáveis a analisar"));
   sbIncluiAnalisar->setEnabled(false);

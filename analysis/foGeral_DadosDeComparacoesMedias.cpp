@@ -106,6 +106,10 @@ TfoGeral_DadosTesteMedias::TfoGeral_DadosTesteMedias(QWidget* Parent) : QDialog(
   lb_ListaTermos->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lb_ListaTermos->setToolTip(U("Termos do modelo para composição da variância"));
   labTermos->setBuddy(lb_ListaTermos);
+  // Each form sets these captions with their accelerators: the buddies make them work.
+  labFator->setBuddy(Fator);
+  labVariancia->setBuddy(Variancia);
+  labGrupo->setBuddy(GrupoAux);
   sb_IncluiTermo = DadosIncludeButton(this, "sb_IncluiTermo", "Insere termo selecionado");
   Grid->addWidget(labFator, 0, 0);
   Grid->addWidget(Fator, 1, 0);

@@ -211,12 +211,18 @@ TqxComparisonResult PairwiseComparisons(TqxLMManager& Manager, int Method, TqxGe
     n = static_cast<double>(k / S);
   }
   const double vm = Variancia / n;
+  // The variance of a mean comes formed with the first level's count (truncated, as the term list
+  // takes it); with unequal counts the row shows it for the count it prints, the harmonic mean.
+  double VarMediaShown = VarMedia;
+  if (const double n1 = std::trunc(Counts.front()); !AllEqual && n1 > 0 && !qxMeansMissing(VarMedia))
+    VarMediaShown = VarMedia * n1 / n;
   {
     const char* const Shown[] = {"Duncan", "Tukey", "SNK", "DMS", "Bonferroni", "Scheffe", "", "Tukey B"};
     auto Info = qxMeansInfo(std::string("Informações Para o Teste de ") + Shown[Method],
                             {"Variancia", "VarMedia", "GLib", "NivSig", "nObs", "VarContr"},
-                            {Variancia, VarMedia, GLib, Alpha, n, 2 * vm});
+                            {Variancia, VarMediaShown, GLib, Alpha, n, 2 * vm});
     qxMeansWrite(Manager, *Info);
+    Out.Info = std::move(Info);
   }
 
   auto Crit = std::make_unique<TqxGeneral>(2, k - 1);

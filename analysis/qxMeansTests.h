@@ -30,6 +30,8 @@ int ComparisonMethodCode(std::string_view Method);
 int ContrastMethodCode(std::string_view Method);
 
 struct TqxComparisonResult {
+  // "InfTeste", as written: "Variancia", "VarMedia", "GLib", "NivSig", "nObs", "VarContr".
+  std::unique_ptr<TqxGeneral> Info;
   std::unique_ptr<TqxGeneral> Critical;    // rows "ValorCrit", "DMS"; columns "Amp2" ..
   std::unique_ptr<TqxDataSet> Comp;        // nullptr when stored (bit 34)
   std::unique_ptr<TqxDataSet> Groups;      // "GrupHomog"; nullptr when stored

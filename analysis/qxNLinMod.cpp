@@ -140,6 +140,9 @@ TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<st
     M.Dependent = nlinTrim(ModelText.substr(0, Tilde));
     M.Expression = nlinTrim(ModelText.substr(Tilde + 1));
   }
+  // "y = f(x)" is the usual way to write a model elsewhere: say what this one wants.
+  if (Tilde == std::string_view::npos && ModelText.find('=') != std::string_view::npos)
+    throw Exception(NLinEqualsInModelMessage);
   if (M.Dependent.empty()) throw Exception("Variável dependente não definida no modelo");
   const TqxDSStructure& Cols = DataSet.GetStruct();
   auto Column = [&](std::string_view Name) -> const TqxDataSetCol* {
@@ -191,8 +194,16 @@ std::string NLinCheckParameter(std::string_view Name, std::string_view InitialVa
     if (static_cast<int>(i) != EditedRow && nlinUpper(nlinTrim(GridNames[i])) == U) return "Erro: Parametro já existe.";
   double V = 0;
   if (!TryParseFloat(nlinTrim(InitialValue), V)) return "Erro: Valor inicial não é um número válido.";
-  if (UsesDerivatives && nlinTrim(Derivative).empty()) return "Erro: Derivada não definida.";
+  if (UsesDerivatives && nlinTrim(Derivative).empty()) return NLinNoDerivativeMessage;
   return {};
+}
+
+std::string NLinNoDerivativeText(std::string_view Param, TqxNLinMethod Method) {
+  const char* Name = Method == TqxNLinMethod::Hartley     ? "Hartley"
+                     : Method == TqxNLinMethod::Marquardt ? "Marquardt"
+                                                          : "Gauss-Newton";
+  return "Erro: Derivada não definida para o parâmetro " + nlinTrim(Param) + ".\nO método " + Name +
+         " usa a derivada de cada parâmetro; o método DUD não precisa de derivadas.";
 }
 
 std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::string>& ParamNames) {
@@ -206,6 +217,9 @@ std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::str
                              : std::string();
       return "Matriz singular: parâmetro " + Name + " não estimável";
     }
+    case nlsStalled:
+      return "Convergência não alcançada: o método DUD deixou de reduzir a soma de quadrados dos resíduos, "
+             "também após recomeçar com novos pontos auxiliares";
     default: return "Valores não finitos na avaliação do modelo";
   }
 }
@@ -287,18 +301,30 @@ bool TqxNLinFit::Derivatives(TState& S, std::vector<std::vector<double>>& D) {
       if (!nlinTakeValues(FDerivs[r]->Evaluate(), S.n, D[r])) return false;
     return true;
   }
-  // Central differences, for the covariance of a derivative-free fit.
+  // Central differences for the covariance of a derivative-free fit. Each step is relative to its
+  // parameter's size (a parameter near 0 takes the floor), since one absolute step would be coarse
+  // for a parameter of 1E-7 and lost in the rounding of one of 1E3; the differences at h and h / 2
+  // are Richardson-extrapolated, which leaves an error of order h^4.
   TState T = S;
-  for (int r = 0; r < p; ++r) {
-    const double h = 1E-6 * std::max(std::fabs(S.Theta[r]), 1E-3);
+  auto Central = [&](int r, double h, std::vector<double>& G) -> bool {
     T.Theta = S.Theta;
     T.Theta[r] = S.Theta[r] + h;
     if (!Evaluate(T)) return false;
-    std::vector<double> Up = T.Fitted;
+    const std::vector<double> Up = T.Fitted;
     T.Theta[r] = S.Theta[r] - h;
     if (!Evaluate(T)) return false;
+    G.resize(S.n);
+    // The step actually taken, as the parameter holds it after rounding.
+    const double Span = (S.Theta[r] + h) - (S.Theta[r] - h);
+    for (int i = 0; i < S.n; ++i) G[i] = (Up[i] - T.Fitted[i]) / Span;
+    return true;
+  };
+  std::vector<double> Coarse, Fine;
+  for (int r = 0; r < p; ++r) {
+    const double h = 1E-4 * std::max(std::fabs(S.Theta[r]), 1E-8);
+    if (!Central(r, h, Coarse) || !Central(r, h / 2, Fine)) return false;
     D[r].resize(S.n);
-    for (int i = 0; i < S.n; ++i) D[r][i] = (Up[i] - T.Fitted[i]) / (2 * h);
+    for (int i = 0; i < S.n; ++i) D[r][i] = (4 * Fine[i] - Coarse[i]) / 3;
   }
   return true;
 }
@@ -463,34 +489,48 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
 
 void TqxNLinFit::Dud(TqxNLinFitResult& R, TState& S, double Precision, int MaxIter) {
   const int p = static_cast<int>(S.Theta.size());
-  const std::vector<double> Initial = S.Theta;
   // Auxiliary points: parameter vectors, fitted values and SSE, worst first.
   struct TPoint {
     std::vector<double> Theta, Fitted;
     double SSE;
   };
   std::vector<TPoint> Pts;
-  for (int s = 0; s < p; ++s) {
-    S.Theta = Initial;
-    // A parameter at 0 would not move by a relative change.
-    S.Theta[s] = Initial[s] == 0 ? 0.01 : Initial[s] * 1.01;
-    if (!Evaluate(S)) {
-      S.Theta = Initial;
-      Evaluate(S);
-      R.Status = nlsNotFinite;
-      return;
+  // The auxiliary set around the current point, ordered by decreasing SSE: each parameter in turn
+  // moved by 1 % of its size (to 0.01 from 0) at the start. A restart moves each parameter by as
+  // much as the last step that got on moved it (at least 1E-8 of its size, at most 1 %): a secant
+  // set much wider than the distance still to go describes the model's curvature, not the way to
+  // the minimum. The state is left at the current point.
+  std::vector<double> LastMove(p, 0.0);
+  auto Surround = [&](bool Restart) -> bool {
+    const TState Center = S;
+    Pts.clear();
+    for (int s = 0; s < p; ++s) {
+      const double t = Center.Theta[s];
+      double h = t == 0 ? 0.01 : 0.01 * t;
+      if (Restart && t != 0)
+        h = std::copysign(std::clamp(std::fabs(LastMove[s]), 1E-8 * std::fabs(t), 0.01 * std::fabs(t)), t);
+      S.Theta = Center.Theta;
+      S.Theta[s] = t + h;
+      if (!Evaluate(S)) {
+        S = Center;
+        return false;
+      }
+      Pts.push_back({S.Theta, S.Fitted, S.SSE});
     }
-    Pts.push_back({S.Theta, S.Fitted, S.SSE});
-  }
-  std::stable_sort(Pts.begin(), Pts.end(), [](const TPoint& a, const TPoint& b) { return a.SSE > b.SSE; });
-  S.Theta = Initial;
-  if (!Evaluate(S)) {
+    std::stable_sort(Pts.begin(), Pts.end(), [](const TPoint& a, const TPoint& b) { return a.SSE > b.SSE; });
+    S = Center;
+    return true;
+  };
+  if (!Surround(false)) {
     R.Status = nlsNotFinite;
     return;
   }
   double Eps = 0;
   AddStep(R, nlinPasso(0, 0), S, &Eps);
   double c = 1;
+  // Set when the auxiliary set was rebuilt and no secant step has made progress since.
+  bool Restarted = false;
+  double LastStep = std::numeric_limits<double>::max();   // the last step that moved on
   std::vector<std::vector<double>> W(p);
   std::vector<double> Alpha, Delta(p);
   for (int j = 1; j <= MaxIter && c > Precision; ++j) {
@@ -502,8 +542,9 @@ void TqxNLinFit::Dud(TqxNLinFitResult& R, TState& S, double Precision, int MaxIt
       for (int i = 0; i < S.n; ++i) W[s][i] = Pts[s].Fitted[i] - S.Fitted[i];
     }
     // Auxiliary points that have drawn into a line with the others give a skipped pivot: that
-    // point simply takes no part in the step (its coefficient stays 0).
-    nlinStep(nlinCrossProducts(W, S.Resid), p, {}, Alpha);
+    // point takes no part in the step (its coefficient stays 0), so the step spans fewer
+    // directions than there are parameters.
+    const bool Degenerate = nlinStep(nlinCrossProducts(W, S.Resid), p, {}, Alpha) >= 0;
     c = 0;
     for (int s = 0; s < p; ++s) {
       double d = 0;
@@ -513,6 +554,7 @@ void TqxNLinFit::Dud(TqxNLinFitResult& R, TState& S, double Precision, int MaxIt
     }
     R.Iterations = j;
     bool Ok = false;
+    int Halvings = 0;
     for (int k = 0; k <= 10; ++k) {
       if (k > 0)
         for (double& d : Delta) d /= 2;
@@ -520,18 +562,43 @@ void TqxNLinFit::Dud(TqxNLinFitResult& R, TState& S, double Precision, int MaxIt
       Ok = Evaluate(S);
       if (!Ok) S.SSE = MissValue;
       AddStep(R, nlinPasso(j, k), S, &c);
+      Halvings = k;
       if (Ok && S.SSE <= SSEOld) break;
     }
-    // A secant step whose change of the sums is within their rounding cannot be refined further.
-    if (Ok && std::fabs(SSEOld - S.SSE) <= Noise) c = 0;
-    if (!Ok) {
+    if (!Ok || S.SSE > SSEOld) {
       S.Theta = Saved;
       S.Fitted = SavedFitted;
       S.Resid = SavedResid;
       S.SSE = SSEOld;
+      Ok = false;
     }
-    Pts.erase(Pts.begin());
-    Pts.push_back({Saved, SavedFitted, SSEOld});
+    // The parameter criterion counts only for a step that spans every parameter. A step moves on
+    // when it lowers the sums by more than their rounding, or when, near the minimum where the
+    // sums no longer change, the whole secant step was taken and it is shorter than the last one;
+    // any other step has stalled: the secant set no longer describes the model around the point.
+    // Right after a restart only a lower sum counts.
+    if (Ok && c <= Precision && !Degenerate) break;
+    const bool Moved = Ok && (SSEOld - S.SSE > Noise || (!Restarted && Halvings == 0 && c < LastStep));
+    LastStep = Moved ? c : LastStep;
+    c = 1;
+    if (Moved) {
+      Restarted = false;
+      for (int s = 0; s < p; ++s) LastMove[s] = S.Theta[s] - Saved[s];
+      Pts.erase(Pts.begin());
+      Pts.push_back({Saved, SavedFitted, SSEOld});
+      continue;
+    }
+    // A stall: the auxiliary set is built afresh around the best point; a second stall in a row
+    // means the method cannot get on from here.
+    if (Restarted) {
+      R.Status = nlsStalled;
+      return;
+    }
+    if (!Surround(true)) {
+      R.Status = nlsNotFinite;
+      return;
+    }
+    Restarted = true;
   }
   if (R.Iterations == MaxIter && MaxIter > 0 && R.Status == nlsConverged) R.Status = nlsIterLimit;
 }

@@ -20,6 +20,7 @@ inline constexpr int nlsNoImprovement = 1;  // 10 sub-iterations without a bette
 inline constexpr int nlsIterLimit = 2;      // the maximum number of iterations ran out
 inline constexpr int nlsSingular = 3;       // a parameter cannot be estimated
 inline constexpr int nlsNotFinite = 4;      // the model gave a non-finite or missing value
+inline constexpr int nlsStalled = 5;        // DUD: no progress, also from a fresh auxiliary set
 
 // One row of the iteration table: "Passo_" + j (Gauss-Newton) or "Passo_" + j + "_" + k, then
 // [Lambda or EPS for Marquardt and DUD,] SQRes and the estimates.
@@ -52,7 +53,8 @@ struct TqxNLinModelSpec {
 };
 
 // Splits and checks a model text against the parameter names and the columns of DataSet. Raises
-// Exception with the message the user reads: "Definição do modelo é obrigatória", "Variável
+// Exception with the message the user reads: "Definição do modelo é obrigatória",
+// NLinEqualsInModelMessage (an "=" and no "~"), "Variável
 // dependente não definida no modelo", "Variável dependente do tipo Fator", "Parametro " + name +
 // " não utilizado no modelo", "Variável " + name + " não existe no conjunto de dados", "Existe
 // mais de uma variável no modelo", "Variável independente igual à variável dependente", "A
@@ -69,6 +71,16 @@ TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<st
 std::string NLinCheckParameter(std::string_view Name, std::string_view InitialValue, std::string_view Derivative,
                                bool UsesDerivatives, const std::vector<std::string>& GridNames, int EditedRow,
                                const TqxDataSet& DataSet);
+
+// The refusal of a model written with "=" instead of "~".
+inline constexpr const char* NLinEqualsInModelMessage =
+    "Use ~ entre a variável dependente e a expressão (por exemplo y ~ a*exp(-b*x))";
+
+// The parameter check's refusal of an empty derivative, and the text the user reads for it
+// under a method that needs one (Gauss-Newton,
+// Hartley, Marquardt): names the parameter and the method that needs none.
+inline constexpr const char* NLinNoDerivativeMessage = "Erro: Derivada não definida.";
+std::string NLinNoDerivativeText(std::string_view Param, TqxNLinMethod Method);
 
 // The status text written under the tables.
 std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::string>& ParamNames);
@@ -87,8 +99,10 @@ public:
   TqxNLinFit& operator=(const TqxNLinFit&) = delete;
 
   // Fits y on x from Initial. Precision: Gauss-Newton stops when max |step| <= Precision, DUD
-  // likewise on its secant step, Hartley and Marquardt on the relative change of the residual
-  // sum of squares; a precision of 1 or more makes no iteration.
+  // likewise on a secant step that spans every parameter, Hartley and Marquardt on the relative
+  // change of the residual sum of squares; a precision of 1 or more makes no iteration. A DUD
+  // step that no longer lowers the sums rebuilds the auxiliary points around the best point;
+  // when that does not help either, the fit ends with nlsStalled.
   TqxNLinFitResult Fit(const std::vector<double>& X, const std::vector<double>& Y,
                        const std::vector<double>& Initial, double Precision, int MaxIterations);
 

@@ -232,6 +232,12 @@ TBXML_Viewer::TBXML_Viewer(const std::string& PluginFolder)
   BuildControls();
 }
 
+void TBXML_Viewer::SetTitle(const std::string& Text) {
+  Title = Text;
+  setWindowTitle(Q(Text));
+  if (auto* Sub = qobject_cast<QMdiSubWindow*>(parentWidget())) Sub->setWindowTitle(Q(Text));
+}
+
 TBXML_Viewer::~TBXML_Viewer() {
   std::error_code Ec;
   const fs::path Folder = fs::canonical(FOutputFolder, Ec);
@@ -452,7 +458,10 @@ void TBXML_Viewer::LinkClicked(const QUrl& Url) {
 // ---- tool buttons ------------------------------------------------------------------------------------------
 
 void TBXML_Viewer::SaveAs() {
-  const std::optional<std::string> Chosen = GetFileChooser().ChooseFileToSave(" Salvar Como", SaveFilter, LastPath, "html");
+  // The page is what most users keep: the dialog opens on the HTML filter with the output's name.
+  const std::string Name = !Title.empty() ? Title : fs::path(FFileName).stem().string();
+  const std::optional<std::string> Chosen =
+      GetFileChooser().ChooseFileToSave(" Salvar Como", SaveFilter, SuggestedSavePath(LastPath, Name, "html"), "html");
   if (Chosen) SaveAsFile(*Chosen);
 }
 

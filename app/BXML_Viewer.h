@@ -66,6 +66,9 @@ public:
   std::string LastPath;
   // The title of a page saved as HTML; empty: the block-XML file's name without its extension.
   std::string Title;
+  // Title := Text, which also becomes the window's caption (and its MDI frame's), so that each
+  // viewer names the output it shows.
+  void SetTitle(const std::string& Text);
 
   QTabWidget* Book() const noexcept { return FBook; }
   QTextBrowser* Browser() const noexcept { return FBrowser; }

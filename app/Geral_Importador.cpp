@@ -1,5 +1,6 @@
 #include "Geral_Importador.h"
 
+#include <type_traits>
 #include <vector>
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include "SysUtilsEx.h"
 #include "qxApplication.h"
 #include "qxImporterHost.h"
+#include "qxMatrix.h"
+#include "qxVec.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 #include "qxQtText.h"
@@ -34,11 +37,18 @@ QPlainTextEdit* LogMemo(const char* Name) {
   return Memo;
 }
 
-// Published objects go to the object tree.
-TqxImportPublishers TreePublishers() {
-  const auto Add = [](auto Obj) {
+// Published objects go to the object tree; one that names no file names the file being imported
+// (the status line shows it).
+TqxImportPublishers TreePublishers(const TfoGeral_Importador* Window) {
+  const auto Add = [Window](auto Obj) {
     TqxApplication* App = ApplicationModule();
     if (App == nullptr) throw Exception("Aplicação não iniciada");
+    const std::string& File = Window->Host().ImportingFile();
+    if constexpr (std::is_base_of_v<TqxMatrix, typename decltype(Obj)::element_type>) {
+      if (Obj && Obj->GetFileName().empty()) Obj->SetFileName(File);
+    } else {
+      if (Obj && Obj->FileName.empty()) Obj->FileName = File;
+    }
     App->AddObject(std::move(Obj));
   };
   return {Add, Add, Add};
@@ -64,7 +74,7 @@ std::string BothCaseFilter(const std::string& Filter) {
 
 TfoGeral_Importador::TfoGeral_Importador(QWidget* Parent)
     : QDialog(Parent),
-      FHost(std::make_unique<TqxImporterHost>(TreePublishers())),
+      FHost(std::make_unique<TqxImporterHost>(TreePublishers(this))),
       FPlugins(new QListWidget),
       FDescription(LogMemo("mmDesc")),
       FFiles(new QListWidget),

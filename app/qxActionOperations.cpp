@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -127,7 +128,7 @@ void ShowInViewer(TBXML_Output& Doc, const std::string& Title) {
   A.AddTempFile(File);
   TBXML_Viewer* Viewer = TBXML_Viewer::Create(File, A.PluginFolder, &A.MainWindow().MdiArea());
   Viewer->SetFileListVisible(false);
-  Viewer->Title = Title;
+  Viewer->SetTitle(Title);
   if (!Viewer->HTMLFileName().empty()) A.AddTempFile(Viewer->HTMLFileName());
 }
 
@@ -194,7 +195,9 @@ void SaveSelected() {
     } else {
       continue;   // other objects have no object file
     }
-    const std::optional<std::string> Chosen = GetFileChooser().ChooseFileToSave(" Salvar", Filter, A.LastDir, Ext);
+    // The dialog suggests the object's name.
+    const std::optional<std::string> Chosen =
+        GetFileChooser().ChooseFileToSave(" Salvar", Filter, SuggestedSavePath(A.LastDir, Node->GetName(), Ext), Ext);
     if (!Chosen) continue;
     if (TqxMatrix* M = Node->AsMatrix())
       M->SaveToFile(*Chosen);
@@ -214,7 +217,9 @@ void SaveSelectedAs() {
                          : V != nullptr ? "Vetores (*.vet)|*.vet"
                                         : nullptr;
     if (Filter == nullptr) continue;
-    const std::optional<TqxSaveChoice> Chosen = GetSaveAsChooser().ChooseFileToSaveAs(" Salvar Como", Filter, A.LastDir);
+    // The object's name is suggested; the extension follows the filter chosen.
+    const std::optional<TqxSaveChoice> Chosen =
+        GetSaveAsChooser().ChooseFileToSaveAs(" Salvar Como", Filter, SuggestedSavePath(A.LastDir, Node->GetName(), ""));
     if (!Chosen) continue;
     if (Chosen->FilterIndex != 2) {
       if (M != nullptr)
@@ -244,6 +249,7 @@ void ImportHeaderText() {
     TqxTextReadReport Report;
     std::unique_ptr<TqxDataSet> D = LoadDataSetText(File, Code, &Report);
     if (Code == 0 && D) {
+      D->SetFileName(File);   // the status line names it
       A.AddObject(std::move(D));
       // Values read as missing that the file did not mark so: one notice per file, not silence.
       const std::string Notice = TextFileNotice(File, Report);
@@ -261,7 +267,10 @@ namespace {
 template <class T, class Reader> void ImportObjects(const std::string& Title, Reader Read) {
   TqxApplication& A = App();
   for (const std::string& File : ChooseTextFiles(Title, A.LastDir))
-    for (std::unique_ptr<T>& Obj : Read(File)) A.AddObject(std::move(Obj));
+    for (std::unique_ptr<T>& Obj : Read(File)) {
+      if constexpr (std::is_base_of_v<TqxMatrix, T>) Obj->SetFileName(File);   // the status line names it
+      A.AddObject(std::move(Obj));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -99,9 +100,46 @@ void RegisterApplicationMessages() {
   RegisterWindowManagerMessages();
 }
 
+namespace {
+
+// Texts of Qt's standard dialogs that its pt_BR catalogue leaves in English.
+class TqxQtTextsTranslator : public QTranslator {
+public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* Context, const char* Source, const char* Disambiguation, int N) const override {
+    Q_UNUSED(Disambiguation);
+    Q_UNUSED(N);
+    struct TText {
+      const char* Context;
+      const char* Source;
+      const char* Text;
+    };
+    // The type column of the file dialogs' list.
+    static constexpr TText Texts[] = {{"QAbstractFileIconProvider", "Folder", "Pasta"},
+                                      {"QAbstractFileIconProvider", "Drive", "Unidade"},
+                                      {"QAbstractFileIconProvider", "Shortcut", "Atalho"},
+                                      {"QAbstractFileIconProvider", "Unknown", "Desconhecido"}};
+    if (!Context || !Source) return {};
+    for (const TText& T : Texts)
+      if (qstrcmp(Context, T.Context) == 0 && qstrcmp(Source, T.Source) == 0) return QString::fromUtf8(T.Text);
+    return {};
+  }
+};
+
+}  // namespace
+
 bool InstallQtTranslations() {
   static QTranslator* Installed = nullptr;
   if (Installed) return true;
+  // Dates and the file types of the standard dialogs (the MIME comments) follow the default
+  // locale; the program's own numbers never do (they go through the shared formatter).
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  static QTranslator* Extra = nullptr;
+  if (!Extra) {
+    Extra = new TqxQtTextsTranslator(qApp);
+    QCoreApplication::installTranslator(Extra);
+  }
   auto Translator = std::make_unique<QTranslator>();
   if (!Translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     return false;

@@ -43,8 +43,10 @@ void RegisterApplicationMessages();
 
 // Installs Qt's own Portuguese texts ("qtbase_pt_BR" from Qt's translations folder) once per
 // process, whatever the system locale, so that the standard buttons and dialogs read "Sim", "Não",
-// "Cancelar". The locale is left alone: numbers go through the shared formatter and parser only.
-// False when the translation file is not installed (the dialogs then keep Qt's English).
+// "Cancelar", with the few texts that catalogue lacks (the file dialogs' "Pasta"). The default
+// QLocale becomes pt_BR, so that the file dialogs show Portuguese file types; numbers go through
+// the shared formatter and parser only, never through QLocale. False when the translation file is
+// not installed (the dialogs then keep Qt's English).
 bool InstallQtTranslations();
 
 // Script-library registrations that the program target makes before start-up; LoadSettings

@@ -44,6 +44,9 @@ public:
                        QString::fromStdString(QtNameFilter(Filter)));
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    // The dialog opens on the filter of the extension it adds.
+    const int Shown = DefaultExtensionFilter(Filter, DefaultExt);
+    if (Shown > 0) Dialog.selectNameFilter(Dialog.nameFilters().value(Shown - 1));
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return std::nullopt;
     return Dialog.selectedFiles().front().toStdString();
   }
@@ -112,4 +115,22 @@ std::string DisplayText(const std::string& Text) {
     }
   }
   return Out;
+}
+
+int DefaultExtensionFilter(const std::string& Filter, const std::string& DefaultExt) {
+  if (DefaultExt.empty()) return 0;
+  const std::vector<std::string> Parts = Split(Filter, "|");
+  for (std::size_t i = 0; i + 1 < Parts.size(); i += 2)
+    for (const auto& P : Split(Parts[i + 1], ";"))
+      if (SameTextFold(TrimBlanks(P), "*." + DefaultExt)) return static_cast<int>(i / 2) + 1;
+  return 0;
+}
+
+std::string SuggestedSavePath(const std::string& Folder, const std::string& Name, const std::string& Ext) {
+  std::string File;
+  for (char C : TrimBlanks(Name)) File += (C == '/' || C == '\\') ? '_' : C;
+  if (File.empty()) return Folder;
+  if (!Ext.empty()) File += "." + Ext;
+  if (Folder.empty()) return File;
+  return Folder.back() == '/' ? Folder + File : Folder + "/" + File;
 }

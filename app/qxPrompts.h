@@ -18,6 +18,7 @@ public:
 };
 
 // Filters use the "Description|pattern|Description|pattern" form of the system's dialogs.
+// StartDir is the folder the dialog opens in, or a file in it whose name the save dialog suggests.
 class IqxFileChooser {
 public:
   virtual ~IqxFileChooser() = default;
@@ -40,5 +41,11 @@ IqxFileChooser* SetFileChooser(IqxFileChooser* Chooser);
 // The system's "Desc|pat;pat|..." filter as a Qt name filter list ("Desc (*.a *.b);;...");
 // "*.*" becomes "*", since on Linux a name need not hold a dot.
 std::string QtNameFilter(const std::string& Filter);
+// The 1-based filter of Filter whose patterns hold "*." + DefaultExt (case ignored); 0 when none.
+// The save dialog opens on it.
+int DefaultExtensionFilter(const std::string& Filter, const std::string& DefaultExt);
+// The StartDir of a save dialog that suggests Name (its slashes made "_") with Ext in Folder;
+// Folder alone when Name is blank.
+std::string SuggestedSavePath(const std::string& Folder, const std::string& Name, const std::string& Ext);
 // "\r\n", "\n\r" and "\r" as line breaks, for showing a stored text.
 std::string DisplayText(const std::string& Text);

@@ -58,11 +58,15 @@ TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) 
   G0->addWidget(cbConjunto, 0, 1);
   G0->addWidget(new QLabel(QStringLiteral("Rótulo:"), Pg0), 0, 2);
   G0->addWidget(edRotulo, 0, 3);
-  G0->addWidget(new QLabel(QStringLiteral("&Variável:"), Pg0), 1, 0);
+  auto* laVar = new QLabel(QStringLiteral("&Variável:"), Pg0);
+  laVar->setBuddy(lbVariaveis);
+  G0->addWidget(laVar, 1, 0);
   G0->addWidget(lbVariaveis, 2, 0, 3, 2);
   G0->addWidget(sbIncluiGrupo, 2, 2);
   G0->addWidget(sbExcluiGrupo, 3, 2);
-  G0->addWidget(new QLabel(QStringLiteral("Variáveis de &Grupo: "), Pg0), 1, 3);
+  auto* laGrupo = new QLabel(QStringLiteral("Variáveis de &Grupo: "), Pg0);
+  laGrupo->setBuddy(lbGrupos);
+  G0->addWidget(laGrupo, 1, 3);
   G0->addWidget(lbGrupos, 2, 3, 3, 1);
   G0->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), Pg0), 5, 0);
   G0->addWidget(memAtributos, 6, 0, 1, 4);

@@ -246,8 +246,9 @@ public:
   // ---- State, locking and notification --------------------------------------------------------
   bool GetModified() const noexcept { return FModified; }
   void SetModified(bool M) noexcept { FModified = M; }
-  // The full path of the last save or load.
+  // The full path of the last save or load (or of the text file an import read it from).
   const std::string& GetFileName() const noexcept { return FFileName; }
+  void SetFileName(std::string Name) { FFileName = std::move(Name); }
 
   int GetLockCount() const noexcept { return FLockCount; }
   bool IsLocked() const noexcept { return FLockCount > 0; }

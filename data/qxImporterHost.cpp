@@ -159,7 +159,9 @@ void TqxImporterHost::ImportFiles(const std::vector<std::string>& Files,
     Log(" - Importando Arquivo " + IntegerToStr(static_cast<long long>(I + 1)) + " de " + Count + ":");
     Log("   " + Files[I]);
     if (ProcessEvents) ProcessEvents();
+    FImportingFile = Files[I];
     const char* Error = FImport(Files[I].c_str());
+    FImportingFile.clear();
     if (Error == nullptr) {
       Log(" - Sucesso !");
     } else {

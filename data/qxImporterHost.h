@@ -74,6 +74,8 @@ public:
   // The last status report of a plug-in; kept from file to file.
   std::string LastStatusText;
   std::int32_t LastStatusLine = 0;
+  // The file being imported while Import runs (what a published object was read from); else empty.
+  const std::string& ImportingFile() const noexcept { return FImportingFile; }
 
   TqxVectorFactory& VectorFactory() const noexcept { return *FVectorFactory; }
   TqxImportMatrixFactory& MatrixFactory() const noexcept { return *FMatrixFactory; }
@@ -91,6 +93,7 @@ private:
   int FBoundIndex = -1;
   TqxImportProc FImport = nullptr;
   std::string FDescription;
+  std::string FImportingFile;
   std::string FFilter;
   TqxImporterHost* FPreviousHost = nullptr;
 };

@@ -61,6 +61,19 @@ const char* DataSetEditorKindText(int Kind) {
 
 constexpr int DataSetEditorHeaderSize = 40;
 
+// A heading wraps at its blanks: its column is widened to its widest word, so that
+// "extra (Numérica)" shows whole on two lines instead of cut.
+void EditorFitHeading(QTableView& View, int Col, const std::string& Text) {
+  QFont Font = View.font();
+  Font.setBold(true);
+  const QFontMetrics Metrics(Font);
+  int Need = 0;
+  for (const QString& Word : QString::fromStdString(Text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    Need = std::max(Need, Metrics.horizontalAdvance(Word));
+  Need += 2 * Metrics.averageCharWidth();
+  if (Need > View.columnWidth(Col)) View.setColumnWidth(Col, Need);
+}
+
 }  // namespace
 
 TfoDataSet_Editor::TfoDataSet_Editor(TqxDataSet& DataSet, TqxTabVar* Vars, QWidget* Parent)
@@ -224,6 +237,7 @@ void TfoDataSet_Editor::WriteCell(int Row, int Col, const std::string& Text, boo
     C.Style.WordWrap = true;
   }
   FModel->CellsChanged({Row, Col, Row, Col});
+  if (Row == 0 && p != nullptr) EditorFitHeading(*p, Col, Text);
 }
 
 void TfoDataSet_Editor::Load() {
@@ -247,6 +261,7 @@ void TfoDataSet_Editor::Load() {
   }
   FModel->EndUpdate();
   p->setColumnWidth(0, DataSetEditorHeaderSize);
+  for (int J = 0; J <= FStruct->Count() + FOffset; ++J) EditorFitHeading(*p, J, CellText(0, J));
   p->setRowHeight(0, DataSetEditorHeaderSize);
   FLoading = false;
   FModified = false;

@@ -447,6 +447,7 @@ void TfoDataSet_LeituraDeArquivos::Ok() {
     throw Exception("Erro na leitura dos dados\n" + FFileName + ", linha " + std::to_string(RowCount + 1));
   DataSet->SetName(Name);
   DataSet->SetMLab(ConjDesc->text().toStdString());
+  DataSet->SetFileName(FFileName);   // the status line names the file it came from
   if (TqxApplication* App = ApplicationModule()) App->AddObject(std::move(DataSet));
   else FDataSet = std::move(DataSet);
   accept();

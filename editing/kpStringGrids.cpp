@@ -77,6 +77,17 @@ void TkpStringAlignGrid::SetTitleAlignment(int Index, TMyAlign Align) {
   viewport()->update();
 }
 
+void TkpStringAlignGrid::FitColsToTitles() {
+  const QFontMetrics Metrics(font());
+  for (int R = 0; R < FixedRows() && R < RowCount(); ++R)
+    for (int C = 0; C < ColCount(); ++C) {
+      // The text starts 2 pixels in (DrawCell); as much again on the right, and the grid line.
+      const int Need = Metrics.horizontalAdvance(QString::fromStdString(GetCell(C, R))) + 6 + State().GridLineWidth;
+      if (Need > State().ColWidths(C)) State().SetColWidths(C, Need);
+    }
+  viewport()->update();
+}
+
 void TkpStringAlignGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) {
   QPainter* P = Canvas();
   if (OnChooseFont) OnChooseFont(this, ACol, ARow, State);

@@ -76,6 +76,10 @@ public:
   void SaveToFile(const std::string& FileName) const;
   void LoadFromFile(const std::string& FileName);
 
+  // Widens every column whose title (the texts of the fixed rows) does not fit in it, so that
+  // no title is cut; narrower titles leave their columns as they are.
+  void FitColsToTitles();
+
   double TryGetCellFloat(int ACol, int ARow, bool& Failed) const { return Cells().TryGetCellFloat(ACol, ARow, Failed); }
   double GetCellFloat(int ACol, int ARow) const { return Cells().GetCellFloat(ACol, ARow); }
   void SetCellFloat(int ACol, int ARow, double Value) { Cells().SetCellFloat(ACol, ARow, Value); }

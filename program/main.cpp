@@ -12,6 +12,7 @@
 #include "qxActionManager.h"
 #include "qxAnalysisActions.h"
 #include "qxApplication.h"
+#include "qxWindowConventions.h"
 #include "qxEditingActions.h"
 #include "qxProbToolsActions.h"
 #include "qxSimulationActions.h"
@@ -35,9 +36,12 @@
 #include "RunTimeForm.h"
 
 int main(int argc, char* argv[]) {
+  PreparePortugueseLocale();
   QApplication Qt(argc, argv);
   // The standard dialogs speak Portuguese like the rest of the program.
   InstallQtTranslations();
+  // Titles without leading blanks, modal windows without a minimize button.
+  InstallWindowConventions();
   int Result = 0;
   // HTML output documents of scripts show in the program's own browser window.
   InstallOutPutHTMLViewer();

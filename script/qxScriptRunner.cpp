@@ -22,6 +22,7 @@
 #include "qxActionManager.h"
 #include "qxApplication.h"
 #include "qxDataSet.h"
+#include "Lib_qxMatrix.h"
 #include "qxExceptions.h"
 #include "qxMatrix.h"
 #include "qxNotifier.h"
@@ -30,6 +31,8 @@
 #include "qxStopRequest.h"
 #include "qxVars.h"
 #include "qxVec.h"
+
+QX_SCRIPT_CLASS(TqxDataSet, TqxGeneral, TScriptClassOf<TqxGeneral>::Desc())
 
 namespace {
 
@@ -134,7 +137,14 @@ std::vector<std::unique_ptr<TVariable>> HostScriptVariables(TLib& Lib, TqxTabVar
         break;
       case vtVector: Result.push_back(Lent(V->Name, "TqxDFVec", V->AsVector(), V->Obj())); break;
       case vtMatrix: Result.push_back(Lent(V->Name, "TqxMatrix", V->AsMatrix(), V->Obj())); break;
-      case vtDataSet: Result.push_back(Lent(V->Name, "TqxDataSet", V->AsDataSet(), V->Obj())); break;
+      case vtDataSet: {
+        // A data set is a general matrix: unless a library wraps it, scripts use it as one.
+        const TpsClass* Wrapped = Lib.Classes.FindByClassName("TqxDataSet");
+        TClassRef C = Wrapped ? Wrapped->WrappedClass : TScriptClassOf<TqxDataSet>::Desc();
+        const auto H = Handles.Lend(V->AsDataSet(), V->Obj(), C);
+        Result.push_back(std::make_unique<TVariable>(V->Name, pvtObject, TVariableValue{static_cast<double>(H)}, C, true));
+        break;
+      }
       default: break;
     }
   }

@@ -485,13 +485,82 @@ TEST_F(LMWizard, RegressionWithSelectionRuns) {
   ASSERT_EQ(Page(), 2);
   Form->cbProcesso->setCurrentIndex(3);   // stepwise, entry and exit 0.15
   Next();
-  EXPECT_EQ(Page(), 2);
+  EXPECT_EQ(Page(), 1);
   // The published path on Hald's data (Draper and Smith, stepwise at 0.15): x4, x1 and x2 enter,
   // then x4 leaves.
   EXPECT_TRUE(OutputHas("Variável incluída: X4"));
   EXPECT_TRUE(OutputHas("Passo 2 - Variável incluída: X1"));
   EXPECT_TRUE(OutputHas("Passo 3 - Variável incluída: X2"));
   EXPECT_TRUE(OutputHas("Passo 4 - Variável excluída: X4"));
+}
+
+// "Finalizar" runs the regression of every group and goes back to the model page, as the analysis
+// of variance does after its last group: a second click only moves on, it writes nothing again.
+TEST_F(LMWizard, FinalizarTwiceWritesTheRegressionOnce) {
+  Open(qxlm::MakeData("cars", qxreg::CarsColumns(), {}));
+  Model("dist ~ speed");
+  ASSERT_EQ(Page(), 2);
+  ASSERT_EQ(Form->btnAvancar->text().toStdString(), "Finalizar");
+  auto Runs = [this] {
+    int N = 0;
+    const TBXML_Output& O = *Form->Output();
+    for (int b = 0; b < O.BlockCount(); ++b)
+      for (const std::string& L : O.Block(b).Lines) N += L.find("Resposta: dist") != std::string::npos;
+    return N;
+  };
+  QTest::mouseClick(Form->btnAvancar, Qt::LeftButton);
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_EQ(Page(), 1);
+  EXPECT_EQ(Caption(), "Modelos Lineares: Definição do Modelo");
+  EXPECT_EQ(Form->btnAvancar->text().toStdString(), "&Avançar >");
+  QTest::mouseClick(Form->btnAvancar, Qt::LeftButton);
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_EQ(Page(), 2);
+  EXPECT_TRUE(Notices.Notices().empty());
+}
+
+// The regression page's "Gráficos" acts only after the full influence diagnostics: it is enabled
+// exactly while "Influência (Completa)" is printed or stored, and its hint says why otherwise.
+TEST_F(LMWizard, RegressionPlotsBoxNeedsTheFullInfluence) {
+  Open(qxlm::MakeData("cars", qxreg::CarsColumns(), {}));
+  Model("dist ~ speed");
+  ASSERT_EQ(Page(), 2);
+  QCheckBox* Plots = Form->OptionBox(2, 40);
+  QCheckBox* Print = Form->OptionBox(2, 16);
+  QCheckBox* Store = Form->OptionBox(2, 17);
+  QCheckBox* Summary = Form->OptionBox(2, 14);
+  EXPECT_FALSE(Plots->isEnabled());
+  EXPECT_NE(Plots->toolTip().toStdString().find("Influência (Completa)"), std::string::npos);
+  struct Step {
+    QCheckBox* Box;
+    bool Enabled;   // afterwards
+  };
+  const Step Steps[] = {
+      {Print, true},     // print on
+      {Summary, false},  // the summary clears the full print
+      {Store, true},     // store on
+      {Print, true},     // print and store
+      {Store, true},     // print alone
+      {Print, false},    // neither
+  };
+  for (const Step& S : Steps) {
+    QTest::mouseClick(S.Box, Qt::LeftButton);
+    EXPECT_EQ(Plots->isEnabled(), S.Enabled) << S.Box->text().toStdString();
+  }
+  // The computation is as before: the box keeps its bit whether enabled or not.
+  EXPECT_TRUE(Form->Manager().Option(40));
+}
+
+// The definition dialogs of the tests on means and of the F tests show their accelerators
+// underlined, never as a literal "&".
+TEST_F(LMWizard, DefinitionDialogsShowTheirAccelerators) {
+  Open(LMWizData());
+  std::vector<std::unique_ptr<QDialog>> Dialogs;
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosDeComparacoesMedias>(Form.get()));
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosDeContraste>(Form.get()));
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosDeRegressaoPolinomial>(Form.get()));
+  Dialogs.push_back(std::make_unique<TfoGeral_DadosTabTermos>(Form.get()));
+  for (const auto& D : Dialogs) EXPECT_EQ(LiteralAmpersandLabels(*D), std::vector<std::string>{}) << D->windowTitle().toStdString();
 }
 
 TEST_F(LMWizard, RegressionPlotsOnCars) {

@@ -155,7 +155,9 @@ TEST_F(NLinDialog, ParameterRefusals) {
       {{"X", "1", "1"}, "Erro: Nome do parametro igual a nome de variável (coluna)."},
       {{"b1", "1", "1"}, "Erro: Parametro já existe."},
       {{"C", "um", "1"}, "Erro: Valor inicial não é um número válido."},
-      {{"C", "1", " "}, "Erro: Derivada não definida."},
+      {{"C", "1", " "},
+       "Erro: Derivada não definida para o parâmetro C.\nO método Gauss-Newton usa a derivada de cada parâmetro; "
+       "o método DUD não precisa de derivadas."},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Entry.Name);
@@ -164,6 +166,8 @@ TEST_F(NLinDialog, ParameterRefusals) {
     EXPECT_EQ(Notes(), std::vector<std::string>{C.Message});
     EXPECT_EQ(Form->sgParametros->RowCount(), 3);
   }
+  // The missing derivative is an error, not an information.
+  EXPECT_EQ(Notices.Notices().back().Kind, TqxNoticeKind::Error);
   // Renaming row 2 to the first parameter's name, in any case, is refused too.
   Notices.Clear();
   Edit(2, {"b1", "0.0005", "B1*X*EXP(-B2*X)"});
@@ -210,6 +214,35 @@ TEST_F(NLinDialog, AplicarFitsIntoANewOutput) {
   EXPECT_NE(Text.find("Nao_Linear"), std::string::npos);
   // NIST certified B1 = 2.3894212918E+02 and B2 = 5.5015643181E-04 at the table's 7 digits.
   EXPECT_NE(Text.find("<row Label=\"Estimativas\"><e>238.9421</e><e>0.0005501564</e></row>"), std::string::npos) << Text;
+}
+
+// Parameters added for DUD have no derivative: a method that needs them, chosen since, refuses to
+// run in an error box that names the parameter; no output is made.
+TEST_F(NLinDialog, MethodNeedingDerivativesNamesTheParameterWithout) {
+  Form->cbMetodo->setCurrentIndex(3);
+  Add({"B1", "250", ""});
+  Add({"B2", "0.0005", ""});
+  Form->cbMetodo->setCurrentIndex(2);
+  Form->edModelo->setText("Y ~ B1*(1-EXP(-B2*X))");
+  Notices.Clear();
+  QTest::mouseClick(Form->btnAplicar, Qt::LeftButton);
+  ASSERT_EQ(Notices.Notices().size(), 1u);
+  EXPECT_EQ(Notices.Notices()[0].Kind, TqxNoticeKind::Error);
+  EXPECT_EQ(Notices.Notices()[0].Text, "Erro: Derivada não definida para o parâmetro B1.\nO método Marquardt usa a "
+                                       "derivada de cada parâmetro; o método DUD não precisa de derivadas.");
+  EXPECT_EQ(App->OutputFolder->childCount(), 0);
+  // Written with "=", the model is refused with the way to write it.
+  Form->cbMetodo->setCurrentIndex(3);
+  Form->edModelo->setText("Y = B1*(1-EXP(-B2*X))");
+  Notices.Clear();
+  QTest::mouseClick(Form->btnAplicar, Qt::LeftButton);
+  EXPECT_EQ(Notes(), std::vector<std::string>{"Use ~ entre a variável dependente e a expressão (por exemplo y ~ a*exp(-b*x))"});
+  EXPECT_EQ(App->OutputFolder->childCount(), 0);
+  // The first page is named after what it holds; the parameter dialog's labels underline their
+  // accelerators.
+  EXPECT_EQ(Form->PageControl1->tabText(0).toStdString(), "Modelo");
+  TfoGeral_MNL_Dados_Do_Parametro Parameter(Form.get(), 0);
+  EXPECT_EQ(LiteralAmpersandLabels(Parameter), std::vector<std::string>{});
 }
 
 TEST_F(NLinDialog, ActionIsRegistered) {

@@ -218,6 +218,70 @@ TEST_F(MeansTestsTest, ComparisonsThroughTheGrid) {
   EXPECT_EQ(MeansText(*G, 3, 4), "B");
 }
 
+// The values of the row "Valores" of the block of the matrix named Name, as the output shows them.
+std::vector<double> MeansInfoRow(const TBXML_Output& Output, const std::string& Name) {
+  std::vector<double> Values;
+  for (int b = 0; b < Output.BlockCount(); ++b) {
+    bool Named = false;
+    for (const std::string& L : Output.Block(b).Lines) {
+      Named = Named || L.find("Name=\"" + Name + "\"") != std::string::npos;
+      if (!Named || L.find("<row Label=\"Valores\">") == std::string::npos) continue;
+      for (std::size_t At = L.find("<e>"); At != std::string::npos; At = L.find("<e>", At + 3))
+        Values.push_back(std::stod(L.substr(At + 3, L.find("</e>", At) - At - 3)));
+    }
+  }
+  return Values;
+}
+
+// R's chickwts (weight ~ feed): six feeds of 10 to 14 chicks. The summary row of the comparisons
+// shows the variance of a mean for the harmonic mean of the counts, the count it prints.
+TEST_F(MeansTestsTest, ChickwtsUnequalCountsVarianceOfAMean) {
+  // R: datasets::chickwts$weight, in row order, and as.integer(feed) - 1 (levels casein,
+  // horsebean, linseed, meatmeal, soybean, sunflower).
+  const std::vector<double> Weight = {179, 160, 136, 227, 217, 168, 108, 124, 143, 140, 309, 229, 181, 141, 260,
+                                      203, 148, 169, 213, 257, 244, 271, 243, 230, 248, 327, 329, 250, 193, 271,
+                                      316, 267, 199, 171, 158, 248, 423, 340, 392, 339, 341, 226, 320, 295, 334,
+                                      322, 297, 318, 325, 257, 303, 315, 380, 153, 263, 242, 206, 344, 258, 368,
+                                      390, 379, 260, 404, 318, 352, 359, 216, 222, 283, 332};
+  const std::vector<int> Feed = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4,
+                                 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
+                                 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  auto D = MakeData("chickwts", {{"weight", Weight}},
+                    {{"feed", {"casein", "horsebean", "linseed", "meatmeal", "soybean", "sunflower"}, Feed}});
+  const double MS = 3008.5541691641679;         // R: anova(lm(weight ~ feed, chickwts))["Residuals", "Mean Sq"]
+  const double Nh = 11.711026615969581;         // R: n <- table(chickwts$feed); length(n) / sum(1 / n)
+  const double VarMedia = 256.89926834096627;   // R: the mean square / the harmonic mean
+  // Through the grid, as the wizard runs it: the row as the output shows it (7 digits).
+  Run(*D, "weight ~ feed");
+  M->RunTests({{"Tukey", "feed", "", "  5 %", ""}}, {}, {});
+  EXPECT_TRUE(Notes.Notices().empty());
+  const std::vector<double> Shown = MeansInfoRow(Output, "InfTeste");
+  ASSERT_EQ(Shown.size(), 6u);   // Variancia, VarMedia, GLib, NivSig, nObs, VarContr
+  EXPECT_NEAR(Shown[0], MS, 5e-7 * MS);
+  EXPECT_NEAR(Shown[1], VarMedia, 5e-7 * VarMedia);
+  EXPECT_EQ(Shown[2], 65);                      // R: the residual degrees of freedom
+  EXPECT_NEAR(Shown[4], Nh, 5e-7 * Nh);
+  EXPECT_NEAR(Shown[5], 2 * VarMedia, 5e-7 * 2 * VarMedia);
+  // The row's values in full, from the variance of a mean the term list hands over (the mean
+  // square over the first level's count, casein's 12) and the level means of R's tapply.
+  const std::vector<std::string> Feeds = {"casein", "horsebean", "linseed", "meatmeal", "soybean", "sunflower"};
+  const std::vector<double> Means = {323.583333333333, 160.2, 218.75, 276.909090909091, 246.428571428571,
+                                     328.916666666667};   // R: tapply(weight, feed, mean)
+  const std::vector<double> Counts = {12, 10, 12, 11, 14, 12};   // R: table(feed)
+  TqxGeneral L(6, 2);
+  for (int i = 1; i <= 6; ++i) {
+    L.SetRowName(i, Feeds[static_cast<std::size_t>(i) - 1]);
+    L.Set(i, 1, Means[static_cast<std::size_t>(i) - 1]);
+    L.Set(i, 2, Counts[static_cast<std::size_t>(i) - 1]);
+  }
+  L.SetColNames({"weight", "weight_n"});
+  TqxComparisonResult R = PairwiseComparisons(*M, 1, L, MS / 12, 65, MS, 0.05, 1);
+  ASSERT_NE(R.Info, nullptr);
+  EXPECT_NEAR(R.Info->Get(1, 2), VarMedia, 1e-12);
+  EXPECT_NEAR(R.Info->Get(1, 5), Nh, 1e-12);
+  EXPECT_NEAR(R.Info->Get(1, 6), 2 * VarMedia, 1e-12);
+}
+
 // ---- Contrasts ---------------------------------------------------------------------------------
 
 TEST_F(MeansTestsTest, PlantGrowthContrastsFAndScheffe) {

@@ -234,8 +234,10 @@ TEST(NLinFit, NistOtherMethods) {
       {"BoxBOD", 2, TqxNLinMethod::GaussNewton, 1E-10, 50, 1E-8, 1E-6, 1E-8},
       {"BoxBOD", 2, TqxNLinMethod::Hartley, 1E-10, 50, 1E-5, 1E-5, 1E-8},
       {"BoxBOD", 2, TqxNLinMethod::Marquardt, 1E-10, 50, 1E-5, 1E-5, 1E-8},
-      {"Rat42", 2, TqxNLinMethod::DUD, 1E-10, 200, 1E-5, 1E-4, 1E-8},
-      {"BoxBOD", 2, TqxNLinMethod::DUD, 1E-10, 200, 1E-5, 1E-4, 1E-8},
+      // DUD's secant steps carry the rounding of differences of model values: they stop shrinking
+      // well above 1E-10, and a precision they cannot reach ends with the stall status.
+      {"Rat42", 2, TqxNLinMethod::DUD, 1E-6, 200, 1E-6, 1E-5, 1E-8},
+      {"BoxBOD", 2, TqxNLinMethod::DUD, 1E-6, 200, 1E-6, 1E-5, 1E-8},
   };
   for (const auto& T : Cases) {
     TNistNLin P;
@@ -426,6 +428,87 @@ TEST(NLinFit, HartleyFailureKeepsBestPoint) {
   EXPECT_GT(Failures, 0);  // at least one of these far starts defeats Hartley
 }
 
+// No method, from either NIST start, reports convergence at a point whose residual sum of squares
+// lies more than 1E-6 (relative) above the certified minimum; runs that end otherwise say so with
+// a status that is not convergence. The one exception is a true local minimum, where the
+// parameter criterion is met: Gauss-Newton from MGH09's start 2 ends at B = (0.22536, -0.41475,
+// -0.024453, -0.17797), SSE 4.2367462647E-4 (R at that point: optimHess has the eigenvalues 28.8,
+// 4.94, 0.0650, 0.0400, and optim's BFGS does not move from it).
+TEST(NLinFit, NistConvergenceClaimsOnlyAtTheMinimum) {
+  const TqxNLinMethod Methods[] = {TqxNLinMethod::GaussNewton, TqxNLinMethod::Hartley, TqxNLinMethod::Marquardt,
+                                   TqxNLinMethod::DUD};
+  struct TLocalMinimum {
+    const char* Name;
+    int Start;
+    TqxNLinMethod Method;
+    double SSE;
+  };
+  const TLocalMinimum LocalMinima[] = {{"MGH09", 2, TqxNLinMethod::GaussNewton, 4.2367462647E-4}};
+  for (const auto& C : NLinNistCases()) {
+    TNistNLin P;
+    if (!ReadNistNLin(C.Name, P)) QX_NIST_UNAVAILABLE();
+    const auto Names = NLinParamNames(P.Certified.size());
+    // Lanczos1's certified sum (1.4307867721E-25) is rounding noise of its 13-digit data: any sum
+    // below 1E-20 is that minimum.
+    const double Allowed = std::string(C.Name) == "Lanczos1" ? 1E-20 : P.CertifiedSSE * (1 + 1E-6);
+    for (const auto Method : Methods) {
+      TqxNLinFit Fit(C.Model, C.Derivs, Names, "X", Method);
+      for (int Start = 1; Start <= 2; ++Start) {
+        const auto R = Fit.Fit(P.X, P.Y, Start == 1 ? P.Start1 : P.Start2, 1E-12, 2000);
+        double Limit = Allowed;
+        for (const auto& L : LocalMinima)
+          if (std::string(C.Name) == L.Name && Start == L.Start && Method == L.Method) {
+            EXPECT_NEAR(R.SSE, L.SSE, 1E-9 * L.SSE);
+            Limit = L.SSE * (1 + 1E-9);
+          }
+        if (R.Status == nlsConverged) {
+          EXPECT_LE(R.SSE, Limit) << C.Name << " start " << Start << " method " << static_cast<int>(Method);
+        }
+      }
+    }
+  }
+}
+
+// DUD on Bennett5 from start 2 (-1500, 45, 0.85) at precision 1E-12 either reaches the certified
+// estimates to 6 digits or says that it did not converge.
+TEST(NLinFit, DudBennett5ReachesTheMinimumOrSaysItDidNot) {
+  TNistNLin P;
+  if (!ReadNistNLin("Bennett5", P)) QX_NIST_UNAVAILABLE();
+  const auto Names = NLinParamNames(3);
+  TqxNLinFit Fit("B1*(B2+X)**(0-1/B3)", {}, Names, "X", TqxNLinMethod::DUD);
+  const auto R = Fit.Fit(P.X, P.Y, P.Start2, 1E-12, 2000);
+  std::printf("Bennett5 start 2, DUD: %s, SSE %.10g, B = %.10g %.10g %.10g\n", NLinStatusText(R, Names).c_str(),
+              R.SSE, R.Estimates[0], R.Estimates[1], R.Estimates[2]);
+  if (R.Status == nlsConverged) {
+    for (std::size_t r = 0; r < 3; ++r) EXPECT_GE(NistLRE(R.Estimates[r], P.Certified[r]), 6) << "B" << r + 1;
+  } else {
+    EXPECT_NE(NLinStatusText(R, Names).rfind("Convergência alcançada", 0), 0u);
+  }
+  // Whatever the status, the point kept is the best one the iterations saw.
+  double Best = R.Steps.front().Values[1];
+  for (const auto& S : R.Steps)
+    if (S.Values[1] != MissValue) Best = std::min(Best, S.Values[1]);
+  EXPECT_EQ(R.SSE, Best);
+}
+
+// DUD's standard errors, from differences of the model alone, agree with the certified ones to 6
+// digits for every NIST problem: the fit is asked for no iteration from the certified estimates,
+// so only the covariance is computed. Lanczos1 is left out: its residuals are rounding noise, and
+// so is the error variance its standard errors scale with.
+TEST(NLinFit, DudStandardErrorsReachSixDigits) {
+  for (const auto& C : NLinNistCases()) {
+    if (std::string(C.Name) == "Lanczos1") continue;
+    TNistNLin P;
+    if (!ReadNistNLin(C.Name, P)) QX_NIST_UNAVAILABLE();
+    const auto Names = NLinParamNames(P.Certified.size());
+    TqxNLinFit Fit(C.Model, {}, Names, "X", TqxNLinMethod::DUD);
+    const auto R = Fit.Fit(P.X, P.Y, P.Certified, 1, 0);
+    ASSERT_EQ(R.Status, nlsConverged) << C.Name << ": " << NLinStatusText(R, Names);
+    for (std::size_t r = 0; r < P.Certified.size(); ++r)
+      EXPECT_GE(NistLRE(R.StdErrors[r], P.CertifiedSD[r]), 6) << C.Name << " B" << r + 1 << ": " << R.StdErrors[r];
+  }
+}
+
 // DUD moves a parameter that starts at 0 (DanWood from (1, 0)).
 TEST(NLinFit, DudMovesParameterStartingAtZero) {
   TNistNLin P;
@@ -451,6 +534,7 @@ TEST(NLinFit, ModelCheckMessages) {
   const TCase Cases[] = {
       {"  ", {"A"}, "Definição do modelo é obrigatória"},
       {"A*EXP(B*X)", {"A", "B"}, "Variável dependente não definida no modelo"},
+      {"Y = A*EXP(B*X)", {"A", "B"}, "Use ~ entre a variável dependente e a expressão (por exemplo y ~ a*exp(-b*x))"},
       {"Y ~ A*EXP(B*X)", {"A", "B", "C"}, "Parametro C não utilizado no modelo"},
       {"Y ~ A*X + B*Z", {"A", "B"}, "Existe mais de uma variável no modelo"},
       {"Y ~ A*EXP(B*Y)", {"A", "B"}, "Variável independente igual à variável dependente"},

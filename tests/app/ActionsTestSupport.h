@@ -45,8 +45,9 @@ public:
 class TSaveAsChooser : public IqxSaveAsChooser {
 public:
   std::optional<TqxSaveChoice> ChooseFileToSaveAs(const std::string& Title, const std::string& Filter,
-                                                  const std::string&) override {
+                                                  const std::string& StartDir) override {
     Asked.push_back(Title + "|" + Filter);
+    LastStartDir = StartDir;
     if (Choices.empty()) return std::nullopt;
     TqxSaveChoice C = Choices.front();
     Choices.pop_front();
@@ -56,6 +57,7 @@ public:
   }
   std::deque<TqxSaveChoice> Choices;
   std::vector<std::string> Asked;
+  std::string LastStartDir;
 };
 
 class TRecordingLauncher : public IqxFileLauncher {

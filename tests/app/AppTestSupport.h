@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "qxFileUtils.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
+#include "qxWindowConventions.h"
 #include "qxWinUtils.h"
 
 // Answers confirmations from a script (Yes when the script is empty) and keeps the questions.
@@ -76,6 +78,18 @@ public:
 private:
   int FId;
 };
+
+// The labels of Window that show a literal "&": a single "&" in plain text with no buddy to take
+// the accelerator (Qt underlines the letter only for a label with a buddy).
+inline std::vector<std::string> LiteralAmpersandLabels(const QWidget& Window) {
+  std::vector<std::string> Out;
+  for (const QLabel* L : Window.findChildren<QLabel*>()) {
+    const QString T = L->text();
+    if (L->buddy() || L->textFormat() == Qt::RichText || !T.contains(QLatin1Char('&'))) continue;
+    if (QString(T).remove(QStringLiteral("&&")).contains(QLatin1Char('&'))) Out.push_back(T.toStdString());
+  }
+  return Out;
+}
 
 // A fresh folder for one test, removed afterwards.
 inline std::filesystem::path NewTestFolder() {
@@ -136,4 +150,17 @@ private:
   IqxPrompt* OldPrompt = nullptr;
   IqxFileChooser* OldChooser = nullptr;
   IqxNotifier* OldNotifier = nullptr;
+};
+
+// The application context with the window rules the program installs at start-up.
+class WindowRulesTest : public AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    InstallWindowConventions();
+  }
+  void TearDown() override {
+    RemoveWindowConventions();
+    AppTest::TearDown();
+  }
 };

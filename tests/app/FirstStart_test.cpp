@@ -25,6 +25,7 @@
 #include "qxGeneral.h"
 #include "qxNumText.h"
 #include "qxObjectNodes.h"
+#include "qxPrompts.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,82 @@ TEST_F(ActionsTest, FilesNamedOnTheCommandLineOpenAsAbrirWould) {
   ASSERT_EQ(Notices.Notices().size(), 1u);
   EXPECT_EQ(Notices.Notices()[0].Text, "Arquivo Inválido: " + (Data / "falta.dst").string());
   EXPECT_EQ(App->LastDir, Data.string());
+}
+
+// A data set imported from a text file names that file in the status line, as an opened one does.
+TEST_F(ActionsTest, ImportedDataSetNamesItsFileInTheStatusLine) {
+  StartActions();
+  const fs::path File = fs::path(QX_FIXTURES_DIR) / ".." / ".." / "examples" / "turma.txt";
+  Saves.Files = {File.string()};
+  Window().Action("actnArquivo_Importar_TCC")->trigger();
+  ASSERT_EQ(App->DataSetFolder->childCount(), 1);
+  Select({App->DataSetFolder->child(0)});
+  EXPECT_EQ(Window().StatusText().rfind(" Arquivo: " + File.string() + "\r\n", 0), 0u) << Window().StatusText();
+}
+
+// The save dialogs suggest the object's name in the last folder; the viewer's opens on the HTML
+// filter with the output's name.
+TEST_F(ActionsTest, SaveDialogsSuggestTheObjectsName) {
+  StartActions();
+  App->LastDir = Folder.string();
+  Select({Add(SmallDataSet("Notas"))});
+  Window().Action("actnArquivo_Salvar")->trigger();
+  EXPECT_EQ(Saves.LastStartDir, (Folder / "Notas.dst").string());
+  Window().Action("actnArquivo_SalvarComo")->trigger();
+  EXPECT_EQ(SavesAs.LastStartDir, (Folder / "Notas").string());
+
+  TqxBXML_Output& Doc = App->NewOutput("Estatísticas Descritivas");
+  Doc.BeginText();
+  Doc.WriteText("texto");
+  Doc.EndText();
+  Select({App->OutputFolder->child(0)});
+  Run(qxop::ViewOutputs);
+  ASSERT_EQ(Viewers().size(), 1u);
+  Viewers()[0]->LastPath = Folder.string() + "/";
+  Viewers()[0]->SaveAs();
+  EXPECT_EQ(Saves.LastStartDir, (Folder / "Estatísticas Descritivas.html").string());
+}
+
+// Each viewer is titled with the output it shows, so that several can be told apart.
+TEST_F(ActionsTest, ViewersAreNamedAfterTheirOutputs) {
+  StartActions();
+  for (const char* Title : {"Estatísticas Descritivas", "Análise de Modelos Lineares"}) {
+    TqxBXML_Output& Doc = App->NewOutput(Title);
+    Doc.BeginText();
+    Doc.WriteText("texto");
+    Doc.EndText();
+  }
+  for (int I = 0; I < 2; ++I) {
+    Select({App->OutputFolder->child(I)});
+    Run(qxop::ViewOutputs);
+  }
+  const std::vector<TBXML_Viewer*> Open = Viewers();
+  ASSERT_EQ(Open.size(), 2u);
+  for (int I = 0; I < 2; ++I) {
+    const std::string Node = Text(App->OutputFolder->child(I));
+    EXPECT_EQ(Open[static_cast<std::size_t>(I)]->windowTitle().toStdString(), Node);
+    EXPECT_EQ(Open[static_cast<std::size_t>(I)]->parentWidget()->windowTitle().toStdString(), Node);
+  }
+}
+
+// The filter a save dialog opens on: the one of its default extension.
+TEST(SaveDialogs, FilterOfTheDefaultExtension) {
+  struct Case {
+    const char* Filter;
+    const char* Ext;
+    int Index;
+  };
+  const Case Cases[] = {
+      {"Arquivo BXML (*.bxml)|*.bxml|Arquivos HTML (*.html)|*.html|Arquivos HTM (*.htm)|*.htm", "html", 2},
+      {"Arquivo BXML (*.bxml)|*.bxml;*.BXML|Arquivos HTML (*.html)|*.html;*.HTML", "HTML", 2},
+      {"Conjunto de Dados (*.dst)|*.dst|Todos (*.*)|*.*", "dst", 1},
+      {"Vetores (*.vet)|*.vet", "mat", 0},
+      {"Vetores (*.vet)|*.vet", "", 0},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(DefaultExtensionFilter(C.Filter, C.Ext), C.Index) << C.Filter << " " << C.Ext;
+  EXPECT_EQ(SuggestedSavePath("/dados", "a/b", "dst"), "/dados/a_b.dst");
+  EXPECT_EQ(SuggestedSavePath("/dados/", " ", "dst"), "/dados/");
+  EXPECT_EQ(SuggestedSavePath("", "x", ""), "x");
 }
 
 TEST_F(AppTest, AboutBoxNamesTheSystemAndItsVersion) {

@@ -83,6 +83,12 @@ TEST_F(ImporterWindowTest, LineportImportsThreeFilesIntoTheTree) {
   EXPECT_EQ(Lines(W.Status()), Expected);
   ASSERT_EQ(ChildTexts(App->VectorFolder),
             (std::vector<std::string>{"VetorImportado", "VetorImportado1", "VetorImportado2"}));
+  // Each names the file it came from in the status line.
+  for (int K = 0; K < 3; ++K) {
+    Select({App->VectorFolder->child(K)});
+    EXPECT_EQ(Window().StatusText().rfind(" Arquivo: " + Files[static_cast<std::size_t>(K)] + "\r\n", 0), 0u)
+        << Window().StatusText();
+  }
   // By hand: i x 0.1L stored as double is the double nearest i/10.
   const double Literals[10] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
   for (int K = 0; K < 3; ++K) {

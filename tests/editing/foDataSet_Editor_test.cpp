@@ -94,6 +94,17 @@ TEST_F(DataSetEditor, ShowsHeadersRowNumbersAndCells) {
   EXPECT_FALSE(D->IsLocked());
 }
 
+// Each heading wraps at its blank and shows whole: its column holds its widest word in bold.
+TEST_F(DataSetEditor, HeadingsAreNotCut) {
+  Open();
+  QFont Bold = Editor->p->font();
+  Bold.setBold(true);
+  const QFontMetrics M(Bold);
+  for (int C = 0; C <= 2; ++C)
+    for (const QString& Word : QString::fromStdString(Cell(0, C)).split(QLatin1Char(' ')))
+      EXPECT_GT(Editor->p->columnWidth(C), M.horizontalAdvance(Word)) << Word.toStdString();
+}
+
 TEST_F(DataSetEditor, CreateVariableOnlyOnTheFirstFreeColumn) {
   Open();
   struct Case { int Col; bool Create, Edit; } Cases[] = {{1, false, true}, {2, false, true}, {3, true, false}, {4, false, false}};

@@ -1,0 +1,175 @@
+// The rules every window follows whichever dialog made it: no minimize button while modal, titles
+// without surrounding blanks, arrow buttons large enough to hit, and Portuguese file dialogs.
+#include <filesystem>
+#include <fstream>
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "Geral_Importador.h"
+#include "qxApplication.h"
+#include "qxFileUtils.h"
+#include "qxWindowConventions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowConventions : public WindowRulesTest {};
+
+// The flags of Window, as the widget and its native window hold them, while it runs modally.
+struct TModalFlags {
+  Qt::WindowFlags Widget, Native;
+  bool HasTransientParent = false;
+};
+
+TModalFlags FlagsWhileModal(QDialog& Window) {
+  TModalFlags Seen;
+  QTimer::singleShot(0, &Window, [&] {
+    Seen.Widget = Window.windowFlags();
+    Seen.Native = Window.windowHandle() ? Window.windowHandle()->flags() : Qt::WindowFlags();
+    Seen.HasTransientParent = Window.windowHandle() && Window.windowHandle()->transientParent();
+    Window.reject();
+  });
+  Window.exec();
+  return Seen;
+}
+
+}  // namespace
+
+// A dialog run modally has no minimize button, whether it asked for one (as the editors' windows
+// do) or not; the other title-bar buttons stay.
+TEST_F(WindowConventions, ModalDialogsHaveNoMinimizeButton) {
+  Start();
+  Window().resize(300, 200);
+  Window().show();
+  Window().activateWindow();
+  QDialog Editor;
+  Editor.setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+  TfoGeral_Importador Importer;
+  for (QDialog* D : {&Editor, static_cast<QDialog*>(&Importer)}) {
+    SCOPED_TRACE(D->metaObject()->className());
+    const TModalFlags F = FlagsWhileModal(*D);
+    EXPECT_FALSE(F.Widget & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(F.Native & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(F.Native & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(F.Native & Qt::WindowTitleHint);
+  }
+  EXPECT_TRUE(Editor.windowFlags() & Qt::WindowMaximizeButtonHint);
+  // A window that is not modal keeps its buttons.
+  QWidget Free;
+  Free.setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+  Free.show();
+  EXPECT_TRUE(Free.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST(ModalWindowFlagsTable, MinimizeGoesTheRestStays) {
+  struct Case {
+    Qt::WindowFlags In, Out;
+  };
+  const Case Cases[] = {
+      {Qt::Dialog, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint},
+      {Qt::Window | Qt::WindowMinMaxButtonsHint, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                                     Qt::WindowMaximizeButtonHint},
+      // A title bar stated already (here without close) is kept, less the minimize button.
+      {Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint,
+       Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint},
+      {Qt::Dialog | Qt::FramelessWindowHint, Qt::Dialog | Qt::FramelessWindowHint},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(ModalWindowFlags(C.In), C.Out) << std::hex << C.In.toInt();
+}
+
+// Captions drawn with blanks around them show without.
+TEST_F(WindowConventions, TitlesLoseSurroundingBlanks) {
+  struct Case {
+    const char* Set;
+    const char* Shown;
+  };
+  const Case Cases[] = {{" Informações Gerais", "Informações Gerais"},
+                        {" Opções ", "Opções"},
+                        {"Análise de Modelos Lineares", "Análise de Modelos Lineares"}};
+  for (const Case& C : Cases) {
+    QDialog D;
+    D.setWindowTitle(QString::fromUtf8(C.Set));
+    EXPECT_EQ(D.windowTitle().toStdString(), C.Shown);
+  }
+}
+
+// An arrow button is at least 24 x 24 pixels once shown; other tool buttons are left alone.
+TEST_F(WindowConventions, ArrowButtonsAreLargeEnoughToHit) {
+  QDialog D;
+  auto* Layout = new QVBoxLayout(&D);
+  auto* Arrow = new QToolButton(&D);
+  Arrow->setArrowType(Qt::RightArrow);
+  Arrow->setAutoRaise(true);
+  auto* Plain = new QToolButton(&D);
+  Plain->setText("x");
+  Layout->addWidget(Arrow);
+  Layout->addWidget(Plain);
+  D.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&D));
+  EXPECT_GE(Arrow->width(), ArrowButtonLeast);
+  EXPECT_GE(Arrow->height(), ArrowButtonLeast);
+  EXPECT_EQ(Plain->minimumSize(), QSize(0, 0));
+}
+
+// The file dialogs read Portuguese: a folder's type is "Pasta", a text file's is not English.
+TEST_F(WindowConventions, FileDialogTypesArePortuguese) {
+  if (!InstallQtTranslations()) {
+    if (!qEnvironmentVariableIsEmpty("CI")) FAIL() << "qtbase_pt_BR not installed (qt6-translations-l10n)";
+    GTEST_SKIP() << "qtbase_pt_BR not installed: the dialogs keep Qt's English";
+  }
+  const fs::path Root = fs::path(GetTempDirWithSlash()) / "dialogo_pasta";
+  fs::create_directories(Root / "dados");
+  std::ofstream(Root / "notas.txt") << "texto\n";
+  QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.show();
+  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  ASSERT_NE(Model, nullptr);
+  const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
+  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < 2; ++Wait) QTest::qWait(20);
+  ASSERT_EQ(Model->rowCount(Parent), 2);
+  for (int Row = 0; Row < 2; ++Row) {
+    const std::string Name = Model->data(Model->index(Row, 0, Parent)).toString().toStdString();
+    const std::string Type = Model->data(Model->index(Row, 2, Parent)).toString().toStdString();
+    if (Name == "dados") {
+      EXPECT_EQ(Type, "Pasta");
+    } else {
+      EXPECT_NE(Type, "plain text document") << Name;
+    }
+  }
+  // The headers of its list too.
+  EXPECT_EQ(Model->headerData(2, Qt::Horizontal).toString().toStdString(), "Tipo");
+  Dialog.close();
+  fs::remove_all(Root);
+}
+
+// Before the application starts, the time category becomes pt_BR (Qt's file dialogs date their
+// files with it), unless the user fixed every category with LC_ALL.
+TEST(PortugueseLocale, TimeCategoryUnlessEverythingIsFixed) {
+  const QByteArray OldAll = qgetenv("LC_ALL"), OldTime = qgetenv("LC_TIME");
+  const bool HadAll = qEnvironmentVariableIsSet("LC_ALL"), HadTime = qEnvironmentVariableIsSet("LC_TIME");
+  qunsetenv("LC_ALL");
+  qputenv("LC_TIME", "C");
+  PreparePortugueseLocale();
+  EXPECT_EQ(qgetenv("LC_TIME"), QByteArray("pt_BR.UTF-8"));
+  qputenv("LC_ALL", "C.UTF-8");
+  qputenv("LC_TIME", "C");
+  PreparePortugueseLocale();
+  EXPECT_EQ(qgetenv("LC_TIME"), QByteArray("C"));
+  if (HadAll) qputenv("LC_ALL", OldAll);
+  else qunsetenv("LC_ALL");
+  if (HadTime) qputenv("LC_TIME", OldTime);
+  else qunsetenv("LC_TIME");
+}
