@@ -166,40 +166,51 @@ bool BarSlots(const TqxChartModel& Chart, TqxBarSlots& Slots) {
   return true;
 }
 
-void AxisDisplayRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi) {
-  AxisRange(Chart, Horizontal, Lo, Hi);
-  if (!(Horizontal ? Chart.BottomAxis : Chart.LeftAxis).Automatic) return;
-  if (!(Hi > Lo)) {
-    Lo -= 1;
-    Hi += 1;
+TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal) {
+  TqxAxisRoom R;
+  AxisRange(Chart, Horizontal, R.Lo, R.Hi);
+  R.Automatic = (Horizontal ? Chart.BottomAxis : Chart.LeftAxis).Automatic;
+  if (!R.Automatic) return R;
+  if (!(R.Hi > R.Lo)) {
+    R.Lo -= 1;
+    R.Hi += 1;
   }
   TqxBarSlots Slots;
   if (Horizontal && BarSlots(Chart, Slots)) {
     // Bars are centred on their position: half a slot beyond the first and the last.
-    Lo = std::min(Lo, Slots.First - Slots.Step / 2);
-    Hi = std::max(Hi, Slots.Last + Slots.Step / 2);
+    R.Lo = std::min(R.Lo, Slots.First - Slots.Step / 2);
+    R.Hi = std::max(R.Hi, Slots.Last + Slots.Step / 2);
   }
   // Pixels wanted on each side so that markers and boxes at the ends are drawn whole.
-  double Pixels = 0;
   for (const auto& S : Chart.Series) {
     if (!S.Active || S.Points.empty()) continue;
     switch (S.Class) {
       case TqxSeriesClass::Point:
-      case TqxSeriesClass::Bubble: Pixels = std::max(Pixels, std::clamp(S.PointerHorizSize + 1.0, 2.0, 21.0)); break;
-      case TqxSeriesClass::BoxPlot: Pixels = std::max(Pixels, Horizontal ? S.BoxWidth / 2.0 + 2 : 5.0); break;
-      case TqxSeriesClass::Interval: Pixels = std::max(Pixels, Horizontal ? 2.0 : 5.0); break;
-      case TqxSeriesClass::Candle: Pixels = std::max(Pixels, Horizontal ? S.CandleWidth / 2.0 + 2 : 2.0); break;
+      case TqxSeriesClass::Bubble: R.Pixels = std::max(R.Pixels, std::clamp(S.PointerHorizSize + 1.0, 2.0, 21.0)); break;
+      case TqxSeriesClass::BoxPlot: R.Pixels = std::max(R.Pixels, Horizontal ? S.BoxWidth / 2.0 + 2 : 5.0); break;
+      case TqxSeriesClass::Interval: R.Pixels = std::max(R.Pixels, Horizontal ? 2.0 : 5.0); break;
+      case TqxSeriesClass::Candle: R.Pixels = std::max(R.Pixels, Horizontal ? S.CandleWidth / 2.0 + 2 : 2.0); break;
       default: break;
     }
   }
-  if (Pixels > 0) {
-    // The plot area is the chart less its axis labels, titles and margins, at a guess on the
-    // small side so that the room is rather too wide than too narrow.
-    const double Plot = Horizontal ? std::max(100.0, Chart.Width - 130.0) : std::max(80.0, Chart.Height - 110.0);
-    const double M = (Hi - Lo) * Pixels / std::max(1.0, Plot - 2 * Pixels);
-    Lo -= M;
-    Hi += M;
-  }
+  return R;
+}
+
+void AxisRoomRange(const TqxAxisRoom& Room, double PlotPixels, double& Lo, double& Hi) {
+  Lo = Room.Lo;
+  Hi = Room.Hi;
+  if (!Room.Automatic || !(Room.Pixels > 0)) return;
+  const double M = (Hi - Lo) * Room.Pixels / std::max(1.0, PlotPixels - 2 * Room.Pixels);
+  Lo -= M;
+  Hi += M;
+}
+
+double AxisPlotPixels(const TqxChartModel& Chart, bool Horizontal) {
+  return Horizontal ? std::max(100.0, Chart.Width - 130.0) : std::max(80.0, Chart.Height - 110.0);
+}
+
+void AxisDisplayRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi) {
+  AxisRoomRange(AxisRoom(Chart, Horizontal), AxisPlotPixels(Chart, Horizontal), Lo, Hi);
 }
 
 double AxisTickStep(double Span, double MinStep, int MaxTicks) {

@@ -172,9 +172,22 @@ struct TqxBarSlots {
 };
 bool BarSlots(const TqxChartModel& Chart, TqxBarSlots& Slots);
 
-// The range the renderer draws on an axis: AxisRange; while the axis is automatic, widened so
-// that nothing stands on the frame (half a bar slot on each side horizontally, half a marker
-// for points, boxes and candles), and an empty span made Lo - 1 .. Hi + 1.
+// What an axis must show so that nothing stands on the frame: the series' range (AxisRange), for
+// an automatic axis with an empty span made Lo - 1 .. Hi + 1 and widened by half a bar slot on
+// each side horizontally, and the pixels wanted beyond it (half a marker for points, boxes and
+// candles). A fixed axis (zoomed, panned) keeps its range and wants no pixels.
+struct TqxAxisRoom {
+  double Lo = 0.0, Hi = 1.0;
+  double Pixels = 0.0;
+  bool Automatic = true;
+};
+TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal);
+// The range that leaves Room.Pixels on each side of a plot PlotPixels long.
+void AxisRoomRange(const TqxAxisRoom& Room, double PlotPixels, double& Lo, double& Hi);
+// The plot's length along an axis before it is laid out: the chart's size less its labels,
+// titles and margins, guessed on the small side.
+double AxisPlotPixels(const TqxChartModel& Chart, bool Horizontal);
+// AxisRoomRange of AxisRoom over AxisPlotPixels: the range a chart is first drawn with.
 void AxisDisplayRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi);
 
 // Distance of the axis ticks: the smallest 1, 2 or 5 x 10^k that is at least MinStep (an axis

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -194,11 +195,6 @@ private:
   int FSideIndex, FSideCount;
 };
 
-// The plot area's extent in pixels, guessed from the chart's size as AxisDisplayRange guesses it.
-double ChartRenderPlotPixels(const TqxChartModel& Model, bool Horizontal) {
-  return Horizontal ? std::max(100.0, Model.Width - 130.0) : std::max(80.0, Model.Height - 110.0);
-}
-
 // Labels with as many decimals as the tick step needs: 0.25 steps read 0.25, 0.5, 0.75.
 QString ChartRenderLabelFormat(double Lo, double Hi, double Step) {
   const double Big = std::max(std::fabs(Lo), std::fabs(Hi));
@@ -207,11 +203,8 @@ QString ChartRenderLabelFormat(double Lo, double Hi, double Step) {
   return QStringLiteral("%.%1f").arg(Decimals);
 }
 
-// A value axis over Lo .. Hi (zoomed to Zoom percent about the centre) with its ticks at round
-// numbers: multiples of a step of 1, 2 or 5 x 10^k, at least the axis increment, and no more of
-// them than fit in Pixels.
-QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi, double Zoom, bool Horizontal,
-                                    double Pixels) {
+// Lo .. Hi zoomed to Zoom percent about the centre (an empty span first made two units wide).
+void ChartRenderZoomed(double Zoom, double& Lo, double& Hi) {
   if (!(Hi > Lo)) {
     Lo -= 1;
     Hi += 1;
@@ -222,6 +215,25 @@ QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi,
     Lo = Mid - Half;
     Hi = Mid + Half;
   }
+}
+
+// A value axis over Lo .. Hi (already zoomed) with its ticks at round numbers: multiples of a step
+// of 1, 2 or 5 x 10^k, at least the axis increment, and no more of them than fit in Pixels. An
+// axis of labels (a category axis) takes the range only.
+void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double Hi, bool Horizontal, double Pixels) {
+  V.setRange(Lo, Hi);
+  if (qobject_cast<QCategoryAxis*>(&V) != nullptr) return;
+  const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
+  const double Step = AxisTickStep(Hi - Lo, A.Increment > 0 ? A.Increment : 0, MaxTicks);
+  V.setTickType(QValueAxis::TicksDynamic);
+  V.setTickAnchor(0.0);
+  V.setTickInterval(Step);
+  V.setLabelFormat(ChartRenderLabelFormat(Lo, Hi, Step));
+}
+
+QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi, double Zoom, bool Horizontal,
+                                    double Pixels) {
+  ChartRenderZoomed(Zoom, Lo, Hi);
   if (A.Logarithmic && Lo > 0) {
     auto* L = new QLogValueAxis;
     L->setRange(Lo, Hi);
@@ -229,14 +241,33 @@ QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi,
     return L;
   }
   auto* V = new QValueAxis;
-  V->setRange(Lo, Hi);
-  const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
-  const double Step = AxisTickStep(Hi - Lo, A.Increment > 0 ? A.Increment : 0, MaxTicks);
-  V->setTickType(QValueAxis::TicksDynamic);
-  V->setTickAnchor(0.0);
-  V->setTickInterval(Step);
-  V->setLabelFormat(ChartRenderLabelFormat(Lo, Hi, Step));
+  ChartRenderFitAxis(*V, A, Lo, Hi, Horizontal, Pixels);
   return V;
+}
+
+// Once laid out, the axes fit the plot as it is: the room for what stands on the frame and the
+// number of ticks follow its real size. Only a change of more than a few pixels fits them again,
+// so that labels that change the plot's size a little cannot make it swing.
+void ChartRenderFitToPlot(const TqxChartModel& Model, QChart& Chart, QAbstractAxis* XAxis, QAbstractAxis* YAxis) {
+  auto* XV = qobject_cast<QValueAxis*>(XAxis);
+  auto* YV = qobject_cast<QValueAxis*>(YAxis);
+  if (XV == nullptr || YV == nullptr) return;
+  const TqxAxisRoom RX = AxisRoom(Model, true), RY = AxisRoom(Model, false);
+  const TqxChartAxis AX = Model.BottomAxis, AY = Model.LeftAxis;
+  const double Zoom = Model.Zoom;
+  auto Fitted = std::make_shared<QSizeF>(AxisPlotPixels(Model, true), AxisPlotPixels(Model, false));
+  QObject::connect(&Chart, &QChart::plotAreaChanged, XV, [=](const QRectF& Area) {
+    if (Area.width() < 1 || Area.height() < 1) return;
+    if (std::fabs(Area.width() - Fitted->width()) <= 12 && std::fabs(Area.height() - Fitted->height()) <= 12) return;
+    *Fitted = Area.size();
+    double Lo = 0, Hi = 0;
+    AxisRoomRange(RX, Area.width(), Lo, Hi);
+    ChartRenderZoomed(Zoom, Lo, Hi);
+    ChartRenderFitAxis(*XV, AX, Lo, Hi, true, Area.width());
+    AxisRoomRange(RY, Area.height(), Lo, Hi);
+    ChartRenderZoomed(Zoom, Lo, Hi);
+    ChartRenderFitAxis(*YV, AY, Lo, Hi, false, Area.height());
+  });
 }
 
 // Texts made unique (a category axis takes each label once) by trailing blanks that show nothing.
@@ -445,7 +476,11 @@ void ChartRenderMixedBars(const TqxChartModel& Model, QChart& Chart, QAbstractAx
     return;
   }
   auto* SlotAxis = new QValueAxis;
-  SlotAxis->setRange((XV->min() - Slots.First) / Slots.Step, (XV->max() - Slots.First) / Slots.Step);
+  const auto Follow = [SlotAxis, Slots](qreal Min, qreal Max) {
+    SlotAxis->setRange((Min - Slots.First) / Slots.Step, (Max - Slots.First) / Slots.Step);
+  };
+  Follow(XV->min(), XV->max());
+  QObject::connect(XV, &QValueAxis::rangeChanged, SlotAxis, Follow);
   Chart.addAxis(SlotAxis, Qt::AlignBottom);
   SlotAxis->setVisible(false);
   QAbstractBarSeries* Shared = nullptr;
@@ -501,7 +536,7 @@ void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double Y
     return T;
   }()));
   QAbstractAxis* Val = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, Horizontal,
-                                            ChartRenderPlotPixels(Model, Horizontal));
+                                            AxisPlotPixels(Model, Horizontal));
   XAxis = Horizontal ? Val : Cat;
   YAxis = Horizontal ? static_cast<QAbstractAxis*>(Cat) : Val;
   Chart.addAxis(XAxis, Qt::AlignBottom);
@@ -638,8 +673,8 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   } else {
     // Every kind on one pair of value axes, so that bars, curves and points share one scale.
     const auto BoxLabels = ChartRenderOwnLabels(Model, true), IntervalLabels = ChartRenderOwnLabels(Model, false);
-    XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom, true, ChartRenderPlotPixels(Model, true));
-    YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, false, ChartRenderPlotPixels(Model, false));
+    XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom, true, AxisPlotPixels(Model, true));
+    YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, false, AxisPlotPixels(Model, false));
     if (auto* V = qobject_cast<QValueAxis*>(XAxis); V != nullptr && !BoxLabels.empty()) {
       QAbstractAxis* L = ChartRenderLabelAxis(BoxLabels, V->min(), V->max());
       delete XAxis;
@@ -652,6 +687,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     }
     Chart.addAxis(XAxis, Qt::AlignBottom);
     Chart.addAxis(YAxis, Qt::AlignLeft);
+    ChartRenderFitToPlot(Model, Chart, XAxis, YAxis);
     bool BarsDone = false;
     for (const auto& S : Model.Series) {
       if (!S.Active) continue;   // switched off in its options: not drawn

@@ -57,6 +57,12 @@ QValueAxis* KindsAxis(const QChart& Chart, Qt::Orientation O) {
   return nullptr;
 }
 
+QCategoryAxis* KindsLabelAxis(const QChart& Chart, Qt::Orientation O) {
+  for (QAbstractAxis* A : Chart.axes(O))
+    if (auto* C = qobject_cast<QCategoryAxis*>(A)) return C;
+  return nullptr;
+}
+
 std::vector<std::string> KindsLegend(QChart& Chart) {
   std::vector<std::string> R;
   for (QLegendMarker* M : Chart.legend()->markers())
@@ -277,9 +283,7 @@ TEST(ChartRenderer, IntervalsAndBoxesNameTheirPlaces) {
   AddInterval(I, "B x C", clBlue, 0, 1, 4);
   QChart Chart;
   RenderChart(M, Chart);
-  QCategoryAxis* Left = nullptr;
-  for (QAbstractAxis* A : Chart.axes(Qt::Vertical))
-    if (auto* C = qobject_cast<QCategoryAxis*>(A)) Left = C;
+  QCategoryAxis* Left = KindsLabelAxis(Chart, Qt::Vertical);
   ASSERT_NE(Left, nullptr);
   EXPECT_EQ(Left->categoriesLabels(), (QStringList{"A x B", "A x C", "B x C"}));
   EXPECT_EQ(Left->endValue("A x C"), 1);
@@ -291,9 +295,7 @@ TEST(ChartRenderer, IntervalsAndBoxesNameTheirPlaces) {
   AddBox(Box, "M", {}, 2, 3, 5, 6, 2, 2, 6, 4, clDefault);
   QChart BoxChart;
   RenderChart(Boxes, BoxChart);
-  QCategoryAxis* Bottom = nullptr;
-  for (QAbstractAxis* A : BoxChart.axes(Qt::Horizontal))
-    if (auto* C = qobject_cast<QCategoryAxis*>(A)) Bottom = C;
+  QCategoryAxis* Bottom = KindsLabelAxis(BoxChart, Qt::Horizontal);
   ASSERT_NE(Bottom, nullptr);
   EXPECT_EQ(Bottom->categoriesLabels(), (QStringList{"F", "M"}));
   // The first and the last box stand inside the frame: half a box and a little more beside them.
