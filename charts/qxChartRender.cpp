@@ -584,6 +584,11 @@ void ChartRenderLines(const TqxChartModel& Model, const TqxChartSeries& S, QChar
     }
     Shown->setName(Name);
     ChartRenderAttach(Chart, Shown, XAxis, YAxis);
+    // An area series does not own its two lines: they go with it.
+    if (Shown != Piece) {
+      Piece->setParent(Shown);
+      static_cast<QAreaSeries*>(Shown)->lowerSeries()->setParent(Shown);
+    }
     ChartRenderLegendEntry(Chart, Shown, First && S.ShowInLegend);
     First = false;
   }

@@ -74,7 +74,9 @@ std::vector<std::string> KindsLegend(QChart& Chart) {
 struct KindsShown {
   explicit KindsShown(const TqxChartModel& Model) : Chart(new QChart) {
     RenderChart(Model, *Chart);
+    QChart* Default = View.chart();   // the view only lets go of the chart it made itself
     View.setChart(Chart);
+    delete Default;
     View.resize(Model.Width, Model.Height);
     View.show();
     QApplication::processEvents();
