@@ -1,5 +1,7 @@
 #include "foDataSet_GraficoDoModeloDeRegressao.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "HTMLHelpViewer.h"
+#include "SysUtilsEx.h"
 #include "qxBXMLTextOutput.h"
 #include "qxDataSet.h"
 #include "qxDescricoes.h"
@@ -49,6 +52,13 @@ void GrafFill(QListWidget& List, const TqxDataSet* D) {
 }
 
 std::string GrafText(const QLineEdit* E) { return TrimBlanks(E->text().toStdString()); }
+
+// The residual columns of the influence data: charts of them get the line at zero.
+bool GrafIsResidual(const std::string& Column) {
+  for (const char* R : {"Residuo", "ResPond", "RSInt", "RSExt"})
+    if (SameTextFold(Column, R)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -249,8 +259,10 @@ void TfoDataSet_GraficoDoModeloDeRegressao::btnConstruirClick() {
     if (rbInfluencia->isChecked()) {
       const TqxDataSet* D = Model->InfluenceData();
       if (!D || GrafText(edInfX).empty() || GrafText(edInfY).empty()) return;
-      Keep(PlotScatter(*D, GrafText(edInfX), TextToTokens(GrafText(edInfY)), ""),
-           "Modelo de Regressão (" + D->GetName() + ")");
+      const std::vector<std::string> Ys = TextToTokens(GrafText(edInfY));
+      auto Doc = PlotScatter(*D, GrafText(edInfX), Ys, "");
+      if (Doc && std::all_of(Ys.begin(), Ys.end(), GrafIsResidual)) AddZeroLine(*Doc);
+      Keep(std::move(Doc), "Modelo de Regressão (" + D->GetName() + ")");
     } else if (rbComponente->isChecked() || rbParcial->isChecked()) {
       const bool Comp = rbComponente->isChecked();
       const TqxDataSet* D = Comp ? Model->ComponentResiduals() : Model->PartialResiduals();
@@ -280,7 +292,9 @@ void TfoDataSet_GraficoDoModeloDeRegressao::btnConstruirClick() {
     } else if (rbIndices->isChecked()) {
       const TqxDataSet* D = Model->InfluenceData();
       if (!D || GrafText(edIndice).empty()) return;
-      Keep(PlotIndex(*D, GrafText(edIndice)), "Índice de Pontos (" + D->GetName() + ")");
+      auto Doc = PlotIndex(*D, GrafText(edIndice));
+      if (Doc && GrafIsResidual(GrafText(edIndice))) AddZeroLine(*Doc);
+      Keep(std::move(Doc), "Índice de Pontos (" + D->GetName() + ")");
     }
   } catch (const std::exception& E) {
     GetNotifier().error(E.what());

@@ -781,8 +781,14 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
       }
       if (!Group->GetMLab().empty()) Table->SetMLab(Table->GetMLab() + " - " + Group->GetMLab());
       if (Bit(17)) {
-        // The chart layer draws it; headless, the recording builder notes the call.
+        // Written as a block; with a store event the window goes to the object tree, which owns
+        // it from then on; otherwise the handle frees it here.
         std::unique_ptr<IqxChartWindow> Window = GetChartBuilder().PlotHistogram(*Table, Table->GetColName(1), {RelCol});
+        if (Window) {
+          Window->SetCaption("Histograma: " + Table->GetName());
+          if (FOutput) FOutput->WriteObject(Window->AsBlock());
+          if (FStore) Window->AddToTree();
+        }
       }
       WriteTable(Crossed, std::move(Table), Totals);
     }

@@ -652,6 +652,7 @@ TqxPolynomialResult PolynomialRegression(TqxLMManager& Manager, TqxGeneral& Mean
       Win->SetCaption("Gráficos das Equações Polinomiais");
       Win->SetTitleLines({"Modelos Polinomiais: " + Label});
       Win->SetLeftAxisTitle(Means.GetColName(c));
+      Win->SetBottomAxisTitle(Means.GetName());
       qxMeansWrite(Manager, Win->AsBlock());
       Win->AddToTree();
     }

@@ -383,11 +383,16 @@ bool TqxTwoSample::ResamplingTest(std::vector<double>& Hypotheses, int Kind, boo
         }
         Sorted->Name = Name;
         std::unique_ptr<TqxDataSet> Dist = BuildVectorFrequencyTable(*Sorted);
-        // The chart layer draws it; headless, the recording builder notes the call.
-        std::unique_ptr<IqxChartWindow> Window = GetChartBuilder().PlotHistogram(*Dist, "Fq_Rel", {"Fq_Rel"});
-        if (PrintTest && FOutput) {
-          FOutput->WriteObject(*Dist, Dist->GetName());
-          FOutput->WriteObject(*Perc, Perc->GetName());
+        if (PrintTest) {
+          // The histogram of the replicates, its classes named by their lower limits; with a
+          // store event the window goes to the object tree, which owns it from then on.
+          std::unique_ptr<IqxChartWindow> Window = GetChartBuilder().PlotHistogram(*Dist, "L_Inf", {"Fq_Rel"});
+          if (FOutput) FOutput->WriteObject(*Dist, Dist->GetName());
+          if (Window) {
+            if (FOutput) FOutput->WriteObject(Window->AsBlock());
+            if (FStore) Window->AddToTree();
+          }
+          if (FOutput) FOutput->WriteObject(*Perc, Perc->GetName());
         }
         FRuns.push_back(std::move(Run));
       }

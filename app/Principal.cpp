@@ -267,6 +267,7 @@ void TfoPrincipal::BuildMenus() {
   Add(Exploratoria, "actnAnaliseExp_MedianasMoveis", "Medianas Móveis ...");
   Add(FMenuAnalise, "actnAnalise_Frequencias", "de Frequências ...", QKeySequence(QStringLiteral("Ctrl+F")));
   FMenuAnalise->addSeparator();
+  Add(FMenuAnalise, "actnDS_Graficos", "Gráficos ...");
   Add(FMenuAnalise, "actnAnalise_GrafProb", "Gráfica e Ajustamento ...");
   FMenuAnalise->addSeparator();
   Add(FMenuAnalise, "actnAnalise_Correlacoes", "de Correlação ...");
@@ -281,6 +282,8 @@ void TfoPrincipal::BuildMenus() {
 
   QMenu* Prob = Menu(Bar, "&Probabilidade", "MenuProbabilidade");
   Add(Prob, "actnProb_CalculoDeDistribuicoes_2", "Probabilidade em Distribuições ...");
+  Add(Prob, "actnProb_CalculoDeDistribuicoes", "Distribuições de Probabilidade ...");
+  Add(Prob, "actnProb_GerarAmostra", "Gerar Amostras de Distribuições de Probabilidade ...");
   Add(Prob, "actnProb_TabDist", "Tabelas De Distribuições...");
   Prob->addSeparator();
   Add(Prob, "actnProb_AnaliseComb", "Análise Combinatória ...");

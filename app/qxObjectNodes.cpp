@@ -38,6 +38,7 @@ void DataSetIndividual(TqxActionList& L) {
   RemoveAndSeparator(L);
   AddAction(L, "Editar", qxop::EditDataSets);
   AddAction(L, "Visualizar como HTML", qxop::ViewDataSetsAsHTML);
+  AddAction(L, "Gráficos ...", "actnDS_Graficos");
 }
 void DataSetCollective(TqxActionList& L) {
   AddAction(L, "Visualizar como HTML", qxop::ViewSelectionAsHTML);

@@ -2,6 +2,8 @@
 
 #include "foChartOptions.h"
 
+#include <algorithm>
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QBuffer>
 #include <QChart>
@@ -204,8 +206,8 @@ void TfoChart::Rebuild() {
 }
 
 void TfoChart::CurrentRanges(double& XLo, double& XHi, double& YLo, double& YHi) const {
-  AxisRange(FDocument->Chart, true, XLo, XHi);
-  AxisRange(FDocument->Chart, false, YLo, YHi);
+  AxisDisplayRange(FDocument->Chart, true, XLo, XHi);
+  AxisDisplayRange(FDocument->Chart, false, YLo, YHi);
 }
 
 void TfoChart::SetRanges(double XLo, double XHi, double YLo, double YHi) {
@@ -316,8 +318,18 @@ void TfoChart::TrackCursor(const QPoint& Pos) {
   }
   FCrossH->setLine(Area.left(), ChartPos.y(), Area.right(), ChartPos.y());
   FCrossV->setLine(ChartPos.x(), Area.top(), ChartPos.x(), Area.bottom());
-  if (C->series().isEmpty()) return;
-  const QPointF V = C->mapToValue(ChartPos, C->series().first());
+  // The values under the cursor through a series on the visible axes (bars among other kinds
+  // stand on a hidden axis of their own).
+  QAbstractSeries* Through = nullptr;
+  for (QAbstractSeries* S : C->series()) {
+    const auto Axes = S->attachedAxes();
+    if (std::all_of(Axes.begin(), Axes.end(), [](const QAbstractAxis* A) { return A->isVisible(); })) {
+      Through = S;
+      break;
+    }
+  }
+  if (Through == nullptr) return;
+  const QPointF V = C->mapToValue(ChartPos, Through);
   const std::string Caption = "X = " + FormatFloat(V.x(), 4, 0) + "   " + "Y = " + FormatFloat(V.y(), 4, 0);
   FDocument->Caption = Caption;
   setWindowTitle(FoChartQ(Caption));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -163,6 +164,11 @@ TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) 
       AddEdit(Caption, P.X2, Info.X2Kind != TqxChartInputKind::None, &TfoDataSet_Graficos::AddToX2);
     }
     if (K == 9) AddEdit(QStringLiteral("Fator2:"), P.X3, true, &TfoDataSet_Graficos::AddToX3);
+    if (ChartKindHasCubeRoot(K)) {
+      P.CubeRoot = new QCheckBox(QStringLiteral("Raíz Cúbica"), P.Page);
+      P.CubeRoot->setObjectName(QStringLiteral("RaizC%1").arg(K - 1));
+      L->addWidget(P.CubeRoot, Row++, 1);
+    }
     if (K == 0) {
       L->addWidget(new QLabel(QStringLiteral("Lista de expressões:"), P.Page), Row++, 0, 1, 3);
       G = new TkpStringAlignGrid(P.Page);
@@ -276,6 +282,7 @@ TqxChartKindInputs TfoDataSet_Graficos::Inputs(int Kind) const {
   if (P.Y) In.Y = TfoGRF_Geral_A::Items(P.Y);
   if (P.X2) In.X2 = P.X2->text().toStdString();
   if (P.X3) In.X3 = P.X3->text().toStdString();
+  In.CubeRoot = P.CubeRoot != nullptr && P.CubeRoot->isChecked();
   return In;
 }
 

@@ -11,6 +11,7 @@
 #include "qxDataSetGraficos.h"
 #include "qxGraphicNodes.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -31,6 +32,7 @@ public:
     QListWidget* Y = nullptr;
     QLineEdit* X2 = nullptr;
     QLineEdit* X3 = nullptr;
+    QCheckBox* CubeRoot = nullptr;   // "Raíz Cúbica"
   };
 
   QStackedWidget* NB = nullptr;

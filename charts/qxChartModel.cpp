@@ -98,6 +98,9 @@ bool SeriesVertRange(const TqxChartSeries& S, double& Lo, double& Hi) {
         if (I < L->size()) ChartModelWiden((*L)[I], Any, Lo, Hi);
       if (I < S.Extremes.size())
         for (double E : S.Extremes[I]) ChartModelWiden(E, Any, Lo, Hi);
+    } else if (S.Class == TqxSeriesClass::Candle) {
+      for (const auto* L : {&S.Open, &S.High, &S.Low})
+        if (I < L->size()) ChartModelWiden((*L)[I], Any, Lo, Hi);
     }
   }
   if (S.Class == TqxSeriesClass::Interval && !S.Points.empty()) {
@@ -129,6 +132,95 @@ void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& 
     Lo = 0.0;
     Hi = 1.0;
   }
+}
+
+bool BarSlots(const TqxChartModel& Chart, TqxBarSlots& Slots) {
+  std::vector<double> X;
+  for (const auto& S : Chart.Series) {
+    if (!S.Active || (S.Class != TqxSeriesClass::Bar && S.Class != TqxSeriesClass::HorizBar)) continue;
+    for (std::size_t I = 0; I < S.Points.size(); ++I)
+      if (!S.IsNull(I) && std::isfinite(S.Points[I].X)) X.push_back(S.Points[I].X);
+  }
+  if (X.empty()) return false;
+  std::sort(X.begin(), X.end());
+  // Positions that differ by rounding only are one slot.
+  const double Tie = 1e-9 * std::max(1.0, std::fabs(X.back() - X.front()));
+  X.erase(std::unique(X.begin(), X.end(), [Tie](double A, double B) { return B - A <= Tie; }), X.end());
+  Slots = TqxBarSlots{};
+  Slots.First = X.front();
+  Slots.Last = X.back();
+  if (X.size() == 1) {
+    Slots.Count = 1;
+    return true;
+  }
+  double Gap = X[1] - X[0];
+  for (std::size_t I = 2; I < X.size(); ++I) Gap = std::min(Gap, X[I] - X[I - 1]);
+  Slots.Step = Gap;
+  const double Steps = std::round((X.back() - X.front()) / Gap);
+  Slots.Regular = Steps < 10000;
+  for (std::size_t I = 1; I < X.size() && Slots.Regular; ++I) {
+    const double K = (X[I] - X.front()) / Gap;
+    Slots.Regular = std::fabs(K - std::round(K)) <= 1e-6;
+  }
+  Slots.Count = Slots.Regular ? static_cast<int>(Steps) + 1 : static_cast<int>(X.size());
+  return true;
+}
+
+TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal) {
+  TqxAxisRoom R;
+  AxisRange(Chart, Horizontal, R.Lo, R.Hi);
+  R.Automatic = (Horizontal ? Chart.BottomAxis : Chart.LeftAxis).Automatic;
+  if (!R.Automatic) return R;
+  if (!(R.Hi > R.Lo)) {
+    R.Lo -= 1;
+    R.Hi += 1;
+  }
+  TqxBarSlots Slots;
+  if (Horizontal && BarSlots(Chart, Slots)) {
+    // Bars are centred on their position: half a slot beyond the first and the last.
+    R.Lo = std::min(R.Lo, Slots.First - Slots.Step / 2);
+    R.Hi = std::max(R.Hi, Slots.Last + Slots.Step / 2);
+  }
+  // Pixels wanted on each side so that markers and boxes at the ends are drawn whole.
+  for (const auto& S : Chart.Series) {
+    if (!S.Active || S.Points.empty()) continue;
+    switch (S.Class) {
+      case TqxSeriesClass::Point:
+      case TqxSeriesClass::Bubble: R.Pixels = std::max(R.Pixels, std::clamp(S.PointerHorizSize + 1.0, 2.0, 21.0)); break;
+      case TqxSeriesClass::BoxPlot: R.Pixels = std::max(R.Pixels, Horizontal ? S.BoxWidth / 2.0 + 2 : 5.0); break;
+      case TqxSeriesClass::Interval: R.Pixels = std::max(R.Pixels, Horizontal ? 2.0 : 5.0); break;
+      case TqxSeriesClass::Candle: R.Pixels = std::max(R.Pixels, Horizontal ? S.CandleWidth / 2.0 + 2 : 2.0); break;
+      default: break;
+    }
+  }
+  return R;
+}
+
+void AxisRoomRange(const TqxAxisRoom& Room, double PlotPixels, double& Lo, double& Hi) {
+  Lo = Room.Lo;
+  Hi = Room.Hi;
+  if (!Room.Automatic || !(Room.Pixels > 0)) return;
+  const double M = (Hi - Lo) * Room.Pixels / std::max(1.0, PlotPixels - 2 * Room.Pixels);
+  Lo -= M;
+  Hi += M;
+}
+
+double AxisPlotPixels(const TqxChartModel& Chart, bool Horizontal) {
+  return Horizontal ? std::max(100.0, Chart.Width - 130.0) : std::max(80.0, Chart.Height - 110.0);
+}
+
+void AxisDisplayRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi) {
+  AxisRoomRange(AxisRoom(Chart, Horizontal), AxisPlotPixels(Chart, Horizontal), Lo, Hi);
+}
+
+double AxisTickStep(double Span, double MinStep, int MaxTicks) {
+  double Raw = Span / std::max(1, MaxTicks);
+  if (MinStep > Raw) Raw = MinStep;
+  if (!(Raw > 0) || !std::isfinite(Raw)) return 1.0;
+  const double Mag = std::pow(10.0, std::floor(std::log10(Raw)));
+  for (double F : {1.0, 2.0, 5.0})
+    if (F * Mag >= Raw * (1 - 1e-9)) return F * Mag;
+  return 10 * Mag;
 }
 
 std::string LegendPointText(int TextStyle, const std::string& Label, double Value, double Percent, double X) {

@@ -103,8 +103,9 @@ struct TqxChartSeries {
   int BorderWidth = 1;
   TColor BorderColor = clBlack;
   // own series, one entry per point: interval "High"; box "Q3", "High", "Low", "Min", "Max", "Med",
-  // the extreme values; BoxWidth in pixels. Not carried by the block.
-  std::vector<double> High, Q3, Low, Min, Max, Med;
+  // the extreme values; BoxWidth in pixels. Candles: "Open", "High" and "Low" (the point's Y is
+  // the close; a missing list stands for it). Not carried by the block.
+  std::vector<double> High, Q3, Low, Min, Max, Med, Open;
   std::vector<std::vector<double>> Extremes;
   int BoxWidth = 8;
 
@@ -158,6 +159,40 @@ bool SeriesVertRange(const TqxChartSeries& S, double& Lo, double& Hi);
 // The range the renderer draws: the axis' own when it is not automatic; else the union of the
 // series' ranges (Horizontal: bottom axis; else left axis); 0..1 when nothing counts.
 void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi);
+
+// Where the bar series' points stand: on a regular grid First + k Step, k = 0 .. Count - 1
+// (one point alone: a slot of width 1), or not (Regular false: Count distinct positions, each
+// bar a slot as wide as the smallest gap). False when no active bar series has a drawable point.
+struct TqxBarSlots {
+  bool Regular = true;
+  double First = 0.0;
+  double Last = 0.0;
+  double Step = 1.0;
+  int Count = 0;
+};
+bool BarSlots(const TqxChartModel& Chart, TqxBarSlots& Slots);
+
+// What an axis must show so that nothing stands on the frame: the series' range (AxisRange), for
+// an automatic axis with an empty span made Lo - 1 .. Hi + 1 and widened by half a bar slot on
+// each side horizontally, and the pixels wanted beyond it (half a marker for points, boxes and
+// candles). A fixed axis (zoomed, panned) keeps its range and wants no pixels.
+struct TqxAxisRoom {
+  double Lo = 0.0, Hi = 1.0;
+  double Pixels = 0.0;
+  bool Automatic = true;
+};
+TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal);
+// The range that leaves Room.Pixels on each side of a plot PlotPixels long.
+void AxisRoomRange(const TqxAxisRoom& Room, double PlotPixels, double& Lo, double& Hi);
+// The plot's length along an axis before it is laid out: the chart's size less its labels,
+// titles and margins, guessed on the small side.
+double AxisPlotPixels(const TqxChartModel& Chart, bool Horizontal);
+// AxisRoomRange of AxisRoom over AxisPlotPixels: the range a chart is first drawn with.
+void AxisDisplayRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi);
+
+// Distance of the axis ticks: the smallest 1, 2 or 5 x 10^k that is at least MinStep (an axis
+// increment; 0 for none) and gives at most MaxTicks steps over Span (Span > 0, MaxTicks >= 1).
+double AxisTickStep(double Span, double MinStep, int MaxTicks);
 
 // A legend entry under a legend text style (qxlts*): the label alone, the value or the percentage
 // of the total on either side of it, or the X value. Percent is the share in percent.

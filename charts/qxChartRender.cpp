@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
+#include <QBarLegendMarker>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
@@ -51,12 +55,26 @@ namespace {
 
 QString ChartRenderText(const std::string& S) { return QString::fromStdString(S).toHtmlEscaped(); }
 
-// Draws the interval and box-plot series over the plot area, placed through the chart's own
-// mapping of values to positions, so resizing, zooming and panning move it with the axes.
+Qt::PenStyle ChartRenderPenStyle(int Style) {
+  switch (Style) {
+    case qxpenDash: return Qt::DashLine;
+    case qxpenDot: return Qt::DotLine;
+    case qxpenDashDot: return Qt::DashDotLine;
+    case qxpenDashDotDot: return Qt::DashDotDotLine;
+    case qxpenClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+// Draws the series Qt Charts has no kind for (intervals, box plots, candles, and bars that stand
+// off any regular grid) over the plot area, placed through the chart's own mapping of values to
+// positions, so resizing, zooming and panning move them with the axes.
 class TqxOwnSeriesLayer : public QGraphicsItem {
 public:
-  TqxOwnSeriesLayer(QChart* Chart, TqxChartSeries Series, QAbstractSeries* Anchor)
-      : QGraphicsItem(Chart), FChart(Chart), FSeries(std::move(Series)), FAnchor(Anchor) {
+  TqxOwnSeriesLayer(QChart* Chart, TqxChartSeries Series, QAbstractSeries* Anchor, double SlotWidth = 1,
+                    int SideIndex = 0, int SideCount = 1)
+      : QGraphicsItem(Chart), FChart(Chart), FSeries(std::move(Series)), FAnchor(Anchor), FSlotWidth(SlotWidth),
+        FSideIndex(SideIndex), FSideCount(std::max(1, SideCount)) {
     setZValue(10);
     QObject::connect(Chart, &QChart::plotAreaChanged, Chart, [this](const QRectF&) {
       prepareGeometryChange();
@@ -68,19 +86,25 @@ public:
     P->save();
     P->setClipRect(FChart->plotArea());
     P->setRenderHint(QPainter::Antialiasing, true);
-    if (FSeries.Class == TqxSeriesClass::Interval) PaintIntervals(*P);
-    else PaintBoxes(*P);
+    switch (FSeries.Class) {
+      case TqxSeriesClass::Interval: PaintIntervals(*P); break;
+      case TqxSeriesClass::Candle: PaintCandles(*P); break;
+      case TqxSeriesClass::Bar:
+      case TqxSeriesClass::HorizBar: PaintBars(*P); break;
+      default: PaintBoxes(*P); break;
+    }
     P->restore();
   }
 
 private:
   QPointF At(double X, double Y) const { return FChart->mapToPosition(QPointF(X, Y), FAnchor); }
+  double ListValue(const std::vector<double>& L, std::size_t K, double Else) const { return K < L.size() ? L[K] : Else; }
 
   void PaintIntervals(QPainter& P) const {
     for (std::size_t K = 0; K < FSeries.Points.size(); ++K) {
       if (FSeries.IsNull(K)) continue;
       const double Low = FSeries.Points[K].X;
-      const double High = K < FSeries.High.size() ? FSeries.High[K] : Low;
+      const double High = ListValue(FSeries.High, K, Low);
       const QPointF A = At(Low, static_cast<double>(K)), B = At(High, static_cast<double>(K));
       const QColor C = TColorToQColor(FSeries.PointColor(K));
       P.setPen(QPen(C, 2));
@@ -96,9 +120,8 @@ private:
     for (std::size_t K = 0; K < FSeries.Points.size(); ++K) {
       if (FSeries.IsNull(K)) continue;
       const double X = FSeries.Points[K].X, Q1 = FSeries.Points[K].Y;
-      auto Value = [&](const std::vector<double>& L) { return K < L.size() ? L[K] : Q1; };
-      const double Q3 = Value(FSeries.Q3), Hi = Value(FSeries.High), Lo = Value(FSeries.Low);
-      const double Mn = Value(FSeries.Min), Mx = Value(FSeries.Max), Md = Value(FSeries.Med);
+      const double Q3 = ListValue(FSeries.Q3, K, Q1), Hi = ListValue(FSeries.High, K, Q1), Lo = ListValue(FSeries.Low, K, Q1);
+      const double Mn = ListValue(FSeries.Min, K, Q1), Mx = ListValue(FSeries.Max, K, Q1), Md = ListValue(FSeries.Med, K, Q1);
       const double Px = At(X, Q1).x();
       auto Y = [&](double V) { return At(X, V).y(); };
       const QColor C = TColorToQColor(FSeries.PointColor(K));
@@ -123,13 +146,66 @@ private:
     }
   }
 
+  // A candle stick: the body from the open to the close, the wick from the low to the high;
+  // rising candles in the series colour, falling ones in the down colour. Style 1 draws the bar
+  // form: the wick with the open to the left and the close to the right.
+  void PaintCandles(QPainter& P) const {
+    const double H = FSeries.CandleWidth / 2.0;
+    for (std::size_t K = 0; K < FSeries.Points.size(); ++K) {
+      if (FSeries.IsNull(K)) continue;
+      const double X = FSeries.Points[K].X, Close = FSeries.Points[K].Y;
+      const double Open = ListValue(FSeries.Open, K, Close);
+      const double High = ListValue(FSeries.High, K, std::max(Open, Close));
+      const double Low = ListValue(FSeries.Low, K, std::min(Open, Close));
+      const QPointF O = At(X, Open), C = At(X, Close), Hp = At(X, High), Lp = At(X, Low);
+      const QColor Colour = TColorToQColor(Close >= Open ? FSeries.PointColor(K) : FSeries.DownCloseColor);
+      QPen Pen(Qt::black, std::max(1, FSeries.PenWidth), ChartRenderPenStyle(FSeries.PenStyle));
+      if (FSeries.CandleStyle == 1) {
+        Pen.setColor(Colour);
+        P.setPen(Pen);
+        P.drawLine(Hp, Lp);
+        P.drawLine(QPointF(O.x() - H, O.y()), O);
+        P.drawLine(C, QPointF(C.x() + H, C.y()));
+        continue;
+      }
+      P.setPen(Pen);
+      P.drawLine(Hp, Lp);
+      P.setBrush(Colour);
+      P.drawRect(QRectF(QPointF(O.x() - H, std::min(O.y(), C.y())), QPointF(O.x() + H, std::max(O.y(), C.y()) + 1)));
+    }
+  }
+
+  // Bars whose positions lie on no regular grid: each as wide as its share of the slot.
+  void PaintBars(QPainter& P) const {
+    const double Width = FSlotWidth * std::clamp(FSeries.BarWidthPercent, 1, 100) / 100.0;
+    const double Part = Width / FSideCount;
+    P.setPen(QPen(TColorToQColor(FSeries.Color).darker(150), 1));
+    for (std::size_t K = 0; K < FSeries.Points.size(); ++K) {
+      if (FSeries.IsNull(K)) continue;
+      const double X = FSeries.Points[K].X - Width / 2 + FSideIndex * Part;
+      P.setBrush(TColorToQColor(FSeries.PointColor(K)));
+      P.drawRect(QRectF(At(X, FSeries.Points[K].Y), At(X + Part, FSeries.YOrigin)).normalized());
+    }
+  }
+
   QChart* FChart;
   TqxChartSeries FSeries;
   QAbstractSeries* FAnchor;
+  double FSlotWidth;
+  int FSideIndex, FSideCount;
 };
 
-QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi, double Zoom) {
-  if (Hi <= Lo) {
+// Labels with as many decimals as the tick step needs: 0.25 steps read 0.25, 0.5, 0.75.
+QString ChartRenderLabelFormat(double Lo, double Hi, double Step) {
+  const double Big = std::max(std::fabs(Lo), std::fabs(Hi));
+  if (Big >= 1e12 || Step < 1e-9) return QStringLiteral("%.6g");
+  const int Decimals = Step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(Step) - 1e-9));
+  return QStringLiteral("%.%1f").arg(Decimals);
+}
+
+// Lo .. Hi zoomed to Zoom percent about the centre (an empty span first made two units wide).
+void ChartRenderZoomed(double Zoom, double& Lo, double& Hi) {
+  if (!(Hi > Lo)) {
     Lo -= 1;
     Hi += 1;
   }
@@ -139,24 +215,105 @@ QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi,
     Lo = Mid - Half;
     Hi = Mid + Half;
   }
-  QAbstractAxis* Axis = nullptr;
+}
+
+// A value axis over Lo .. Hi (already zoomed) with its ticks at round numbers: multiples of a step
+// of 1, 2 or 5 x 10^k, at least the axis increment, and no more of them than fit in Pixels. An
+// axis of labels (a category axis) takes the range only.
+void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double Hi, bool Horizontal, double Pixels) {
+  V.setRange(Lo, Hi);
+  if (qobject_cast<QCategoryAxis*>(&V) != nullptr) return;
+  const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
+  const double Step = AxisTickStep(Hi - Lo, A.Increment > 0 ? A.Increment : 0, MaxTicks);
+  V.setTickType(QValueAxis::TicksDynamic);
+  V.setTickAnchor(0.0);
+  V.setTickInterval(Step);
+  V.setLabelFormat(ChartRenderLabelFormat(Lo, Hi, Step));
+}
+
+QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi, double Zoom, bool Horizontal,
+                                    double Pixels) {
+  ChartRenderZoomed(Zoom, Lo, Hi);
   if (A.Logarithmic && Lo > 0) {
     auto* L = new QLogValueAxis;
     L->setRange(Lo, Hi);
     L->setLabelFormat("%g");
-    Axis = L;
-  } else {
-    auto* V = new QValueAxis;
-    V->setRange(Lo, Hi);
-    V->setLabelFormat("%.4g");
-    if (A.Increment > 0 && (Hi - Lo) / A.Increment <= 200) {
-      V->setTickType(QValueAxis::TicksDynamic);
-      V->setTickAnchor(Lo);
-      V->setTickInterval(A.Increment);
-    }
-    Axis = V;
+    return L;
   }
-  return Axis;
+  auto* V = new QValueAxis;
+  ChartRenderFitAxis(*V, A, Lo, Hi, Horizontal, Pixels);
+  return V;
+}
+
+// Once laid out, the axes fit the plot as it is: the room for what stands on the frame and the
+// number of ticks follow its real size. Only a change of more than a few pixels fits them again,
+// so that labels that change the plot's size a little cannot make it swing.
+void ChartRenderFitToPlot(const TqxChartModel& Model, QChart& Chart, QAbstractAxis* XAxis, QAbstractAxis* YAxis) {
+  auto* XV = qobject_cast<QValueAxis*>(XAxis);
+  auto* YV = qobject_cast<QValueAxis*>(YAxis);
+  if (XV == nullptr || YV == nullptr) return;
+  const TqxAxisRoom RX = AxisRoom(Model, true), RY = AxisRoom(Model, false);
+  const TqxChartAxis AX = Model.BottomAxis, AY = Model.LeftAxis;
+  const double Zoom = Model.Zoom;
+  auto Fitted = std::make_shared<QSizeF>(AxisPlotPixels(Model, true), AxisPlotPixels(Model, false));
+  QObject::connect(&Chart, &QChart::plotAreaChanged, XV, [=](const QRectF& Area) {
+    if (Area.width() < 1 || Area.height() < 1) return;
+    if (std::fabs(Area.width() - Fitted->width()) <= 12 && std::fabs(Area.height() - Fitted->height()) <= 12) return;
+    *Fitted = Area.size();
+    double Lo = 0, Hi = 0;
+    AxisRoomRange(RX, Area.width(), Lo, Hi);
+    ChartRenderZoomed(Zoom, Lo, Hi);
+    ChartRenderFitAxis(*XV, AX, Lo, Hi, true, Area.width());
+    AxisRoomRange(RY, Area.height(), Lo, Hi);
+    ChartRenderZoomed(Zoom, Lo, Hi);
+    ChartRenderFitAxis(*YV, AY, Lo, Hi, false, Area.height());
+  });
+}
+
+// Texts made unique (a category axis takes each label once) by trailing blanks that show nothing.
+QStringList ChartRenderUniqueLabels(const std::vector<std::string>& Texts) {
+  QStringList Out;
+  for (const auto& T : Texts) {
+    QString Q = QString::fromStdString(T);
+    while (Out.contains(Q)) Q += QChar(0x200B);
+    Out << Q;
+  }
+  return Out;
+}
+
+// The labels the own series give an axis: box plots name their boxes along the bottom axis,
+// intervals theirs along the left one. Empty when no such series has a label.
+std::vector<std::pair<double, std::string>> ChartRenderOwnLabels(const TqxChartModel& Model, bool Horizontal) {
+  std::vector<std::pair<double, std::string>> Out;
+  bool Any = false;
+  for (const auto& S : Model.Series) {
+    if (!S.Active || S.Class != (Horizontal ? TqxSeriesClass::BoxPlot : TqxSeriesClass::Interval)) continue;
+    for (std::size_t K = 0; K < S.Points.size(); ++K) {
+      if (S.IsNull(K)) continue;
+      Out.emplace_back(Horizontal ? S.Points[K].X : static_cast<double>(K), S.Points[K].Label);
+      Any = Any || !S.Points[K].Label.empty();
+    }
+  }
+  if (!Any) Out.clear();
+  std::stable_sort(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  // One label a position.
+  Out.erase(std::unique(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first == B.first; }),
+            Out.end());
+  return Out;
+}
+
+// A value axis whose labels are the given texts at their positions instead of numbers.
+QAbstractAxis* ChartRenderLabelAxis(const std::vector<std::pair<double, std::string>>& Labels, double Lo, double Hi) {
+  auto* A = new QCategoryAxis;
+  A->setRange(Lo, Hi);
+  A->setStartValue(Lo);
+  A->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  std::vector<std::string> Texts;
+  for (const auto& L : Labels) Texts.push_back(L.second);
+  const QStringList Unique = ChartRenderUniqueLabels(Texts);
+  for (std::size_t I = 0; I < Labels.size(); ++I)
+    if (Labels[I].first > Lo && Labels[I].first <= Hi) A->append(Unique[static_cast<qsizetype>(I)], Labels[I].first);
+  return A;
 }
 
 void ChartRenderAxisLook(QAbstractAxis* Axis, const TqxChartAxis& A) {
@@ -170,15 +327,10 @@ void ChartRenderLegendEntry(QChart& Chart, QAbstractSeries* S, bool Shown) {
   for (QLegendMarker* M : Chart.legend()->markers(S)) M->setVisible(Shown);
 }
 
-Qt::PenStyle ChartRenderPenStyle(int Style) {
-  switch (Style) {
-    case qxpenDash: return Qt::DashLine;
-    case qxpenDot: return Qt::DotLine;
-    case qxpenDashDot: return Qt::DashDotLine;
-    case qxpenDashDotDot: return Qt::DashDotDotLine;
-    case qxpenClear: return Qt::NoPen;
-    default: return Qt::SolidLine;
-  }
+void ChartRenderAttach(QChart& Chart, QAbstractSeries* S, QAbstractAxis* X, QAbstractAxis* Y) {
+  Chart.addSeries(S);
+  S->attachAxis(X);
+  S->attachAxis(Y);
 }
 
 // The legend name of a series: its title, or with "Últimos Valores" the title with its last point
@@ -195,6 +347,12 @@ QString ChartRenderSeriesName(const TqxChartModel& Model, const TqxChartSeries& 
   if (Last == nullptr) return QString::fromStdString(S.Title);
   return QString::fromStdString(
       LegendPointText(Model.LegendTextStyle, S.Title, Last->Y, Sum != 0 ? 100 * Last->Y / Sum : 0, Last->X));
+}
+
+// The text of one point in a legend of values: its label (or its value), in the text style.
+std::string ChartRenderPointEntry(const TqxChartModel& Model, const TqxChartPoint& P, double Sum) {
+  const std::string Label = P.Label.empty() ? FormatFloat(P.Y, 15, 0) : P.Label;
+  return LegendPointText(Model.LegendTextStyle, Label, P.Y, Sum != 0 ? 100 * P.Y / Sum : 0, P.X);
 }
 
 // The foot lines, centred under the plot; the bottom margin grows to make room for them.
@@ -226,6 +384,263 @@ QScatterSeries::MarkerShape ChartRenderShape(int Style) {
   }
 }
 
+void ChartRenderPie(const TqxChartModel& Model, const TqxChartSeries& S, QChart& Chart) {
+  auto* Pie = new QPieSeries;
+  Pie->setName(QString::fromStdString(S.Title));
+  Pie->setPieStartAngle(S.PieRotation);
+  Pie->setPieEndAngle(S.PieRotation + 360);
+  double Sum = 0;
+  for (std::size_t K = 0; K < S.Points.size(); ++K)
+    if (!S.IsNull(K)) Sum += S.Points[K].Y;
+  static const Qt::BrushStyle Patterns[] = {Qt::BDiagPattern,   Qt::FDiagPattern, Qt::CrossPattern,
+                                            Qt::DiagCrossPattern, Qt::HorPattern,  Qt::VerPattern};
+  QPen Border(TColorToQColor(S.BorderColor), std::max(1, S.BorderWidth), ChartRenderPenStyle(S.BorderStyle));
+  if (!S.BorderVisible) Border.setStyle(Qt::NoPen);
+  int Drawn = 0;
+  for (std::size_t K = 0; K < S.Points.size(); ++K) {
+    if (S.IsNull(K)) continue;
+    const auto& P = S.Points[K];
+    const std::string Text = Model.LegendStyle == qxlsSeries ? (P.Label.empty() ? FormatFloat(P.Y, 15, 0) : P.Label)
+                                                             : ChartRenderPointEntry(Model, P, Sum);
+    auto* Slice = Pie->append(QString::fromStdString(Text), P.Y);
+    const QColor Colour = TColorToQColor(P.Color == clDefault ? SeriesColor(static_cast<int>(K), false) : P.Color);
+    Slice->setBrush(S.PiePatterns ? QBrush(Colour, Patterns[Drawn % 6]) : QBrush(Colour));
+    Slice->setPen(Border);
+    Slice->setLabelVisible(S.MarksVisible);
+    ++Drawn;
+  }
+  if (S.PieExplodeBiggest > 0 && !Pie->slices().isEmpty()) {
+    QPieSlice* Biggest = Pie->slices().front();
+    for (QPieSlice* Sl : Pie->slices())
+      if (Sl->value() > Biggest->value()) Biggest = Sl;
+    Biggest->setExploded(true);
+    Biggest->setExplodeDistanceFactor(S.PieExplodeBiggest / 100.0);
+  }
+  Chart.addSeries(Pie);
+  if (Model.LegendStyle == qxlsSeries) {
+    // One entry for the series, as for any other class.
+    const auto Markers = Chart.legend()->markers(Pie);
+    for (qsizetype I = 0; I < Markers.size(); ++I) {
+      Markers[I]->setVisible(I == 0 && S.ShowInLegend);
+      if (I == 0) Markers[I]->setLabel(QString::fromStdString(S.Title));
+    }
+  }
+}
+
+QAbstractBarSeries* ChartRenderBarSeries(int MultiBar, bool Horizontal) {
+  if (Horizontal) return new QHorizontalBarSeries;
+  if (MultiBar == qxmbStacked) return new QStackedBarSeries;
+  if (MultiBar == qxmbStacked100) return new QPercentBarSeries;
+  return new QBarSeries;
+}
+
+QBarSet* ChartRenderBarSet(const TqxChartModel& Model, const TqxChartSeries& S) {
+  auto* Set = new QBarSet(ChartRenderSeriesName(Model, S));
+  const QColor Colour = TColorToQColor(S.Color);
+  Set->setColor(Colour);
+  Set->setBorderColor(Colour.darker(150));
+  return Set;
+}
+
+// Hides the legend entries of the bar sets whose series stay out of the legend.
+void ChartRenderBarLegend(QChart& Chart, QAbstractBarSeries* Bars, const std::vector<std::pair<QBarSet*, bool>>& Shown) {
+  for (QLegendMarker* M : Chart.legend()->markers(Bars))
+    if (auto* B = qobject_cast<QBarLegendMarker*>(M))
+      for (const auto& [Set, On] : Shown)
+        if (B->barset() == Set) M->setVisible(On);
+}
+
+// Bars among other kinds, on the chart's value axes: when the bars stand on a regular grid they
+// are Qt bar series on a hidden axis of slot numbers laid exactly over the visible one, so bars
+// and curves share one scale; otherwise our own layer draws them at their positions.
+void ChartRenderMixedBars(const TqxChartModel& Model, QChart& Chart, QAbstractAxis* XAxis, QAbstractAxis* YAxis) {
+  std::vector<const TqxChartSeries*> Series;
+  for (const auto& S : Model.Series)
+    if (S.Active && (S.Class == TqxSeriesClass::Bar || S.Class == TqxSeriesClass::HorizBar)) Series.push_back(&S);
+  if (Series.empty()) return;
+  TqxBarSlots Slots;
+  const bool Any = BarSlots(Model, Slots);
+  auto* XV = qobject_cast<QValueAxis*>(XAxis);
+  const int Multi = Series.front()->MultiBar;
+  if (!Any || !Slots.Regular || XV == nullptr || qobject_cast<QCategoryAxis*>(XAxis) != nullptr) {
+    int Side = 0;
+    for (const TqxChartSeries* S : Series) {
+      auto* Anchor = new QScatterSeries;   // no points: the legend entry and the axes' mapping
+      Anchor->setName(ChartRenderSeriesName(Model, *S));
+      Anchor->setColor(TColorToQColor(S->Color));
+      ChartRenderAttach(Chart, Anchor, XAxis, YAxis);
+      ChartRenderLegendEntry(Chart, Anchor, S->ShowInLegend);
+      const int Count = Multi == qxmbSide ? static_cast<int>(Series.size()) : 1;
+      new TqxOwnSeriesLayer(&Chart, *S, Anchor, Slots.Step, Multi == qxmbSide ? Side++ : 0, Count);
+    }
+    return;
+  }
+  auto* SlotAxis = new QValueAxis;
+  const auto Follow = [SlotAxis, Slots](qreal Min, qreal Max) {
+    SlotAxis->setRange((Min - Slots.First) / Slots.Step, (Max - Slots.First) / Slots.Step);
+  };
+  Follow(XV->min(), XV->max());
+  QObject::connect(XV, &QValueAxis::rangeChanged, SlotAxis, Follow);
+  Chart.addAxis(SlotAxis, Qt::AlignBottom);
+  SlotAxis->setVisible(false);
+  QAbstractBarSeries* Shared = nullptr;
+  std::vector<std::pair<QAbstractBarSeries*, std::vector<std::pair<QBarSet*, bool>>>> Groups;
+  for (const TqxChartSeries* S : Series) {
+    QList<qreal> Values(Slots.Count, 0.0);
+    for (std::size_t K = 0; K < S->Points.size(); ++K) {
+      if (S->IsNull(K)) continue;
+      const auto Slot = static_cast<qsizetype>(std::llround((S->Points[K].X - Slots.First) / Slots.Step));
+      if (Slot >= 0 && Slot < Slots.Count) Values[Slot] = S->Points[K].Y;
+    }
+    QBarSet* Set = ChartRenderBarSet(Model, *S);
+    Set->append(Values);
+    // Without a multi-bar arrangement every series is drawn over the others at full width.
+    if (Multi == qxmbNone || Shared == nullptr) {
+      QAbstractBarSeries* Bars = ChartRenderBarSeries(Multi, false);
+      Bars->setBarWidth(std::clamp(S->BarWidthPercent, 1, 100) / 100.0);
+      Bars->setLabelsVisible(S->MarksVisible);
+      Groups.push_back({Bars, {}});
+      if (Multi != qxmbNone) Shared = Bars;
+    }
+    Groups.back().first->append(Set);
+    Groups.back().second.emplace_back(Set, S->ShowInLegend);
+  }
+  for (auto& [Bars, Sets] : Groups) {
+    ChartRenderAttach(Chart, Bars, SlotAxis, YAxis);
+    ChartRenderBarLegend(Chart, Bars, Sets);
+  }
+}
+
+// Bars alone: by category, the first series' labels (or X values) naming the categories.
+void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double YLo, double YHi, QAbstractAxis*& XAxis,
+                             QAbstractAxis*& YAxis, bool Horizontal) {
+  QAbstractBarSeries* Bars = ChartRenderBarSeries(Model.Series.front().MultiBar, Horizontal);
+  Bars->setBarWidth(std::clamp(Model.Series.front().BarWidthPercent, 1, 100) / 100.0);
+  QStringList Categories;
+  for (const auto& P : Model.Series.front().Points)
+    Categories << QString::fromStdString(P.Label.empty() ? FormatFloat(P.X, 15, 0) : P.Label);
+  std::vector<std::pair<QBarSet*, bool>> Shown;
+  for (const auto& S : Model.Series) {
+    if (!S.Active) continue;
+    QBarSet* Set = ChartRenderBarSet(Model, S);
+    for (std::size_t K = 0; K < S.Points.size(); ++K) *Set << (S.IsNull(K) ? 0.0 : S.Points[K].Y);
+    Bars->append(Set);
+    Bars->setLabelsVisible(Bars->isLabelsVisible() || S.MarksVisible);
+    Shown.emplace_back(Set, S.ShowInLegend);
+  }
+  Chart.addSeries(Bars);
+  auto* Cat = new QBarCategoryAxis;
+  Cat->append(ChartRenderUniqueLabels([&] {
+    std::vector<std::string> T;
+    for (const auto& C : Categories) T.push_back(C.toStdString());
+    return T;
+  }()));
+  QAbstractAxis* Val = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, Horizontal,
+                                            AxisPlotPixels(Model, Horizontal));
+  XAxis = Horizontal ? Val : Cat;
+  YAxis = Horizontal ? static_cast<QAbstractAxis*>(Cat) : Val;
+  Chart.addAxis(XAxis, Qt::AlignBottom);
+  Chart.addAxis(YAxis, Qt::AlignLeft);
+  Bars->attachAxis(XAxis);
+  Bars->attachAxis(YAxis);
+  ChartRenderBarLegend(Chart, Bars, Shown);
+}
+
+// Lines and areas: a null point splits them; the pieces share one legend entry.
+void ChartRenderLines(const TqxChartModel& Model, const TqxChartSeries& S, QChart& Chart, QAbstractAxis* XAxis,
+                      QAbstractAxis* YAxis) {
+  const QColor Colour = TColorToQColor(S.Color);
+  const QString Name = ChartRenderSeriesName(Model, S);
+  QPen Pen(Colour);
+  Pen.setWidth(std::max(1, S.PenWidth));
+  Pen.setStyle(ChartRenderPenStyle(S.PenStyle));
+  // An area is filled down to 0, or to the nearer end of the vertical axis when 0 is off it.
+  double Base = 0;
+  if (auto* YV = qobject_cast<QValueAxis*>(YAxis)) Base = std::clamp(0.0, YV->min(), YV->max());
+  bool First = true;
+  std::size_t K = 0;
+  while (K < S.Points.size()) {
+    if (S.IsNull(K)) {
+      ++K;
+      continue;
+    }
+    auto* Piece = new QLineSeries;
+    for (; K < S.Points.size() && !S.IsNull(K); ++K) Piece->append(S.Points[K].X, S.Points[K].Y);
+    Piece->setPointLabelsVisible(S.MarksVisible);
+    Piece->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    QAbstractSeries* Shown = Piece;
+    if (S.Class == TqxSeriesClass::Area) {
+      auto* Lower = new QLineSeries;
+      Lower->append(Piece->points().front().x(), Base);
+      Lower->append(Piece->points().back().x(), Base);
+      auto* Area = new QAreaSeries(Piece, Lower);
+      Area->setColor(Colour);
+      Area->setBorderColor(Colour.darker(150));
+      Area->setPen(QPen(Colour.darker(150), std::max(1, S.PenWidth), ChartRenderPenStyle(S.PenStyle)));
+      Area->setPointLabelsVisible(S.MarksVisible);
+      Shown = Area;
+    } else {
+      Piece->setPen(Pen);
+    }
+    Shown->setName(Name);
+    ChartRenderAttach(Chart, Shown, XAxis, YAxis);
+    // An area series does not own its two lines: they go with it.
+    if (Shown != Piece) {
+      Piece->setParent(Shown);
+      static_cast<QAreaSeries*>(Shown)->lowerSeries()->setParent(Shown);
+    }
+    ChartRenderLegendEntry(Chart, Shown, First && S.ShowInLegend);
+    First = false;
+  }
+  if (First) {   // no drawable point: keep the legend entry
+    auto* Empty = new QLineSeries;
+    Empty->setName(Name);
+    Empty->setColor(Colour);
+    ChartRenderAttach(Chart, Empty, XAxis, YAxis);
+    ChartRenderLegendEntry(Chart, Empty, S.ShowInLegend);
+  }
+}
+
+void ChartRenderPoints(const TqxChartModel& Model, const TqxChartSeries& S, QChart& Chart, QAbstractAxis* XAxis,
+                       QAbstractAxis* YAxis) {
+  const QColor Colour = TColorToQColor(S.Color);
+  auto* Sc = new QScatterSeries;
+  Sc->setName(ChartRenderSeriesName(Model, S));
+  Sc->setColor(Colour);
+  Sc->setBorderColor(Colour);
+  Sc->setMarkerShape(ChartRenderShape(S.PointerStyle));
+  Sc->setMarkerSize(std::clamp(2.0 * S.PointerHorizSize + 1, 3.0, 40.0));
+  Sc->setPointLabelsVisible(S.MarksVisible);
+  Sc->setPointLabelsFormat(QStringLiteral("@yPoint"));
+  for (std::size_t K = 0; K < S.Points.size(); ++K)
+    if (!S.IsNull(K)) Sc->append(S.Points[K].X, S.Points[K].Y);
+  ChartRenderAttach(Chart, Sc, XAxis, YAxis);
+  ChartRenderLegendEntry(Chart, Sc, S.ShowInLegend);
+}
+
+// "Valores": the legend lists the points of the first series instead of the series.
+void ChartRenderValuesLegend(const TqxChartModel& Model, QChart& Chart, QAbstractAxis* XAxis, QAbstractAxis* YAxis) {
+  const QList<QAbstractSeries*> Drawn = Chart.series();
+  for (QAbstractSeries* S : Drawn) ChartRenderLegendEntry(Chart, S, false);
+  const auto First = std::find_if(Model.Series.begin(), Model.Series.end(), [](const TqxChartSeries& S) {
+    return S.Active && S.Class != TqxSeriesClass::Pie && !S.Points.empty();
+  });
+  if (First == Model.Series.end()) return;
+  double Sum = 0;
+  for (std::size_t K = 0; K < First->Points.size(); ++K)
+    if (!First->IsNull(K)) Sum += First->Points[K].Y;
+  for (std::size_t K = 0; K < First->Points.size(); ++K) {
+    if (First->IsNull(K)) continue;
+    auto* Entry = new QScatterSeries;   // no points: one legend entry
+    Entry->setName(QString::fromStdString(ChartRenderPointEntry(Model, First->Points[K], Sum)));
+    const QColor Colour = TColorToQColor(First->PointColor(K));
+    Entry->setColor(Colour);
+    Entry->setBorderColor(Colour);
+    Entry->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    ChartRenderAttach(Chart, Entry, XAxis, YAxis);
+  }
+}
+
 }  // namespace
 
 void RenderChart(const TqxChartModel& Model, QChart& Chart) {
@@ -242,57 +657,15 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   ChartRenderFoot(Model, Chart);
 
   // A pie takes the whole chart, as the pack draws it.
-  for (const auto& S : Model.Series) {
-    if (S.Class != TqxSeriesClass::Pie || !S.Active) continue;
-    auto* Pie = new QPieSeries;
-    Pie->setName(QString::fromStdString(S.Title));
-    Pie->setPieStartAngle(S.PieRotation);
-    Pie->setPieEndAngle(S.PieRotation + 360);
-    double Sum = 0;
-    for (std::size_t K = 0; K < S.Points.size(); ++K)
-      if (!S.IsNull(K)) Sum += S.Points[K].Y;
-    static const Qt::BrushStyle Patterns[] = {Qt::BDiagPattern,   Qt::FDiagPattern, Qt::CrossPattern,
-                                              Qt::DiagCrossPattern, Qt::HorPattern,  Qt::VerPattern};
-    QPen Border(TColorToQColor(S.BorderColor), std::max(1, S.BorderWidth), ChartRenderPenStyle(S.BorderStyle));
-    if (!S.BorderVisible) Border.setStyle(Qt::NoPen);
-    int Drawn = 0;
-    for (std::size_t K = 0; K < S.Points.size(); ++K) {
-      if (S.IsNull(K)) continue;
-      const auto& P = S.Points[K];
-      const std::string Label = P.Label.empty() ? FormatFloat(P.Y, 15, 0) : P.Label;
-      const std::string Text = Model.LegendStyle == qxlsSeries
-                                   ? Label
-                                   : LegendPointText(Model.LegendTextStyle, Label, P.Y, Sum != 0 ? 100 * P.Y / Sum : 0, P.X);
-      auto* Slice = Pie->append(QString::fromStdString(Text), P.Y);
-      const QColor Colour =
-          TColorToQColor(P.Color == clDefault ? SeriesColor(static_cast<int>(K), false) : P.Color);
-      Slice->setBrush(S.PiePatterns ? QBrush(Colour, Patterns[Drawn % 6]) : QBrush(Colour));
-      Slice->setPen(Border);
-      Slice->setLabelVisible(S.MarksVisible);
-      ++Drawn;
+  for (const auto& S : Model.Series)
+    if (S.Class == TqxSeriesClass::Pie && S.Active) {
+      ChartRenderPie(Model, S, Chart);
+      return;
     }
-    if (S.PieExplodeBiggest > 0 && !Pie->slices().isEmpty()) {
-      QPieSlice* Biggest = Pie->slices().front();
-      for (QPieSlice* Sl : Pie->slices())
-        if (Sl->value() > Biggest->value()) Biggest = Sl;
-      Biggest->setExploded(true);
-      Biggest->setExplodeDistanceFactor(S.PieExplodeBiggest / 100.0);
-    }
-    Chart.addSeries(Pie);
-    if (Model.LegendStyle == qxlsSeries) {
-      // One entry for the series, as for any other class.
-      const auto Markers = Chart.legend()->markers(Pie);
-      for (qsizetype I = 0; I < Markers.size(); ++I) {
-        Markers[I]->setVisible(I == 0 && S.ShowInLegend);
-        if (I == 0) Markers[I]->setLabel(QString::fromStdString(S.Title));
-      }
-    }
-    return;
-  }
 
   double XLo = 0, XHi = 1, YLo = 0, YHi = 1;
-  AxisRange(Model, true, XLo, XHi);
-  AxisRange(Model, false, YLo, YHi);
+  AxisDisplayRange(Model, true, XLo, XHi);
+  AxisDisplayRange(Model, false, YLo, YHi);
   const bool AllBars = !Model.Series.empty() && std::all_of(Model.Series.begin(), Model.Series.end(), [](const auto& S) {
     return S.Class == TqxSeriesClass::Bar || S.Class == TqxSeriesClass::HorizBar;
   });
@@ -301,118 +674,57 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   QAbstractAxis* XAxis = nullptr;
   QAbstractAxis* YAxis = nullptr;
   if (AllBars) {
-    // Bars by category: the first series' labels (or X values) name the categories.
-    QAbstractBarSeries* Bars = nullptr;
-    const int Multi = Model.Series.front().MultiBar;
-    if (Horizontal) Bars = new QHorizontalBarSeries;
-    else if (Multi == qxmbStacked) Bars = new QStackedBarSeries;
-    else if (Multi == qxmbStacked100) Bars = new QPercentBarSeries;
-    else Bars = new QBarSeries;
-    Bars->setBarWidth(std::clamp(Model.Series.front().BarWidthPercent, 1, 100) / 100.0);
-    QStringList Categories;
-    for (const auto& P : Model.Series.front().Points)
-      Categories << QString::fromStdString(P.Label.empty() ? FormatFloat(P.X, 15, 0) : P.Label);
-    for (const auto& S : Model.Series) {
-      if (!S.Active) continue;
-      auto* Set = new QBarSet(ChartRenderSeriesName(Model, S));
-      Set->setColor(TColorToQColor(S.Color));
-      for (std::size_t K = 0; K < S.Points.size(); ++K) {
-        *Set << (S.IsNull(K) ? 0.0 : S.Points[K].Y);
-      }
-      Bars->append(Set);
-    }
-    Chart.addSeries(Bars);
-    auto* Cat = new QBarCategoryAxis;
-    Cat->append(Categories);
-    QAbstractAxis* Val = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom);
-    XAxis = Horizontal ? Val : Cat;
-    YAxis = Horizontal ? static_cast<QAbstractAxis*>(Cat) : Val;
-    Chart.addAxis(XAxis, Qt::AlignBottom);
-    Chart.addAxis(YAxis, Qt::AlignLeft);
-    Bars->attachAxis(XAxis);
-    Bars->attachAxis(YAxis);
-    for (std::size_t I = 0; I < Model.Series.size(); ++I)
-      if (!Model.Series[I].ShowInLegend)
-        for (QLegendMarker* M : Chart.legend()->markers(Bars))
-          if (M->label() == ChartRenderSeriesName(Model, Model.Series[I])) M->setVisible(false);
+    ChartRenderCategoryBars(Model, Chart, YLo, YHi, XAxis, YAxis, Horizontal);
   } else {
-    XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom);
-    YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom);
+    // Every kind on one pair of value axes, so that bars, curves and points share one scale.
+    const auto BoxLabels = ChartRenderOwnLabels(Model, true), IntervalLabels = ChartRenderOwnLabels(Model, false);
+    XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom, true, AxisPlotPixels(Model, true));
+    YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, false, AxisPlotPixels(Model, false));
+    if (auto* V = qobject_cast<QValueAxis*>(XAxis); V != nullptr && !BoxLabels.empty()) {
+      QAbstractAxis* L = ChartRenderLabelAxis(BoxLabels, V->min(), V->max());
+      delete XAxis;
+      XAxis = L;
+    }
+    if (auto* V = qobject_cast<QValueAxis*>(YAxis); V != nullptr && !IntervalLabels.empty()) {
+      QAbstractAxis* L = ChartRenderLabelAxis(IntervalLabels, V->min(), V->max());
+      delete YAxis;
+      YAxis = L;
+    }
     Chart.addAxis(XAxis, Qt::AlignBottom);
     Chart.addAxis(YAxis, Qt::AlignLeft);
+    ChartRenderFitToPlot(Model, Chart, XAxis, YAxis);
+    bool BarsDone = false;
     for (const auto& S : Model.Series) {
       if (!S.Active) continue;   // switched off in its options: not drawn
-      const QColor Colour = TColorToQColor(S.Color);
-      const QString Name = ChartRenderSeriesName(Model, S);
       switch (S.Class) {
-        case TqxSeriesClass::Point:
-        case TqxSeriesClass::Bubble:
         case TqxSeriesClass::Bar:
-        case TqxSeriesClass::HorizBar: {
-          // Points, and bars among other kinds, as markers.
-          auto* Sc = new QScatterSeries;
-          Sc->setName(Name);
-          Sc->setColor(Colour);
-          Sc->setBorderColor(Colour);
-          Sc->setMarkerShape(ChartRenderShape(S.PointerStyle));
-          Sc->setMarkerSize(std::clamp(2.0 * S.PointerHorizSize + 1, 3.0, 40.0));
-          for (std::size_t K = 0; K < S.Points.size(); ++K)
-            if (!S.IsNull(K)) Sc->append(S.Points[K].X, S.Points[K].Y);
-          Chart.addSeries(Sc);
-          Sc->attachAxis(XAxis);
-          Sc->attachAxis(YAxis);
-          ChartRenderLegendEntry(Chart, Sc, S.ShowInLegend);
+        case TqxSeriesClass::HorizBar:
+          if (!BarsDone) ChartRenderMixedBars(Model, Chart, XAxis, YAxis);
+          BarsDone = true;
           break;
-        }
+        case TqxSeriesClass::Point:
+        case TqxSeriesClass::Bubble: ChartRenderPoints(Model, S, Chart, XAxis, YAxis); break;
         case TqxSeriesClass::Interval:
-        case TqxSeriesClass::BoxPlot: {
+        case TqxSeriesClass::BoxPlot:
+        case TqxSeriesClass::Candle: {
           auto* Anchor = new QScatterSeries;   // no points: the legend entry and the axes' mapping
-          Anchor->setName(Name);
-          Anchor->setColor(Colour);
-          Chart.addSeries(Anchor);
-          Anchor->attachAxis(XAxis);
-          Anchor->attachAxis(YAxis);
+          Anchor->setName(ChartRenderSeriesName(Model, S));
+          Anchor->setColor(TColorToQColor(S.Color));
+          ChartRenderAttach(Chart, Anchor, XAxis, YAxis);
           ChartRenderLegendEntry(Chart, Anchor, S.ShowInLegend);
           new TqxOwnSeriesLayer(&Chart, S, Anchor);
           break;
         }
-        default: {
-          // Lines: a null point splits the line; the pieces share one legend entry.
-          QLineSeries* Piece = nullptr;
-          bool First = true;
-          for (std::size_t K = 0; K <= S.Points.size(); ++K) {
-            if (K == S.Points.size() || S.IsNull(K)) {
-              Piece = nullptr;
-              continue;
-            }
-            if (Piece == nullptr) {
-              Piece = new QLineSeries;
-              Piece->setName(Name);
-              QPen Pen(Colour);
-              Pen.setWidth(std::max(1, S.PenWidth));
-              Pen.setStyle(ChartRenderPenStyle(S.PenStyle));
-              Piece->setPen(Pen);
-              Chart.addSeries(Piece);
-              Piece->attachAxis(XAxis);
-              Piece->attachAxis(YAxis);
-              ChartRenderLegendEntry(Chart, Piece, First && S.ShowInLegend);
-              First = false;
-            }
-            Piece->append(S.Points[K].X, S.Points[K].Y);
-          }
-          if (First) {   // no drawable point: keep the legend entry
-            auto* Empty = new QLineSeries;
-            Empty->setName(Name);
-            Empty->setColor(Colour);
-            Chart.addSeries(Empty);
-            Empty->attachAxis(XAxis);
-            Empty->attachAxis(YAxis);
-            ChartRenderLegendEntry(Chart, Empty, S.ShowInLegend);
-          }
-        }
+        default: ChartRenderLines(Model, S, Chart, XAxis, YAxis); break;
       }
     }
   }
+  if (Model.LegendStyle == qxlsValues) ChartRenderValuesLegend(Model, Chart, XAxis, YAxis);
+  // A legend without an entry would only take room from the plot.
+  const bool Entries = std::any_of(Model.Series.begin(), Model.Series.end(), [&Model](const TqxChartSeries& S) {
+    return S.Active && (Model.LegendStyle == qxlsValues ? !S.Points.empty() : S.ShowInLegend);
+  });
+  if (!Entries) Chart.legend()->setVisible(false);
   ChartRenderAxisLook(XAxis, Horizontal ? Model.LeftAxis : Model.BottomAxis);
   ChartRenderAxisLook(YAxis, Horizontal ? Model.BottomAxis : Model.LeftAxis);
 }

@@ -7,6 +7,8 @@
 #include "qxExceptions.h"
 #include "qxGlibText.h"
 #include "qxGraficos.h"
+#include "qxNumText.h"
+#include "SysUtilsEx.h"
 
 namespace {
 using qxDataSetGraficosIn = TqxChartInputKind;
@@ -35,6 +37,12 @@ const TqxChartKindInfo qxDataSetGraficosKinds[qxChartKindCount] = {
     {"de Probabilidade Weibull", "Weibull", qxDataSetGraficosIn::Numeric, qxDataSetGraficosIn::None, false, qxDataSetGraficosIn::None},
 };
 
+// Captions of the probability plots, kinds 14 to 21.
+const char* const qxDataSetGraficosProbCaptions[8] = {
+    "Probabilidade Normal (%s)",      "Probabilidade Normal Potência (%s)", "Probabilidade Qui-Quadrado (%s)",
+    "Probabilidade Gama (%s)",        "Probabilidade Meio Normal (%s)",     "Probabilidade Uniforme (%s)",
+    "Probabilidade Exponencial (%s)", "Probabilidade Weibull (%s)"};
+
 std::string qxDataSetGraficosCaption(const char* Pattern, const std::string& Name) {
   std::string S = Pattern;
   const auto P = S.find("%s");
@@ -47,6 +55,8 @@ const TqxChartKindInfo& ChartKind(int Kind) {
   if (Kind < 0 || Kind >= qxChartKindCount) throw ERangeError("Tipo de gráfico inválido");
   return qxDataSetGraficosKinds[Kind];
 }
+
+bool ChartKindHasCubeRoot(int Kind) { return Kind == 16 || Kind == 17 || Kind == 20; }
 
 bool ChartKindReady(int Kind, const TqxChartKindInputs& In, int FunctionCount) {
   const TqxChartKindInfo& I = ChartKind(Kind);
@@ -70,15 +80,14 @@ std::vector<std::unique_ptr<TqxChartDocument>> BuildDataSetCharts(int Kind, cons
     D->Caption = Caption;
     Docs.push_back(std::move(D));
   };
-  // Kinds that build nothing from these inputs.
-  if (Kind == 9 || Kind == 10 || Kind >= 14) throw Exception(qxMsgGraficoNaoDisponivel);
   if (Kind == 0 && (In.X.empty() || In.Y.empty())) {
     Add(PlotFunctions(Functions, FunctionTexts), "Diagrama de Pontos e/ou Funções");
     return Docs;
   }
   std::vector<std::string> Entries;
   if (!In.X.empty()) Entries.push_back(In.X);
-  if (Kind == 13 && !In.X2.empty()) Entries.push_back(In.X2);
+  if ((Kind == 9 || Kind == 13) && !In.X2.empty()) Entries.push_back(In.X2);
+  if (Kind == 9 && !In.X3.empty()) Entries.push_back(In.X3);
   Entries.insert(Entries.end(), In.Y.begin(), In.Y.end());
   std::unique_ptr<TqxDataSets> Sets = PrepareGroupedDataSets(Entries, Groups, Filter, DataSet, nullptr, TqxStoreValues::No);
   std::vector<TqxDataSet*> List;
@@ -88,8 +97,16 @@ std::vector<std::unique_ptr<TqxChartDocument>> BuildDataSetCharts(int Kind, cons
   const std::string X = AssignTarget(In.X);
   std::vector<std::string> Ys;
   for (const auto& Y : In.Y) Ys.push_back(AssignTarget(Y));
+  // The parameter of the power, chi-square and gamma plots.
+  double Param = 0;
+  if (Kind >= 15 && Kind <= 17 && !TryParseFloat(TrimBlanks(In.X2), Param))
+    throw Exception(qxMsgParametroInvalido + In.X2);
   if (Kind == 4) {
     Add(PlotLines(*Sets, X, Ys), "");
+  } else if (Kind == 10) {
+    // One chart of every group: a box per group and variable.
+    std::unique_ptr<TqxGraphics> Set = PlotTukeyBoxPlots(*Sets, Ys);
+    for (auto& D : Set->Charts) Add(std::move(D), qxDataSetGraficosCaption("Caixas (%s)", DataSet.GetName()));
   } else {
     for (TqxDataSet* S : List) {
       const std::string& N = S->GetName();
@@ -118,7 +135,20 @@ std::vector<std::unique_ptr<TqxChartDocument>> BuildDataSetCharts(int Kind, cons
         case 13:
           Add(PlotEmpiricalQuantiles(*S, X, AssignTarget(In.X2)), qxDataSetGraficosCaption("Quantis Empíricos (%s)", N));
           break;
-        default: break;
+        case 9: {
+          std::unique_ptr<TqxDataSet> Copy = S->Clone();   // the builder sorts the rows
+          std::unique_ptr<TqxDataSet> Means;
+          Add(PlotInteraction(*Copy, X, {AssignTarget(In.X2), AssignTarget(In.X3)}, Means),
+              qxDataSetGraficosCaption("Interação (%s)", N));
+          break;
+        }
+        default:
+          if (Kind >= 14) {
+            const auto Plot = static_cast<TqxProbPlot>(Kind - 14);
+            Add(PlotProbability(*S, X, Plot, Param, In.CubeRoot && ChartKindHasCubeRoot(Kind)),
+                qxDataSetGraficosCaption(qxDataSetGraficosProbCaptions[Kind - 14], N));
+          }
+          break;
       }
     }
   }

@@ -12,14 +12,17 @@ class TqxDataSet;
 inline constexpr int qxChartKindCount = 22;
 inline constexpr const char* qxMsgNenhumaObservacao = "Nenhuma observação satisfaz o filtro";
 inline constexpr const char* qxMsgGraficoNaoDisponivel = "Gráfico não disponível para esta seleção";
+inline constexpr const char* qxMsgParametroInvalido = "Valor inválido para o parâmetro: ";
 
 // What a kind's page holds: its X edit, its Y (or factor) list, its second edit ("Fator1:",
-// "Eixo Y:", "Potência:", "Alfa:", "Parâmetro:") and the interaction's "Fator2:".
+// "Eixo Y:", "Potência:", "Alfa:", "Parâmetro:"), the interaction's "Fator2:" and the
+// probability plots' "Raíz Cúbica".
 struct TqxChartKindInputs {
   std::string X;
   std::vector<std::string> Y;
   std::string X2;
   std::string X3;
+  bool CubeRoot = false;
 };
 
 // Which column kinds an input accepts.
@@ -35,13 +38,16 @@ struct TqxChartKindInfo {
 };
 
 const TqxChartKindInfo& ChartKind(int Kind);   // 0 .. qxChartKindCount - 1
+// The kind's page has the box "Raíz Cúbica" (the chi-square, gamma and exponential plots).
+bool ChartKindHasCubeRoot(int Kind);
 
 // The kind's inputs are complete.
 bool ChartKindReady(int Kind, const TqxChartKindInputs& In, int FunctionCount);
 
-// The charts of Kind, captioned, one per group data set for most kinds. A filter that keeps no
-// row raises qxMsgNenhumaObservacao; a kind or selection that yields no chart raises
-// qxMsgGraficoNaoDisponivel; errors of the grouping and of the builders pass on.
+// The charts of Kind, captioned, one per group data set for most kinds (the box plots: one chart
+// of every group). A filter that keeps no row raises qxMsgNenhumaObservacao; a selection that
+// yields no chart raises qxMsgGraficoNaoDisponivel; a parameter that is no number
+// qxMsgParametroInvalido followed by it; errors of the grouping and of the builders pass on.
 std::vector<std::unique_ptr<TqxChartDocument>> BuildDataSetCharts(int Kind, const TqxChartKindInputs& In,
                                                                   const std::vector<std::string>& Groups,
                                                                   const std::string& Filter, const TqxDataSet& DataSet,

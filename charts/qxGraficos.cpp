@@ -1,8 +1,11 @@
 #include "qxGraficos.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "qxAvaliator.h"
 #include "qxDataSet.h"
@@ -15,6 +18,10 @@
 #include "qxLevelStats.h"
 #include "qxMatrix.h"
 #include "qxNumText.h"
+#include "qxProbBeta.h"
+#include "qxProbExponential.h"
+#include "qxProbGamma.h"
+#include "qxProbNormal.h"
 #include "qxVec.h"
 
 // ---- helpers (prefixed: the layer is built as one unity) ---------------------------------------
@@ -449,6 +456,19 @@ std::unique_ptr<TqxChartDocument> PlotInteraction(TqxDataSet& DataSet, const std
   return Doc;
 }
 
+namespace {
+// The common end of the box-plot charts: Boxes boxes of Groups groups, one series per variable.
+void GraficosBoxChart(TqxChartDocument& Doc, int Groups, int Boxes, const std::vector<std::string>& Variables) {
+  GraficosPlain(Doc);
+  Doc.Chart.Zoom = 85;
+  if (Groups == 1) Doc.Chart.BottomAxis.LabelsVisible = false;
+  if (Boxes <= 10)
+    for (auto& S : Doc.Chart.Series) SetBoxWidth(S, 24);
+  Doc.Chart.LegendVisible = Variables.size() != 1;
+  if (Variables.size() == 1) Doc.Chart.LeftAxis.Title = Variables[0];
+}
+}  // namespace
+
 std::unique_ptr<TqxGraphics> PlotBoxPlots(const TqxDataSets& Groups, const std::vector<std::string>& Variables,
                                           std::vector<std::unique_ptr<TqxMatrix>>& Quantiles) {
   auto Set = std::make_unique<TqxGraphics>();
@@ -484,14 +504,51 @@ std::unique_ptr<TqxGraphics> PlotBoxPlots(const TqxDataSets& Groups, const std::
     }
     Quantiles[static_cast<std::size_t>(G)] = std::move(Q);
   }
-  GraficosPlain(Doc);
-  Doc.Chart.Zoom = 85;
-  if (Groups.Count() == 1) Doc.Chart.BottomAxis.LabelsVisible = false;
-  if (Box <= 10)
-    for (auto& S : Doc.Chart.Series) SetBoxWidth(S, 24);
-  Doc.Chart.LegendVisible = Variables.size() != 1;
-  if (Variables.size() == 1) Doc.Chart.LeftAxis.Title = Variables[0];
+  GraficosBoxChart(Doc, Groups.Count(), Box, Variables);
   return Set;
+}
+
+std::unique_ptr<TqxGraphics> PlotTukeyBoxPlots(const TqxDataSets& Groups, const std::vector<std::string>& Variables) {
+  auto Set = std::make_unique<TqxGraphics>();
+  TqxChartDocument& Doc = Set->NewChart("", "");
+  Doc.Chart.View3D = false;
+  for (const auto& V : Variables) Doc.SeriesList.AddBoxPlotSeries(V);
+  int Box = 0;
+  for (int G = 0; G < Groups.Count(); ++G) {
+    const TqxMatrix* M = Groups.GetMatrix(G);
+    if (M == nullptr) continue;
+    for (std::size_t S = 0; S < Variables.size(); ++S) {
+      const std::vector<double> Y = GraficosSortedColumn(*M, GraficosCol(*M, Variables[S]));
+      ++Box;
+      if (Y.empty()) continue;
+      const std::array<double, 5> F = TukeyFiveNumbers(Y);
+      const double Spread = F[3] - F[1], LowFence = F[1] - 1.5 * Spread, HighFence = F[3] + 1.5 * Spread;
+      // Whiskers to the most extreme values inside the fences; the values beyond are marked.
+      const auto In = std::find_if(Y.begin(), Y.end(), [&](double V) { return V >= LowFence; });
+      const auto Out = std::find_if(Y.begin(), Y.end(), [&](double V) { return V > HighFence; });
+      std::vector<double> Extremes(Y.begin(), In);
+      Extremes.insert(Extremes.end(), Out, Y.end());
+      AddBox(Doc.Chart.Series[S], M->GroupName(), std::move(Extremes), Box, F[1], F[3], *(Out - 1), *In, F[0], F[4],
+             F[2], clDefault);
+    }
+  }
+  GraficosBoxChart(Doc, Groups.Count(), Box, Variables);
+  return Set;
+}
+
+std::array<double, 5> TukeyFiveNumbers(const std::vector<double>& Sorted) {
+  const std::size_t N = Sorted.size();
+  if (N == 0) return {MissValue, MissValue, MissValue, MissValue, MissValue};
+  // Depths of the hinges and the median, 1-based; a half depth is the mean of two neighbours.
+  const double Hinge = std::floor((static_cast<double>(N) + 3) / 2) / 2;
+  const double Depths[5] = {1, Hinge, (static_cast<double>(N) + 1) / 2, static_cast<double>(N) + 1 - Hinge,
+                            static_cast<double>(N)};
+  std::array<double, 5> R{};
+  for (int I = 0; I < 5; ++I) {
+    const auto Lo = static_cast<std::size_t>(std::floor(Depths[I])) - 1, Hi = static_cast<std::size_t>(std::ceil(Depths[I])) - 1;
+    R[static_cast<std::size_t>(I)] = (Sorted[Lo] + Sorted[Hi]) / 2;
+  }
+  return R;
 }
 
 // ---- vector charts -----------------------------------------------------------------------------
@@ -686,13 +743,137 @@ std::unique_ptr<TqxChartDocument> PlotIntervals(const TqxMatrix& Matrix, int Low
   const int II = Doc->SeriesList.AddIntervalSeries("Intervalos");
   auto& I = Doc->Chart.Series[static_cast<std::size_t>(II)];
   I.ShowInLegend = false;
+  // Each interval is named after its row (the pair of levels it compares), which the vertical
+  // axis shows beside it.
   for (int R = 1; R <= Matrix.GetNRows(); ++R)
-    AddInterval(I, "", Matrix.Get(R, FlagColumn) == 0 ? clRed : clBlue, FlagColumn, Matrix.Get(R, LowColumn),
-                Matrix.Get(R, HighColumn));
+    AddInterval(I, Matrix.GetRowName(R), Matrix.Get(R, FlagColumn) == 0 ? clRed : clBlue, FlagColumn,
+                Matrix.Get(R, LowColumn), Matrix.Get(R, HighColumn));
   double Lo = 0, Hi = 0;
   AxisRange(Doc->Chart, false, Lo, Hi);
   auto& Media = Doc->Chart.Series[static_cast<std::size_t>(MI)];
   AddXY(Media, 0, Lo);
   AddXY(Media, 0, Hi);
+  return Doc;
+}
+
+void AddZeroLine(TqxChartDocument& Doc) {
+  double Lo = 0, Hi = 0;
+  AxisRange(Doc.Chart, true, Lo, Hi);
+  auto& Zero = Doc.SeriesList.GetSeries(Doc.SeriesList.AddLineSeries("Zero", clBlack));
+  Zero.ShowInLegend = false;
+  Zero.PenStyle = qxpenDash;
+  AddXY(Zero, Lo, 0);
+  AddXY(Zero, Hi, 0);
+}
+
+// ---- probability plots -------------------------------------------------------------------------
+
+namespace {
+
+// The distribution's name as the chart title and the bottom axis give it.
+const char* GraficosProbName(TqxProbPlot Kind) {
+  static const char* const Names[] = {"Normal",      "Normal",   "Qui-Quadrado", "Gama",
+                                      "Meio Normal", "Uniforme", "Exponencial",  "Weibull"};
+  return Names[static_cast<int>(Kind)];
+}
+
+// The quantile function of the reference distribution.
+std::function<double(double)> GraficosProbQuantile(TqxProbPlot Kind, double Param) {
+  switch (Kind) {
+    case TqxProbPlot::ChiSquare: {
+      auto D = std::make_shared<TqxProbChiSqr>(Param);
+      return [D](double P) { return D->Quantile(P); };
+    }
+    case TqxProbPlot::Gamma: {
+      auto D = std::make_shared<TqxProbGamma>(Param);
+      return [D](double P) { return D->Quantile(P); };
+    }
+    case TqxProbPlot::HalfNormal: {
+      auto D = std::make_shared<TqxProbHalfNormal>();
+      D->SetTheta(1);
+      return [D](double P) { return D->Quantile(P); };
+    }
+    case TqxProbPlot::Uniform: return [](double P) { return P; };
+    case TqxProbPlot::Exponential: {
+      auto D = std::make_shared<TqxProbExponential>(1.0);
+      return [D](double P) { return D->Quantile(P); };
+    }
+    case TqxProbPlot::Weibull:
+      // The logarithm of a Weibull variable is a location-scale family (the smallest extreme
+      // value): its standard quantile is ln(-ln(1 - p)).
+      return [](double P) { return std::log(-std::log1p(-P)); };
+    default: {
+      auto D = std::make_shared<TqxProbStdNormal>();
+      return [D](double P) { return D->Quantile(P); };
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TqxChartDocument> PlotProbability(const TqxMatrix& Matrix, const std::string& Column, TqxProbPlot Kind,
+                                                  double Param, bool CubeRoot) {
+  const char* Name = GraficosProbName(Kind);
+  const bool Cube = CubeRoot && (Kind == TqxProbPlot::ChiSquare || Kind == TqxProbPlot::Gamma || Kind == TqxProbPlot::Exponential);
+  // The data as plotted: the power or logarithm of each value, the absolute value for the half
+  // normal, the cube root on request; values without a finite transform are left out.
+  auto Transform = [&](double Y) {
+    switch (Kind) {
+      case TqxProbPlot::NormalPower: return Param == 0 ? std::log(Y) : std::pow(Y, Param);
+      case TqxProbPlot::HalfNormal: return std::fabs(Y);
+      case TqxProbPlot::Weibull: return std::log(Y);
+      default: return Cube ? std::cbrt(Y) : Y;
+    }
+  };
+  std::vector<double> Y;
+  for (double V : GraficosSortedColumn(Matrix, GraficosCol(Matrix, Column))) {
+    const double T = Transform(V);
+    if (std::isfinite(T)) Y.push_back(T);
+  }
+  std::sort(Y.begin(), Y.end());
+  const std::size_t N = Y.size();
+  if (N < 2) return nullptr;
+  const std::function<double(double)> Quantile = GraficosProbQuantile(Kind, Param);
+  std::vector<double> X(N);
+  for (std::size_t I = 0; I < N; ++I) {
+    const double Q = Quantile((static_cast<double>(I) + 0.5) / static_cast<double>(N));
+    X[I] = Cube ? std::cbrt(Q) : Q;
+  }
+  auto Doc = std::make_unique<TqxChartDocument>(MatrixCaption(Matrix));
+  Doc->Chart.View3D = false;
+  GraficosPlain(*Doc);
+  std::string YTitle = Column;
+  if (Kind == TqxProbPlot::NormalPower) YTitle = Param == 0 ? "ln(" + Column + ")" : Column + "^" + FormatFloat(Param, 15, 0);
+  else if (Kind == TqxProbPlot::HalfNormal) YTitle = "|" + Column + "|";
+  else if (Kind == TqxProbPlot::Weibull) YTitle = "ln(" + Column + ")";
+  else if (Cube) YTitle = Column + "^(1/3)";
+  auto& Points = Doc->SeriesList.GetSeries(Doc->SeriesList.AddPointSeries(YTitle, clBlue));
+  Points.PointerHorizSize = Points.PointerVertSize = 3;
+  for (std::size_t I = 0; I < N; ++I) AddXY(Points, X[I], Y[I]);
+  // The least-squares line of the ordered data on the quantiles, across the quantiles' range.
+  long double MX = 0, MY = 0;
+  for (std::size_t I = 0; I < N; ++I) {
+    MX += X[I];
+    MY += Y[I];
+  }
+  MX /= N;
+  MY /= N;
+  long double SXX = 0, SXY = 0;
+  for (std::size_t I = 0; I < N; ++I) {
+    SXX += (X[I] - MX) * (X[I] - MX);
+    SXY += (X[I] - MX) * (Y[I] - MY);
+  }
+  if (SXX > 0) {
+    const double B = static_cast<double>(SXY / SXX), A = static_cast<double>(MY) - B * static_cast<double>(MX);
+    auto& Line = Doc->SeriesList.GetSeries(Doc->SeriesList.AddLineSeries("Reta ajustada", clRed));
+    AddXY(Line, X.front(), A + B * X.front());
+    AddXY(Line, X.back(), A + B * X.back());
+  }
+  Doc->Chart.LegendVisible = false;
+  Doc->Chart.Title = {std::string("Gráfico de Probabilidade ") + Name + (Kind == TqxProbPlot::NormalPower ? " Potência" : "")};
+  std::string XTitle = std::string(Kind == TqxProbPlot::Weibull ? "Quantis do logaritmo da " : "Quantis da ") + Name;
+  if (Cube) XTitle = "(" + XTitle + ")^(1/3)";
+  Doc->Chart.BottomAxis.Title = XTitle;
+  Doc->Chart.LeftAxis.Title = YTitle;
   return Doc;
 }

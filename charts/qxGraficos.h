@@ -3,6 +3,7 @@
 // They decide series kinds, colours, titles and axis texts; they return the chart hidden (none
 // where an error code says so), and the caller names, registers and shows it. No Qt here: the
 // Qt builder wraps what these return into windows.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,6 +84,25 @@ std::unique_ptr<TqxChartDocument> PlotInteraction(TqxDataSet& DataSet, const std
 // One box series per variable, one box per group and variable; Quantiles gets one table per group.
 std::unique_ptr<TqxGraphics> PlotBoxPlots(const TqxDataSets& Groups, const std::vector<std::string>& Variables,
                                           std::vector<std::unique_ptr<TqxMatrix>>& Quantiles);
+// Box plots by Tukey's rule: boxes from hinge to hinge (TukeyFiveNumbers) with the median,
+// whiskers to the most extreme values within 1.5 hinge-spreads of the hinges, the values beyond
+// them marked; one box series per variable, one box per group and variable.
+std::unique_ptr<TqxGraphics> PlotTukeyBoxPlots(const TqxDataSets& Groups, const std::vector<std::string>& Variables);
+// Minimum, lower hinge, median, upper hinge and maximum of ascending values (all MissValue for
+// none): the values at depths 1, h, (n + 1)/2, n + 1 - h and n with h = floor((n + 3)/2)/2, a
+// half depth giving the mean of the two neighbours.
+std::array<double, 5> TukeyFiveNumbers(const std::vector<double>& Sorted);
+
+// Reference distributions of the probability plots.
+enum class TqxProbPlot : std::uint8_t { Normal, NormalPower, ChiSquare, Gamma, HalfNormal, Uniform, Exponential, Weibull };
+// The ordered values of Column (missing ones left out) against the reference distribution's
+// quantiles at (i - 0.5)/n, with their least-squares line. Param: the power of NormalPower (0:
+// the logarithm), the degrees of freedom of ChiSquare, the shape of Gamma (the distributions'
+// own errors for a value outside their domain). CubeRoot (ChiSquare, Gamma, Exponential) draws
+// both axes as cube roots. HalfNormal plots absolute values; Weibull the logarithms of the
+// positive values against ln(-ln(1 - p)). None when fewer than two values remain.
+std::unique_ptr<TqxChartDocument> PlotProbability(const TqxMatrix& Matrix, const std::string& Column, TqxProbPlot Kind,
+                                                  double Param, bool CubeRoot);
 // Error codes: 1 lengths of the arrays differ, 2 an X and its Y differ, 3 the build failed.
 std::unique_ptr<TqxChartDocument> PlotVectors(const std::vector<const TqxVec*>& XVectors,
                                               const std::vector<const TqxVec*>& YVectors,
@@ -102,6 +122,9 @@ std::unique_ptr<TqxChartDocument> PlotQuantiles(const TqxMatrix& Matrix, const s
 std::unique_ptr<TqxChartDocument> PlotSymmetry(const TqxMatrix& Matrix, const std::string& Column);
 std::unique_ptr<TqxChartDocument> PlotEmpiricalQuantiles(const TqxMatrix& Matrix, const std::string& FirstColumn,
                                                          const std::string& SecondColumn);
-// 95 % intervals, one per row; columns by number (1-based).
+// 95 % intervals, one per row, each named after its row; columns by number (1-based).
 std::unique_ptr<TqxChartDocument> PlotIntervals(const TqxMatrix& Matrix, int LowColumn, int HighColumn,
                                                 int FlagColumn);
+// The reference line of a residual chart: "Zero", dashed black, out of the legend, at 0 across
+// the horizontal range of the series already in Doc.
+void AddZeroLine(TqxChartDocument& Doc);

@@ -1,5 +1,7 @@
 #include "qxGraphicNodes.h"
 
+#include <utility>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -485,6 +487,10 @@ int qxGraphicNodesMaxFactors(TqxGeral_Chart::TKind K) {
   using C = TqxGeral_Chart;
   return K == C::Colunas || K == C::Pizza || K == C::Histograma ? 1 : K == C::Interacao ? 2 : 0;
 }
+TqxClassTableMaker& qxGraphicNodesClassTable() {
+  static TqxClassTableMaker Maker;
+  return Maker;
+}
 std::string qxGraphicNodesFill(const char* Pattern, const std::string& Text) {
   std::string S = Pattern;
   const auto P = S.find("%s");
@@ -492,6 +498,10 @@ std::string qxGraphicNodesFill(const char* Pattern, const std::string& Text) {
   return S;
 }
 }  // namespace
+
+TqxClassTableMaker SetClassTableMaker(TqxClassTableMaker Maker) {
+  return std::exchange(qxGraphicNodesClassTable(), std::move(Maker));
+}
 
 TqxGeral_Chart::TqxGeral_Chart(TqxBXML_Output* AOutput, std::string AName, TKind AKind)
     : TqxGeral_ABAn(AOutput, std::move(AName), qxGraphicNodesMaxFactors(AKind)), Kind(AKind) {}
@@ -546,7 +556,17 @@ void TqxGeral_Chart::Execute() {
         Reg(PlotColumns(*S, Ys, FirstX), qxGraphicNodesFill("Gráfico de Colunas: (%s)", N + "." + FirstX), true);
         break;
       case Histograma:
-        Reg(PlotHistogram(*S, FirstX, Ys), qxGraphicNodesFill("Histograma: (%s)", N + "." + FirstX), true);
+        if (!FirstX.empty()) {
+          Reg(PlotHistogram(*S, FirstX, Ys), qxGraphicNodesFill("Histograma: (%s)", N + "." + FirstX), true);
+          break;
+        }
+        // Without a class factor each variable is classified and drawn by its class frequencies.
+        if (!qxGraphicNodesClassTable()) throw Exception(qxMsgFatorDasClasses);
+        for (const std::string& Y : YList) {
+          std::unique_ptr<TqxDataSet> Table = qxGraphicNodesClassTable()(*S, AssignTarget(Y));
+          Reg(PlotHistogram(*Table, Table->GetColName(1), {"Fq_Rel"}), qxGraphicNodesFill("Histograma: (%s)", N + "." + Y),
+              true);
+        }
         break;
       default:
         for (const std::string& Y : YList) {

@@ -29,6 +29,23 @@ void TqxChartWindowHandle::SetLeftAxisTitle(const std::string& Text) {
 std::string TqxChartWindowHandle::GetLeftAxisTitle() const {
   return FWindow ? FWindow->Chart().LeftAxis.Title : std::string();
 }
+void TqxChartWindowHandle::SetBottomAxisTitle(const std::string& Text) {
+  if (!FWindow) return;
+  FWindow->Chart().BottomAxis.Title = Text;
+  FWindow->Invalidate();
+}
+std::string TqxChartWindowHandle::GetBottomAxisTitle() const {
+  return FWindow ? FWindow->Chart().BottomAxis.Title : std::string();
+}
+void TqxChartWindowHandle::SetAxisIncrement(bool Horizontal, double Increment) {
+  if (!FWindow) return;
+  (Horizontal ? FWindow->Chart().BottomAxis : FWindow->Chart().LeftAxis).Increment = Increment;
+  FWindow->Invalidate();
+}
+double TqxChartWindowHandle::GetAxisIncrement(bool Horizontal) const {
+  if (!FWindow) return 0;
+  return (Horizontal ? FWindow->Chart().BottomAxis : FWindow->Chart().LeftAxis).Increment;
+}
 void TqxChartWindowHandle::SetTitleLines(const std::vector<std::string>& Lines) {
   if (!FWindow) return;
   FWindow->Chart().Title = Lines;

@@ -15,6 +15,10 @@ public:
   ~TqxChartWindowHandle() override;
   void SetLeftAxisTitle(const std::string& Text) override;
   std::string GetLeftAxisTitle() const override;
+  void SetBottomAxisTitle(const std::string& Text) override;
+  std::string GetBottomAxisTitle() const override;
+  void SetAxisIncrement(bool Horizontal, double Increment) override;
+  double GetAxisIncrement(bool Horizontal) const override;
   void SetTitleLines(const std::vector<std::string>& Lines) override;
   std::vector<std::string> GetTitleLines() const override;
   void SetCaption(const std::string& Text) override;

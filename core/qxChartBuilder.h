@@ -25,6 +25,13 @@ public:
   // Title of the left (vertical) axis.
   virtual void SetLeftAxisTitle(const std::string& Text) = 0;
   virtual std::string GetLeftAxisTitle() const = 0;
+  // Title of the bottom (horizontal) axis.
+  virtual void SetBottomAxisTitle(const std::string& Text) = 0;
+  virtual std::string GetBottomAxisTitle() const = 0;
+  // The least distance of an axis' ticks (0: the axis chooses), Horizontal the bottom axis.
+  virtual void SetAxisIncrement(bool Horizontal, double Increment) = 0;
+  virtual double GetAxisIncrement(bool Horizontal) const = 0;
+
   // The lines of the chart's title.
   virtual void SetTitleLines(const std::vector<std::string>& Lines) = 0;
   virtual std::vector<std::string> GetTitleLines() const = 0;
@@ -87,6 +94,11 @@ public:
   explicit TqxRecordingChartWindow(std::string Caption) : Caption(std::move(Caption)) {}
   void SetLeftAxisTitle(const std::string& Text) override { FLeftAxisTitle = Text; }
   std::string GetLeftAxisTitle() const override { return FLeftAxisTitle; }
+  void SetBottomAxisTitle(const std::string& Text) override { BottomAxisTitle = Text; }
+  std::string GetBottomAxisTitle() const override { return BottomAxisTitle; }
+  void SetAxisIncrement(bool Horizontal, double Increment) override { Increments[Horizontal ? 0 : 1] = Increment; }
+  double GetAxisIncrement(bool Horizontal) const override { return Increments[Horizontal ? 0 : 1]; }
+
   void SetTitleLines(const std::vector<std::string>& Lines) override { TitleLines = Lines; }
   std::vector<std::string> GetTitleLines() const override { return TitleLines; }
   void SetCaption(const std::string& Text) override { Caption = Text; }
@@ -103,6 +115,8 @@ public:
 
   std::string Caption;
   std::vector<std::string> TitleLines;
+  std::string BottomAxisTitle;
+  double Increments[2] = {0, 0};   // bottom, left
   int AddedToTree = 0;   // calls of AddToTree
 
 private:

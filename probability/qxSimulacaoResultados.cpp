@@ -785,13 +785,20 @@ TqxNormalBinomial NormalBinomialTable(int N, double P) {
   R.Kurtosis = (1 - 6 * P * (1 - P)) / (Sigma * Sigma);
   int a = std::max(1, static_cast<int>(std::trunc(Mu - 3 * Sigma)));
   const int b = std::min(N, static_cast<int>(std::trunc(Mu + 3 * Sigma)));
-  Bin.Probability(std::max(b, 0));  // fills the tables of 0..b
+  // The table reaches far enough for the upper end to widen; the widening stops long before.
+  const int Top = static_cast<int>(std::min<double>(N, std::max(b, 0) + 11.0 + std::ceil(3 * Sigma)));
+  Bin.Probability(Top);  // fills the tables of 0..Top
   const auto Point = [&](int v) { return Bin.TabulatedProb(v + 1); };
   // Widening reads P(X = a - 2): only while a - 2 is a tabulated value.
   while (a > 1 && a - 1 <= b && Point(a - 1) - Point(a - 2) > 0.00001) --a;
   const int First = std::min(a - 1, b);
+  // The upper end widens as the lower one, mirrored: one value beyond b, and on while the
+  // probabilities still fall by more than 0.00001 from one value to the next (never past N), so
+  // that a symmetric binomial is shown symmetrically.
+  int Last = std::min(std::max(b, 0) + 1, N);
+  while (Last < Top && Point(Last) - Point(Last + 1) > 0.00001) ++Last;
   TqxProbNormal Nor(Mu, Sigma);
-  for (int v = First; v <= b; ++v) {
+  for (int v = First; v <= Last; ++v) {
     const double B = Bin.TabulatedCdf(v + 1), Z = Nor.Probability(v + 0.5);
     R.Values.push_back(v);
     R.Binomial.push_back(B);
@@ -800,9 +807,9 @@ TqxNormalBinomial NormalBinomialTable(int N, double P) {
     R.Percent.push_back(B > 0 ? (B - Z) / B * 100 : MissValue);
     R.PointProb.push_back(Point(v));
   }
-  const double Step = (b - First) / 50.0;
+  const double Step = (Last - First) / 50.0;
   for (int i = 0; i <= 50; ++i) {
-    const double X = i == 50 ? b : First + i * Step;
+    const double X = i == 50 ? Last : First + i * Step;
     R.CurveX.push_back(X);
     R.CurveY.push_back(Nor.Density(X));
   }

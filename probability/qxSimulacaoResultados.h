@@ -174,13 +174,13 @@ std::unique_ptr<TqxDataSet> BuildSampleStatistics(int NumSamples, int SampleSize
 // The binomial (N, P) beside its normal approximation with continuity correction.
 struct TqxNormalBinomial {
   double Mean = 0, Variance = 0, Skewness = 0, Kurtosis = 0;
-  std::vector<double> Values;      // a - 1 .. b
+  std::vector<double> Values;      // a - 1 .. the upper end widened past b
   std::vector<double> Binomial;    // P(X <= v)
   std::vector<double> Normal;      // normal probability below v + 0.5
   std::vector<double> Difference;  // Binomial - Normal
   std::vector<double> Percent;     // Difference / Binomial * 100 (MissValue when Binomial is 0)
   std::vector<double> PointProb;   // P(X = v)
-  std::vector<double> CurveX, CurveY;  // 51 points of the normal density from a - 1 to b
+  std::vector<double> CurveX, CurveY;  // 51 points of the normal density across the values
 };
 // Raises the binomial's parameter error for N < 1 or P outside (0, 1) before computing anything.
 TqxNormalBinomial NormalBinomialTable(int N, double P);

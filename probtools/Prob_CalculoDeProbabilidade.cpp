@@ -27,7 +27,6 @@
 #include "qxNotifier.h"
 #include "qxNumText.h"
 #include "qxProbCalc.h"
-#include "qxQtChartBuilder.h"
 
 namespace {
 
@@ -433,10 +432,7 @@ void TfoProb_CalculoDeProbabilidade::btnOKClick() {
   if (Mode == qxpc::ModeChart && i == qxpc::HyperGeom) CalcDefaultToZero(EdValXHyper);
   const TqxProbCalcOptions O = Options(Mode);
   try {
-    std::unique_ptr<TqxGeneral> M = ProbCalcRun(O, *FOutput, [](IqxChartWindow& W, bool) {
-      if (auto* H = dynamic_cast<TqxChartWindowHandle*>(&W))
-        if (H->Window() != nullptr) H->Window()->Document().Chart.BottomAxis.Title = std::string(1, 'x');
-    });
+    std::unique_ptr<TqxGeneral> M = ProbCalcRun(O, *FOutput, nullptr);
     if (M) FResultMatrix = std::move(M);
   } catch (const EqxProbCalcInfo& E) {
     GetNotifier().info(E.what());

@@ -680,6 +680,7 @@ bool ProbCalcChart(const TqxProbCalcOptions& O, TBXML_Output& Output,
       GetChartBuilder().PlotMatrixRows(*C.X, *C.Curves, C.Discrete ? qxckBar : qxckLine, Err, 1, nullptr, nullptr);
   if (!W) return false;
   W->SetLeftAxisTitle(C.Discrete ? "p(x)" : "Densidade");
+  W->SetBottomAxisTitle("x");
   if (C.Discrete) {
     C.X->Name = "x";
     C.Curves->Insert(1, std::move(C.X));
@@ -689,6 +690,7 @@ bool ProbCalcChart(const TqxProbCalcOptions& O, TBXML_Output& Output,
   std::vector<std::string> Title = W->GetTitleLines();
   Title.push_back("Gráfico da Distribuição: " + C.FamilyName);
   W->SetTitleLines(Title);
+  W->SetCaption(Title.back());
   if (Decorate) Decorate(*W, C.Discrete);
   Output.WriteObject(W->AsBlock());
   W->AddToTree();

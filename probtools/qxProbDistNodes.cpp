@@ -1,5 +1,6 @@
 #include "qxProbDistNodes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
+#include "qxGlib.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
 #include "qxProbBeta.h"
@@ -436,15 +438,42 @@ std::unique_ptr<TqxGeneral> TqxBaseNode::CreateValueTable(const std::string& Tit
   return T;
 }
 
+namespace {
+// The axes of a distribution chart: the bottom axis titled "y" with a tenth of X's span as its
+// least increment; the left axis titled Left with a tenth of the span of the rows Row .. Last
+// (one unit for a flat set) as its least increment; its range follows the curves, so that no
+// point of any of them stands outside or on the frame. The caption repeats the title line.
+void qxProbDistNodesAxes(IqxChartWindow& W, const TqxDFVec& X, const TqxGeneral& M, int Row, int Last,
+                         const std::string& Left, const std::string& Line) {
+  W.SetBottomAxisTitle("y");
+  double XMin = 0, XMax = 0;
+  X.MinMax(XMin, XMax);
+  if (!IsMissValue(XMin) && XMax > XMin) W.SetAxisIncrement(true, (XMax - XMin) / 10);
+  bool Any = false;
+  double Lo = 0, Hi = 0;
+  for (int r = Row; r <= Last; ++r) {
+    double A = 0, B = 0;
+    M.GetRow(r)->MinMax(A, B);
+    if (IsMissValue(A)) continue;
+    Lo = Any ? std::min(Lo, A) : A;
+    Hi = Any ? std::max(Hi, B) : B;
+    Any = true;
+  }
+  if (Any) W.SetAxisIncrement(false, Hi > Lo ? (Hi - Lo) / 10 : 0.1);
+  W.SetLeftAxisTitle(Left);
+  auto Lines = W.GetTitleLines();
+  Lines.push_back(Line);
+  W.SetTitleLines(Lines);
+  W.SetCaption(Line);
+}
+}  // namespace
+
 void TqxContNode::PlotDistribution(const TqxDFVec& X, TqxGeneral& M, int Row, bool, const std::string& Title, bool) {
   if (M.GetNRows() < Row) return;
   std::int32_t Err = 0;
   auto W = GetChartBuilder().PlotMatrixRows(X, M, qxckLine, Err, Row, nullptr, nullptr);
   if (!W) return;
-  W->SetLeftAxisTitle("f(y)");
-  auto Lines = W->GetTitleLines();
-  Lines.push_back("Função de densidade: " + Title);
-  W->SetTitleLines(Lines);
+  qxProbDistNodesAxes(*W, X, M, Row, M.GetNRows(), "f(y)", "Função de densidade: " + Title);
   W->AddToTree();
 }
 
@@ -458,10 +487,7 @@ void TqxDiscNode::PlotDistribution(const TqxDFVec& X, TqxGeneral& M, int Row, bo
   else
     W = GetChartBuilder().PlotMatrixRows(X, M, qxckPoint, Err, Row, nullptr, nullptr);
   if (!W) return;
-  W->SetLeftAxisTitle("Prob");
-  auto Lines = W->GetTitleLines();
-  Lines.push_back("Distribuição " + Title);
-  W->SetTitleLines(Lines);
+  qxProbDistNodesAxes(*W, X, M, Row, StepChart ? Row : M.GetNRows(), "Prob", "Distribuição " + Title);
   if (InsertX) {
     auto Copy = std::make_unique<TqxDFVec>(X.GetLen());
     for (int i = 1; i <= X.GetLen(); ++i) Copy->Set(i, X.Get(i));

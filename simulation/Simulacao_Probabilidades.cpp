@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,6 +49,18 @@ void ProbMark(TqxChartSeries& S, double X, double Height) {
   S.Points.clear();
   S.Points.push_back({X, 0, "", clDefault});
   S.Points.push_back({X, Height, "", clDefault});
+}
+
+// Every column as wide as its widest text (at least 58 pixels), the row headers and the small
+// values ("4.215e-06") included.
+void ProbFitColumns(TkpStringAlignGrid& Grid) {
+  const QFontMetrics Metrics = Grid.fontMetrics();
+  for (int c = 0; c < Grid.ColCount(); ++c) {
+    int Width = 58;
+    for (int r = 0; r < Grid.RowCount(); ++r)
+      Width = std::max(Width, Metrics.horizontalAdvance(QString::fromStdString(Grid.GetCell(c, r))) + 12);
+    Grid.State().SetColWidths(c, Width);
+  }
 }
 
 QToolButton* ProbArrow(QWidget* Owner, Qt::ArrowType Type, const char* Name) {
@@ -94,6 +107,7 @@ TfoSimulacao_NorBin::TfoSimulacao_NorBin(QWidget* Parent) : TfoSimulacao_Base_II
   g->SetAlignment(alRight);
   const char* Heads[] = {"X =", "Binomial", "Normal", "Diferença", "Diferença%"};
   for (int i = 0; i < 5; ++i) SetGridText(*g, i, 0, Heads[i]);
+  ProbFitColumns(*g);
   g->setMinimumHeight(150);
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_NorBin::btnAplicarClick);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::NorBin); });
@@ -116,6 +130,7 @@ void TfoSimulacao_NorBin::btnAplicarClick() {
       else g->SetCellFloatDigits(c + 1, r, Row[r], 4);
     }
   }
+  ProbFitColumns(*g);
   auto& Bars = grHisto->Model.Series[0];
   Bars.Points.clear();
   for (int c = 0; c < K; ++c) Bars.Points.push_back({R.Values[c], R.PointProb[c], "", clDefault});

@@ -323,11 +323,12 @@ TEST_F(TTestEngine, ResamplingQuantilesAndOneTablePerGroup) {
                                                         [&](double x) { return x <= Obs + 1e-9; }));
     EXPECT_EQ(T.Get(1, 7), std::min(1.0, 2 * std::min(Ge, Le) / 999));
   }
-  // The histogram of every replicate distribution, by its relative frequencies.
+  // The histogram of every replicate distribution, by its relative frequencies, the classes
+  // named by their lower limits.
   ASSERT_EQ(Charts.Calls().size(), 2u);
   EXPECT_EQ(Charts.Calls()[0].Operation, "PlotHistogram");
   EXPECT_EQ(Charts.Calls()[0].MatrixName, "Dist_Freq");
-  EXPECT_EQ(Charts.Calls()[0].Columns, (std::vector<std::string>{"Fq_Rel", "Fq_Rel"}));
+  EXPECT_EQ(Charts.Calls()[0].Columns, (std::vector<std::string>{"L_Inf", "Fq_Rel"}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
@@ -88,17 +90,30 @@ TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
   EXPECT_EQ(Notices.Notices()[0].Text, "Nenhuma observação satisfaz o filtro");
   EXPECT_EQ(App->ChartFolder->childCount(), 6);
 
-  // A kind that builds nothing.
+  // The chi-square probability plot with its degrees of freedom ("Alfa:") and cube roots.
   Notices.Clear();
   W.edFiltro->clear();
-  W.SetKind(14);
+  W.SetKind(16);
   SelectOnly(W.lbVariaveis2, "X");
   W.AddToX();
+  EXPECT_FALSE(W.Btn_Avancar->isEnabled());
+  W.Pages[16].X2->setText("3");
   EXPECT_TRUE(W.Btn_Avancar->isEnabled());
+  ASSERT_NE(W.Pages[16].CubeRoot, nullptr);
+  EXPECT_EQ(W.Pages[16].CubeRoot->objectName(), "RaizC15");
+  EXPECT_EQ(W.Pages[16].CubeRoot->text(), "Raíz Cúbica");
+  W.Pages[16].CubeRoot->setChecked(true);
+  W.Btn_AvancarClick();
+  EXPECT_TRUE(Notices.Notices().empty());
+  ASSERT_EQ(App->ChartFolder->childCount(), 12);   // one per group
+  EXPECT_EQ(App->ChartFolder->child(11)->text(0), "Probabilidade Qui-Quadrado (W_6)");
+
+  // One value a group is too few for a probability plot.
+  W.edFiltro->setText("X < 2");
   W.Btn_AvancarClick();
   ASSERT_EQ(Notices.Notices().size(), 1u);
   EXPECT_EQ(Notices.Notices()[0].Text, "Gráfico não disponível para esta seleção");
-  EXPECT_EQ(App->ChartFolder->childCount(), 6);
+  EXPECT_EQ(App->ChartFolder->childCount(), 12);
   EXPECT_LE(W.minimumSizeHint().width(), 1280);
   EXPECT_LE(W.minimumSizeHint().height(), 720);
 }

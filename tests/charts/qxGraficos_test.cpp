@@ -223,4 +223,27 @@ TEST(ChartBuilders, IntervalsSpanTheirRows) {
   // by hand: vertical range over Y = 3 (the flag column's number), 0 and Count - 1 = 2
   EXPECT_EQ(Xs(Media), (std::vector<double>{0, 0}));
   EXPECT_EQ(Ys(Media), (std::vector<double>{0, 3}));
+  // Each interval is named after its row.
+  TqxGeneral Named(2, 3);
+  Named.SetRowName(1, "A x B");
+  Named.SetRowName(2, "A x C");
+  auto Pairs = PlotIntervals(Named, 1, 2, 3);
+  EXPECT_EQ(Pairs->Chart.Series[1].Points[0].Label, "A x B");
+  EXPECT_EQ(Pairs->Chart.Series[1].Points[1].Label, "A x C");
+}
+
+TEST(ChartBuilders, ZeroLineCrossesTheResidualChart) {
+  TqxGeneral M(3, 2);
+  M.SetColNames({"Estim", "Residuo"});
+  const double Cells[3][2] = {{1.5, -0.5}, {4, 0.25}, {2, 0.25}};
+  for (int I = 0; I < 3; ++I)
+    for (int J = 0; J < 2; ++J) M.Set(I + 1, J + 1, Cells[I][J]);
+  auto Doc = PlotScatter(M, "Estim", {"Residuo"}, "");
+  AddZeroLine(*Doc);
+  ASSERT_EQ(Doc->Chart.Series.size(), 2u);
+  const auto& Zero = Doc->Chart.Series[1];
+  EXPECT_EQ(Zero.Title, "Zero");
+  EXPECT_FALSE(Zero.ShowInLegend);
+  EXPECT_EQ(Xs(Zero), (std::vector<double>{1.5, 4}));   // by hand: the X range of the points
+  EXPECT_EQ(Ys(Zero), (std::vector<double>{0, 0}));
 }

@@ -150,14 +150,17 @@ TEST_F(SimulacaoEnsino, NormalApproximationOfBinomial30Half) {
   EXPECT_DOUBLE_EQ(7.5, R.Variance);         // n p q
   EXPECT_EQ(0, R.Skewness);
   EnsinoRel(-0.2 / 3, R.Kurtosis, 1e-14);    // (1 - 6/4) / 7.5
-  ASSERT_EQ(21u, R.Values.size());
+  // The upper end widens as the lower one: 24, 25, 26 fall by more than 0.00001 to the next
+  // value, 27 does not, so 3 .. 27 as the lower end shows 3 (R: dbinom(24:28, 30, 0.5)).
+  ASSERT_EQ(25u, R.Values.size());
   EXPECT_EQ(3, R.Values.front());
-  EXPECT_EQ(23, R.Values.back());
-  // R: pbinom(3:23, 30, 0.5), pnorm(3:23 + 0.5, 15, sqrt(7.5)), dbinom(3:23, 30, 0.5) at 3, 15, 23.
+  EXPECT_EQ(27, R.Values.back());
+  // R: pbinom(v, 30, 0.5), pnorm(v + 0.5, 15, sqrt(7.5)), dbinom(v, 30, 0.5) at v = 3, 15, 23, 27.
   struct { int I; double Bin, Nor, Point; } Cases[] = {
       {0, 4.2151659727096608e-06, 1.3392611712705534e-05, 3.7811696529388199e-06},
       {12, 5.7223222404718377e-01, 5.7243392970764706e-01, 1.4446444809436795e-01},
       {20, 9.9928454682230949e-01, 9.9904461243131781e-01, 1.8959864974021909e-03},
+      {24, 9.9999956600368023e-01, 9.9999749483402178e-01, 3.7811696529388267e-06},
   };
   for (const auto& C : Cases) {
     EnsinoRel(C.Bin, R.Binomial[C.I], 1e-12);
@@ -167,16 +170,33 @@ TEST_F(SimulacaoEnsino, NormalApproximationOfBinomial30Half) {
   }
   ASSERT_EQ(51u, R.CurveX.size());
   EXPECT_EQ(3, R.CurveX.front());
-  EXPECT_EQ(23, R.CurveX.back());
+  EXPECT_EQ(27, R.CurveX.back());
   EnsinoRel(9.8662566345422712e-06, R.CurveY.front(), 1e-12);  // R: dnorm(3, 15, sqrt(7.5))
 }
 
 TEST_F(SimulacaoEnsino, NormalApproximationSmallMean) {
-  // n 5, p 0.01: mu + 3 sigma = 0.72, so b = 0 and the table holds 0 alone (R: pbinom(0, 5, 0.01)).
+  // n 5, p 0.01: mu + 3 sigma = 0.72, so b = 0; the upper end widens to 3, where P(X = 3) -
+  // P(X = 4) drops below 0.00001 (R: dbinom(1:4, 5, 0.01)).
   const auto R = NormalBinomialTable(5, 0.01);
-  ASSERT_EQ(1u, R.Values.size());
+  ASSERT_EQ(4u, R.Values.size());
   EXPECT_EQ(0, R.Values[0]);
-  EnsinoRel(0.9509900499, R.Binomial[0], 1e-12);
+  EXPECT_EQ(3, R.Values[3]);
+  EnsinoRel(0.95099004989999991, R.Binomial[0], 1e-12);   // R: pbinom(0, 5, 0.01)
+  EnsinoRel(0.99999995040000000, R.Binomial[3], 1e-12);   // R: pbinom(3, 5, 0.01)
+}
+
+TEST_F(SimulacaoEnsino, NormalApproximationOfSymmetricBinomialShowsItsWholeRange) {
+  // n 10, p 0.5: a = 1 shows 0 and the upper end reaches 10: the eleven values of the support.
+  const auto R = NormalBinomialTable(10, 0.5);
+  ASSERT_EQ(11u, R.Values.size());
+  // R: dbinom(0:10, 10, 0.5)
+  const double Point[11] = {0.0009765625, 0.0097656250000000017, 0.0439453124999999584, 0.1171875000000001388,
+                            0.2050781249999999722, 0.2460937500000000278, 0.2050781249999999722, 0.1171875000000001388,
+                            0.0439453124999999584, 0.0097656250000000017, 0.0009765625};
+  for (int v = 0; v <= 10; ++v) {
+    EXPECT_EQ(v, R.Values[static_cast<std::size_t>(v)]);
+    EnsinoRel(Point[v], R.PointProb[static_cast<std::size_t>(v)], 1e-12);
+  }
 }
 
 TEST_F(SimulacaoEnsino, NormalApproximationRejectsParameters) {

@@ -40,8 +40,10 @@
 #include "qxChartNodes.h"
 #include "qxGeneral.h"
 #include "qxObjectNodes.h"
+#include "qxProbDistNodes.h"
 #include "qxProbToolsActions.h"
 #include "qxQtChartBuilder.h"
+#include "qxVec.h"
 
 namespace {
 
@@ -212,6 +214,43 @@ TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTree) {
   EXPECT_EQ(Chart.LeftAxis.Title, "p(x)");
   ASSERT_FALSE(Chart.Title.empty());
   EXPECT_EQ(Chart.Title.back(), "Gráfico da Distribuição: Poisson");
+  EXPECT_EQ(Text(App->ChartFolder->child(0)), "Gráfico da Distribuição: Poisson");
+}
+
+TEST_F(ProbToolsDialogs, DistributionChartsTitleAndStepTheirAxes) {
+  TqxQtChartBuilder Charts;
+  TqxChartBuilderScope Scope(Charts);
+  TqxBXML_Output Out;
+  // X from 0 to 5 in 0.5; two rows whose values span 0.1 .. 0.5 (by hand: increments 5 / 10 and
+  // 0.4 / 10); the second row alone is flat: a tenth of one unit.
+  auto X = TqxDFVec::CreateFromArray({0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5});
+  TqxGeneral M(2, 11);
+  for (int j = 1; j <= 11; ++j) {
+    M.Set(1, j, 0.1 + 0.04 * (j - 1));
+    M.Set(2, j, 0.2);
+  }
+  probdist::TqxContNode Cont(&Out, "Normal");
+  Cont.PlotDistribution(*X, M, 1, false, "M=0, S=1", false);
+  probdist::TqxDiscNode Disc(&Out, "Poisson");
+  Disc.PlotDistribution(*X, M, 2, false, "L=4", false);
+  struct Case {
+    const char* Caption;
+    const char* Left;
+    double LeftIncrement;
+  };
+  const Case Cases[] = {{"Função de densidade: M=0, S=1", "f(y)", 0.04}, {"Distribuição L=4", "Prob", 0.1}};
+  ASSERT_EQ(App->ChartFolder->childCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(i)));
+    ASSERT_NE(Node, nullptr);
+    const TqxChartModel& Chart = Node->Window()->Chart();
+    EXPECT_EQ(Text(App->ChartFolder->child(i)), Cases[i].Caption);
+    EXPECT_EQ(Chart.Title.back(), Cases[i].Caption);
+    EXPECT_EQ(Chart.BottomAxis.Title, "y");
+    EXPECT_DOUBLE_EQ(Chart.BottomAxis.Increment, 0.5);
+    EXPECT_EQ(Chart.LeftAxis.Title, Cases[i].Left);
+    EXPECT_NEAR(Chart.LeftAxis.Increment, Cases[i].LeftIncrement, 1e-15) << i;
+  }
 }
 
 TEST_F(ProbToolsDialogs, CalculatorUserContinuousThroughTheEditor) {

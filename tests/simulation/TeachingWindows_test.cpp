@@ -5,10 +5,15 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLineSeries>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,20 +98,65 @@ TEST_F(TeachingWindows, NormalApproximationDefaults) {
   EXPECT_EQ("7.5", Txt(W.edVar));           // 30 * 0.25
   EXPECT_EQ("0", Txt(W.edAssim));
   EXPECT_EQ("-0.06667", Txt(W.edCurtose));  // (1 - 1.5) / 7.5
-  ASSERT_EQ(22, W.g->ColCount());           // values 3 to 23 and the headers
+  ASSERT_EQ(26, W.g->ColCount());           // values 3 to 27 and the headers
   EXPECT_EQ("3", TeachTrim(W.g->GetCell(1, 0)));
-  EXPECT_EQ("23", TeachTrim(W.g->GetCell(21, 0)));
+  EXPECT_EQ("27", TeachTrim(W.g->GetCell(25, 0)));
   EXPECT_EQ("15", TeachTrim(W.g->GetCell(13, 0)));
   EXPECT_EQ("0.5722", TeachTrim(W.g->GetCell(13, 1)));      // R: pbinom(15, 30, 0.5)
   EXPECT_EQ("0.5724", TeachTrim(W.g->GetCell(13, 2)));      // R: pnorm(15.5, 15, sqrt(7.5))
   EXPECT_EQ("-0.0002017", TeachTrim(W.g->GetCell(13, 3)));  // their difference
   const auto& Bars = W.grHisto->Model.Series[0].Points;
-  ASSERT_EQ(21u, Bars.size());
+  ASSERT_EQ(25u, Bars.size());
   EXPECT_NEAR(0.14446444809436795, Bars[12].Y, 1e-15);  // R: dbinom(15, 30, 0.5)
   const auto& Curve = W.grHisto->Model.Series[1].Points;
   ASSERT_EQ(51u, Curve.size());
   EXPECT_EQ(3, Curve.front().X);
-  EXPECT_EQ(23, Curve.back().X);
+  EXPECT_EQ(27, Curve.back().X);
+}
+
+TEST_F(TeachingWindows, NormalApproximationDrawsBarsUnderTheCurve) {
+  TfoSimulacao_NorBin W;
+  W.edT->setText("10");
+  Click(W.btnAplicar);
+  const auto& Series = W.grHisto->Model.Series;
+  ASSERT_EQ(Series.size(), 2u);
+  EXPECT_EQ(Series[0].Class, TqxSeriesClass::Bar);
+  EXPECT_EQ(Series[1].Class, TqxSeriesClass::Line);
+  // R: dbinom(0:10, 10, 0.5)
+  const double Point[11] = {0.0009765625, 0.0097656250000000017, 0.0439453124999999584, 0.1171875000000001388,
+                            0.2050781249999999722, 0.2460937500000000278, 0.2050781249999999722, 0.1171875000000001388,
+                            0.0439453124999999584, 0.0097656250000000017, 0.0009765625};
+  ASSERT_EQ(Series[0].Points.size(), 11u);
+  for (int k = 0; k <= 10; ++k) {
+    EXPECT_EQ(Series[0].Points[static_cast<std::size_t>(k)].X, k);
+    EXPECT_NEAR(Series[0].Points[static_cast<std::size_t>(k)].Y, Point[k], 1e-15);
+  }
+  // R: dnorm(5, 5, sqrt(2.5)), the top of the curve.
+  ASSERT_EQ(Series[1].Points.size(), 51u);
+  EXPECT_NEAR(Series[1].Points[25].Y, 0.25231325220201604, 1e-15);
+  // Drawn: one bar series of 11 bars and the curve over one scale (a value and its bar meet at
+  // the same pixel), the bars' labels and small values in a grid that shows them whole.
+  W.show();
+  QApplication::processEvents();
+  QChart* Chart = W.grHisto->chart();
+  QBarSeries* Bars = nullptr;
+  QLineSeries* Curve = nullptr;
+  for (QAbstractSeries* S : Chart->series()) {
+    if (auto* B = qobject_cast<QBarSeries*>(S)) Bars = B;
+    if (auto* L = qobject_cast<QLineSeries*>(S); L != nullptr && L->count() == 51) Curve = L;
+  }
+  ASSERT_NE(Bars, nullptr);
+  ASSERT_NE(Curve, nullptr);
+  ASSERT_EQ(Bars->barSets().size(), 1);
+  EXPECT_EQ(Bars->barSets()[0]->count(), 11);
+  for (int k = 0; k <= 10; ++k)
+    EXPECT_NEAR(Chart->mapToPosition(QPointF(k, 0.1), Curve).x(), Chart->mapToPosition(QPointF(k, 0.1), Bars).x(), 1e-6);
+  const QFontMetrics Metrics = W.g->fontMetrics();
+  for (int c = 0; c < W.g->ColCount(); ++c)
+    for (int r = 0; r < W.g->RowCount(); ++r)
+      EXPECT_LE(Metrics.horizontalAdvance(QString::fromStdString(W.g->GetCell(c, r))), W.g->State().ColWidths(c))
+          << c << " " << r;
+  ExpectFits(W);
 }
 
 TEST_F(TeachingWindows, NormalApproximationRefusesProbabilityAbove1) {
@@ -116,7 +166,7 @@ TEST_F(TeachingWindows, NormalApproximationRefusesProbabilityAbove1) {
   Click(W.btnAplicar);
   EXPECT_FALSE(LastNote().empty());
   EXPECT_EQ("15", Txt(W.edMean));
-  EXPECT_EQ(22, W.g->ColCount());
+  EXPECT_EQ(26, W.g->ColCount());
 }
 
 // ---- user discrete distribution ---------------------------------------------------------------------
