@@ -16,6 +16,7 @@
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
 #include "MessageManager.h"
+#include "OutPut.h"
 #include "psBase.h"
 #include "qxActionOperations.h"
 #include "qxApplication.h"
@@ -30,9 +31,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TOpenedDocuments : public IqxFileLauncher {
+// The text window's stand-in: keeps the lines of the document it is asked to show.
+class TOpenedDocuments {
 public:
-  void OpenFile(const std::string& FileName) override {
+  void Show(const std::string& FileName) {
     std::ifstream In(FileName);
     for (std::string L; std::getline(In, L);) {
       if (!L.empty() && L.back() == '\r') L.pop_back();
@@ -49,7 +51,7 @@ TEST(ExampleScript, MediaReadsTurmaAndWritesItsMean) {
   TqxRecordingNotifier Notes;
   TqxNotifierScope Scope(Notes);
   TOpenedDocuments Opened;
-  IqxFileLauncher* OldLauncher = SetFileLauncher(&Opened);
+  TOutPutViewer OldViewer = SetOutPutTextViewer([&Opened](const std::string& F) { Opened.Show(F); });
   const fs::path Examples = qxfix::FixtureFolder() / ".." / ".." / "examples";
   int Code = -1;
   std::unique_ptr<TqxDataSet> Turma = LoadDataSetText((Examples / "turma.txt").string(), Code);
@@ -61,7 +63,7 @@ TEST(ExampleScript, MediaReadsTurmaAndWritesItsMean) {
                          RegisterVectorLibrary, RegisterMatrixLibrary})
     Lib.RegisterLibrary(Register);
   const bool Ran = RunScriptFile((Examples / "media.pscript").string(), Lib, Vars, [] { return false; });
-  SetFileLauncher(OldLauncher);
+  SetOutPutTextViewer(std::move(OldViewer));
   for (const auto& N : Notes.Notices()) ADD_FAILURE() << N.Text;
   ASSERT_TRUE(Ran);
   ASSERT_EQ(Opened.Lines.size(), 2u);
