@@ -330,6 +330,8 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
   double* Free = nullptr;  // the next unused row of the newest block
   int FreeLen = 0;         // its rows' length
   std::size_t FreeRows = 0;
+  std::string Head;        // how a record of HeadLen numbers begins
+  int HeadLen = 0;
   while (!Reader.EndOfList()) {
     const std::int32_t N = TqxVec::ReadRecordHead(Reader, Name);
     if (Name.empty() && N > 0) {
@@ -351,6 +353,25 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
       FRows.push_back(std::move(S));
       Free += N;
       --FreeRows;
+      // The records after it that are written as it is (unnamed, this length) go from the file
+      // straight into the block, a few thousand at a time so that their check stays in cache.
+      if (Head.empty() || HeadLen != N) {
+        Head = TqxVec::RecordHeadBytes(N);
+        HeadLen = N;
+      }
+      for (;;) {
+        const std::size_t Run = std::min<std::size_t>(FreeRows, 4096);
+        const std::size_t Got = Run == 0 ? 0 : Reader.ReadRecordRun(Head, static_cast<std::size_t>(N), Free, Run);
+        TqxVec::CheckRecordNumbers(Free, static_cast<std::size_t>(N) * Got);
+        for (std::size_t r = 0; r < Got; ++r, Free += N) {
+          TqxRowSlot Row;
+          Row.Numbers = Free;
+          Row.Len = N;
+          FRows.push_back(std::move(Row));
+        }
+        FreeRows -= Got;
+        if (Got < Run || Run == 0) break;
+      }
     } else {
       auto V = TqxDFVec::Create(N);
       V->Name = Name;

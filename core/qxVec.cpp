@@ -1187,8 +1187,19 @@ std::int32_t TqxVec::ReadRecordHead(TqxStreamReader& Reader, std::string& Name) 
 
 void TqxVec::ReadRecordNumbers(TqxStreamReader& Reader, double* X, int N) {
   Reader.ReadDoubles(X, static_cast<std::size_t>(N));
-  for (int I = 0; I < N; ++I)
+  CheckRecordNumbers(X, static_cast<std::size_t>(N));
+}
+
+void TqxVec::CheckRecordNumbers(double* X, std::size_t Count) noexcept {
+  for (std::size_t I = 0; I < Count; ++I)
     if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+}
+
+std::string TqxVec::RecordHeadBytes(int Len) {
+  std::string Head;
+  TqxStreamWriter Writer(Head);
+  VecRecordHead(Writer, std::string_view(), Len);
+  return Head;
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {

@@ -211,6 +211,10 @@ public:
   static void WriteRecord(TqxStreamWriter& Writer, std::string_view Name, const double* X, int Len);
   static std::int32_t ReadRecordHead(TqxStreamReader& Reader, std::string& Name);
   static void ReadRecordNumbers(TqxStreamReader& Reader, double* X, int N);
+  // The bytes that begin the record of an unnamed vector of Len numbers, as WriteRecord writes
+  // them; and the check of numbers read from records (an infinity or NaN becomes MissValue).
+  static std::string RecordHeadBytes(int Len);
+  static void CheckRecordNumbers(double* X, std::size_t Count) noexcept;
   // Writes the record to FileName (".vet" added when it has no extension); clears Modified.
   void SaveToFile(const std::string& FileName);
   static std::unique_ptr<TqxDFVec> LoadFromFile(const std::string& FileName);
