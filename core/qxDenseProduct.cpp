@@ -19,7 +19,7 @@ namespace {
 // DenseColsTile) fit the second-level cache; a panel of Y (DenseDepthTile x DenseLanes) the
 // first. Every element takes DenseLanes columns at a time.
 constexpr int DenseLanes = 8;
-constexpr int DenseRowsTile = 64;
+constexpr int DenseRowsTile = 128;
 constexpr int DenseDepthTile = 256;
 constexpr int DenseColsTile = 256;
 
@@ -244,7 +244,7 @@ void DenseProductTiled(const TqxProductOperand& X, const TqxProductOperand& Y, i
   const TqxDenseKernel Kernel = ChosenDenseKernel();
   const int McMax = std::min(N, DenseRowsTile), KcMax = std::min(K, DenseDepthTile);
   const int NcMax = std::min((M + DenseLanes - 1) / DenseLanes * DenseLanes, DenseColsTile);
-  std::vector<double> XPack(static_cast<std::size_t>(McMax) * KcMax);
+  std::vector<double> XPack(X.Transposed ? static_cast<std::size_t>(McMax) * KcMax : 0);
   std::vector<double> YPack(static_cast<std::size_t>(KcMax) * NcMax);
   std::vector<double> S(static_cast<std::size_t>(McMax) * NcMax), C(S.size());
   for (int I0 = 1; I0 <= N; I0 += DenseRowsTile) {
@@ -259,18 +259,22 @@ void DenseProductTiled(const TqxProductOperand& X, const TqxProductOperand& Y, i
       const int KLast = std::min(K, Range.To == TqxSumTo::K ? K : Range.To == TqxSumTo::Row ? ILast : JLast);
       for (int K0 = KFirst; K0 <= KLast; K0 += DenseDepthTile) {
         const int Kc = std::min(DenseDepthTile, KLast - K0 + 1);
-        PackDenseX(X, I0, Mc, K0, Kc, XPack.data());
+        // X's rows are read where they lie unless X is taken transposed.
+        if (X.Transposed) PackDenseX(X, I0, Mc, K0, Kc, XPack.data());
+        const auto XRow = [&](int r) {
+          return X.Transposed ? XPack.data() + static_cast<std::size_t>(r) * Kc : X.View.Row(I0 + r) + (K0 - 1);
+        };
         PackDenseY(Y, K0, Kc, J0, Nc, YPack.data());
         for (int q = 0; q < Panels; ++q) {
           const double* Yp = YPack.data() + static_cast<std::size_t>(q) * Kc * DenseLanes;
           int r = 0;
           for (; r + 1 < Mc; r += 2) {
             const std::size_t A0 = static_cast<std::size_t>(r) * Stride + q * DenseLanes, A1 = A0 + Stride;
-            Kernel(XPack.data() + r * Kc, XPack.data() + (r + 1) * Kc, Yp, Kc, &S[A0], &C[A0], &S[A1], &C[A1]);
+            Kernel(XRow(r), XRow(r + 1), Yp, Kc, &S[A0], &C[A0], &S[A1], &C[A1]);
           }
           if (r < Mc) {
             const std::size_t A0 = static_cast<std::size_t>(r) * Stride + q * DenseLanes;
-            Kernel(XPack.data() + r * Kc, nullptr, Yp, Kc, &S[A0], &C[A0], nullptr, nullptr);
+            Kernel(XRow(r), nullptr, Yp, Kc, &S[A0], &C[A0], nullptr, nullptr);
           }
         }
       }

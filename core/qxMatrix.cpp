@@ -305,6 +305,7 @@ double* TqxMatrix::NewBlock(std::size_t Numbers) {
   // calloc: a large block comes zeroed from the system, its pages taken only when written.
   std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
   if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  AdviseLargePages(Block.get(), Numbers * sizeof(double));
   FBlocks.push_back(std::move(Block));
   return FBlocks.back().get();
 }
@@ -353,25 +354,20 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
       FRows.push_back(std::move(S));
       Free += N;
       --FreeRows;
-      // The records after it that are written as it is (unnamed, this length) go from the file
-      // straight into the block, a few thousand at a time so that their check stays in cache.
+      // The records after it written as it is (unnamed, this length) go into the block in a
+      // run, without the steps of a record read item by item.
       if (Head.empty() || HeadLen != N) {
         Head = TqxVec::RecordHeadBytes(N);
         HeadLen = N;
       }
-      for (;;) {
-        const std::size_t Run = std::min<std::size_t>(FreeRows, 4096);
-        const std::size_t Got = Run == 0 ? 0 : Reader.ReadRecordRun(Head, static_cast<std::size_t>(N), Free, Run);
-        TqxVec::CheckRecordNumbers(Free, static_cast<std::size_t>(N) * Got);
-        for (std::size_t r = 0; r < Got; ++r, Free += N) {
-          TqxRowSlot Row;
-          Row.Numbers = Free;
-          Row.Len = N;
-          FRows.push_back(std::move(Row));
-        }
-        FreeRows -= Got;
-        if (Got < Run || Run == 0) break;
+      const std::size_t Got = Reader.ReadRecordRun(Head, static_cast<std::size_t>(N), Free, FreeRows, MissValue);
+      for (std::size_t r = 0; r < Got; ++r, Free += N) {
+        TqxRowSlot Row;
+        Row.Numbers = Free;
+        Row.Len = N;
+        FRows.push_back(std::move(Row));
       }
+      FreeRows -= Got;
     } else {
       auto V = TqxDFVec::Create(N);
       V->Name = Name;

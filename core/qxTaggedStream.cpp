@@ -2,17 +2,16 @@
 #include "SysUtilsEx.h"
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
-#include <unistd.h>
-#include <climits>
-#include <vector>
 #include "qxCodePage.h"
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -120,57 +119,34 @@ void TqxStreamWriter::Reserve(std::size_t Bytes) { FOut.reserve(FOut.size() + By
 // ---- reader ---------------------------------------------------------------------------------
 
 namespace {
-// Bytes a reader of a file asks of it at a time (more when one item is longer); the first piece
-// is smaller, so that a file that is one long run of numbers passes little of it through the
-// window.
+// Bytes a reader of a file asks of it at a time (more when one item is longer).
 constexpr std::size_t ReaderPiece = std::size_t(1) << 20;
-constexpr std::size_t ReaderFirstPiece = std::size_t(1) << 16;
-// Records of a run read at a time: two pieces each (head, numbers) within the system's limit of
-// pieces per read.
-constexpr std::size_t ReaderRunBatch = 500;
 }  // namespace
 
 TqxStreamReader::TqxStreamReader(const TqxFileSource& File) {
-  FFile = ::open(File.Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (FFile < 0) throw EFOpenError("Não foi possível abrir o arquivo \"" + File.Path + "\". " + SystemErrorText(errno));
+  FFile.reset(std::fopen(File.Path.c_str(), "rb"));
+  if (!FFile) throw EFOpenError("Não foi possível abrir o arquivo \"" + File.Path + "\". " + SystemErrorText(errno));
   struct stat Info;
-  if (fstat(FFile, &Info) == 0 && S_ISREG(Info.st_mode)) {
+  if (fstat(fileno(FFile.get()), &Info) == 0 && S_ISREG(Info.st_mode)) {
     FTotal = static_cast<std::size_t>(Info.st_size);
     return;
   }
   // A pipe or device tells no length: the whole of it, as ReadFileBytes reads it.
-  ::close(FFile);
-  FFile = -1;
+  FFile.reset();
   FBuffer = ReadFileBytes(File.Path);
   FData = FBuffer;
   FTotal = FBuffer.size();
 }
 
-TqxStreamReader::~TqxStreamReader() {
-  if (FFile >= 0) ::close(FFile);
-}
-
-std::size_t TqxStreamReader::ReadFromFile(char* Out, std::size_t Count) const {
-  std::size_t Got = 0;
-  while (Got < Count) {
-    const ssize_t N = ::read(FFile, Out + Got, Count - Got);
-    if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) break;  // the end of the file, or a fault reading it: the stream ends here
-    Got += static_cast<std::size_t>(N);
-  }
-  return Got;
-}
-
 void TqxStreamReader::Refill(std::size_t Count) const {
-  if (FFile < 0) throw EReadError();
+  if (!FFile) throw EReadError();
   const std::size_t Kept = FData.size() - FPos;
   if (Kept > 0) std::memmove(FBuffer.data(), FData.data() + FPos, Kept);
   FBase += FPos;
   FPos = 0;
-  const std::size_t Piece = FBase == 0 && Kept == 0 ? ReaderFirstPiece : ReaderPiece;
-  const std::size_t Want = std::min(std::max(Count, Piece), FTotal - FBase);
+  const std::size_t Want = std::min(std::max(Count, ReaderPiece), FTotal - FBase);
   if (FBuffer.size() < Want) FBuffer.resize(Want);
-  const std::size_t Got = ReadFromFile(FBuffer.data() + Kept, Want - Kept);
+  const std::size_t Got = std::fread(FBuffer.data() + Kept, 1, Want - Kept, FFile.get());
   FData = std::string_view(FBuffer.data(), Kept + Got);
   if (Got < Want - Kept) {
     // The file is shorter than it was when opened: the stream ends where the file does.
@@ -260,9 +236,9 @@ void TqxStreamReader::ReadDoubles(double* Out, std::size_t Count) {
     if (InWindow > 0) std::memcpy(Out, FData.data() + FPos, InWindow);
     FPos += InWindow;
     if (InWindow == Bytes) return;
-    if (FFile < 0) throw EReadError();
+    if (!FFile) throw EReadError();
     const std::size_t Rest = Bytes - InWindow;
-    const std::size_t Got = ReadFromFile(reinterpret_cast<char*>(Out) + InWindow, Rest);
+    const std::size_t Got = std::fread(reinterpret_cast<char*>(Out) + InWindow, 1, Rest, FFile.get());
     FBase += FPos + Got;
     FPos = 0;
     FData = std::string_view();
@@ -275,93 +251,76 @@ void TqxStreamReader::ReadDoubles(double* Out, std::size_t Count) {
   }
 }
 
-std::size_t TqxStreamReader::ReadRecordRun(std::string_view Head, std::size_t N, double* Out, std::size_t MaxCount) {
+namespace {
+// Count doubles from From (any alignment) to Out, each that is not finite replaced by
+// NonFinite; with Stream the stores bypass the cache (the caller ends the run with a fence).
+void CopyCheckedDoubles(double* Out, const char* From, std::size_t Count, double NonFinite, bool Stream) {
+  for (std::size_t K = 0; K < Count; ++K) {
+    double X;
+    std::memcpy(&X, From + K * sizeof(double), sizeof X);
+    if (!std::isfinite(X)) X = NonFinite;
+#if defined(__x86_64__)
+    if (Stream) {
+      long long Bits;
+      std::memcpy(&Bits, &X, sizeof Bits);
+      _mm_stream_si64(reinterpret_cast<long long*>(Out + K), Bits);
+      continue;
+    }
+#endif
+    Out[K] = X;
+  }
+}
+}  // namespace
+
+void TqxStreamReader::ReadCheckedDoubles(double* Out, std::size_t Count, double NonFinite) {
+  if (Count > Remaining() / sizeof(double)) throw EReadError();
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t K = 0; K < Count; ++K) {
+      const double X = std::bit_cast<double>(LoadLE<std::uint64_t>(Take(8)));
+      Out[K] = std::isfinite(X) ? X : NonFinite;
+    }
+    return;
+  }
+  // Through the window a piece at a time: a copy from a piece still in cache is cheaper than
+  // the file's bytes written by the system into memory never touched.
+  const bool Stream = Count * sizeof(double) >= (std::size_t(1) << 20);
+  for (std::size_t Done = 0; Done < Count;) {
+    Ensure(sizeof(double));
+    const std::size_t Part = std::min((FData.size() - FPos) / sizeof(double), Count - Done);
+    CopyCheckedDoubles(Out + Done, FData.data() + FPos, Part, NonFinite, Stream);
+    FPos += Part * sizeof(double);
+    Done += Part;
+  }
+#if defined(__x86_64__)
+  if (Stream) _mm_sfence();
+#endif
+}
+
+std::size_t TqxStreamReader::ReadRecordRun(std::string_view Head, std::size_t N, double* Out, std::size_t MaxCount,
+                                           double NonFinite) {
   if constexpr (std::endian::native != std::endian::little) return 0;
   const std::size_t H = Head.size(), Body = N * sizeof(double), Record = H + Body;
   if (H == 0 || Body == 0) return 0;
   MaxCount = std::min(MaxCount, Remaining() / Record);
+  // A run larger than the caches goes past them: its numbers would only push out what is
+  // there, and each line would be read from memory before being written.
+  const bool Stream = MaxCount * Body >= (std::size_t(1) << 20);
   std::size_t Done = 0;
-  // The records the window holds whole.
-  for (; Done < MaxCount && FData.size() - FPos >= Record; ++Done) {
-    const char* P = FData.data() + FPos;
-    if (std::memcmp(P, Head.data(), H) != 0) return Done;
-    std::memcpy(Out + Done * N, P + H, Body);
-    FPos += Record;
-  }
-  if (FFile < 0) return Done;
-  // The others in batches straight from the file: each head to a scratch, each record's
-  // numbers to their place in Out; the window's last bytes (part of a record) open the batch.
-  // A batch is checked once read; from the first record that differs on, its bytes become the
-  // window again, in their order, for the other reads.
-  std::string Heads;
-  std::vector<iovec> Pieces;
   while (Done < MaxCount) {
-    const std::size_t Batch = std::min(MaxCount - Done, ReaderRunBatch);
-    const std::size_t Start = Position();
-    Heads.assign(Batch * H, '\0');
-    // The batch's pieces in stream order.
-    Pieces.clear();
-    for (std::size_t r = 0; r < Batch; ++r) {
-      Pieces.push_back({Heads.data() + r * H, H});
-      Pieces.push_back({Out + (Done + r) * N, Body});
-    }
-    // The window's bytes first, then the file's.
-    std::size_t Left = FData.size() - FPos, Filled = 0, Piece = 0, Offset = 0;
-    const char* From = FData.data() + FPos;
-    while (Left > 0) {
-      const std::size_t Part = std::min(Left, Pieces[Piece].iov_len - Offset);
-      std::memcpy(static_cast<char*>(Pieces[Piece].iov_base) + Offset, From, Part);
-      From += Part;
-      Left -= Part;
-      Filled += Part;
-      Offset += Part;
-      if (Offset == Pieces[Piece].iov_len) {
-        ++Piece;
-        Offset = 0;
+    Ensure(Record);
+    for (; Done < MaxCount && FData.size() - FPos >= Record; ++Done) {
+      const char* P = FData.data() + FPos;
+      if (std::memcmp(P, Head.data(), H) != 0) {
+        MaxCount = Done;
+        break;
       }
+      CopyCheckedDoubles(Out + Done * N, P + H, N, NonFinite, Stream);
+      FPos += Record;
     }
-    const std::size_t Wanted = Batch * Record;
-    while (Filled < Wanted) {
-      iovec First = Pieces[Piece];
-      First.iov_base = static_cast<char*>(First.iov_base) + Offset;
-      First.iov_len -= Offset;
-      Pieces[Piece] = First;
-      const std::size_t Count = std::min<std::size_t>(Pieces.size() - Piece, IOV_MAX);
-      const ssize_t Got = ::readv(FFile, Pieces.data() + Piece, static_cast<int>(Count));
-      if (Got < 0 && errno == EINTR) {
-        Offset = 0;
-        continue;
-      }
-      if (Got <= 0) break;  // the file ends (or cannot be read) before the batch does
-      Filled += static_cast<std::size_t>(Got);
-      std::size_t Rest = static_cast<std::size_t>(Got);
-      Offset = 0;
-      while (Rest > 0 && Rest >= Pieces[Piece].iov_len) Rest -= Pieces[Piece++].iov_len;
-      Offset = Rest;
-    }
-    // Records read whole and with the head asked for.
-    std::size_t Good = 0;
-    while (Good < Batch && (Good + 1) * Record <= Filled &&
-           std::memcmp(Heads.data() + Good * H, Head.data(), H) == 0)
-      ++Good;
-    // The bytes from record Good on, back into the window in stream order.
-    const std::size_t Back = Filled - Good * Record;
-    if (FBuffer.size() < Back) FBuffer.resize(Back);
-    for (std::size_t Pos = 0, r = Good; Pos < Back; ++r) {
-      const std::size_t HeadPart = std::min(H, Back - Pos);
-      std::memcpy(FBuffer.data() + Pos, Heads.data() + r * H, HeadPart);
-      Pos += HeadPart;
-      const std::size_t BodyPart = std::min(Body, Back - Pos);
-      std::memcpy(FBuffer.data() + Pos, Out + (Done + r) * N, BodyPart);
-      Pos += BodyPart;
-    }
-    FBase = Start + Good * Record;
-    FPos = 0;
-    FData = std::string_view(FBuffer.data(), Back);
-    if (Filled < Wanted) FTotal = FBase + Back;  // the file is shorter than it was when opened
-    Done += Good;
-    if (Good < Batch) break;
   }
+#if defined(__x86_64__)
+  if (Stream) _mm_sfence();
+#endif
   return Done;
 }
 

@@ -86,8 +86,7 @@ struct TqxFileSource {
 };
 
 // Reads items from bytes the caller keeps alive, or from a file read piece by piece as the items
-// are taken, so a loader holds a piece and the largest item at a time, never the whole file; long
-// runs of numbers go from the file straight to where the caller wants them.
+// are taken, so a loader holds a piece and the largest item at a time, never the whole file.
 // Every read checks the bytes left (of the whole stream) before it allocates, so a stored size
 // never causes an allocation larger than the stream.
 class TqxStreamReader {
@@ -97,7 +96,6 @@ public:
   // The file's bytes as the stream (EFOpenError and EReadError as ReadFileBytes); a file
   // that is not a regular file is read whole first.
   explicit TqxStreamReader(const TqxFileSource& File);
-  ~TqxStreamReader();
   TqxStreamReader(const TqxStreamReader&) = delete;
   TqxStreamReader& operator=(const TqxStreamReader&) = delete;
   void ReadSignature();            // EReadError "Invalid stream format" unless "TPF0"
@@ -112,15 +110,23 @@ public:
   double ReadDouble();
   // Count doubles straight into Out (EReadError, with nothing read, when fewer bytes are left).
   void ReadDoubles(double* Out, std::size_t Count);
+  // The same, each that is not finite (infinity, NaN) replaced by NonFinite; a long run is
+  // written past the caches.
+  void ReadCheckedDoubles(double* Out, std::size_t Count, double NonFinite);
   // Consecutive records, each the bytes Head followed by N doubles, at most MaxCount of them:
-  // the numbers of record r go to Out + r N, straight from the file. Stops before the first
-  // record that does not begin with Head, or that the stream does not hold whole (left unread
-  // for the other reads, which refuse or take it as always). Returns the records read.
-  std::size_t ReadRecordRun(std::string_view Head, std::size_t N, double* Out, std::size_t MaxCount);
+  // the numbers of record r go to Out + r N, each that is not finite (infinity, NaN) replaced
+  // by NonFinite; a long run is written past the caches. Stops before the first record that
+  // does not begin with Head, or that the stream does not hold whole (left unread for the other
+  // reads, which refuse or take it as always). Returns the records read.
+  std::size_t ReadRecordRun(std::string_view Head, std::size_t N, double* Out, std::size_t MaxCount,
+                            double NonFinite);
   std::uint8_t NextTag() const;    // the next byte, not consumed (EReadError at the end)
   std::size_t Remaining() const { return FTotal - FBase - FPos; }
   std::size_t Position() const { return FBase + FPos; }
 private:
+  struct FileCloser {
+    void operator()(std::FILE* F) const { std::fclose(F); }
+  };
   std::uint8_t ReadTag();
   const char* Take(std::size_t Count);  // EReadError when fewer bytes are left
   // Makes the next Count bytes (no more than Remaining()) lie in the window; EReadError when
@@ -129,9 +135,6 @@ private:
     if (FPos + Count > FData.size()) Refill(Count);
   }
   void Refill(std::size_t Count) const;
-  // Up to Count bytes of the file at its position into Out; fewer only where the file ends
-  // (or cannot be read further).
-  std::size_t ReadFromFile(char* Out, std::size_t Count) const;
   std::int32_t ReadInt32Raw();
   // The window: bytes FBase .. FBase + FData.size() of the stream, FPos the next one in it.
   // A reader of a file moves the window along, hence mutable for the peeking reads.
@@ -140,5 +143,5 @@ private:
   mutable std::size_t FBase = 0;
   mutable std::size_t FTotal = 0;
   mutable std::string FBuffer;
-  int FFile = -1;  // the file's descriptor, -1 for bytes in memory
+  std::unique_ptr<std::FILE, FileCloser> FFile;
 };

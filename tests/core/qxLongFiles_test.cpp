@@ -1,6 +1,6 @@
-// Long matrix files, whose rows are read from the file straight into the matrix's blocks in
-// runs: the rows that break a run (a named row, a length written in a wider integer, stored
-// infinities and NaN) and files cut anywhere read exactly as a file read item by item does.
+// Long matrix and vector files, whose numbers are read in runs past the caches: the rows that
+// break a run (a named row, a length written in a wider integer), stored infinities and NaN,
+// and files cut anywhere read exactly as a file read item by item does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "qxConstTypes.h"
 #include "qxFileUtils.h"
 #include "qxGeneral.h"
+#include "qxVec.h"
 
 using namespace std::string_literals;
 
@@ -71,12 +72,22 @@ void ExpectRunMatrix(const TqxMatrix& M) {
   }
 }
 
-class qxMatrixFileRuns : public ::testing::Test {
+// The message LoadFromFile raises for Path; empty when it loads.
+std::string LoadMessage(const std::string& Path) {
+  try {
+    TqxMatrix::LoadFromFile(Path);
+  } catch (const Exception& E) {
+    return E.Message();
+  }
+  return "";
+}
+
+class qxLongFiles : public ::testing::Test {
 protected:
   void SetUp() override { RegisterGeneralKind(); }
 };
 
-TEST_F(qxMatrixFileRuns, LongFileReadsAsWrittenFromFileAndFromMemory) {
+TEST_F(qxLongFiles, LongFileReadsAsWrittenFromFileAndFromMemory) {
   const std::string Data = RunFile();
   const std::string Path = GetTempDirWithSlash() + "qx_runs.mat";
   WriteFileBytes(Path, Data);
@@ -92,7 +103,7 @@ TEST_F(qxMatrixFileRuns, LongFileReadsAsWrittenFromFileAndFromMemory) {
 
 // Cut inside a head, inside the numbers, at a record's end, within a batch and one byte short:
 // the load fails with the read error and no matrix, from a file as from memory.
-TEST_F(qxMatrixFileRuns, CutFilesFailWithTheReadError) {
+TEST_F(qxLongFiles, CutFilesFailWithTheReadError) {
   const std::string Data = RunFile();
   const std::size_t Record = 8 + 8 * RunCols;  // "TPF0", length, empty name, numbers
   const std::size_t LastRecord = Data.size() - 1 - Record;
@@ -102,13 +113,7 @@ TEST_F(qxMatrixFileRuns, CutFilesFailWithTheReadError) {
     SCOPED_TRACE(Cut);
     const std::string Part = Data.substr(0, Cut);
     WriteFileBytes(Path, Part);
-    std::string Message;
-    try {
-      TqxMatrix::LoadFromFile(Path);
-    } catch (const Exception& E) {
-      Message = E.Message();
-    }
-    EXPECT_EQ(Message, "Erro de leitura do arquivo: \r\n" + Path);
+    EXPECT_EQ(LoadMessage(Path), "Erro de leitura do arquivo: \r\n" + Path);
     TqxStreamReader Reader(Part);
     std::int16_t Err = 0;
     EXPECT_EQ(TqxMatrix::LoadFromStream(Reader, Err), nullptr);
@@ -118,7 +123,7 @@ TEST_F(qxMatrixFileRuns, CutFilesFailWithTheReadError) {
 }
 
 // A row of another length deep in a run is refused as in any other place.
-TEST_F(qxMatrixFileRuns, RowOfAnotherLengthInARunIsRefused) {
+TEST_F(qxLongFiles, RowOfAnotherLengthInARunIsRefused) {
   std::string Data = RunFile();
   // Row 30000's record: its length byte (after "TPF0" and the tag) says 2 instead of 3, which
   // leaves the record 8 bytes longer than its length: the list then no longer parses either.
@@ -130,13 +135,40 @@ TEST_F(qxMatrixFileRuns, RowOfAnotherLengthInARunIsRefused) {
   Data[Row30000 + 5] = '\x02';
   const std::string Path = GetTempDirWithSlash() + "qx_runs_len.mat";
   WriteFileBytes(Path, Data);
-  std::string Message;
-  try {
-    TqxMatrix::LoadFromFile(Path);
-  } catch (const Exception& E) {
-    Message = E.Message();
+  EXPECT_EQ(LoadMessage(Path), "Erro de leitura do arquivo: \r\n" + Path);
+  std::remove(Path.c_str());
+}
+
+// A vector of 300000 numbers (2.4 MB, read past the caches) with an infinity, a NaN and a
+// negative infinity at the start, across the first piece boundaries and at the end: each reads
+// as MissValue, every other number as written, from a file and from memory.
+TEST_F(qxLongFiles, LongVectorFileReadsAsWritten) {
+  constexpr int N = 300000;
+  const int Stored[] = {1, 131072, 131073, N};
+  const double Bad[] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  std::string Data;
+  TqxStreamWriter W(Data);
+  W.WriteSignature();
+  W.WriteInteger(N);
+  W.WriteString("v");
+  for (int k = 1; k <= N; ++k) {
+    double x = k * 0.25;
+    for (int b = 0; b < 4; ++b)
+      if (k == Stored[b]) x = Bad[b];
+    W.WriteDouble(x);
   }
-  EXPECT_EQ(Message, "Erro de leitura do arquivo: \r\n" + Path);
+  const std::string Path = GetTempDirWithSlash() + "qx_long.vet";
+  WriteFileBytes(Path, Data);
+  TqxStreamReader Reader(Data);
+  for (const auto& V : {TqxVec::LoadFromFile(Path), TqxVec::LoadFromStream(Reader)}) {
+    ASSERT_EQ(V->GetLen(), N);
+    EXPECT_EQ(V->Name, "v");
+    for (int k = 1; k <= N; ++k) {
+      const bool Missing = k == Stored[0] || k == Stored[1] || k == Stored[2] || k == Stored[3];
+      ASSERT_EQ(V->Get(k), Missing ? MissValue : k * 0.25) << k;
+    }
+  }
   std::remove(Path.c_str());
 }
 
