@@ -16,8 +16,8 @@
 namespace {
 
 // Tile sizes: a tile of X (DenseRowsTile x DenseDepthTile) and one of Y (DenseDepthTile x
-// DenseColsTile) fit the second-level cache; a panel of Y (DenseDepthTile x DenseLanes) the
-// first. Every element takes DenseLanes columns at a time.
+// DenseColsTile) lie in the second-level cache, a panel of Y (DenseDepthTile x DenseLanes) and
+// the X rows against it in the first. The kernels take DenseLanes columns at a time.
 constexpr int DenseLanes = 8;
 constexpr int DenseRowsTile = 128;
 constexpr int DenseDepthTile = 256;
@@ -204,12 +204,9 @@ void DenseProductExtended(const TqxProductOperand& X, const TqxProductOperand& Y
   }
 }
 
-// X(I0 .. I0 + Mc - 1, K0 .. K0 + Kc - 1) into Pack, row r at Pack + r * Kc.
+// X(I0 .. I0 + Mc - 1, K0 .. K0 + Kc - 1) of an X taken transposed into Pack, row r at
+// Pack + r * Kc (an X taken as it is is read where it lies).
 void PackDenseX(const TqxProductOperand& X, int I0, int Mc, int K0, int Kc, double* Pack) {
-  if (!X.Transposed) {
-    for (int r = 0; r < Mc; ++r) std::copy_n(X.View.Row(I0 + r) + (K0 - 1), Kc, Pack + r * Kc);
-    return;
-  }
   for (int k = 0; k < Kc; ++k) {
     const double* Src = X.View.Row(K0 + k) + (I0 - 1);
     for (int r = 0; r < Mc; ++r) Pack[r * Kc + k] = Src[r];
@@ -255,11 +252,10 @@ void DenseProductTiled(const TqxProductOperand& X, const TqxProductOperand& Y, i
       const int Panels = (Nc + DenseLanes - 1) / DenseLanes, Stride = Panels * DenseLanes;
       std::fill(S.begin(), S.end(), 0.0);
       std::fill(C.begin(), C.end(), 0.0);
-      const int KFirst = std::max(1, Range.From == TqxSumFrom::One ? 1 : Range.From == TqxSumFrom::Row ? I0 : J0);
-      const int KLast = std::min(K, Range.To == TqxSumTo::K ? K : Range.To == TqxSumTo::Row ? ILast : JLast);
+      const int KFirst = std::max(1, DenseFirstK(Range, I0, J0));
+      const int KLast = std::min(K, DenseLastK(Range, ILast, JLast, K));
       for (int K0 = KFirst; K0 <= KLast; K0 += DenseDepthTile) {
         const int Kc = std::min(DenseDepthTile, KLast - K0 + 1);
-        // X's rows are read where they lie unless X is taken transposed.
         if (X.Transposed) PackDenseX(X, I0, Mc, K0, Kc, XPack.data());
         const auto XRow = [&](int r) {
           return X.Transposed ? XPack.data() + static_cast<std::size_t>(r) * Kc : X.View.Row(I0 + r) + (K0 - 1);

@@ -60,7 +60,8 @@ std::unique_ptr<TqxGeneral> GeneralSample(int Rows, int Cols, int s) {
 Dense Elements(const TqxMatrix& M) {
   Dense D(static_cast<std::size_t>(M.GetNRows()), std::vector<double>(static_cast<std::size_t>(M.GetNCols())));
   for (int i = 1; i <= M.GetNRows(); ++i)
-    for (int j = 1; j <= M.GetNCols(); ++j) D[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = M.Get(i, j);
+    for (int j = 1; j <= M.GetNCols(); ++j)
+      D[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = M.Get(i, j);
   return D;
 }
 
