@@ -1,12 +1,13 @@
 // Dense kernels on matrices of order n: the symmetric inverse (Cholesky), the general solve
-// with n right-hand sides, the general inverse and the symmetric eigen decomposition with
-// vectors. Element (i, j) of the source is value (i - 1) n + j of stream 0 (row by row), made
+// with n right-hand sides, the general inverse, the symmetric eigen decomposition with vectors
+// and the general product (its time, and its peak memory above what the operands take). Element (i, j) of the source is value (i - 1) n + j of stream 0 (row by row), made
 // symmetric from its lower triangle; the solve's right-hand sides are stream 1.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "BenchData.h"
+#include "BenchMemory.h"
 #include "qxDiagonal.h"
 #include "qxGeneral.h"
 #include "qxSymmetric.h"
@@ -91,5 +92,37 @@ void BM_SymmetricEigen(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_SymmetricEigen)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A B with A the source of stream 0 and B that of stream 1 (R: A %*% B).
+void BM_MatProd(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const auto A = GeneralMatrix(n, 0, 0), B = GeneralMatrix(n, 1, 0);
+  for (auto _ : State) {
+    std::int16_t Err = 0;
+    auto C = A->Mult(*B, Err);
+    State.PauseTiming();
+    C.reset();
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MatProd)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Peak memory of the product above what the process held with the operands made (counter
+// "PeakMB"; "PerResult": that peak over the bytes of the result's numbers).
+void BM_MatProdPeak(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  const auto A = GeneralMatrix(n, 0, 0), B = GeneralMatrix(n, 1, 0);
+  double Peak = 0;
+  for (auto _ : State) {
+    ResetPeak();
+    const double Before = MemoryField("VmRSS:");
+    std::int16_t Err = 0;
+    auto C = A->Mult(*B, Err);
+    Peak = MemoryField("VmHWM:") - Before;
+  }
+  State.counters["PeakMB"] = Peak / 1e6;
+  State.counters["PerResult"] = Peak / (8.0 * n * n);
+}
+BENCHMARK(BM_MatProdPeak)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

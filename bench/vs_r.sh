@@ -9,7 +9,9 @@
 #
 #   bench/vs_r.sh [filter]      filter: an extended regular expression on the workload names
 #
-# SKIP (an extended regular expression) leaves out the workloads it matches.
+# SKIP (an extended regular expression) leaves out the workloads it matches. A workload with a
+# peak-memory benchmark also prints the peak memory of one evaluation on each side, above what
+# the process held before it (Linux: the peak figure restarted through /proc/self/clear_refs).
 # Environment: BUILD_DIR (default build-bench under the source folder; configured with
 # -DQX_BUILD_BENCH=ON and qx_bench built when absent), REPS (repetitions per side, default 3;
 # the median is kept).
@@ -72,6 +74,21 @@ tq <- function() { r <- numeric(1e6)
 nq <- function() { r <- numeric(1e6)
   r[qlow6] <- qnorm(qp6[qlow6]); r[!qlow6] <- qnorm(qp6[!qlow6], lower.tail = FALSE); r }
 tmpf <- tempfile()
+# Peak memory (MB) of one evaluation above what the process held before it: the larger of the
+# resident-memory peak and the peak of the heap that R counts itself (R reuses memory it freed
+# before without the system seeing it, so the resident figure alone can miss what it takes).
+peakmb <- function(setup, expr) {
+  env <- new.env(); eval(setup, env)
+  field <- function(f) {
+    l <- grep(paste0("^", f, ":"), readLines("/proc/self/status"), value = TRUE)
+    as.numeric(strsplit(trimws(sub("^[^:]*:", "", l)), " +")[[1]][1]) * 1024
+  }
+  g0 <- gc(reset = TRUE); before <- field("VmRSS"); cat("5", file = "/proc/self/clear_refs")
+  r <- eval(expr, env)
+  rss <- field("VmHWM") - before; g1 <- gc()
+  heap <- (sum(g1[, 6]) - sum(g0[, 2])) * 1048576
+  cat(sprintf("%.1f\n", max(rss, heap) / 1e6))
+}
 # Median over reps of the time of one evaluation; short ones are repeated in a loop of at
 # least 0.2 s, as the benchmark library does.
 timed <- function(setup, expr, reps) {
@@ -87,7 +104,7 @@ timed <- function(setup, expr, reps) {
 }
 '
 
-# name|benchmark names (first found is used)|R setup|R timed expression
+# name|benchmark names (first found is used)|R setup|R timed expression[|peak-memory benchmark]
 WORKLOADS=(
   "Sort 1e7 random|BM_SortRandom/10000000|x <- bv(1e7)|sort(x)"
   "Sort 1e7 reversed|BM_SortReverse/10000000|x <- sort(bv(1e7), decreasing = TRUE)|sort(x)"
@@ -112,7 +129,8 @@ WORKLOADS=(
   "Vector load 1e7|BM_VecLoad/10000000|x <- bv(1e7); saveRDS(x, tmpf, compress = FALSE); rm(x)|readRDS(tmpf)"
   "Matrix build 1e6x10|BM_MatBuild/1000000|NULL|cols(1e6, 10)"
   "Matrix save 1e6x10|BM_MatSave/1000000|X <- cols(1e6, 10)|saveRDS(X, tmpf, compress = FALSE)"
-  "Matrix load 1e6x10|BM_MatLoad/1000000|X <- cols(1e6, 10); saveRDS(X, tmpf, compress = FALSE); rm(X)|readRDS(tmpf)"
+  "Matrix load 1e6x10|BM_MatLoad/1000000|X <- cols(1e6, 10); saveRDS(X, tmpf, compress = FALSE); rm(X)|readRDS(tmpf)|BM_MatLoadPeak/1000000"
+  "Matrix product 1000|BM_MatProd/1000|A <- gen(1000, 0, 0); B <- gen(1000, 1, 0)|A %*% B|BM_MatProdPeak/1000"
   "Text data load 2e5x10|BM_TextDataLoad/200000|X <- cols(2e5, 10); write.table(formatC(X, digits = 8, format = 'g', width = 10), tmpf, row.names = FALSE, col.names = FALSE, quote = FALSE); rm(X)|read.table(tmpf, colClasses = 'numeric')"
   "Text data save 2e5x10|BM_TextDataSave/200000|X <- cols(2e5, 10)|write.table(X, tmpf, row.names = FALSE, col.names = FALSE)"
 )
@@ -131,10 +149,21 @@ r_ms() {
   Rscript --vanilla -e "$R_COMMON" -e "timed(quote({$1}), quote({$2}), $REPS)" -e 'unlink(tmpf)'
 }
 
+# The counter PeakMB of one peak-memory benchmark.
+project_peak_mb() {
+  "$BENCH" --benchmark_filter="^$1\$" --benchmark_format=csv 2>/dev/null |
+    awk -F, '/^name,/ { for (i = 1; i <= NF; i++) if ($i == "\"PeakMB\"" || $i == "PeakMB") c = i; next }
+             c && /^"/ { printf "%.1f\n", $c; exit }'
+}
+
+r_peak_mb() {
+  Rscript --vanilla -e "$R_COMMON" -e "peakmb(quote({$1}), quote({$2}))" -e 'unlink(tmpf)'
+}
+
 declare -A PROJECT
 printf '%-26s %14s %14s %8s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio"
 for W in "${WORKLOADS[@]}"; do
-  IFS='|' read -r Name Benches Setup Expr <<<"$W"
+  IFS='|' read -r Name Benches Setup Expr PeakBench <<<"$W"
   [[ "$Name" =~ $FILTER ]] || continue
   if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
   Bench=""
@@ -151,6 +180,11 @@ for W in "${WORKLOADS[@]}"; do
   PROJECT["$Name"]="$P"
   R="$(r_ms "$Setup" "$Expr" | tail -1)"
   awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-26s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
+  if [ -n "${PeakBench:-}" ] && grep -qxE "$PeakBench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+    PM="$(project_peak_mb "$(grep -m1 -E "^$PeakBench(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST")")"
+    RM="$(r_peak_mb "$Setup" "$Expr" | tail -1)"
+    awk -v p="$PM" -v r="$RM" 'BEGIN { printf "%-26s %14.1f %14.1f %8.2f\n", "  peak memory (MB)", p, r, (r > 0 ? p / r : 0) }'
+  fi
 done
 
 # The moments against one plain pass over the same values, both timed in the project.

@@ -303,6 +303,7 @@ double* TqxMatrix::NewBlock(std::size_t Numbers) {
   // calloc: a large block comes zeroed from the system, its pages taken only when written.
   std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
   if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  AdviseLargePages(Block.get(), Numbers * sizeof(double));
   FBlocks.push_back({std::move(Block), Numbers});
   return FBlocks.back().Numbers.get();
 }
@@ -444,6 +445,8 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
   double* Free = nullptr;  // the next unused row of the newest block
   int FreeLen = 0;         // its rows' length
   std::size_t FreeRows = 0;
+  std::string Head;        // how a record of HeadLen numbers begins
+  int HeadLen = 0;
   while (!Reader.EndOfList()) {
     const std::int32_t N = TqxVec::ReadRecordHead(Reader, Name);
     if (Name.empty() && N > 0) {
@@ -465,6 +468,20 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
       FRows.push_back(std::move(S));
       Free += N;
       --FreeRows;
+      // The records after it written as it is (unnamed, this length) go into the block in a
+      // run, without the steps of a record read item by item.
+      if (Head.empty() || HeadLen != N) {
+        Head = TqxVec::RecordHeadBytes(N);
+        HeadLen = N;
+      }
+      const std::size_t Got = Reader.ReadRecordRun(Head, static_cast<std::size_t>(N), Free, FreeRows, MissValue);
+      for (std::size_t r = 0; r < Got; ++r, Free += N) {
+        TqxRowSlot Row;
+        Row.Numbers = Free;
+        Row.Len = N;
+        FRows.push_back(std::move(Row));
+      }
+      FreeRows -= Got;
     } else {
       auto V = TqxDFVec::Create(N);
       V->Name = Name;

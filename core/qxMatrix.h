@@ -316,9 +316,9 @@ public:
   // Results are new matrices and vectors owned by the caller; an operation that worked in place
   // returns an empty pointer (the receiver holds the result). ErrCode is 0, or 501 when the
   // dimensions do not fit: the result is then empty (MissValue for a number) and the operands
-  // are unchanged. Products sum raw values in long double (a missing -1E16 enters the sums) and
-  // dispatch on the kind of B, so a diagonal or triangular B costs no work on its zeros; a data
-  // set computes as a general matrix. Element-wise operations use the missing-aware operators of
+  // are unchanged. Products sum raw values in extended precision (a missing -1E16 enters the
+  // sums; qxDenseProduct.h says how) and dispatch on the kind of B, so a diagonal or triangular
+  // B costs no work on its zeros; a data set computes as a general matrix. Element-wise operations use the missing-aware operators of
   // the op code (0..14: + - / * ^ >= > <= < = <> or and max min).
 
   // a op b with B of the same shape. The result: symmetric for two symmetric matrices (over the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qxConstTypes.h"
+#include "qxDenseProduct.h"
 #include "qxExceptions.h"
 #include "qxFuncoesDeEscalares.h"
 #include "qxGeneral.h"
@@ -166,28 +167,39 @@ std::unique_ptr<TqxMatrix> ConvertByElements(const TqxMatrix& Src, int Kind, boo
 std::unique_ptr<TqxMatrix> ProdGeneral(const TqxMatrix& A, const TqxMatrix& B) {
   const int N = A.GetNRows(), M = B.GetNCols(), K = B.GetNRows();
   auto R = std::make_unique<TqxGeneral>(N, M);
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= M; ++j) {
-      long double S = 0;
-      for (int k = 1; k <= K; ++k) S += static_cast<long double>(A.Get(i, k)) * B.Get(k, j);
-      R->Set(i, j, Stored(S));
-    }
+  if (N == 0 || M == 0 || K == 0) return R;
+  const TqxRowsView a(A, N, K), b(B, K, M);
+  DenseProduct({a}, {b}, N, M, K, {}, false, TqxResultRows(*R));
   return R;
 }
 
 std::unique_ptr<TqxMatrix> ProdDiagonal(const TqxMatrix& M, const TqxMatrix& D, bool Pre) {
   std::unique_ptr<TqxMatrix> R;
   if (Pre) {
-    R = std::make_unique<TqxGeneral>(D.GetNRows(), M.GetNCols());
-    for (int i = 1; i <= D.GetNRows(); ++i) {
+    const int N = D.GetNRows(), C = M.GetNCols();
+    R = std::make_unique<TqxGeneral>(N, C);
+    if (N == 0 || C == 0) return R;
+    const TqxRowsView m(M, N, C);
+    const TqxResultRows Out(*R);
+    for (int i = 1; i <= N; ++i) {
       const long double d = D.Get(i, i);
-      for (int j = 1; j <= M.GetNCols(); ++j) R->Set(i, j, Stored(d * M.Get(i, j)));
+      const double* X = m.Row(i);
+      double* Y = Out.Row(i);
+      for (int j = 0; j < C; ++j) Y[j] = Stored(d * X[j]);
     }
   } else {
-    R = std::make_unique<TqxGeneral>(M.GetNRows(), D.GetNCols());
-    for (int i = 1; i <= M.GetNCols(); ++i) {
-      const long double d = D.Get(i, i);
-      for (int s = 1; s <= M.GetNRows(); ++s) R->Set(s, i, Stored(d * M.Get(s, i)));
+    const int N = M.GetNRows(), C = M.GetNCols();
+    R = std::make_unique<TqxGeneral>(N, D.GetNCols());
+    if (N == 0 || C == 0) return R;
+    if (C > D.GetNCols()) throw ERangeError();  // column i of the result is column i of M
+    std::vector<long double> d(static_cast<std::size_t>(C));
+    for (int i = 1; i <= C; ++i) d[static_cast<std::size_t>(i - 1)] = D.Get(i, i);
+    const TqxRowsView m(M, N, C);
+    const TqxResultRows Out(*R);
+    for (int s = 1; s <= N; ++s) {
+      const double* X = m.Row(s);
+      double* Y = Out.Row(s);
+      for (int i = 0; i < C; ++i) Y[i] = Stored(d[static_cast<std::size_t>(i)] * X[i]);
     }
   }
   return R;
@@ -196,21 +208,19 @@ std::unique_ptr<TqxMatrix> ProdDiagonal(const TqxMatrix& M, const TqxMatrix& D, 
 std::unique_ptr<TqxMatrix> ProdTriangular(const TqxMatrix& M, const TqxMatrix& T, bool Pre) {
   std::unique_ptr<TqxMatrix> R;
   if (Pre) {
-    R = std::make_unique<TqxGeneral>(T.GetNRows(), M.GetNCols());
-    for (int i = 1; i <= T.GetNRows(); ++i)
-      for (int j = 1; j <= M.GetNCols(); ++j) {
-        long double S = 0;
-        for (int k = 1; k <= i; ++k) S += static_cast<long double>(T.Get(i, k)) * M.Get(k, j);
-        R->Set(i, j, Stored(S));
-      }
+    // T M: the sum of element (i, j) runs over k = 1..i.
+    const int N = T.GetNRows(), C = M.GetNCols();
+    R = std::make_unique<TqxGeneral>(N, C);
+    if (N == 0 || C == 0) return R;
+    const TqxRowsView t(T, N, N), m(M, N, C);
+    DenseProduct({t}, {m}, N, C, N, {TqxSumFrom::One, TqxSumTo::Row}, false, TqxResultRows(*R));
   } else {
-    R = std::make_unique<TqxGeneral>(M.GetNRows(), T.GetNCols());
-    for (int i = 1; i <= M.GetNRows(); ++i)
-      for (int j = 1; j <= T.GetNCols(); ++j) {
-        long double S = 0;
-        for (int k = j; k <= M.GetNCols(); ++k) S += static_cast<long double>(M.Get(i, k)) * T.Get(k, j);
-        R->Set(i, j, Stored(S));
-      }
+    // M T: the sum of element (i, j) runs over k = j..NCols(M).
+    const int N = M.GetNRows(), C = T.GetNCols(), K = M.GetNCols();
+    R = std::make_unique<TqxGeneral>(N, C);
+    if (N == 0 || C == 0 || K == 0) return R;
+    const TqxRowsView m(M, N, K), t(T, K, C);
+    DenseProduct({m}, {t}, N, C, K, {TqxSumFrom::Col, TqxSumTo::K}, false, TqxResultRows(*R));
   }
   return R;
 }
@@ -237,12 +247,9 @@ std::unique_ptr<TqxMatrix> ProdDiagTriang(const TqxMatrix& D, const TqxMatrix& T
 std::unique_ptr<TqxMatrix> ProdTriangTriang(const TqxMatrix& T1, const TqxMatrix& T2) {
   const int N = T1.GetNRows();
   std::unique_ptr<TqxMatrix> R = NewMatrixOfKind(mkTriangular, N);
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= i; ++j) {
-      long double S = 0;
-      for (int k = j; k <= i; ++k) S += static_cast<long double>(T1.Get(i, k)) * T2.Get(k, j);
-      R->Set(i, j, Stored(S));
-    }
+  if (N == 0) return R;
+  const TqxRowsView a(T1, N, N), b(T2, N, N);
+  DenseProduct({a}, {b}, N, N, N, {TqxSumFrom::Col, TqxSumTo::Row}, true, TqxResultRows(*R));
   return R;
 }
 
@@ -417,43 +424,40 @@ std::unique_ptr<TqxMatrix> TqxMatrix::TranspMul1(const TqxMatrix& B, std::int16_
   if (!Fits(GetNCols() == B.GetNCols(), ErrCode)) return nullptr;
   const int KB = DispatchKind(B);
   if (KB == mkDiagonal) return ProdDiagonal(*this, B, false);  // B' = B
-  auto R = std::make_unique<TqxGeneral>(GetNRows(), B.GetNRows());
-  for (int r = 1; r <= GetNRows(); ++r)
-    for (int s = 1; s <= B.GetNRows(); ++s) {
-      const int Last = KB == mkTriangular ? s : GetNCols();  // B(s, k) = 0 for k > s
-      long double S = 0;
-      for (int k = 1; k <= Last; ++k) S += static_cast<long double>(Get(r, k)) * B.Get(s, k);
-      R->Set(r, s, Stored(S));
-    }
+  const int N = GetNRows(), M = B.GetNRows(), K = GetNCols();
+  auto R = std::make_unique<TqxGeneral>(N, M);
+  if (N == 0 || M == 0 || K == 0) return R;
+  const TqxRowsView a(*this, N, K), b(B, M, K);
+  // A triangular B holds row s up to column s.
+  const TqxSumRange Range{TqxSumFrom::One, KB == mkTriangular ? TqxSumTo::Col : TqxSumTo::K};
+  DenseProduct({a}, {b, true}, N, M, K, Range, false, TqxResultRows(*R));
   return R;
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::ProdAtB(const TqxMatrix& B, std::int16_t& ErrCode) const {
   if (!Fits(GetNRows() == B.GetNRows(), ErrCode)) return nullptr;
   const int KB = DispatchKind(B);
-  auto R = std::make_unique<TqxGeneral>(GetNCols(), B.GetNCols());
-  for (int c = 1; c <= GetNCols(); ++c)
-    for (int d = 1; d <= B.GetNCols(); ++d) {
-      long double S = 0;
-      if (KB == mkDiagonal)
-        S = static_cast<long double>(Get(d, c)) * B.Get(d, d);
-      else
-        for (int e = KB == mkTriangular ? d : 1; e <= GetNRows(); ++e)
-          S += static_cast<long double>(Get(e, c)) * B.Get(e, d);
-      R->Set(c, d, Stored(S));
-    }
+  const int N = GetNCols(), M = B.GetNCols(), K = GetNRows();
+  auto R = std::make_unique<TqxGeneral>(N, M);
+  if (KB == mkDiagonal) {
+    for (int c = 1; c <= N; ++c)
+      for (int d = 1; d <= M; ++d) R->Set(c, d, Stored(static_cast<long double>(Get(d, c)) * B.Get(d, d)));
+    return R;
+  }
+  if (N == 0 || M == 0 || K == 0) return R;
+  const TqxRowsView a(*this, K, N), b(B, K, M);
+  // A triangular B holds column d from row d down.
+  const TqxSumRange Range{KB == mkTriangular ? TqxSumFrom::Col : TqxSumFrom::One, TqxSumTo::K};
+  DenseProduct({a, true}, {b}, N, M, K, Range, false, TqxResultRows(*R));
   return R;
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::ProdAAt() const {
-  const int N = GetNRows();
+  const int N = GetNRows(), K = GetNCols();
   std::unique_ptr<TqxMatrix> R = NewMatrixOfKind(mkSymmetric, N);
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= i; ++j) {
-      long double S = 0;
-      for (int k = 1; k <= GetNCols(); ++k) S += static_cast<long double>(Get(i, k)) * Get(j, k);
-      R->Set(i, j, Stored(S));
-    }
+  if (N == 0 || K == 0) return R;
+  const TqxRowsView a(*this, N, K);
+  DenseProduct({a}, {a, true}, N, N, K, {}, true, TqxResultRows(*R));
   return R;
 }
 
@@ -465,14 +469,11 @@ std::unique_ptr<TqxMatrix> TqxMatrix::CrossProdRows(int From, int To) const {
   // Rows outside the matrix hold nothing to add: the range is cut to 1..NRows.
   From = std::max(From, 1);
   To = std::min(To, GetNRows());
-  const int N = GetNCols();
+  const int N = GetNCols(), K = To - From + 1;
   std::unique_ptr<TqxMatrix> R = NewMatrixOfKind(mkSymmetric, N);
-  for (int i = 1; i <= N; ++i)
-    for (int j = 1; j <= i; ++j) {
-      long double S = 0;
-      for (int r = From; r <= To; ++r) S += static_cast<long double>(Get(r, i)) * Get(r, j);
-      R->Set(i, j, Stored(S));
-    }
+  if (N == 0 || K <= 0) return R;
+  const TqxRowsView a(*this, K, N, From);
+  DenseProduct({a, true}, {a}, N, N, K, {}, true, TqxResultRows(*R));
   return R;
 }
 
@@ -540,45 +541,66 @@ std::unique_ptr<TqxMatrix> TqxMatrix::TripleProduct(const TqxMatrix& C, const Tq
 // ---- Kronecker products -------------------------------------------------------------------------
 
 std::unique_ptr<TqxMatrix> TqxMatrix::Kronecker(const TqxMatrix& B) const {
-  const int BR = B.GetNRows(), BC = B.GetNCols();
-  auto R = std::make_unique<TqxGeneral>(GetNRows() * BR, GetNCols() * BC);
-  for (int f = 1; f <= GetNRows(); ++f)
-    for (int k = 1; k <= GetNCols(); ++k) {
-      const double a = Get(f, k);
-      for (int g = 1; g <= BR; ++g)
-        for (int l = 1; l <= BC; ++l) R->Set((f - 1) * BR + g, (k - 1) * BC + l, ScalarMul(a, B.Get(g, l)));
+  const int AR = GetNRows(), AC = GetNCols(), BR = B.GetNRows(), BC = B.GetNCols();
+  auto R = std::make_unique<TqxGeneral>(AR * BR, AC * BC);
+  const TqxRowsView a(*this, AR, AC), b(B, BR, BC);
+  if (AR * BR == 0 || AC * BC == 0) return R;
+  const TqxResultRows Out(*R);
+  for (int f = 1; f <= AR; ++f)
+    for (int g = 1; g <= BR; ++g) {
+      const double *X = a.Row(f), *Y = b.Row(g);
+      double* Z = Out.Row((f - 1) * BR + g);
+      for (int k = 0; k < AC; ++k, Z += BC)
+        for (int l = 0; l < BC; ++l) Z[l] = ScalarMul(X[k], Y[l]);
     }
   return R;
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::VecKronecker(const TqxVec& x) const {
-  const int N = GetNCols();
-  auto R = std::make_unique<TqxGeneral>(GetNRows(), x.GetLen() * N);
-  for (int i = 1; i <= GetNRows(); ++i)
-    for (int m = 1; m <= x.GetLen(); ++m)
-      for (int j = 1; j <= N; ++j) R->Set(i, (m - 1) * N + j, ScalarMul(Get(i, j), x.Get(m)));
+  const int N = GetNCols(), Rows = GetNRows(), L = x.GetLen();
+  auto R = std::make_unique<TqxGeneral>(Rows, L * N);
+  if (Rows == 0 || L * N == 0) return R;
+  std::vector<double> xs(static_cast<std::size_t>(L));
+  for (int m = 1; m <= L; ++m) xs[static_cast<std::size_t>(m - 1)] = x.Get(m);
+  const TqxRowsView a(*this, Rows, N);
+  const TqxResultRows Out(*R);
+  for (int i = 1; i <= Rows; ++i) {
+    const double* X = a.Row(i);
+    double* Z = Out.Row(i);
+    for (int m = 0; m < L; ++m, Z += N)
+      for (int j = 0; j < N; ++j) Z[j] = ScalarMul(X[j], xs[static_cast<std::size_t>(m)]);
+  }
   return R;
 }
 
 std::unique_ptr<TqxDFVec> TqxMatrix::ColKronecker(const TqxMatrix& B, int a, int b) const {
-  const int BR = B.GetNRows();
-  auto V = TqxDFVec::Create(GetNRows() * BR);
-  for (int e = 1; e <= GetNRows(); ++e)
-    for (int h = 1; h <= BR; ++h) V->Set((e - 1) * BR + h, ScalarMul(Get(e, a), B.Get(h, b)));
+  const int AR = GetNRows(), BR = B.GetNRows();
+  auto V = TqxDFVec::Create(AR * BR);
+  if (AR == 0 || BR == 0) return V;
+  std::vector<double> Bb(static_cast<std::size_t>(BR));
+  for (int h = 1; h <= BR; ++h) Bb[static_cast<std::size_t>(h - 1)] = B.Get(h, b);
+  double* Z = V->Data();
+  for (int e = 1; e <= AR; ++e) {
+    const double Ae = Get(e, a);
+    for (int h = 0; h < BR; ++h) *Z++ = ScalarMul(Ae, Bb[static_cast<std::size_t>(h)]);
+  }
   return V;
 }
 
 std::unique_ptr<TqxMatrix> TqxMatrix::HorKronecker(const TqxMatrix& B, std::int16_t& ErrCode) const {
   if (!Fits(GetNRows() == B.GetNRows(), ErrCode)) return nullptr;
-  const int BC = B.GetNCols();
-  auto R = std::make_unique<TqxGeneral>(0, GetNCols() * BC);
-  for (int d = 1; d <= GetNRows(); ++d) {
-    auto Row = TqxDFVec::Create(GetNCols() * BC);
-    for (int k = 1; k <= GetNCols(); ++k) {
-      const long double a = Get(d, k);
-      for (int l = 1; l <= BC; ++l) Row->Set((k - 1) * BC + l, Stored(a * B.Get(d, l)));
+  const int N = GetNRows(), AC = GetNCols(), BC = B.GetNCols();
+  auto R = std::make_unique<TqxGeneral>(N, AC * BC);
+  const TqxRowsView a(*this, N, AC), b(B, N, BC);
+  if (N == 0 || AC * BC == 0) return R;
+  const TqxResultRows Out(*R);
+  for (int d = 1; d <= N; ++d) {
+    const double *X = a.Row(d), *Y = b.Row(d);
+    double* Z = Out.Row(d);
+    for (int k = 0; k < AC; ++k, Z += BC) {
+      const long double x = X[k];
+      for (int l = 0; l < BC; ++l) Z[l] = Stored(x * Y[l]);
     }
-    R->Add(std::move(Row));
   }
   return R;
 }

@@ -5,8 +5,11 @@
 // (TqxMatrix::Mult, ElemOpMatrix and the kinds' overrides) check the dimensions, choose the
 // worker and the kind of the result.
 //
-// Sums of products use the raw values (a missing -1E16 enters them as that number), accumulate
-// in long double and are stored as Double; a sum beyond the Double range raises EMathError.
+// Sums of products use the raw values (a missing -1E16 enters them as that number) and are
+// stored as Double; a sum beyond the Double range raises EMathError. The workers with sums
+// (general, triangular) and the cross products form them with the dense engine of
+// qxDenseProduct.h (double-double sums, or long double for operands near the ends of the Double
+// range); the three-factor products, quadratic forms and vector products sum in long double.
 // Element-wise workers go through the missing-aware scalar operator of the op code.
 // "Lower triangular" below means a matrix of kind 3 (TqxTriangular); "diagonal" one of kind 2.
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "SysUtilsEx.h"
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,9 @@
 #include <sys/stat.h>
 #include "qxCodePage.h"
 #include "qxSafeSave.h"
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -246,6 +250,79 @@ void TqxStreamReader::ReadDoubles(double* Out, std::size_t Count) {
   } else {
     for (std::size_t K = 0; K < Count; ++K) Out[K] = std::bit_cast<double>(LoadLE<std::uint64_t>(Take(8)));
   }
+}
+
+namespace {
+// Count doubles from From (any alignment) to Out, each that is not finite replaced by
+// NonFinite; with Stream the stores bypass the cache (the caller ends the run with a fence).
+void CopyCheckedDoubles(double* Out, const char* From, std::size_t Count, double NonFinite, bool Stream) {
+  for (std::size_t K = 0; K < Count; ++K) {
+    double X;
+    std::memcpy(&X, From + K * sizeof(double), sizeof X);
+    if (!std::isfinite(X)) X = NonFinite;
+#if defined(__x86_64__)
+    if (Stream) {
+      long long Bits;
+      std::memcpy(&Bits, &X, sizeof Bits);
+      _mm_stream_si64(reinterpret_cast<long long*>(Out + K), Bits);
+      continue;
+    }
+#endif
+    Out[K] = X;
+  }
+}
+}  // namespace
+
+void TqxStreamReader::ReadCheckedDoubles(double* Out, std::size_t Count, double NonFinite) {
+  if (Count > Remaining() / sizeof(double)) throw EReadError();
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t K = 0; K < Count; ++K) {
+      const double X = std::bit_cast<double>(LoadLE<std::uint64_t>(Take(8)));
+      Out[K] = std::isfinite(X) ? X : NonFinite;
+    }
+    return;
+  }
+  // Through the window a piece at a time: a copy from a piece still in cache is cheaper than
+  // the file's bytes written by the system into memory never touched.
+  const bool Stream = Count * sizeof(double) >= (std::size_t(1) << 20);
+  for (std::size_t Done = 0; Done < Count;) {
+    Ensure(sizeof(double));
+    const std::size_t Part = std::min((FData.size() - FPos) / sizeof(double), Count - Done);
+    CopyCheckedDoubles(Out + Done, FData.data() + FPos, Part, NonFinite, Stream);
+    FPos += Part * sizeof(double);
+    Done += Part;
+  }
+#if defined(__x86_64__)
+  if (Stream) _mm_sfence();
+#endif
+}
+
+std::size_t TqxStreamReader::ReadRecordRun(std::string_view Head, std::size_t N, double* Out, std::size_t MaxCount,
+                                           double NonFinite) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  const std::size_t H = Head.size(), Body = N * sizeof(double), Record = H + Body;
+  if (H == 0 || Body == 0) return 0;
+  MaxCount = std::min(MaxCount, Remaining() / Record);
+  // A run larger than the caches goes past them: its numbers would only push out what is
+  // there, and each line would be read from memory before being written.
+  const bool Stream = MaxCount * Body >= (std::size_t(1) << 20);
+  std::size_t Done = 0;
+  while (Done < MaxCount) {
+    Ensure(Record);
+    for (; Done < MaxCount && FData.size() - FPos >= Record; ++Done) {
+      const char* P = FData.data() + FPos;
+      if (std::memcmp(P, Head.data(), H) != 0) {
+        MaxCount = Done;
+        break;
+      }
+      CopyCheckedDoubles(Out + Done * N, P + H, N, NonFinite, Stream);
+      FPos += Record;
+    }
+  }
+#if defined(__x86_64__)
+  if (Stream) _mm_sfence();
+#endif
+  return Done;
 }
 
 // ---- files ----------------------------------------------------------------------------------

@@ -114,6 +114,16 @@ public:
   double ReadDouble();
   // Count doubles straight into Out (EReadError, with nothing read, when fewer bytes are left).
   void ReadDoubles(double* Out, std::size_t Count);
+  // The same, each that is not finite (infinity, NaN) replaced by NonFinite; a long run is
+  // written past the caches.
+  void ReadCheckedDoubles(double* Out, std::size_t Count, double NonFinite);
+  // Consecutive records, each the bytes Head followed by N doubles, at most MaxCount of them:
+  // the numbers of record r go to Out + r N, each that is not finite (infinity, NaN) replaced
+  // by NonFinite; a long run is written past the caches. Stops before the first record that
+  // does not begin with Head, or that the stream does not hold whole (left unread for the other
+  // reads, which refuse or take it as always). Returns the records read.
+  std::size_t ReadRecordRun(std::string_view Head, std::size_t N, double* Out, std::size_t MaxCount,
+                            double NonFinite);
   std::uint8_t NextTag() const;    // the next byte, not consumed (EReadError at the end)
   std::size_t Remaining() const { return FTotal - FBase - FPos; }
   std::size_t Position() const { return FBase + FPos; }

@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <new>
 #include <sstream>
+#include <sys/mman.h>
+#include <unistd.h>
 #include "MessageManager.h"
 #include "SysUtilsEx.h"
 #include "qxCVec.h"
@@ -232,6 +235,7 @@ TqxDFVec::TqxDFVec(int N) {
 
 TqxDFVec::TqxDFVec(int N, TqxInlineRoom) : FRoom(-N) {
   FData = reinterpret_cast<double*>(reinterpret_cast<char*>(this) + sizeof(TqxDFVec));
+  AdviseLargePages(FData, sizeof(double) * static_cast<std::size_t>(N));
   std::fill_n(FData, N, 0.0);
   Len = N;
   InitFormat();
@@ -255,6 +259,17 @@ void* TqxDFVec::operator new(std::size_t Size) { return ::operator new(Size); }
 void* TqxDFVec::operator new(std::size_t Size, TqxInlineRoom Room) { return ::operator new(Size + Room.Bytes); }
 void TqxDFVec::operator delete(void* P) noexcept { ::operator delete(P); }
 void TqxDFVec::operator delete(void* P, TqxInlineRoom) noexcept { ::operator delete(P); }
+
+void AdviseLargePages(void* Block, std::size_t Bytes) noexcept {
+  constexpr std::size_t Large = std::size_t(8) << 20;
+  if (!Block || Bytes < Large) return;
+#ifdef MADV_HUGEPAGE
+  const std::size_t Page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t Start = (reinterpret_cast<std::uintptr_t>(Block) + Page - 1) / Page * Page;
+  const std::uintptr_t End = (reinterpret_cast<std::uintptr_t>(Block) + Bytes) / Page * Page;
+  if (End > Start) madvise(reinterpret_cast<void*>(Start), End - Start, MADV_HUGEPAGE);
+#endif
+}
 
 std::unique_ptr<TqxDFVec> TqxDFVec::Create(int N) {
   static_assert(sizeof(TqxDFVec) % alignof(double) == 0, "the numbers follow the object");
@@ -1186,9 +1201,14 @@ std::int32_t TqxVec::ReadRecordHead(TqxStreamReader& Reader, std::string& Name) 
 }
 
 void TqxVec::ReadRecordNumbers(TqxStreamReader& Reader, double* X, int N) {
-  Reader.ReadDoubles(X, static_cast<std::size_t>(N));
-  for (int I = 0; I < N; ++I)
-    if (!std::isfinite(X[I])) X[I] = MissValue;  // a stored infinity or NaN is no value
+  Reader.ReadCheckedDoubles(X, static_cast<std::size_t>(N), MissValue);  // a stored infinity or NaN is no value
+}
+
+std::string TqxVec::RecordHeadBytes(int Len) {
+  std::string Head;
+  TqxStreamWriter Writer(Head);
+  VecRecordHead(Writer, std::string_view(), Len);
+  return Head;
 }
 
 std::unique_ptr<TqxDFVec> TqxVec::LoadFromStream(TqxStreamReader& Reader) {

@@ -6,6 +6,7 @@
 // Ownership: a returned std::unique_ptr is a new vector owned by the caller. Operations with a
 // NewVec flag return an empty pointer when they worked in place (the receiver is the result).
 // Status arguments are 0 on success and 701 when two vectors differ in length.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -61,6 +62,12 @@ inline constexpr int MaxVectorElements = 100000;
 #else
 inline constexpr int MaxVectorElements = 100000000;
 #endif
+
+// Asks that a new block of numbers of many megabytes (vector or matrix storage) be held in the
+// system's large pages where it offers them on request: its first writes then take one page
+// fault per 2 MB instead of one per 4 KB, most of the cost of filling it. Nothing changes where
+// the system does not offer them, or for a smaller block.
+void AdviseLargePages(void* Block, std::size_t Bytes) noexcept;
 
 class TqxVec : public T_NRC_InterfacedObject, public IqxBXMLBlock, public IqxDataVector {
 public:
@@ -211,6 +218,9 @@ public:
   static void WriteRecord(TqxStreamWriter& Writer, std::string_view Name, const double* X, int Len);
   static std::int32_t ReadRecordHead(TqxStreamReader& Reader, std::string& Name);
   static void ReadRecordNumbers(TqxStreamReader& Reader, double* X, int N);
+  // The bytes that begin the record of an unnamed vector of Len numbers, as WriteRecord writes
+  // them.
+  static std::string RecordHeadBytes(int Len);
   // Writes the record to FileName (".vet" added when it has no extension); clears Modified.
   void SaveToFile(const std::string& FileName);
   static std::unique_ptr<TqxDFVec> LoadFromFile(const std::string& FileName);
