@@ -9,7 +9,11 @@
 # SKIP (an extended regular expression) leaves out the workloads it matches.
 # Environment: BUILD_DIR (default build-bench under the source folder; configured with
 # -DQX_BUILD_BENCH=ON and qx_bench built when absent), REPS (repetitions per side, default 3;
-# the median is kept).
+# the median is kept), CLOCK (wall, the default, or cpu: the processor time of the process, for
+# a machine busy with other work).
+#
+# Workloads with a peak-memory benchmark also print the peak resident memory of one run on each
+# side above what the process held before it (the data already made), and its ratio.
 set -euo pipefail
 
 SRC_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -78,9 +82,27 @@ timed <- function(setup, expr, reps) {
   t <- numeric(reps)
   for (i in seq_len(reps)) {
     gc()
-    t[i] <- system.time(for (k in seq_len(loops)) eval(expr, env))[["elapsed"]] / loops
+    st <- system.time(for (k in seq_len(loops)) eval(expr, env))
+    t[i] <- (if (cpu_clock) st[["user.self"]] + st[["sys.self"]] else st[["elapsed"]]) / loops
   }
   cat(sprintf("%.4f\n", 1000 * median(t)))
+}
+# Factor of k levels 0..k-1 from stream s, as the benchmarks code it: floor(value * k).
+fac <- function(n, s, k) factor(floor(bv(n, s) * k), levels = 0:(k - 1))
+numdf <- function(n, p, prefix = "x", first = 1)
+  as.data.frame(setNames(lapply(seq_len(p), function(j) bv(n, first + j - 1)), paste0(prefix, seq_len(p))))
+# Peak resident memory (MB) of one evaluation above what the process held before it.
+status_bytes <- function(key) {
+  l <- readLines("/proc/self/status")
+  as.numeric(sub("^[^0-9]*([0-9]+).*$", "\\1", l[startsWith(l, key)])) * 1024
+}
+peak <- function(setup, expr) {
+  env <- new.env(); eval(setup, env)
+  gc(); gc()
+  cat("5", file = "/proc/self/clear_refs")
+  before <- status_bytes("VmRSS:")
+  eval(expr, env)
+  cat(sprintf("%.1f\n", (status_bytes("VmHWM:") - before) / 1e6))
 }
 '
 
@@ -111,26 +133,55 @@ WORKLOADS=(
   "Matrix save 1e6x10|BM_MatSave/1000000|X <- cols(1e6, 10)|saveRDS(X, tmpf, compress = FALSE)"
   "Matrix load 1e6x10|BM_MatLoad/1000000|X <- cols(1e6, 10); saveRDS(X, tmpf, compress = FALSE); rm(X)|readRDS(tmpf)"
   "Text data load 2e5x10|BM_TextDataLoad/200000|X <- cols(2e5, 10); write.table(formatC(X, digits = 8, format = 'g', width = 10), tmpf, row.names = FALSE, col.names = FALSE, quote = FALSE); rm(X)|read.table(tmpf, colClasses = 'numeric')"
+  "Cross table 1e5|BM_CrossTableChi/100000|D <- data.frame(A = fac(1e5, 1, 10), B = fac(1e5, 2, 10))|chisq.test(table(D$A, D$B))|BM_CrossTableChiPeak/100000"
+  "Cross table 1e6|BM_CrossTableChi/1000000|D <- data.frame(A = fac(1e6, 1, 10), B = fac(1e6, 2, 10))|chisq.test(table(D$A, D$B))|BM_CrossTableChiPeak/1000000"
+  "Cross table 1e7|BM_CrossTableChi/10000000|D <- data.frame(A = fac(1e7, 1, 10), B = fac(1e7, 2, 10))|chisq.test(table(D$A, D$B))|BM_CrossTableChiPeak/10000000"
+  "Descriptive 1e6x10|BM_DescriptiveDefault/1000000|D <- numdf(1e6, 10)|sapply(D, function(x) c(mean(x), var(x), sd(x), diff(range(x))))|BM_DescriptiveDefaultPeak/1000000"
+  "Correlation 1e6x20|BM_CorrelationMatrix/1000000|D <- numdf(1e6, 20)|cor(D)|BM_CorrelationMatrixPeak/1000000"
+  "Regression 1e6x10|BM_RegressionFit/1000000|D <- cbind(data.frame(y = bv(1e6, 10)), numdf(1e6, 9))|summary(lm(y ~ ., data = D))|BM_RegressionFitPeak/1000000"
+  "One-way ANOVA 1e6|BM_OneWayAnova/1000000|D <- data.frame(A = fac(1e6, 1, 10), y = bv(1e6, 2))|summary(aov(y ~ A, data = D))|BM_OneWayAnovaPeak/1000000"
+  "Two-way ANOVA 1e6|BM_TwoWayAnova/1000000|D <- data.frame(A = fac(1e6, 1, 5), B = fac(1e6, 2, 4), y = bv(1e6, 3))|summary(aov(y ~ A * B, data = D))|BM_TwoWayAnovaPeak/1000000"
+  "Two-sample t 1e7|BM_TwoSampleT/10000000|D <- data.frame(g = fac(1e7, 1, 2), y = bv(1e7, 2))|t.test(y ~ g, data = D, var.equal = TRUE)|BM_TwoSampleTPeak/10000000"
 )
 
-# Median real time in milliseconds of one benchmark over REPS repetitions.
+CLOCK="${CLOCK:-wall}"
+case "$CLOCK" in
+  wall) TIME_FIELD=3; R_CPU=FALSE ;;
+  cpu) TIME_FIELD=4; R_CPU=TRUE ;;
+  *) echo "CLOCK must be wall or cpu" >&2; exit 2 ;;
+esac
+
+# Median time (real, or processor time with CLOCK=cpu) in milliseconds of one benchmark over
+# REPS repetitions.
 project_ms() {
   "$BENCH" --benchmark_filter="^$1\$" --benchmark_repetitions="$REPS" --benchmark_min_time=0.01 \
     --benchmark_format=csv 2>/dev/null |
-    awk -F, -v want="\"$1$([ "$REPS" -gt 1 ] && echo _median)\"" '$1 == want {
-      t = $3; u = $5; gsub(/"/, "", u)
+    awk -F, -v f="$TIME_FIELD" -v want="\"$1$([ "$REPS" -gt 1 ] && echo _median)\"" '$1 == want {
+      t = $f; u = $5; gsub(/"/, "", u)
       if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
       printf "%.3f\n", t }'
 }
 
 r_ms() {
-  Rscript --vanilla -e "$R_COMMON" -e "timed(quote({$1}), quote({$2}), $REPS)" -e 'unlink(tmpf)'
+  Rscript --vanilla -e "cpu_clock <- $R_CPU" -e "$R_COMMON" -e "timed(quote({$1}), quote({$2}), $REPS)" \
+    -e 'unlink(tmpf)'
+}
+
+# Counter PeakMB of a peak benchmark (one run).
+project_peak_mb() {
+  "$BENCH" --benchmark_filter="^$1(/iterations:[0-9]+)?\$" --benchmark_format=csv 2>/dev/null |
+    awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "PeakMB") c = i; next }
+             c && $1 ~ /^"BM_/ { printf "%.1f\n", $c; exit }'
+}
+
+r_peak_mb() {
+  Rscript --vanilla -e "cpu_clock <- FALSE" -e "$R_COMMON" -e "peak(quote({$1}), quote({$2}))"
 }
 
 declare -A PROJECT
-printf '%-26s %14s %14s %8s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio"
+printf '%-26s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
 for W in "${WORKLOADS[@]}"; do
-  IFS='|' read -r Name Benches Setup Expr <<<"$W"
+  IFS='|' read -r Name Benches Setup Expr PeakBench <<<"$W"
   [[ "$Name" =~ $FILTER ]] || continue
   if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
   Bench=""
@@ -147,6 +198,12 @@ for W in "${WORKLOADS[@]}"; do
   PROJECT["$Name"]="$P"
   R="$(r_ms "$Setup" "$Expr" | tail -1)"
   awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-26s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
+  if [ -n "${PeakBench:-}" ]; then
+    PM="$(project_peak_mb "$PeakBench")"
+    RM="$(r_peak_mb "$Setup" "$Expr" | tail -1)"
+    awk -v n="$Name peak" -v p="$PM" -v r="$RM" \
+      'BEGIN { printf "%-26s %12.1fMB %12.1fMB %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
+  fi
 done
 
 # The moments against one plain pass over the same values, both timed in the project.
