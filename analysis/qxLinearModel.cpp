@@ -130,20 +130,38 @@ void TqxLinearModel::BuildIncidence() {
   }
 }
 
-std::unique_ptr<TqxDFVec> TqxLinearModel::ModelRow(int i) const {
-  const int NT = ModelTermCount();
-  auto Row = std::make_unique<TqxDFVec>(NT + 1);
-  Row->Set(1, 1.0);
-  for (int j = 0; j < NT; ++j) {
+namespace {
+
+// Out[0] := 1 and Out[j + 1] := the product of term j's variables in row i of Data (MissValue
+// when one is missing), the variables multiplied in their order.
+void qxLinearModelRowInto(const TqxDataSet& Data, int i, const std::vector<std::vector<int>>& TermCols, double* Out) {
+  const double* X = Data.RowNumbers(i);
+  const int Len = Data.RowLength(i);
+  Out[0] = 1.0;
+  for (std::size_t j = 0; j < TermCols.size(); ++j) {
     double P = 1.0;
-    for (int v = 0; v < VariableCount(); ++v) {
-      if (IncidenceCode(v, j) == IncNone) continue;
-      const double X = Data->Get(i, VariableCols.at(static_cast<std::size_t>(v)));
-      if (qxLinearModelMissing(X) || qxLinearModelMissing(P)) P = MissValue;
-      else P *= X;
+    for (int c : TermCols[j]) {
+      const double V = c <= Len ? X[c - 1] : Data.Get(i, c);
+      if (qxLinearModelMissing(V) || qxLinearModelMissing(P)) P = MissValue;
+      else P *= V;
     }
-    Row->Set(j + 2, P);
+    Out[j + 1] = P;
   }
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> TqxLinearModel::TermColumns() const {
+  std::vector<std::vector<int>> Cols(static_cast<std::size_t>(ModelTermCount()));
+  for (int j = 0; j < ModelTermCount(); ++j)
+    for (int v = 0; v < VariableCount(); ++v)
+      if (IncidenceCode(v, j) != IncNone) Cols[static_cast<std::size_t>(j)].push_back(VariableCols.at(static_cast<std::size_t>(v)));
+  return Cols;
+}
+
+std::unique_ptr<TqxDFVec> TqxLinearModel::ModelRow(int i) const {
+  auto Row = std::make_unique<TqxDFVec>(ModelTermCount() + 1);
+  qxLinearModelRowInto(*Data, i, TermColumns(), Row->Data());
   return Row;
 }
 
@@ -152,15 +170,19 @@ void TqxLinearModel::BuildModelMatrix() {
   for (int j = 0; j < ModelTermCount(); ++j) Names.push_back(Terms->Name(j));
   for (const std::string& R : Manager.Responses) Names.push_back(R);
   if (Weighted) Names.push_back(Manager.WeightVar);
-  ModelMatrix = std::make_unique<TqxGeneral>(0, static_cast<int>(Names.size()));
+  // One row per Data row, the numbers in one block: intercept and terms, responses, weight.
+  const int n = Data->GetNRows(), NC = static_cast<int>(Names.size()), NT = ModelTermCount();
+  ModelMatrix = std::make_unique<TqxGeneral>(n, NC);
   ModelMatrix->SetName("MatX");
   ModelMatrix->SetMLab("Matriz do modelo");
   ModelMatrix->SetColNames(Names);
-  for (int i = 1; i <= Data->GetNRows(); ++i) {
-    std::unique_ptr<TqxDFVec> Row = ModelRow(i);
-    for (int c : ResponseCols) Row->Append(Data->Get(i, c));
-    if (Weighted) Row->Append(WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue);
-    ModelMatrix->Add(std::move(Row));
+  const std::vector<std::vector<int>> TermCols = TermColumns();
+  for (int i = 1; i <= n; ++i) {
+    double* Row = ModelMatrix->RowNumbers(i);
+    qxLinearModelRowInto(*Data, i, TermCols, Row);
+    int c = NT + 1;
+    for (int r : ResponseCols) Row[c++] = Data->Get(i, r);
+    if (Weighted) Row[c] = WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue;
   }
   WeightModelCol = ModelMatrix->GetNCols();
 }
@@ -198,18 +220,20 @@ void TqxLinearModel::ComputeSSP() {
   std::vector<long double> S(static_cast<std::size_t>(K * K), 0.0L);
   int N = 0;
   for (int i = 1; i <= ModelMatrix->GetNRows(); ++i) {
-    const TqxDFVec& Row = *ModelMatrix->GetRow(i);
+    // The row's numbers where they lie: no row object is made.
+    if (ModelMatrix->RowLength(i) < NC) ModelMatrix->Get(i, NC);   // a short row raises, as Get does
+    const double* Row = ModelMatrix->RowNumbers(i);
     bool Skip = false;
-    for (int c = 2; c <= NC && !Skip; ++c) Skip = qxLinearModelMissing(Row.Get(c));
+    for (int c = 2; c <= NC && !Skip; ++c) Skip = qxLinearModelMissing(Row[c - 1]);
     if (Skip) continue;
     ++N;
     // Products of the deviations from the old means and from the new ones.
     for (int a = 0; a < K; ++a) {
-      Dev[static_cast<std::size_t>(a)] = Row.Get(a + 2) - Mean[static_cast<std::size_t>(a)];
+      Dev[static_cast<std::size_t>(a)] = Row[a + 1] - Mean[static_cast<std::size_t>(a)];
       Mean[static_cast<std::size_t>(a)] += Dev[static_cast<std::size_t>(a)] / N;
     }
     for (int a = 0; a < K; ++a) {
-      const long double NewDev = Row.Get(a + 2) - Mean[static_cast<std::size_t>(a)];
+      const long double NewDev = Row[a + 1] - Mean[static_cast<std::size_t>(a)];
       for (int b = 0; b <= a; ++b) S[static_cast<std::size_t>(a * K + b)] += NewDev * Dev[static_cast<std::size_t>(b)];
     }
   }

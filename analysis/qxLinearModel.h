@@ -98,6 +98,8 @@ protected:
   int IncidenceCode(int i, int j) const;
   // The term count without the residual and total terms.
   int ModelTermCount() const;
+  // For each term, the Data columns of the variables that enter it, in the variables' order.
+  std::vector<std::vector<int>> TermColumns() const;
   // Option bits of the regression set-up.
   struct TRegressionBits {
     int PrintFrame, StoreFrame, PrintIncidence, PrintModel, StoreModel;

@@ -139,7 +139,16 @@ void TqxUReg::Compute() {
   M.SetName("Variaveis");
   if (Manager.Output && Option(6)) Manager.Output->WriteObject(M);
   if (Option(11)) WriteCoefficientCorrelations();
-  BuildHatMatrix();
+  // MatC and the leverages (a row per observation) wait for a result that needs them.
+  FHatBuilt = false;
+  FMatC.reset();
+  FLeverages.reset();
+  FInfluenceSums.reset();
+}
+
+const TqxUReg& TqxUReg::NeedHatMatrix() const {
+  if (!FHatBuilt) const_cast<TqxUReg*>(this)->BuildHatMatrix();
+  return *this;
 }
 
 double TqxUReg::ResidualSS(int j) const {
@@ -529,6 +538,7 @@ void TqxUReg::BuildHatMatrix() {
     FLeverages->Append(static_cast<double>(H));
   }
   for (std::size_t d = 0; d < p; ++d) FInfluenceSums->Set(static_cast<int>(d) + 1, static_cast<double>(Sums[d]));
+  FHatBuilt = true;
 }
 
 std::unique_ptr<TqxGeneral> TqxUReg::InfluenceCriteria(bool Full) const {
@@ -564,6 +574,7 @@ std::unique_ptr<TqxGeneral> TqxUReg::InfluenceCriteria(bool Full) const {
 }
 
 std::unique_ptr<TqxDataSet> TqxUReg::BuildObservationSet(bool Full) {
+  NeedHatMatrix();
   const TqxSymmetric& M = Swept();
   const TqxGeneral& X = *ModelMatrix;
   const int k = RegressorCount, q = ResponseRow(), NC = X.GetNCols();

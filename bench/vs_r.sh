@@ -12,8 +12,9 @@
 # the median is kept), CLOCK (wall, the default, or cpu: the processor time of the process, for
 # a machine busy with other work).
 #
-# Workloads with a peak-memory benchmark also print the peak resident memory of one run on each
-# side above what the process held before it (the data already made), and its ratio.
+# Workloads with a peak-memory benchmark also print, for one run on each side, the process's peak
+# resident memory during the run, the data and the program or interpreter included, with its
+# ratio; and in brackets the part of it above what the process held before the run.
 set -euo pipefail
 
 SRC_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -102,7 +103,8 @@ peak <- function(setup, expr) {
   cat("5", file = "/proc/self/clear_refs")
   before <- status_bytes("VmRSS:")
   eval(expr, env)
-  cat(sprintf("%.1f\n", (status_bytes("VmHWM:") - before) / 1e6))
+  total <- status_bytes("VmHWM:")
+  cat(sprintf("%.1f %.1f\n", total / 1e6, (total - before) / 1e6))
 }
 '
 
@@ -167,11 +169,11 @@ r_ms() {
     -e 'unlink(tmpf)'
 }
 
-# Counter PeakMB of a peak benchmark (one run).
+# Counters TotalMB and PeakMB of a peak benchmark (one run, in a process of its own).
 project_peak_mb() {
   "$BENCH" --benchmark_filter="^$1(/iterations:[0-9]+)?\$" --benchmark_format=csv 2>/dev/null |
-    awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "PeakMB") c = i; next }
-             c && $1 ~ /^"BM_/ { printf "%.1f\n", $c; exit }'
+    awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) { if ($i == "PeakMB") a = i; if ($i == "TotalMB") t = i }; next }
+             a && t && $1 ~ /^"BM_/ { printf "%.1f %.1f\n", $t, $a; exit }'
 }
 
 r_peak_mb() {
@@ -199,10 +201,10 @@ for W in "${WORKLOADS[@]}"; do
   R="$(r_ms "$Setup" "$Expr" | tail -1)"
   awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-26s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
   if [ -n "${PeakBench:-}" ]; then
-    PM="$(project_peak_mb "$PeakBench")"
-    RM="$(r_peak_mb "$Setup" "$Expr" | tail -1)"
-    awk -v n="$Name peak" -v p="$PM" -v r="$RM" \
-      'BEGIN { printf "%-26s %12.1fMB %12.1fMB %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
+    read -r PT PA <<<"$(project_peak_mb "$PeakBench")"
+    read -r RT RA <<<"$(r_peak_mb "$Setup" "$Expr" | tail -1)"
+    awk -v n="$Name peak" -v p="$PT" -v r="$RT" -v pa="$PA" -v ra="$RA" \
+      'BEGIN { printf "%-26s %12.1fMB %12.1fMB %8.2f   (above start: %.1fMB, %.1fMB)\n", n, p, r, (r > 0 ? p / r : 0), pa, ra }'
   fi
 done
 

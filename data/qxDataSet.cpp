@@ -234,7 +234,11 @@ void TqxDataSet::SyncColNames() {
 void TqxDataSet::SetRowCount(int N) {
   if (N < 0 || N > MaxMatrixRows) throw ERangeError("Número de linhas inválido: " + std::to_string(N));
   while (GetNRows() > N && TqxMatrix::RowCount() > 0) Delete(TqxMatrix::RowCount());
-  while (GetNRows() < N) Add(TqxDFVec::Create(GetNCols()));
+  if (GetNRows() >= N) return;
+  // The new rows' numbers in one block, each row's object made only when asked for.
+  AppendBlockRows(N - GetNRows(), GetNCols());
+  SetNRows(N);
+  SetModified(true);
 }
 
 void TqxDataSet::SetIdentVar(std::string_view Text) {

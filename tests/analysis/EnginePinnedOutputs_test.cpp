@@ -313,6 +313,16 @@ void PinNonlinear(const TqxDataSet& D, std::vector<std::string>& Out) {
   R.Record("nonlinear regression", Out);
 }
 
+// A help link names the program's folder when one is known (other tests set it): the links are
+// compared from their "Ajuda" folder on.
+std::string PinWithoutProgramFolder(std::string L) {
+  const std::size_t Ref = L.find("<link ref=\"");
+  if (Ref == std::string::npos) return L;
+  const std::size_t From = Ref + 11, Help = L.find("Ajuda", From);
+  if (Help != std::string::npos) L.erase(From, Help - From);
+  return L;
+}
+
 std::vector<std::string> PinAllEngines() {
   const std::unique_ptr<TqxDataSet> D = PinData();
   std::vector<std::string> Out;
@@ -341,7 +351,8 @@ TEST(EnginePinnedOutputs, EveryStoredAndWrittenValueAsBefore) {
   std::vector<std::string> Pinned;
   for (std::string L; std::getline(F, L);) Pinned.push_back(L);
   const std::size_t N = std::min(Now.size(), Pinned.size());
-  for (std::size_t k = 0; k < N; ++k) ASSERT_EQ(Now[k], Pinned[k]) << "line " << k + 1;
+  for (std::size_t k = 0; k < N; ++k)
+    ASSERT_EQ(PinWithoutProgramFolder(Now[k]), PinWithoutProgramFolder(Pinned[k])) << "line " << k + 1;
   EXPECT_EQ(Now.size(), Pinned.size());
   // The run reaches every engine: none of them stopped before its output.
   for (const char* Title : {"== value tables", "== bootstrap test", "== weighted partial correlations",
