@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -151,12 +152,12 @@ std::string TqxMatrix::GroupName() const {
 
 std::string TqxMatrix::GetRowName(int i) const {
   const TqxRowSlot& S = Slot(i);
-  return S.Vec ? std::string(S.Vec->Name) : std::string();  // a row without its object has no name
+  return S.Vec() ? std::string(S.Vec()->Name) : std::string();  // a row without its object has no name
 }
 
 void TqxMatrix::SetRowName(int i, std::string_view Text) {
   FModified = true;
-  if (!Text.empty() || Slot(i).Vec) GetRow(i)->Name = Text;
+  if (!Text.empty() || Slot(i).Vec()) GetRow(i)->Name = Text;
   WidenMaxIDSize(Utf8Length(Text) + 3);
 }
 
@@ -265,33 +266,30 @@ void TqxMatrix::TqxFreeBlock::operator()(double* P) const noexcept { std::free(P
 TqxDFVec* TqxMatrix::GetRow(int i) const {
   TqxRowSlot& S = Slot(i);
   // The row's object is made the first time it is asked for, over the numbers where they lie.
-  if (!S.Vec) S.Vec = TqxDFVec::CreateOver(S.Numbers, S.Len);
-  return S.Vec.get();
+  if (!S.Vec()) S.SetVec(TqxDFVec::CreateOver(S.Numbers, S.Len));
+  return S.Vec();
 }
 
 double* TqxMatrix::RowNumbers(int i) const {
   const TqxRowSlot& S = Slot(i);
-  return S.Vec ? S.Vec->Data() : S.Numbers;
+  return S.Vec() ? S.Vec()->Data() : S.Numbers;
 }
 
-const TqxDFVec* TqxMatrix::RowObjectIfMade(int i) const { return Slot(i).Vec.get(); }
+const TqxDFVec* TqxMatrix::RowObjectIfMade(int i) const { return Slot(i).Vec(); }
 
 int TqxMatrix::RowLength(int i) const {
   const TqxRowSlot& S = Slot(i);
-  return S.Vec ? S.Vec->GetLen() : S.Len;
+  return S.Vec() ? S.Vec()->GetLen() : S.Len;
 }
 
 void TqxMatrix::PushRow(std::unique_ptr<TqxDFVec> v) {
   TqxRowSlot S;
-  S.Vec = std::move(v);
+  S.SetVec(std::move(v));
   FRows.push_back(std::move(S));
 }
 
 void TqxMatrix::PutRow(int i, std::unique_ptr<TqxDFVec> v) {
-  TqxRowSlot& S = Slot(i);
-  S.Vec = std::move(v);
-  S.Numbers = nullptr;
-  S.Len = 0;
+  Slot(i).SetVec(std::move(v));
 }
 
 void TqxMatrix::RoomForMoreRows(std::size_t Count) {
@@ -305,8 +303,8 @@ double* TqxMatrix::NewBlock(std::size_t Numbers) {
   // calloc: a large block comes zeroed from the system, its pages taken only when written.
   std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
   if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
-  FBlocks.push_back(std::move(Block));
-  return FBlocks.back().get();
+  FBlocks.push_back({std::move(Block), Numbers});
+  return FBlocks.back().Numbers.get();
 }
 
 void TqxMatrix::AppendBlockRows(int Count, int Len) {
@@ -315,14 +313,130 @@ void TqxMatrix::AppendBlockRows(int Count, int Len) {
     for (int r = 0; r < Count; ++r) PushRow(TqxDFVec::Create(0));
     return;
   }
-  RoomForMoreRows(static_cast<std::size_t>(Count));
-  double* P = NewBlock(static_cast<std::size_t>(Count) * static_cast<std::size_t>(Len));
-  for (int r = 0; r < Count; ++r, P += Len) {
-    TqxRowSlot S;
-    S.Numbers = P;
-    S.Len = Len;
-    FRows.push_back(std::move(S));
+  ReserveBlockRows(static_cast<std::size_t>(Count), Len);
+  for (int r = 0; r < Count; ++r) AppendBlockRow(Len);
+}
+
+void TqxMatrix::ReserveBlockRows(std::size_t Count, int Len) {
+  if (Count == 0 || Len <= 0 || (FSpareLen == Len && FSpareRows >= Count)) return;
+  // A block holds at most MaxMatrixElements numbers: more rows than that take several.
+  Count = std::min(Count, static_cast<std::size_t>(std::max<long long>(1, MaxMatrixElements / Len)));
+  FSpare = NewBlock(Count * static_cast<std::size_t>(Len));
+  FSpareRows = Count;
+  FSpareLen = Len;
+  RoomForMoreRows(Count);
+}
+
+double* TqxMatrix::AppendBlockRow(int Len) {
+  // Rows added one by one take blocks that grow with the rows held (a few rows after a row of
+  // another length).
+  if (FSpareRows == 0 || FSpareLen != Len)
+    ReserveBlockRows(FSpareLen == Len ? std::max<std::size_t>(64, FRows.size() / 8) : 64, Len);
+  TqxRowSlot S;
+  S.Numbers = FSpare;
+  S.Len = Len;
+  FRows.push_back(std::move(S));
+  FSpare += Len;
+  --FSpareRows;
+  return FRows.back().Numbers;
+}
+
+void TqxMatrix::ExtendStoredRows(int Count) {
+  if (Count > 0) RelayStoredRows(Count, -1);
+}
+
+void TqxMatrix::SetStoredRowLengths(int Len) { RelayStoredRows(0, std::max(Len, 0)); }
+
+void TqxMatrix::RelayStoredRows(int Count, int Len) {
+  auto NewLen = [&](int Old) { return Len < 0 ? Old + Count : Len; };
+  // The rows without an object, as they will lie: cut rows stay where they are; when any row
+  // grows, all of them move, in their order, into new blocks (all taken before a row changes),
+  // so that the old blocks can go.
+  std::size_t Numbers = 0;
+  bool Grows = false;
+  for (const TqxRowSlot& S : FRows)
+    if (!S.Vec()) {
+      Numbers += static_cast<std::size_t>(NewLen(S.Len));
+      Grows = Grows || NewLen(S.Len) > S.Len;
+    }
+  std::vector<TqxBlock> Fresh;
+  if (Grows) {
+    std::size_t Room = 0, Left = Numbers;
+    for (const TqxRowSlot& S : FRows) {
+      const std::size_t N = S.Vec() ? 0 : static_cast<std::size_t>(NewLen(S.Len));
+      if (N == 0) continue;
+      if (Room < N) {
+        Room = std::max(std::min(Left, static_cast<std::size_t>(MaxMatrixElements)), N);
+        NewBlock(Room);
+        Fresh.push_back(std::move(FBlocks.back()));
+        FBlocks.pop_back();
+      }
+      Room -= N;
+      Left -= N;
+    }
   }
+  // The matrix owns the new blocks before any row points into them.
+  std::vector<std::pair<double*, std::size_t>> Blocks;
+  FBlocks.reserve(FBlocks.size() + Fresh.size());
+  for (TqxBlock& B : Fresh) {
+    Blocks.emplace_back(B.Numbers.get(), B.Count);
+    FBlocks.push_back(std::move(B));
+  }
+  std::size_t Next = 0;  // the new block being filled
+  double* P = Blocks.empty() ? nullptr : Blocks[0].first;
+  std::size_t Room = Blocks.empty() ? 0 : Blocks[0].second;
+  for (TqxRowSlot& S : FRows) {
+    if (TqxDFVec* V = S.Vec()) {
+      V->SetLen(NewLen(V->GetLen()));  // a lent row over a block's numbers moves them out when it grows
+      continue;
+    }
+    const int N = NewLen(S.Len);
+    if (Grows) {
+      if (N == 0) {
+        S.Numbers = nullptr;
+      } else {
+        if (Room < static_cast<std::size_t>(N)) {
+          ++Next;
+          P = Blocks[Next].first;
+          Room = Blocks[Next].second;
+        }
+        std::copy_n(S.Numbers, std::min(S.Len, N), P);
+        S.Numbers = P;
+        P += N;
+        Room -= static_cast<std::size_t>(N);
+      }
+    }
+    S.Len = N;
+  }
+  FModified = true;
+  if (Grows) FreeUnusedBlocks();
+}
+
+void TqxMatrix::FreeUnusedBlocks() {
+  // The spare room is no row's: it goes with its block.
+  FSpare = nullptr;
+  FSpareRows = 0;
+  FSpareLen = 0;
+  std::vector<std::size_t> Order(FBlocks.size());
+  for (std::size_t b = 0; b < Order.size(); ++b) Order[b] = b;
+  const auto Start = [&](std::size_t b) { return reinterpret_cast<std::uintptr_t>(FBlocks[b].Numbers.get()); };
+  std::sort(Order.begin(), Order.end(), [&](std::size_t a, std::size_t b) { return Start(a) < Start(b); });
+  std::vector<bool> Used(FBlocks.size(), false);
+  for (const TqxRowSlot& S : FRows) {
+    const std::uintptr_t At = reinterpret_cast<std::uintptr_t>(S.Vec() ? S.Vec()->Data() : S.Numbers);
+    // The last block starting at or before At holds it, when At lies within it.
+    auto It = std::upper_bound(Order.begin(), Order.end(), At, [&](std::uintptr_t A, std::size_t b) { return A < Start(b); });
+    if (It == Order.begin()) continue;
+    const std::size_t b = *(It - 1);
+    if (At < Start(b) + FBlocks[b].Count * sizeof(double)) Used[b] = true;
+  }
+  std::size_t Kept = 0;
+  for (std::size_t b = 0; b < FBlocks.size(); ++b)
+    if (Used[b]) {
+      if (Kept != b) FBlocks[Kept] = std::move(FBlocks[b]);
+      ++Kept;
+    }
+  FBlocks.resize(Kept);
 }
 
 void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
@@ -394,15 +508,15 @@ void TqxMatrix::GatherElements(const std::vector<int>& Cols, int n, double* Out)
 
 void TqxMatrix::WriteRowRecord(TqxStreamWriter& Writer, int i) const {
   const TqxRowSlot& S = Slot(i);
-  if (S.Vec)
-    S.Vec->SaveToStream(Writer);
+  if (S.Vec())
+    S.Vec()->SaveToStream(Writer);
   else
     TqxVec::WriteRecord(Writer, std::string_view(), S.Numbers, S.Len);
 }
 
 void TqxMatrix::SetRow(int i, std::unique_ptr<TqxDFVec> v) {
   FModified = true;
-  const bool Stored = v && i >= 1 && i <= RowCount() && FRows[static_cast<std::size_t>(i - 1)].Vec.get() == v.get();
+  const bool Stored = v && i >= 1 && i <= RowCount() && FRows[static_cast<std::size_t>(i - 1)].Vec() == v.get();
   // The row already at i stays where it is, owned by the matrix, whatever follows.
   if (Stored) static_cast<void>(v.release());
   if (!Stored && (!v || i < 1 || i > FNRows || i > RowCount() || v->GetLen() != FNCols))
@@ -430,7 +544,7 @@ void TqxMatrix::Insert(int i, std::unique_ptr<TqxDFVec> v) {
   FModified = true;
   WidenMaxIDSize(Utf8Length(v->Name));
   TqxRowSlot S;
-  S.Vec = std::move(v);
+  S.SetVec(std::move(v));
   FRows.insert(FRows.begin() + (i - 1), std::move(S));
   ++FNRows;
 }
@@ -444,7 +558,7 @@ void TqxMatrix::Delete(int i) {
 
 void TqxMatrix::ReplaceRow(int i, std::unique_ptr<TqxDFVec> v) {
   TqxRowSlot& S = Slot(i);
-  if (v && S.Vec.get() == v.get()) {
+  if (v && S.Vec() == v.get()) {
     static_cast<void>(v.release());  // already there: nothing to free
     return;
   }
@@ -464,8 +578,8 @@ void TqxMatrix::DeleteCol(int j) {
   if (j < 1 || j > FNCols) return;
   FModified = true;
   for (TqxRowSlot& S : FRows) {
-    if (S.Vec) {
-      if (S.Vec->GetLen() >= j) S.Vec->Delete(j, 1);
+    if (S.Vec()) {
+      if (S.Vec()->GetLen() >= j) S.Vec()->Delete(j, 1);
     } else if (S.Len >= j) {
       // In place: the row keeps its place in the block, one number shorter.
       std::copy(S.Numbers + j, S.Numbers + S.Len, S.Numbers + (j - 1));
@@ -483,16 +597,18 @@ void TqxMatrix::DeleteColData(const TqxVec& Index) {
   FModified = true;
   std::vector<bool> Drop(static_cast<std::size_t>(FNCols) + 1, false);
   for (int p : *Pos) Drop[static_cast<std::size_t>(p)] = true;
-  for (int i = 1; i <= RowCount(); ++i) {
-    const double* X = RowNumbers(i);
-    const int Len = RowLength(i);
-    auto Kept = TqxDFVec::Create(0);
-    Kept->Name = GetRowName(i);
-    std::vector<double> Values;
+  // In place: each row keeps its place (and a row's object stays the one lent), shorter.
+  for (TqxRowSlot& S : FRows) {
+    TqxDFVec* V = S.Vec();
+    double* X = V ? V->Data() : S.Numbers;
+    const int Len = V ? V->GetLen() : S.Len;
+    int Kept = 0;
     for (int k = 1; k <= Len; ++k)
-      if (k > FNCols || !Drop[static_cast<std::size_t>(k)]) Values.push_back(X[k - 1]);
-    Kept->AddValues(Values);
-    PutRow(i, std::move(Kept));
+      if (k > FNCols || !Drop[static_cast<std::size_t>(k)]) X[Kept++] = X[k - 1];
+    if (V)
+      V->SetLen(Kept);
+    else
+      S.Len = Kept;
   }
 }
 

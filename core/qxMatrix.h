@@ -509,6 +509,18 @@ protected:
   // Appends Count rows of Len zeros, their numbers together in one block; a row gets its object
   // only when GetRow asks for it (an object costs about as much again as ten numbers).
   void AppendBlockRows(int Count, int Len);
+  // Room in one block for Count more rows of Len numbers (Len > 0), and in the row list: the next
+  // AppendBlockRow calls of that length take it. Unused room costs no memory (the block is
+  // calloc'd: a page is taken when written).
+  void ReserveBlockRows(std::size_t Count, int Len);
+  // Appends a row of Len zeros (Len > 0) without an object, in the room reserved, or else in a
+  // new block with room for an eighth more rows; returns its numbers. NRows is the caller's.
+  double* AppendBlockRow(int Len);
+  // Every stored row gets Count zeros at its end (Count >= 0). The rows without an object move
+  // into new blocks together; blocks no row's numbers lie in any more are freed.
+  void ExtendStoredRows(int Count);
+  // Every stored row's length := Len (>= 0), cut or extended with zeros, as ExtendStoredRows.
+  void SetStoredRowLengths(int Len);
   // Row i := v; the row that was there is freed (its block numbers stay unused until the
   // matrix goes).
   void PutRow(int i, std::unique_ptr<TqxDFVec> v);
@@ -520,8 +532,8 @@ protected:
   // visit every row.
   const double* StoredNumbers(std::size_t r, int& Len) const noexcept {
     const TqxRowSlot& S = FRows[r];
-    Len = S.Vec ? S.Vec->GetLen() : S.Len;
-    return S.Vec ? S.Vec->Data() : S.Numbers;
+    Len = S.Vec() ? S.Vec()->GetLen() : S.Len;
+    return S.Vec() ? S.Vec()->Data() : S.Numbers;
   }
   // Reverses the order of the first n stored rows (n <= RowCount()).
   void ReverseRows(int n) { std::reverse(FRows.begin(), FRows.begin() + n); }
@@ -547,21 +559,72 @@ protected:
 
 private:
   int FLockCount = 0;
-  // A stored row: its object once something asked for it; until then its Len numbers, which
-  // lie in one of FBlocks.
+  // A stored row: its object once something asked for it (owned; Len is then -1); until then
+  // its Len numbers, which lie in one of FBlocks. Sixteen bytes, so that a row of ten numbers
+  // takes 96 in all.
   struct TqxRowSlot {
-    std::unique_ptr<TqxDFVec> Vec;
-    double* Numbers = nullptr;
+    union {
+      double* Numbers = nullptr;
+      TqxDFVec* Object;
+    };
     int Len = 0;
+
+    TqxRowSlot() noexcept {}
+    TqxRowSlot(TqxRowSlot&& O) noexcept : Len(O.Len) { TakeFrom(O); }
+    TqxRowSlot& operator=(TqxRowSlot&& O) noexcept {
+      if (this != &O) {
+        FreeObject();
+        Len = O.Len;
+        TakeFrom(O);
+      }
+      return *this;
+    }
+    ~TqxRowSlot() { FreeObject(); }
+    TqxDFVec* Vec() const noexcept { return Len < 0 ? Object : nullptr; }
+    // The row becomes v (none: an empty row); an object held before is freed.
+    void SetVec(std::unique_ptr<TqxDFVec> v) noexcept {
+      FreeObject();
+      Len = v ? -1 : 0;
+      if (v)
+        Object = v.release();
+      else
+        Numbers = nullptr;
+    }
+
+  private:
+    void TakeFrom(TqxRowSlot& O) noexcept {
+      if (Len < 0)
+        Object = O.Object;
+      else
+        Numbers = O.Numbers;
+      O.Len = 0;
+      O.Numbers = nullptr;
+    }
+    void FreeObject() noexcept {
+      if (Len < 0) delete Object;
+      Len = 0;
+      Numbers = nullptr;
+    }
   };
   struct TqxFreeBlock {
     void operator()(double* P) const noexcept;
   };
+  struct TqxBlock {
+    std::unique_ptr<double, TqxFreeBlock> Numbers;
+    std::size_t Count = 0;                          // how many numbers it holds
+  };
   TqxRowSlot& Slot(int i) const;                    // ERangeError outside 1..RowCount
   double* NewBlock(std::size_t Numbers);            // zeroed, owned by the matrix
   void RoomForMoreRows(std::size_t Count);          // capacity for Count more stored rows
-  std::vector<std::unique_ptr<double, TqxFreeBlock>> FBlocks;
+  // The rows' new lengths, each row's own plus Count (Len < 0) or Len; see ExtendStoredRows.
+  void RelayStoredRows(int Count, int Len);
+  // Frees the blocks in which no stored row's numbers lie.
+  void FreeUnusedBlocks();
+  std::vector<TqxBlock> FBlocks;
   mutable std::vector<TqxRowSlot> FRows;            // row objects are made on demand
+  double* FSpare = nullptr;                         // room reserved for FSpareRows rows of FSpareLen
+  std::size_t FSpareRows = 0;
+  int FSpareLen = 0;
   bool FModified = false;
   std::string FName;
   int FNCols = 0;

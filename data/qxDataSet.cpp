@@ -180,9 +180,8 @@ std::unique_ptr<TqxDataSet> TqxDataSet::CreateFromStruct(std::string_view Name, 
   if (!Struct) throw Exception("Estrutura de variáveis inexistente");
   if (NRows < 0 || NRows > MaxMatrixRows) throw ERangeError("Número de linhas inválido: " + std::to_string(NRows));
   auto DS = std::make_unique<TqxDataSet>(Name);
-  const int NCols = Struct->Count();
-  for (int i = 0; i < NRows; ++i) DS->Add(TqxDFVec::Create(NCols));
   DS->SetStruct(std::move(Struct));
+  DS->SetRowCount(NRows);
   return DS;
 }
 
@@ -234,12 +233,27 @@ void TqxDataSet::SyncColNames() {
 void TqxDataSet::SetRowCount(int N) {
   if (N < 0 || N > MaxMatrixRows) throw ERangeError("Número de linhas inválido: " + std::to_string(N));
   while (GetNRows() > N && TqxMatrix::RowCount() > 0) Delete(TqxMatrix::RowCount());
-  if (GetNRows() >= N) return;
-  // The new rows' numbers in one block, each row's object made only when asked for.
-  AppendBlockRows(N - GetNRows(), GetNCols());
-  SetNRows(N);
-  SetModified(true);
+  if (GetNRows() < N) ReserveRowRoom(N - GetNRows());
+  while (GetNRows() < N) AppendRow();
 }
+
+double* TqxDataSet::AppendRow() {
+  if (GetNRows() >= MaxMatrixRows) throw ERangeError("Número de linhas inválido: " + std::to_string(GetNRows() + 1));
+  double* Numbers = nullptr;
+  if (GetNCols() > 0)
+    Numbers = AppendBlockRow(GetNCols());
+  else
+    AttachRow(TqxDFVec::Create(0));
+  SetNRows(GetNRows() + 1);
+  SetModified(true);
+  return Numbers;
+}
+
+void TqxDataSet::ReserveRowRoom(int Count) {
+  if (Count > 0) ReserveBlockRows(static_cast<std::size_t>(Count), GetNCols());
+}
+
+void TqxDataSet::FitRowsToColumns() { SetStoredRowLengths(GetNCols()); }
 
 void TqxDataSet::SetIdentVar(std::string_view Text) {
   FIdentVar = Text;
@@ -384,8 +398,19 @@ std::unique_ptr<TqxDataSet> TqxDataSet::Clone() const {
   std::vector<std::unique_ptr<TqxDataSetCol>> Columns;
   for (int k = 1; k <= FStruct->Count(); ++k) Columns.push_back(CloneColumn(*GetCol(k)));
   DS->AdoptColumns(std::move(Columns));
-  for (int i = 1; i <= TqxMatrix::RowCount(); ++i) DS->AttachRow(CopyRow(*GetRow(i)));
+  // Rows with an object (a name, a font, or lent) are copied as objects, and so is a row of
+  // another length than the columns'; the others' numbers go into the copy's blocks.
+  DS->ReserveBlockRows(static_cast<std::size_t>(TqxMatrix::RowCount()), GetNCols());
+  for (int i = 1; i <= TqxMatrix::RowCount(); ++i) {
+    const int Len = RowLength(i);
+    const TqxDFVec* Row = RowObjectIfMade(i);
+    if (!Row && Len == GetNCols() && Len > 0)
+      std::copy_n(RowNumbers(i), Len, DS->AppendBlockRow(Len));
+    else
+      DS->AttachRow(CopyRow(*GetRow(i)));
+  }
   DS->SetNRows(GetNRows());
+  DS->SetModified(true);
   return DS;
 }
 
@@ -402,12 +427,19 @@ std::unique_ptr<TqxDataSet> TqxDataSet::CopyCols(const TqxVec& Index) const {
   std::vector<std::unique_ptr<TqxDataSetCol>> Columns;
   for (int J : Cols) Columns.push_back(CloneColumn(*GetCol(J)));
   DS->AdoptColumns(std::move(Columns));
+  DS->ReserveRowRoom(GetNRows());
   for (int i = 1; i <= GetNRows(); ++i) {
-    const TqxDFVec& Src = *GetRow(i);
-    auto Row = TqxDFVec::Create(static_cast<int>(Cols.size()));
-    Row->Name = Src.Name;
-    for (std::size_t k = 0; k < Cols.size(); ++k) Row->Data()[k] = Src.Get(Cols[k]);
-    DS->Add(std::move(Row));
+    const double* Src = RowNumbers(i);
+    const int Len = RowLength(i);
+    for (int J : Cols)
+      if (J > Len) throw ERangeError();   // as the row's own Get refuses it
+    double* Row = DS->AppendRow();
+    for (std::size_t k = 0; k < Cols.size(); ++k) Row[k] = Src[Cols[k] - 1];
+    // A named row keeps its name, the field widened as Add widens it.
+    if (const std::string Name = GetRowName(i); !Name.empty()) {
+      DS->GetRow(DS->GetNRows())->Name = Name;
+      DS->WidenMaxIDSize(Utf8Length(Name));
+    }
   }
   return DS;
 }
@@ -429,7 +461,7 @@ TqxDataSetCol* TqxDataSet::AppendCol(std::unique_ptr<TqxDataSetCol> Column) {
   SetModified(true);
   TqxDataSetCol* C = FStruct->Adopt(std::move(Column));
   SetNCols(GetNCols() + 1);
-  for (int i = 1; i <= TqxMatrix::RowCount(); ++i) GetRow(i)->Append(0.0);
+  ExtendStoredRows(1);
   SyncColNames();
   return C;
 }
@@ -440,8 +472,7 @@ void TqxDataSet::AppendCols(std::vector<std::unique_ptr<TqxDataSetCol>> Columns)
   SetModified(true);
   const std::size_t Added = Columns.size();
   AdoptColumns(std::move(Columns));
-  for (int i = 1; i <= TqxMatrix::RowCount(); ++i)
-    for (std::size_t k = 0; k < Added; ++k) GetRow(i)->Append(0.0);
+  ExtendStoredRows(static_cast<int>(Added));
 }
 
 void TqxDataSet::ExchangeCols(int a, int b) {
@@ -468,11 +499,8 @@ void TqxDataSet::PermuteCols(const TqxVec& Index) {
 
 void TqxDataSet::DeleteCol(int J) {
   if (J < 1 || J > GetNCols() || J > FStruct->Count()) return;
-  SetModified(true);
-  for (int i = 1; i <= TqxMatrix::RowCount(); ++i)
-    if (GetRow(i)->GetLen() >= J) GetRow(i)->Delete(J, 1);
+  TqxGeneral::DeleteCol(J);   // the cells of every row, NCols - 1, Modified
   FStruct->FColumns.Delete(J - 1);
-  SetNCols(GetNCols() - 1);
   SyncColNames();
 }
 
@@ -542,8 +570,9 @@ void TqxDataSet::WriteData(TqxStreamWriter& Writer) {
 
 void TqxDataSet::ReadData(TqxStreamReader& Reader) {
   // The rows as a general matrix's, but the width stays the column list's.
+  const std::size_t MaxRows = std::min<std::size_t>(static_cast<std::size_t>(GetNRows()), Reader.Remaining() / 8);
   Reader.ReadListBegin();
-  while (!Reader.EndOfList()) AttachRow(TqxVec::LoadFromStream(Reader));
+  ReadRowRecords(Reader, MaxRows);
   Reader.ReadListEnd();
   SetIdentVar(Reader.ReadString());
   // Levels that merged while reading (a and A) and codes beyond the stored levels.
@@ -552,9 +581,8 @@ void TqxDataSet::ReadData(TqxStreamReader& Reader) {
     if (!C->IsFactor()) continue;
     const std::vector<int> Map = static_cast<TqxFactor*>(C)->TakeReadCodeMap();
     for (int i = 1; i <= TqxMatrix::RowCount(); ++i) {
-      TqxDFVec& Row = *GetRow(i);
-      if (Row.GetLen() < J) continue;
-      double& X = Row.Data()[J - 1];
+      if (RowLength(i) < J) continue;
+      double& X = RowNumbers(i)[J - 1];
       if (::IsMissValue(X)) continue;
       const int Code = CellLevelCode(X, static_cast<int>(Map.size()));
       if (Code < 0)
@@ -582,16 +610,25 @@ std::unique_ptr<TqxDataSet> ToDataSet(const TqxMatrix& M) {
     const std::string Name = M.HasColNames() ? M.GetColName(j) : "Col" + std::to_string(j);
     DS->AddColumn(Name, "Coluna " + std::to_string(j), ckNumeric, 14, 9);
   }
-  // Every element through Get, so a kind that stores part of its rows gives full rows.
+  // Every element through Get, so a kind that stores part of its rows gives full rows. A named
+  // row is added as an object with its name; the others' numbers go into the blocks.
+  DS->ReserveRowRoom(M.GetNRows());
   for (int i = 1; i <= M.GetNRows(); ++i) {
-    auto Row = TqxDFVec::Create(M.GetNCols());
-    for (int j = 1; j <= M.GetNCols(); ++j) Row->Data()[j - 1] = M.Get(i, j);
     // The diagonal kind stores one row for all; the others name their rows (a kind without a
     // name for this row leaves it unnamed).
+    std::string Name;
     if (M.GetKind() != mkDiagonal) try {
-        Row->Name = M.GetRowName(i);
+        Name = M.GetRowName(i);
       } catch (const Exception&) {
       }
+    if (Name.empty()) {
+      double* Row = DS->AppendRow();
+      for (int j = 1; j <= M.GetNCols(); ++j) Row[j - 1] = M.Get(i, j);
+      continue;
+    }
+    auto Row = TqxDFVec::Create(M.GetNCols());
+    for (int j = 1; j <= M.GetNCols(); ++j) Row->Data()[j - 1] = M.Get(i, j);
+    Row->Name = Name;
     DS->Add(std::move(Row));
   }
   return DS;

@@ -130,6 +130,15 @@ public:
 
   // Deletes rows from the end, or appends rows of NCols zeros, until NRows = N (N >= 0).
   void SetRowCount(int N);
+  // Appends a row of NCols zeros as SetRowCount(NRows + 1) does and returns its numbers (valid
+  // until the row is removed or resized). Rows are held in blocks; a row's object is made only
+  // when GetRow asks for it.
+  double* AppendRow();
+  // Room for Count more rows in one block, for a reader that knows how many will come (unused
+  // room takes no memory).
+  void ReserveRowRoom(int Count);
+  // Every row cut or extended with zeros to NCols numbers.
+  void FitRowsToColumns();
   const std::string& GetIdentVar() const noexcept { return FIdentVar; }
   // IdentVar := Text; MaxIDSize widened to its length.
   void SetIdentVar(std::string_view Text);

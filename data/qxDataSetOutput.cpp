@@ -164,14 +164,15 @@ void TqxDataSet::ShowInBook(TBaseSpreadSheetBook& Book) const {
   for (int i = 1; i <= GetNRows(); ++i) {
     GetDisplayValue(i, 0, IsNumber, Text, Value);
     Sheet.WriteTextCentered(i + 1, 1, Text);
-    TqxDFVec* Row = GetRow(i);
+    // Only a row with an object can carry a font: no object is made for the others.
+    TqxDFVec* Row = const_cast<TqxDFVec*>(RowObjectIfMade(i));
     for (int j = 1; j <= GetNCols(); ++j) {
       GetDisplayValue(i, j, IsNumber, Text, Value);
       if (IsNumber)
         Sheet.WriteNumberCentered(i + 1, j + 1, Value, 2);
       else
         Sheet.WriteTextCentered(i + 1, j + 1, Text);
-      const TqxFont& F = Row->HasFont() ? Row->GetFont() : GetCol(j)->CellFont;
+      const TqxFont& F = Row && Row->HasFont() ? Row->GetFont() : GetCol(j)->CellFont;
       if (!IsDefaultFont(F)) Sheet.SetFont(i + 1, j + 1, F.Name, F.Size, F.Color, F.Bold, F.Italic);
     }
   }

@@ -1,9 +1,12 @@
 #include "qxDataSetText.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <utility>
 
 #include "SysUtilsEx.h"
@@ -22,45 +25,174 @@ constexpr const char* GeneralReadMessage = "Erro durante a leitura do arquivo te
 
 // ---- Files and lines -------------------------------------------------------------------------
 
-// The file's text as UTF-8: the bytes themselves when they are UTF-8 (no copy), else their
-// Windows-1252 reading. A byte-order mark is no part of the first line. False when the file
-// cannot be read; Nul receives the offset of the first zero byte (npos when none), a sign of a
-// binary file.
-bool ReadFileText(const std::string& Path, std::string& Text, std::size_t& Nul) {
-  std::ifstream F(Path, std::ios::binary);
+// The bytes a pass over a file takes at a time: the text is never held whole, so that reading
+// a large file takes little more than the data set it becomes.
+constexpr std::size_t FileChunk = std::size_t{4} << 20;
+
+using TFileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+TFileHandle OpenForReading(const std::string& Path) {
+  TFileHandle F(std::fopen(Path.c_str(), "rb"), &std::fclose);
+  // A folder opens on Linux but cannot be read: refused here, as a file that cannot be read.
+  std::error_code Ec;
+  if (F && std::filesystem::is_directory(Path, Ec)) F.reset();
+  return F;
+}
+
+// Whether Chunk continues one UTF-8 text; Tail holds the bytes of a character that the chunk
+// before cut off, and receives those this chunk cuts off.
+bool Utf8Continues(std::string& Tail, std::string_view Chunk) {
+  std::size_t From = 0;
+  if (!Tail.empty()) {
+    const unsigned char Lead = static_cast<unsigned char>(Tail[0]);
+    const std::size_t Need = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : 2;
+    From = std::min(Need - Tail.size(), Chunk.size());
+    Tail.append(Chunk.substr(0, From));
+    if (Tail.size() < Need) return true;
+    if (!IsValidUtf8(Tail)) return false;
+    Tail.clear();
+  }
+  const std::string_view Rest = Chunk.substr(From);
+  std::size_t Cut = Rest.size();
+  for (std::size_t k = 1; k <= 3 && k <= Rest.size(); ++k) {
+    const unsigned char B = static_cast<unsigned char>(Rest[Rest.size() - k]);
+    if ((B & 0xC0) == 0x80) continue;
+    const std::size_t Need = B >= 0xF0 ? 4 : B >= 0xE0 ? 3 : B >= 0xC0 ? 2 : 1;
+    if (Need > k) Cut = Rest.size() - k;
+    break;
+  }
+  Tail.assign(Rest.substr(Cut));
+  return IsValidUtf8(Rest.substr(0, Cut));
+}
+
+// What one pass over a file's bytes tells before it is read as text.
+struct TFileFacts {
+  bool Utf8 = true;             // the bytes after a byte-order mark are UTF-8 (else Windows-1252)
+  std::size_t Skip = 0;         // the byte-order mark's length
+  bool HasNul = false;          // a zero byte: a binary file
+  int NulLine = 0;              // the line of the first one
+  int Lines = 0;                // the file's lines (the number of the last)
+  std::size_t LineBreaks = 0;   // CR LF, LF and CR, each one
+  std::size_t Ascii[128] = {};  // how often each ASCII byte occurs
+};
+
+// The line breaks of Bytes[0, n); PrevCR: the byte before them was CR (a LF after it ends no
+// other line).
+std::size_t CountBreaks(const char* Bytes, std::size_t n, bool PrevCR) {
+  std::size_t Count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const char C = Bytes[i];
+    if (C == '\r' || (C == '\n' && !(i == 0 ? PrevCR : Bytes[i - 1] == '\r'))) ++Count;
+  }
+  return Count;
+}
+
+// One pass over the file's bytes; false when it cannot be read.
+bool ScanFile(const std::string& Path, TFileFacts& Facts) {
+  TFileHandle F = OpenForReading(Path);
   if (!F) return false;
-  // One read of the whole file; a file whose size cannot be told is read to its end.
-  std::string Bytes;
-  F.seekg(0, std::ios::end);
-  const std::streamoff Size = F.tellg();
-  F.seekg(0, std::ios::beg);
-  if (Size > 0 && F) {
-    Bytes.resize(static_cast<std::size_t>(Size));
-    F.read(Bytes.data(), Size);
-    Bytes.resize(static_cast<std::size_t>(F.gcount()));
-  } else {
-    F.clear();
-    Bytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+  std::vector<char> Chunk(FileChunk);
+  std::string Tail;
+  bool First = true, PrevCR = false;
+  char Last = '\0';
+  std::size_t Total = 0;
+  for (;;) {
+    std::size_t n = std::fread(Chunk.data(), 1, Chunk.size(), F.get());
+    if (std::ferror(F.get())) return false;
+    const char* P = Chunk.data();
+    if (First && n > 0) {
+      First = false;
+      if (n >= 3 && std::string_view(P, 3) == "\xEF\xBB\xBF") Facts.Skip = 3;
+      P += Facts.Skip;
+      n -= Facts.Skip;
+    }
+    if (n == 0) {
+      if (std::feof(F.get())) break;
+      continue;
+    }
+    Total += n;
+    if (Facts.Utf8) Facts.Utf8 = Utf8Continues(Tail, std::string_view(P, n));
+    if (!Facts.HasNul)
+      if (const void* Z = std::memchr(P, 0, n)) {
+        Facts.HasNul = true;
+        const std::size_t At = static_cast<std::size_t>(static_cast<const char*>(Z) - P);
+        Facts.NulLine = static_cast<int>(
+            std::min<std::size_t>(Facts.LineBreaks + CountBreaks(P, At, PrevCR) + 1, static_cast<std::size_t>(INT_MAX)));
+      }
+    std::size_t Count[256] = {};
+    for (std::size_t i = 0; i < n; ++i) ++Count[static_cast<unsigned char>(P[i])];
+    // A CR LF counts once; its halves may lie in two chunks.
+    std::size_t Pairs = PrevCR && P[0] == '\n' ? 1 : 0;
+    for (const char* C = static_cast<const char*>(std::memchr(P, '\r', n)); C && C + 1 < P + n;
+         C = static_cast<const char*>(std::memchr(C + 1, '\r', static_cast<std::size_t>(P + n - (C + 1)))))
+      if (C[1] == '\n') ++Pairs;
+    for (int c = 0; c < 128; ++c) Facts.Ascii[c] += Count[c];
+    Facts.LineBreaks += Count[static_cast<unsigned char>('\r')] + Count[static_cast<unsigned char>('\n')] - Pairs;
+    Last = P[n - 1];
+    PrevCR = Last == '\r';
   }
-  if (F.bad()) return false;
-  const std::size_t Skip = Bytes.size() >= 3 && Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  const std::string_view Body = std::string_view(Bytes).substr(Skip);
-  Nul = Body.find('\0');
-  if (IsValidUtf8(Body)) {
-    if (Skip != 0) Bytes.erase(0, Skip);
-    Text = std::move(Bytes);
-  } else {
-    Text = BytesToUtf8(Body);
-  }
+  if (!Tail.empty()) Facts.Utf8 = false;   // a character cut off by the end of the file
+  if (Total > 0)
+    Facts.Lines = static_cast<int>(std::min<std::size_t>(Facts.LineBreaks + (Last == '\r' || Last == '\n' ? 0 : 1),
+                                                         static_cast<std::size_t>(INT_MAX)));
   return true;
 }
 
-// The 1-based line of the byte at Offset (CR LF, LF and CR each end a line).
-int LineAt(std::string_view Text, std::size_t Offset) {
-  int Line = 1;
-  for (std::size_t i = 0; i < Offset && i < Text.size(); ++i)
-    if (Text[i] == '\n' || (Text[i] == '\r' && (i + 1 >= Text.size() || Text[i + 1] != '\n'))) ++Line;
-  return Line;
+// A second pass over the file, as UTF-8 text a chunk at a time (the byte-order mark left out).
+class TFileText {
+public:
+  TFileText(const std::string& Path, const TFileFacts& Facts) : FFile(OpenForReading(Path)), FFacts(Facts) {
+    if (!FFile) throw Exception("o arquivo não pôde ser lido");
+  }
+  bool AtEnd() const noexcept { return FAtEnd; }
+  // Appends the next chunk's text to Buf; false (nothing appended) at the end of the file.
+  bool ReadMore(std::string& Buf) {
+    if (FAtEnd) return false;
+    std::size_t n = 0;
+    const std::size_t Before = Buf.size();
+    if (FFacts.Utf8) {
+      Buf.resize(Before + FileChunk);
+      n = std::fread(Buf.data() + Before, 1, FileChunk, FFile.get());
+      Buf.resize(Before + n);
+      if (FFirst) Buf.erase(Before, std::min(FFacts.Skip, n));
+    } else {
+      FRaw.resize(FileChunk);
+      n = std::fread(FRaw.data(), 1, FileChunk, FFile.get());
+      const std::size_t Skip = FFirst ? std::min(FFacts.Skip, n) : 0;
+      Buf += Win1252ToUtf8(std::string_view(FRaw.data() + Skip, n - Skip));
+    }
+    if (std::ferror(FFile.get())) throw Exception("o arquivo não pôde ser lido");
+    FFirst = false;
+    if (n < FileChunk) FAtEnd = true;
+    return Buf.size() > Before;
+  }
+
+private:
+  TFileHandle FFile;
+  const TFileFacts& FFacts;
+  std::vector<char> FRaw;
+  bool FFirst = true;
+  bool FAtEnd = false;
+};
+
+// The next line of Buf from Pos, its line end left out (CR LF, LF or CR), reading more of the
+// file as needed; false when the text is used up. Line stays valid until Buf is read into again.
+bool NextLine(TFileText& File, std::string& Buf, std::size_t& Pos, std::string_view& Line) {
+  for (;;) {
+    std::size_t End = Pos;
+    while (End < Buf.size() && Buf[End] != '\r' && Buf[End] != '\n') ++End;
+    // A CR that ends the buffer may be the first half of a CR LF.
+    const bool Whole = End < Buf.size() && !(Buf[End] == '\r' && End + 1 == Buf.size());
+    if (Whole || File.AtEnd()) {
+      if (Pos >= Buf.size()) return false;
+      Line = std::string_view(Buf).substr(Pos, End - Pos);
+      Pos = End < Buf.size() ? End + (Buf[End] == '\r' && End + 1 < Buf.size() && Buf[End + 1] == '\n' ? 2 : 1) : End;
+      return true;
+    }
+    Buf.erase(0, Pos);
+    Pos = 0;
+    File.ReadMore(Buf);
+  }
 }
 
 // The offset of the first CR or LF in Text[From, To), To when none (find_first_of would call
@@ -251,9 +383,10 @@ bool IsBlankObservation(std::string_view Obs) {
 
 // Calls Fill(Observation, Line) for every observation of Text that is not blank, in order;
 // Line is the 1-based line (counted from FirstLine) of its first character. The observation
-// is a view of Text itself unless dropped characters lie inside it.
+// is a view of Text itself unless dropped characters lie inside it. Returns the line after the
+// last observation separator, where text that follows Text would begin.
 template <class TFill>
-void ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLine, TFill Fill) {
+int ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLine, TFill Fill) {
   std::string Buf;
   std::size_t Pos = 0;
   int Line = FirstLine;
@@ -294,7 +427,77 @@ void ForEachObservation(std::string_view Text, const TObsScan& Scan, int FirstLi
     Line += Scan.ByLines ? 1 : Breaks(Text, Pos, Next);
     Pos = Next;
   }
+  return Line;
 }
+
+// The text of the observations, handed to the row readers in pieces that each end right after
+// an observation separator (the last one at the end of the text): no observation is cut.
+class TPieces {
+public:
+  virtual ~TPieces() = default;
+  // The next piece; false when the text is used up. A piece stays valid until the next call.
+  virtual bool Next(std::string_view& Piece) = 0;
+};
+
+// A text held whole: one piece.
+class TWholeText : public TPieces {
+public:
+  explicit TWholeText(std::string_view Text) : FText(Text) {}
+  bool Next(std::string_view& Piece) override {
+    if (FDone) return false;
+    FDone = true;
+    Piece = FText;
+    return true;
+  }
+
+private:
+  std::string_view FText;
+  bool FDone = false;
+};
+
+// The rest of a file from Buf[Pos] on, read a chunk at a time.
+class TFilePieces : public TPieces {
+public:
+  TFilePieces(TFileText& File, std::string& Buf, std::size_t Pos, const TObsScan& Scan)
+      : FFile(File), FBuf(Buf), FPos(Pos), FScan(Scan) {}
+  bool Next(std::string_view& Piece) override {
+    FBuf.erase(0, FPos);   // what was handed out before
+    FPos = 0;
+    for (;;) {
+      if (FFile.AtEnd()) {
+        if (FBuf.empty() || FDone) return false;
+        FDone = true;
+        Piece = FBuf;
+        FPos = FBuf.size();
+        return true;
+      }
+      if (const std::size_t Cut = LastCut(); Cut > 0) {
+        Piece = std::string_view(FBuf).substr(0, Cut);
+        FPos = Cut;
+        return true;
+      }
+      FFile.ReadMore(FBuf);
+    }
+  }
+
+private:
+  // Just after the last observation separator of the buffer; 0 when there is none. (A CR LF
+  // may be cut in two: the readers count its line once.)
+  std::size_t LastCut() const {
+    if (FScan.ByLines) {
+      std::size_t i = FBuf.size();
+      while (i > 0 && FBuf[i - 1] != '\n' && FBuf[i - 1] != '\r') --i;
+      return i;
+    }
+    const std::size_t At = FBuf.rfind(FScan.Sep);
+    return At == std::string::npos ? 0 : At + FScan.Sep.size();
+  }
+  TFileText& FFile;
+  std::string& FBuf;
+  std::size_t FPos;
+  const TObsScan& FScan;
+  bool FDone = false;
+};
 
 // A number written with DecSep as decimal separator, as StrToValue reads one with ".".
 double ValueFromText(std::string_view Text, char DecSep) {
@@ -322,23 +525,33 @@ bool IsNumberOrMissingMark(std::string_view Text, char DecSep) {
          TryParseFloat(TrimBlanks(std::string_view(T).substr(Slash + 1)), V, DecSep);
 }
 
-// The reading of the rows: the data set and what the report collects.
+// The reading of the rows: the data set and what the report collects. Cells are stored straight
+// into the numbers of the row being read.
 struct TRowSink {
   TqxDataSet& DataSet;
   TqxTextReadReport* Report;
-  std::vector<char> FactorCol = {};  // per column, asked once: the columns do not change while reading
+  std::vector<TqxFactor*> Factor = {};  // per column, asked once: the columns do not change while reading
+  double* Cells = nullptr;              // the numbers of the row being read
 
+  void BeginRow() {
+    if (Factor.empty())
+      for (int c = 1; c <= DataSet.GetNCols(); ++c)
+        Factor.push_back(DataSet.GetCol(c)->IsFactor() ? static_cast<TqxFactor*>(DataSet.GetCol(c)) : nullptr);
+    Cells = DataSet.AppendRow();
+  }
   // Stores the text of one value: a factor takes (or adds) its level, a number is read; a text
   // that holds no number is counted (Position: the value's place on the line).
   void StoreCell(int Row, int Col, std::string_view Text, char DecSep, int Line, int Position) {
-    if (FactorCol.empty())
-      for (int c = 1; c <= DataSet.GetNCols(); ++c) FactorCol.push_back(DataSet.GetCol(c)->IsFactor() ? 1 : 0);
-    if (Col < 1 || Col > static_cast<int>(FactorCol.size()) || FactorCol[static_cast<std::size_t>(Col - 1)]) {
-      DataSet.SetAsString(Row, Col, Text);
+    if (Col < 1 || Col > static_cast<int>(Factor.size())) {
+      DataSet.SetAsString(Row, Col, Text);   // refused there, as any cell outside the data set
+      return;
+    }
+    if (TqxFactor* F = Factor[static_cast<std::size_t>(Col - 1)]) {
+      Cells[Col - 1] = F->AddLevel(TrimBlanks(Text));
       return;
     }
     const double X = ValueFromText(Text, DecSep);
-    DataSet.Set(Row, Col, X);
+    Cells[Col - 1] = X;
     if (Report && IsMissValue(X) && !IsNumberOrMissingMark(Text, DecSep) && Report->NonNumeric++ == 0) {
       Report->NonNumericLine = Line;
       Report->NonNumericColumn = Position;
@@ -361,7 +574,7 @@ int ValueColumns(const TqxRecFixFreeList& Specs) {
 
 // Shared frame of the two readers: FillRow stores the values of one observation in row Row.
 template <class TFill>
-int ReadRows(std::string_view Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
+int ReadRows(TPieces& Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
              const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report, TFill FillRow) {
   RowCount = 0;
   int Line = FirstLine;
@@ -369,12 +582,20 @@ int ReadRows(std::string_view Text, const TObsScan& Scan, int FirstLine, TqxData
     const int NCols = ValueColumns(Specs);
     if (NCols != DataSet.GetNCols()) return qxtxReadError;
     TRowSink Sink{DataSet, Report};
-    ForEachObservation(Text, Scan, FirstLine, [&](std::string_view Obs, int ObsLine) {
-      Line = ObsLine;
-      DataSet.Add(TqxDFVec::Create(NCols));
-      FillRow(Sink, Obs, DataSet.GetNRows(), ObsLine);
-      ++RowCount;
-    });
+    std::string_view Piece;
+    int PieceLine = FirstLine;
+    bool EndsInCR = false;
+    while (Text.Next(Piece)) {
+      // A CR LF split between two pieces ends one line, not two.
+      if (EndsInCR && !Piece.empty() && Piece[0] == '\n') --PieceLine;
+      PieceLine = ForEachObservation(Piece, Scan, PieceLine, [&](std::string_view Obs, int ObsLine) {
+        Line = ObsLine;
+        Sink.BeginRow();
+        FillRow(Sink, Obs, DataSet.GetNRows(), ObsLine);
+        ++RowCount;
+      });
+      EndsInCR = !Piece.empty() && Piece.back() == '\r';
+    }
   } catch (...) {
     SetRefusal(Report, Line, 0, "a linha não pôde ser guardada (memória insuficiente?)");
     return qxtxReadError;
@@ -406,7 +627,7 @@ std::string_view Utf8Range(std::string_view Obs, int First, int Last) {
   return Obs.substr(B, E - B);
 }
 
-int FixedRows(std::string_view Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
+int FixedRows(TPieces& Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
               const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report) {
   return ReadRows(Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
                   [&](TRowSink& Sink, std::string_view Obs, int Row, int Line) {
@@ -421,7 +642,7 @@ int FixedRows(std::string_view Text, const TObsScan& Scan, int FirstLine, TqxDat
                   });
 }
 
-int FreeRows(std::string_view Text, const TObsScan& Scan, int FirstLine, char FieldSep, char DecSep,
+int FreeRows(TPieces& Text, const TObsScan& Scan, int FirstLine, char FieldSep, char DecSep,
              TqxDataSet& DataSet, const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report) {
   return ReadRows(Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
                   [&](TRowSink& Sink, std::string_view Obs, int Row, int Line) {
@@ -568,6 +789,13 @@ int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header
       if (Value[0] != ',' && Value[0] != '.')
         return Refuse(qxtxBadSepDec, "esperado SEPDEC = , ou . (encontrado " + Quoted(Value) + ")");
       Header.DecSep = Value[0];
+    } else if (Key == "NOBS") {
+      if (Value.empty()) continue;
+      double N = 0;
+      if (Value.find_first_not_of("0123456789") != std::string::npos || !TryParseFloat(Value, N) || N > MaxMatrixRows)
+        return Refuse(qxtxReadError, "esperado NOBS = o número de observações, um inteiro de 0 a " +
+                                         std::to_string(MaxMatrixRows) + " (encontrado " + Quoted(Value) + ")");
+      Header.Observations = static_cast<int>(N);
     }
   }
   if (!HasVariables) {
@@ -641,12 +869,14 @@ std::unique_ptr<TqxDataSet> CreateDataSetFromSpecs(std::string_view Name, std::s
 
 int ReadFixedRows(std::string_view Text, char ObsSep, TqxDataSet& DataSet, const TqxRecFixFreeList& Specs,
                   std::string_view DropSet, int& RowCount, TqxTextReadReport* Report) {
-  return FixedRows(Text, TObsScan(ObsSep, DropSet, false), 1, DataSet, Specs, RowCount, Report);
+  TWholeText Whole(Text);
+  return FixedRows(Whole, TObsScan(ObsSep, DropSet, false), 1, DataSet, Specs, RowCount, Report);
 }
 
 int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep, TqxDataSet& DataSet,
                  const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount, TqxTextReadReport* Report) {
-  return FreeRows(Text, TObsScan(ObsSep, DropSet, false), 1, FieldSep, DecSep, DataSet, Specs, RowCount, Report);
+  TWholeText Whole(Text);
+  return FreeRows(Whole, TObsScan(ObsSep, DropSet, false), 1, FieldSep, DecSep, DataSet, Specs, RowCount, Report);
 }
 
 std::vector<std::string> DataSetToText(const TqxDataSet& DataSet) {
@@ -755,32 +985,30 @@ int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path, std::str
 std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& ErrCode, TqxTextReadReport* Report) {
   ErrCode = 0;
   try {
-    std::string Text;
-    std::size_t Nul = std::string::npos;
-    if (!ReadFileText(FileName, Text, Nul)) {
+    TFileFacts Facts;
+    if (!ScanFile(FileName, Facts)) {
       ErrCode = qxtxUnreadable;
       SetRefusal(Report, 0, 0, "o arquivo não pôde ser lido");
       return nullptr;
     }
-    if (Nul != std::string::npos) {
+    if (Facts.HasNul) {
       ErrCode = qxtxUnreadable;
-      SetRefusal(Report, LineAt(Text, Nul), 0, "esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
+      SetRefusal(Report, Facts.NulLine, 0, "esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
       return nullptr;
     }
     // The header and variable lines, up to the "<DADOS>" line; the rows are read from the text
-    // after it, where they lie.
+    // after it, a chunk at a time.
+    TFileText File(FileName, Facts);
+    std::string Buf;
+    std::size_t Pos = 0;
     std::vector<std::string> Lines;
-    std::size_t Pos = 0, DataStart = Text.size();
     bool InVariables = false, HasDados = false;
-    while (Pos < Text.size()) {
-      std::size_t End = Text.find_first_of("\r\n", Pos);
-      if (End == std::string::npos) End = Text.size();
-      Lines.emplace_back(std::string_view(Text).substr(Pos, End - Pos));
-      Pos = End < Text.size() ? End + (Text[End] == '\r' && End + 1 < Text.size() && Text[End + 1] == '\n' ? 2 : 1) : End;
+    std::string_view Line;
+    while (NextLine(File, Buf, Pos, Line)) {
+      Lines.emplace_back(Line);
       if (!InVariables) {
         InVariables = IsVariaveisLine(Lines.back());
       } else if (IsDadosLine(TextToTokens(Lines.back()))) {
-        DataStart = Pos;
         HasDados = true;
         break;
       }
@@ -791,14 +1019,31 @@ std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& Er
     if (ErrCode != 0) return nullptr;
     std::unique_ptr<TqxDataSet> DataSet = CreateDataSetFromSpecs(Header.Name, Header.Label, 0, Specs, ErrCode);
     if (ErrCode != 0) return nullptr;
-    const std::string_view Data = std::string_view(Text).substr(DataStart);
     const TObsScan Scan(Header.ObsSep, "\r\n", true);
+    // Room for as many rows as the file can hold (observation separators + 1), or as it declares.
+    const unsigned char SepByte = static_cast<unsigned char>(Header.ObsSep);
+    std::size_t Room = (Scan.ByLines ? Facts.LineBreaks : SepByte < 128 ? Facts.Ascii[SepByte] : 0) + 1;
+    if (Header.Observations >= 0) Room = std::min(Room, static_cast<std::size_t>(Header.Observations));
+    DataSet->ReserveRowRoom(static_cast<int>(std::min(Room, static_cast<std::size_t>(MaxMatrixRows))));
+    if (!HasDados) Pos = Buf.size();   // no data section: no observation
+    TFilePieces Data(File, Buf, Pos, Scan);
     const int FirstLine = static_cast<int>(Lines.size()) + 1;
     int RowCount = 0;
     ErrCode = Header.Fixed
                   ? FixedRows(Data, Scan, FirstLine, *DataSet, Specs, RowCount, Report)
                   : FreeRows(Data, Scan, FirstLine, Header.FieldSep, Header.DecSep, *DataSet, Specs, RowCount, Report);
     if (ErrCode != 0) return nullptr;
+    // A file that declares its observations and ends before them was cut short: nothing of it
+    // is loaded.
+    if (RowCount < Header.Observations) {
+      ErrCode = qxtxCutShort;
+      SetRefusal(Report, Facts.Lines, 0, "");
+      if (Report) {
+        Report->RowsRead = RowCount;
+        Report->RowsDeclared = Header.Observations;
+      }
+      return nullptr;
+    }
     if (Report && RowCount == 0) {
       Report->NoRows = true;
       Report->NoRowsLine = HasDados ? static_cast<int>(Lines.size()) : 0;
@@ -818,10 +1063,9 @@ std::unique_ptr<TqxDataSet> ImportTextFile(const std::string& FileName, const Tq
   auto DataSet = std::make_unique<TqxDataSet>(std::filesystem::path(FileName).stem().string());
   ErrCode = CreateColumnsFromSpecs(*DataSet, Specs, 0);
   if (ErrCode != 0) return DataSet;
-  std::string Text;
-  std::size_t Nul = std::string::npos;
+  TFileFacts Facts;
   try {
-    if ((Mode != 0 && Mode != 1) || !ReadFileText(FileName, Text, Nul)) {
+    if ((Mode != 0 && Mode != 1) || !ScanFile(FileName, Facts)) {
       ErrCode = qxtxReadError;
       SetRefusal(Report, 0, 0, "o arquivo não pôde ser lido");
       return DataSet;
@@ -831,20 +1075,34 @@ std::unique_ptr<TqxDataSet> ImportTextFile(const std::string& FileName, const Tq
     SetRefusal(Report, 0, 0, "memória insuficiente para ler o arquivo");
     return DataSet;
   }
-  if (Nul != std::string::npos) {
+  if (Facts.HasNul) {
     ErrCode = qxtxReadError;
-    SetRefusal(Report, LineAt(Text, Nul), 0, "esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
+    SetRefusal(Report, Facts.NulLine, 0, "esperado texto; o arquivo contém bytes nulos (é um arquivo binário?)");
     return DataSet;
   }
   std::string Drop(DropSet);
   Drop += ObsSep;
   const TObsScan Scan(ObsSep, Drop, false);
-  ErrCode = Mode == 0 ? FixedRows(Text, Scan, 1, *DataSet, Specs, RowCount, Report)
-                      : FreeRows(Text, Scan, 1, FieldSep, DecSep, *DataSet, Specs, RowCount, Report);
+  try {
+    const unsigned char SepByte = static_cast<unsigned char>(ObsSep);
+    if (SepByte < 128)
+      DataSet->ReserveRowRoom(static_cast<int>(std::min<std::size_t>(Facts.Ascii[SepByte] + 1, MaxMatrixRows)));
+    TFileText File(FileName, Facts);
+    std::string Buf;
+    TFilePieces Text(File, Buf, 0, Scan);
+    ErrCode = Mode == 0 ? FixedRows(Text, Scan, 1, *DataSet, Specs, RowCount, Report)
+                        : FreeRows(Text, Scan, 1, FieldSep, DecSep, *DataSet, Specs, RowCount, Report);
+  } catch (...) {
+    ErrCode = qxtxReadError;
+    SetRefusal(Report, 0, 0, "o arquivo não pôde ser lido");
+  }
   return DataSet;
 }
 
 std::string TextFileRefusal(int Code, const std::string& FileName, const TqxTextReadReport& Report) {
+  if (Code == qxtxCutShort)
+    return "O arquivo \"" + FileName + "\" termina antes do esperado: " + std::to_string(Report.RowsRead) + " de " +
+           std::to_string(Report.RowsDeclared) + " observações (linha " + std::to_string(Report.Line) + ").";
   std::string Text = TextFileErrorMessage(Code == 0 ? qxtxUnreadable : Code) + "\n" + FileName;
   if (Report.Line > 0) Text += ", linha " + std::to_string(Report.Line);
   if (!Report.Expected.empty()) Text += ": " + Report.Expected;

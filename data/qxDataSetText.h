@@ -41,6 +41,7 @@ inline constexpr int qxtxBadFactorType = 372;     // invalid factor type (no rea
 inline constexpr int qxtxBadFirstCol = 373;       // first position not an integer in 1..255
 inline constexpr int qxtxBadLastCol = 374;        // last position not an integer in 1..255
 inline constexpr int qxtxUnreadable = 401;        // the file cannot be read (or holds zero bytes: not text)
+inline constexpr int qxtxCutShort = 402;          // the file ends before the observations it declares
 inline constexpr int qxtxUnsavable = 501;         // a value cannot be written so that it reads back
 
 // What a reader found beyond its code: where and why it refused the file, and the values it
@@ -55,12 +56,16 @@ struct TqxTextReadReport {
   int LongRows = 0, LongRowLine = 0;              // rows with more values (the rest ignored)
   bool NoRows = false;       // the file holds no observation
   int NoRowsLine = 0;        // its "<DADOS>" line; 0 when it has none
+  // A file cut short (code 402): the observations read and those its header declares; Line is
+  // the file's last line.
+  int RowsRead = 0, RowsDeclared = 0;
 };
 
 // The message the import action shows for Code.
 std::string TextFileErrorMessage(int Code);
 // The whole refusal of FileName: TextFileErrorMessage(Code), then "\n" + FileName, then
-// ", linha N" and ": " + what was expected there when the report knows them.
+// ", linha N" and ": " + what was expected there when the report knows them. A file cut short
+// (402): "O arquivo \"<FileName>\" termina antes do esperado: <k> de <n> observações (linha <l>)."
 std::string TextFileRefusal(int Code, const std::string& FileName, const TqxTextReadReport& Report);
 // The one notice of an import that succeeded with values read as missing, short or long rows or
 // no rows at all ("2 valores não numéricos lidos como ausentes; o primeiro na linha 3, coluna 2"),
@@ -75,6 +80,7 @@ struct TqxDataHeader {
   char FieldSep = ' ';         // SEPVAR
   char ObsSep = '\n';          // SEPOBS
   char DecSep = ',';           // SEPDEC
+  int Observations = -1;       // NOBS, the number of observations; -1 when the header gives none
   // Index (0-based) of the first line after the "<DADOS>" line; the number of lines when the
   // file has no "<DADOS>" line (then there are no observations).
   int DataOffset = 0;
@@ -86,8 +92,9 @@ char KindLetter(std::string_view Token);
 
 // Reads the header and the variable lines of Lines (the file's lines without their line ends)
 // into Header and Specs (Specs is filled as far as it got, even on error). Returns 0, 201 (no
-// variable line), 202 (only an identifier), 301, 311, 331, 341, 342, 351, 371, 373 or 374; Report
-// (when given) receives the refused line and what it should have held.
+// variable line), 202 (only an identifier), 301, 311, 331, 341, 342, 351, 371, 373 or 374, or 1
+// for a NOBS value that is not a whole number of observations; Report (when given) receives the
+// refused line and what it should have held.
 int ParseDataHeader(const std::vector<std::string>& Lines, TqxDataHeader& Header, TqxRecFixFreeList& Specs,
                     TqxTextReadReport* Report = nullptr);
 
@@ -127,6 +134,9 @@ std::vector<std::string> DataSetToText(const TqxDataSet& DataSet);
 // or 501 (nothing written; Refusal, when given, receives DataSetToText's message).
 int SaveDataSetText(const TqxDataSet& DataSet, const std::string& Path, std::string* Refusal = nullptr);
 // Reads a self-describing file: the new data set, or nothing with ErrCode set; Report as above.
+// A header that declares the number of observations (NOBS) makes a file that ends before them
+// a refusal (402) in which nothing is loaded. The file is read a chunk at a time, its rows
+// straight into the data set's blocks.
 std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& ErrCode,
                                             TqxTextReadReport* Report = nullptr);
 

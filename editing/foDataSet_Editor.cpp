@@ -276,8 +276,8 @@ void TfoDataSet_Editor::WriteBack() {
     TWaitCursorGuard Wait;
     Progress->setRange(0, std::max(R, 1));
     FDataSet.SetRowCount(R);
+    FDataSet.FitRowsToColumns();
     for (int I = 1; I <= R; ++I) {
-      FDataSet.GetRow(I)->SetLen(N);
       if (FOffset == 1) FDataSet.SetRowName(I, CellText(I, 1));
       for (int J = 1; J <= N; ++J) FDataSet.SetAsString(I, J, CellText(I, J + FOffset));
       Progress->setValue(I);
