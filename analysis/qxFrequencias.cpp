@@ -758,18 +758,27 @@ struct TFreqCoded {
   std::unique_ptr<TqxFactor> Factor;
   bool Classified = false;
   int Levels = 0;      // the factor's levels before a missing level was added
-  int MissCode = -1;   // the code a cell without a level gets
+  int MissCode = -1;   // the code a cell without a level gets, once that level is there
   TFreqClasses Classes;
+  // The cell's code; a factor's cell without a level gives Levels while MissCode is not known.
   int Code(double X) const {
     if (Classified) return CellLevelCode(Classes.Code(X), Factor->LevelCount());
     const int c = CellLevelCode(X, Levels);
-    return c < 0 ? MissCode : c;
+    return c >= 0 ? c : MissCode >= 0 ? MissCode : Levels;
+  }
+  // A factor's cell without a level: the level "Valor_Perdido" joins the factor (as
+  // MissingToLevel adds it) and gives those cells their code.
+  void AddMissingLevel() {
+    MissCode = Factor->AddLevel(FreqMissingLevel);
+    if (auto* Q = dynamic_cast<TqxQuantitative*>(Factor.get())) Q->SetLevelValue(FreqMissingLevel, MissValue);
   }
 };
 
-// Column J of Group coded; Limits gives the class limits of a numeric column.
+// Column J of Group coded; Limits gives the class limits of a numeric column. With Scan a factor's
+// cells are looked at for one without a level; without, the caller counts those apart (code
+// Levels) and calls AddMissingLevel when it found one.
 template <class TLimits>
-TFreqCoded FreqCodeColumn(const TqxDataSet& Group, int J, int Method, TLimits Limits) {
+TFreqCoded FreqCodeColumn(const TqxDataSet& Group, int J, int Method, TLimits Limits, bool Scan) {
   TFreqCoded C;
   const TqxDataSetCol& Col = *Group.GetCol(J);
   const int n = Group.GetNRows();
@@ -783,13 +792,73 @@ TFreqCoded FreqCodeColumn(const TqxDataSet& Group, int J, int Method, TLimits Li
   std::unique_ptr<TqxDataSetCol> Copy = CloneColumn(Col);
   C.Factor.reset(static_cast<TqxFactor*>(Copy.release()));
   C.Levels = C.Factor->LevelCount();
-  for (int i = 1; i <= n; ++i)
-    if (CellLevelCode(FreqCell(Group, i, J), C.Levels) < 0) {
-      C.MissCode = C.Factor->AddLevel(FreqMissingLevel);
-      if (auto* Q = dynamic_cast<TqxQuantitative*>(C.Factor.get())) Q->SetLevelValue(FreqMissingLevel, MissValue);
-      break;
-    }
+  if (Scan)
+    for (int i = 1; i <= n; ++i)
+      if (CellLevelCode(FreqCell(Group, i, J), C.Levels) < 0) {
+        C.AddMissingLevel();
+        break;
+      }
   return C;
+}
+
+// The counts of a table item without weights, in one pass over the rows: every row counts 1 and a
+// factor's cell without a level is counted apart, so whether the missing level is needed is
+// known at the end. The counts are whole numbers, exact in any order of addition, so they and
+// their totals are those of the row-by-row count of a coded copy. Columns Cols (one or two) of
+// Group with their coded columns; Totals for two columns.
+std::vector<double> FreqCountOnePass(const TqxDataSet& Group, const std::vector<int>& Cols,
+                                     std::vector<TFreqCoded*> Coded, TqxCrossTotals& Totals) {
+  const std::size_t K = Coded.size();
+  // Codes 0..Width-1 per column: the factor's levels and one more for the cells without a level.
+  std::vector<int> Width(K);
+  for (std::size_t k = 0; k < K; ++k)
+    Width[k] = Coded[k]->Classified ? Coded[k]->Factor->LevelCount() : Coded[k]->Levels + 1;
+  const int WB = K == 2 ? Width[1] : 1;
+  std::vector<double> Raw(static_cast<std::size_t>(Width[0]) * static_cast<std::size_t>(WB), 0.0);
+  const int n = Group.GetNRows();
+  const int JA = Cols[0], JB = K == 2 ? Cols[1] : Cols[0];
+  for (int i = 1; i <= n; ++i) {
+    const double* X = Group.RowNumbers(i);
+    const int Len = Group.RowLength(i);
+    const int a = Coded[0]->Code(JA <= Len ? X[JA - 1] : Group.Get(i, JA));
+    const int b = K == 2 ? Coded[1]->Code(JB <= Len ? X[JB - 1] : Group.Get(i, JB)) : 0;
+    if (a < 0 || b < 0) continue;
+    Raw[static_cast<std::size_t>(a) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(b)] += 1;
+  }
+  // The missing level of each factor that had a cell without a level, and the final codes.
+  std::vector<std::vector<int>> Final(K);
+  for (std::size_t k = 0; k < K; ++k) {
+    TFreqCoded& C = *Coded[k];
+    bool Apart = false;
+    if (!C.Classified)
+      for (int u = 0; u < (k == 0 ? WB : Width[0]) && !Apart; ++u)
+        Apart = (k == 0 ? Raw[static_cast<std::size_t>(C.Levels) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(u)]
+                        : Raw[static_cast<std::size_t>(u) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(C.Levels)]) > 0;
+    if (Apart) C.AddMissingLevel();
+    for (int c = 0; c < Width[k]; ++c) Final[k].push_back(C.Classified || c < C.Levels ? c : C.MissCode);
+  }
+  const int R = Coded[0]->Factor->LevelCount(), Cn = K == 2 ? Coded[1]->Factor->LevelCount() : 1;
+  std::vector<double> Freq(static_cast<std::size_t>(R) * static_cast<std::size_t>(Cn), 0.0);
+  for (int a = 0; a < Width[0]; ++a)
+    for (int b = 0; b < WB; ++b) {
+      const double f = Raw[static_cast<std::size_t>(a) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(b)];
+      if (f == 0) continue;
+      const int fa = Final[0][static_cast<std::size_t>(a)], fb = K == 2 ? Final[1][static_cast<std::size_t>(b)] : 0;
+      Freq[static_cast<std::size_t>(fa) * static_cast<std::size_t>(Cn) + static_cast<std::size_t>(fb)] += f;
+    }
+  if (K == 2) {
+    Totals = TqxCrossTotals{};
+    Totals.RowTotals.assign(static_cast<std::size_t>(R), 0.0);
+    Totals.ColumnTotals.assign(static_cast<std::size_t>(Cn), 0.0);
+    for (int a = 0; a < R; ++a)
+      for (int b = 0; b < Cn; ++b) {
+        const double f = Freq[static_cast<std::size_t>(a) * static_cast<std::size_t>(Cn) + static_cast<std::size_t>(b)];
+        Totals.RowTotals[static_cast<std::size_t>(a)] += f;
+        Totals.ColumnTotals[static_cast<std::size_t>(b)] += f;
+        Totals.Total += f;
+      }
+  }
+  return Freq;
 }
 
 }  // namespace
@@ -831,9 +900,16 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
   }
   if (!FWeight.empty()) Vars.push_back(FWeight);
   Vars = RemoveDuplicates(Vars);
-  TqxGroupDataSets Groups(PrepareGroupedDataSets(Vars, FGroups, FFilter, FDataSet, nullptr, TqxStoreValues::No));
+  // A run that splits nothing and hands no group data set out counts from the data set's own
+  // columns: its one group would be a copy of them.
+  const bool InPlace = !Bit(1) && !(Bit(2) && FStore) && !UnsplitColumns(FDataSet, Vars, FGroups, FFilter).empty();
+  std::unique_ptr<TqxGroupDataSets> Split;
+  if (!InPlace)
+    Split = std::make_unique<TqxGroupDataSets>(
+        PrepareGroupedDataSets(Vars, FGroups, FFilter, FDataSet, nullptr, TqxStoreValues::No));
+  const int GroupCount = InPlace ? (FDataSet.GetNRows() > 0 ? 1 : 0) : Split->Count();
   // An empty selection is refused before any output is made.
-  if (Groups.Count() == 0) {
+  if (GroupCount == 0) {
     GetNotifier().info(FreqNoRowsMessage);
     return;
   }
@@ -851,15 +927,18 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
     FOutput->EndText();
   }
 
-  const int WeightCol = FWeight.empty() ? -1 : FindColumn(*Groups.Item(0), TrimBlanks(AssignTarget(FWeight)));
-  for (int g = 0; g < Groups.Count(); ++g) {
-    const TqxDataSet* Group = Groups.Item(g);
+  const TqxDataSet& First = InPlace ? FDataSet : *Split->Item(0);
+  const int WeightCol = FWeight.empty() ? -1 : FindColumn(First, TrimBlanks(AssignTarget(FWeight)));
+  for (int g = 0; g < GroupCount; ++g) {
+    const TqxDataSet* Group = InPlace ? &FDataSet : Split->Item(g);
+    // The one group of a split of nothing has no label.
+    const std::string GroupLabel = InPlace ? std::string() : Group->GetMLab();
     if (Bit(1) && FOutput) FOutput->WriteObject(*Group, Group->GetName());
     // The group may leave for the object tree: the tables are made from a copy of it.
     std::unique_ptr<TqxDataSet> Copy;
     if (Bit(2) && FStore) {
       Copy = Group->Clone();
-      Groups.Store(g, FStore, FSender);
+      Split->Store(g, FStore, FSender);
       Group = Copy.get();
     }
     for (const std::string& Item : Items) {
@@ -898,12 +977,17 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
         const int n = Group->GetNRows();
         auto Weight = [&](int i) { return WeightCol > 0 ? FreqWeightOf(FreqCell(*Group, i, WeightCol)) : 1.0; };
         const int J = Cols[0];
+        // Without weights every count is a whole number: one pass counts them.
+        const bool OnePass = WeightCol < 1;
         if (Crossed) {
-          const TFreqCoded CA = FreqCodeColumn(*Group, J, Method, Limits);
-          const TFreqCoded CB = FreqCodeColumn(*Group, Cols[1], Method, Limits);
-          const std::vector<double> Freq = FreqCountPairs(
-              n, CA.Factor->LevelCount(), CB.Factor->LevelCount(), [&](int i) { return CA.Code(FreqCell(*Group, i, J)); },
-              [&](int i) { return CB.Code(FreqCell(*Group, i, Cols[1])); }, Weight, Totals);
+          TFreqCoded CA = FreqCodeColumn(*Group, J, Method, Limits, !OnePass);
+          TFreqCoded CB = FreqCodeColumn(*Group, Cols[1], Method, Limits, !OnePass);
+          const std::vector<double> Freq =
+              OnePass ? FreqCountOnePass(*Group, {J, Cols[1]}, {&CA, &CB}, Totals)
+                      : FreqCountPairs(
+                            n, CA.Factor->LevelCount(), CB.Factor->LevelCount(),
+                            [&](int i) { return CA.Code(FreqCell(*Group, i, J)); },
+                            [&](int i) { return CB.Code(FreqCell(*Group, i, Cols[1])); }, Weight, Totals);
           Table = FreqPairTable(*CA.Factor, *CB.Factor, Freq, Totals);
           RelCol = "FR_Tot";
         } else if (Bit(18) || Bit(19)) {
@@ -913,17 +997,24 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
           Table = FreqValueTable(*Group->GetCol(J), std::move(V));
           RelCol = "F_Relat";
         } else {
-          const TFreqCoded C = FreqCodeColumn(*Group, J, Method, Limits);
+          TFreqCoded C = FreqCodeColumn(*Group, J, Method, Limits, !OnePass);
           if (n == 0) throw Exception(FreqEmptyDataMessage);
           double Sum = 0;
-          const std::vector<double> Freq = FreqCountLevels(
-              n, C.Factor->LevelCount(), [&](int i) { return C.Code(FreqCell(*Group, i, J)); }, Weight, Sum);
+          std::vector<double> Freq;
+          if (OnePass) {
+            TqxCrossTotals Unused;
+            Freq = FreqCountOnePass(*Group, {J}, {&C}, Unused);
+            for (double f : Freq) Sum += f;
+          } else {
+            Freq = FreqCountLevels(
+                n, C.Factor->LevelCount(), [&](int i) { return C.Code(FreqCell(*Group, i, J)); }, Weight, Sum);
+          }
           const std::unique_ptr<TqxDFVec> Widths = C.Classified ? TqxDFVec::CreateFromArray(C.Classes.Widths) : nullptr;
           Table = FreqLevelTable(*C.Factor, Freq, Sum, Widths.get(), C.Classified);
           RelCol = "Fq_Rel";
         }
       }
-      if (!Group->GetMLab().empty()) Table->SetMLab(Table->GetMLab() + " - " + Group->GetMLab());
+      if (!GroupLabel.empty()) Table->SetMLab(Table->GetMLab() + " - " + GroupLabel);
       if (Bit(17)) {
         // The chart layer draws it; headless, the recording builder notes the call.
         std::unique_ptr<IqxChartWindow> Window = GetChartBuilder().PlotHistogram(*Table, Table->GetColName(1), {RelCol});

@@ -165,26 +165,35 @@ std::unique_ptr<TqxDFVec> TqxLinearModel::ModelRow(int i) const {
   return Row;
 }
 
-void TqxLinearModel::BuildModelMatrix() {
+void TqxLinearModel::BuildModelMatrix() { MakeModelMatrix(true); }
+
+void TqxLinearModel::ModelRowInto(int i, const std::vector<std::vector<int>>& TermCols, double* Out) const {
+  qxLinearModelRowInto(*Data, i, TermCols, Out);
+  int c = ModelTermCount() + 1;
+  for (int r : ResponseCols) Out[c++] = Data->Get(i, r);
+  if (Weighted) Out[c] = WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue;
+}
+
+void TqxLinearModel::MakeModelMatrix(bool WithRows) {
   std::vector<std::string> Names{"Intercep"};
   for (int j = 0; j < ModelTermCount(); ++j) Names.push_back(Terms->Name(j));
   for (const std::string& R : Manager.Responses) Names.push_back(R);
   if (Weighted) Names.push_back(Manager.WeightVar);
   // One row per Data row, the numbers in one block: intercept and terms, responses, weight.
-  const int n = Data->GetNRows(), NC = static_cast<int>(Names.size()), NT = ModelTermCount();
+  const int n = WithRows ? Data->GetNRows() : 0, NC = static_cast<int>(Names.size());
   ModelMatrix = std::make_unique<TqxGeneral>(n, NC);
   ModelMatrix->SetName("MatX");
   ModelMatrix->SetMLab("Matriz do modelo");
   ModelMatrix->SetColNames(Names);
   const std::vector<std::vector<int>> TermCols = TermColumns();
-  for (int i = 1; i <= n; ++i) {
-    double* Row = ModelMatrix->RowNumbers(i);
-    qxLinearModelRowInto(*Data, i, TermCols, Row);
-    int c = NT + 1;
-    for (int r : ResponseCols) Row[c++] = Data->Get(i, r);
-    if (Weighted) Row[c] = WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue;
-  }
+  for (int i = 1; i <= n; ++i) ModelRowInto(i, TermCols, ModelMatrix->RowNumbers(i));
+  ModelRowsMade = WithRows;
   WeightModelCol = ModelMatrix->GetNCols();
+}
+
+TqxGeneral& TqxLinearModel::ModelRows() {
+  if (!ModelRowsMade) MakeModelMatrix(true);
+  return *ModelMatrix;
 }
 
 void TqxLinearModel::PrepareRegression(const TRegressionBits& Bits) {
@@ -193,7 +202,9 @@ void TqxLinearModel::PrepareRegression(const TRegressionBits& Bits) {
   if (Option(Bits.StoreFrame)) Manager.StoreObject(Frame->Clone());
   BuildIncidence();
   if (Manager.Output && Option(Bits.PrintIncidence)) Manager.Output->WriteObject(*Incidence);
-  BuildModelMatrix();
+  // The rows of the model matrix are a second copy of the data: made here only when they are
+  // printed or kept, or for a weighted fit; the unweighted SS&P is formed row by row from Data.
+  MakeModelMatrix(Weighted || (Manager.Output && Option(Bits.PrintModel)) || Option(Bits.StoreModel));
   if (Manager.Output && Option(Bits.PrintModel)) Manager.Output->WriteObject(*ModelMatrix);
   if (Option(Bits.StoreModel)) {
     std::unique_ptr<TqxMatrix> C = ModelMatrix->Copy(0);
@@ -219,10 +230,20 @@ void TqxLinearModel::ComputeSSP() {
   std::vector<long double> Mean(static_cast<std::size_t>(K), 0.0L), Dev(static_cast<std::size_t>(K));
   std::vector<long double> S(static_cast<std::size_t>(K * K), 0.0L);
   int N = 0;
-  for (int i = 1; i <= ModelMatrix->GetNRows(); ++i) {
-    // The row's numbers where they lie: no row object is made.
-    if (ModelMatrix->RowLength(i) < NC) ModelMatrix->Get(i, NC);   // a short row raises, as Get does
-    const double* Row = ModelMatrix->RowNumbers(i);
+  // The rows of the model matrix where they lie (no row object is made), or, while it has only
+  // its columns, each row made from Data in turn.
+  const bool FromData = !ModelRowsMade;
+  const std::vector<std::vector<int>> TermCols = FromData ? TermColumns() : std::vector<std::vector<int>>();
+  std::vector<double> Made(FromData ? static_cast<std::size_t>(NC) : 0);
+  const int Rows = FromData ? Data->GetNRows() : ModelMatrix->GetNRows();
+  for (int i = 1; i <= Rows; ++i) {
+    const double* Row = Made.data();
+    if (FromData) {
+      ModelRowInto(i, TermCols, Made.data());
+    } else {
+      if (ModelMatrix->RowLength(i) < NC) ModelMatrix->Get(i, NC);   // a short row raises, as Get does
+      Row = ModelMatrix->RowNumbers(i);
+    }
     bool Skip = false;
     for (int c = 2; c <= NC && !Skip; ++c) Skip = qxLinearModelMissing(Row[c - 1]);
     if (Skip) continue;

@@ -503,7 +503,7 @@ std::unique_ptr<TqxDataSet> TqxUReg::TestHypothesis(const TqxMatrix& C) {
 
 void TqxUReg::BuildHatMatrix() {
   const TqxSymmetric& M = Swept();
-  const TqxGeneral& X = *ModelMatrix;
+  const TqxGeneral& X = ModelRows();
   const std::vector<int> P = SweptPivots();
   const std::size_t p = P.size();
   // (X'X)^-1 of the swept parameters as a dense block.
@@ -576,7 +576,7 @@ std::unique_ptr<TqxGeneral> TqxUReg::InfluenceCriteria(bool Full) const {
 std::unique_ptr<TqxDataSet> TqxUReg::BuildObservationSet(bool Full) {
   NeedHatMatrix();
   const TqxSymmetric& M = Swept();
-  const TqxGeneral& X = *ModelMatrix;
+  const TqxGeneral& X = ModelRows();
   const int k = RegressorCount, q = ResponseRow(), NC = X.GetNCols();
   const std::string Resp = M.GetRowName(q);
   const std::string Prefix = qxURegFirstFour(Resp);

@@ -1,5 +1,6 @@
 #include "qxDataSetGroups.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "SysUtilsEx.h"
@@ -367,6 +368,31 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
     Result->Add(std::move(DS));
   }
   return Result;
+}
+
+std::vector<int> UnsplitColumns(const TqxDataSet& DataSet, const std::vector<std::string>& Lines,
+                                const std::vector<std::string>& GroupNames, std::string_view Condition) {
+  if (!GroupNames.empty() || HasCondition(Condition) || Lines.empty()) return {};
+  TqxTabVar Table;
+  DeclareColumns(Table, DataSet);
+  std::vector<int> Cols;
+  for (const std::string& Text : Lines) {
+    const TExprLine L = SplitExpression(Text);
+    const int Col = DataSet.GetStruct().IndexOf(L.Line);
+    // A column named twice would be renamed in the copy.
+    if (Col < 1 || std::find(Cols.begin(), Cols.end(), Col) != Cols.end()) return {};
+    // The line must compile as the split compiles it, to that column's variable alone.
+    TAvaliator Eval;
+    Eval.SetTabVar(&Table);
+    try {
+      Eval.SetExpression(L.Text);
+    } catch (const Exception&) {
+      return {};
+    }
+    if (Eval.SingleVariable() != Col - 1) return {};
+    Cols.push_back(Col);
+  }
+  return Cols;
 }
 
 // ---- Filtering ----------------------------------------------------------------------------------

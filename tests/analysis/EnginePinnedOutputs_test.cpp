@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -359,4 +360,72 @@ TEST(EnginePinnedOutputs, EveryStoredAndWrittenValueAsBefore) {
                             "== percentiles", "== stem and leaf with extremes", "== regression with influence",
                             "== nonlinear regression"})
     EXPECT_NE(std::find(Pinned.begin(), Pinned.end(), std::string(Title)), Pinned.end()) << Title;
+}
+
+// A run that splits nothing reads the data set's columns in place; asking for its group data set
+// to be written makes the same run split the data set into a copy. Every stored table must be the
+// same to the bit either way (the group data set, written only, is not among them).
+TEST(EnginePinnedOutputs, ReadingInPlaceGivesTheTablesOfACopy) {
+  const std::unique_ptr<TqxDataSet> D = PinData();
+  struct TCase {
+    const char* Title;
+    std::function<void(bool WriteGroup, TPinRun& R)> Run;
+  };
+  const TCase Cases[] = {
+      {"cross tables and one-way tables",
+       [&](bool WriteGroup, TPinRun& R) {
+         std::vector<bool> Bits = PinBits(FreqBitCount, {4, 6, 8, 10, 12, 14, 16});
+         Bits[1] = WriteGroup;
+         TqxFreq F(*D, R.Store.Event(), [&R] { return &R.Output; }, Bits, FreqSturges, "", "CRUZ(A;B) x1 A CRUZ(x2;G)",
+                   "", "", {});
+       }},
+      {"weighted cross tables",
+       [&](bool WriteGroup, TPinRun& R) {
+         std::vector<bool> Bits = PinBits(FreqBitCount, {4, 8, 16});
+         Bits[1] = WriteGroup;
+         TqxFreq F(*D, R.Store.Event(), [&R] { return &R.Output; }, Bits, FreqSquareRoot, "", "CRUZ(B;x1) A", "w", "",
+                   {});
+       }},
+      {"value tables",
+       [&](bool WriteGroup, TPinRun& R) {
+         std::vector<bool> Bits = PinBits(FreqBitCount, {19});
+         Bits[1] = WriteGroup;
+         TqxFreq F(*D, R.Store.Event(), [&R] { return &R.Output; }, Bits, FreqSturges, "", "x2 B", "", "", {});
+       }},
+      {"descriptive statistics",
+       [&](bool WriteGroup, TPinRun& R) {
+         for (int Case = 0; Case < 3; ++Case) {
+           TqxDescriptiveOptions O;
+           O.Entries = {"y", "x2", "yn"};
+           O.Family = Case == 2 ? TqxDescFamily::Percentiles : TqxDescFamily::Position;
+           for (int c = 0; c < (Case == 2 ? 13 : 16); ++c) O.Codes.push_back(c);
+           if (Case == 1) O.Weight = "w";
+           O.StoreStats = true;
+           O.PrintData = WriteGroup;
+           ComputeDescriptiveStats(*D, O, &R.Output, R.Store.Event(), nullptr);
+         }
+       }},
+      {"correlations",
+       [&](bool WriteGroup, TPinRun& R) {
+         TqxCorrOptions Bits;
+         for (int b : {4, 6}) Bits.set(static_cast<std::size_t>(b));
+         Bits.set(1, WriteGroup);
+         for (const std::vector<std::string>& Fixed : {std::vector<std::string>{}, std::vector<std::string>{"x2"}})
+           for (const char* Weight : {"", "w"}) {
+             int Error = 0;
+             TqxCorr C(*D, R.Store.Event(), &R.Output, Bits, Error, Fixed, {"y", "x1", "yn"}, Weight, "", {});
+           }
+       }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Title);
+    std::vector<std::string> Split, InPlace;
+    TPinRun A, B;
+    C.Run(true, A);
+    C.Run(false, B);
+    for (const auto& Obj : A.Store.Objects) PinObject(*Obj, Split);
+    for (const auto& Obj : B.Store.Objects) PinObject(*Obj, InPlace);
+    ASSERT_FALSE(Split.empty());
+    EXPECT_EQ(InPlace, Split);
+  }
 }
