@@ -1,5 +1,6 @@
 #include "qxLinearModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -592,13 +593,21 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
   }
   const int Base = static_cast<int>(Source.size());
   const int Width = Out->GetNCols();
+  // The rows' numbers in one block; a row name, where the frame's row has one, widens the
+  // identifier field as a row added with it would.
+  Out->SetRowCount(Fr.GetNRows());
+  const int IDSize = Out->GetMaxIDSize();
+  int NameSize = 0;
   for (int i = 1; i <= Fr.GetNRows(); ++i) {
-    auto Row = std::make_unique<TqxDFVec>(Width);
-    Row->Name = Fr.GetRowName(i);
-    for (int k = 0; k < Base; ++k) Row->Set(k + 1, Fr.Get(i, Source[static_cast<std::size_t>(k)]));
-    for (int k = Base + 1; k <= Width; ++k) Row->Set(k, MissValue);
-    Out->Add(std::move(Row));
+    double* Row = Out->RowNumbers(i);
+    for (int k = 0; k < Base; ++k) Row[k] = Fr.Get(i, Source[static_cast<std::size_t>(k)]);
+    for (int k = Base; k < Width; ++k) Row[k] = MissValue;
+    if (const std::string Name = Fr.GetRowName(i); !Name.empty()) {
+      Out->SetRowName(i, Name);
+      NameSize = std::max(NameSize, Utf8Length(Name));
+    }
   }
+  if (NameSize > 0) Out->SetMaxIDSize(static_cast<std::uint8_t>(std::max(IDSize, std::min(NameSize, 255))));
 
   // Rows meet their cells by the factor codes, so rows whose cell was dropped, or rows out of
   // order, never take another cell's values.
@@ -636,8 +645,9 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
     const std::vector<double>* B =
         static_cast<std::size_t>(r - 1) < Slopes.size() ? &Slopes[static_cast<std::size_t>(r - 1)] : nullptr;
     const int ColE = Base + 3 * (r - 1) + 1;
+    std::vector<int> Key;
     for (int i = 1; i <= Fr.GetNRows(); ++i) {
-      std::vector<int> Key;
+      Key.clear();
       bool Ok = true;
       for (int f : FFac) {
         const double X = Fr.Get(i, f);

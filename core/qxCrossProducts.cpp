@@ -36,7 +36,7 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
   const std::vector<int> C = ColumnList(Routine, M, Cols);
   if (WeightCol > 0) CheckCol(Routine, M, WeightCol);
   const std::size_t p = C.size();
-  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L);
+  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L), e(p, 0.0L);
   long double SW = 0.0L;
   N = 0;
   for (int i = 1; i <= M.GetNRows(); ++i) {
@@ -68,9 +68,11 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
     for (std::size_t j = 0; j < p; ++j) {
       d[j] = w * (y[j] - m[j]);
       m[j] += d[j] / SW;
-      // (y(k) - m(k)) with m(k) already updated for k <= j.
+      // (y(k) - m(k)) with m(k) already updated for k <= j: computed once, as m(k) is final.
+      e[j] = y[j] - m[j];
+      const long double dj = d[j];
       long double* Sj = &S[j * (j + 1) / 2];
-      for (std::size_t k = 0; k <= j; ++k) Sj[k] += d[j] * (y[k] - m[k]);
+      for (std::size_t k = 0; k <= j; ++k) Sj[k] += dj * e[k];
     }
   }
   auto Result = std::make_unique<TqxSymmetric>(static_cast<int>(p));
