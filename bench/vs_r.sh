@@ -172,7 +172,7 @@ r_ms() {
 # Counters TotalMB and PeakMB of a peak benchmark (one run, in a process of its own).
 project_peak_mb() {
   "$BENCH" --benchmark_filter="^$1(/iterations:[0-9]+)?\$" --benchmark_format=csv 2>/dev/null |
-    awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) { if ($i == "PeakMB") a = i; if ($i == "TotalMB") t = i }; next }
+    awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); if ($i == "PeakMB") a = i; if ($i == "TotalMB") t = i }; next }
              a && t && $1 ~ /^"BM_/ { printf "%.1f %.1f\n", $t, $a; exit }'
 }
 
