@@ -2,15 +2,14 @@
 // (a file in the temporary folder), and the building of that matrix row by row. Freeing the
 // objects made is left out of the time, as R's timing leaves its garbage collection out.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "BenchData.h"
+#include "BenchPeak.h"
 #include "qxGeneral.h"
 #include "qxVec.h"
 
@@ -93,28 +92,6 @@ void BM_MatLoad(benchmark::State& State) {
 }
 BENCHMARK(BM_MatLoad)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// Resident memory of this process in bytes: the current figure (VmRSS) or its peak (VmHWM).
-double MemoryField(const char* Field) {
-  std::ifstream Status("/proc/self/status");
-  std::string Key;
-  double KB = 0;
-  while (Status >> Key) {
-    if (Key == Field) {
-      Status >> KB;
-      return KB * 1024;
-    }
-    Status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
-// Hands freed memory back to the system and restarts the peak figure at the current one
-// (Linux: "5" written to clear_refs), so what a step frees earlier does not hide its own needs.
-void ResetPeak() {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // Peak memory of building an n x 10 matrix row by row, and of loading it from its file, above
 // what the process held before, as a multiple of the bytes of its numbers (counter "PerNumbers").
 // The values come straight from BenchValue, so no other buffer counts. WithRowObjects also asks
@@ -151,12 +128,7 @@ void BM_MatLoadPeak(benchmark::State& State) {
     M->SaveToFile(Path);
   }
   double Peak = 0;
-  for (auto _ : State) {
-    ResetPeak();
-    const double Before = MemoryField("VmRSS:");
-    auto Loaded = TqxMatrix::LoadFromFile(Path);
-    Peak = MemoryField("VmHWM:") - Before;
-  }
+  for (auto _ : State) Peak = PeakOf([&] { return TqxMatrix::LoadFromFile(Path); });
   std::remove(Path.c_str());
   State.counters["PeakMB"] = Peak / 1e6;
   State.counters["PerNumbers"] = Peak / (80.0 * n);

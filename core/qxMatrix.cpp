@@ -319,12 +319,12 @@ void TqxMatrix::AppendBlockRows(int Count, int Len) {
 
 void TqxMatrix::ReserveBlockRows(std::size_t Count, int Len) {
   if (Count == 0 || Len <= 0 || (FSpareLen == Len && FSpareRows >= Count)) return;
+  RoomForMoreRows(Count);
   // A block holds at most MaxMatrixElements numbers: more rows than that take several.
   Count = std::min(Count, static_cast<std::size_t>(std::max<long long>(1, MaxMatrixElements / Len)));
   FSpare = NewBlock(Count * static_cast<std::size_t>(Len));
   FSpareRows = Count;
   FSpareLen = Len;
-  RoomForMoreRows(Count);
 }
 
 double* TqxMatrix::AppendBlockRow(int Len) {
