@@ -600,7 +600,12 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
   int NameSize = 0;
   for (int i = 1; i <= Fr.GetNRows(); ++i) {
     double* Row = Out->RowNumbers(i);
-    for (int k = 0; k < Base; ++k) Row[k] = Fr.Get(i, Source[static_cast<std::size_t>(k)]);
+    const double* From = Fr.RowNumbers(i);
+    const int Len = Fr.RowLength(i);
+    for (int k = 0; k < Base; ++k) {
+      const int c = Source[static_cast<std::size_t>(k)];
+      Row[k] = c <= Len ? From[c - 1] : Fr.Get(i, c);
+    }
     for (int k = Base; k < Width; ++k) Row[k] = MissValue;
     if (const std::string Name = Fr.GetRowName(i); !Name.empty()) {
       Out->SetRowName(i, Name);
@@ -645,23 +650,36 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
     const std::vector<double>* B =
         static_cast<std::size_t>(r - 1) < Slopes.size() ? &Slopes[static_cast<std::size_t>(r - 1)] : nullptr;
     const int ColE = Base + 3 * (r - 1) + 1;
-    std::vector<int> Key;
+    // The frame's cells read in place; the rows of one cell follow each other, so the cell found
+    // for the last key serves again while the key stays the same.
+    std::vector<int> Key, LastKey;
+    auto LastCell = CellOf.end();
     for (int i = 1; i <= Fr.GetNRows(); ++i) {
+      const double* Row = Fr.RowNumbers(i);
+      const int Len = Fr.RowLength(i);
+      auto At = [&](int c) { return c <= Len ? Row[c - 1] : Fr.Get(i, c); };
       Key.clear();
       bool Ok = true;
       for (int f : FFac) {
-        const double X = Fr.Get(i, f);
+        const double X = At(f);
         Ok = Ok && !qxLinearModelMissing(X);
         Key.push_back(static_cast<int>(std::trunc(X)));
       }
-      const double Y = Fr.Get(i, FResp[static_cast<std::size_t>(r - 1)]);
-      auto Cell = Ok ? CellOf.find(Key) : CellOf.end();
+      const double Y = At(FResp[static_cast<std::size_t>(r - 1)]);
+      auto Cell = CellOf.end();
+      if (Ok) {
+        if (LastCell == CellOf.end() || Key != LastKey) {
+          LastCell = CellOf.find(Key);
+          LastKey = Key;
+        }
+        Cell = LastCell;
+      }
       if (Cell == CellOf.end() || qxLinearModelMissing(Y)) continue;
       double F = Fit[static_cast<std::size_t>(Cell->second)];
       if (qxLinearModelMissing(F)) continue;
       if (B) {
         for (std::size_t p = 0; p < B->size() && p < FCov.size() && Ok; ++p) {
-          const double X = Fr.Get(i, FCov[p]);
+          const double X = At(FCov[p]);
           const double XBar = Data->Get(Cell->second, CovariateCols[p]);
           Ok = !qxLinearModelMissing(X) && !qxLinearModelMissing(XBar);
           if (Ok) F += (*B)[p] * (X - XBar);
@@ -669,9 +687,10 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
         if (!Ok) continue;
       }
       const double E = Y - F;
-      Out->Set(i, ColE, F);
-      Out->Set(i, ColE + 1, E);
-      Out->Set(i, ColE + 2, qxLinearModelMissing(Sigma) ? MissValue : E / Sigma);
+      double* To = Out->RowNumbers(i);   // a row of Width numbers, made above
+      To[ColE - 1] = F;
+      To[ColE] = E;
+      To[ColE + 1] = qxLinearModelMissing(Sigma) ? MissValue : E / Sigma;
     }
   }
 

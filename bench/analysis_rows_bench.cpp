@@ -11,16 +11,15 @@
 //   two-way anova    y by A (5 levels) * B (4 levels) with interaction
 //   t test           two samples, y by a 2-level factor
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchData.h"
+#include "BenchPeak.h"
 #include "qxAnalysisPattern.h"
 #include "qxCorrelacoes.h"
 #include "qxDataSet.h"
@@ -173,32 +172,14 @@ void RowsTime(benchmark::State& State, const TRowsWorkload& W) {
   State.SetItemsProcessed(State.iterations() * State.range(0));
 }
 
-// Resident memory of this process in bytes: now (VmRSS) or its peak (VmHWM).
-double RowsMemory(const char* Field) {
-  std::ifstream Status("/proc/self/status");
-  std::string Key;
-  double KB = 0;
-  while (Status >> Key) {
-    if (Key == Field) {
-      Status >> KB;
-      return KB * 1024;
-    }
-    Status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
 void RowsPeak(benchmark::State& State, const TRowsWorkload& W) {
   const std::unique_ptr<TqxDataSet> D = W.Data(static_cast<int>(State.range(0)));
   double Above = 0, Total = 0;
   for (auto _ : State) {
-    // Freed memory back to the system and the peak restarted at the current figure (Linux:
-    // "5" written to clear_refs), so that nothing done before counts.
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const double Before = RowsMemory("VmRSS:");
+    ResetPeak();
+    const double Before = MemoryField("VmRSS:");
     W.Run(*D);
-    Total = RowsMemory("VmHWM:");
+    Total = MemoryField("VmHWM:");
     Above = Total - Before;
   }
   State.counters["PeakMB"] = Above / 1e6;

@@ -86,9 +86,17 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
   return Result;
 }
 
-bool KeysEqual(const TqxMatrix& M, int Row, const std::vector<int>& Keys, const std::vector<double>& Values) {
+// Element (Row, Col) of M: a general matrix's (or data set's) stored number read in place, Get
+// for any other kind and for an element a stored row does not hold.
+double ElementAt(const TqxMatrix& M, bool General, int Row, int Col) {
+  if (General && Row <= M.RowCount() && Col >= 1 && Col <= M.RowLength(Row)) return M.RowNumbers(Row)[Col - 1];
+  return M.Get(Row, Col);
+}
+
+bool KeysEqual(const TqxMatrix& M, bool General, int Row, const std::vector<int>& Keys,
+               const std::vector<double>& Values) {
   for (std::size_t k = 0; k < Keys.size(); ++k)
-    if (!FloatEquals(M.Get(Row, Keys[k]), Values[k])) return false;
+    if (!FloatEquals(ElementAt(M, General, Row, Keys[k]), Values[k])) return false;
   return true;
 }
 
@@ -140,13 +148,14 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMeans(const TqxLIVec& Keys, const 
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
     Result->Set(a + 1, KeyValues[static_cast<std::size_t>(a)]);
   }
+  const bool General = dynamic_cast<const TqxGeneral*>(this) != nullptr;
   // Each response's values are shifted by its first valid one and averaged in long double.
   std::vector<double> Shift(R.size(), 0.0);
   std::vector<long double> Mean(R.size(), 0.0L);
   std::vector<int> Count(R.size(), 0);
-  while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
+  while (Row <= GetNRows() && KeysEqual(*this, General, Row, K, KeyValues)) {
     for (std::size_t s = 0; s < R.size(); ++s) {
-      const double x = Get(Row, R[s]);
+      const double x = ElementAt(*this, General, Row, R[s]);
       if (::IsMissValue(x)) continue;
       if (++Count[s] == 1) Shift[s] = x;
       Mean[s] += (static_cast<long double>(x) - Shift[s] - Mean[s]) / Count[s];
@@ -175,6 +184,7 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMoments(const TqxLIVec& Keys, cons
       (!Products && (!AccumSquares || AccumSquares->GetLen() < r)))
     throw ERangeError("NextGroupMoments: acumulador ausente ou de tamanho inválido");
   auto Result = TqxDFVec::Create(k + r + 1);
+  const bool General = dynamic_cast<const TqxGeneral*>(this) != nullptr;
   std::vector<double> KeyValues(K.size());
   for (int a = 0; a < k; ++a) {
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
@@ -189,10 +199,10 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMoments(const TqxLIVec& Keys, cons
   std::vector<long double> Mean(rs, 0.0L), Overall(rs, 0.0L), Squares(rs, 0.0L), Dev(rs, 0.0L);
   std::vector<long double> Prods(Products ? rs * (rs + 1) / 2 : 0, 0.0L);
   int j = 0;
-  while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
+  while (Row <= GetNRows() && KeysEqual(*this, General, Row, K, KeyValues)) {
     bool AnyMissing = false;
     for (std::size_t s = 0; s < rs && !AnyMissing; ++s) {
-      x[s] = Get(Row, R[s]);
+      x[s] = ElementAt(*this, General, Row, R[s]);
       AnyMissing = ::IsMissValue(x[s]);
     }
     ++Row;
