@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "qxGeneral.h"
-#include "qxGlib.h"
 #include "qxTaggedStream.h"
 #include "qxVec.h"
 
@@ -50,8 +49,8 @@ std::string LevelTypeNameOf(int Code);
 // The level code a factor cell holds (truncated toward zero); -1 when the cell is missing or the
 // code lies outside 0..LevelCount - 1. Inline: analyses call it for every cell of a column.
 inline int CellLevelCode(double X, int LevelCount) {
-  if (IsMissValue(X) || !(X > -1.0 && X < static_cast<double>(LevelCount))) return -1;
-  return static_cast<int>(X);   // toward zero, as std::trunc: X lies in (-1, LevelCount)
+  // A missing cell lies far below -1; the cast rounds toward zero, as std::trunc does here.
+  return X > -1.0 && X < static_cast<double>(LevelCount) ? static_cast<int>(X) : -1;
 }
 
 class TqxDataSetCol {
