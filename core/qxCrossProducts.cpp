@@ -36,9 +36,48 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
   const std::vector<int> C = ColumnList(Routine, M, Cols);
   if (WeightCol > 0) CheckCol(Routine, M, WeightCol);
   const std::size_t p = C.size();
-  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L), e(p, 0.0L);
+  std::vector<long double> m(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L);
   long double SW = 0.0L;
   N = 0;
+  // Each row adds d(j) (y(k) - m(k)) to S(j, k) for k <= j, with m(k) already updated. The
+  // products of up to Block rows wait in D (d(j) of row r at [j][r]) and E (y(k) - m(k)), and each
+  // S(j, k) then takes them row after row in one register: the same additions in the same order
+  // as adding each row at once, without storing S between rows.
+  constexpr std::size_t Block = 256;
+  std::vector<long double> D(p * Block), E(p * Block);
+  std::size_t Waiting = 0;
+  auto AddWaitingRows = [&] {
+    for (std::size_t j = 0; j < p; ++j) {
+      const long double* Dj = &D[j * Block];
+      long double* Sj = &S[j * (j + 1) / 2];
+      // Four sums at a time, each on its own, so that the additions of one do not wait for another's.
+      std::size_t k = 0;
+      for (; k + 3 <= j; k += 4) {
+        const long double *E0 = &E[k * Block], *E1 = E0 + Block, *E2 = E1 + Block, *E3 = E2 + Block;
+        long double S0 = Sj[k], S1 = Sj[k + 1], S2 = Sj[k + 2], S3 = Sj[k + 3];
+        for (std::size_t r = 0; r < Waiting; ++r) {
+          const long double dj = Dj[r];
+          S0 += dj * E0[r];
+          S1 += dj * E1[r];
+          S2 += dj * E2[r];
+          S3 += dj * E3[r];
+        }
+        Sj[k] = S0;
+        Sj[k + 1] = S1;
+        Sj[k + 2] = S2;
+        Sj[k + 3] = S3;
+      }
+      for (; k <= j; ++k) {
+        const long double* Ek = &E[k * Block];
+        long double Sum = Sj[k];
+        for (std::size_t r = 0; r < Waiting; ++r) Sum += Dj[r] * Ek[r];
+        Sj[k] = Sum;
+      }
+    }
+    Waiting = 0;
+  };
+  std::vector<double> Listed(static_cast<std::size_t>(Cols.GetLen()));
+  for (int K = 1; K <= Cols.GetLen(); ++K) Listed[static_cast<std::size_t>(K - 1)] = Cols.Get(K);
   for (int i = 1; i <= M.GetNRows(); ++i) {
     // Straight from the stored numbers: no row object is made for the pass.
     const double* X = M.RowNumbers(i);
@@ -48,8 +87,8 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
       return X[k - 1];
     };
     bool Missing = false;
-    for (int K = 1; K <= Cols.GetLen() && !Missing; ++K) {
-      const double P = Cols.Get(K);
+    for (std::size_t K = 0; K < Listed.size() && !Missing; ++K) {
+      const double P = Listed[K];
       Missing = P >= 1 && P <= Len && ::IsMissValue(X[static_cast<int>(P) - 1]);
     }
     if (Missing) continue;
@@ -66,15 +105,14 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
       y[j] = Element(C[j]) - c[j];
     }
     for (std::size_t j = 0; j < p; ++j) {
-      d[j] = w * (y[j] - m[j]);
-      m[j] += d[j] / SW;
-      // (y(k) - m(k)) with m(k) already updated for k <= j: computed once, as m(k) is final.
-      e[j] = y[j] - m[j];
-      const long double dj = d[j];
-      long double* Sj = &S[j * (j + 1) / 2];
-      for (std::size_t k = 0; k <= j; ++k) Sj[k] += dj * e[k];
+      const long double dj = w * (y[j] - m[j]);
+      m[j] += dj / SW;
+      D[j * Block + Waiting] = dj;
+      E[j * Block + Waiting] = y[j] - m[j];
     }
+    if (++Waiting == Block) AddWaitingRows();
   }
+  AddWaitingRows();
   auto Result = std::make_unique<TqxSymmetric>(static_cast<int>(p));
   Means = TqxDFVec::Create(static_cast<int>(p));
   for (std::size_t j = 0; j < p; ++j) {
