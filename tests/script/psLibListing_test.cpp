@@ -1,8 +1,9 @@
-// Everything the built-in script libraries register, in the application's order, written out as
-// one listing and compared with the stored listing tests/fixtures/script_libraries.txt: routine
-// and class names in order, parameter kinds, classes and var parameters, results, descriptions,
-// categories, inherited methods. Scripts, the library tree and the editor's completion all read
-// these lists, so any change to them shows here line by line.
+// Everything the built-in script libraries register, in the application's order, then the class
+// of the global-object store, written out as one listing and compared with the stored listing
+// tests/fixtures/script_libraries.txt: routine and class names in order, parameter kinds,
+// classes and var parameters, results, descriptions, categories, inherited methods. Scripts,
+// the library tree and the editor's completion all read these lists, so any change to them
+// shows here line by line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,17 +13,8 @@
 #include <vector>
 
 #include "../fixtures/QxFixtures.h"
-#include "Lib_Chart.h"
-#include "Lib_File.h"
-#include "Lib_Listas.h"
-#include "Lib_Math.h"
-#include "Lib_Sheet.h"
-#include "Lib_String.h"
-#include "Lib_StringList.h"
-#include "Lib_System.h"
-#include "Lib_Windows.h"
-#include "Lib_qxMatrix.h"
-#include "Lib_qxVec.h"
+#include "Lib_BuiltIn.h"
+#include "Lib_GlobalObjects.h"
 
 namespace {
 
@@ -102,11 +94,9 @@ TEST(psLibListing, AllLibrariesRegisterAsListed) {
   Lib.Functions.DropDescriptions = false;
   Lib.Procedures.DropDescriptions = false;
   Lib.Classes.DropDescriptions = false;
-  for (TLibRegistration R : {RegisterSystemLibrary, RegisterWindowsLibrary, RegisterMathLibrary,
-                             RegisterStringLibrary, RegisterStringListClass, RegisterListsLibrary,
-                             RegisterFileLibrary, RegisterVectorLibrary, RegisterMatrixLibrary,
-                             RegisterChartLibrary, RegisterSheetLibrary})
-    Lib.RegisterLibrary(R);
+  for (const TLibRegistration& R : BuiltInScriptLibraries()) Lib.RegisterLibrary(R);
+  // Then the class of the global-object store, which a run adds when it is given a store.
+  RegisterGlobalObjectsClass(Lib);
   const std::string Actual = Listing(Lib);
 
   const std::filesystem::path Stored = qxfix::FixtureFolder() / "script_libraries.txt";
