@@ -172,6 +172,18 @@ void LibMatCheckSize(long long Rows, long long Cols, const std::string& Name) {
     throw Exception("Dimensões grandes demais para a matriz " + Name);
 }
 
+// A product with the matrix of parameter 1; its status goes into var parameter 2.
+template <std::unique_ptr<TqxMatrix> (TqxMatrix::*Product)(const TqxMatrix&, std::int16_t&) const>
+void LibMatProduct(TexeStack& S, std::uint32_t, TqxMatrix& A) {
+  TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
+  TVariable* Err = GetVariableParam(S, 2);
+  LibMatCheckShape(A);
+  LibMatCheckShape(*B);
+  std::int16_t E = 0;
+  ReturnObject(S, RegisterScriptMatrix((A.*Product)(*B, E)));
+  LibMatSetInt(Err, E);
+}
+
 class Tps_qxMatrix : public TpsClass {
 public:
   explicit Tps_qxMatrix(const TClassList& L)
@@ -351,15 +363,7 @@ void Tps_qxMatrix::AddMethods() {
        }},
       {.Name = "Mult", .Category = C, .Params = {VarParam(pvtObject, M), VarParam(pvtInteger)}, .Result = pvtObject,
        .ResultClass = M,
-       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-         TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
-         TVariable* Err = GetVariableParam(S, 2);
-         LibMatCheckShape(A);
-         LibMatCheckShape(*B);
-         std::int16_t E = 0;
-         ReturnObject(S, RegisterScriptMatrix(A.Mult(*B, E)));
-         LibMatSetInt(Err, E);
-       }},
+       .Handler = LibMatProduct<&TqxMatrix::Mult>},
       {.Name = "VecMult", .Category = C, .Params = {VarParam(pvtObject, V), pvtBoolean, VarParam(pvtInteger)},
        .Result = pvtObject, .ResultClass = V,
        .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
@@ -426,15 +430,7 @@ void Tps_qxMatrix::AddMethods() {
        }},
       {.Name = "TranspMul1", .Category = C, .Params = {VarParam(pvtObject, M), VarParam(pvtInteger)},
        .Result = pvtObject, .ResultClass = M,
-       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-         TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
-         TVariable* Err = GetVariableParam(S, 2);
-         LibMatCheckShape(A);
-         LibMatCheckShape(*B);
-         std::int16_t E = 0;
-         ReturnObject(S, RegisterScriptMatrix(A.TranspMul1(*B, E)));
-         LibMatSetInt(Err, E);
-       }},
+       .Handler = LibMatProduct<&TqxMatrix::TranspMul1>},
       {.Name = "LoadFromFile", .Params = {pvtString}, .Result = pvtObject, .ResultClass = M,
        .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix&) {
          const std::string Path = GetStringParam(S, 1);

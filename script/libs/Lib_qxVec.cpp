@@ -58,6 +58,22 @@ double LibVecInverse(double X) {
 
 const std::string LibVecCategory = "Quantix (vetores)";
 
+// A statistic over the non-missing elements; how many there were goes into var parameter 1.
+template <double (TqxVec::*Statistic)(int&) const> void LibVecCounted(TexeStack& S) {
+  TVariable* N = GetVariableParam(S, 1);
+  int Count = 0;
+  const double R = (LibVecSelf(S)->*Statistic)(Count);
+  LibVecSetVar(N, Count);
+  ReturnReal(S, R);
+}
+
+// An element-wise function of the vectors of parameters 1 and 2, into a new vector.
+template <std::unique_ptr<TqxDFVec> (*Pair)(TqxVec&, const TqxVec&, bool)> void LibVecPair(TexeStack& S) {
+  TqxVec* A = GetScriptVecParam(S, 1);
+  TqxVec* B = GetScriptVecParam(S, 2);
+  LibVecReturnNew(S, Pair(*A, *B, true));
+}
+
 class Tps_qxVec : public TpsClass {
 public:
   explicit Tps_qxVec(const TClassList& L)
@@ -131,14 +147,7 @@ void Tps_qxVec::AddMethods() {
       {.Name = "GetAsInteger", .Params = {pvtInteger}, .Result = pvtInteger,
        .Handler = [](TexeStack& S) { ReturnInt(S, LibVecSelf(S)->GetAsInteger(GetIntParam(S, 1))); }},
       {.Name = "GetName", .Result = pvtString, .Handler = [](TexeStack& S) { ReturnString(S, LibVecSelf(S)->Name); }},
-      {.Name = "Mean", .Params = {VarParam(pvtInteger)}, .Result = pvtReal,
-       .Handler = [](TexeStack& S) {
-         TVariable* N = GetVariableParam(S, 1);
-         int Count = 0;
-         const double R = LibVecSelf(S)->Mean(Count);
-         LibVecSetVar(N, Count);
-         ReturnReal(S, R);
-       }},
+      {.Name = "Mean", .Params = {VarParam(pvtInteger)}, .Result = pvtReal, .Handler = LibVecCounted<&TqxVec::Mean>},
       {.Name = "Sort",
        .Description = "Ordena o vetor em ordem crescente ou decrescente\rParâmetros:\r"
                       "  NewVec: TRUE = Cria um novo vetor / FALSE = Ordena o próprio vetor\r"
@@ -158,22 +167,9 @@ void Tps_qxVec::AddMethods() {
          C->QuickSort(Ascending);
          LibVecReturnNew(S, std::move(C));
        }},
-      {.Name = "Sum", .Params = {VarParam(pvtInteger)}, .Result = pvtReal,
-       .Handler = [](TexeStack& S) {
-         TVariable* N = GetVariableParam(S, 1);
-         int Count = 0;
-         const double R = LibVecSelf(S)->Sum(Count);
-         LibVecSetVar(N, Count);
-         ReturnReal(S, R);
-       }},
+      {.Name = "Sum", .Params = {VarParam(pvtInteger)}, .Result = pvtReal, .Handler = LibVecCounted<&TqxVec::Sum>},
       {.Name = "SumOfSq", .Params = {VarParam(pvtInteger)}, .Result = pvtReal,
-       .Handler = [](TexeStack& S) {
-         TVariable* N = GetVariableParam(S, 1);
-         int Count = 0;
-         const double R = LibVecSelf(S)->SumOfSq(Count);
-         LibVecSetVar(N, Count);
-         ReturnReal(S, R);
-       }},
+       .Handler = LibVecCounted<&TqxVec::SumOfSq>},
       {.Name = "Accum", .Params = {pvtBoolean}, .Result = pvtObject, .ResultClass = V,
        .Handler = [](TexeStack& S) {
          const bool NewVec = GetBoolParam(S, 1);
@@ -259,25 +255,13 @@ void LibVecAddFunctions(TLib& Lib) {
        }},
       {.Name = "VecProd", .Description = "Multiplica dois vetores de comprimentos iguais", .Category = "Vetores",
        .Params = {VarParam(pvtObject, V), VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
-       .Handler = [](TexeStack& S) {
-         TqxVec* A = GetScriptVecParam(S, 1);
-         TqxVec* B = GetScriptVecParam(S, 2);
-         LibVecReturnNew(S, VecProd(*A, *B, true));
-       }},
+       .Handler = LibVecPair<VecProd>},
       {.Name = "VecSub", .Description = "Subtrai dois vetores de comprimentos iguais", .Category = "Vetores",
        .Params = {VarParam(pvtObject, V), VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
-       .Handler = [](TexeStack& S) {
-         TqxVec* A = GetScriptVecParam(S, 1);
-         TqxVec* B = GetScriptVecParam(S, 2);
-         LibVecReturnNew(S, VecSub(*A, *B, true));
-       }},
+       .Handler = LibVecPair<VecSub>},
       {.Name = "VecSum", .Description = "Soma dois vetores de comprimentos iguais", .Category = "Vetores",
        .Params = {VarParam(pvtObject, V), VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
-       .Handler = [](TexeStack& S) {
-         TqxVec* A = GetScriptVecParam(S, 1);
-         TqxVec* B = GetScriptVecParam(S, 2);
-         LibVecReturnNew(S, VecSum(*A, *B, true));
-       }},
+       .Handler = LibVecPair<VecSum>},
   };
   AddRoutines(Lib, Rows);
 }
