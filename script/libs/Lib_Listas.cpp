@@ -19,6 +19,16 @@ public:
 
 template <class T> T* LibListasSelf(TexeStack& S) { return GetSelfObject<T>(S); }
 
+// The methods every kind of list has alike.
+template <class T> void LibListasRemove(TexeStack& S) { LibListasSelf<T>(S)->Delete(GetIntParam(S, 1)); }
+template <class T> void LibListasCount(TexeStack& S) { ReturnInt(S, LibListasSelf<T>(S)->Count()); }
+template <class T> void LibListasSetAsString(TexeStack& S) {
+  LibListasSelf<T>(S)->SetAsString(GetIntParam(S, 1), GetStringParam(S, 2));
+}
+template <class T> void LibListasGetAsString(TexeStack& S) {
+  ReturnString(S, LibListasSelf<T>(S)->GetAsString(GetIntParam(S, 1)));
+}
+
 template <> void Tps_Lista<TBooleanList>::AddMethods() {
   using L = TBooleanList;
   const TpsRoutine<TpsStackHandler> Rows[] = {
@@ -26,11 +36,10 @@ template <> void Tps_Lista<TBooleanList>::AddMethods() {
        .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetBoolParam(S, 1)); }},
       {.Name = "Remove",
        .Description = "Remove um item Lógico (Verdadeiro/Falso) da lista\r\nParâmetro: Índice do Item",
-       .Params = {pvtInteger}, .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Delete(GetIntParam(S, 1)); }},
+       .Params = {pvtInteger}, .Handler = LibListasRemove<L>},
       {.Name = "Set", .Params = {pvtInteger, pvtBoolean},
        .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetBoolParam(S, 2)); }},
-      {.Name = "Count", .Result = pvtInteger,
-       .Handler = [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Count()); }},
+      {.Name = "Count", .Result = pvtInteger, .Handler = LibListasCount<L>},
       {.Name = "Get", .Params = {pvtInteger}, .Result = pvtBoolean,
        .Handler = [](TexeStack& S) { ReturnBool(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); }},
   };
@@ -42,17 +51,14 @@ template <> void Tps_Lista<TIntegerList>::AddMethods() {
   const TpsRoutine<TpsStackHandler> Rows[] = {
       {.Name = "Add", .Params = {pvtInteger},
        .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetIntParam(S, 1)); }},
-      {.Name = "Remove", .Params = {pvtInteger},
-       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Delete(GetIntParam(S, 1)); }},
+      {.Name = "Remove", .Params = {pvtInteger}, .Handler = LibListasRemove<L>},
       {.Name = "Clear", .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Clear(); }},
       {.Name = "RemoveValue", .Params = {pvtInteger},
        .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->RemoveValue(GetIntParam(S, 1)); }},
       {.Name = "Set", .Params = {pvtInteger, pvtInteger},
        .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetIntParam(S, 2)); }},
-      {.Name = "SetAsString", .Params = {pvtInteger, pvtString},
-       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->SetAsString(GetIntParam(S, 1), GetStringParam(S, 2)); }},
-      {.Name = "Count", .Result = pvtInteger,
-       .Handler = [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Count()); }},
+      {.Name = "SetAsString", .Params = {pvtInteger, pvtString}, .Handler = LibListasSetAsString<L>},
+      {.Name = "Count", .Result = pvtInteger, .Handler = LibListasCount<L>},
       {.Name = "ValueExists", .Params = {pvtInteger}, .Result = pvtBoolean,
        .Handler = [](TexeStack& S) {
          int Index = -1;
@@ -60,8 +66,7 @@ template <> void Tps_Lista<TIntegerList>::AddMethods() {
        }},
       {.Name = "Get", .Params = {pvtInteger}, .Result = pvtInteger,
        .Handler = [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); }},
-      {.Name = "GetAsString", .Params = {pvtInteger}, .Result = pvtString,
-       .Handler = [](TexeStack& S) { ReturnString(S, LibListasSelf<L>(S)->GetAsString(GetIntParam(S, 1))); }},
+      {.Name = "GetAsString", .Params = {pvtInteger}, .Result = pvtString, .Handler = LibListasGetAsString<L>},
   };
   AddRoutines(*this, Rows);
 }
@@ -71,18 +76,14 @@ template <> void Tps_Lista<TDoubleList>::AddMethods() {
   const TpsRoutine<TpsStackHandler> Rows[] = {
       {.Name = "Add", .Params = {pvtReal},
        .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetRealParam(S, 1)); }},
-      {.Name = "Remove", .Params = {pvtInteger},
-       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Delete(GetIntParam(S, 1)); }},
+      {.Name = "Remove", .Params = {pvtInteger}, .Handler = LibListasRemove<L>},
       {.Name = "Set", .Params = {pvtInteger, pvtReal},
        .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetRealParam(S, 2)); }},
-      {.Name = "SetAsString", .Params = {pvtInteger, pvtString},
-       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->SetAsString(GetIntParam(S, 1), GetStringParam(S, 2)); }},
-      {.Name = "Count", .Result = pvtInteger,
-       .Handler = [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Count()); }},
+      {.Name = "SetAsString", .Params = {pvtInteger, pvtString}, .Handler = LibListasSetAsString<L>},
+      {.Name = "Count", .Result = pvtInteger, .Handler = LibListasCount<L>},
       {.Name = "Get", .Params = {pvtInteger}, .Result = pvtReal,
        .Handler = [](TexeStack& S) { ReturnReal(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); }},
-      {.Name = "GetAsString", .Params = {pvtInteger}, .Result = pvtString,
-       .Handler = [](TexeStack& S) { ReturnString(S, LibListasSelf<L>(S)->GetAsString(GetIntParam(S, 1))); }},
+      {.Name = "GetAsString", .Params = {pvtInteger}, .Result = pvtString, .Handler = LibListasGetAsString<L>},
   };
   AddRoutines(*this, Rows);
 }
