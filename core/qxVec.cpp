@@ -373,81 +373,57 @@ void TqxSFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
   if (Len > 0) Modified = true;
 }
 
-TqxSIVec::TqxSIVec(int N) {
+template <class T, class TKind> TqxIntVec<T, TKind>::TqxIntVec(int N) {
   SetLen(N);
   InitFormat();
 }
 
-std::unique_ptr<TqxSIVec> TqxSIVec::CreateFromArray(const std::vector<double>& Values) {
-  return FromValues<TqxSIVec>(Values);
-}
-
-void TqxSIVec::Set(int I, double X) {
+template <class T, class TKind> void TqxIntVec<T, TKind>::Set(int I, double X) {
   CheckIndex(I);
-  FData[static_cast<std::size_t>(I - 1)] = TruncTo<std::int16_t>(X);
+  FData[static_cast<std::size_t>(I - 1)] = TruncTo<T>(X);
   Modified = true;
 }
 
-double TqxSIVec::Get(int I) const { return GetSmallInt(I); }
+template <class T, class TKind> double TqxIntVec<T, TKind>::Get(int I) const { return Element(I); }
 
-int TqxSIVec::GetAsInteger(int I) const { return GetSmallInt(I); }
+template <class T, class TKind> int TqxIntVec<T, TKind>::GetAsInteger(int I) const { return Element(I); }
 
-std::string TqxSIVec::GetAsString(int I) const { return IntText(GetSmallInt(I)); }
+template <class T, class TKind> std::string TqxIntVec<T, TKind>::GetAsString(int I) const {
+  return IntText(Element(I));
+}
 
-std::int16_t TqxSIVec::GetSmallInt(int I) const {
+template <class T, class TKind> T TqxIntVec<T, TKind>::Element(int I) const {
   CheckIndex(I);
   return FData[static_cast<std::size_t>(I - 1)];
 }
 
-void TqxSIVec::SetLen(int N) { ResizeStorage(FData, N); }
+template <class T, class TKind> void TqxIntVec<T, TKind>::SetElement(int I, T N) {
+  CheckIndex(I);
+  FData[static_cast<std::size_t>(I - 1)] = N;
+}
 
-std::unique_ptr<TqxVec> TqxSIVec::NewOfKind(int N) const { return std::make_unique<TqxSIVec>(N); }
+template <class T, class TKind> void TqxIntVec<T, TKind>::SetLen(int N) { ResizeStorage(FData, N); }
 
-void TqxSIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
+template <class T, class TKind> std::unique_ptr<TqxVec> TqxIntVec<T, TKind>::NewOfKind(int N) const {
+  return std::make_unique<TKind>(N);
+}
+
+template <class T, class TKind> void TqxIntVec<T, TKind>::SortStorage(bool Ascending, std::int32_t* Positions) {
   SortKindStorage(FData, Ascending, Positions);
   if (Len > 0) Modified = true;
 }
 
-TqxLIVec::TqxLIVec(int N) {
-  SetLen(N);
-  InitFormat();
+template class TqxIntVec<std::int16_t, TqxSIVec>;
+template class TqxIntVec<std::int32_t, TqxLIVec>;
+
+std::unique_ptr<TqxSIVec> TqxSIVec::CreateFromArray(const std::vector<double>& Values) {
+  return FromValues<TqxSIVec>(Values);
 }
 
 std::unique_ptr<TqxLIVec> TqxLIVec::CreateFromArray(const std::vector<std::int32_t>& Values) {
   auto V = std::make_unique<TqxLIVec>(CheckedLen(static_cast<long long>(Values.size())));
   std::copy(Values.begin(), Values.end(), V->FData.begin());
   return V;
-}
-
-void TqxLIVec::Set(int I, double X) {
-  CheckIndex(I);
-  FData[static_cast<std::size_t>(I - 1)] = TruncTo<std::int32_t>(X);
-  Modified = true;
-}
-
-double TqxLIVec::Get(int I) const { return GetInt(I); }
-
-int TqxLIVec::GetAsInteger(int I) const { return GetInt(I); }
-
-std::string TqxLIVec::GetAsString(int I) const { return IntText(GetInt(I)); }
-
-std::int32_t TqxLIVec::GetInt(int I) const {
-  CheckIndex(I);
-  return FData[static_cast<std::size_t>(I - 1)];
-}
-
-void TqxLIVec::SetInt(int I, std::int32_t N) {
-  CheckIndex(I);
-  FData[static_cast<std::size_t>(I - 1)] = N;
-}
-
-void TqxLIVec::SetLen(int N) { ResizeStorage(FData, N); }
-
-std::unique_ptr<TqxVec> TqxLIVec::NewOfKind(int N) const { return std::make_unique<TqxLIVec>(N); }
-
-void TqxLIVec::SortStorage(bool Ascending, std::int32_t* Positions) {
-  SortKindStorage(FData, Ascending, Positions);
-  if (Len > 0) Modified = true;
 }
 
 // ---- element-wise operations -----------------------------------------------------------------

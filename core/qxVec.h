@@ -338,51 +338,49 @@ private:
   std::vector<float> FData;
 };
 
-// 16-bit integers: stores truncate toward zero; outside -32768..32767 is ERangeError.
-class TqxSIVec : public TqxVec {
+// The integer kinds: elements of type T, stores truncated toward zero, a value outside the range
+// of T (MissValue too) is ERangeError; the text of an element is the plain decimal integer.
+// TKind is the kind itself (the class NewOfKind makes).
+template <class T, class TKind> class TqxIntVec : public TqxVec {
 public:
-  explicit TqxSIVec(int N = 0);
+  void Set(int I, double X) override;
+  double Get(int I) const override;
+  int GetAsInteger(int I) const override;
+  std::string GetAsString(int I) const override;
+  void SetLen(int N) override;
+  std::uint8_t ElementSize() const override { return sizeof(T); }
+  std::unique_ptr<TqxVec> NewOfKind(int N) const override;
+
+protected:
+  explicit TqxIntVec(int N);
+  T Element(int I) const;   // ERangeError outside 1..Len
+  void SetElement(int I, T N);   // leaves Modified alone
+  void SortStorage(bool Ascending, std::int32_t* Positions) override;
+  std::vector<T> FData;
+};
+
+// 16-bit integers: outside -32768..32767 is ERangeError.
+class TqxSIVec : public TqxIntVec<std::int16_t, TqxSIVec> {
+public:
+  explicit TqxSIVec(int N = 0) : TqxIntVec(N) {}
   static std::unique_ptr<TqxSIVec> CreateFromArray(const std::vector<double>& Values);
-  void Set(int I, double X) override;
-  double Get(int I) const override;
-  int GetAsInteger(int I) const override;
-  std::string GetAsString(int I) const override;
-  void SetLen(int N) override;
-  std::uint8_t ElementSize() const override { return 2; }
-  std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxSIVec"; }
-  std::int16_t GetSmallInt(int I) const;
-
-protected:
-  void SortStorage(bool Ascending, std::int32_t* Positions) override;
-
-private:
-  std::vector<std::int16_t> FData;
+  std::int16_t GetSmallInt(int I) const { return Element(I); }
 };
 
-// 32-bit integers (index vectors): stores truncate toward zero; outside the 32-bit range is
-// ERangeError.
-class TqxLIVec : public TqxVec {
+// 32-bit integers (index vectors): outside the 32-bit range is ERangeError.
+class TqxLIVec : public TqxIntVec<std::int32_t, TqxLIVec> {
 public:
-  explicit TqxLIVec(int N = 0);
+  explicit TqxLIVec(int N = 0) : TqxIntVec(N) {}
   static std::unique_ptr<TqxLIVec> CreateFromArray(const std::vector<std::int32_t>& Values);
-  void Set(int I, double X) override;
-  double Get(int I) const override;
-  int GetAsInteger(int I) const override;
-  std::string GetAsString(int I) const override;
-  void SetLen(int N) override;
-  std::uint8_t ElementSize() const override { return 4; }
-  std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxLIVec"; }
-  std::int32_t GetInt(int I) const;
-  void SetInt(int I, std::int32_t N);   // leaves Modified alone
-
-protected:
-  void SortStorage(bool Ascending, std::int32_t* Positions) override;
-
-private:
-  std::vector<std::int32_t> FData;
+  std::int32_t GetInt(int I) const { return Element(I); }
+  void SetInt(int I, std::int32_t N) { SetElement(I, N); }   // leaves Modified alone
 };
+
+// Made once, in qxVec.cpp.
+extern template class TqxIntVec<std::int16_t, TqxSIVec>;
+extern template class TqxIntVec<std::int32_t, TqxLIVec>;
 
 // The quantiles of the values in Values (none missing; reordered) at the probabilities of P,
 // as Quantiles of the sorted values gives them, found by selection instead of a sort. At least

@@ -19,20 +19,10 @@
 #include "qxChartActions.h"
 #include "qxChartBuilder.h"
 #include "qxQtChartBuilder.h"
-#include "Lib_Chart.h"
-#include "Lib_File.h"
-#include "Lib_Listas.h"
-#include "Lib_Math.h"
-#include "Lib_Sheet.h"
-#include "Lib_String.h"
-#include "Lib_StringList.h"
-#include "Lib_System.h"
-#include "Lib_qxMatrix.h"
-#include "Lib_qxVec.h"
+#include "Lib_BuiltIn.h"
 #include "OutPut_HTML_DLG.h"
 #include "psPlugins.h"
 #include "qxScriptRunner.h"
-#include "Lib_Windows.h"
 #include "RunTimeForm.h"
 
 int main(int argc, char* argv[]) {
@@ -48,17 +38,7 @@ int main(int argc, char* argv[]) {
   // Scripts' dialogs are the desktop's.
   InstallScriptDesktopServices();
   // The built-in script libraries in their order; script plug-ins load last.
-  RegisterScriptLibrary(RegisterSystemLibrary);
-  RegisterScriptLibrary(RegisterWindowsLibrary);
-  RegisterScriptLibrary(RegisterMathLibrary);
-  RegisterScriptLibrary(RegisterStringLibrary);
-  RegisterScriptLibrary(RegisterStringListClass);
-  RegisterScriptLibrary(RegisterListsLibrary);
-  RegisterScriptLibrary(RegisterFileLibrary);
-  RegisterScriptLibrary(RegisterVectorLibrary);
-  RegisterScriptLibrary(RegisterMatrixLibrary);
-  RegisterScriptLibrary(RegisterChartLibrary);
-  RegisterScriptLibrary(RegisterSheetLibrary);
+  for (const TLibRegistration& Library : BuiltInScriptLibraries()) RegisterScriptLibrary(Library);
   RegisterScriptLibrary(LoadScriptPluginsFromConfig);
   {
     // Libraries above the shell register their actions and script libraries here as they join.

@@ -5,6 +5,7 @@
 #include "MessageManager.h"
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
+#include "psLibTable.h"
 
 const TGlobalObjectsMessages& GlobalObjectsMessages() {
   static const TGlobalObjectsMessages M{GetMessageManager().RegisterOrGetMessageId("GO_CHANGE"),
@@ -75,36 +76,40 @@ void TGlobalObjects::Clear() {
 
 namespace {
 
+TGlobalObjects* LibGlobalStore(TexeStack& S) { return GetSelfObject<TGlobalObjects>(S); }
+
 class Tps_GlobalObjects : public TpsClass {
 public:
   explicit Tps_GlobalObjects(const TClassList& List)
       : TpsClass(TScriptClassOf<TGlobalObjects>::Desc(), nullptr, "Gerenciador de objetos (variáveis globais)",
                  "Sistema", {}, {}, {}, false, List) {}
   void AddMethods() override {
-    auto Self = [](TexeStack& S) { return GetSelfObject<TGlobalObjects>(S); };
-    Procedures.AddFunction("Clear", "Remove todos os objetos, inclusive, liberando a memória associada a cada um deles",
-                           "", {}, {}, {}, pvtNull, nullptr,
-                           [Self](const std::string&, TexeStack& S) { Self(S)->Clear(); });
-    Procedures.AddFunction("Remove", "Remove um objeto da lista de variáveis globais", "", {pvtString}, {nullptr},
-                           {false}, pvtNull, nullptr,
-                           [Self](const std::string&, TexeStack& S) { Self(S)->Remove(GetStringParam(S, 1)); });
-    Procedures.AddFunction("RemoveAndFree", "Remove um Objeto e libera sua memória", "", {pvtString}, {nullptr},
-                           {false}, pvtNull, nullptr,
-                           [Self](const std::string&, TexeStack& S) { Self(S)->RemoveAndFree(GetStringParam(S, 1)); });
-    Functions.AddFunction("Count", "Retorna a quantidade de objetos armazenados", "", {}, {}, {}, pvtInteger, nullptr,
-                          [Self](const std::string&, TexeStack& S) { ReturnInt(S, Self(S)->Count()); });
-    Functions.AddFunction("Add", "Adiciona um Objeto", "", {pvtString, pvtObject}, {nullptr, TObjectClass()},
-                          {false, true}, pvtString, nullptr, [Self](const std::string&, TexeStack& S) {
-                            ReturnString(S, Self(S)->Add(GetStringParam(S, 1), GetObjectHandleParam(S, 2)));
-                          });
-    Functions.AddFunction("Get", "Obtem um objeto pelo nome", "", {pvtString}, {nullptr}, {false}, pvtObject,
-                          TObjectClass(), [Self](const std::string&, TexeStack& S) {
-                            const std::uint32_t H = Self(S)->Get(GetStringParam(S, 1));
-                            ReturnObject(S, ObjectHandles::IsValid(H) ? H : 0u);
-                          });
-    Functions.AddFunction("Exists", "Verifica a existência de um objeto dado seu nome", "", {pvtString}, {nullptr},
-                          {false}, pvtBoolean, nullptr,
-                          [Self](const std::string&, TexeStack& S) { ReturnBool(S, Self(S)->Exists(GetStringParam(S, 1))); });
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "Clear",
+         .Description = "Remove todos os objetos, inclusive, liberando a memória associada a cada um deles",
+         .Handler = [](TexeStack& S) { LibGlobalStore(S)->Clear(); }},
+        {.Name = "Remove", .Description = "Remove um objeto da lista de variáveis globais", .Params = {pvtString},
+         .Handler = [](TexeStack& S) { LibGlobalStore(S)->Remove(GetStringParam(S, 1)); }},
+        {.Name = "RemoveAndFree", .Description = "Remove um Objeto e libera sua memória", .Params = {pvtString},
+         .Handler = [](TexeStack& S) { LibGlobalStore(S)->RemoveAndFree(GetStringParam(S, 1)); }},
+        {.Name = "Count", .Description = "Retorna a quantidade de objetos armazenados", .Result = pvtInteger,
+         .Handler = [](TexeStack& S) { ReturnInt(S, LibGlobalStore(S)->Count()); }},
+        {.Name = "Add", .Description = "Adiciona um Objeto", .Params = {pvtString, VarParam(pvtObject, TObjectClass())},
+         .Result = pvtString,
+         .Handler = [](TexeStack& S) {
+           ReturnString(S, LibGlobalStore(S)->Add(GetStringParam(S, 1), GetObjectHandleParam(S, 2)));
+         }},
+        {.Name = "Get", .Description = "Obtem um objeto pelo nome", .Params = {pvtString}, .Result = pvtObject,
+         .ResultClass = TObjectClass(),
+         .Handler = [](TexeStack& S) {
+           const std::uint32_t H = LibGlobalStore(S)->Get(GetStringParam(S, 1));
+           ReturnObject(S, ObjectHandles::IsValid(H) ? H : 0u);
+         }},
+        {.Name = "Exists", .Description = "Verifica a existência de um objeto dado seu nome", .Params = {pvtString},
+         .Result = pvtBoolean,
+         .Handler = [](TexeStack& S) { ReturnBool(S, LibGlobalStore(S)->Exists(GetStringParam(S, 1))); }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 

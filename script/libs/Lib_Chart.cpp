@@ -14,6 +14,7 @@
 #include "qxExceptions.h"
 #include "qxScriptWindows.h"
 #include "qxSeriesList.h"
+#include "psLibTable.h"
 
 TqxChartAxis& TChartAxis::Axis() const {
   TqxChartModel& M = Form->Chart();
@@ -113,43 +114,52 @@ class LibChartClass : public TpsClass {
 public:
   LibChartClass(TClassRef Wrapped, TClassRef Parent, const char* Desc, bool Creatable, const TClassList& List)
       : TpsClass(Wrapped, Parent, Desc, LibChartCategory, {}, {}, {}, Creatable, List) {}
-
-protected:
-  void Proc(const char* Name, const char* Desc, std::vector<TVariableType> Types, TRoutineHandler H,
-            std::vector<TClassRef> Classes = {}, std::vector<bool> ByRef = {}) {
-    Procedures.AddFunction(Name, Desc, "", Types, Classes, ByRef, pvtNull, nullptr, std::move(H));
-  }
-  void Func(const char* Name, const char* Desc, std::vector<TVariableType> Types, TVariableType R, TClassRef RC,
-            TRoutineHandler H, const char* Category = "", std::vector<TClassRef> Classes = {},
-            std::vector<bool> ByRef = {}) {
-    Functions.AddFunction(Name, Desc, Category, Types, Classes, ByRef, R, RC, std::move(H));
-  }
 };
+
+// Axis I of the call's chart (its handle made once).
+template <int I> void LibChartAxisOf(TexeStack& S) {
+  LibChartSide& Side = LibChartSideOf(GetSelfObject<TChart>(S)->Form);
+  ReturnObject(S, LibChartBorrow(Side.AxisHandles[I], &Side.Axes[I], Side.ChartHandle));
+}
+
+// Runs F on the call's axis, then redraws the window's chart.
+template <class F> void LibChartAxisChange(TexeStack& S, F Fn) {
+  TChartAxis* A = GetSelfObject<TChartAxis>(S);
+  Fn(A->Axis());
+  A->Form->Invalidate();
+}
 
 class Tps_Chart : public LibChartClass {
 public:
   explicit Tps_Chart(const TClassList& L)
       : LibChartClass(TScriptClassOf<TChart>::Desc(), nullptr, "Encapsula um objeto do tipo TChart", false, L) {}
   void AddMethods() override {
-    auto C = [](TexeStack& S) { return GetSelfObject<TChart>(S); };
-    Proc("SetView3D", "Liga ou desliga a visualização em 3D", {pvtBoolean}, [C](const std::string&, TexeStack& S) {
-      TChart* Ch = C(S);
-      Ch->Form->Chart().View3D = GetBoolParam(S, 1);
-      Ch->Form->Invalidate();
-    });
-    Func("Title", "Retorna uma referência a propriedade \"Title\" no qual é um objeto do tipo TStringList", {},
-         pvtObject, TScriptClassOf<TStringList>::Desc(), [C](const std::string&, TexeStack& S) {
-           TChart* Ch = C(S);
+    const TClassRef Axis = TScriptClassOf<TChartAxis>::Desc();
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "SetView3D", .Description = "Liga ou desliga a visualização em 3D", .Params = {pvtBoolean},
+         .Handler = [](TexeStack& S) {
+           TChart* Ch = GetSelfObject<TChart>(S);
+           Ch->Form->Chart().View3D = GetBoolParam(S, 1);
+           Ch->Form->Invalidate();
+         }},
+        {.Name = "Title",
+         .Description = "Retorna uma referência a propriedade \"Title\" no qual é um objeto do tipo TStringList",
+         .Result = pvtObject, .ResultClass = TScriptClassOf<TStringList>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TChart* Ch = GetSelfObject<TChart>(S);
            LibChartSide& Side = LibChartSideOf(Ch->Form);
            ReturnObject(S, LibChartBorrow(Side.TitleHandle, &Side.Title, Side.ChartHandle));
-         });
-    const char* Names[4] = {"BottonAxis", "LeftAxis", "RightAxis", "TopAxis"};
-    for (int I = 0; I < 4; ++I)
-      Func(Names[I], "Retorna um eixo do gráfico", {}, pvtObject, TScriptClassOf<TChartAxis>::Desc(),
-           [C, I](const std::string&, TexeStack& S) {
-             LibChartSide& Side = LibChartSideOf(C(S)->Form);
-             ReturnObject(S, LibChartBorrow(Side.AxisHandles[I], &Side.Axes[I], Side.ChartHandle));
-           });
+         }},
+        {.Name = "BottonAxis", .Description = "Retorna um eixo do gráfico", .Result = pvtObject, .ResultClass = Axis,
+         .Handler = LibChartAxisOf<0>},
+        {.Name = "LeftAxis", .Description = "Retorna um eixo do gráfico", .Result = pvtObject, .ResultClass = Axis,
+         .Handler = LibChartAxisOf<1>},
+        {.Name = "RightAxis", .Description = "Retorna um eixo do gráfico", .Result = pvtObject, .ResultClass = Axis,
+         .Handler = LibChartAxisOf<2>},
+        {.Name = "TopAxis", .Description = "Retorna um eixo do gráfico", .Result = pvtObject, .ResultClass = Axis,
+         .Handler = LibChartAxisOf<3>},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 
@@ -158,35 +168,36 @@ public:
   explicit Tps_ChartAxis(const TClassList& L)
       : LibChartClass(TScriptClassOf<TChartAxis>::Desc(), nullptr, "Representa um eixo do gráfico", false, L) {}
   void AddMethods() override {
-    // Each change redraws the window's chart.
-    auto Change = [](TexeStack& S, auto F) {
-      TChartAxis* A = GetSelfObject<TChartAxis>(S);
-      F(A->Axis());
-      A->Form->Invalidate();
-    };
-    Proc("setTitle", "Título do eixo", {pvtString}, [Change](const std::string&, TexeStack& S) {
-      const std::string T = GetStringParam(S, 1);
-      Change(S, [&](TqxChartAxis& A) { A.Title = T; });
-    });
-    Proc("setLogarithmic", "Liga ou desliga a escala logarítmica do eixo", {pvtBoolean},
-         [Change](const std::string&, TexeStack& S) {
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "setTitle", .Description = "Título do eixo", .Params = {pvtString},
+         .Handler = [](TexeStack& S) {
+           const std::string T = GetStringParam(S, 1);
+           LibChartAxisChange(S, [&](TqxChartAxis& A) { A.Title = T; });
+         }},
+        {.Name = "setLogarithmic", .Description = "Liga ou desliga a escala logarítmica do eixo",
+         .Params = {pvtBoolean},
+         .Handler = [](TexeStack& S) {
            const bool On = GetBoolParam(S, 1);
-           Change(S, [&](TqxChartAxis& A) { A.Logarithmic = On; });
-         });
-    Proc("setMaximum", "Valor máximo do eixo", {pvtReal}, [Change](const std::string&, TexeStack& S) {
-      const double V = GetRealParam(S, 1);
-      Change(S, [&](TqxChartAxis& A) {
-        A.Maximum = V;
-        A.Automatic = false;
-      });
-    });
-    Proc("setMinimum", "Valor mínimo do eixo", {pvtReal}, [Change](const std::string&, TexeStack& S) {
-      const double V = GetRealParam(S, 1);
-      Change(S, [&](TqxChartAxis& A) {
-        A.Minimum = V;
-        A.Automatic = false;
-      });
-    });
+           LibChartAxisChange(S, [&](TqxChartAxis& A) { A.Logarithmic = On; });
+         }},
+        {.Name = "setMaximum", .Description = "Valor máximo do eixo", .Params = {pvtReal},
+         .Handler = [](TexeStack& S) {
+           const double V = GetRealParam(S, 1);
+           LibChartAxisChange(S, [&](TqxChartAxis& A) {
+             A.Maximum = V;
+             A.Automatic = false;
+           });
+         }},
+        {.Name = "setMinimum", .Description = "Valor mínimo do eixo", .Params = {pvtReal},
+         .Handler = [](TexeStack& S) {
+           const double V = GetRealParam(S, 1);
+           LibChartAxisChange(S, [&](TqxChartAxis& A) {
+             A.Minimum = V;
+             A.Automatic = false;
+           });
+         }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 
@@ -210,31 +221,38 @@ public:
   }
 
   void AddMethods() override {
-    auto F = [](TexeStack& S) { return GetSelfObject<TfoChart>(S); };
-    Proc("Show", "Mostra a janela", {}, [F](const std::string&, TexeStack& S) {
-      TfoChart* Form = F(S);
-      Form->show();
-      Form->raise();
-    });
-    Proc("setBounds", "Posição e tamanho da janela\rParâmetros: Esquerda, Topo, Largura, Altura",
-         {pvtInteger, pvtInteger, pvtInteger, pvtInteger}, [F](const std::string&, TexeStack& S) {
-           F(S)->setGeometry(GetIntParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3), GetIntParam(S, 4));
-         });
-    Proc("setCaption", "Título da janela", {pvtString},
-         [F](const std::string&, TexeStack& S) { F(S)->SetCaption(GetStringParam(S, 1)); });
-    Func("Chart", "Retorna o gráfico da janela", {}, pvtObject, TScriptClassOf<TChart>::Desc(),
-         [F](const std::string&, TexeStack& S) {
-           LibChartSide& Side = LibChartSideOf(F(S));
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "Show", .Description = "Mostra a janela",
+         .Handler = [](TexeStack& S) {
+           TfoChart* Form = GetSelfObject<TfoChart>(S);
+           Form->show();
+           Form->raise();
+         }},
+        {.Name = "setBounds", .Description = "Posição e tamanho da janela\rParâmetros: Esquerda, Topo, Largura, Altura",
+         .Params = {pvtInteger, pvtInteger, pvtInteger, pvtInteger},
+         .Handler = [](TexeStack& S) {
+           TfoChart* Form = GetSelfObject<TfoChart>(S);
+           Form->setGeometry(GetIntParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3), GetIntParam(S, 4));
+         }},
+        {.Name = "setCaption", .Description = "Título da janela", .Params = {pvtString},
+         .Handler = [](TexeStack& S) { GetSelfObject<TfoChart>(S)->SetCaption(GetStringParam(S, 1)); }},
+        {.Name = "Chart", .Description = "Retorna o gráfico da janela", .Result = pvtObject,
+         .ResultClass = TScriptClassOf<TChart>::Desc(),
+         .Handler = [](TexeStack& S) {
+           LibChartSide& Side = LibChartSideOf(GetSelfObject<TfoChart>(S));
            ReturnObject(S, LibChartBorrow(Side.ChartHandle, &Side.Chart, Side.FormHandle));
-         });
-    Func("Series", "Retorna o gerenciador de séries da janela", {}, pvtObject, TScriptClassOf<TSeriesList>::Desc(),
-         [F](const std::string&, TexeStack& S) {
-           TfoChart* Form = F(S);
+         }},
+        {.Name = "Series", .Description = "Retorna o gerenciador de séries da janela", .Result = pvtObject,
+         .ResultClass = TScriptClassOf<TSeriesList>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TfoChart* Form = GetSelfObject<TfoChart>(S);
            LibChartSide& Side = LibChartSideOf(Form);
            ReturnObject(S, LibChartBorrow(Side.SeriesListHandle, &Form->Document().SeriesList, Side.FormHandle));
-         });
-    Func("getCaption", "Título da janela", {}, pvtString, nullptr,
-         [F](const std::string&, TexeStack& S) { ReturnString(S, F(S)->Document().Caption); });
+         }},
+        {.Name = "getCaption", .Description = "Título da janela", .Result = pvtString,
+         .Handler = [](TexeStack& S) { ReturnString(S, GetSelfObject<TfoChart>(S)->Document().Caption); }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 
@@ -251,11 +269,14 @@ public:
   }
 
   void AddMethods() override {
-    auto L = [](TexeStack& S) { return GetSelfObject<TSeriesList>(S); };
-    Func("AddBarSerie", "Adiciona uma série de Barras em um gráfico\rParâmetros: Titulo, Cor, Tipo, Multi-Tipo",
-         {pvtString, pvtInteger, pvtInteger, pvtInteger}, pvtObject, TScriptClassOf<TBarSeries>::Desc(),
-         [L](const std::string&, TexeStack& S) {
-           TSeriesList* List = L(S);
+    const TClassRef Vec = TScriptClassOf<TqxVec>::Desc();
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "AddBarSerie",
+         .Description = "Adiciona uma série de Barras em um gráfico\rParâmetros: Titulo, Cor, Tipo, Multi-Tipo",
+         .Params = {pvtString, pvtInteger, pvtInteger, pvtInteger}, .Result = pvtObject,
+         .ResultClass = TScriptClassOf<TBarSeries>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TSeriesList* List = GetSelfObject<TSeriesList>(S);
            const std::string Title = GetStringParam(S, 1);
            const TColor Color = static_cast<TColor>(GetIntParam(S, 2));
            const int Style = LibChartByte(GetIntParam(S, 3));
@@ -263,47 +284,52 @@ public:
            TfoChart* Form = FormOf(List);
            const int I = List->AddBarSeries(Title, Color, Style, Multi);
            ReturnObject(S, LibChartNewSeries<TBarSeries>(Form, I));
-         });
-    Func("AddLineSerie", "Adiciona uma série de Linhas em um gráfico\rParâmetros: Titulo, Cor",
-         {pvtString, pvtInteger}, pvtObject, TScriptClassOf<TLineSeries>::Desc(),
-         [L](const std::string&, TexeStack& S) {
-           TSeriesList* List = L(S);
+         }},
+        {.Name = "AddLineSerie", .Description = "Adiciona uma série de Linhas em um gráfico\rParâmetros: Titulo, Cor",
+         .Params = {pvtString, pvtInteger}, .Result = pvtObject, .ResultClass = TScriptClassOf<TLineSeries>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TSeriesList* List = GetSelfObject<TSeriesList>(S);
            const int I = List->AddLineSeries(GetStringParam(S, 1), static_cast<TColor>(GetIntParam(S, 2)));
            ReturnObject(S, LibChartNewSeries<TLineSeries>(FormOf(List), I));
-         });
-    Func("AddLineSerieEx", "Adiciona uma série de Linhas com os valores de um vetor\rParâmetros: Titulo, Cor, Vetor",
-         {pvtString, pvtInteger, pvtObject}, pvtObject, TScriptClassOf<TLineSeries>::Desc(),
-         [L](const std::string&, TexeStack& S) {
-           TSeriesList* List = L(S);
+         }},
+        {.Name = "AddLineSerieEx",
+         .Description = "Adiciona uma série de Linhas com os valores de um vetor\rParâmetros: Titulo, Cor, Vetor",
+         .Params = {pvtString, pvtInteger, VarParam(pvtObject, Vec)}, .Result = pvtObject,
+         .ResultClass = TScriptClassOf<TLineSeries>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TSeriesList* List = GetSelfObject<TSeriesList>(S);
            TqxVec* V = LibChartVecParam(S, 3);
            const int I =
                List->AddLineSeriesFromSource(GetStringParam(S, 1), static_cast<TColor>(GetIntParam(S, 2)), *V);
            ReturnObject(S, LibChartNewSeries<TLineSeries>(FormOf(List), I));
-         },
-         "", {nullptr, nullptr, TScriptClassOf<TqxVec>::Desc()}, {false, false, true});
-    Func("AddPointSerie", "Adiciona uma série de Pontos em um gráfico\rParâmetros: Titulo, Cor",
-         {pvtString, pvtInteger}, pvtObject, TScriptClassOf<TPointSeries>::Desc(),
-         [L](const std::string&, TexeStack& S) {
-           TSeriesList* List = L(S);
+         }},
+        {.Name = "AddPointSerie", .Description = "Adiciona uma série de Pontos em um gráfico\rParâmetros: Titulo, Cor",
+         .Params = {pvtString, pvtInteger}, .Result = pvtObject, .ResultClass = TScriptClassOf<TPointSeries>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TSeriesList* List = GetSelfObject<TSeriesList>(S);
            const int I = List->AddPointSeries(GetStringParam(S, 1), static_cast<TColor>(GetIntParam(S, 2)));
            ReturnObject(S, LibChartNewSeries<TPointSeries>(FormOf(List), I));
-         });
-    Func("AddPointSerieEx", "Adiciona uma série de Pontos com os valores de um vetor\rParâmetros: Titulo, Cor, Vetor",
-         {pvtString, pvtInteger, pvtObject}, pvtObject, TScriptClassOf<TPointSeries>::Desc(),
-         [L](const std::string&, TexeStack& S) {
-           TSeriesList* List = L(S);
+         }},
+        {.Name = "AddPointSerieEx",
+         .Description = "Adiciona uma série de Pontos com os valores de um vetor\rParâmetros: Titulo, Cor, Vetor",
+         .Params = {pvtString, pvtInteger, VarParam(pvtObject, Vec)}, .Result = pvtObject,
+         .ResultClass = TScriptClassOf<TPointSeries>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TSeriesList* List = GetSelfObject<TSeriesList>(S);
            TqxVec* V = LibChartVecParam(S, 3);
            const int I =
                List->AddPointSeriesFromSource(GetStringParam(S, 1), static_cast<TColor>(GetIntParam(S, 2)), *V);
            ReturnObject(S, LibChartNewSeries<TPointSeries>(FormOf(List), I));
-         },
-         "", {nullptr, nullptr, TScriptClassOf<TqxVec>::Desc()}, {false, false, true});
-    Func("AddPieSerie", "Adiciona uma série do tipo Pizza em um gráfico\rParâmetros: Titulo", {pvtString}, pvtObject,
-         TScriptClassOf<TPieSeries>::Desc(), [L](const std::string&, TexeStack& S) {
-           TSeriesList* List = L(S);
+         }},
+        {.Name = "AddPieSerie", .Description = "Adiciona uma série do tipo Pizza em um gráfico\rParâmetros: Titulo",
+         .Params = {pvtString}, .Result = pvtObject, .ResultClass = TScriptClassOf<TPieSeries>::Desc(),
+         .Handler = [](TexeStack& S) {
+           TSeriesList* List = GetSelfObject<TSeriesList>(S);
            const int I = List->AddPieSeries(GetStringParam(S, 1));
            ReturnObject(S, LibChartNewSeries<TPieSeries>(FormOf(List), I));
-         });
+         }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 
@@ -322,80 +348,93 @@ public:
 
   void AddMethods() override {
     if (ParentClass) return;  // the kinds inherit these
-    Proc("SetXLabel", "Rótulo de um ponto\rParâmetros: Índice, Texto", {pvtInteger, pvtString},
-         [](const std::string&, TexeStack& S) {
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "SetXLabel", .Description = "Rótulo de um ponto\rParâmetros: Índice, Texto",
+         .Params = {pvtInteger, pvtString},
+         .Handler = [](TexeStack& S) {
            const int I = GetIntParam(S, 1);
            const std::string T = GetStringParam(S, 2);
            Change(S, [&](TqxChartSeries& Se) { Se.Points[LibChartPoint(Se, I)].Label = T; });
-         });
-    Proc("setValueFormat", "Formato dos valores", {pvtString}, [](const std::string&, TexeStack& S) {
-      const std::string T = GetStringParam(S, 1);
-      Change(S, [&](TqxChartSeries& Se) { Se.ValueFormat = T; });
-    });
-    Proc("setTitle", "Título da série (legenda)", {pvtString}, [](const std::string&, TexeStack& S) {
-      const std::string T = GetStringParam(S, 1);
-      Change(S, [&](TqxChartSeries& Se) { Se.Title = T; });
-    });
-    Proc("ShowInLegend", "Mostra ou esconde a série na legenda", {pvtBoolean}, [](const std::string&, TexeStack& S) {
-      const bool On = GetBoolParam(S, 1);
-      Change(S, [&](TqxChartSeries& Se) { Se.ShowInLegend = On; });
-    });
-    Proc("Delete", "Remove um ponto da série\rParâmetros: Índice", {pvtInteger}, [](const std::string&, TexeStack& S) {
-      const int I = GetIntParam(S, 1);
-      Change(S, [&](TqxChartSeries& Se) {
-        Se.Points.erase(Se.Points.begin() + static_cast<std::ptrdiff_t>(LibChartPoint(Se, I)));
-      });
-    });
-    auto Ret = [](TexeStack& S, int V) { ReturnInt(S, V); };
-    Func("Add", "Adiciona um valor retornando o índice deste ponto na série", {pvtReal}, pvtInteger, nullptr,
-         [Ret](const std::string&, TexeStack& S) {
+         }},
+        {.Name = "setValueFormat", .Description = "Formato dos valores", .Params = {pvtString},
+         .Handler = [](TexeStack& S) {
+           const std::string T = GetStringParam(S, 1);
+           Change(S, [&](TqxChartSeries& Se) { Se.ValueFormat = T; });
+         }},
+        {.Name = "setTitle", .Description = "Título da série (legenda)", .Params = {pvtString},
+         .Handler = [](TexeStack& S) {
+           const std::string T = GetStringParam(S, 1);
+           Change(S, [&](TqxChartSeries& Se) { Se.Title = T; });
+         }},
+        {.Name = "ShowInLegend", .Description = "Mostra ou esconde a série na legenda", .Params = {pvtBoolean},
+         .Handler = [](TexeStack& S) {
+           const bool On = GetBoolParam(S, 1);
+           Change(S, [&](TqxChartSeries& Se) { Se.ShowInLegend = On; });
+         }},
+        {.Name = "Delete", .Description = "Remove um ponto da série\rParâmetros: Índice", .Params = {pvtInteger},
+         .Handler = [](TexeStack& S) {
+           const int I = GetIntParam(S, 1);
+           Change(S, [&](TqxChartSeries& Se) {
+             Se.Points.erase(Se.Points.begin() + static_cast<std::ptrdiff_t>(LibChartPoint(Se, I)));
+           });
+         }},
+        {.Name = "Add", .Description = "Adiciona um valor retornando o índice deste ponto na série",
+         .Params = {pvtReal}, .Result = pvtInteger,
+         .Handler = [](TexeStack& S) {
            const double Y = GetRealParam(S, 1);
            int I = 0;
            Change(S, [&](TqxChartSeries& Se) {
              I = AddXY(Se, static_cast<double>(Se.Points.size()), Y, std::string(), clDefault);
            });
-           Ret(S, I);
-         });
-    Func("AddEx", "Adiciona um valor retornando o índice deste ponto na série.", {pvtReal, pvtString, pvtInteger},
-         pvtInteger, nullptr,
-         [Ret](const std::string&, TexeStack& S) {
+           ReturnInt(S, I);
+         }},
+        {.Name = "AddEx", .Description = "Adiciona um valor retornando o índice deste ponto na série.",
+         .Category = "Parâmetros: Valor, Título e Cor", .Params = {pvtReal, pvtString, pvtInteger},
+         .Result = pvtInteger,
+         .Handler = [](TexeStack& S) {
            const double Y = GetRealParam(S, 1);
            const std::string Label = GetStringParam(S, 2);
            const TColor Color = static_cast<TColor>(GetIntParam(S, 3));
            int I = 0;
-           Change(S, [&](TqxChartSeries& Se) { I = AddXY(Se, static_cast<double>(Se.Points.size()), Y, Label, Color); });
-           Ret(S, I);
-         },
-         "Parâmetros: Valor, Título e Cor");
-    Func("AddXY", "Adiciona um ponto (X, Y) retornando o índice deste ponto na série.",
-         {pvtReal, pvtReal, pvtString, pvtInteger}, pvtInteger, nullptr,
-         [Ret](const std::string&, TexeStack& S) {
+           Change(S, [&](TqxChartSeries& Se) {
+             I = AddXY(Se, static_cast<double>(Se.Points.size()), Y, Label, Color);
+           });
+           ReturnInt(S, I);
+         }},
+        {.Name = "AddXY", .Description = "Adiciona um ponto (X, Y) retornando o índice deste ponto na série.",
+         .Category = "Parâmetros: Valor de X, Valor de Y, Título e Cor",
+         .Params = {pvtReal, pvtReal, pvtString, pvtInteger}, .Result = pvtInteger,
+         .Handler = [](TexeStack& S) {
            const double X = GetRealParam(S, 1), Y = GetRealParam(S, 2);
            const std::string Label = GetStringParam(S, 3);
            const TColor Color = static_cast<TColor>(GetIntParam(S, 4));
            int I = 0;
            Change(S, [&](TqxChartSeries& Se) { I = AddXY(Se, X, Y, Label, Color); });
-           Ret(S, I);
-         },
-         "Parâmetros: Valor de X, Valor de Y, Título e Cor");
-    Func("GetXLabel", "Rótulo de um ponto\rParâmetros: Índice", {pvtInteger}, pvtString, nullptr,
-         [](const std::string&, TexeStack& S) {
+           ReturnInt(S, I);
+         }},
+        {.Name = "GetXLabel", .Description = "Rótulo de um ponto\rParâmetros: Índice", .Params = {pvtInteger},
+         .Result = pvtString,
+         .Handler = [](TexeStack& S) {
            const TqxChartSeries& Se = GetSelfObject<TChartSeries>(S)->Series();
            ReturnString(S, Se.Points[LibChartPoint(Se, GetIntParam(S, 1))].Label);
-         });
-    Func("AddNull", "Adiciona um ponto nulo com um rótulo, retornando o seu índice", {pvtString}, pvtInteger, nullptr,
-         [Ret](const std::string&, TexeStack& S) {
+         }},
+        {.Name = "AddNull", .Description = "Adiciona um ponto nulo com um rótulo, retornando o seu índice",
+         .Params = {pvtString}, .Result = pvtInteger,
+         .Handler = [](TexeStack& S) {
            const std::string Label = GetStringParam(S, 1);
            int I = 0;
            Change(S, [&](TqxChartSeries& Se) {
              I = AddNull(Se, static_cast<double>(Se.Points.size()));
              Se.Points[static_cast<std::size_t>(I)].Label = Label;
            });
-           Ret(S, I);
-         });
-    Func("Count", "Número de pontos da série", {}, pvtInteger, nullptr, [](const std::string&, TexeStack& S) {
-      ReturnInt(S, static_cast<int>(GetSelfObject<TChartSeries>(S)->Series().Points.size()));
-    });
+           ReturnInt(S, I);
+         }},
+        {.Name = "Count", .Description = "Número de pontos da série", .Result = pvtInteger,
+         .Handler = [](TexeStack& S) {
+           ReturnInt(S, static_cast<int>(GetSelfObject<TChartSeries>(S)->Series().Points.size()));
+         }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 
@@ -405,12 +444,16 @@ public:
       : Tps_Serie(L, TScriptClassOf<TBarSeries>::Desc(), TScriptClassOf<TChartSeries>::Desc(),
                   "Encapsula uma Serie do tipo \"Barras\"") {}
   void AddMethods() override {
-    Proc("SetBarWidthPercent", "Largura das barras em percentual do espaço disponível", {pvtInteger},
-         [](const std::string&, TexeStack& S) {
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "SetBarWidthPercent", .Description = "Largura das barras em percentual do espaço disponível",
+         .Params = {pvtInteger},
+         .Handler = [](TexeStack& S) {
            TBarSeries* W = GetSelfObject<TBarSeries>(S);
            W->Series().BarWidthPercent = GetIntParam(S, 1);
            W->Form->Invalidate();
-         });
+         }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 

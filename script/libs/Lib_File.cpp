@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "psLibTable.h"
+
 namespace LibFile {
 
 namespace {
@@ -109,16 +111,6 @@ bool RemoveDir(const std::string& Dir) {
 
 }  // namespace LibFile
 
-namespace {
-
-void LibFileAdd(TLib& Lib, const char* Name, std::vector<TVariableType> Params, TVariableType Result,
-                const char* Desc, TRoutineHandler H) {
-  Lib.Functions.AddFunction(Name, Desc, "Arquivos", Params, {}, std::vector<bool>(Params.size(), false), Result,
-                            nullptr, std::move(H));
-}
-
-}  // namespace
-
 void RegisterFileLibrary(TLib& Lib) {
   using namespace LibFile;
   auto Str1 = [](std::string (*F)(const std::string&)) {
@@ -127,29 +119,40 @@ void RegisterFileLibrary(TLib& Lib) {
   auto Bool1 = [](bool (*F)(const std::string&)) {
     return [F](const std::string&, TexeStack& S) { ReturnBool(S, F(GetStringParam(S, 1))); };
   };
-  LibFileAdd(Lib, "DeleteFile", {pvtString}, pvtBoolean, "Remove um arquivo especificado pelo nome", Bool1(DeleteFile));
-  LibFileAdd(Lib, "RenameFile", {pvtString, pvtString}, pvtBoolean, "Renomeia um arquivo",
-             [](const std::string&, TexeStack& S) {
-               ReturnBool(S, RenameFile(GetStringParam(S, 1), GetStringParam(S, 2)));
-             });
-  LibFileAdd(Lib, "ChangeFileExt", {pvtString, pvtString}, pvtString, "Troca a extensão de um arquivo",
-             [](const std::string&, TexeStack& S) {
-               ReturnString(S, ChangeFileExt(GetStringParam(S, 1), GetStringParam(S, 2)));
-             });
-  LibFileAdd(Lib, "FileExists", {pvtString}, pvtBoolean, "Verifica a existência de um arquivo", Bool1(FileExists));
-  LibFileAdd(Lib, "GetCurrentDir", {}, pvtString, "Retorna o diretório corrente",
-             [](const std::string&, TexeStack& S) { ReturnString(S, GetCurrentDir()); });
-  LibFileAdd(Lib, "SetCurrentDir", {pvtString}, pvtBoolean, "Atribui um diretório corrente", Bool1(SetCurrentDir));
-  LibFileAdd(Lib, "CreateDir", {pvtString}, pvtBoolean, "Cria um novo diretório", Bool1(CreateDir));
-  LibFileAdd(Lib, "RemoveDir", {pvtString}, pvtBoolean, "Remove um diretório que esteja vazio", Bool1(RemoveDir));
-  LibFileAdd(Lib, "ExtractFilePath", {pvtString}, pvtString, "Retorna o caminho de um nome de arquivo",
-             Str1(ExtractFilePath));
-  LibFileAdd(Lib, "ExtractFileDir", {pvtString}, pvtString, "Retorna o caminho de um nome de arquivo",
-             Str1(ExtractFileDir));
-  LibFileAdd(Lib, "ExtractFileDrive", {pvtString}, pvtString, "Retorna o drive de um nome de arquivo",
-             Str1(ExtractFileDrive));
-  LibFileAdd(Lib, "ExtractFileName", {pvtString}, pvtString, "Retorna o nome e a extensão de um nome de arquivo",
-             Str1(ExtractFileName));
-  LibFileAdd(Lib, "ExtractFileExt", {pvtString}, pvtString, "Retorna a extensão de um nome de arquivo",
-             Str1(ExtractFileExt));
+  const std::string Cat = "Arquivos";
+  const TpsRoutine<> Rows[] = {
+      {.Name = "DeleteFile", .Description = "Remove um arquivo especificado pelo nome", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtBoolean, .Handler = Bool1(DeleteFile)},
+      {.Name = "RenameFile", .Description = "Renomeia um arquivo", .Category = Cat, .Params = {pvtString, pvtString},
+       .Result = pvtBoolean,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnBool(S, RenameFile(GetStringParam(S, 1), GetStringParam(S, 2)));
+       }},
+      {.Name = "ChangeFileExt", .Description = "Troca a extensão de um arquivo", .Category = Cat,
+       .Params = {pvtString, pvtString}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, ChangeFileExt(GetStringParam(S, 1), GetStringParam(S, 2)));
+       }},
+      {.Name = "FileExists", .Description = "Verifica a existência de um arquivo", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtBoolean, .Handler = Bool1(FileExists)},
+      {.Name = "GetCurrentDir", .Description = "Retorna o diretório corrente", .Category = Cat, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) { ReturnString(S, GetCurrentDir()); }},
+      {.Name = "SetCurrentDir", .Description = "Atribui um diretório corrente", .Category = Cat, .Params = {pvtString},
+       .Result = pvtBoolean, .Handler = Bool1(SetCurrentDir)},
+      {.Name = "CreateDir", .Description = "Cria um novo diretório", .Category = Cat, .Params = {pvtString},
+       .Result = pvtBoolean, .Handler = Bool1(CreateDir)},
+      {.Name = "RemoveDir", .Description = "Remove um diretório que esteja vazio", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtBoolean, .Handler = Bool1(RemoveDir)},
+      {.Name = "ExtractFilePath", .Description = "Retorna o caminho de um nome de arquivo", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtString, .Handler = Str1(ExtractFilePath)},
+      {.Name = "ExtractFileDir", .Description = "Retorna o caminho de um nome de arquivo", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtString, .Handler = Str1(ExtractFileDir)},
+      {.Name = "ExtractFileDrive", .Description = "Retorna o drive de um nome de arquivo", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtString, .Handler = Str1(ExtractFileDrive)},
+      {.Name = "ExtractFileName", .Description = "Retorna o nome e a extensão de um nome de arquivo", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtString, .Handler = Str1(ExtractFileName)},
+      {.Name = "ExtractFileExt", .Description = "Retorna a extensão de um nome de arquivo", .Category = Cat,
+       .Params = {pvtString}, .Result = pvtString, .Handler = Str1(ExtractFileExt)},
+  };
+  AddRoutines(Lib, Rows);
 }

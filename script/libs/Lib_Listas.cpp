@@ -3,15 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "psLibTable.h"
+
 namespace {
-
-using TLibListasHandler = void (*)(TexeStack&);
-
-void LibListasAdd(TFunctionList& L, const char* Name, const std::string& Desc,
-                  const std::vector<TVariableType>& Types, TVariableType Result, TLibListasHandler H) {
-  L.AddFunction(Name, Desc, "", Types, {}, std::vector<bool>(Types.size(), false), Result, nullptr,
-                [H](const std::string&, TexeStack& S) { H(S); });
-}
 
 template <class T> class Tps_Lista : public TpsClass {
 public:
@@ -25,61 +19,73 @@ public:
 
 template <class T> T* LibListasSelf(TexeStack& S) { return GetSelfObject<T>(S); }
 
+// The methods every kind of list has alike.
+template <class T> void LibListasRemove(TexeStack& S) { LibListasSelf<T>(S)->Delete(GetIntParam(S, 1)); }
+template <class T> void LibListasCount(TexeStack& S) { ReturnInt(S, LibListasSelf<T>(S)->Count()); }
+template <class T> void LibListasSetAsString(TexeStack& S) {
+  LibListasSelf<T>(S)->SetAsString(GetIntParam(S, 1), GetStringParam(S, 2));
+}
+template <class T> void LibListasGetAsString(TexeStack& S) {
+  ReturnString(S, LibListasSelf<T>(S)->GetAsString(GetIntParam(S, 1)));
+}
+
 template <> void Tps_Lista<TBooleanList>::AddMethods() {
   using L = TBooleanList;
-  LibListasAdd(Procedures, "Add", "Adiciona um item Lógico (Verdadeiro/Falso) na lista", {pvtBoolean}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetBoolParam(S, 1)); });
-  LibListasAdd(Procedures, "Remove", "Remove um item Lógico (Verdadeiro/Falso) da lista\r\nParâmetro: Índice do Item",
-               {pvtInteger}, pvtNull, [](TexeStack& S) { LibListasSelf<L>(S)->Delete(GetIntParam(S, 1)); });
-  LibListasAdd(Procedures, "Set", "", {pvtInteger, pvtBoolean}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetBoolParam(S, 2)); });
-  LibListasAdd(Functions, "Count", "", {}, pvtInteger,
-               [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Count()); });
-  LibListasAdd(Functions, "Get", "", {pvtInteger}, pvtBoolean,
-               [](TexeStack& S) { ReturnBool(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); });
+  const TpsRoutine<TpsStackHandler> Rows[] = {
+      {.Name = "Add", .Description = "Adiciona um item Lógico (Verdadeiro/Falso) na lista", .Params = {pvtBoolean},
+       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetBoolParam(S, 1)); }},
+      {.Name = "Remove",
+       .Description = "Remove um item Lógico (Verdadeiro/Falso) da lista\r\nParâmetro: Índice do Item",
+       .Params = {pvtInteger}, .Handler = LibListasRemove<L>},
+      {.Name = "Set", .Params = {pvtInteger, pvtBoolean},
+       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetBoolParam(S, 2)); }},
+      {.Name = "Count", .Result = pvtInteger, .Handler = LibListasCount<L>},
+      {.Name = "Get", .Params = {pvtInteger}, .Result = pvtBoolean,
+       .Handler = [](TexeStack& S) { ReturnBool(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); }},
+  };
+  AddRoutines(*this, Rows);
 }
 
 template <> void Tps_Lista<TIntegerList>::AddMethods() {
   using L = TIntegerList;
-  LibListasAdd(Procedures, "Add", "", {pvtInteger}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetIntParam(S, 1)); });
-  LibListasAdd(Procedures, "Remove", "", {pvtInteger}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Delete(GetIntParam(S, 1)); });
-  LibListasAdd(Procedures, "Clear", "", {}, pvtNull, [](TexeStack& S) { LibListasSelf<L>(S)->Clear(); });
-  LibListasAdd(Procedures, "RemoveValue", "", {pvtInteger}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->RemoveValue(GetIntParam(S, 1)); });
-  LibListasAdd(Procedures, "Set", "", {pvtInteger, pvtInteger}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetIntParam(S, 2)); });
-  LibListasAdd(Procedures, "SetAsString", "", {pvtInteger, pvtString}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->SetAsString(GetIntParam(S, 1), GetStringParam(S, 2)); });
-  LibListasAdd(Functions, "Count", "", {}, pvtInteger,
-               [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Count()); });
-  LibListasAdd(Functions, "ValueExists", "", {pvtInteger}, pvtBoolean, [](TexeStack& S) {
-    int Index = -1;
-    ReturnBool(S, LibListasSelf<L>(S)->Find(GetIntParam(S, 1), Index));
-  });
-  LibListasAdd(Functions, "Get", "", {pvtInteger}, pvtInteger,
-               [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); });
-  LibListasAdd(Functions, "GetAsString", "", {pvtInteger}, pvtString,
-               [](TexeStack& S) { ReturnString(S, LibListasSelf<L>(S)->GetAsString(GetIntParam(S, 1))); });
+  const TpsRoutine<TpsStackHandler> Rows[] = {
+      {.Name = "Add", .Params = {pvtInteger},
+       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetIntParam(S, 1)); }},
+      {.Name = "Remove", .Params = {pvtInteger}, .Handler = LibListasRemove<L>},
+      {.Name = "Clear", .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Clear(); }},
+      {.Name = "RemoveValue", .Params = {pvtInteger},
+       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->RemoveValue(GetIntParam(S, 1)); }},
+      {.Name = "Set", .Params = {pvtInteger, pvtInteger},
+       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetIntParam(S, 2)); }},
+      {.Name = "SetAsString", .Params = {pvtInteger, pvtString}, .Handler = LibListasSetAsString<L>},
+      {.Name = "Count", .Result = pvtInteger, .Handler = LibListasCount<L>},
+      {.Name = "ValueExists", .Params = {pvtInteger}, .Result = pvtBoolean,
+       .Handler = [](TexeStack& S) {
+         int Index = -1;
+         ReturnBool(S, LibListasSelf<L>(S)->Find(GetIntParam(S, 1), Index));
+       }},
+      {.Name = "Get", .Params = {pvtInteger}, .Result = pvtInteger,
+       .Handler = [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); }},
+      {.Name = "GetAsString", .Params = {pvtInteger}, .Result = pvtString, .Handler = LibListasGetAsString<L>},
+  };
+  AddRoutines(*this, Rows);
 }
 
 template <> void Tps_Lista<TDoubleList>::AddMethods() {
   using L = TDoubleList;
-  LibListasAdd(Procedures, "Add", "", {pvtReal}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetRealParam(S, 1)); });
-  LibListasAdd(Procedures, "Remove", "", {pvtInteger}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Delete(GetIntParam(S, 1)); });
-  LibListasAdd(Procedures, "Set", "", {pvtInteger, pvtReal}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetRealParam(S, 2)); });
-  LibListasAdd(Procedures, "SetAsString", "", {pvtInteger, pvtString}, pvtNull,
-               [](TexeStack& S) { LibListasSelf<L>(S)->SetAsString(GetIntParam(S, 1), GetStringParam(S, 2)); });
-  LibListasAdd(Functions, "Count", "", {}, pvtInteger,
-               [](TexeStack& S) { ReturnInt(S, LibListasSelf<L>(S)->Count()); });
-  LibListasAdd(Functions, "Get", "", {pvtInteger}, pvtReal,
-               [](TexeStack& S) { ReturnReal(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); });
-  LibListasAdd(Functions, "GetAsString", "", {pvtInteger}, pvtString,
-               [](TexeStack& S) { ReturnString(S, LibListasSelf<L>(S)->GetAsString(GetIntParam(S, 1))); });
+  const TpsRoutine<TpsStackHandler> Rows[] = {
+      {.Name = "Add", .Params = {pvtReal},
+       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Add(GetRealParam(S, 1)); }},
+      {.Name = "Remove", .Params = {pvtInteger}, .Handler = LibListasRemove<L>},
+      {.Name = "Set", .Params = {pvtInteger, pvtReal},
+       .Handler = [](TexeStack& S) { LibListasSelf<L>(S)->Put(GetIntParam(S, 1), GetRealParam(S, 2)); }},
+      {.Name = "SetAsString", .Params = {pvtInteger, pvtString}, .Handler = LibListasSetAsString<L>},
+      {.Name = "Count", .Result = pvtInteger, .Handler = LibListasCount<L>},
+      {.Name = "Get", .Params = {pvtInteger}, .Result = pvtReal,
+       .Handler = [](TexeStack& S) { ReturnReal(S, LibListasSelf<L>(S)->Get(GetIntParam(S, 1))); }},
+      {.Name = "GetAsString", .Params = {pvtInteger}, .Result = pvtString, .Handler = LibListasGetAsString<L>},
+  };
+  AddRoutines(*this, Rows);
 }
 
 }  // namespace

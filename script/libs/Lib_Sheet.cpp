@@ -6,11 +6,14 @@
 #include "qxExceptions.h"
 #include "qxScriptWindows.h"
 #include "qxVec.h"
+#include "psLibTable.h"
 
 namespace {
 
 // Numbers written by scripts carry two decimals ("#.##").
 constexpr int LibSheetDecimals = 2;
+
+TPlanilha* LibSheet(TexeStack& S) { return GetSelfObject<TPlanilha>(S); }
 
 class Tps_Planilha : public TpsClass {
 public:
@@ -33,102 +36,117 @@ public:
   }
 
   void AddMethods() override {
-    auto P = [](TexeStack& S) { return GetSelfObject<TPlanilha>(S); };
     const TClassRef Vec = TScriptClassOf<TqxVec>::Desc();
-    auto Proc = [this](const char* Name, const char* Desc, std::vector<TVariableType> Types, TRoutineHandler H,
-                       std::vector<TClassRef> Classes = {}) {
-      Procedures.AddFunction(Name, Desc, "", Types, Classes, {}, pvtNull, nullptr, std::move(H));
-    };
-    auto Func = [this](const char* Name, const char* Desc, std::vector<TVariableType> Types, TVariableType R,
-                       TClassRef RC, TRoutineHandler H) {
-      Functions.AddFunction(Name, Desc, "", Types, {}, {}, R, RC, std::move(H));
-    };
-    const std::vector<TVariableType> RC = {pvtInteger, pvtInteger};
-    Proc("Write", "Escreve um texto em uma célula[Linha, Coluna]\rLinha e Coluna começam em 1",
-         {pvtInteger, pvtInteger, pvtString}, [P](const std::string&, TexeStack& S) {
-           P(S)->WriteText(GetIntParam(S, 1), GetIntParam(S, 2), GetStringParam(S, 3));
-         });
-    Proc("WriteFloat", "Escreve um número com duas casas decimais em uma célula[Linha, Coluna]",
-         {pvtInteger, pvtInteger, pvtReal}, [P](const std::string&, TexeStack& S) {
-           P(S)->WriteNumber(GetIntParam(S, 1), GetIntParam(S, 2), LibSheetDecimals, GetRealParam(S, 3));
-         });
-    Proc("WriteCenter", "Escreve um texto centralizado em uma célula[Linha, Coluna]",
-         {pvtInteger, pvtInteger, pvtString}, [P](const std::string&, TexeStack& S) {
-           P(S)->WriteTextCentered(GetIntParam(S, 1), GetIntParam(S, 2), GetStringParam(S, 3));
-         });
-    Proc("WriteFloatCenter", "Escreve um número centralizado em uma célula[Linha, Coluna]",
-         {pvtInteger, pvtInteger, pvtReal}, [P](const std::string&, TexeStack& S) {
-           P(S)->WriteNumberCentered(GetIntParam(S, 1), GetIntParam(S, 2), GetRealParam(S, 3));
-         });
-    Proc("WriteVecInCol", "Escreve um vetor em uma coluna\rParâmetros: Vetor, Coluna, Linha inicial",
-         {pvtObject, pvtInteger, pvtInteger}, [P](const std::string&, TexeStack& S) {
-           TPlanilha* Sheet = P(S);
+    const TpsStackHandler Cut = [](TexeStack& S) { LibSheet(S)->Cut(); };
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "Write", .Description = "Escreve um texto em uma célula[Linha, Coluna]\rLinha e Coluna começam em 1",
+         .Params = {pvtInteger, pvtInteger, pvtString},
+         .Handler = [](TexeStack& S) {
+           LibSheet(S)->WriteText(GetIntParam(S, 1), GetIntParam(S, 2), GetStringParam(S, 3));
+         }},
+        {.Name = "WriteFloat", .Description = "Escreve um número com duas casas decimais em uma célula[Linha, Coluna]",
+         .Params = {pvtInteger, pvtInteger, pvtReal},
+         .Handler = [](TexeStack& S) {
+           LibSheet(S)->WriteNumber(GetIntParam(S, 1), GetIntParam(S, 2), LibSheetDecimals, GetRealParam(S, 3));
+         }},
+        {.Name = "WriteCenter", .Description = "Escreve um texto centralizado em uma célula[Linha, Coluna]",
+         .Params = {pvtInteger, pvtInteger, pvtString},
+         .Handler = [](TexeStack& S) {
+           LibSheet(S)->WriteTextCentered(GetIntParam(S, 1), GetIntParam(S, 2), GetStringParam(S, 3));
+         }},
+        {.Name = "WriteFloatCenter", .Description = "Escreve um número centralizado em uma célula[Linha, Coluna]",
+         .Params = {pvtInteger, pvtInteger, pvtReal},
+         .Handler = [](TexeStack& S) {
+           LibSheet(S)->WriteNumberCentered(GetIntParam(S, 1), GetIntParam(S, 2), GetRealParam(S, 3));
+         }},
+        {.Name = "WriteVecInCol",
+         .Description = "Escreve um vetor em uma coluna\rParâmetros: Vetor, Coluna, Linha inicial",
+         .Params = {{pvtObject, Vec}, pvtInteger, pvtInteger},
+         .Handler = [](TexeStack& S) {
+           TPlanilha* Sheet = LibSheet(S);
            TqxVec* V = GetScriptVecParam<TqxVec>(S, 1);
            Sheet->WriteVecInCol(*V, GetIntParam(S, 2), GetIntParam(S, 3), LibSheetDecimals);
-         }, {Vec});
-    Proc("WriteVecInRow", "Escreve um vetor em uma linha\rParâmetros: Vetor, Linha, Coluna inicial",
-         {pvtObject, pvtInteger, pvtInteger}, [P](const std::string&, TexeStack& S) {
-           TPlanilha* Sheet = P(S);
+         }},
+        {.Name = "WriteVecInRow",
+         .Description = "Escreve um vetor em uma linha\rParâmetros: Vetor, Linha, Coluna inicial",
+         .Params = {{pvtObject, Vec}, pvtInteger, pvtInteger},
+         .Handler = [](TexeStack& S) {
+           TPlanilha* Sheet = LibSheet(S);
            TqxVec* V = GetScriptVecParam<TqxVec>(S, 1);
            Sheet->WriteVecInRow(*V, GetIntParam(S, 2), GetIntParam(S, 3), LibSheetDecimals);
-         }, {Vec});
-    Proc("SetCellFont",
-         "Características do texto de uma célula[Linha, Coluna]\rLinha e Coluna começam em 1\rParâmetros:\r  - "
-         "Linha\r  - Coluna\r  - Nome da fonte\r  - Tamanho\r  - Cor\r  - Negrito\r  - Itálico\r  - Sublinhado",
-         {pvtInteger, pvtInteger, pvtString, pvtInteger, pvtInteger, pvtBoolean, pvtBoolean, pvtBoolean},
-         [P](const std::string&, TexeStack& S) {
-           P(S)->SetCellFont(GetIntParam(S, 1), GetIntParam(S, 2), GetStringParam(S, 3), GetIntParam(S, 4),
-                             GetIntParam(S, 5), GetBoolParam(S, 6), GetBoolParam(S, 7), GetBoolParam(S, 8));
-         });
-    auto CutH = [P](const std::string&, TexeStack& S) { P(S)->Cut(); };
-    Proc("Cut", "Recorta as células selecionadas", {}, CutH);
-    Proc("Copy", "Copia as células selecionadas", {}, [P](const std::string&, TexeStack& S) { P(S)->Copy(); });
-    Proc("Paste", "Cola o conteúdo da área de transferência", {},
-         [P](const std::string&, TexeStack& S) { P(S)->Paste(); });
-    Proc("Clear", "Limpa a planilha", {}, [P](const std::string&, TexeStack& S) { P(S)->Clear(); });
-    Proc("Print", "Imprime a planilha", {}, [P](const std::string&, TexeStack& S) { P(S)->Print(false); });
-    // Registered twice on purpose; the first entry is the one found.
-    Proc("Cut", "Recorta o conteúdo da planilha", {}, CutH);
-    Proc("Show", "Mostra a planilha", {}, [P](const std::string&, TexeStack& S) { P(S)->Show(); });
-    Proc("LoadFromFile", "Lê o conteúdo da planilha de um arquivo", {pvtString},
-         [P](const std::string&, TexeStack& S) { P(S)->LoadFromFile(GetStringParam(S, 1)); });
-    Proc("SaveToFile",
-         "Salva o conteúdo da planilha em um arquivo\rParâmetros: Nome do arquivo, Tipo do Arquivo (\"TXT\" ou "
-         "\"XLS\")",
-         {pvtString, pvtString},
-         [P](const std::string&, TexeStack& S) { P(S)->SaveToFile(GetStringParam(S, 1), GetStringParam(S, 2)); });
-    Proc("SetNRows", "Número de linhas da planilha", {pvtInteger},
-         [P](const std::string&, TexeStack& S) { P(S)->SetMaxRow(GetIntParam(S, 1)); });
-    Proc("SetNCols", "Número de colunas da planilha", {pvtInteger},
-         [P](const std::string&, TexeStack& S) { P(S)->SetMaxCol(GetIntParam(S, 1)); });
-
-    Func("GetFloat", "Obtém o valor numérico de uma célula.\rParâmetros: Linha e Coluna.", RC, pvtReal, nullptr,
-         [P](const std::string&, TexeStack& S) { ReturnReal(S, P(S)->GetNumber(GetIntParam(S, 1), GetIntParam(S, 2))); });
-    Func("GetEntry", "Obtém o texto entrado em uma célula.\rParâmetros: Linha e Coluna.", RC, pvtString, nullptr,
-         [P](const std::string&, TexeStack& S) { ReturnString(S, P(S)->GetEntry(GetIntParam(S, 1), GetIntParam(S, 2))); });
-    Func("GetText", "Obtém o texto visualizado em uma célula.\rParâmetros: Linha e Coluna.", RC, pvtString, nullptr,
-         [P](const std::string&, TexeStack& S) { ReturnString(S, P(S)->GetText(GetIntParam(S, 1), GetIntParam(S, 2))); });
-    Func("GetNRows", "Número de linhas da planilha", {}, pvtInteger, nullptr,
-         [P](const std::string&, TexeStack& S) { ReturnInt(S, P(S)->GetMaxRow()); });
-    Func("GetNCols", "Número de colunas da planilha", {}, pvtInteger, nullptr,
-         [P](const std::string&, TexeStack& S) { ReturnInt(S, P(S)->GetMaxCol()); });
-    const std::vector<TVariableType> Three = {pvtInteger, pvtInteger, pvtInteger};
-    Func("ColToVec", "Lê uma coluna em um vetor\rParâmetros: Coluna, Linha inicial, Linha final", Three, pvtObject, Vec,
-         [P](const std::string&, TexeStack& S) {
-           ReturnObject(S, RegisterScriptVec(P(S)->ColToVec(GetIntParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3))));
-         });
-    Func("RowToVec", "Lê uma linha em um vetor\rParâmetros: Linha, Coluna inicial, Coluna final", Three, pvtObject, Vec,
-         [P](const std::string&, TexeStack& S) {
-           ReturnObject(S, RegisterScriptVec(P(S)->RowToVec(GetIntParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3))));
-         });
-    Func("ColToVec2", "Lê uma coluna em um vetor até a primeira célula vazia\rParâmetros: Coluna, Linha inicial", RC,
-         pvtObject, Vec, [P](const std::string&, TexeStack& S) {
-           ReturnObject(S, RegisterScriptVec(P(S)->ColToVecToEnd(GetIntParam(S, 1), GetIntParam(S, 2))));
-         });
-    Func("RowToVec2", "Lê uma linha em um vetor até a última coluna usada\rParâmetros: Linha, Coluna inicial", RC,
-         pvtObject, Vec, [P](const std::string&, TexeStack& S) {
-           ReturnObject(S, RegisterScriptVec(P(S)->RowToVecToEnd(GetIntParam(S, 1), GetIntParam(S, 2))));
-         });
+         }},
+        {.Name = "SetCellFont",
+         .Description = "Características do texto de uma célula[Linha, Coluna]\rLinha e Coluna começam em 1\r"
+                        "Parâmetros:\r  - Linha\r  - Coluna\r  - Nome da fonte\r  - Tamanho\r  - Cor\r  - Negrito\r"
+                        "  - Itálico\r  - Sublinhado",
+         .Params = {pvtInteger, pvtInteger, pvtString, pvtInteger, pvtInteger, pvtBoolean, pvtBoolean, pvtBoolean},
+         .Handler = [](TexeStack& S) {
+           LibSheet(S)->SetCellFont(GetIntParam(S, 1), GetIntParam(S, 2), GetStringParam(S, 3), GetIntParam(S, 4),
+                                    GetIntParam(S, 5), GetBoolParam(S, 6), GetBoolParam(S, 7), GetBoolParam(S, 8));
+         }},
+        {.Name = "Cut", .Description = "Recorta as células selecionadas", .Handler = Cut},
+        {.Name = "Copy", .Description = "Copia as células selecionadas",
+         .Handler = [](TexeStack& S) { LibSheet(S)->Copy(); }},
+        {.Name = "Paste", .Description = "Cola o conteúdo da área de transferência",
+         .Handler = [](TexeStack& S) { LibSheet(S)->Paste(); }},
+        {.Name = "Clear", .Description = "Limpa a planilha",
+         .Handler = [](TexeStack& S) { LibSheet(S)->Clear(); }},
+        {.Name = "Print", .Description = "Imprime a planilha",
+         .Handler = [](TexeStack& S) { LibSheet(S)->Print(false); }},
+        // Registered twice on purpose; the first entry is the one found.
+        {.Name = "Cut", .Description = "Recorta o conteúdo da planilha", .Handler = Cut},
+        {.Name = "Show", .Description = "Mostra a planilha",
+         .Handler = [](TexeStack& S) { LibSheet(S)->Show(); }},
+        {.Name = "LoadFromFile", .Description = "Lê o conteúdo da planilha de um arquivo", .Params = {pvtString},
+         .Handler = [](TexeStack& S) { LibSheet(S)->LoadFromFile(GetStringParam(S, 1)); }},
+        {.Name = "SaveToFile",
+         .Description = "Salva o conteúdo da planilha em um arquivo\r"
+                        "Parâmetros: Nome do arquivo, Tipo do Arquivo (\"TXT\" ou \"XLS\")",
+         .Params = {pvtString, pvtString},
+         .Handler = [](TexeStack& S) { LibSheet(S)->SaveToFile(GetStringParam(S, 1), GetStringParam(S, 2)); }},
+        {.Name = "SetNRows", .Description = "Número de linhas da planilha", .Params = {pvtInteger},
+         .Handler = [](TexeStack& S) { LibSheet(S)->SetMaxRow(GetIntParam(S, 1)); }},
+        {.Name = "SetNCols", .Description = "Número de colunas da planilha", .Params = {pvtInteger},
+         .Handler = [](TexeStack& S) { LibSheet(S)->SetMaxCol(GetIntParam(S, 1)); }},
+        {.Name = "GetFloat", .Description = "Obtém o valor numérico de uma célula.\rParâmetros: Linha e Coluna.",
+         .Params = {pvtInteger, pvtInteger}, .Result = pvtReal,
+         .Handler = [](TexeStack& S) { ReturnReal(S, LibSheet(S)->GetNumber(GetIntParam(S, 1), GetIntParam(S, 2))); }},
+        {.Name = "GetEntry", .Description = "Obtém o texto entrado em uma célula.\rParâmetros: Linha e Coluna.",
+         .Params = {pvtInteger, pvtInteger}, .Result = pvtString,
+         .Handler = [](TexeStack& S) { ReturnString(S, LibSheet(S)->GetEntry(GetIntParam(S, 1), GetIntParam(S, 2))); }},
+        {.Name = "GetText", .Description = "Obtém o texto visualizado em uma célula.\rParâmetros: Linha e Coluna.",
+         .Params = {pvtInteger, pvtInteger}, .Result = pvtString,
+         .Handler = [](TexeStack& S) { ReturnString(S, LibSheet(S)->GetText(GetIntParam(S, 1), GetIntParam(S, 2))); }},
+        {.Name = "GetNRows", .Description = "Número de linhas da planilha", .Result = pvtInteger,
+         .Handler = [](TexeStack& S) { ReturnInt(S, LibSheet(S)->GetMaxRow()); }},
+        {.Name = "GetNCols", .Description = "Número de colunas da planilha", .Result = pvtInteger,
+         .Handler = [](TexeStack& S) { ReturnInt(S, LibSheet(S)->GetMaxCol()); }},
+        {.Name = "ColToVec", .Description = "Lê uma coluna em um vetor\rParâmetros: Coluna, Linha inicial, Linha final",
+         .Params = {pvtInteger, pvtInteger, pvtInteger}, .Result = pvtObject, .ResultClass = Vec,
+         .Handler = [](TexeStack& S) {
+           TPlanilha* Sheet = LibSheet(S);
+           ReturnObject(S, RegisterScriptVec(Sheet->ColToVec(GetIntParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3))));
+         }},
+        {.Name = "RowToVec", .Description = "Lê uma linha em um vetor\rParâmetros: Linha, Coluna inicial, Coluna final",
+         .Params = {pvtInteger, pvtInteger, pvtInteger}, .Result = pvtObject, .ResultClass = Vec,
+         .Handler = [](TexeStack& S) {
+           TPlanilha* Sheet = LibSheet(S);
+           ReturnObject(S, RegisterScriptVec(Sheet->RowToVec(GetIntParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3))));
+         }},
+        {.Name = "ColToVec2",
+         .Description = "Lê uma coluna em um vetor até a primeira célula vazia\rParâmetros: Coluna, Linha inicial",
+         .Params = {pvtInteger, pvtInteger}, .Result = pvtObject, .ResultClass = Vec,
+         .Handler = [](TexeStack& S) {
+           ReturnObject(S, RegisterScriptVec(LibSheet(S)->ColToVecToEnd(GetIntParam(S, 1), GetIntParam(S, 2))));
+         }},
+        {.Name = "RowToVec2",
+         .Description = "Lê uma linha em um vetor até a última coluna usada\rParâmetros: Linha, Coluna inicial",
+         .Params = {pvtInteger, pvtInteger}, .Result = pvtObject, .ResultClass = Vec,
+         .Handler = [](TexeStack& S) {
+           ReturnObject(S, RegisterScriptVec(LibSheet(S)->RowToVecToEnd(GetIntParam(S, 1), GetIntParam(S, 2))));
+         }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 

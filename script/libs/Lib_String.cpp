@@ -8,6 +8,7 @@
 #include "psCORE.h"
 #include "qxExceptions.h"
 #include "qxNumText.h"
+#include "psLibTable.h"
 
 int ScriptPos(std::string_view Sub, std::string_view S) {
   if (Sub.empty()) return 0;
@@ -111,177 +112,187 @@ std::string ScriptQuotedStr(std::string_view S) {
 
 void RegisterStringLibrary(TLib& Lib) {
   const std::string Conv = "Conversão de Valores", Str = "Strings";
-  auto& F = Lib.Functions;
   const TClassRef SL = TScriptClassOf<TStringList>::Desc();
   // Most routines take texts and give a text.
-  auto S1 = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&)) {
-    F.AddFunction(Name, Desc, Str, {pvtString}, {nullptr}, {false}, pvtString, nullptr,
-                  [Fn](const std::string&, TexeStack& S) { ReturnString(S, Fn(GetStringParam(S, 1))); });
+  auto S1 = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&)) -> TpsRoutine<> {
+    return {.Name = Name, .Description = Desc, .Category = Str, .Params = {pvtString}, .Result = pvtString,
+            .Handler = [Fn](const std::string&, TexeStack& S) { ReturnString(S, Fn(GetStringParam(S, 1))); }};
   };
-  auto SI = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&, int)) {
-    F.AddFunction(Name, Desc, Str, {pvtString, pvtInteger}, {nullptr, nullptr}, {false, false}, pvtString, nullptr,
-                  [Fn](const std::string&, TexeStack& S) {
-                    ReturnString(S, Fn(GetStringParam(S, 1), GetIntParam(S, 2)));
-                  });
+  auto SI = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&, int)) -> TpsRoutine<> {
+    return {.Name = Name, .Description = Desc, .Category = Str, .Params = {pvtString, pvtInteger},
+            .Result = pvtString, .Handler = [Fn](const std::string&, TexeStack& S) {
+              ReturnString(S, Fn(GetStringParam(S, 1), GetIntParam(S, 2)));
+            }};
   };
   auto NumberText = [](const std::string&, TexeStack& S) {
     ReturnString(S, psCORE::TVirtualMachine::NumberText(GetRealParam(S, 1)));
   };
-  F.AddFunction("ValToStr", "Transforma um numérico em String", Conv, {pvtReal}, {nullptr}, {false}, pvtString, nullptr,
-                NumberText);
-  F.AddFunction("toString", "Transforma um numérico em String", Conv, {pvtReal}, {nullptr}, {false}, pvtString, nullptr,
-                NumberText);
-  F.AddFunction("BooleanToStr", "Transforma um Booleano em String", Conv, {pvtBoolean}, {nullptr}, {false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) { ReturnString(S, BooleanToStr(GetBoolParam(S, 1))); });
-  F.AddFunction("Pos",
-                "Retorna o índice do primeiro caracter da sub-string que ocorre na string passada\rParâmetros: "
-                "Sub-String, String",
-                Str, {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtInteger, nullptr,
-                [](const std::string&, TexeStack& S) {
-                  ReturnInt(S, ScriptPos(GetStringParam(S, 1), GetStringParam(S, 2)));
-                });
-  F.AddFunction("Length", "Retorna o tamanho de uma string\rParâmetros: String", Str, {pvtString}, {nullptr}, {false},
-                pvtInteger, nullptr,
-                [](const std::string&, TexeStack& S) { ReturnInt(S, Utf8Length(GetStringParam(S, 1))); });
-  F.AddFunction("Copy", "Retorna uma sub-string de uma string\rParâmetros: String, Posição Inicial, Quantidade", Str,
-                {pvtString, pvtInteger, pvtInteger}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, ScriptCopy(GetStringParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3)));
-                });
-  S1("LowerCase", "Converte todos os caracteres de uma string para minúsculo",
-     [](const std::string& T) { return ScriptLowerCase(T); });
-  S1("UpperCase", "Converte todos os caracteres de uma string para maiúsculo",
-     [](const std::string& T) { return ScriptUpperCase(T); });
   const std::string CmpTail = "\rRetorno:\r  0 se forem iguais\r  Menor que 0 se S1 for menor que S2\r  Maior que 0 se "
                               "S1 for maior que S2";
-  F.AddFunction("CompareStr", "Faz a comparação entre S1 e S2 diferenciando maiúsculas de minúsculas" + CmpTail, Str,
-                {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtInteger, nullptr,
-                [](const std::string&, TexeStack& S) {
-                  ReturnInt(S, ScriptCompareStr(GetStringParam(S, 1), GetStringParam(S, 2)));
-                });
-  F.AddFunction("CompareText", "Faz a comparação entre S1 e S2 não diferenciando maiúsculas de minúsculas" + CmpTail,
-                Str, {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtInteger, nullptr,
-                [](const std::string&, TexeStack& S) {
-                  ReturnInt(S, ScriptCompareText(GetStringParam(S, 1), GetStringParam(S, 2)));
-                });
-  S1("Trim", "Remove os espaços em branco e os caracteres de controle a esquerda e a direita de uma string",
-     [](const std::string& T) { return ScriptTrim(T, true, true); });
-  S1("TrimLeft", "Remove os espaços em branco e os caracteres de controle a esquerda de uma string",
-     [](const std::string& T) { return ScriptTrim(T, true, false); });
-  S1("TrimRight", "Remove os espaços em branco e os caracteres de controle a direita de uma string",
-     [](const std::string& T) { return ScriptTrim(T, false, true); });
-  S1("QuotedStr", "Retorna a string passada entre aspas", [](const std::string& T) { return ScriptQuotedStr(T); });
-  F.AddFunction("FormatFloat", "Formata um valor usando uma máscara específica", Str, {pvtString, pvtReal},
-                {nullptr, nullptr}, {false, false}, pvtString, nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, FormatFloatMask(GetStringParam(S, 1), GetRealParam(S, 2)));
-                });
-  F.AddFunction("StrToFloat", "Converte uma string em um valor real", Str, {pvtString}, {nullptr}, {false}, pvtReal,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  const std::string T = GetStringParam(S, 1);
-                  double V = 0;
-                  if (!TryParseFloat(TrimBlanks(T), V))
-                    throw EConvertError("'" + T + "' não é um valor de ponto flutuante válido");
-                  ReturnReal(S, V);
-                });
-  S1("LTrimZeros", "Remove os caracteres \"0\" a esquerda de uma string",
-     [](const std::string& T) { return LTrimZeros(T); });
-  SI("RightStr", "Retorna os N caracteres a direita de uma string",
-     [](const std::string& T, int N) { return RightStr(T, N); });
-  F.AddFunction("RTrim", "", Str, {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtString, nullptr,
-                [](const std::string&, TexeStack& S) {
-                  ReturnString(S, RTrim(GetStringParam(S, 1), GetStringParam(S, 2)));
-                });
   const std::string StartEnd = "\rParâmetros: String, Caracter Inicial, Caracter Final";
-  F.AddFunction("DeleteSubStr",
-                "Remove uma Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd, Str,
-                {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, DeleteSubStr(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
-                });
-  F.AddFunction("ReplaceSubStr", "Troca uma Sub-String por outra\rParâmetros: String, Sub-String antiga, Sub-String nova",
-                Str, {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, ReplaceSubStr(GetStringParam(S, 1), GetStringParam(S, 2), GetStringParam(S, 3)));
-                });
-  F.AddFunction("SubString",
-                "Retorna a Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd, Str,
-                {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, SubString(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
-                });
-  F.AddFunction("Split", "Quebra uma string em pedaços\rParâmetros: String, Caracter separador", Str,
-                {pvtString, pvtString}, {nullptr, nullptr}, {false, false}, pvtObject, SL,
-                [](const std::string&, TexeStack& S) {
-                  const char32_t Sep = LibStringChar(S, 2);
-                  ReturnObject(S, LibStringNewList(Split(GetStringParam(S, 1), Utf8Encode(Sep))));
-                });
-  F.AddFunction("RemoveDuplicates", "Remove as Strings repetidas de uma Lista de Strings", Str, {pvtObject}, {SL},
-                {true}, pvtObject, SL, [](const std::string&, TexeStack& S) {
-                  const TStringList* L = GetObjectParam<TStringList>(S, 1);
-                  ReturnObject(S, LibStringNewList(RemoveDuplicates(L->Strings())));
-                });
-  F.AddFunction("StrCenter", "Centraliza uma string em um determinado número de espaços", Str, {pvtString, pvtInteger},
-                {nullptr, nullptr}, {false, false}, pvtString, nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, StrCenter(GetStringParam(S, 1), GetIntParam(S, 2)));
-                });
-  F.AddFunction("ChangeChar", "Troca um caracter por outro\rParâmetros: String, Caracter antigo, Caracter novo", Str,
-                {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, ChangeChar(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
-                });
-  SI("Encrypt", "Codifica um string usando uma determinada chave",
-     [](const std::string& T, int K) { return Encrypt(T, K); });
-  SI("Decrypt", "Decodifica um string usando uma determinada chave",
-     [](const std::string& T, int K) { return Decrypt(T, K); });
-  F.AddFunction("AddCharL", "Adiciona um caracter N vezes a esquerda de uma string", Str,
-                {pvtString, pvtString, pvtInteger}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, AddCharL(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
-                });
-  F.AddFunction("AddCharR", "Adiciona um caracter N vezes a direita de uma string", Str,
-                {pvtString, pvtString, pvtInteger}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString,
-                nullptr, [](const std::string&, TexeStack& S) {
-                  ReturnString(S, AddCharR(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
-                });
-  SI("LeftStr", "Retorna os N caracteres a esquerda de uma string",
-     [](const std::string& T, int N) { return LeftStr(T, N); });
-  SI("StrPadZeroL", "Adiciona \"0\"s a esquerda de uma string",
-     [](const std::string& T, int N) { return StrPadZeroL(T, N); });
-  S1("DelSpace1", "Normaliza os espaços em branco de uma string\rEx: \"abc   def  gh\" -->  \"abc def gh\"",
-     [](const std::string& T) { return DelSpace1(T); });
-  S1("DelSpaces", "Remove os espaços em branco de uma string\rEx: \"  ab c d ef \" --> \"abcdef\"",
-     [](const std::string& T) { return DelSpaces(T); });
-
-  auto& P = Lib.Procedures;
-  P.AddFunction("Delete", "", Str, {pvtString, pvtInteger, pvtInteger}, {nullptr, nullptr, nullptr},
-                {true, false, false}, pvtNull, nullptr, [](const std::string&, TexeStack& S) {
-                  TVariable* V = GetVariableParam(S, 1);
-                  std::string T = LibStringVarText(V);
-                  ScriptDelete(T, GetIntParam(S, 2), GetIntParam(S, 3));
-                  V->Value = std::move(T);
-                });
-  P.AddFunction("Insert", "", Str, {pvtString, pvtString, pvtInteger}, {nullptr, nullptr, nullptr},
-                {false, true, false}, pvtNull, nullptr, [](const std::string&, TexeStack& S) {
-                  TVariable* V = GetVariableParam(S, 2);
-                  std::string T = LibStringVarText(V);
-                  ScriptInsert(GetStringParam(S, 1), T, GetIntParam(S, 3));
-                  V->Value = std::move(T);
-                });
-  P.AddFunction("Split", "Quebra uma String em n pedaços de acordo com os separadores", Str,
-                {pvtString, pvtObject, pvtString}, {nullptr, SL, nullptr}, {false, true, false}, pvtNull, nullptr,
-                [](const std::string&, TexeStack& S) {
-                  const std::string Text = GetStringParam(S, 1);
-                  if (Text.empty()) return;
-                  TVariable* V = GetVariableParam(S, 2);
-                  const std::vector<std::string> Pieces = Split(Text, GetStringParam(S, 3));
-                  TStringList* L = nullptr;
-                  if (V->Handle() != 0) {
-                    L = GetObjectParam<TStringList>(S, 2);
-                  } else {
-                    L = new TStringList;
-                    V->Value = static_cast<double>(ObjectHandles::RegisterObject(L, TObjectOwnership::ScriptOwned));
-                  }
-                  L->Clear();
-                  for (const std::string& Piece : Pieces) L->Add(Piece);
-                });
+  const TpsRoutine<> Rows[] = {
+      {.Name = "ValToStr", .Description = "Transforma um numérico em String", .Category = Conv, .Params = {pvtReal},
+       .Result = pvtString, .Handler = NumberText},
+      {.Name = "toString", .Description = "Transforma um numérico em String", .Category = Conv, .Params = {pvtReal},
+       .Result = pvtString, .Handler = NumberText},
+      {.Name = "BooleanToStr", .Description = "Transforma um Booleano em String", .Category = Conv,
+       .Params = {pvtBoolean}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) { ReturnString(S, BooleanToStr(GetBoolParam(S, 1))); }},
+      {.Name = "Pos",
+       .Description = "Retorna o índice do primeiro caracter da sub-string que ocorre na string passada\rParâmetros: "
+                      "Sub-String, String",
+       .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtInteger,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnInt(S, ScriptPos(GetStringParam(S, 1), GetStringParam(S, 2)));
+       }},
+      {.Name = "Length", .Description = "Retorna o tamanho de uma string\rParâmetros: String", .Category = Str,
+       .Params = {pvtString}, .Result = pvtInteger,
+       .Handler = [](const std::string&, TexeStack& S) { ReturnInt(S, Utf8Length(GetStringParam(S, 1))); }},
+      {.Name = "Copy",
+       .Description = "Retorna uma sub-string de uma string\rParâmetros: String, Posição Inicial, Quantidade",
+       .Category = Str, .Params = {pvtString, pvtInteger, pvtInteger}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, ScriptCopy(GetStringParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3)));
+       }},
+      S1("LowerCase", "Converte todos os caracteres de uma string para minúsculo",
+         [](const std::string& T) { return ScriptLowerCase(T); }),
+      S1("UpperCase", "Converte todos os caracteres de uma string para maiúsculo",
+         [](const std::string& T) { return ScriptUpperCase(T); }),
+      {.Name = "CompareStr",
+       .Description = "Faz a comparação entre S1 e S2 diferenciando maiúsculas de minúsculas" + CmpTail,
+       .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtInteger,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnInt(S, ScriptCompareStr(GetStringParam(S, 1), GetStringParam(S, 2)));
+       }},
+      {.Name = "CompareText",
+       .Description = "Faz a comparação entre S1 e S2 não diferenciando maiúsculas de minúsculas" + CmpTail,
+       .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtInteger,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnInt(S, ScriptCompareText(GetStringParam(S, 1), GetStringParam(S, 2)));
+       }},
+      S1("Trim", "Remove os espaços em branco e os caracteres de controle a esquerda e a direita de uma string",
+         [](const std::string& T) { return ScriptTrim(T, true, true); }),
+      S1("TrimLeft", "Remove os espaços em branco e os caracteres de controle a esquerda de uma string",
+         [](const std::string& T) { return ScriptTrim(T, true, false); }),
+      S1("TrimRight", "Remove os espaços em branco e os caracteres de controle a direita de uma string",
+         [](const std::string& T) { return ScriptTrim(T, false, true); }),
+      S1("QuotedStr", "Retorna a string passada entre aspas", [](const std::string& T) { return ScriptQuotedStr(T); }),
+      {.Name = "FormatFloat", .Description = "Formata um valor usando uma máscara específica", .Category = Str,
+       .Params = {pvtString, pvtReal}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, FormatFloatMask(GetStringParam(S, 1), GetRealParam(S, 2)));
+       }},
+      {.Name = "StrToFloat", .Description = "Converte uma string em um valor real", .Category = Str,
+       .Params = {pvtString}, .Result = pvtReal,
+       .Handler = [](const std::string&, TexeStack& S) {
+         const std::string T = GetStringParam(S, 1);
+         double V = 0;
+         if (!TryParseFloat(TrimBlanks(T), V))
+           throw EConvertError("'" + T + "' não é um valor de ponto flutuante válido");
+         ReturnReal(S, V);
+       }},
+      S1("LTrimZeros", "Remove os caracteres \"0\" a esquerda de uma string",
+         [](const std::string& T) { return LTrimZeros(T); }),
+      SI("RightStr", "Retorna os N caracteres a direita de uma string",
+         [](const std::string& T, int N) { return RightStr(T, N); }),
+      {.Name = "RTrim", .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, RTrim(GetStringParam(S, 1), GetStringParam(S, 2)));
+       }},
+      {.Name = "DeleteSubStr",
+       .Description = "Remove uma Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd,
+       .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, DeleteSubStr(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+       }},
+      {.Name = "ReplaceSubStr",
+       .Description = "Troca uma Sub-String por outra\rParâmetros: String, Sub-String antiga, Sub-String nova",
+       .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, ReplaceSubStr(GetStringParam(S, 1), GetStringParam(S, 2), GetStringParam(S, 3)));
+       }},
+      {.Name = "SubString",
+       .Description = "Retorna a Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd,
+       .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, SubString(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+       }},
+      {.Name = "Split", .Description = "Quebra uma string em pedaços\rParâmetros: String, Caracter separador",
+       .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtObject, .ResultClass = SL,
+       .Handler = [](const std::string&, TexeStack& S) {
+         const char32_t Sep = LibStringChar(S, 2);
+         ReturnObject(S, LibStringNewList(Split(GetStringParam(S, 1), Utf8Encode(Sep))));
+       }},
+      {.Name = "RemoveDuplicates", .Description = "Remove as Strings repetidas de uma Lista de Strings",
+       .Category = Str, .Params = {VarParam(pvtObject, SL)}, .Result = pvtObject, .ResultClass = SL,
+       .Handler = [](const std::string&, TexeStack& S) {
+         const TStringList* L = GetObjectParam<TStringList>(S, 1);
+         ReturnObject(S, LibStringNewList(RemoveDuplicates(L->Strings())));
+       }},
+      {.Name = "StrCenter", .Description = "Centraliza uma string em um determinado número de espaços", .Category = Str,
+       .Params = {pvtString, pvtInteger}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, StrCenter(GetStringParam(S, 1), GetIntParam(S, 2)));
+       }},
+      {.Name = "ChangeChar",
+       .Description = "Troca um caracter por outro\rParâmetros: String, Caracter antigo, Caracter novo",
+       .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, ChangeChar(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+       }},
+      SI("Encrypt", "Codifica um string usando uma determinada chave",
+         [](const std::string& T, int K) { return Encrypt(T, K); }),
+      SI("Decrypt", "Decodifica um string usando uma determinada chave",
+         [](const std::string& T, int K) { return Decrypt(T, K); }),
+      {.Name = "AddCharL", .Description = "Adiciona um caracter N vezes a esquerda de uma string", .Category = Str,
+       .Params = {pvtString, pvtString, pvtInteger}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, AddCharL(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
+       }},
+      {.Name = "AddCharR", .Description = "Adiciona um caracter N vezes a direita de uma string", .Category = Str,
+       .Params = {pvtString, pvtString, pvtInteger}, .Result = pvtString,
+       .Handler = [](const std::string&, TexeStack& S) {
+         ReturnString(S, AddCharR(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
+       }},
+      SI("LeftStr", "Retorna os N caracteres a esquerda de uma string",
+         [](const std::string& T, int N) { return LeftStr(T, N); }),
+      SI("StrPadZeroL", "Adiciona \"0\"s a esquerda de uma string",
+         [](const std::string& T, int N) { return StrPadZeroL(T, N); }),
+      S1("DelSpace1", "Normaliza os espaços em branco de uma string\rEx: \"abc   def  gh\" -->  \"abc def gh\"",
+         [](const std::string& T) { return DelSpace1(T); }),
+      S1("DelSpaces", "Remove os espaços em branco de uma string\rEx: \"  ab c d ef \" --> \"abcdef\"",
+         [](const std::string& T) { return DelSpaces(T); }),
+      {.Name = "Delete", .Category = Str, .Params = {VarParam(pvtString), pvtInteger, pvtInteger},
+       .Handler = [](const std::string&, TexeStack& S) {
+         TVariable* V = GetVariableParam(S, 1);
+         std::string T = LibStringVarText(V);
+         ScriptDelete(T, GetIntParam(S, 2), GetIntParam(S, 3));
+         V->Value = std::move(T);
+       }},
+      {.Name = "Insert", .Category = Str, .Params = {pvtString, VarParam(pvtString), pvtInteger},
+       .Handler = [](const std::string&, TexeStack& S) {
+         TVariable* V = GetVariableParam(S, 2);
+         std::string T = LibStringVarText(V);
+         ScriptInsert(GetStringParam(S, 1), T, GetIntParam(S, 3));
+         V->Value = std::move(T);
+       }},
+      {.Name = "Split", .Description = "Quebra uma String em n pedaços de acordo com os separadores", .Category = Str,
+       .Params = {pvtString, VarParam(pvtObject, SL), pvtString},
+       .Handler = [](const std::string&, TexeStack& S) {
+         const std::string Text = GetStringParam(S, 1);
+         if (Text.empty()) return;
+         TVariable* V = GetVariableParam(S, 2);
+         const std::vector<std::string> Pieces = Split(Text, GetStringParam(S, 3));
+         TStringList* L = nullptr;
+         if (V->Handle() != 0) {
+           L = GetObjectParam<TStringList>(S, 2);
+         } else {
+           L = new TStringList;
+           V->Value = static_cast<double>(ObjectHandles::RegisterObject(L, TObjectOwnership::ScriptOwned));
+         }
+         L->Clear();
+         for (const std::string& Piece : Pieces) L->Add(Piece);
+       }},
+  };
+  AddRoutines(Lib, Rows);
 }

@@ -7,6 +7,7 @@
 #include "qxCodePage.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
+#include "psLibTable.h"
 
 namespace {
 
@@ -40,39 +41,39 @@ void ScriptRandomize() { LibSystemGenerator().seed(LibSystemNewSeed()); }
 
 void RegisterSystemLibrary(TLib& Lib) {
   const TClassRef Obj = TObjectClass();
-  Lib.Functions
-      .AddFunction("ObjectIsValid", "Verifica se um objeto é válido", "Sistema", {pvtObject}, {Obj}, {true}, pvtBoolean,
-                   nullptr,
-                   [](const std::string&, TexeStack& S) {
-                     ReturnBool(S, ObjectHandles::IsValid(GetObjectHandleParam(S, 1)));
-                   })
-      ->TakesStaleObjects = true;
-  Lib.Functions.AddFunction(
-      "Random",
-      "Gera um número aleatório x onde 0 >= x < 1 se o intervalo for igual a 0 e umnúmero aleatório x onde 0 >= x < "
-      "intervalo se intervalo maior que 0",
-      "Sistema", {pvtInteger}, {nullptr}, {false}, pvtReal, nullptr,
-      [](const std::string&, TexeStack& S) { ReturnReal(S, ScriptRandom(GetIntParam(S, 1))); });
-  Lib.Functions.AddFunction("toASCII", "Converte um código ASCII para um caracter", "Conversão de Valores", {pvtInteger},
-                            {nullptr}, {false}, pvtString, nullptr, [](const std::string&, TexeStack& S) {
-                              // The code page's character of Code mod 256, as "#nnn" gives it.
-                              const int Code = GetIntParam(S, 1);
-                              const char Byte = static_cast<char>(static_cast<unsigned>(Code) & 0xFFu);
-                              ReturnString(S, Win1252ToUtf8(std::string_view(&Byte, 1)));
-                            });
-  Lib.Procedures.AddFunction("FreeObject", "Libera a memória de um Objeto", "Sistema", {pvtObject}, {Obj}, {true},
-                             pvtNull, nullptr, [](const std::string&, TexeStack& S) {
-                               TVariable* V = GetVariableParam(S, 1);
-                               const std::uint32_t H = V->Handle();
-                               if (const TObjectEntry* E = ObjectHandles::Find(H)) {
-                                 // Objects of the host, or parts of another object, are not the
-                                 // script's to free.
-                                 if (E->Ownership != TObjectOwnership::ScriptOwned)
-                                   throw Exception("O objeto não pertence ao script e não pode ser liberado");
-                                 ObjectHandles::FreeObject(H);
-                               }
-                               V->Value = 0.0;
-                             });
-  Lib.Procedures.AddFunction("Randomize", "Inicia o gerenciador de números aleatórios", "Sistema", {}, {}, {}, pvtNull,
-                             nullptr, [](const std::string&, TexeStack&) { ScriptRandomize(); });
+  const TpsRoutine<TpsStackHandler> Rows[] = {
+      // A stale handle must reach it: telling those apart is its purpose.
+      {.Name = "ObjectIsValid", .Description = "Verifica se um objeto é válido", .Category = "Sistema",
+       .Params = {VarParam(pvtObject, Obj)}, .Result = pvtBoolean, .TakesStaleObjects = true,
+       .Handler = [](TexeStack& S) { ReturnBool(S, ObjectHandles::IsValid(GetObjectHandleParam(S, 1))); }},
+      {.Name = "Random",
+       .Description = "Gera um número aleatório x onde 0 >= x < 1 se o intervalo for igual a 0 e umnúmero aleatório "
+                      "x onde 0 >= x < intervalo se intervalo maior que 0",
+       .Category = "Sistema", .Params = {pvtInteger}, .Result = pvtReal,
+       .Handler = [](TexeStack& S) { ReturnReal(S, ScriptRandom(GetIntParam(S, 1))); }},
+      {.Name = "toASCII", .Description = "Converte um código ASCII para um caracter",
+       .Category = "Conversão de Valores", .Params = {pvtInteger}, .Result = pvtString,
+       .Handler = [](TexeStack& S) {
+         // The code page's character of Code mod 256, as "#nnn" gives it.
+         const int Code = GetIntParam(S, 1);
+         const char Byte = static_cast<char>(static_cast<unsigned>(Code) & 0xFFu);
+         ReturnString(S, Win1252ToUtf8(std::string_view(&Byte, 1)));
+       }},
+      {.Name = "FreeObject", .Description = "Libera a memória de um Objeto", .Category = "Sistema",
+       .Params = {VarParam(pvtObject, Obj)},
+       .Handler = [](TexeStack& S) {
+         TVariable* V = GetVariableParam(S, 1);
+         const std::uint32_t H = V->Handle();
+         if (const TObjectEntry* E = ObjectHandles::Find(H)) {
+           // Objects of the host, or parts of another object, are not the script's to free.
+           if (E->Ownership != TObjectOwnership::ScriptOwned)
+             throw Exception("O objeto não pertence ao script e não pode ser liberado");
+           ObjectHandles::FreeObject(H);
+         }
+         V->Value = 0.0;
+       }},
+      {.Name = "Randomize", .Description = "Inicia o gerenciador de números aleatórios", .Category = "Sistema",
+       .Handler = [](TexeStack&) { ScriptRandomize(); }},
+  };
+  AddRoutines(Lib, Rows);
 }

@@ -11,6 +11,7 @@
 #include "StringList.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
+#include "psLibTable.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ void (*&LibWindowsKeepRunHook())() {
 
 TClassRef LibWindowsOutPutClass() { return TScriptClassOf<TOutPut>::Desc(); }
 
+TOutPut* LibWindowsOut(TexeStack& S) { return GetSelfObject<TOutPut>(S); }
+
 class TpsOutPut_Class : public TpsClass {
 public:
   explicit TpsOutPut_Class(const TClassList& List)
@@ -42,40 +45,44 @@ public:
   }
 
   void AddMethods() override {
-    auto O = [](TexeStack& S) { return GetSelfObject<TOutPut>(S); };
-    auto Proc = [this](const char* Name, const char* Desc, std::vector<TVariableType> Types,
-                       std::vector<TClassRef> Classes, std::vector<bool> ByRef, TRoutineHandler H) {
-      Procedures.AddFunction(Name, Desc, "", Types, Classes, ByRef, pvtNull, nullptr, std::move(H));
-    };
-    Proc("Clear", "", {}, {}, {}, [O](const std::string&, TexeStack& S) { O(S)->Lines.Clear(); });
-    Proc("Save", "", {}, {}, {}, [O](const std::string&, TexeStack& S) { O(S)->Save(); });
-    Proc("SetFileName", "Dir ao objeto qual o nome do arquivo a ser salvo", {pvtString}, {nullptr}, {false},
-         [O](const std::string&, TexeStack& S) { O(S)->FileName = GetStringParam(S, 1); });
-    Proc("Write", "Escreve uma String na Saída (OutPut) indicada sem pular linha", {pvtString}, {nullptr}, {false},
-         [O](const std::string&, TexeStack& S) { O(S)->WriteLn(GetStringParam(S, 1), false); });
-    Proc("WriteLN", "Escreve uma String na Saída (OutPut) indicada e pula uma linha", {pvtString}, {nullptr},
-         {false}, [O](const std::string&, TexeStack& S) { O(S)->WriteLn(GetStringParam(S, 1), true); });
-    Proc("WriteCenter",
-         "Escreve uma string de forma centrada e pula uma linha\rParâmetros: \r  - Texto (String)\r  - Tamanho da "
-         "Linha (Inteiro)",
-         {pvtString, pvtInteger}, {nullptr, nullptr}, {false, false}, [O](const std::string&, TexeStack& S) {
+    const TpsRoutine<TpsStackHandler> Rows[] = {
+        {.Name = "Clear", .Handler = [](TexeStack& S) { LibWindowsOut(S)->Lines.Clear(); }},
+        {.Name = "Save", .Handler = [](TexeStack& S) { LibWindowsOut(S)->Save(); }},
+        {.Name = "SetFileName", .Description = "Dir ao objeto qual o nome do arquivo a ser salvo",
+         .Params = {pvtString},
+         .Handler = [](TexeStack& S) { LibWindowsOut(S)->FileName = GetStringParam(S, 1); }},
+        {.Name = "Write", .Description = "Escreve uma String na Saída (OutPut) indicada sem pular linha",
+         .Params = {pvtString},
+         .Handler = [](TexeStack& S) { LibWindowsOut(S)->WriteLn(GetStringParam(S, 1), false); }},
+        {.Name = "WriteLN", .Description = "Escreve uma String na Saída (OutPut) indicada e pula uma linha",
+         .Params = {pvtString},
+         .Handler = [](TexeStack& S) { LibWindowsOut(S)->WriteLn(GetStringParam(S, 1), true); }},
+        {.Name = "WriteCenter",
+         .Description = "Escreve uma string de forma centrada e pula uma linha\rParâmetros: \r  - Texto (String)\r"
+                        "  - Tamanho da Linha (Inteiro)",
+         .Params = {pvtString, pvtInteger},
+         .Handler = [](TexeStack& S) {
            const int Width = GetIntParam(S, 2);
            // The document's width is a 16-bit count: anything outside it is refused, not wrapped.
            if (Width < 0 || Width > 65535) throw ERangeError();
-           O(S)->WriteCenter(GetStringParam(S, 1), static_cast<std::uint16_t>(Width));
-         });
-    Proc("WriteLine", "Pula Linhas no texto\rParâmetro: Quantidade de linhas", {pvtInteger}, {nullptr}, {false},
-         [O](const std::string&, TexeStack& S) { O(S)->WriteBlankLines(GetIntParam(S, 1)); });
-    Proc("WriteStrings", "Mostra o conteúdo de uma lista de strings", {pvtObject},
-         {TScriptClassOf<TStringList>::Desc()}, {true},
-         [O](const std::string&, TexeStack& S) { O(S)->WriteStrings(*GetObjectParam<TStringList>(S, 1)); });
-    Proc("Show", "Mostra a Saída (OutPut) indicada", {}, {}, {}, [O](const std::string&, TexeStack& S) {
-      // Every shown document goes to one fixed file of the private temporary folder.
-      TOutPut* Out = O(S);
-      Out->FileName = GetTempDirWithSlash() + "OutPut_Script.txt";
-      Out->Save();
-      Out->ShowByKind(true);
-    });
+           LibWindowsOut(S)->WriteCenter(GetStringParam(S, 1), static_cast<std::uint16_t>(Width));
+         }},
+        {.Name = "WriteLine", .Description = "Pula Linhas no texto\rParâmetro: Quantidade de linhas",
+         .Params = {pvtInteger},
+         .Handler = [](TexeStack& S) { LibWindowsOut(S)->WriteBlankLines(GetIntParam(S, 1)); }},
+        {.Name = "WriteStrings", .Description = "Mostra o conteúdo de uma lista de strings",
+         .Params = {VarParam(pvtObject, TScriptClassOf<TStringList>::Desc())},
+         .Handler = [](TexeStack& S) { LibWindowsOut(S)->WriteStrings(*GetObjectParam<TStringList>(S, 1)); }},
+        {.Name = "Show", .Description = "Mostra a Saída (OutPut) indicada",
+         .Handler = [](TexeStack& S) {
+           // Every shown document goes to one fixed file of the private temporary folder.
+           TOutPut* Out = LibWindowsOut(S);
+           Out->FileName = GetTempDirWithSlash() + "OutPut_Script.txt";
+           Out->Save();
+           Out->ShowByKind(true);
+         }},
+    };
+    AddRoutines(*this, Rows);
   }
 };
 
@@ -130,81 +137,82 @@ int ScriptColorOf(const std::string& Name) {
 
 void RegisterWindowsLibrary(TLib& Lib) {
   const std::string Head = LibWindowsDialogHead;
-  Lib.Functions.AddFunction("GetColor", "Obtém um código de cor", "Sistema", {pvtString}, {nullptr}, {false},
-                            pvtInteger, nullptr, [](const std::string&, TexeStack& S) {
-                              ReturnInt(S, ScriptColorOf(GetStringParam(S, 1)));
-                            });
-  Lib.Functions.AddFunction(
-      "InputBox", Head + "  - Default  : Indica o texto inicial\rRetorna o texto digitado.", "Diálogos",
-      {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, false}, pvtString, nullptr,
-      [](const std::string&, TexeStack& S) {
-        const std::string Default = GetStringParam(S, 3);
-        std::string Value = Default;
-        IpsUIService* UI = GetScriptUIService();
-        const bool Ok = UI && UI->InputQuery(GetStringParam(S, 1), GetStringParam(S, 2), Value);
-        ReturnString(S, Ok ? Value : Default);
-      });
-  Lib.Functions.AddFunction(
-      "InputQuery",
-      Head + "  - Value    : Parâmetro passado por referência, indica o texto inicial e final editado\rRetorno:\r" +
-          LibWindowsBoolReturn,
-      "Diálogos", {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, true}, pvtBoolean,
-      nullptr, [](const std::string&, TexeStack& S) {
-        TVariable* V = GetVariableParam(S, 3);
-        const std::string* Held = std::get_if<std::string>(&V->Value);
-        std::string Value = Held ? *Held : std::string();
-        IpsUIService* UI = GetScriptUIService();
-        const bool Ok = UI && UI->InputQuery(GetStringParam(S, 1), GetStringParam(S, 2), Value);
-        if (Ok) V->Value = Value;
-        ReturnBool(S, Ok);
-      });
-  Lib.Functions.AddFunction(
-      "SelectDirectory",
-      std::string("Permite ao usuário escolher um diretório\rParâmetros:\r  - aCaption  : Texto da janela\r  - Root  "
-                  "    : Diretório raiz inicial\r  - Directory : Parâmetro passado por referência, indica o diretório "
-                  "escolhido\rRetorno:\r") +
-          LibWindowsBoolReturn,
-      "Diálogos", {pvtString, pvtString, pvtString}, {nullptr, nullptr, nullptr}, {false, false, true}, pvtBoolean,
-      nullptr, [](const std::string&, TexeStack& S) {
-        TVariable* V = GetVariableParam(S, 3);
-        std::string Dir;
-        IpsUIService* UI = GetScriptUIService();
-        const bool Ok = UI && UI->SelectDirectory(GetStringParam(S, 1), GetStringParam(S, 2), Dir);
-        V->Value = Ok ? Dir : std::string();
-        ReturnBool(S, Ok);
-      });
-  Lib.Functions.AddFunction("DirectoryExists", "Verifica a existência de um diretório", "Arquivos", {pvtString},
-                            {nullptr}, {false}, pvtBoolean, nullptr, [](const std::string&, TexeStack& S) {
-                              std::error_code E;
-                              ReturnBool(S, std::filesystem::is_directory(GetStringParam(S, 1), E));
-                            });
-  Lib.Functions.AddFunction("ForceDirectories", "Força a existência de um diretório", "Arquivos", {pvtString},
-                            {nullptr}, {false}, pvtBoolean, nullptr, [](const std::string&, TexeStack& S) {
-                              const std::string Dir = GetStringParam(S, 1);
-                              std::error_code E;
-                              if (Dir.empty()) {
-                                ReturnBool(S, false);
-                                return;
-                              }
-                              std::filesystem::create_directories(Dir, E);
-                              ReturnBool(S, !E && std::filesystem::is_directory(Dir, E));
-                            });
-
-  Lib.Procedures.AddFunction("ShowMessage", "Mostra uma mensagem em uma janela de diálogo", "Diálogos", {pvtString},
-                             {nullptr}, {false}, pvtNull, nullptr, [](const std::string&, TexeStack& S) {
-                               if (IpsUIService* UI = GetScriptUIService()) UI->ShowMessage(GetStringParam(S, 1));
-                             });
-  Lib.Procedures.AddFunction("CreateException", "Gera uma exceção com uma determinada mansagem.", "Diálogos",
-                             {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
-                             [](const std::string&, TexeStack& S) { throw Exception(GetStringParam(S, 1)); });
-  Lib.Procedures.AddFunction(
-      "KeepRun",
-      "Permite que a execução de um Script funcione como uma aplicação, isto é, \rMantém em atividade todas as "
-      "janelas criadas dinamicamente.",
-      "Sistema", {}, {}, {}, pvtNull, nullptr, [](const std::string&, TexeStack&) {
-        if (!IsStandAloneRunner()) return;
-        if (void (*Loop)() = LibWindowsKeepRunHook()) Loop();
-      });
-
+  const TpsRoutine<TpsStackHandler> Rows[] = {
+      {.Name = "GetColor", .Description = "Obtém um código de cor", .Category = "Sistema", .Params = {pvtString},
+       .Result = pvtInteger, .Handler = [](TexeStack& S) { ReturnInt(S, ScriptColorOf(GetStringParam(S, 1))); }},
+      {.Name = "InputBox", .Description = Head + "  - Default  : Indica o texto inicial\rRetorna o texto digitado.",
+       .Category = "Diálogos", .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
+       .Handler = [](TexeStack& S) {
+         const std::string Default = GetStringParam(S, 3);
+         std::string Value = Default;
+         IpsUIService* UI = GetScriptUIService();
+         const bool Ok = UI && UI->InputQuery(GetStringParam(S, 1), GetStringParam(S, 2), Value);
+         ReturnString(S, Ok ? Value : Default);
+       }},
+      {.Name = "InputQuery",
+       .Description = Head +
+                      "  - Value    : Parâmetro passado por referência, indica o texto inicial e final editado\r"
+                      "Retorno:\r" + LibWindowsBoolReturn,
+       .Category = "Diálogos", .Params = {pvtString, pvtString, VarParam(pvtString)}, .Result = pvtBoolean,
+       .Handler = [](TexeStack& S) {
+         TVariable* V = GetVariableParam(S, 3);
+         const std::string* Held = std::get_if<std::string>(&V->Value);
+         std::string Value = Held ? *Held : std::string();
+         IpsUIService* UI = GetScriptUIService();
+         const bool Ok = UI && UI->InputQuery(GetStringParam(S, 1), GetStringParam(S, 2), Value);
+         if (Ok) V->Value = Value;
+         ReturnBool(S, Ok);
+       }},
+      {.Name = "SelectDirectory",
+       .Description = std::string("Permite ao usuário escolher um diretório\rParâmetros:\r"
+                                  "  - aCaption  : Texto da janela\r  - Root      : Diretório raiz inicial\r"
+                                  "  - Directory : Parâmetro passado por referência, indica o diretório escolhido\r"
+                                  "Retorno:\r") +
+                      LibWindowsBoolReturn,
+       .Category = "Diálogos", .Params = {pvtString, pvtString, VarParam(pvtString)}, .Result = pvtBoolean,
+       .Handler = [](TexeStack& S) {
+         TVariable* V = GetVariableParam(S, 3);
+         std::string Dir;
+         IpsUIService* UI = GetScriptUIService();
+         const bool Ok = UI && UI->SelectDirectory(GetStringParam(S, 1), GetStringParam(S, 2), Dir);
+         V->Value = Ok ? Dir : std::string();
+         ReturnBool(S, Ok);
+       }},
+      {.Name = "DirectoryExists", .Description = "Verifica a existência de um diretório", .Category = "Arquivos",
+       .Params = {pvtString}, .Result = pvtBoolean,
+       .Handler = [](TexeStack& S) {
+         std::error_code E;
+         ReturnBool(S, std::filesystem::is_directory(GetStringParam(S, 1), E));
+       }},
+      {.Name = "ForceDirectories", .Description = "Força a existência de um diretório", .Category = "Arquivos",
+       .Params = {pvtString}, .Result = pvtBoolean,
+       .Handler = [](TexeStack& S) {
+         const std::string Dir = GetStringParam(S, 1);
+         std::error_code E;
+         if (Dir.empty()) {
+           ReturnBool(S, false);
+           return;
+         }
+         std::filesystem::create_directories(Dir, E);
+         ReturnBool(S, !E && std::filesystem::is_directory(Dir, E));
+       }},
+      {.Name = "ShowMessage", .Description = "Mostra uma mensagem em uma janela de diálogo", .Category = "Diálogos",
+       .Params = {pvtString},
+       .Handler = [](TexeStack& S) {
+         if (IpsUIService* UI = GetScriptUIService()) UI->ShowMessage(GetStringParam(S, 1));
+       }},
+      {.Name = "CreateException", .Description = "Gera uma exceção com uma determinada mansagem.",
+       .Category = "Diálogos", .Params = {pvtString},
+       .Handler = [](TexeStack& S) { throw Exception(GetStringParam(S, 1)); }},
+      {.Name = "KeepRun",
+       .Description = "Permite que a execução de um Script funcione como uma aplicação, isto é, \r"
+                      "Mantém em atividade todas as janelas criadas dinamicamente.",
+       .Category = "Sistema",
+       .Handler = [](TexeStack&) {
+         if (!IsStandAloneRunner()) return;
+         if (void (*Loop)() = LibWindowsKeepRunHook()) Loop();
+       }},
+  };
+  AddRoutines(Lib, Rows);
   Lib.Classes.AddClass(std::make_unique<TpsOutPut_Class>(Lib.Classes));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OutPutClass.h"
+#include "psLibTable.h"
 #include "qxDataSet.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
@@ -146,10 +147,8 @@ using TLibMatHandler = void (*)(TexeStack&, std::uint32_t, TqxMatrix&);
 
 // Every method: the matrix from self, the handler, then the lent rows brought in step with the
 // rows the matrix still holds (also when the handler raised).
-void LibMatAdd(TFunctionList& L, const char* Name, const std::string& Desc, const std::string& Cat,
-               const std::vector<TVariableType>& Types, const std::vector<TClassRef>& Classes,
-               const std::vector<bool>& ByRef, TVariableType Result, TClassRef ResultClass, TLibMatHandler H) {
-  L.AddFunction(Name, Desc, Cat, Types, Classes, ByRef, Result, ResultClass, [H](const std::string&, TexeStack& S) {
+TRoutineHandler LibMatHandler(TLibMatHandler H) {
+  return [H](const std::string&, TexeStack& S) {
     const std::uint32_t Self = GetSelfHandle(S);
     TqxMatrix* M = GetSelfObject<TqxMatrix>(S);
     struct Sync {
@@ -160,7 +159,7 @@ void LibMatAdd(TFunctionList& L, const char* Name, const std::string& Desc, cons
       }
     } Guard{Self, M};
     H(S, Self, *M);
-  });
+  };
 }
 
 void LibMatSetInt(TVariable* V, int X) { V->Value = static_cast<double>(X); }
@@ -171,6 +170,18 @@ const std::string LibMatCategory = "Quantix (matrizes)";
 void LibMatCheckSize(long long Rows, long long Cols, const std::string& Name) {
   if (Rows < 0 || Cols < 0 || (Rows > 0 && Cols > MaxMatrixElements / Rows))
     throw Exception("Dimensões grandes demais para a matriz " + Name);
+}
+
+// A product with the matrix of parameter 1; its status goes into var parameter 2.
+template <std::unique_ptr<TqxMatrix> (TqxMatrix::*Product)(const TqxMatrix&, std::int16_t&) const>
+void LibMatProduct(TexeStack& S, std::uint32_t, TqxMatrix& A) {
+  TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
+  TVariable* Err = GetVariableParam(S, 2);
+  LibMatCheckShape(A);
+  LibMatCheckShape(*B);
+  std::int16_t E = 0;
+  ReturnObject(S, RegisterScriptMatrix((A.*Product)(*B, E)));
+  LibMatSetInt(Err, E);
 }
 
 class Tps_qxMatrix : public TpsClass {
@@ -184,273 +195,266 @@ void Tps_qxMatrix::AddMethods() {
   const TClassRef M = LibMatClass();
   const TClassRef V = LibMatVecClass();
   const std::string C = LibMatCategory;
-  const std::string CR = "\r";
-
-  // ---- procedures ----
-  // The printed lines go into the document as they are, without an HTML document's line breaks.
-  LibMatAdd(Procedures, "Print", "", "", {pvtObject}, {TScriptClassOf<TOutPut>::Desc()}, {true}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TOutPut* Out = GetObjectParam<TOutPut>(S, 1);
-              LibMatCheckShape(A);
-              std::vector<std::string> Lines;
-              A.Print(Lines);
-              for (const auto& L : Lines) Out->Lines.Add(L);
-            });
-  LibMatAdd(Procedures, "Set", "", "", {pvtInteger, pvtInteger, pvtReal}, {}, {false, false, false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
-              LibMatCheckCell(A, I, J);
-              A.Set(I, J, GetRealParam(S, 3));
-            });
-  auto DeleteCol = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+  const TLibMatHandler DeleteCol = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
     LibMatCheckShape(A);
     A.DeleteCol(GetIntParam(S, 1));
   };
-  LibMatAdd(Procedures, "DeleteCol", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr, DeleteCol);
-  auto Add = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+  const TLibMatHandler Add = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
     LibMatCheckGeneral(A);
     LibMatCheckShape(A);
     A.Add(LibMatTakeRow(S, 1, A));
   };
-  LibMatAdd(Procedures, "Add", "", C, {pvtObject}, {V}, {true}, pvtNull, nullptr, Add);
-  LibMatAdd(Procedures, "Inv", "Inverte a matriz através do método de Gauss-Jordan com pivoteamento total", C,
-            {pvtInteger}, {}, {true}, pvtNull, nullptr, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TVariable* Err = GetVariableParam(S, 1);
-              LibMatCheckShape(A);
-              std::int16_t E = 0;
-              A.Inv(E, 1.0E-8);
-              LibMatSetInt(Err, E);
-            });
-  LibMatAdd(Procedures, "SetNRows", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
-              const int Old = A.GetNRows();
-              A.SetNRows(GetIntParam(S, 1));
-              LibMatKeepHostShape(Self, A, [Old](TqxMatrix& M) { M.SetNRows(Old); });
-            });
-  LibMatAdd(Procedures, "SetNCols", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
-              const int N = GetIntParam(S, 1);
-              if (N < 0) return;
-              const int Old = A.GetNCols();
-              A.SetNCols(N);
-              LibMatKeepHostShape(Self, A, [Old](TqxMatrix& M) { M.SetNCols(Old); });
-            });
-  LibMatAdd(Procedures, "SetAsString", "", C, {pvtInteger, pvtInteger, pvtString}, {}, {false, false, false}, pvtNull,
-            nullptr, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
-              LibMatCheckCell(A, I, J);
-              const std::string Text = GetStringParam(S, 3);
-              // A number cell takes a number or the missing mark; a factor column of a data set
-              // takes any text as a level.
-              const auto* D = A.GetKind() == mkDataSet ? dynamic_cast<const TqxDataSet*>(&A) : nullptr;
-              const bool Level = D && D->GetCol(J)->IsFactor();
-              if (!Level && !IsNumberOrMissingMark(Text))
-                throw EConvertError("'" + Text + "' não é um valor de ponto flutuante válido");
-              A.SetAsString(I, J, Text);
-            });
-  LibMatAdd(Procedures, "SetRow", "", C, {pvtInteger, pvtObject}, {nullptr, V}, {false, true}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1);
-              LibMatCheckGeneral(A);
-              LibMatCheckRow(A, I);
-              TqxDFVec* Old = A.GetRow(I);
-              // The row already in place stays as it is.
-              if (GetScriptVecParam(S, 2) == static_cast<TqxVec*>(Old)) return;
-              std::unique_ptr<TqxDFVec> Row = LibMatTakeRow(S, 2, A);
-              LibMatDropRow(Self, Old);
-              A.SetRow(I, std::move(Row));
-            });
-  LibMatAdd(Procedures, "SaveToFile", "", C, {pvtString}, {}, {false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              LibMatCheckShape(A);
-              A.SaveToFile(GetStringParam(S, 1));
-            });
-  LibMatAdd(Procedures, "SetMLab", "", C, {pvtString}, {}, {false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) { A.SetMLab(GetStringParam(S, 1)); });
-  LibMatAdd(Procedures, "SetRowName", "", C, {pvtInteger, pvtString}, {}, {false, false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1);
-              LibMatCheckRow(A, I);
-              A.SetRowName(I, GetStringParam(S, 2));
-            });
-  LibMatAdd(Procedures, "SetColName", "", C, {pvtInteger, pvtString}, {}, {false, false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              LibMatCheckShape(A);
-              A.SetColName(GetIntParam(S, 1), GetStringParam(S, 2));
-            });
-  LibMatAdd(Procedures, "Insert", "", C, {pvtInteger, pvtObject}, {nullptr, V}, {false, true}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1);
-              LibMatCheckGeneral(A);
-              LibMatCheckShape(A);
-              if (I < 1 || I > A.GetNRows() + 1) LibMatBadRow(A);
-              A.Insert(I, LibMatTakeRow(S, 2, A));
-            });
-  LibMatAdd(Procedures, "Delete", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1);
-              LibMatCheckGeneral(A);
-              LibMatCheckRow(A, I);
-              LibMatDropRow(Self, A.GetRow(I));
-              A.Delete(I);
-            });
-  LibMatAdd(Procedures, "Exchange",
-            "Troca duas linhas entre si" + CR + "  Parâmetros" + CR + "    i, j: Índices das linhas que serão trocadas",
-            C, {pvtInteger, pvtInteger}, {}, {false, false}, pvtNull, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
-              LibMatCheckGeneral(A);
-              LibMatCheckRow(A, I);
-              LibMatCheckRow(A, J);
-              A.Exchange(I, J);
-            });
-  // Registered twice, as scripts have always seen them; the first entry is the one found.
-  LibMatAdd(Procedures, "DeleteCol", "", C, {pvtInteger}, {}, {false}, pvtNull, nullptr, DeleteCol);
-  LibMatAdd(Procedures, "Add", "", C, {pvtObject}, {V}, {true}, pvtNull, nullptr, Add);
-
-  // ---- functions ----
-  LibMatAdd(Functions, "Get", "", C, {pvtInteger, pvtInteger}, {}, {false, false}, pvtReal, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
-              LibMatCheckCell(A, I, J);
-              ReturnReal(S, A.Get(I, J));
-            });
-  LibMatAdd(Functions, "Power",
-            "Responsável em multiplicar \"n\" vezes a Matriz A por ela mesma (potência de matriz)" + CR +
-                "Parâmetros: Potência (inteiro)",
-            "", {pvtInteger}, {}, {false}, pvtObject, TScriptClassOf<TqxGeneral>::Desc(),
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int N = GetIntParam(S, 1);
-              LibMatCheckShape(A);
-              if (N < 0) throw Exception("Potenciação de Matrizes: Expoente Negativo");
-              std::int16_t E = 0;
-              std::unique_ptr<TqxMatrix> R = MatrixPower(A, N, E);
-              ReturnObject(S, RegisterScriptMatrix(std::move(R)));
-              if (E != 0) throw Exception("Potenciação de Matrizes: Dimensões Impróprias");
-            });
-  LibMatAdd(Functions, "GetNRows", "", C, {}, {}, {}, pvtInteger, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnInt(S, A.GetNRows()); });
-  LibMatAdd(Functions, "GetNCols", "", C, {}, {}, {}, pvtInteger, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnInt(S, A.GetNCols()); });
-  LibMatAdd(Functions, "IsMissValue", "", C, {pvtInteger, pvtInteger, pvtReal}, {}, {false, false, true}, pvtBoolean,
-            nullptr, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
-              TVariable* Value = GetVariableParam(S, 3);
-              LibMatCheckCell(A, I, J);
-              double X = 0;
-              const bool Miss = A.IsMissValue(I, J, X);
-              Value->Value = X;
-              ReturnBool(S, Miss);
-            });
-  LibMatAdd(Functions, "Transpose",
-            "Retorna a transposta da matriz que chama o método" + CR + "Sempre retorna uma matriz geral com a transposta",
-            C, {}, {}, {}, pvtObject, M, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              LibMatCheckShape(A);
-              ReturnObject(S, RegisterScriptMatrix(A.Transpose()));
-            });
-  LibMatAdd(Functions, "Mult", "", C, {pvtObject, pvtInteger}, {M, nullptr}, {true, true}, pvtObject, M,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
-              TVariable* Err = GetVariableParam(S, 2);
-              LibMatCheckShape(A);
-              LibMatCheckShape(*B);
-              std::int16_t E = 0;
-              ReturnObject(S, RegisterScriptMatrix(A.Mult(*B, E)));
-              LibMatSetInt(Err, E);
-            });
-  LibMatAdd(Functions, "VecMult", "", C, {pvtObject, pvtBoolean, pvtInteger}, {V, nullptr, nullptr},
-            {true, false, true}, pvtObject, V, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxVec* X = GetScriptVecParam(S, 1);
-              const bool PreMult = GetBoolParam(S, 2);
-              TVariable* Err = GetVariableParam(S, 3);
-              LibMatCheckShape(A);
-              std::int16_t E = 0;
-              ReturnObject(S, RegisterScriptVec(A.VecMult(*X, PreMult, E)));
-              LibMatSetInt(Err, E);
-            });
-  LibMatAdd(Functions, "GetAsString", "", C, {pvtInteger, pvtInteger}, {}, {false, false}, pvtString, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
-              LibMatCheckCell(A, I, J);
-              ReturnString(S, A.GetAsString(I, J));
-            });
-  LibMatAdd(Functions, "GetRow", "", C, {pvtInteger}, {}, {false}, pvtObject, V,
-            [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1);
-              LibMatCheckGeneral(A);
-              LibMatCheckRow(A, I);
-              ReturnObject(S, LibMatLendRow(Self, A.GetRow(I)));
-            });
-  LibMatAdd(Functions, "VecKronecker", "", C, {pvtObject}, {V}, {true}, pvtObject, M,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxVec* X = GetScriptVecParam(S, 1);
-              LibMatCheckShape(A);
-              LibMatCheckSize(A.GetNRows(), static_cast<long long>(A.GetNCols()) * X->GetLen(), A.GetName());
-              ReturnObject(S, RegisterScriptMatrix(A.VecKronecker(*X)));
-            });
-  LibMatAdd(Functions, "Kronecker", "", C, {pvtObject}, {M}, {true}, pvtObject, M,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
-              LibMatCheckShape(A);
-              LibMatCheckShape(*B);
-              LibMatCheckSize(static_cast<long long>(A.GetNRows()) * B->GetNRows(),
-                              static_cast<long long>(A.GetNCols()) * B->GetNCols(), A.GetName());
-              ReturnObject(S, RegisterScriptMatrix(A.Kronecker(*B)));
-            });
-  LibMatAdd(Functions, "ColKronecker", "", C, {pvtObject, pvtInteger, pvtInteger}, {M, nullptr, nullptr},
-            {true, false, false}, pvtObject, V, [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
-              const int I = GetIntParam(S, 2), J = GetIntParam(S, 3);
-              LibMatCheckShape(A);
-              LibMatCheckShape(*B);
-              if (I < 1 || I > A.GetNCols()) LibMatBadRow(A);
-              if (J < 1 || J > B->GetNCols()) LibMatBadRow(*B);
-              LibMatCheckSize(static_cast<long long>(A.GetNRows()) * B->GetNRows(), 1, A.GetName());
-              ReturnObject(S, RegisterScriptVec(A.ColKronecker(*B, I, J)));
-            });
-  LibMatAdd(Functions, "HorKronecker", "", C, {pvtObject, pvtInteger}, {M, nullptr}, {true, true}, pvtObject, M,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
-              TVariable* Err = GetVariableParam(S, 2);
-              LibMatCheckShape(A);
-              LibMatCheckShape(*B);
-              LibMatCheckSize(A.GetNRows(), static_cast<long long>(A.GetNCols()) * B->GetNCols(), A.GetName());
-              std::int16_t E = 0;
-              ReturnObject(S, RegisterScriptMatrix(A.HorKronecker(*B, E)));
-              LibMatSetInt(Err, E);
-            });
-  LibMatAdd(Functions, "TranspMul1", "", C, {pvtObject, pvtInteger}, {M, nullptr}, {true, true}, pvtObject, M,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
-              TVariable* Err = GetVariableParam(S, 2);
-              LibMatCheckShape(A);
-              LibMatCheckShape(*B);
-              std::int16_t E = 0;
-              ReturnObject(S, RegisterScriptMatrix(A.TranspMul1(*B, E)));
-              LibMatSetInt(Err, E);
-            });
-  LibMatAdd(Functions, "LoadFromFile", "", "", {pvtString}, {}, {false}, pvtObject, M,
-            [](TexeStack& S, std::uint32_t, TqxMatrix&) {
-              const std::string Path = GetStringParam(S, 1);
-              std::unique_ptr<TqxMatrix> M;
-              try {
-                M = TqxMatrix::LoadFromFile(Path);
-              } catch (const EFOpenError&) {
-                // A missing or closed file is unreadable too: the script gets the same message.
-                throw Exception("Erro de leitura do arquivo: \r\n" + Path);
-              }
-              ReturnObject(S, RegisterScriptMatrix(std::move(M)));
-            });
-  LibMatAdd(Functions, "GetMLab", "", C, {}, {}, {}, pvtString, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnString(S, A.GetMLab()); });
-  LibMatAdd(Functions, "GetRowName", "", C, {pvtInteger}, {}, {false}, pvtString, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-              const int I = GetIntParam(S, 1);
-              LibMatCheckRow(A, I);
-              ReturnString(S, A.GetRowName(I));
-            });
-  LibMatAdd(Functions, "GetColName", "", C, {pvtInteger}, {}, {false}, pvtString, nullptr,
-            [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnString(S, A.GetColName(GetIntParam(S, 1))); });
+  const TpsRoutine<TLibMatHandler> Rows[] = {
+      // ---- procedures ----
+      // The printed lines go into the document as they are, without an HTML document's line breaks.
+      {.Name = "Print", .Params = {VarParam(pvtObject, TScriptClassOf<TOutPut>::Desc())},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         TOutPut* Out = GetObjectParam<TOutPut>(S, 1);
+         LibMatCheckShape(A);
+         std::vector<std::string> Lines;
+         A.Print(Lines);
+         for (const auto& L : Lines) Out->Lines.Add(L);
+       }},
+      {.Name = "Set", .Params = {pvtInteger, pvtInteger, pvtReal},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
+         LibMatCheckCell(A, I, J);
+         A.Set(I, J, GetRealParam(S, 3));
+       }},
+      {.Name = "DeleteCol", .Category = C, .Params = {pvtInteger}, .Handler = DeleteCol},
+      {.Name = "Add", .Category = C, .Params = {VarParam(pvtObject, V)}, .Handler = Add},
+      {.Name = "Inv", .Description = "Inverte a matriz através do método de Gauss-Jordan com pivoteamento total",
+       .Category = C, .Params = {VarParam(pvtInteger)},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         TVariable* Err = GetVariableParam(S, 1);
+         LibMatCheckShape(A);
+         std::int16_t E = 0;
+         A.Inv(E, 1.0E-8);
+         LibMatSetInt(Err, E);
+       }},
+      {.Name = "SetNRows", .Category = C, .Params = {pvtInteger},
+       .Handler = [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
+         const int Old = A.GetNRows();
+         A.SetNRows(GetIntParam(S, 1));
+         LibMatKeepHostShape(Self, A, [Old](TqxMatrix& M) { M.SetNRows(Old); });
+       }},
+      {.Name = "SetNCols", .Category = C, .Params = {pvtInteger},
+       .Handler = [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
+         const int N = GetIntParam(S, 1);
+         if (N < 0) return;
+         const int Old = A.GetNCols();
+         A.SetNCols(N);
+         LibMatKeepHostShape(Self, A, [Old](TqxMatrix& M) { M.SetNCols(Old); });
+       }},
+      {.Name = "SetAsString", .Category = C, .Params = {pvtInteger, pvtInteger, pvtString},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
+         LibMatCheckCell(A, I, J);
+         const std::string Text = GetStringParam(S, 3);
+         // A number cell takes a number or the missing mark; a factor column of a data set
+         // takes any text as a level.
+         const auto* D = A.GetKind() == mkDataSet ? dynamic_cast<const TqxDataSet*>(&A) : nullptr;
+         const bool Level = D && D->GetCol(J)->IsFactor();
+         if (!Level && !IsNumberOrMissingMark(Text))
+           throw EConvertError("'" + Text + "' não é um valor de ponto flutuante válido");
+         A.SetAsString(I, J, Text);
+       }},
+      {.Name = "SetRow", .Category = C, .Params = {pvtInteger, VarParam(pvtObject, V)},
+       .Handler = [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1);
+         LibMatCheckGeneral(A);
+         LibMatCheckRow(A, I);
+         TqxDFVec* Old = A.GetRow(I);
+         // The row already in place stays as it is.
+         if (GetScriptVecParam(S, 2) == static_cast<TqxVec*>(Old)) return;
+         std::unique_ptr<TqxDFVec> Row = LibMatTakeRow(S, 2, A);
+         LibMatDropRow(Self, Old);
+         A.SetRow(I, std::move(Row));
+       }},
+      {.Name = "SaveToFile", .Category = C, .Params = {pvtString},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         LibMatCheckShape(A);
+         A.SaveToFile(GetStringParam(S, 1));
+       }},
+      {.Name = "SetMLab", .Category = C, .Params = {pvtString},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) { A.SetMLab(GetStringParam(S, 1)); }},
+      {.Name = "SetRowName", .Category = C, .Params = {pvtInteger, pvtString},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1);
+         LibMatCheckRow(A, I);
+         A.SetRowName(I, GetStringParam(S, 2));
+       }},
+      {.Name = "SetColName", .Category = C, .Params = {pvtInteger, pvtString},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         LibMatCheckShape(A);
+         A.SetColName(GetIntParam(S, 1), GetStringParam(S, 2));
+       }},
+      {.Name = "Insert", .Category = C, .Params = {pvtInteger, VarParam(pvtObject, V)},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1);
+         LibMatCheckGeneral(A);
+         LibMatCheckShape(A);
+         if (I < 1 || I > A.GetNRows() + 1) LibMatBadRow(A);
+         A.Insert(I, LibMatTakeRow(S, 2, A));
+       }},
+      {.Name = "Delete", .Category = C, .Params = {pvtInteger},
+       .Handler = [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1);
+         LibMatCheckGeneral(A);
+         LibMatCheckRow(A, I);
+         LibMatDropRow(Self, A.GetRow(I));
+         A.Delete(I);
+       }},
+      {.Name = "Exchange",
+       .Description = "Troca duas linhas entre si\r  Parâmetros\r    i, j: Índices das linhas que serão trocadas",
+       .Category = C, .Params = {pvtInteger, pvtInteger},
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
+         LibMatCheckGeneral(A);
+         LibMatCheckRow(A, I);
+         LibMatCheckRow(A, J);
+         A.Exchange(I, J);
+       }},
+      // Registered twice, as scripts have always seen them; the first entry is the one found.
+      {.Name = "DeleteCol", .Category = C, .Params = {pvtInteger}, .Handler = DeleteCol},
+      {.Name = "Add", .Category = C, .Params = {VarParam(pvtObject, V)}, .Handler = Add},
+      // ---- functions ----
+      {.Name = "Get", .Category = C, .Params = {pvtInteger, pvtInteger}, .Result = pvtReal,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
+         LibMatCheckCell(A, I, J);
+         ReturnReal(S, A.Get(I, J));
+       }},
+      {.Name = "Power",
+       .Description = "Responsável em multiplicar \"n\" vezes a Matriz A por ela mesma (potência de matriz)\r"
+                      "Parâmetros: Potência (inteiro)",
+       .Params = {pvtInteger}, .Result = pvtObject, .ResultClass = TScriptClassOf<TqxGeneral>::Desc(),
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int N = GetIntParam(S, 1);
+         LibMatCheckShape(A);
+         if (N < 0) throw Exception("Potenciação de Matrizes: Expoente Negativo");
+         std::int16_t E = 0;
+         std::unique_ptr<TqxMatrix> R = MatrixPower(A, N, E);
+         ReturnObject(S, RegisterScriptMatrix(std::move(R)));
+         if (E != 0) throw Exception("Potenciação de Matrizes: Dimensões Impróprias");
+       }},
+      {.Name = "GetNRows", .Category = C, .Result = pvtInteger,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnInt(S, A.GetNRows()); }},
+      {.Name = "GetNCols", .Category = C, .Result = pvtInteger,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnInt(S, A.GetNCols()); }},
+      {.Name = "IsMissValue", .Category = C, .Params = {pvtInteger, pvtInteger, VarParam(pvtReal)},
+       .Result = pvtBoolean,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
+         TVariable* Value = GetVariableParam(S, 3);
+         LibMatCheckCell(A, I, J);
+         double X = 0;
+         const bool Miss = A.IsMissValue(I, J, X);
+         Value->Value = X;
+         ReturnBool(S, Miss);
+       }},
+      {.Name = "Transpose",
+       .Description = "Retorna a transposta da matriz que chama o método\r"
+                      "Sempre retorna uma matriz geral com a transposta",
+       .Category = C, .Result = pvtObject, .ResultClass = M,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         LibMatCheckShape(A);
+         ReturnObject(S, RegisterScriptMatrix(A.Transpose()));
+       }},
+      {.Name = "Mult", .Category = C, .Params = {VarParam(pvtObject, M), VarParam(pvtInteger)}, .Result = pvtObject,
+       .ResultClass = M,
+       .Handler = LibMatProduct<&TqxMatrix::Mult>},
+      {.Name = "VecMult", .Category = C, .Params = {VarParam(pvtObject, V), pvtBoolean, VarParam(pvtInteger)},
+       .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         TqxVec* X = GetScriptVecParam(S, 1);
+         const bool PreMult = GetBoolParam(S, 2);
+         TVariable* Err = GetVariableParam(S, 3);
+         LibMatCheckShape(A);
+         std::int16_t E = 0;
+         ReturnObject(S, RegisterScriptVec(A.VecMult(*X, PreMult, E)));
+         LibMatSetInt(Err, E);
+       }},
+      {.Name = "GetAsString", .Category = C, .Params = {pvtInteger, pvtInteger}, .Result = pvtString,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1), J = GetIntParam(S, 2);
+         LibMatCheckCell(A, I, J);
+         ReturnString(S, A.GetAsString(I, J));
+       }},
+      {.Name = "GetRow", .Category = C, .Params = {pvtInteger}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S, std::uint32_t Self, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1);
+         LibMatCheckGeneral(A);
+         LibMatCheckRow(A, I);
+         ReturnObject(S, LibMatLendRow(Self, A.GetRow(I)));
+       }},
+      {.Name = "VecKronecker", .Category = C, .Params = {VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = M,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         TqxVec* X = GetScriptVecParam(S, 1);
+         LibMatCheckShape(A);
+         LibMatCheckSize(A.GetNRows(), static_cast<long long>(A.GetNCols()) * X->GetLen(), A.GetName());
+         ReturnObject(S, RegisterScriptMatrix(A.VecKronecker(*X)));
+       }},
+      {.Name = "Kronecker", .Category = C, .Params = {VarParam(pvtObject, M)}, .Result = pvtObject, .ResultClass = M,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
+         LibMatCheckShape(A);
+         LibMatCheckShape(*B);
+         LibMatCheckSize(static_cast<long long>(A.GetNRows()) * B->GetNRows(),
+                         static_cast<long long>(A.GetNCols()) * B->GetNCols(), A.GetName());
+         ReturnObject(S, RegisterScriptMatrix(A.Kronecker(*B)));
+       }},
+      {.Name = "ColKronecker", .Category = C, .Params = {VarParam(pvtObject, M), pvtInteger, pvtInteger},
+       .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
+         const int I = GetIntParam(S, 2), J = GetIntParam(S, 3);
+         LibMatCheckShape(A);
+         LibMatCheckShape(*B);
+         if (I < 1 || I > A.GetNCols()) LibMatBadRow(A);
+         if (J < 1 || J > B->GetNCols()) LibMatBadRow(*B);
+         LibMatCheckSize(static_cast<long long>(A.GetNRows()) * B->GetNRows(), 1, A.GetName());
+         ReturnObject(S, RegisterScriptVec(A.ColKronecker(*B, I, J)));
+       }},
+      {.Name = "HorKronecker", .Category = C, .Params = {VarParam(pvtObject, M), VarParam(pvtInteger)},
+       .Result = pvtObject, .ResultClass = M,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         TqxMatrix* B = GetObjectParam<TqxMatrix>(S, 1);
+         TVariable* Err = GetVariableParam(S, 2);
+         LibMatCheckShape(A);
+         LibMatCheckShape(*B);
+         LibMatCheckSize(A.GetNRows(), static_cast<long long>(A.GetNCols()) * B->GetNCols(), A.GetName());
+         std::int16_t E = 0;
+         ReturnObject(S, RegisterScriptMatrix(A.HorKronecker(*B, E)));
+         LibMatSetInt(Err, E);
+       }},
+      {.Name = "TranspMul1", .Category = C, .Params = {VarParam(pvtObject, M), VarParam(pvtInteger)},
+       .Result = pvtObject, .ResultClass = M,
+       .Handler = LibMatProduct<&TqxMatrix::TranspMul1>},
+      {.Name = "LoadFromFile", .Params = {pvtString}, .Result = pvtObject, .ResultClass = M,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix&) {
+         const std::string Path = GetStringParam(S, 1);
+         std::unique_ptr<TqxMatrix> M;
+         try {
+           M = TqxMatrix::LoadFromFile(Path);
+         } catch (const EFOpenError&) {
+           // A missing or closed file is unreadable too: the script gets the same message.
+           throw Exception("Erro de leitura do arquivo: \r\n" + Path);
+         }
+         ReturnObject(S, RegisterScriptMatrix(std::move(M)));
+       }},
+      {.Name = "GetMLab", .Category = C, .Result = pvtString,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnString(S, A.GetMLab()); }},
+      {.Name = "GetRowName", .Category = C, .Params = {pvtInteger}, .Result = pvtString,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+         const int I = GetIntParam(S, 1);
+         LibMatCheckRow(A, I);
+         ReturnString(S, A.GetRowName(I));
+       }},
+      {.Name = "GetColName", .Category = C, .Params = {pvtInteger}, .Result = pvtString,
+       .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) { ReturnString(S, A.GetColName(GetIntParam(S, 1))); }},
+  };
+  AddRoutines(Functions, Procedures, Rows, LibMatHandler);
 }
 
 class Tps_qxGeneral : public TpsClass {
@@ -466,16 +470,20 @@ public:
     return ObjectHandles::RegisterObject<TqxGeneral>(M.release(), TObjectOwnership::ScriptOwned);
   }
   void AddMethods() override {
-    LibMatAdd(Procedures, "SortRows", "", LibMatCategory, {pvtObject, pvtObject},
-              {TScriptClassOf<TqxLIVec>::Desc(), TScriptClassOf<TqxLIVec>::Desc()}, {true, true}, pvtNull, nullptr,
-              [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
-                TqxLIVec* Keys = GetScriptVecParam<TqxLIVec>(S, 1);
-                TqxLIVec* Dirs = GetScriptVecParam<TqxLIVec>(S, 2);
-                LibMatCheckShape(A);
-                auto* G = dynamic_cast<TqxGeneral*>(&A);
-                if (!G) LibMatBadRow(A);
-                G->SortRows(*Keys, *Dirs);
-              });
+    const TClassRef Index = TScriptClassOf<TqxLIVec>::Desc();
+    const TpsRoutine<TLibMatHandler> Rows[] = {
+        {.Name = "SortRows", .Category = LibMatCategory,
+         .Params = {VarParam(pvtObject, Index), VarParam(pvtObject, Index)},
+         .Handler = [](TexeStack& S, std::uint32_t, TqxMatrix& A) {
+           TqxLIVec* Keys = GetScriptVecParam<TqxLIVec>(S, 1);
+           TqxLIVec* Dirs = GetScriptVecParam<TqxLIVec>(S, 2);
+           LibMatCheckShape(A);
+           auto* G = dynamic_cast<TqxGeneral*>(&A);
+           if (!G) LibMatBadRow(A);
+           G->SortRows(*Keys, *Dirs);
+         }},
+    };
+    AddRoutines(Functions, Procedures, Rows, LibMatHandler);
   }
 };
 

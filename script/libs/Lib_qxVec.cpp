@@ -9,6 +9,7 @@
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
+#include "psLibTable.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ std::uint32_t LibVecRegister(TqxVec* V, TObjectOwnership Ownership, std::uint32_
 // Writes X into the script variable passed by reference as parameter Index.
 void LibVecSetVar(TVariable* V, double X) { V->Value = X; }
 
-using TLibVecHandler = void (*)(TexeStack&);
-
-void LibVecFunc(TFunctionList& L, const char* Name, const std::string& Desc, const std::string& Cat,
-                const std::vector<TVariableType>& Types, const std::vector<TClassRef>& Classes,
-                const std::vector<bool>& ByRef, TVariableType Result, TClassRef ResultClass, TLibVecHandler H) {
-  L.AddFunction(Name, Desc, Cat, Types, Classes, ByRef, Result, ResultClass,
-                [H](const std::string&, TexeStack& S) { H(S); });
-}
-
 TqxVec* LibVecSelf(TexeStack& S) { return GetScriptVecSelf(S); }
 
 // A vector lent by its owner (a matrix row) keeps the length its owner relies on.
@@ -64,8 +56,23 @@ double LibVecInverse(double X) {
   return std::isfinite(R) ? R : MissValue;
 }
 
-const std::string LibVecCR = "\r";
 const std::string LibVecCategory = "Quantix (vetores)";
+
+// A statistic over the non-missing elements; how many there were goes into var parameter 1.
+template <double (TqxVec::*Statistic)(int&) const> void LibVecCounted(TexeStack& S) {
+  TVariable* N = GetVariableParam(S, 1);
+  int Count = 0;
+  const double R = (LibVecSelf(S)->*Statistic)(Count);
+  LibVecSetVar(N, Count);
+  ReturnReal(S, R);
+}
+
+// An element-wise function of the vectors of parameters 1 and 2, into a new vector.
+template <std::unique_ptr<TqxDFVec> (*Pair)(TqxVec&, const TqxVec&, bool)> void LibVecPair(TexeStack& S) {
+  TqxVec* A = GetScriptVecParam(S, 1);
+  TqxVec* B = GetScriptVecParam(S, 2);
+  LibVecReturnNew(S, Pair(*A, *B, true));
+}
 
 class Tps_qxVec : public TpsClass {
 public:
@@ -77,161 +84,149 @@ public:
 
 void Tps_qxVec::AddMethods() {
   const TClassRef V = LibVecClass();
-  // ---- procedures ----
-  // The printed lines go into the document as they are, without an HTML document's line breaks.
-  LibVecFunc(Procedures, "Print", "", "", {pvtObject}, {TScriptClassOf<TOutPut>::Desc()}, {true}, pvtNull, nullptr,
-             [](TexeStack& S) {
-               TOutPut* Out = GetObjectParam<TOutPut>(S, 1);
-               std::vector<std::string> Lines;
-               LibVecSelf(S)->Print(Lines);
-               for (const auto& L : Lines) Out->Lines.Add(L);
-             });
-  LibVecFunc(Procedures, "Set", "", "", {pvtInteger, pvtReal}, {}, {false, false}, pvtNull, nullptr,
-             [](TexeStack& S) { LibVecSelf(S)->Set(GetIntParam(S, 1), GetRealParam(S, 2)); });
-  LibVecFunc(Procedures, "Add", "", "", {pvtReal}, {}, {false}, pvtNull, nullptr,
-             [](TexeStack& S) { LibVecResizable(S)->Add(GetRealParam(S, 1)); });
-  LibVecFunc(Procedures, "Delete",
-             "Elimina N valores do vetor a partir de um índice" + LibVecCR + "Parâmetros: Índice Inicial, Quantidade",
-             "", {pvtInteger, pvtInteger}, {}, {false, false}, pvtNull, nullptr, [](TexeStack& S) {
-               const int From = GetIntParam(S, 1);
-               const int Count = GetIntParam(S, 2);
-               // Position 0 is not an element either: refused before the vector is touched.
-               if (From < 1 || Count < 0) throw ERangeError();
-               LibVecResizable(S)->Delete(From, Count);
-             });
-  LibVecFunc(Procedures, "Fill", "", "", {pvtReal}, {}, {false}, pvtNull, nullptr,
-             [](TexeStack& S) { LibVecSelf(S)->Fill(GetRealParam(S, 1)); });
-  LibVecFunc(Procedures, "MinMax",
-             "Retorna os valores mínimo e máximo do vetor " + LibVecCR + "Parâmetros:" + LibVecCR +
-                 "  Min: Variável que receberá o valor mínimo" + LibVecCR + "  Max: Variável que receberá o valor máximo",
-             "", {pvtInteger, pvtInteger}, {}, {true, true}, pvtNull, nullptr, [](TexeStack& S) {
-               TVariable* Min = GetVariableParam(S, 1);
-               TVariable* Max = GetVariableParam(S, 2);
-               double A = 0, B = 0;
-               LibVecSelf(S)->MinMax(A, B);
-               LibVecSetVar(Min, A);
-               LibVecSetVar(Max, B);
-             });
-  LibVecFunc(Procedures, "SetLen", "", "", {pvtInteger}, {}, {false}, pvtNull, nullptr,
-             [](TexeStack& S) { LibVecResizable(S)->SetLen(GetIntParam(S, 1)); });
-
-  // ---- functions ----
-  LibVecFunc(Functions, "Copy", "", "", {}, {}, {}, pvtObject, V,
-             [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->Duplicate()); });
-  LibVecFunc(Functions, "CopyEx", "", "", {pvtInteger, pvtInteger}, {}, {false, false}, pvtObject, V,
-             [](TexeStack& S) {
-               const int From = GetIntParam(S, 1);
-               const int Count = GetIntParam(S, 2);
-               LibVecReturnNew(S, LibVecSelf(S)->Copy(From, Count));
-             });
-  LibVecFunc(Functions, "Get", "", "", {pvtInteger}, {}, {false}, pvtReal, nullptr,
-             [](TexeStack& S) { ReturnReal(S, LibVecSelf(S)->Get(GetIntParam(S, 1))); });
-  LibVecFunc(Functions, "IsMissValue", "", "", {pvtInteger, pvtReal}, {}, {false, true}, pvtBoolean, nullptr,
-             [](TexeStack& S) {
-               const int I = GetIntParam(S, 1);
-               TVariable* Value = GetVariableParam(S, 2);
-               double X = 0;
-               const bool Miss = LibVecSelf(S)->IsMissValue(I, X);
-               LibVecSetVar(Value, X);
-               ReturnBool(S, Miss);
-             });
-  LibVecFunc(Functions, "GetLen", "", "", {}, {}, {}, pvtInteger, nullptr,
-             [](TexeStack& S) { ReturnInt(S, LibVecSelf(S)->GetLen()); });
-  LibVecFunc(Functions, "GetAsInteger", "", "", {pvtInteger}, {}, {false}, pvtInteger, nullptr,
-             [](TexeStack& S) { ReturnInt(S, LibVecSelf(S)->GetAsInteger(GetIntParam(S, 1))); });
-  LibVecFunc(Functions, "GetName", "", "", {}, {}, {}, pvtString, nullptr,
-             [](TexeStack& S) { ReturnString(S, LibVecSelf(S)->Name); });
-  LibVecFunc(Functions, "Mean", "", "", {pvtInteger}, {}, {true}, pvtReal, nullptr, [](TexeStack& S) {
-    TVariable* N = GetVariableParam(S, 1);
-    int Count = 0;
-    const double R = LibVecSelf(S)->Mean(Count);
-    LibVecSetVar(N, Count);
-    ReturnReal(S, R);
-  });
-  LibVecFunc(Functions, "Sort",
-             "Ordena o vetor em ordem crescente ou decrescente" + LibVecCR + "Parâmetros:" + LibVecCR +
-                 "  NewVec: TRUE = Cria um novo vetor / FALSE = Ordena o próprio vetor" + LibVecCR +
-                 "  Order: TRUE = Crescente / FALSE = Decrescente",
-             "", {pvtBoolean, pvtBoolean}, {}, {false, false}, pvtObject, V, [](TexeStack& S) {
-               const bool NewVec = GetBoolParam(S, 1);
-               const bool Ascending = GetBoolParam(S, 2);
-               TqxVec* Self = LibVecSelf(S);
-               if (!NewVec) {
-                 Self->Sort(false, Ascending);
-                 ReturnObject(S, GetSelfHandle(S));
-                 return;
-               }
-               // A copy of an empty vector is an empty vector of the same kind, not nil.
-               std::unique_ptr<TqxVec> C = Self->Duplicate();
-               C->QuickSort(Ascending);
-               LibVecReturnNew(S, std::move(C));
-             });
-  LibVecFunc(Functions, "Sum", "", "", {pvtInteger}, {}, {true}, pvtReal, nullptr, [](TexeStack& S) {
-    TVariable* N = GetVariableParam(S, 1);
-    int Count = 0;
-    const double R = LibVecSelf(S)->Sum(Count);
-    LibVecSetVar(N, Count);
-    ReturnReal(S, R);
-  });
-  LibVecFunc(Functions, "SumOfSq", "", "", {pvtInteger}, {}, {true}, pvtReal, nullptr, [](TexeStack& S) {
-    TVariable* N = GetVariableParam(S, 1);
-    int Count = 0;
-    const double R = LibVecSelf(S)->SumOfSq(Count);
-    LibVecSetVar(N, Count);
-    ReturnReal(S, R);
-  });
-  LibVecFunc(Functions, "Accum", "", "", {pvtBoolean}, {}, {false}, pvtObject, V, [](TexeStack& S) {
-    const bool NewVec = GetBoolParam(S, 1);
-    std::unique_ptr<TqxDFVec> R = LibVecSelf(S)->Accum(NewVec);
-    if (R) LibVecReturnNew(S, std::move(R));
-    else ReturnObject(S, GetSelfHandle(S));
-  });
-  LibVecFunc(Functions, "Inv",
-             "Retorna o inverso de um vetor, isto é, 1/x" + LibVecCR + "Parâmetro:" + LibVecCR +
-                 "  NewVec: Se True um novo vetor é criado para armazenar os resultados, senão" + LibVecCR +
-                 "          o proprio vetor será invertido",
-             "", {pvtBoolean}, {}, {false}, pvtObject, V, [](TexeStack& S) {
-               const bool NewVec = GetBoolParam(S, 1);
-               TqxVec* Self = LibVecSelf(S);
-               if (NewVec) {
-                 auto R = std::make_unique<TqxDFVec>(Self->GetLen());
-                 R->Name = Self->Name;
-                 for (int I = 1; I <= Self->GetLen(); ++I) R->Set(I, LibVecInverse(Self->Get(I)));
-                 LibVecReturnNew(S, std::move(R));
-                 return;
-               }
-               for (int I = 1; I <= Self->GetLen(); ++I) Self->Set(I, LibVecInverse(Self->Get(I)));
-               ReturnObject(S, GetSelfHandle(S));
-             });
-  LibVecFunc(Functions, "FindGT", "", "", {pvtReal}, {}, {false}, pvtObject, V,
-             [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindGT(GetRealParam(S, 1))); });
-  LibVecFunc(Functions, "FindGTE", "", "", {pvtReal}, {}, {false}, pvtObject, V,
-             [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindGTE(GetRealParam(S, 1))); });
-  LibVecFunc(Functions, "FindLT", "", "", {pvtReal}, {}, {false}, pvtObject, V,
-             [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindLT(GetRealParam(S, 1))); });
-  LibVecFunc(Functions, "FindLTE", "", "", {pvtReal}, {}, {false}, pvtObject, V,
-             [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindLTE(GetRealParam(S, 1))); });
-  LibVecFunc(Functions, "FindMinMean", "", "", {pvtInteger}, {}, {false}, pvtObject, V, [](TexeStack& S) {
-    const int P = GetIntParam(S, 1);
-    if (P < 0 || P > 65535) throw ERangeError();
-    LibVecReturnNew(S, LibVecSelf(S)->FindMinMean(static_cast<std::uint16_t>(P)));
-  });
-  LibVecFunc(Functions, "FindMinSun", "", "", {pvtInteger}, {}, {false}, pvtObject, V, [](TexeStack& S) {
-    const int P = GetIntParam(S, 1);
-    if (P < 0 || P > 65535) throw ERangeError();
-    LibVecReturnNew(S, LibVecSelf(S)->FindMinSun(static_cast<std::uint16_t>(P)));
-  });
-  LibVecFunc(Functions, "Max", "", "", {}, {}, {}, pvtReal, nullptr,
-             [](TexeStack& S) { ReturnReal(S, LibVecSelf(S)->Max()); });
-  LibVecFunc(Functions, "Min", "", "", {}, {}, {}, pvtReal, nullptr,
-             [](TexeStack& S) { ReturnReal(S, LibVecSelf(S)->Min()); });
-  LibVecFunc(Functions, "REC",
-             "Dado um vetor com índices, é retornado um vetor com os valores que " + LibVecCR +
-                 "correspondem a estes índices.",
-             "", {pvtObject}, {V}, {true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* Index = GetScriptVecParam(S, 1);
-               LibVecReturnNew(S, LibVecSelf(S)->SelectByIndex(*Index));
-             });
+  const TpsRoutine<TpsStackHandler> Rows[] = {
+      // ---- procedures ----
+      // The printed lines go into the document as they are, without an HTML document's line breaks.
+      {.Name = "Print", .Params = {VarParam(pvtObject, TScriptClassOf<TOutPut>::Desc())},
+       .Handler = [](TexeStack& S) {
+         TOutPut* Out = GetObjectParam<TOutPut>(S, 1);
+         std::vector<std::string> Lines;
+         LibVecSelf(S)->Print(Lines);
+         for (const auto& L : Lines) Out->Lines.Add(L);
+       }},
+      {.Name = "Set", .Params = {pvtInteger, pvtReal},
+       .Handler = [](TexeStack& S) { LibVecSelf(S)->Set(GetIntParam(S, 1), GetRealParam(S, 2)); }},
+      {.Name = "Add", .Params = {pvtReal},
+       .Handler = [](TexeStack& S) { LibVecResizable(S)->Add(GetRealParam(S, 1)); }},
+      {.Name = "Delete",
+       .Description = "Elimina N valores do vetor a partir de um índice\rParâmetros: Índice Inicial, Quantidade",
+       .Params = {pvtInteger, pvtInteger},
+       .Handler = [](TexeStack& S) {
+         const int From = GetIntParam(S, 1);
+         const int Count = GetIntParam(S, 2);
+         // Position 0 is not an element either: refused before the vector is touched.
+         if (From < 1 || Count < 0) throw ERangeError();
+         LibVecResizable(S)->Delete(From, Count);
+       }},
+      {.Name = "Fill", .Params = {pvtReal}, .Handler = [](TexeStack& S) { LibVecSelf(S)->Fill(GetRealParam(S, 1)); }},
+      {.Name = "MinMax",
+       .Description = "Retorna os valores mínimo e máximo do vetor \rParâmetros:\r"
+                      "  Min: Variável que receberá o valor mínimo\r  Max: Variável que receberá o valor máximo",
+       .Params = {VarParam(pvtInteger), VarParam(pvtInteger)},
+       .Handler = [](TexeStack& S) {
+         TVariable* Min = GetVariableParam(S, 1);
+         TVariable* Max = GetVariableParam(S, 2);
+         double A = 0, B = 0;
+         LibVecSelf(S)->MinMax(A, B);
+         LibVecSetVar(Min, A);
+         LibVecSetVar(Max, B);
+       }},
+      {.Name = "SetLen", .Params = {pvtInteger},
+       .Handler = [](TexeStack& S) { LibVecResizable(S)->SetLen(GetIntParam(S, 1)); }},
+      // ---- functions ----
+      {.Name = "Copy", .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->Duplicate()); }},
+      {.Name = "CopyEx", .Params = {pvtInteger, pvtInteger}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         const int From = GetIntParam(S, 1);
+         const int Count = GetIntParam(S, 2);
+         LibVecReturnNew(S, LibVecSelf(S)->Copy(From, Count));
+       }},
+      {.Name = "Get", .Params = {pvtInteger}, .Result = pvtReal,
+       .Handler = [](TexeStack& S) { ReturnReal(S, LibVecSelf(S)->Get(GetIntParam(S, 1))); }},
+      {.Name = "IsMissValue", .Params = {pvtInteger, VarParam(pvtReal)}, .Result = pvtBoolean,
+       .Handler = [](TexeStack& S) {
+         const int I = GetIntParam(S, 1);
+         TVariable* Value = GetVariableParam(S, 2);
+         double X = 0;
+         const bool Miss = LibVecSelf(S)->IsMissValue(I, X);
+         LibVecSetVar(Value, X);
+         ReturnBool(S, Miss);
+       }},
+      {.Name = "GetLen", .Result = pvtInteger, .Handler = [](TexeStack& S) { ReturnInt(S, LibVecSelf(S)->GetLen()); }},
+      {.Name = "GetAsInteger", .Params = {pvtInteger}, .Result = pvtInteger,
+       .Handler = [](TexeStack& S) { ReturnInt(S, LibVecSelf(S)->GetAsInteger(GetIntParam(S, 1))); }},
+      {.Name = "GetName", .Result = pvtString, .Handler = [](TexeStack& S) { ReturnString(S, LibVecSelf(S)->Name); }},
+      {.Name = "Mean", .Params = {VarParam(pvtInteger)}, .Result = pvtReal, .Handler = LibVecCounted<&TqxVec::Mean>},
+      {.Name = "Sort",
+       .Description = "Ordena o vetor em ordem crescente ou decrescente\rParâmetros:\r"
+                      "  NewVec: TRUE = Cria um novo vetor / FALSE = Ordena o próprio vetor\r"
+                      "  Order: TRUE = Crescente / FALSE = Decrescente",
+       .Params = {pvtBoolean, pvtBoolean}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         const bool NewVec = GetBoolParam(S, 1);
+         const bool Ascending = GetBoolParam(S, 2);
+         TqxVec* Self = LibVecSelf(S);
+         if (!NewVec) {
+           Self->Sort(false, Ascending);
+           ReturnObject(S, GetSelfHandle(S));
+           return;
+         }
+         // A copy of an empty vector is an empty vector of the same kind, not nil.
+         std::unique_ptr<TqxVec> C = Self->Duplicate();
+         C->QuickSort(Ascending);
+         LibVecReturnNew(S, std::move(C));
+       }},
+      {.Name = "Sum", .Params = {VarParam(pvtInteger)}, .Result = pvtReal, .Handler = LibVecCounted<&TqxVec::Sum>},
+      {.Name = "SumOfSq", .Params = {VarParam(pvtInteger)}, .Result = pvtReal,
+       .Handler = LibVecCounted<&TqxVec::SumOfSq>},
+      {.Name = "Accum", .Params = {pvtBoolean}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         const bool NewVec = GetBoolParam(S, 1);
+         std::unique_ptr<TqxDFVec> R = LibVecSelf(S)->Accum(NewVec);
+         if (R) LibVecReturnNew(S, std::move(R));
+         else ReturnObject(S, GetSelfHandle(S));
+       }},
+      {.Name = "Inv",
+       .Description = "Retorna o inverso de um vetor, isto é, 1/x\rParâmetro:\r"
+                      "  NewVec: Se True um novo vetor é criado para armazenar os resultados, senão\r"
+                      "          o proprio vetor será invertido",
+       .Params = {pvtBoolean}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         const bool NewVec = GetBoolParam(S, 1);
+         TqxVec* Self = LibVecSelf(S);
+         if (NewVec) {
+           auto R = std::make_unique<TqxDFVec>(Self->GetLen());
+           R->Name = Self->Name;
+           for (int I = 1; I <= Self->GetLen(); ++I) R->Set(I, LibVecInverse(Self->Get(I)));
+           LibVecReturnNew(S, std::move(R));
+           return;
+         }
+         for (int I = 1; I <= Self->GetLen(); ++I) Self->Set(I, LibVecInverse(Self->Get(I)));
+         ReturnObject(S, GetSelfHandle(S));
+       }},
+      {.Name = "FindGT", .Params = {pvtReal}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindGT(GetRealParam(S, 1))); }},
+      {.Name = "FindGTE", .Params = {pvtReal}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindGTE(GetRealParam(S, 1))); }},
+      {.Name = "FindLT", .Params = {pvtReal}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindLT(GetRealParam(S, 1))); }},
+      {.Name = "FindLTE", .Params = {pvtReal}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->FindLTE(GetRealParam(S, 1))); }},
+      {.Name = "FindMinMean", .Params = {pvtInteger}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         const int P = GetIntParam(S, 1);
+         if (P < 0 || P > 65535) throw ERangeError();
+         LibVecReturnNew(S, LibVecSelf(S)->FindMinMean(static_cast<std::uint16_t>(P)));
+       }},
+      {.Name = "FindMinSun", .Params = {pvtInteger}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         const int P = GetIntParam(S, 1);
+         if (P < 0 || P > 65535) throw ERangeError();
+         LibVecReturnNew(S, LibVecSelf(S)->FindMinSun(static_cast<std::uint16_t>(P)));
+       }},
+      {.Name = "Max", .Result = pvtReal, .Handler = [](TexeStack& S) { ReturnReal(S, LibVecSelf(S)->Max()); }},
+      {.Name = "Min", .Result = pvtReal, .Handler = [](TexeStack& S) { ReturnReal(S, LibVecSelf(S)->Min()); }},
+      {.Name = "REC",
+       .Description = "Dado um vetor com índices, é retornado um vetor com os valores que \r"
+                      "correspondem a estes índices.",
+       .Params = {VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         TqxVec* Index = GetScriptVecParam(S, 1);
+         LibVecReturnNew(S, LibVecSelf(S)->SelectByIndex(*Index));
+       }},
+  };
+  AddRoutines(*this, Rows);
 }
 
 // One creatable class per element kind.
@@ -239,7 +234,7 @@ template <class K> class Tps_qxVecKind : public TpsClass {
 public:
   Tps_qxVecKind(const TClassList& L, const std::string& Storage)
       : TpsClass(TScriptClassOf<K>::Desc(), LibVecClass(),
-                 "Encapsula um vetor de N elementos com índice inicial em 1" + LibVecCR + Storage, LibVecCategory,
+                 "Encapsula um vetor de N elementos com índice inicial em 1\r" + Storage, LibVecCategory,
                  {pvtInteger}, {nullptr}, {false}, true, L) {}
   std::uint32_t CreateObject(TexeStack& S) override {
     auto V = std::make_unique<K>(GetIntParam(S, 1));
@@ -248,32 +243,27 @@ public:
 };
 
 // The free functions always work on new vectors: their operands never change.
-void LibVecAddFunctions(TFunctionList& L) {
+void LibVecAddFunctions(TLib& Lib) {
   const TClassRef V = LibVecClass();
-  LibVecFunc(L, "ProdEscVec", "Realiza o produto entre um escalar e um vetor", "Vetores", {pvtReal, pvtObject},
-             {nullptr, V}, {false, true}, pvtObject, V, [](TexeStack& S) {
-               const double X = GetRealParam(S, 1);
-               TqxVec* A = GetScriptVecParam(S, 2);
-               LibVecReturnNew(S, ProdEscVec(*A, true, X));
-             });
-  LibVecFunc(L, "VecProd", "Multiplica dois vetores de comprimentos iguais", "Vetores", {pvtObject, pvtObject},
-             {V, V}, {true, true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* A = GetScriptVecParam(S, 1);
-               TqxVec* B = GetScriptVecParam(S, 2);
-               LibVecReturnNew(S, VecProd(*A, *B, true));
-             });
-  LibVecFunc(L, "VecSub", "Subtrai dois vetores de comprimentos iguais", "Vetores", {pvtObject, pvtObject}, {V, V},
-             {true, true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* A = GetScriptVecParam(S, 1);
-               TqxVec* B = GetScriptVecParam(S, 2);
-               LibVecReturnNew(S, VecSub(*A, *B, true));
-             });
-  LibVecFunc(L, "VecSum", "Soma dois vetores de comprimentos iguais", "Vetores", {pvtObject, pvtObject}, {V, V},
-             {true, true}, pvtObject, V, [](TexeStack& S) {
-               TqxVec* A = GetScriptVecParam(S, 1);
-               TqxVec* B = GetScriptVecParam(S, 2);
-               LibVecReturnNew(S, VecSum(*A, *B, true));
-             });
+  const TpsRoutine<TpsStackHandler> Rows[] = {
+      {.Name = "ProdEscVec", .Description = "Realiza o produto entre um escalar e um vetor", .Category = "Vetores",
+       .Params = {pvtReal, VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
+       .Handler = [](TexeStack& S) {
+         const double X = GetRealParam(S, 1);
+         TqxVec* A = GetScriptVecParam(S, 2);
+         LibVecReturnNew(S, ProdEscVec(*A, true, X));
+       }},
+      {.Name = "VecProd", .Description = "Multiplica dois vetores de comprimentos iguais", .Category = "Vetores",
+       .Params = {VarParam(pvtObject, V), VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
+       .Handler = LibVecPair<VecProd>},
+      {.Name = "VecSub", .Description = "Subtrai dois vetores de comprimentos iguais", .Category = "Vetores",
+       .Params = {VarParam(pvtObject, V), VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
+       .Handler = LibVecPair<VecSub>},
+      {.Name = "VecSum", .Description = "Soma dois vetores de comprimentos iguais", .Category = "Vetores",
+       .Params = {VarParam(pvtObject, V), VarParam(pvtObject, V)}, .Result = pvtObject, .ResultClass = V,
+       .Handler = LibVecPair<VecSum>},
+  };
+  AddRoutines(Lib, Rows);
 }
 
 }  // namespace
@@ -307,7 +297,7 @@ std::uint32_t RegisterLentVec(TqxVec* V, TObjectOwnership Ownership, std::uint32
 }
 
 void RegisterVectorLibrary(TLib& Lib) {
-  LibVecAddFunctions(Lib.Functions);
+  LibVecAddFunctions(Lib);
   Lib.Classes.AddClass(std::make_unique<Tps_qxVec>(Lib.Classes));
   Lib.Classes.AddClass(std::make_unique<Tps_qxVecKind<TqxSFVec>>(Lib.Classes, "Armazena números reais de 4 bytes"));
   Lib.Classes.AddClass(std::make_unique<Tps_qxVecKind<TqxDFVec>>(Lib.Classes, "Armazena números reais de 8 bytes"));

@@ -95,6 +95,32 @@ TEST(VecElements, IntegerKindsTruncateAndRangeCheck) {
   EXPECT_THROW(D.GetAsInteger(1), ERangeError);
 }
 
+TEST(VecElements, IntegerKindsStorage) {
+  // by hand: 16- and 32-bit elements; a new vector of the kind holds zeros and the print defaults
+  struct Case {
+    std::unique_ptr<TqxVec> V;
+    const char* Kind;
+    int Size;
+  };
+  Case Cases[2] = {{TqxSIVec::CreateFromArray({3, -1, 2}), "TqxSIVec", 2},
+                   {std::make_unique<TqxLIVec>(3), "TqxLIVec", 4}};
+  Cases[1].V->Set(1, 3);
+  Cases[1].V->Set(2, -1);
+  Cases[1].V->Set(3, 2);
+  for (Case& C : Cases) {
+    EXPECT_EQ(C.V->ElementSize(), C.Size) << C.Kind;
+    auto N = C.V->NewOfKind(2);
+    EXPECT_EQ(N->KindName(), C.Kind);
+    EXPECT_EQ(ValuesOf(*N), (std::vector<double>{0, 0})) << C.Kind;
+    EXPECT_EQ(N->Width, 13) << C.Kind;
+    C.V->Modified = false;
+    auto Positions = C.V->QuickSortIndex(true);
+    EXPECT_TRUE(C.V->Modified) << C.Kind;
+    EXPECT_EQ(ValuesOf(*C.V), (std::vector<double>{-1, 2, 3})) << C.Kind;
+    EXPECT_EQ(ValuesOf(*Positions), (std::vector<double>{2, 3, 1})) << C.Kind;
+  }
+}
+
 TEST(VecElements, SetIntLeavesModifiedAlone) {
   TqxLIVec L(2);
   L.SetInt(2, 9);

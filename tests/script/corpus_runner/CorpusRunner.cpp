@@ -11,15 +11,8 @@
 
 #include <QApplication>
 
-#include "Lib_Chart.h"
-#include "Lib_File.h"
+#include "Lib_BuiltIn.h"
 #include "Lib_GlobalObjects.h"
-#include "Lib_Listas.h"
-#include "Lib_Math.h"
-#include "Lib_Sheet.h"
-#include "Lib_String.h"
-#include "Lib_StringList.h"
-#include "Lib_System.h"
 #include "Lib_Windows.h"
 #include "qxActionOperations.h"
 #include "Lib_qxMatrix.h"
@@ -298,17 +291,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
   {
     psCORE::TPascalScript PS;
     // The built-in libraries in the application's order, then the test library.
-    PS.RegisterLibrary(RegisterSystemLibrary);
-    PS.RegisterLibrary(RegisterWindowsLibrary);
-    PS.RegisterLibrary(RegisterMathLibrary);
-    PS.RegisterLibrary(RegisterStringLibrary);
-    PS.RegisterLibrary(RegisterStringListClass);
-    PS.RegisterLibrary(RegisterListsLibrary);
-    PS.RegisterLibrary(RegisterFileLibrary);
-    PS.RegisterLibrary(RegisterVectorLibrary);
-    PS.RegisterLibrary(RegisterMatrixLibrary);
-    PS.RegisterLibrary(RegisterChartLibrary);
-    PS.RegisterLibrary(RegisterSheetLibrary);
+    for (const TLibRegistration& Library : BuiltInScriptLibraries()) PS.RegisterLibrary(Library);
     PS.RegisterLibrary([&Out](TLib& L) { CorpusRegister(L, Out); });
     if (WithStore) PS.SetGlobalObjects(&Store);
     PS.Scanner().SetSource(Lines);
