@@ -125,6 +125,17 @@ std::vector<double> TqxProbStdWeibull::ShapeMeasures(double Scale, double Shift)
   return {Scale * g1 + Shift, Variance, std::sqrt(Variance), Skewness, Kurtosis};
 }
 
+TqxMoments TqxProbStdWeibull::ShapeMoments(double Scale, double Shift) const {
+  const std::vector<double> V = ShapeMeasures(Scale, Shift);
+  return MakeMoments(V[0], V[1], V[2], V[3], V[4] - 3);
+}
+
+TqxMoments TqxProbStdWeibull::Moments() { return ShapeMoments(1, 0); }
+
+TqxMoments TqxProbWeibull::Moments() { return ShapeMoments(Lambda, 0); }
+
+TqxMoments TqxProbWeibull3::Moments() { return ShapeMoments(Lambda, Theta); }
+
 void TqxProbStdWeibull::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   std::vector<double> Values = ShapeMeasures(1, 0);
   Values.insert(Values.begin(), Alpha);
