@@ -52,6 +52,8 @@ void TqxProb::DescriptiveMeasures(std::unique_ptr<TqxGeneral>&) { throw EAbstrac
 
 TqxMoments TqxProb::Moments() { throw EAbstractError(); }
 
+TqxMoments TqxProb::MeasureMoments() { return Moments(); }
+
 std::unique_ptr<TqxDFVec> TqxProb::EstimateMLE(const TqxVec&, std::unique_ptr<TqxGeneral>&, std::int32_t&, double,
                                                bool, std::int32_t) {
   NotImplemented("MLE ainda não implementado para esta distribuição");
@@ -94,6 +96,13 @@ std::optional<double> MomentOf(double X) {
 
 TqxMoments MakeMoments(double Mean, double Variance, double StdDev, double Skewness, double Kurtosis) {
   return {MomentOf(Mean), MomentOf(Variance), MomentOf(StdDev), MomentOf(Skewness), MomentOf(Kurtosis)};
+}
+
+TqxMoments MakeMoments(const std::vector<double>& V) { return MakeMoments(V[0], V[1], V[2], V[3], V[4]); }
+
+TqxMoments ShiftKurtosis(TqxMoments M, double Shift) {
+  if (M.Kurtosis) M.Kurtosis = MomentOf(*M.Kurtosis + Shift);
+  return M;
 }
 
 std::vector<double> MeasureValues(std::initializer_list<double> Params, const TqxMoments& M) {

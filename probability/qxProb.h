@@ -61,6 +61,9 @@ public:
   virtual void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M);
   // Mean, variance, standard deviation, skewness and excess kurtosis [abstract].
   virtual TqxMoments Moments();
+  // The moments as DescriptiveMeasures shows them [Moments()]: a few families have always shown
+  // the kurtosis itself rather than its excess, or the t's skewness 0 whatever its degrees.
+  virtual TqxMoments MeasureMoments();
   // Maximum-likelihood estimates [message "MLE ainda não implementado para esta distribuição"].
   virtual std::unique_ptr<TqxDFVec> EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
                                                 std::int32_t& ErrCode, double Tolerance, bool Update,
@@ -105,6 +108,10 @@ double FiniteOrMissing(double X);
 // X as a moment: empty when X is not finite or is MissValue.
 std::optional<double> MomentOf(double X);
 TqxMoments MakeMoments(double Mean, double Variance, double StdDev, double Skewness, double Kurtosis);
+// The same from the five values (mean, variance, standard deviation, skewness, kurtosis) of V.
+TqxMoments MakeMoments(const std::vector<double>& V);
+// M with its kurtosis moved by Shift (3: from the excess to the kurtosis itself).
+TqxMoments ShiftKurtosis(TqxMoments M, double Shift);
 // The values of a measure row: Params, then mean, variance, standard deviation, skewness and
 // kurtosis (MissValue where empty).
 std::vector<double> MeasureValues(std::initializer_list<double> Params, const TqxMoments& M);

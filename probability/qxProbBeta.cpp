@@ -134,12 +134,11 @@ double TqxProbChiSqr::Probability(double X) {
 
 TqxMoments TqxProbChiSqr::Moments() { return MakeMoments(DF, 2 * DF, std::sqrt(2 * DF), std::sqrt(8 / DF), 12 / DF); }
 
+TqxMoments TqxProbChiSqr::MeasureMoments() { return ShiftKurtosis(TqxProbChiSqr::Moments(), 3); }
+
 void TqxProbChiSqr::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
-  TqxMoments Mo = TqxProbChiSqr::Moments();
-  // This table has always shown the kurtosis itself, not its excess.
-  if (Mo.Kurtosis) Mo.Kurtosis = MomentOf(*Mo.Kurtosis + 3);
   AppendMeasures(M, "Quiq", "Medidas Descritivas", {"Form_GL", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 MeasureValues({DF}, Mo));
+                 MeasureValues({DF}, TqxProbChiSqr::MeasureMoments()));
 }
 
 double TqxProbChiSqr::Quantile(double P) {
@@ -263,12 +262,15 @@ TqxMoments TqxProbTStudent::Moments() {
                      v > 4 ? 6 / (v - 4) : MissValue);
 }
 
-void TqxProbTStudent::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbTStudent::MeasureMoments() {
   TqxMoments Mo = TqxProbTStudent::Moments();
-  // The table shows the symmetry's 0 whatever the degrees of freedom.
   Mo.Skewness = 0.0;
+  return Mo;
+}
+
+void TqxProbTStudent::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "tStud", "Medidas Descritivas", {"Form_GL", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 MeasureValues({DF}, Mo));
+                 MeasureValues({DF}, TqxProbTStudent::MeasureMoments()));
 }
 
 double TqxProbTStudent::Quantile(double P) {

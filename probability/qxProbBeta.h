@@ -57,6 +57,7 @@ public:
   // "Quiq": Form_GL, Media, Variancia, D_Padrao, Assimetria, Curtose (the kurtosis itself).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
   TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the kurtosis itself, not its excess
   // The lower-tail quantile of P inside (0, 1), whatever UpperTail.
   double Quantile(double P) override;
   double Density(double X) override;                                // 0 for x ≤ 0
@@ -117,6 +118,7 @@ public:
   // "tStud": Form_GL, then the moments that exist (else MissValue); Curtose excess.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
   TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // skewness 0 whatever the degrees of freedom
   double Quantile(double P) override;                               // P inside (0, 1)
   double Density(double X) override;
 

@@ -652,12 +652,11 @@ TqxMoments TqxProbUniDisc::Moments() {
   return MakeMoments(Mean, Var, std::sqrt(Var), 0.0, c > 1 ? Excess : MissValue);
 }
 
+TqxMoments TqxProbUniDisc::MeasureMoments() { return ShiftKurtosis(TqxProbUniDisc::Moments(), 3); }
+
 void TqxProbUniDisc::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
-  TqxMoments Mo = TqxProbUniDisc::Moments();
-  // This table shows the kurtosis itself, not its excess.
-  if (Mo.Kurtosis) Mo.Kurtosis = 3 + *Mo.Kurtosis;
   Measures(M, "UDisc", 12, 7, {"Alfa", "Beta", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           MeasureValues({static_cast<double>(Lower), static_cast<double>(Upper)}, Mo));
+           MeasureValues({static_cast<double>(Lower), static_cast<double>(Upper)}, TqxProbUniDisc::MeasureMoments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbUniDisc::ProbVector(double X) {

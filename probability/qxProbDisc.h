@@ -266,6 +266,7 @@ public:
   // "UDisc": Alfa, Beta, Media, Variancia, D_Padrao, Assimetria, Curtose (not excess); 12, 7.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
   TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the kurtosis itself, not its excess
   // Empty when X lies outside [Lower, Upper]; else c elements 1/c (never complemented).
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;
   // BuildUniformTable labelled "Distribuição de Probabilidades Uniforme Discreta".

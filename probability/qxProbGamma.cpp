@@ -541,3 +541,5 @@ double TqxProbLogPearson3::Density(double X) {
   if (!(X > 0)) RaiseProbError(qxpeVariable, X);
   return FiniteOrMissing(TqxProbGamma3::Density(std::log(X)) / X);
 }
+
+TqxMoments TqxProbLogPearson3::MeasureMoments() { return TqxProbGamma3::Moments(); }

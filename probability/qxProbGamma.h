@@ -154,4 +154,5 @@ public:
   // The moments of x = exp(y), where they exist (k·λ < 1 for the k-th); the printed measures
   // stay those of y.
   TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the three-parameter gamma's, of y
 };

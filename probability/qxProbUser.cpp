@@ -124,10 +124,9 @@ void TqxProbUCont::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "DCont", "Medidas Descritivas: " + Expression, MeasureCols, Measures());
 }
 
-TqxMoments TqxProbUCont::Moments() {
-  const std::vector<double> V = Measures();
-  return MakeMoments(V[0], V[1], V[2], V[3], V[4] - 3);
-}
+TqxMoments TqxProbUCont::Moments() { return ShiftKurtosis(MakeMoments(Measures()), -3); }
+
+TqxMoments TqxProbUCont::MeasureMoments() { return MakeMoments(Measures()); }
 
 // ---- discrete ---------------------------------------------------------------------------------
 
@@ -185,10 +184,7 @@ void TqxProbUDisc::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "DDisc", "Medidas Descritivas: " + Data->GetName(), MeasureCols, Measures());
 }
 
-TqxMoments TqxProbUDisc::Moments() {
-  const std::vector<double> V = Measures();
-  return MakeMoments(V[0], V[1], V[2], V[3], V[4]);
-}
+TqxMoments TqxProbUDisc::Moments() { return MakeMoments(Measures()); }
 
 // ---- moments table ----------------------------------------------------------------------------
 

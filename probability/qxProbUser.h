@@ -48,6 +48,7 @@ public:
   // D_Padrao, Assimetria, Curtose (not excess), from the integrals of x^k·f over the support.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
   TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the kurtosis itself, not its excess
 
   // Sets ErrorFlag and raises ERangeError: code 0 "Valor de probabilidade fora da amplitude
   // (0, 1)", 1 "Valor da variável fora da amplitude permitida", 2 "Esta não é uma distribuição

@@ -125,16 +125,13 @@ std::vector<double> TqxProbStdWeibull::ShapeMeasures(double Scale, double Shift)
   return {Scale * g1 + Shift, Variance, std::sqrt(Variance), Skewness, Kurtosis};
 }
 
-TqxMoments TqxProbStdWeibull::ShapeMoments(double Scale, double Shift) const {
-  const std::vector<double> V = ShapeMeasures(Scale, Shift);
-  return MakeMoments(V[0], V[1], V[2], V[3], V[4] - 3);
-}
+TqxMoments TqxProbStdWeibull::Moments() { return ShiftKurtosis(MeasureMoments(), -3); }
 
-TqxMoments TqxProbStdWeibull::Moments() { return ShapeMoments(1, 0); }
+TqxMoments TqxProbStdWeibull::MeasureMoments() { return MakeMoments(ShapeMeasures(1, 0)); }
 
-TqxMoments TqxProbWeibull::Moments() { return ShapeMoments(Lambda, 0); }
+TqxMoments TqxProbWeibull::MeasureMoments() { return MakeMoments(ShapeMeasures(Lambda, 0)); }
 
-TqxMoments TqxProbWeibull3::Moments() { return ShapeMoments(Lambda, Theta); }
+TqxMoments TqxProbWeibull3::MeasureMoments() { return MakeMoments(ShapeMeasures(Lambda, Theta)); }
 
 void TqxProbStdWeibull::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   std::vector<double> Values = ShapeMeasures(1, 0);

@@ -26,6 +26,8 @@ public:
   // "Weibull": Alfa, Media, Variancia, D_Padrao, Assimetria, Curtose (the kurtosis itself).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
   TqxMoments Moments() override;
+  // The kurtosis itself (not its excess), as the table has always shown it.
+  TqxMoments MeasureMoments() override;
   double Quantile(double P) override;                               // P inside (0, 1)
   double Density(double X) override;                                // 0 for x ≤ 0
 
@@ -34,8 +36,6 @@ protected:
   // Mean, variance, standard deviation, skewness and kurtosis of the unit-scale shape, the mean
   // and spread scaled by Scale and the mean moved by Shift.
   std::vector<double> ShapeMeasures(double Scale, double Shift) const;
-  // The same as moments (the kurtosis as its excess).
-  TqxMoments ShapeMoments(double Scale, double Shift) const;
   double DensityFactor = 0;  // a copy of Alpha
   double Alpha = 0;
 };
@@ -52,7 +52,7 @@ public:
   double Probability(double X) override;                            // the standard's at x/λ
   // "Weibull", "Medidas Descritivas (2 parâmetros)": Lambda, Alfa, then the moments.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
-  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;
   // Newton steps on the shape's profile equation over the non-missing values (at most 26
   // updates, whatever MaxIter); Iterations "IT_Weib". Fewer than two values, a value ≤ 0, no
   // spread or no convergence: ErrCode 1, empty, nothing set. (λ, α, n), or set with Update
@@ -91,7 +91,7 @@ public:
   double Probability(double X) override;                            // the two-parameter's at x − θ
   // "Weibull", "Medidas Descritivas (3 parâmetros)": Theta, Lambda, Alfa, then the moments.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
-  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;
   // Search for the location between the location and shape equations over the non-missing
   // values; Iterations "IT_Weib3". ErrCode 2 flags a skewness outside [−1.02, 2] (the estimate is
   // still made); ErrCode 1, empty and nothing set for fewer than three values, a minimum ≤ 0, an
