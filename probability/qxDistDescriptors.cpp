@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxProbBeta.h"
 #include "qxProbDisc.h"
@@ -23,8 +24,9 @@ std::unique_ptr<TqxProb> DescMake() {
   return std::make_unique<T>();
 }
 
-double DescMin(const std::vector<double>& L) { return L.empty() ? 0 : *std::min_element(L.begin(), L.end()); }
-double DescMax(const std::vector<double>& L) { return L.empty() ? 0 : *std::max_element(L.begin(), L.end()); }
+// The extremes of a list; MissValue for an empty one.
+double DescMin(const std::vector<double>& L) { return L.empty() ? MissValue : *std::min_element(L.begin(), L.end()); }
+double DescMax(const std::vector<double>& L) { return L.empty() ? MissValue : *std::max_element(L.begin(), L.end()); }
 
 // Calls F with every combination of Lists, the first list outermost.
 void DescCombinations(TqxParamLists Lists, const std::function<void(const std::vector<double>&)>& F) {
