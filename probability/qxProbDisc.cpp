@@ -424,14 +424,27 @@ TqxMoments TqxProbHyperGeom::Moments() {
   const double Var = Mean * (1 - K / N) * (1 - (n - 1) / (N - 1));
   // In Double: the product of the four sizes overflows 32 bits for moderate populations.
   const double Skew = std::sqrt(N - 1) * (N - 2 * K) * (N - 2 * n) / (std::sqrt(n * K * (N - K) * (N - n)) * (N - 2));
-  return MakeMoments(Mean, Var, std::sqrt(Var), Skew, MissValue);
+  // Excess kurtosis: [(N−1)N²(N(N+1) − 6K(N−K) − 6n(N−n)) + 6nK(N−K)(N−n)(5N−6)] over
+  // nK(N−K)(N−n)(N−2)(N−3); a population of 3 or fewer has none.
+  const double Spread = n * K * (N - K) * (N - n);
+  const double Kurt =
+      N > 3 ? ((N - 1) * N * N * (N * (N + 1) - 6 * K * (N - K) - 6 * n * (N - n)) + 6 * Spread * (5 * N - 6)) /
+                  (Spread * (N - 2) * (N - 3))
+            : MissValue;
+  return MakeMoments(Mean, Var, std::sqrt(Var), Skew, Kurt);
+}
+
+TqxMoments TqxProbHyperGeom::MeasureMoments() {
+  TqxMoments Mo = TqxProbHyperGeom::Moments();
+  Mo.Kurtosis.reset();
+  return Mo;
 }
 
 void TqxProbHyperGeom::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "Hiper", 12, 7, {"N", "m", "n", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
            MeasureValues({static_cast<double>(PopulationSize), static_cast<double>(SuccessSize),
                           static_cast<double>(SampleSize)},
-                         TqxProbHyperGeom::Moments()));
+                         TqxProbHyperGeom::MeasureMoments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbHyperGeom::ProbVector(double X) {

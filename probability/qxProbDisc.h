@@ -164,6 +164,7 @@ public:
   // "Hiper": N, m, n, Media, Variancia, D_Padrao, Assimetria, Curtose MissValue; 12, 7.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
   TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the table has never shown the kurtosis
   // Empty with ErrorFlag or when min(n, High) < Low; else fills the tables and Values for
   // Low..min(n, High) and returns a copy of PointProbs (never complemented).
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;
