@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "qxConstTypes.h"
 #include "qxDataSet.h"
 #include "qxProbCont.h"
 #include "qxProbDisc.h"
@@ -27,27 +28,24 @@ std::unique_ptr<TqxProb> TclDistribution(TqxCLTParent Parent, double A1, double 
   return std::make_unique<TqxProbPoisson>(A1);
 }
 
+// Mean mu and standard error sqrt(sigma^2 / N), from the parent's own moments.
+TqxMeanNormal TclMeanNormal(TqxProb& Dist, int N) {
+  const TqxMoments M = Dist.Moments();
+  if (!M.Mean || !M.Variance) return {MissValue, MissValue};
+  return {*M.Mean, std::sqrt(*M.Variance / N)};
+}
+
 }  // namespace
 
 TqxMeanNormal CentralLimitNormal(TqxCLTParent Parent, double A1, double A2, int N) {
-  switch (Parent) {
-    case TqxCLTParent::Normal: return {A1, A2 / std::sqrt(double(N))};
-    case TqxCLTParent::Uniform: return {(A1 + A2) / 2, std::sqrt((A2 - A1) * (A2 - A1) / (12.0 * N))};
-    case TqxCLTParent::Exponential: {
-      const double Mu = 1 / A1;
-      return {Mu, std::sqrt(Mu * Mu / N)};
-    }
-    case TqxCLTParent::Binomial: return {A1 * A2, std::sqrt(A1 * A2 * (1 - A2) / N)};
-    case TqxCLTParent::Poisson: break;
-  }
-  return {A1, std::sqrt(A1 / N)};
+  return TclMeanNormal(*TclDistribution(Parent, A1, A2), N);
 }
 
 TqxCentralLimitRun CentralLimitRun(TqxCLTParent Parent, double A1, double A2, int N, int K,
                                    std::unique_ptr<TqxRanDist> Generator) {
   TqxCentralLimitRun R;
   const auto Dist = TclDistribution(Parent, A1, A2);
-  R.Normal = CentralLimitNormal(Parent, A1, A2, N);
+  R.Normal = TclMeanNormal(*Dist, N);
   R.Means = BuildSampleStatistics(K, N, {A1, A2}, {0, 3}, TclKind[static_cast<int>(Parent)], std::move(Generator));
   if (!R.Means) return R;
 

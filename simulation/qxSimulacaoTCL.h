@@ -15,7 +15,9 @@ class TqxDataSet;
 // trials (truncated for the draws) and success probability; Poisson mean (A2 unused).
 enum class TqxCLTParent { Normal = 0, Uniform, Exponential, Binomial, Poisson };
 
-// The normal the mean of N values of the parent approaches: its mean and standard error.
+// The normal the mean of N values of the parent approaches: the parent's mean, and the square
+// root of its variance over N (the moments of the distribution sampled, so the binomial's with
+// the truncated number of trials).
 struct TqxMeanNormal {
   double Mean = 0, StdError = 0;
 };

@@ -32,6 +32,7 @@ TEST_F(SimulacaoTCL, MeanNormalIsTheClosedForm) {
       {TqxCLTParent::Exponential, 4, 0, 16, 0.25, 0.0625},                 // by hand: 0.25 / 4
       {TqxCLTParent::Binomial, 10, 0.5, 30, 5, 0.28867513459481287},       // R: sqrt(10 * .5 * .5 / 30)
       {TqxCLTParent::Binomial, 20, 0.1, 5, 2, 0.6},                        // by hand: sqrt(1.8 / 5)
+      {TqxCLTParent::Binomial, 10.7, 0.5, 25, 5, 0.31622776601683794},     // the 10 trials drawn; R: sqrt(2.5 / 25)
       {TqxCLTParent::Poisson, 3, 0, 30, 3, 0.31622776601683794},           // R: sqrt(3 / 30)
       {TqxCLTParent::Poisson, 0.5, 0, 2, 0.5, 0.5},                        // by hand: sqrt(0.5 / 2)
   };
