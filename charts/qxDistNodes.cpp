@@ -15,74 +15,84 @@
 #include "qxBXMLTextOutput.h"
 #include "qxChartBuilder.h"
 #include "qxDataSet.h"
+#include "qxDistDescriptors.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
 #include "qxNumText.h"
 #include "qxGeneral.h"
 #include "qxGlibText.h"
 #include "qxNotifier.h"
-#include "qxProbBeta.h"
-#include "qxProbExponential.h"
-#include "qxProbGamma.h"
-#include "qxProbGumbel.h"
-#include "qxProbNormal.h"
-#include "qxProbWeibull.h"
 #include "qxQtChartBuilder.h"
+#include "qxProbCont.h"
 #include "qxSymmetric.h"
 #include "qxVec.h"
 #include "HTMLHelpViewer.h"
 #include "foDataSet_EditorDeExpressoes.h"
 #include "kpEdit.h"
 #include "qxDescricoes.h"
-namespace {
-template <class T>
-std::unique_ptr<TqxProbCont> qxDistNodesMake() {
-  return std::make_unique<T>();
-}
-}  // namespace
-
 const std::vector<TqxDistModel>& DistributionModels() {
   static const char* const Teta = "Deslocamento (Teta):";
   static const char* const Lambda = "Dispersão (Lambda):";
   static const char* const Alfa = "Formato (Alfa):";
-  static const std::vector<TqxDistModel> Models = {
-      {"Exponencial", "TqxDist_Exponential", 1, qxDistNodesMake<TqxProbExponential>, {Lambda}, {1},
-       "Modelo Exponencial de Probabilidades", "Quantis Exponenciais"},
-      {"Exponencial (Dois Parâmetros)", "TqxDist_Exponential2", 2, qxDistNodesMake<TqxProbExponential2>,
-       {Teta, Lambda}, {0, 1}, "Modelo Exponencial de Probabilidades (Dois Parâmetros)", "Quantis Exponenciais"},
-      {"Gama", "TqxDist_Gamma", 1, qxDistNodesMake<TqxProbGamma>, {Alfa}, {}, "Modelo Gama de Probabilidades",
-       "Quantis Gama"},
-      {"Gama (Dois Parâmetros)", "TqxDist_Gamma2", 2, qxDistNodesMake<TqxProbGamma2>, {Lambda, Alfa}, {},
-       "Modelo Gama de Probabilidades (Dois Parâmetros)", "Quantis Gama"},
-      {"Gama (Três Parâmetros)", "TqxDist_Gamma3", 3, qxDistNodesMake<TqxProbGamma3>, {Teta, Lambda, Alfa}, {},
-       "Modelo Gama de Probabilidades (Três Parâmetros)", "Quantis Gama"},
-      {"Gumbel (Dois Parâmetros)", "TqxDist_Gumbel", 2, qxDistNodesMake<TqxProbGumbel>, {Lambda, Alfa}, {},
-       "Modelo Gumbel de Probabilidades (Dois Parâmetros)", "Quantis Gumbel"},
-      {"Gumbel Padronizada", "TqxDist_StdGumbel", 0, qxDistNodesMake<TqxProbStdGumbel>, {}, {},
-       "Modelo Gumbel Padrão de Probabilidades", "Quantis Gumbel"},
-      {"Lognormal (Dois Parâmetros)", "TqxDist_LogNormal", 2, qxDistNodesMake<TqxProbLogNormal>, {Lambda, Alfa}, {},
-       "Modelo Lognormal de Probabilidades", "Quantis Lognormais"},
-      {"Lognormal (Três Parâmetros)", "TqxDist_Lognormal3", 3, qxDistNodesMake<TqxProbLogNormal3>,
-       {Teta, Lambda, Alfa}, {}, "Modelo Lognormal de Probabilidades (Três Parametros)", "Quantis Lognormais"},
-      {"Log-Pearson Tipo III", "TqxDist_LogPearson3", 3, qxDistNodesMake<TqxProbLogPearson3>, {Teta, Lambda, Alfa},
-       {}, "Modelo Log-Pearson de Probabilidades", "Quantis LP3"},
-      {"Normal", "TqxDist_Normal", 2, qxDistNodesMake<TqxProbNormal>, {"Posição (Média):", "Dispersão (Desv.Padr):"},
-       {}, "Modelo Normal de Probabilidades", "Quantis Normal"},
-      {"Normal Padrão", "TqxDist_StdNormal", 0, qxDistNodesMake<TqxProbStdNormal>, {}, {},
-       "Modelo Normal Padrão de Probabilidades", "Quantis Normais"},
-      {"Semi-Normal", "TqxDist_HalfNormal", 1, qxDistNodesMake<TqxProbHalfNormal>, {Lambda}, {1},
-       "Modelo Semi-normal de Probabilidades", "Quantis semi-Normais"},
-      {"Qui quadrado", "TqxDist_ChiSqr", 1, qxDistNodesMake<TqxProbChiSqr>, {"Graus de Liberdade:"}, {},
-       "Modelo Qui-quadrado de Probabilidades", "Quantis Qui-quadrado"},
-      {"Uniforme", "TqxDist_Uniforme", 2, qxDistNodesMake<TqxProbUniform>, {"Limite Inferior:", "Limite Superior:"},
-       {0, 1}, "Modelo Uniforme de Probabilidades", "Quantis Uniformes"},
-      {"Weibull Padronizada", "TqxDist_StdWeibull", 1, qxDistNodesMake<TqxProbStdWeibull>, {Alfa}, {},
-       "Modelo Weibull (Padrão) de Probabilidades", "Quantis Weibull"},
-      {"Weibull (Dois Parâmetros)", "TqxDist_Weibull", 2, qxDistNodesMake<TqxProbWeibull>, {Lambda, Alfa}, {},
-       "Modelo Weibull de Probabilidades", "Quantis Weibull"},
-      {"Weibull (Três Parâmetros)", "TqxDist_Weibull3", 3, qxDistNodesMake<TqxProbWeibull3>, {Teta, Lambda, Alfa}, {},
-       "Modelo Weibull de Probabilidades (Três Parâmetros)", "Quantis Weibull"},
-  };
+  static const std::vector<TqxDistModel> Models = [] {
+    std::vector<TqxDistModel> M = {
+        {.Caption = "Exponencial", .NodeClass = "TqxDist_Exponential", .Family = "Exponential", .Labels = {Lambda},
+         .Defaults = {1}, .ModelName = "Modelo Exponencial de Probabilidades", .AxisTitle = "Quantis Exponenciais"},
+        {.Caption = "Exponencial (Dois Parâmetros)", .NodeClass = "TqxDist_Exponential2", .Family = "Exponential2",
+         .Labels = {Teta, Lambda}, .Defaults = {0, 1},
+         .ModelName = "Modelo Exponencial de Probabilidades (Dois Parâmetros)", .AxisTitle = "Quantis Exponenciais"},
+        {.Caption = "Gama", .NodeClass = "TqxDist_Gamma", .Family = "Gamma", .Labels = {Alfa},
+         .ModelName = "Modelo Gama de Probabilidades", .AxisTitle = "Quantis Gama"},
+        {.Caption = "Gama (Dois Parâmetros)", .NodeClass = "TqxDist_Gamma2", .Family = "Gamma2", .Labels = {Lambda, Alfa},
+         .ModelName = "Modelo Gama de Probabilidades (Dois Parâmetros)", .AxisTitle = "Quantis Gama"},
+        {.Caption = "Gama (Três Parâmetros)", .NodeClass = "TqxDist_Gamma3", .Family = "Gamma3",
+         .Labels = {Teta, Lambda, Alfa}, .ModelName = "Modelo Gama de Probabilidades (Três Parâmetros)",
+         .AxisTitle = "Quantis Gama"},
+        {.Caption = "Gumbel (Dois Parâmetros)", .NodeClass = "TqxDist_Gumbel", .Family = "Gumbel",
+         .Labels = {Lambda, Alfa}, .ModelName = "Modelo Gumbel de Probabilidades (Dois Parâmetros)",
+         .AxisTitle = "Quantis Gumbel"},
+        {.Caption = "Gumbel Padronizada", .NodeClass = "TqxDist_StdGumbel", .Family = "StdGumbel",
+         .ModelName = "Modelo Gumbel Padrão de Probabilidades", .AxisTitle = "Quantis Gumbel"},
+        {.Caption = "Lognormal (Dois Parâmetros)", .NodeClass = "TqxDist_LogNormal", .Family = "LogNormal",
+         .Labels = {Lambda, Alfa}, .ModelName = "Modelo Lognormal de Probabilidades", .AxisTitle = "Quantis Lognormais"},
+        {.Caption = "Lognormal (Três Parâmetros)", .NodeClass = "TqxDist_Lognormal3", .Family = "LogNormal3",
+         .Labels = {Teta, Lambda, Alfa}, .ModelName = "Modelo Lognormal de Probabilidades (Três Parametros)",
+         .AxisTitle = "Quantis Lognormais"},
+        {.Caption = "Log-Pearson Tipo III", .NodeClass = "TqxDist_LogPearson3", .Family = "LogPearson3",
+         .Labels = {Teta, Lambda, Alfa}, .ModelName = "Modelo Log-Pearson de Probabilidades", .AxisTitle = "Quantis LP3"},
+        {.Caption = "Normal", .NodeClass = "TqxDist_Normal", .Family = "Normal",
+         .Labels = {"Posição (Média):", "Dispersão (Desv.Padr):"}, .ModelName = "Modelo Normal de Probabilidades",
+         .AxisTitle = "Quantis Normal"},
+        {.Caption = "Normal Padrão", .NodeClass = "TqxDist_StdNormal", .Family = "StdNormal",
+         .ModelName = "Modelo Normal Padrão de Probabilidades", .AxisTitle = "Quantis Normais"},
+        {.Caption = "Semi-Normal", .NodeClass = "TqxDist_HalfNormal", .Family = "HalfNormal", .Labels = {Lambda},
+         .Defaults = {1}, .ModelName = "Modelo Semi-normal de Probabilidades", .AxisTitle = "Quantis semi-Normais"},
+        {.Caption = "Qui quadrado", .NodeClass = "TqxDist_ChiSqr", .Family = "ChiSqr", .Labels = {"Graus de Liberdade:"},
+         .ModelName = "Modelo Qui-quadrado de Probabilidades", .AxisTitle = "Quantis Qui-quadrado"},
+        {.Caption = "Uniforme", .NodeClass = "TqxDist_Uniforme", .Family = "Uniform",
+         .Labels = {"Limite Inferior:", "Limite Superior:"}, .Defaults = {0, 1},
+         .ModelName = "Modelo Uniforme de Probabilidades", .AxisTitle = "Quantis Uniformes"},
+        {.Caption = "Weibull Padronizada", .NodeClass = "TqxDist_StdWeibull", .Family = "StdWeibull", .Labels = {Alfa},
+         .ModelName = "Modelo Weibull (Padrão) de Probabilidades", .AxisTitle = "Quantis Weibull"},
+        {.Caption = "Weibull (Dois Parâmetros)", .NodeClass = "TqxDist_Weibull", .Family = "Weibull",
+         .Labels = {Lambda, Alfa}, .ModelName = "Modelo Weibull de Probabilidades", .AxisTitle = "Quantis Weibull"},
+        {.Caption = "Weibull (Três Parâmetros)", .NodeClass = "TqxDist_Weibull3", .Family = "Weibull3",
+         .Labels = {Teta, Lambda, Alfa}, .ModelName = "Modelo Weibull de Probabilidades (Três Parâmetros)",
+         .AxisTitle = "Quantis Weibull"},
+    };
+    for (TqxDistModel& Model : M) {
+      const TqxDistDescriptor& D = Distribution(Model.Family);
+      Model.ParamCount = static_cast<int>(D.ParamCount());
+      Model.Create = [&D]() -> std::unique_ptr<TqxProbCont> {
+        std::unique_ptr<TqxProb> P = D.Create();
+        auto* C = dynamic_cast<TqxProbCont*>(P.get());
+        if (!C) throw EAbstractError();
+        P.release();
+        return std::unique_ptr<TqxProbCont>(C);
+      };
+    }
+    return M;
+  }();
   return Models;
 }
 

@@ -4,6 +4,7 @@
 // periods, one goodness-of-fit test and a probability plot, all written into the manager's
 // output document. The eighteen models differ only in the row of the model table.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,14 +69,16 @@ public:
 // One fitted model: its tree caption, node class name, how many parameters the user may type,
 // their captions and the values "Não especificar" uses, the model and axis names.
 struct TqxDistModel {
-  const char* Caption;
-  const char* NodeClass;
-  int ParamCount;   // 0: the dialog without parameters
-  std::unique_ptr<TqxProbCont> (*Create)();
-  std::vector<const char*> Labels;
-  std::vector<double> Defaults;
-  const char* ModelName;
-  const char* AxisTitle;
+  const char* Caption = "";
+  const char* NodeClass = "";
+  const char* Family = "";   // the distribution's descriptor
+  std::vector<const char*> Labels{};
+  std::vector<double> Defaults{};
+  const char* ModelName = "";
+  const char* AxisTitle = "";
+  // From the family's descriptor when the table is built.
+  int ParamCount = 0;   // 0: the dialog without parameters
+  std::function<std::unique_ptr<TqxProbCont>()> Create{};
 };
 
 // The eighteen models in their tree order.

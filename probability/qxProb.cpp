@@ -50,6 +50,10 @@ double TqxProb::Probability(double) { throw EAbstractError(); }
 
 void TqxProb::DescriptiveMeasures(std::unique_ptr<TqxGeneral>&) { throw EAbstractError(); }
 
+TqxMoments TqxProb::Moments() { throw EAbstractError(); }
+
+TqxMoments TqxProb::MeasureMoments() { return Moments(); }
+
 std::unique_ptr<TqxDFVec> TqxProb::EstimateMLE(const TqxVec&, std::unique_ptr<TqxGeneral>&, std::int32_t&, double,
                                                bool, std::int32_t) {
   NotImplemented("MLE ainda não implementado para esta distribuição");
@@ -84,6 +88,29 @@ double TqxProb::LogLikelihood(const TqxVec&) { throw EAbstractError(); }
 // ---- result tables ------------------------------------------------------------------------
 
 double FiniteOrMissing(double X) { return std::isfinite(X) ? X : MissValue; }
+
+std::optional<double> MomentOf(double X) {
+  if (!std::isfinite(X) || IsMissValue(X)) return std::nullopt;
+  return X;
+}
+
+TqxMoments MakeMoments(double Mean, double Variance, double StdDev, double Skewness, double Kurtosis) {
+  return {MomentOf(Mean), MomentOf(Variance), MomentOf(StdDev), MomentOf(Skewness), MomentOf(Kurtosis)};
+}
+
+TqxMoments MakeMoments(const std::vector<double>& V) { return MakeMoments(V[0], V[1], V[2], V[3], V[4]); }
+
+TqxMoments ShiftKurtosis(TqxMoments M, double Shift) {
+  if (M.Kurtosis) M.Kurtosis = MomentOf(*M.Kurtosis + Shift);
+  return M;
+}
+
+std::vector<double> MeasureValues(std::initializer_list<double> Params, const TqxMoments& M) {
+  std::vector<double> V(Params);
+  for (const std::optional<double>* X : {&M.Mean, &M.Variance, &M.StdDev, &M.Skewness, &M.Kurtosis})
+    V.push_back(X->value_or(MissValue));
+  return V;
+}
 
 std::unique_ptr<TqxGeneral> NewResultTable(const std::string& Name, const std::string& Title,
                                            const std::vector<std::string>& Cols) {

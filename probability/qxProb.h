@@ -10,7 +10,9 @@
 // their reference arguments alone ("message").
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -21,6 +23,12 @@ class TqxGeneral;
 class TqxRanDist;
 class TqxSymmetric;
 class TqxVec;
+
+// The moments of a distribution at its current parameters; a moment that does not exist (or is
+// not finite) is empty. Kurtosis is the excess over the normal's 3.
+struct TqxMoments {
+  std::optional<double> Mean, Variance, StdDev, Skewness, Kurtosis;
+};
 
 class TqxProb {
 public:
@@ -51,6 +59,11 @@ public:
   // Appends one row "Valores" (parameters, mean, variance, standard deviation, skewness,
   // kurtosis) to M, creating M first when it is empty [abstract].
   virtual void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M);
+  // Mean, variance, standard deviation, skewness and excess kurtosis [abstract].
+  virtual TqxMoments Moments();
+  // The moments as DescriptiveMeasures shows them [Moments()]: a few families have always shown
+  // the kurtosis itself rather than its excess, or the t's skewness 0 whatever its degrees.
+  virtual TqxMoments MeasureMoments();
   // Maximum-likelihood estimates [message "MLE ainda não implementado para esta distribuição"].
   virtual std::unique_ptr<TqxDFVec> EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
                                                 std::int32_t& ErrCode, double Tolerance, bool Update,
@@ -92,6 +105,16 @@ private:
 
 // X, or MissValue when X is not finite.
 double FiniteOrMissing(double X);
+// X as a moment: empty when X is not finite or is MissValue.
+std::optional<double> MomentOf(double X);
+TqxMoments MakeMoments(double Mean, double Variance, double StdDev, double Skewness, double Kurtosis);
+// The same from the five values (mean, variance, standard deviation, skewness, kurtosis) of V.
+TqxMoments MakeMoments(const std::vector<double>& V);
+// M with its kurtosis moved by Shift (3: from the excess to the kurtosis itself).
+TqxMoments ShiftKurtosis(TqxMoments M, double Shift);
+// The values of a measure row: Params, then mean, variance, standard deviation, skewness and
+// kurtosis (MissValue where empty).
+std::vector<double> MeasureValues(std::initializer_list<double> Params, const TqxMoments& M);
 // A new general matrix of 0 rows with the named columns, its name and title.
 std::unique_ptr<TqxGeneral> NewResultTable(const std::string& Name, const std::string& Title,
                                            const std::vector<std::string>& Cols);

@@ -80,14 +80,18 @@ double TqxProbBeta::Probability(double X) {
   return BetaProb(X, Alpha, Beta, TailOf(UpperTail), Status);
 }
 
-void TqxProbBeta::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbBeta::Moments() {
   const double a = Alpha, b = Beta, c = a + b;
   const double Variance = a * b / (c * c * (c + 1));
   const double Skewness = 2 * (b - a) * std::sqrt(c + 1) / ((c + 2) * std::sqrt(a * b));
   const double Kurtosis = 6 * ((a - b) * (a - b) * (c + 1) - a * b * (c + 2)) / (a * b * (c + 2) * (c + 3));
+  return MakeMoments(a / c, Variance, std::sqrt(Variance), Skewness, Kurtosis);
+}
+
+void TqxProbBeta::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Beta", "Medidas Descritivas",
                  {"Form_Alfa", "Form_Beta", "Media", "Variancia", "Desv_Padr", "Assimetria", "Curtose"},
-                 {a, b, a / c, Variance, std::sqrt(Variance), Skewness, Kurtosis});
+                 MeasureValues({Alpha, Beta}, TqxProbBeta::Moments()));
 }
 
 double TqxProbBeta::Quantile(double P) {
@@ -128,9 +132,13 @@ double TqxProbChiSqr::Probability(double X) {
   return ChiSqrProb(X, DF, TailOf(UpperTail), Status);
 }
 
+TqxMoments TqxProbChiSqr::Moments() { return MakeMoments(DF, 2 * DF, std::sqrt(2 * DF), std::sqrt(8 / DF), 12 / DF); }
+
+TqxMoments TqxProbChiSqr::MeasureMoments() { return ShiftKurtosis(TqxProbChiSqr::Moments(), 3); }
+
 void TqxProbChiSqr::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Quiq", "Medidas Descritivas", {"Form_GL", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {DF, DF, 2 * DF, std::sqrt(2 * DF), std::sqrt(8 / DF), 12 / DF + 3});
+                 MeasureValues({DF}, TqxProbChiSqr::MeasureMoments()));
 }
 
 double TqxProbChiSqr::Quantile(double P) {
@@ -194,7 +202,7 @@ double TqxProbF::Probability(double X) {
   return FDistProb(X, NumDF, DenDF, TailOf(UpperTail), Status);
 }
 
-void TqxProbF::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbF::Moments() {
   const double m = NumDF, d = DenDF;
   const double Mean = d > 2 ? d / (d - 2) : MissValue;
   const double Variance = d > 4 ? 2 * d * d * (m + d - 2) / ((d - 2) * (d - 2) * m * (d - 4)) : MissValue;
@@ -204,9 +212,13 @@ void TqxProbF::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   const double Kurtosis = d > 8 ? 12 * ((d - 2) * (d - 2) * (d - 4) + (m + d - 2) * m * (5 * d - 22)) /
                                       ((m + d - 2) * (d - 6) * m * (d - 8))
                                 : MissValue;
+  return MakeMoments(Mean, Variance, StdDev, Skewness, Kurtosis);
+}
+
+void TqxProbF::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "FSned", "Medidas Descritivas",
                  {"Form_GLN", "Form_GLD", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {m, d, Mean, Variance, StdDev, Skewness, Kurtosis});
+                 MeasureValues({NumDF, DenDF}, TqxProbF::Moments()));
 }
 
 double TqxProbF::Quantile(double P) {
@@ -243,12 +255,22 @@ double TqxProbTStudent::Probability(double X) {
   return TDistProb(X, DF, OneSided ? TqxSides::OneSided : TqxSides::TwoSided, TailOf(UpperTail), Status);
 }
 
-void TqxProbTStudent::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbTStudent::Moments() {
   const double v = DF;
   const double Variance = v > 2 ? v / (v - 2) : MissValue;
+  return MakeMoments(v > 1 ? 0 : MissValue, Variance, v > 2 ? std::sqrt(Variance) : MissValue, v > 3 ? 0 : MissValue,
+                     v > 4 ? 6 / (v - 4) : MissValue);
+}
+
+TqxMoments TqxProbTStudent::MeasureMoments() {
+  TqxMoments Mo = TqxProbTStudent::Moments();
+  Mo.Skewness = 0.0;
+  return Mo;
+}
+
+void TqxProbTStudent::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "tStud", "Medidas Descritivas", {"Form_GL", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {v, v > 1 ? 0 : MissValue, Variance, v > 2 ? std::sqrt(Variance) : MissValue, 0,
-                  v > 4 ? 6 / (v - 4) : MissValue});
+                 MeasureValues({DF}, TqxProbTStudent::MeasureMoments()));
 }
 
 double TqxProbTStudent::Quantile(double P) {

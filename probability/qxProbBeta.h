@@ -29,6 +29,7 @@ public:
   double Probability(double X) override;
   // "Beta": Form_Alfa, Form_Beta, Media, Variancia, Desv_Padr, Assimetria, Curtose (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   double Quantile(double P) override;                               // P inside (0, 1)
   double Density(double X) override;                                // 0 outside (0, 1)
 
@@ -55,6 +56,8 @@ public:
   double Probability(double X) override;                            // x ≤ 0 raises code 1
   // "Quiq": Form_GL, Media, Variancia, D_Padrao, Assimetria, Curtose (the kurtosis itself).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the kurtosis itself, not its excess
   // The lower-tail quantile of P inside (0, 1), whatever UpperTail.
   double Quantile(double P) override;
   double Density(double X) override;                                // 0 for x ≤ 0
@@ -82,6 +85,7 @@ public:
   double Probability(double X) override;                            // x ≤ 0 raises code 1
   // "FSned": Form_GLN, Form_GLD, then the moments that exist (else MissValue); Curtose excess.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   double Quantile(double P) override;                               // P inside (0, 1)
   double Density(double X) override;                                // 0 for x ≤ 0
 
@@ -113,6 +117,8 @@ public:
   double Probability(double X) override;
   // "tStud": Form_GL, then the moments that exist (else MissValue); Curtose excess.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // skewness 0 whatever the degrees of freedom
   double Quantile(double P) override;                               // P inside (0, 1)
   double Density(double X) override;
 

@@ -217,10 +217,14 @@ double TqxProbPoisson::Probability(double X) {
   return Tail(PointProbs->Get(n + 1));
 }
 
-void TqxProbPoisson::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbPoisson::Moments() {
   const double L = Lambda;
+  return MakeMoments(L, L, std::sqrt(L), 1 / std::sqrt(L), 1 / L);
+}
+
+void TqxProbPoisson::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "Poisson", 12, 7, {"Lambda", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           {L, L, L, std::sqrt(L), 1 / std::sqrt(L), 1 / L});
+           MeasureValues({Lambda}, TqxProbPoisson::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbPoisson::ProbVector(double X) { return TailVector(Points(VariableValue(X))); }
@@ -259,10 +263,14 @@ double TqxProbBernoulli::Probability(double X) {
   return Tail(PointProbs->Get(n + 1));
 }
 
-void TqxProbBernoulli::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbBernoulli::Moments() {
   const double q = 1.0 - P, pq = P * q;
+  return MakeMoments(P, pq, std::sqrt(pq), (q - P) / std::sqrt(pq), (1 - 3 * pq) / pq - 3);
+}
+
+void TqxProbBernoulli::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "Ber", 8, 4, {"Prob_Suc", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           {P, P, pq, std::sqrt(pq), (q - P) / std::sqrt(pq), (1 - 3 * pq) / pq - 3});
+           MeasureValues({P}, TqxProbBernoulli::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbBernoulli::ProbVector(double X) { return TailVector(Points(VariableValue(X))); }
@@ -313,10 +321,14 @@ double TqxProbBinomial::Probability(double X) {
   return Tail(PointProbs->Get(n + 1));
 }
 
-void TqxProbBinomial::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbBinomial::Moments() {
   const double npq = N * P * Q;
+  return MakeMoments(N * P, npq, std::sqrt(npq), (Q - P) / std::sqrt(npq), (1 - 6 * P * Q) / npq);
+}
+
+void TqxProbBinomial::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "Bin", 8, 5, {"Num_Exp", "Prob_Suc", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           {static_cast<double>(N), P, N * P, npq, std::sqrt(npq), (Q - P) / std::sqrt(npq), (1 - 6 * P * Q) / npq});
+           MeasureValues({static_cast<double>(N), P}, TqxProbBinomial::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbBinomial::ProbVector(double X) {
@@ -406,14 +418,33 @@ double TqxProbHyperGeom::Probability(double X) {
   return Tail(PointProb(k));
 }
 
-void TqxProbHyperGeom::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbHyperGeom::Moments() {
   const double N = PopulationSize, K = SuccessSize, n = SampleSize;
   const double Mean = K / N * n;
   const double Var = Mean * (1 - K / N) * (1 - (n - 1) / (N - 1));
   // In Double: the product of the four sizes overflows 32 bits for moderate populations.
   const double Skew = std::sqrt(N - 1) * (N - 2 * K) * (N - 2 * n) / (std::sqrt(n * K * (N - K) * (N - n)) * (N - 2));
+  // Excess kurtosis: [(N−1)N²(N(N+1) − 6K(N−K) − 6n(N−n)) + 6nK(N−K)(N−n)(5N−6)] over
+  // nK(N−K)(N−n)(N−2)(N−3); a population of 3 or fewer has none.
+  const double Spread = n * K * (N - K) * (N - n);
+  const double Kurt =
+      N > 3 ? ((N - 1) * N * N * (N * (N + 1) - 6 * K * (N - K) - 6 * n * (N - n)) + 6 * Spread * (5 * N - 6)) /
+                  (Spread * (N - 2) * (N - 3))
+            : MissValue;
+  return MakeMoments(Mean, Var, std::sqrt(Var), Skew, Kurt);
+}
+
+TqxMoments TqxProbHyperGeom::MeasureMoments() {
+  TqxMoments Mo = TqxProbHyperGeom::Moments();
+  Mo.Kurtosis.reset();
+  return Mo;
+}
+
+void TqxProbHyperGeom::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "Hiper", 12, 7, {"N", "m", "n", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           {N, K, n, Mean, Var, std::sqrt(Var), Skew, MissValue});
+           MeasureValues({static_cast<double>(PopulationSize), static_cast<double>(SuccessSize),
+                          static_cast<double>(SampleSize)},
+                         TqxProbHyperGeom::MeasureMoments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbHyperGeom::ProbVector(double X) {
@@ -496,10 +527,14 @@ double TqxProbBinNeg::Probability(double X) {
   return Tail(PointProbs->Get(n + 1));
 }
 
-void TqxProbBinNeg::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbBinNeg::Moments() {
   const double q = 1.0 - P, Var = R * q / (P * P);
+  return MakeMoments(R * q / P, Var, std::sqrt(Var), (2 - P) / std::sqrt(q * R), (P * P + 6 * q) / (q * R));
+}
+
+void TqxProbBinNeg::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "BNeg", 12, 7, {"Num_Suc", "Prob_Suc", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           {R, P, R * q / P, Var, std::sqrt(Var), (2 - P) / std::sqrt(q * R), (P * P + 6 * q) / (q * R)});
+           MeasureValues({R, P}, TqxProbBinNeg::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbBinNeg::ProbVector(double X) {
@@ -546,10 +581,14 @@ double TqxProbGeometric::Probability(double X) {
   return Tail(PointProbs->Get(n));
 }
 
-void TqxProbGeometric::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbGeometric::Moments() {
   const double q = 1.0 - P, Var = q / (P * P);
+  return MakeMoments(1 / P, Var, std::sqrt(Var), (2 - P) / std::sqrt(q), P * P / q + 6);
+}
+
+void TqxProbGeometric::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "Geom", 12, 7, {"Prob_Suc", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           {P, 1 / P, Var, std::sqrt(Var), (2 - P) / std::sqrt(q), P * P / q + 6});
+           MeasureValues({P}, TqxProbGeometric::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbGeometric::ProbVector(double X) {
@@ -616,16 +655,21 @@ double TqxProbUniDisc::Probability(double X) {
   return X >= Lower && X <= Upper ? 1.0 / c : 0.0;
 }
 
-void TqxProbUniDisc::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbUniDisc::Moments() {
   const double c = Count();
   const double Mean = static_cast<double>(CheckedInt32(static_cast<std::int64_t>(Lower) + Upper)) / 2;
   const double Var = (c * c - 1) / 12;
-  // Σ (v − mean)⁴ / c over the c values, divided by the variance squared, in closed form:
-  // 3 − 6(c² + 1)/(5(c² − 1)).
-  const double Kurt = 3 - 6 * (c * c + 1) / (5 * (c * c - 1));
+  // Σ (v − mean)⁴ / c over the c values, divided by the variance squared, less 3, in closed form:
+  // −6(c² + 1)/(5(c² − 1)).
+  const double Excess = -(6 * (c * c + 1) / (5 * (c * c - 1)));
+  return MakeMoments(Mean, Var, std::sqrt(Var), 0.0, c > 1 ? Excess : MissValue);
+}
+
+TqxMoments TqxProbUniDisc::MeasureMoments() { return ShiftKurtosis(TqxProbUniDisc::Moments(), 3); }
+
+void TqxProbUniDisc::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   Measures(M, "UDisc", 12, 7, {"Alfa", "Beta", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-           {static_cast<double>(Lower), static_cast<double>(Upper), Mean, Var, std::sqrt(Var), 0.0,
-            c > 1 ? Kurt : MissValue});
+           MeasureValues({static_cast<double>(Lower), static_cast<double>(Upper)}, TqxProbUniDisc::MeasureMoments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbUniDisc::ProbVector(double X) {

@@ -74,6 +74,7 @@ public:
   double Probability(double X) override;                     // n < 0: code 1; tables 0..n
   // "Poisson": Lambda, Media, Variancia, D_Padrao, Assimetria, Curtose (excess); 12, 7.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;   // as Probability
   std::unique_ptr<TqxGeneral> ProbTable(double X) override;  // "Distribuição de Probabilidades - Poisson"
 
@@ -95,6 +96,7 @@ public:
   double Probability(double X) override;                     // n not 0 or 1: code 1
   // "Ber": Prob_Suc, Media, Variancia, D_Padrao, Assimetria, Curtose (excess); 8, 4.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;   // one element for 0, two for 1
   // The table of 0 and 1 whatever X: "Distribuição de Probabilidades Bernoulli".
   std::unique_ptr<TqxGeneral> ProbTable(double X) override;
@@ -120,6 +122,7 @@ public:
   double Probability(double X) override;                     // n < 0 or n > N: code 1
   // "Bin": Num_Exp, Prob_Suc, Media, Variancia, D_Padrao, Assimetria, Curtose (excess); 8, 5.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;   // n < 0: code 1; entries above N are 0
   // The table of 0..N whatever X: "Distribuição de Probabilidades Binomial".
   std::unique_ptr<TqxGeneral> ProbTable(double X) override;
@@ -160,6 +163,8 @@ public:
   double Probability(double X) override;
   // "Hiper": N, m, n, Media, Variancia, D_Padrao, Assimetria, Curtose MissValue; 12, 7.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the table has never shown the kurtosis
   // Empty with ErrorFlag or when min(n, High) < Low; else fills the tables and Values for
   // Low..min(n, High) and returns a copy of PointProbs (never complemented).
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;
@@ -204,6 +209,7 @@ public:
   double Probability(double X) override;                     // n < 0: code 1; tables 0..n
   // "BNeg": Num_Suc, Prob_Suc, Media, Variancia, D_Padrao, Assimetria, Curtose (excess); 12, 7.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;   // as Probability
   std::unique_ptr<TqxGeneral> ProbTable(double X) override;  // "... Binomial Negativa"
 
@@ -227,6 +233,7 @@ public:
   double Probability(double X) override;                     // n < 1: code 1; tables 1..n
   // "Geom": Prob_Suc, Media, Variancia, D_Padrao, Assimetria, Curtose (excess); 12, 7.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;   // as Probability, n entries
   // Row "Y" 1..n: "Distribuição de Probabilidades Geométrica".
   std::unique_ptr<TqxGeneral> ProbTable(double X) override;
@@ -259,6 +266,8 @@ public:
   double Probability(double X) override;
   // "UDisc": Alfa, Beta, Media, Variancia, D_Padrao, Assimetria, Curtose (not excess); 12, 7.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the kurtosis itself, not its excess
   // Empty when X lies outside [Lower, Upper]; else c elements 1/c (never complemented).
   std::unique_ptr<TqxDFVec> ProbVector(double X) override;
   // BuildUniformTable labelled "Distribuição de Probabilidades Uniforme Discreta".

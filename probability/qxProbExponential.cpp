@@ -44,9 +44,11 @@ double TqxProbExponential::Probability(double X) {
   return UpperTail ? std::exp(-Lambda * X) : -std::expm1(-Lambda * X);
 }
 
+TqxMoments TqxProbExponential::Moments() { return MakeMoments(1 / Lambda, 1 / (Lambda * Lambda), 1 / Lambda, 2, 6); }
+
 void TqxProbExponential::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Expo", "Medidas Descritivas", {"Lambda", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Lambda, 1 / Lambda, 1 / (Lambda * Lambda), 1 / Lambda, 2, 6});
+                 MeasureValues({Lambda}, TqxProbExponential::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbExponential::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
@@ -151,10 +153,14 @@ void TqxProbExponential2::SetParams(std::span<const double> Values) {
 
 double TqxProbExponential2::Probability(double X) { return TqxProbExponential::Probability(X - Theta); }
 
+TqxMoments TqxProbExponential2::Moments() {
+  return MakeMoments(1 / Lambda + Theta, 1 / (Lambda * Lambda), 1 / Lambda, 2, 6);
+}
+
 void TqxProbExponential2::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Expo", "Medidas Descritivas (2 parâmetros)",
                  {"Teta", "Lambda", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Theta, Lambda, 1 / Lambda + Theta, 1 / (Lambda * Lambda), 1 / Lambda, 2, 6});
+                 MeasureValues({Theta, Lambda}, TqxProbExponential2::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbExponential2::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>&,
@@ -286,10 +292,14 @@ double TqxProbUniform::Probability(double X) {
   return (UpperTail ? Upper - X : X - Lower) / Range;
 }
 
-void TqxProbUniform::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbUniform::Moments() {
   const double Variance = (Upper - Lower) * (Upper - Lower) / 12;
+  return MakeMoments((Lower + Upper) / 2, Variance, std::sqrt(Variance), 0, -1.2);
+}
+
+void TqxProbUniform::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Unif", "Medidas Descritivas", {"Alfa", "Beta", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Lower, Upper, (Lower + Upper) / 2, Variance, std::sqrt(Variance), 0, -1.2});
+                 MeasureValues({Lower, Upper}, TqxProbUniform::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbUniform::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>&,

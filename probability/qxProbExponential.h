@@ -23,6 +23,7 @@ public:
   double Probability(double X) override;                            // x < 0 raises code 1
   // "Expo": Lambda, Media, Variancia, D_Padrao, Assimetria 2, Curtose 6 (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // λ = 1/x̄ of the non-missing values: (λ, n), or set with Update (empty); x̄ ≤ 0 or no value
   // gives empty, nothing set. Always EstimateCov "Exp1_Cov" = s²/n; Iterations becomes empty.
   std::unique_ptr<TqxDFVec> EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
@@ -58,6 +59,7 @@ public:
   double Probability(double X) override;                            // the exponential's at x − θ
   // "Expo", "Medidas Descritivas (2 parâmetros)": Teta, Lambda, Media, Variancia, D_Padrao, 2, 6.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // θ = min, λ = 1/(x̄ − θ) over the non-missing values: (θ, λ, n), or set with Update (empty).
   // No value or x̄ ≤ 0: empty with ErrCode 0; no spread or θ < 0: ErrCode 1, empty, nothing set.
   // EstimateCov "Exp2_Cov".
@@ -99,6 +101,7 @@ public:
   double Probability(double X) override;
   // "Unif": Alfa, Beta, Media, Variancia, D_Padrao, Assimetria 0, Curtose −1.2 (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // (min, max) of the non-missing values, or set with Update (empty; equal values raise code 2
   // before anything is set). No value: ErrCode 1, empty.
   std::unique_ptr<TqxDFVec> EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,

@@ -55,10 +55,14 @@ double TqxProbGamma::Probability(double X) {
   return IncompleteGammaProb(X, Alpha, LnGammaAlpha, TailOf(UpperTail), Status);
 }
 
+TqxMoments TqxProbGamma::Moments() {
+  return MakeMoments(Alpha, Alpha, std::sqrt(Alpha), 2 / std::sqrt(Alpha), 6 / Alpha);
+}
+
 void TqxProbGamma::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Gama", "Medidas Descritivas (1 parâmetro)",
                  {"Formato", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Alpha, Alpha, Alpha, std::sqrt(Alpha), 2 / std::sqrt(Alpha), 6 / Alpha});
+                 MeasureValues({Alpha}, TqxProbGamma::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbGamma::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
@@ -166,11 +170,15 @@ void TqxProbGamma2::SetParams(std::span<const double> Values) {
 
 double TqxProbGamma2::Probability(double X) { return TqxProbGamma::Probability(X / Lambda); }
 
-void TqxProbGamma2::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbGamma2::Moments() {
   const double Variance = Alpha * Lambda * Lambda;
+  return MakeMoments(Alpha * Lambda, Variance, std::sqrt(Variance), 2 / std::sqrt(Alpha), 6 / Alpha);
+}
+
+void TqxProbGamma2::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "MD_Gama", "Medidas Descritivas (2 parâmetros)",
                  {"Alfa", "Lambda", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Alpha, Lambda, Alpha * Lambda, Variance, std::sqrt(Variance), 2 / std::sqrt(Alpha), 6 / Alpha});
+                 MeasureValues({Alpha, Lambda}, TqxProbGamma2::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbGamma2::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
@@ -273,12 +281,36 @@ void TqxProbGamma3::SetAll(double T, double L, double A) {
 
 double TqxProbGamma3::Probability(double X) { return TqxProbGamma2::Probability(X - Theta); }
 
-void TqxProbGamma3::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbGamma3::Moments() {
   const double Variance = Alpha * Lambda * Lambda;
+  return MakeMoments(Alpha * Lambda + Theta, Variance, std::sqrt(Variance), 2 / std::sqrt(Alpha), 6 / Alpha);
+}
+
+void TqxProbGamma3::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "MD_Gama3", "Medidas Descritivas (3 parâmetros)",
                  {"Teta", "Lambda", "Alfa", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Theta, Lambda, Alpha, Alpha * Lambda + Theta, Variance, std::sqrt(Variance), 2 / std::sqrt(Alpha),
-                  6 / Alpha});
+                 MeasureValues({Theta, Lambda, Alpha}, TqxProbGamma3::Moments()));
+}
+
+TqxMoments TqxProbLogPearson3::Moments() {
+  // E[x^k] = e^{kθ} (1 − kλ)^{−α}, finite for kλ < 1.
+  double E[4] = {0, 0, 0, 0};
+  int Exist = 0;
+  for (int k = 1; k <= 4 && k * Lambda < 1; ++k, ++Exist)
+    E[k - 1] = std::exp(k * Theta - Alpha * std::log1p(-k * Lambda));
+  TqxMoments R;
+  if (Exist < 1) return R;
+  const double m = E[0];
+  R.Mean = MomentOf(m);
+  if (Exist < 2) return R;
+  const double Var = E[1] - m * m;
+  R.Variance = MomentOf(Var);
+  R.StdDev = MomentOf(std::sqrt(Var));
+  if (Exist < 3) return R;
+  R.Skewness = MomentOf((E[2] - 3 * m * E[1] + 2 * m * m * m) / std::pow(Var, 1.5));
+  if (Exist < 4) return R;
+  R.Kurtosis = MomentOf((E[3] - 4 * m * E[2] + 6 * m * m * E[1] - 3 * m * m * m * m) / (Var * Var) - 3);
+  return R;
 }
 
 bool TqxProbGamma3::FitLocation(const std::vector<double>& Values, std::unique_ptr<TqxGeneral>& Iterations,
@@ -509,3 +541,5 @@ double TqxProbLogPearson3::Density(double X) {
   if (!(X > 0)) RaiseProbError(qxpeVariable, X);
   return FiniteOrMissing(TqxProbGamma3::Density(std::log(X)) / X);
 }
+
+TqxMoments TqxProbLogPearson3::MeasureMoments() { return TqxProbGamma3::Moments(); }

@@ -27,6 +27,7 @@ public:
   // "Gama", "Medidas Descritivas (1 parâmetro)": Formato, Media, Variancia, D_Padrao,
   // Assimetria, Curtose (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // Newton steps on ψ(α) = mean of ln x over the positive non-missing values, from their mean;
   // Iterations "IT_Gama1". Fewer than two values, or no convergence within MaxIter steps:
   // ErrCode 1, empty, nothing set. (α, m), or set with Update (empty).
@@ -64,6 +65,7 @@ public:
   // "MD_Gama", "Medidas Descritivas (2 parâmetros)": Alfa, Lambda, Media, Variancia, D_Padrao,
   // Assimetria, Curtose (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // Fixed-point steps α′ = α·(ln α − ψ(α))/(ln x̄ − mean ln x) over the positive non-missing
   // values, from x̄²/s²; Iterations "IT_Gama2" (the first step is numbered 2). Fewer than two
   // values: empty with ErrCode 0; no spread or no convergence within MaxIter: ErrCode 1, empty,
@@ -96,6 +98,7 @@ public:
   // "MD_Gama3", "Medidas Descritivas (3 parâmetros)": Teta, Lambda, Alfa, Media, Variancia,
   // D_Padrao, Assimetria, Curtose (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // Newton steps on the location over the non-missing values, from 0.99·min (below the minimum
   // when it is not positive); Iterations "Gam3_It". ErrCode 1, empty and nothing set for fewer
   // than three values, a location reaching an observation, or no convergence within MaxIter.
@@ -148,4 +151,8 @@ public:
   void ReturnPeriodsMoments(const TqxVec& Data, TqxGeneral* Periods) override;
   double Quantile(double P) override;                               // exp of the gamma3's
   double Density(double X) override;                                // the gamma3's at ln x, over x; x ≤ 0: code 1
+  // The moments of x = exp(y), where they exist (k·λ < 1 for the k-th); the printed measures
+  // stay those of y.
+  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the three-parameter gamma's, of y
 };

@@ -56,9 +56,13 @@ double TqxProbStdGumbel::Probability(double X) {
   return UpperTail ? -std::expm1(-E) : std::exp(-E);
 }
 
+TqxMoments TqxProbStdGumbel::Moments() {
+  return MakeMoments(EulerGamma, PiSquaredOver6, std::sqrt(PiSquaredOver6), GumbelSkewness, 2.4);
+}
+
 void TqxProbStdGumbel::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Gumbel", "Medidas Descritivas: Padrão", {"Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {EulerGamma, PiSquaredOver6, std::sqrt(PiSquaredOver6), GumbelSkewness, 2.4});
+                 MeasureValues({}, TqxProbStdGumbel::Moments()));
 }
 
 double TqxProbStdGumbel::Quantile(double P) {
@@ -100,11 +104,15 @@ void TqxProbGumbel::SetParams(std::span<const double> Values) {
 
 double TqxProbGumbel::Probability(double X) { return TqxProbStdGumbel::Probability((X - Location) / Scale); }
 
-void TqxProbGumbel::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbGumbel::Moments() {
   const double Variance = PiSquaredOver6 * Scale * Scale;
+  return MakeMoments(Location + EulerGamma * Scale, Variance, std::sqrt(Variance), GumbelSkewness, 2.4);
+}
+
+void TqxProbGumbel::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Gumbel", "Medidas Descritivas: (2 parâmetros)",
                  {"Gama", "Lambda", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Location, Scale, Location + EulerGamma * Scale, Variance, std::sqrt(Variance), GumbelSkewness, 2.4});
+                 MeasureValues({Location, Scale}, TqxProbGumbel::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbGumbel::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,

@@ -18,6 +18,7 @@ public:
   double Probability(double X) override;                            // exp(−exp(−x))
   // "Gumbel", "Medidas Descritivas: Padrão": Media, Variancia, D_Padrao, Assimetria, Curtose.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   double Quantile(double P) override;                               // −ln(−ln p), P inside (0, 1)
   double Density(double X) override;
 
@@ -40,6 +41,7 @@ public:
   // "Gumbel", "Medidas Descritivas: (2 parâmetros)": Gama, Lambda, Media, Variancia, D_Padrao,
   // Assimetria, Curtose.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // Newton steps on the rate's likelihood equation over the non-missing values, from
   // π/(sqrt(6)·s); Iterations "IT_Gumb". Fewer than two values: ErrCode 1; no convergence within
   // MaxIter steps: ErrCode 2; both empty with nothing set. A sample without spread raises code 2.

@@ -91,9 +91,11 @@ double TqxProbStdNormal::RandomValue() { return Generator().NextValue(); }
 
 double TqxProbStdNormal::Probability(double X) { return Phi(X); }
 
+TqxMoments TqxProbStdNormal::Moments() { return MakeMoments(0, 1, 1, 0, 0); }
+
 void TqxProbStdNormal::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Nor", "Medidas Descritivas: Padrão", {"Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {0, 1, 1, 0, 0});
+                 MeasureValues({}, TqxProbStdNormal::Moments()));
 }
 
 double TqxProbStdNormal::Quantile(double P) {
@@ -123,14 +125,18 @@ double TqxProbHalfNormal::Probability(double X) {
   return UpperTail ? std::erfc(Z) : std::erf(Z);
 }
 
-void TqxProbHalfNormal::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+TqxMoments TqxProbHalfNormal::Moments() {
   const double Variance = 0.36338022763241865692 / (Theta * Theta);  // (1 − 2/π)/θ²
   // Skewness and excess kurtosis of the half-normal shape, whatever θ.
   const double Skewness = std::numbers::sqrt2 * (4 - Pi) / std::pow(Pi - 2, 1.5);
   const double Kurtosis = 8 * (Pi - 3) / ((Pi - 2) * (Pi - 2));
+  return MakeMoments(DensityFactor / Theta, Variance, std::sqrt(Variance), Skewness, Kurtosis);
+}
+
+void TqxProbHalfNormal::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "SemiNor", "Medidas Descritivas",
                  {"Lambda", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Theta, DensityFactor / Theta, Variance, std::sqrt(Variance), Skewness, Kurtosis});
+                 MeasureValues({Theta}, TqxProbHalfNormal::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbHalfNormal::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>&,
@@ -242,10 +248,12 @@ void TqxProbNormal::SetParams(std::span<const double> Values) {
 
 double TqxProbNormal::Probability(double X) { return Phi((X - Mean) / StdDev); }
 
+TqxMoments TqxProbNormal::Moments() { return MakeMoments(Mean, StdDev * StdDev, StdDev, 0, 0); }
+
 void TqxProbNormal::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "Norm", "Medidas Descritivas",
                  {"Mi", "Sigma", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
-                 {Mean, StdDev, Mean, StdDev * StdDev, StdDev, 0, 0});
+                 MeasureValues({Mean, StdDev}, TqxProbNormal::Moments()));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbNormal::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>&,
@@ -367,21 +375,19 @@ double TqxProbLogNormal::Probability(double X) {
   return FiniteOrMissing(NormalProb(Z, TqxTail::Lower));
 }
 
-std::vector<double> TqxProbLogNormal::LogNormalMeasures(double Shift) const {
+TqxMoments TqxProbLogNormal::LogNormalMoments(double Shift) const {
   const double W = std::exp(StdDev * StdDev);
   const double Variance = std::exp(2 * Mean) * W * (W - 1);
-  return {Mean,
-          StdDev,
-          std::exp(Mean + StdDev * StdDev / 2) + Shift,
-          Variance,
-          std::sqrt(Variance),
-          std::sqrt(W - 1) * (W + 2),
-          W * W * W * W + 2 * W * W * W + 3 * W * W - 6};
+  return MakeMoments(std::exp(Mean + StdDev * StdDev / 2) + Shift, Variance, std::sqrt(Variance),
+                     std::sqrt(W - 1) * (W + 2), W * W * W * W + 2 * W * W * W + 3 * W * W - 6);
 }
+
+TqxMoments TqxProbLogNormal::Moments() { return LogNormalMoments(0); }
 
 void TqxProbLogNormal::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   AppendMeasures(M, "LNor", "Medidas Descritivas",
-                 {"Lambda", "Alfa", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"}, LogNormalMeasures(0));
+                 {"Lambda", "Alfa", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
+                 MeasureValues({Mean, StdDev}, LogNormalMoments(0)));
 }
 
 std::unique_ptr<TqxDFVec> TqxProbLogNormal::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>&,
@@ -478,11 +484,12 @@ void TqxProbLogNormal3::SetParams(std::span<const double> Values) {
 double TqxProbLogNormal3::Probability(double X) { return TqxProbLogNormal::Probability(X - Theta); }
 
 void TqxProbLogNormal3::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
-  std::vector<double> Values = LogNormalMeasures(Theta);
-  Values.insert(Values.begin(), Theta);
   AppendMeasures(M, "LNor", "Medidas Descritivas: (3 parâmetros)",
-                 {"Teta", "Lambda", "Alfa", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"}, Values);
+                 {"Teta", "Lambda", "Alfa", "Media", "Variancia", "D_Padrao", "Assimetria", "Curtose"},
+                 MeasureValues({Theta, Mean, StdDev}, LogNormalMoments(Theta)));
 }
+
+TqxMoments TqxProbLogNormal3::Moments() { return LogNormalMoments(Theta); }
 
 std::unique_ptr<TqxDFVec> TqxProbLogNormal3::EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
                                                          std::int32_t& ErrCode, double Tolerance, bool Update,

@@ -21,6 +21,7 @@ public:
   double Probability(double X) override;                            // Φ(x)
   // "Nor", "Medidas Descritivas: Padrão": 0, 1, 1, 0, 0.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   double Quantile(double P) override;                               // Φ⁻¹(p)
   double Density(double X) override;                                // DensityFactor·exp(−x²/2)
 
@@ -45,6 +46,7 @@ public:
   // "SemiNor": Lambda, Media, Variancia, D_Padrao, Assimetria, Curtose (excess), the last two
   // those of the half-normal shape.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // Over the positive non-missing values: (√(m/Σx²), m), also with Update; m = 0 gives empty.
   std::unique_ptr<TqxDFVec> EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
                                         std::int32_t& ErrCode, double Tolerance, bool Update,
@@ -76,6 +78,7 @@ public:
   double Probability(double X) override;                            // Φ((x − μ)/σ)
   // "Norm": Mi, Sigma, Media, Variancia, D_Padrao, Assimetria 0, Curtose 0.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // x̄ and s (divisor n − 1) of the non-missing values: (x̄, s, n), or set with Update (empty
   // result); n ≤ 1 gives empty with nothing changed. EstimateCov "Nor_Cov": s²/n, 2s⁴/n.
   std::unique_ptr<TqxDFVec> EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
@@ -116,6 +119,7 @@ public:
   double Probability(double X) override;
   // "LNor": Lambda, Alfa, Media, Variancia, D_Padrao, Assimetria, Curtose (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // Over the positive non-missing values, ȳ and s² of ln x: (ȳ, s², m) or set with Update;
   // fewer than two values give empty. EstimateCov "LN_Cov": s²/m, 2s²/m.
   std::unique_ptr<TqxDFVec> EstimateMLE(const TqxVec& Data, std::unique_ptr<TqxGeneral>& Iterations,
@@ -132,8 +136,8 @@ public:
 
 protected:
   explicit TqxProbLogNormal(std::unique_ptr<TqxRanDist> Generator);
-  // The log-normal's measures after the leading parameter columns.
-  std::vector<double> LogNormalMeasures(double Shift) const;
+  // The log-normal's moments, the mean moved by Shift.
+  TqxMoments LogNormalMoments(double Shift) const;
 };
 
 // Three-parameter log-normal: ln(X − Theta) is normal (Mean, StdDev); generator TqxLogNormal3.
@@ -148,6 +152,7 @@ public:
   double Probability(double X) override;                            // the log-normal's at x − θ
   // "LNor", "Medidas Descritivas: (3 parâmetros)": Teta, then the log-normal's, Media + θ.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
   // Newton iteration on the threshold over all elements, from 0.8·min (below the minimum when it
   // is not positive); Iterations "IT_LNorm3". ErrCode 1, empty result and nothing set when the
   // iteration does not converge within MaxIter steps, reaches the minimum, or ends with θ < 0 or

@@ -107,7 +107,7 @@ std::unique_ptr<TqxDFVec> TqxProbUCont::DensityValues(int N, std::unique_ptr<Tqx
   return R;
 }
 
-void TqxProbUCont::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+std::vector<double> TqxProbUCont::Measures() const {
   // The density is kept whole in parentheses, so "X + 0.5" becomes "(X + 0.5)*X".
   TqxMISimpson Moment("(" + Expression + ")*X", Lower, Upper);
   double E[4];
@@ -117,8 +117,16 @@ void TqxProbUCont::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
     Moment.SetExpression(Text);
     E[k] = Moment.Integrate();
   }
-  AppendMeasures(M, "DCont", "Medidas Descritivas: " + Expression, MeasureCols, MomentMeasures(E[0], E[1], E[2], E[3]));
+  return MomentMeasures(E[0], E[1], E[2], E[3]);
 }
+
+void TqxProbUCont::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+  AppendMeasures(M, "DCont", "Medidas Descritivas: " + Expression, MeasureCols, Measures());
+}
+
+TqxMoments TqxProbUCont::Moments() { return ShiftKurtosis(MakeMoments(Measures()), -3); }
+
+TqxMoments TqxProbUCont::MeasureMoments() { return MakeMoments(Measures()); }
 
 // ---- discrete ---------------------------------------------------------------------------------
 
@@ -156,7 +164,7 @@ double TqxProbUDisc::CumProb(double X) const {
   return Data->SearchRow(1, Pos, true, X) ? Data->Get(Data->GetNRows(), Pos) : 0.0;
 }
 
-void TqxProbUDisc::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+std::vector<double> TqxProbUDisc::Measures() const {
   long double S[4] = {0, 0, 0, 0};
   for (int i = 1; i <= Data->GetNCols(); ++i) {
     const long double x = Data->Get(1, i);
@@ -169,8 +177,14 @@ void TqxProbUDisc::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   auto V = MomentMeasures(static_cast<double>(S[0]), static_cast<double>(S[1]), static_cast<double>(S[2]),
                           static_cast<double>(S[3]));
   V[4] -= 3;  // excess kurtosis for the discrete kind
-  AppendMeasures(M, "DDisc", "Medidas Descritivas: " + Data->GetName(), MeasureCols, V);
+  return V;
 }
+
+void TqxProbUDisc::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
+  AppendMeasures(M, "DDisc", "Medidas Descritivas: " + Data->GetName(), MeasureCols, Measures());
+}
+
+TqxMoments TqxProbUDisc::Moments() { return MakeMoments(Measures()); }
 
 // ---- moments table ----------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qxProbCont.h"
 #include "qxProbDisc.h"
@@ -46,6 +47,8 @@ public:
   // Row "Valores" of "DCont" ("Medidas Descritivas: " + the expression): Media, Variancia,
   // D_Padrao, Assimetria, Curtose (not excess), from the integrals of x^k·f over the support.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
+  TqxMoments MeasureMoments() override;   // the kurtosis itself, not its excess
 
   // Sets ErrorFlag and raises ERangeError: code 0 "Valor de probabilidade fora da amplitude
   // (0, 1)", 1 "Valor da variável fora da amplitude permitida", 2 "Esta não é uma distribuição
@@ -54,6 +57,8 @@ public:
   [[noreturn]] void RaiseUserDistError(std::uint16_t Code, double Value);
 
 private:
+  // Mean, variance, standard deviation, skewness and kurtosis (not excess) of the density.
+  std::vector<double> Measures() const;
   double EvaluateDensity(double X);
   std::unique_ptr<TqxMISimpson> Integral;
   std::unique_ptr<TAvaliator> Evaluator;
@@ -83,8 +88,11 @@ public:
   // Row "Valores" of "DDisc" ("Medidas Descritivas: " + the matrix's name): Media, Variancia,
   // D_Padrao, Assimetria, Curtose (excess).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
 
 private:
+  // Mean, variance, standard deviation, skewness and excess kurtosis of the table.
+  std::vector<double> Measures() const;
   std::unique_ptr<TqxGeneral> Data;
 };
 

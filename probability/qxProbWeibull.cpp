@@ -125,6 +125,14 @@ std::vector<double> TqxProbStdWeibull::ShapeMeasures(double Scale, double Shift)
   return {Scale * g1 + Shift, Variance, std::sqrt(Variance), Skewness, Kurtosis};
 }
 
+TqxMoments TqxProbStdWeibull::Moments() { return ShiftKurtosis(MeasureMoments(), -3); }
+
+TqxMoments TqxProbStdWeibull::MeasureMoments() { return MakeMoments(ShapeMeasures(1, 0)); }
+
+TqxMoments TqxProbWeibull::MeasureMoments() { return MakeMoments(ShapeMeasures(Lambda, 0)); }
+
+TqxMoments TqxProbWeibull3::MeasureMoments() { return MakeMoments(ShapeMeasures(Lambda, Theta)); }
+
 void TqxProbStdWeibull::DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) {
   std::vector<double> Values = ShapeMeasures(1, 0);
   Values.insert(Values.begin(), Alpha);

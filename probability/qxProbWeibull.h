@@ -25,6 +25,9 @@ public:
   double Probability(double X) override;                            // 1 − exp(−x^α)
   // "Weibull": Alfa, Media, Variancia, D_Padrao, Assimetria, Curtose (the kurtosis itself).
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments Moments() override;
+  // The kurtosis itself (not its excess), as the table has always shown it.
+  TqxMoments MeasureMoments() override;
   double Quantile(double P) override;                               // P inside (0, 1)
   double Density(double X) override;                                // 0 for x ≤ 0
 
@@ -49,6 +52,7 @@ public:
   double Probability(double X) override;                            // the standard's at x/λ
   // "Weibull", "Medidas Descritivas (2 parâmetros)": Lambda, Alfa, then the moments.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments MeasureMoments() override;
   // Newton steps on the shape's profile equation over the non-missing values (at most 26
   // updates, whatever MaxIter); Iterations "IT_Weib". Fewer than two values, a value ≤ 0, no
   // spread or no convergence: ErrCode 1, empty, nothing set. (λ, α, n), or set with Update
@@ -87,6 +91,7 @@ public:
   double Probability(double X) override;                            // the two-parameter's at x − θ
   // "Weibull", "Medidas Descritivas (3 parâmetros)": Theta, Lambda, Alfa, then the moments.
   void DescriptiveMeasures(std::unique_ptr<TqxGeneral>& M) override;
+  TqxMoments MeasureMoments() override;
   // Search for the location between the location and shape equations over the non-missing
   // values; Iterations "IT_Weib3". ErrCode 2 flags a skewness outside [−1.02, 2] (the estimate is
   // still made); ErrCode 1, empty and nothing set for fewer than three values, a minimum ≤ 0, an

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
@@ -120,17 +121,23 @@ TqxRegressionResults SimRegressionOf(const std::vector<double>& X, const std::ve
   R.F1 = FDistQuantile(0.025, 1, DFRes, 1e-9, TqxTail::Upper, Status);
   R.F2 = FDistQuantile(0.05, 2, DFRes, 1e-9, TqxTail::Upper, Status);
 
+  auto& S = R.Summary;
+  S.MeanX = Mx, S.MeanY = My, S.Sxx = Sxx, S.Syy = Syy, S.Sxy = Sxy;
+  S.B0 = b0, S.B1 = b1, S.StdErrB1 = Sb1;
+  S.R = r, S.R2 = IsMissValue(r) ? MissValue : ScalarSquare(r);
+  S.TB1 = Tb1, S.PB1 = Pb1;
+  S.LowerB1 = IsMissValue(Sb1) ? MissValue : b1 - R.T * Sb1;
+  S.UpperB1 = IsMissValue(Sb1) ? MissValue : b1 + R.T * Sb1;
+  S.Regression = {1, SQReg, SQReg, F, PF};
+  S.Residual = {DFRes, SQRes, QMRes, MissValue, MissValue};
+  S.Total = {N - 1.0, Syy, MissValue, MissValue, MissValue};
+
   R.Miscel = std::make_unique<TqxGeneral>(7, 2);
   auto& M = *R.Miscel;
   M.SetName("Miscel");
   M.SetMLab("Miscelânea de quantidades importantes na análise");
-  const double Rows[7][2] = {{Mx, My},
-                             {Sxx, Syy},
-                             {Sxy, Sb1},
-                             {b0, b1},
-                             {r, IsMissValue(r) ? MissValue : ScalarSquare(r)},
-                             {Tb1, Pb1},
-                             {IsMissValue(Sb1) ? MissValue : b1 - R.T * Sb1, IsMissValue(Sb1) ? MissValue : b1 + R.T * Sb1}};
+  const double Rows[7][2] = {{S.MeanX, S.MeanY}, {S.Sxx, S.Syy}, {S.Sxy, S.StdErrB1}, {S.B0, S.B1},
+                             {S.R, S.R2},        {S.TB1, S.PB1}, {S.LowerB1, S.UpperB1}};
   for (int i = 0; i < 7; ++i)
     for (int j = 0; j < 2; ++j) M.Set(i + 1, j + 1, Rows[i][j]);
 
@@ -142,11 +149,12 @@ TqxRegressionResults SimRegressionOf(const std::vector<double>& X, const std::ve
   A.SetRowName(1, "Reg. Linear");
   A.SetRowName(2, "Residuo");
   A.SetRowName(3, "Total");
-  const double ARows[3][5] = {{1, SQReg, SQReg, F, PF},
-                              {DFRes, SQRes, QMRes, MissValue, MissValue},
-                              {N - 1.0, Syy, MissValue, MissValue, MissValue}};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 5; ++j) A.Set(i + 1, j + 1, ARows[i][j]);
+  const TqxAnovaLine* Lines[3] = {&S.Regression, &S.Residual, &S.Total};
+  for (int i = 0; i < 3; ++i) {
+    const TqxAnovaLine& L = *Lines[i];
+    const double Row[5] = {L.DF, L.SS, L.MS, L.F, L.P};
+    for (int j = 0; j < 5; ++j) A.Set(i + 1, j + 1, Row[j]);
+  }
 
   // Per observation: fit, leverage, deleted variance, diagnostics and bands.
   const bool Fitted = !IsMissValue(b1) && !IsMissValue(QMRes);
@@ -256,17 +264,17 @@ std::unique_ptr<TqxGeneral> RegressionQXY(const TqxRegressionResults& R, const s
   Q->SetName("QXY");
   Q->SetMLab("Matriz com as somas de quadrados e produtos");
   Q->SetColNames({XName, YName, "Desv_x", "Desv_y", "Qxx", "Qyy", "Qxy"});
-  const double Mx = R.Miscel->Get(1, 1), My = R.Miscel->Get(1, 2);
+  const double Mx = R.Summary.MeanX, My = R.Summary.MeanY;
   double Sx = 0, Sy = 0;
   for (int i = 1; i <= N; ++i) {
-    const double x = R.Data->Get(i, 1), y = R.Data->Get(i, 2), dx = x - Mx, dy = y - My;
+    const double x = R.Data->Get(i, rlX), y = R.Data->Get(i, rlY), dx = x - Mx, dy = y - My;
     const double Row[7] = {x, y, dx, dy, dx * dx, dy * dy, dx * dy};
     for (int j = 0; j < 7; ++j) Q->Set(i, j + 1, Row[j]);
     Q->SetRowName(i, "Obs." + std::to_string(i));
     Sx += x;
     Sy += y;
   }
-  const double Tot[7] = {Sx, Sy, 0, 0, R.Miscel->Get(2, 1), R.Miscel->Get(2, 2), R.Miscel->Get(3, 1)};
+  const double Tot[7] = {Sx, Sy, 0, 0, R.Summary.Sxx, R.Summary.Syy, R.Summary.Sxy};
   for (int j = 0; j < 7; ++j) Q->Set(N + 1, j + 1, Tot[j]);
   Q->SetRowName(N + 1, "Totais");
   return Q;
@@ -276,14 +284,16 @@ TqxRegressionExtremes RegressionExtremes(const TqxDataSet& Data, double YMean) {
   TqxRegressionExtremes E;
   const int N = Data.GetNRows();
   if (N < 1) return E;
-  double MinX = Data.Get(1, 1), MaxX = MinX, MaxRes = std::fabs(Data.Get(1, 4)), MaxDev = std::fabs(Data.Get(1, 2) - YMean);
+  double MinX = Data.Get(1, rlX), MaxX = MinX, MaxRes = std::fabs(Data.Get(1, rlResidual)),
+         MaxDev = std::fabs(Data.Get(1, rlY) - YMean);
   for (int i = 2; i <= N; ++i) {
-    const double x = Data.Get(i, 1), Res = std::fabs(Data.Get(i, 4)), Dev = std::fabs(Data.Get(i, 2) - YMean);
+    const double x = Data.Get(i, rlX), Res = std::fabs(Data.Get(i, rlResidual)), Dev = std::fabs(Data.Get(i, rlY) - YMean);
     if (x < MinX) MinX = x, E.MinX = i;
     if (x > MaxX) MaxX = x, E.MaxX = i;
     if (Res > MaxRes) MaxRes = Res, E.MaxResidual = i;
     if (Dev > MaxDev) MaxDev = Dev, E.MaxDeviation = i;
   }
+  E.Deviation = Data.Get(E.MaxDeviation, rlY) - YMean;
   return E;
 }
 
@@ -337,6 +347,12 @@ TqxCoverageResults ConfidenceCoverageResults(int N, int K, double Mu, double Sig
     R.Covered99 += C99;
     if (KeepSamples)
       for (int j = 1; j <= N; ++j) R.Samples->Set(j, i, Sample->Get(j));
+  }
+  TqxProbNormal Density(Mu, Sigma);
+  const double Lo = Mu - 2.5 * Sigma, Hi = Mu + 2.5 * Sigma, Step = (Hi - Lo) / 50;
+  for (double x = Lo; x <= Hi; x += Step) {
+    R.DensityX.push_back(x);
+    R.DensityY.push_back(Density.Density(x));
   }
   return R;
 }
@@ -503,6 +519,7 @@ TqxTwoWayResults TwoWayResults(const std::vector<double>& Means, const std::vect
   Table->Set(7, 3, m - 6);
   Table->Set(7, 4, Within);
   Table->Set(7, 5, Within / (m - 6));
+  R.Mean = Mean;
   R.Table = std::move(Table);
   R.A = std::move(A);
   R.B = std::move(B);
@@ -831,7 +848,9 @@ TqxDiscreteMeasures DiscreteMeasures(const TqxGeneral& M) {
   return R;
 }
 
-void NormalProbabilities(double Mu, double Sigma, TqxNormalMode Mode, double A, double B, TqxNormalProbResult& Out) {
+namespace {
+
+void SimNormalModes(double Mu, double Sigma, TqxNormalMode Mode, double A, double B, TqxNormalProbResult& Out) {
   for (int k = 1; k <= 3; ++k) {
     Out.Interval[k - 1][0] = Mu - k * Sigma;
     Out.Interval[k - 1][1] = Mu + k * Sigma;
@@ -887,6 +906,17 @@ void NormalProbabilities(double Mu, double Sigma, TqxNormalMode Mode, double A, 
       Out.Marks = 1;
       return;
     }
+  }
+}
+
+}  // namespace
+
+void NormalProbabilities(double Mu, double Sigma, TqxNormalMode Mode, double A, double B, TqxNormalProbResult& Out) {
+  SimNormalModes(Mu, Sigma, Mode, A, B, Out);
+  const double Dens = 1 / (Sigma * std::sqrt(2 * std::numbers::pi));
+  for (int i = 0; i < Out.Marks; ++i) {
+    Out.Height[i] = Dens * std::exp(-Out.Z[i] * Out.Z[i] / 2);
+    Out.StdHeight[i] = std::exp(-Out.Z[i] * Out.Z[i] / 2) / std::sqrt(2 * std::numbers::pi);
   }
 }
 

@@ -45,10 +45,33 @@ struct TqxRegressionParams {
   double MeanX = 10, MeanY = 10, StdDevX = 3, StdDevY = 3, Correlation = 0.85;
 };
 
+// One line of an analysis-of-variance table; missing parts are MissValue.
+struct TqxAnovaLine {
+  double DF, SS, MS, F, P;
+};
+
+// Columns of the data set "RegLinSimp", one row per observation.
+enum TqxRegLinColumn : int {
+  rlX = 1, rlY, rlFit, rlResidual, rlDiagH, rlS2i, rlRExt, rlDFitS,
+  rlICMInf, rlICMSup, rlICPInf, rlICPSup, rlBonInf, rlBonSup, rlSchInf, rlSchSup
+};
+
+// The fitted line's figures by name: Miscel and Anova hold the same values for the tree.
+struct TqxRegressionSummary {
+  double MeanX = 0, MeanY = 0;
+  double Sxx = 0, Syy = 0, Sxy = 0;     // corrected sums of squares and products
+  double B0 = 0, B1 = 0, StdErrB1 = 0;  // intercept, slope, the slope's standard error
+  double R = 0, R2 = 0;                 // correlation, its square (coefficient of determination)
+  double TB1 = 0, PB1 = 0;              // the slope's t statistic and two-sided p-value
+  double LowerB1 = 0, UpperB1 = 0;      // the slope's 95% interval
+  TqxAnovaLine Regression{}, Residual{}, Total{};
+};
+
 struct TqxRegressionResults {
-  std::unique_ptr<TqxDataSet> Data;     // "RegLinSimp": n rows of 16 columns
+  std::unique_ptr<TqxDataSet> Data;     // "RegLinSimp": n rows of the 16 columns of TqxRegLinColumn
   std::unique_ptr<TqxGeneral> Miscel;   // "Miscel", 7 x 2
   std::unique_ptr<TqxGeneral> Anova;    // "Anova", 3 x 5
+  TqxRegressionSummary Summary;
   double T = 0, F1 = 0, F2 = 0;         // 97.5% t, upper 2.5% F(1, n-2), upper 5% F(2, n-2)
   explicit operator bool() const { return Data != nullptr; }
 };
@@ -61,7 +84,7 @@ TqxRegressionResults SimpleRegressionResults(const TqxRegressionParams& P, int N
 TqxRegressionResults SimpleRegressionResults(const TqxVec& X, const TqxVec& Y);
 
 // "QXY": one row "Obs."+i per observation (x, y, x - mean x, y - mean y, their squares and
-// product, with the means of Miscel), then "Totais" (sums of x and y, 0, 0, Sxx, Syy, Sxy).
+// product, with the summary's means), then "Totais" (sums of x and y, 0, 0, Sxx, Syy, Sxy).
 // Columns XName, YName, "Desv_x", "Desv_y", "Qxx", "Qyy", "Qxy".
 std::unique_ptr<TqxGeneral> RegressionQXY(const TqxRegressionResults& R, const std::string& XName = "x",
                                           const std::string& YName = "y");
@@ -70,16 +93,21 @@ std::unique_ptr<TqxGeneral> RegressionQXY(const TqxRegressionResults& R, const s
 // first largest |residual| and the first largest |y - YMean| (YMean as the window shows it).
 struct TqxRegressionExtremes {
   int MinX = 1, MaxX = 1, MaxResidual = 1, MaxDeviation = 1;
+  double Deviation = 0;  // y - YMean of row MaxDeviation
 };
 TqxRegressionExtremes RegressionExtremes(const TqxDataSet& Data, double YMean);
 
 // ---- coverage of t intervals ----------------------------------------------------------------------
+
+// Columns of "CoberturaIC": the coverage ones hold 0 when the interval contains the mean.
+enum TqxCoverageColumn : int { cvMean = 1, cvStdError, cvLower95, cvUpper95, cvCovered95, cvLower99, cvUpper99, cvCovered99 };
 
 struct TqxCoverageResults {
   std::unique_ptr<TqxDataSet> Coverage;  // "CoberturaIC": one row per sample
   std::unique_ptr<TqxDataSet> Samples;   // "AmostNorm" when kept
   double Covered95 = 0, Covered99 = 0;   // intervals that contain Mu
   double T95 = 0, T99 = 0;               // 97.5% and 99.5% points of t(n-1)
+  std::vector<double> DensityX, DensityY;  // the population's density from Mu - 2.5 Sigma to Mu + 2.5 Sigma in 50 steps
   explicit operator bool() const { return Coverage != nullptr; }
 };
 
@@ -89,10 +117,10 @@ TqxCoverageResults ConfidenceCoverageResults(int N, int K, double Mu, double Sig
 
 // ---- one- and two-way classifications ---------------------------------------------------------------
 
-// One line of an analysis-of-variance table; missing parts are MissValue.
-struct TqxAnovaLine {
-  double DF, SS, MS, F, P;
-};
+// Columns of the tables "CS_Geral" and "CD_Geral": one row per level (cell), then "Geral".
+enum TqxClassColumn : int { ccMean = 1, ccSSBetween, ccDF, ccSSWithin, ccVarWithin };
+// Rows of the matrices A and B of the two-way run.
+enum TqxLevelRow : int { lrMeans = 1, lrSS };
 
 struct TqxOneWayResults {
   std::unique_ptr<TqxGeneral> Table;   // "CS_Geral", 6 x 5
@@ -105,13 +133,14 @@ struct TqxOneWayResults {
 TqxOneWayResults OneWayResults(const std::vector<double>& Means, const std::vector<double>& Variances,
                                const std::vector<int>& Replications, bool KeepData,
                                std::unique_ptr<TqxRanDist> Generator = nullptr);
-// "Fator A", "Resíduo", "Total" from row "Geral" of CS_Geral.
+// "Fator A", "Resíduo" (its sum of squares the pooled within one), "Total" from row "Geral" of CS_Geral.
 std::vector<TqxAnovaLine> OneWayAnova(const TqxGeneral& Table);
 
 struct TqxTwoWayResults {
   std::unique_ptr<TqxGeneral> Table;   // "CD_Geral", 7 x 5
   std::unique_ptr<TqxGeneral> A, B;    // means and sums of squares of the levels of A and of B
   std::unique_ptr<TqxDataSet> Data;    // "C_Dupla" when kept
+  double Mean = 0;                     // the general mean (row "Geral")
   explicit operator bool() const { return Table != nullptr; }
 };
 
@@ -124,6 +153,10 @@ TqxTwoWayResults TwoWayResults(const std::vector<double>& Means, const std::vect
 std::vector<TqxAnovaLine> TwoWayAnova(const TqxTwoWayResults& R);
 
 // ---- one- and two-sample t tests ------------------------------------------------------------------
+
+// Columns of "TH_1Med" and of "TH_2Medias"; the rejection columns hold 1 for a rejection.
+enum TqxOneTestColumn : int { otMean = 1, otStdDev, otStdError, otT, otReject5, otReject1 };
+enum TqxTwoTestColumn : int { ttMeanX = 1, ttMeanY, ttVarX, ttVarY, ttNX, ttNY, ttPooledVar, ttT, ttReject5, ttReject1 };
 
 struct TqxTestResults {
   std::unique_ptr<TqxDataSet> Tests;    // "TH_1Med" or "TH_2Medias"
@@ -153,6 +186,9 @@ class TqxRandom;
 
 inline constexpr const char* SimTrialsMessage = "Número de tentativas deve ser pelo menos 1";
 inline constexpr const char* SimAllEqualMessage = "Valores todos iguais: tabela de frequências não construída";
+
+// Rows of the trial sequence.
+enum TqxTrialRow : int { trTrial = 1, trFrequency, trRelative };
 
 // Count Bernoulli trials with success probability P (success when the uniform draw u <= P): a
 // 3 x Count matrix, precision 6, rows "Experimento", "Frequência", "Freq. Relativa", columns
@@ -200,6 +236,8 @@ struct TqxNormalProbResult {
   double X[2] = {MissValue, MissValue};  // the values marked
   double Z[2] = {MissValue, MissValue};  // their z-scores
   int Marks = 0;                         // 0, 1 or 2
+  double Height[2] = {MissValue, MissValue};     // the normal's density at the marks
+  double StdHeight[2] = {MissValue, MissValue};  // the standard normal's at their z-scores
   std::vector<double> NormalX, NormalY;  // 51 points from mu - 3.5 sigma
   std::vector<double> StdX, StdY;        // 59 points from -3.5, step 0.12
 };

@@ -6,17 +6,14 @@
 
 #include "qxBXMLOutput.h"
 #include "qxChartBuilder.h"
+#include "qxDistDescriptors.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxMatrix.h"
 #include "qxNumText.h"
 #include "qxProbBeta.h"
 #include "qxProbDisc.h"
-#include "qxProbExponential.h"
-#include "qxProbGamma.h"
-#include "qxProbNormal.h"
 #include "qxProbUser.h"
-#include "qxProbWeibull.h"
 #include "qxRound.h"
 #include "qxVars.h"
 #include "qxVec.h"
@@ -79,111 +76,151 @@ std::vector<ProbCalcCombo> ProbCalcCombos(const std::vector<std::vector<double>>
 double ProbCalcMax(const std::vector<double>& L) { return L.empty() ? 0 : *std::max_element(L.begin(), L.end()); }
 double ProbCalcMin(const std::vector<double>& L) { return L.empty() ? 0 : *std::min_element(L.begin(), L.end()); }
 
-// The family's object with placeholder parameters.
-std::unique_ptr<TqxProb> ProbCalcMake(int Index, bool ForMeasures) {
-  switch (Index) {
-    case qxpc::Beta: return std::make_unique<TqxProbBeta>(1, 1);
-    case qxpc::Bernoulli: return std::make_unique<TqxProbBernoulli>(0.5);
-    case qxpc::Binomial: return std::make_unique<TqxProbBinomial>(1, 0.5);
-    case qxpc::BinNeg:
-      return ForMeasures ? std::make_unique<TqxProbBinNeg>(1, 0.5) : std::make_unique<TqxProbBinNeg>();
-    case qxpc::Exponential: return std::make_unique<TqxProbExponential>(1);
-    case qxpc::F: return std::make_unique<TqxProbF>(1, 1);
-    case qxpc::Gamma: return std::make_unique<TqxProbGamma>(1);
-    case qxpc::Geometric: return std::make_unique<TqxProbGeometric>(0.1);
-    case qxpc::Normal: return std::make_unique<TqxProbNormal>(0, 1);
-    case qxpc::StdNormal: return std::make_unique<TqxProbStdNormal>();
-    case qxpc::Poisson: return std::make_unique<TqxProbPoisson>(1);
-    case qxpc::ChiSquare: return std::make_unique<TqxProbChiSqr>(1);
-    case qxpc::TStudent: return std::make_unique<TqxProbTStudent>(1);
-    case qxpc::Weibull: return std::make_unique<TqxProbWeibull>(1, 1);
-    case qxpc::HyperGeom: return std::make_unique<TqxProbHyperGeom>(1, 1, 1);
-    case qxpc::Uniform: return std::make_unique<TqxProbUniform>(0, 1);
-    case qxpc::UniDisc: return std::make_unique<TqxProbUniDisc>(0, 1);
-    default: return nullptr;
-  }
-}
+// The first value of each bar chart, the last and the argument of the family's ProbVector, from
+// the parameter lists.
+using ProbCalcBars = void (*)(TqxParamLists L, double& First, double& Last, double& Arg);
 
-// Sets the parameters of one combination with the family's setters.
-void ProbCalcSet(TqxProb& D, int Index, const ProbCalcCombo& C) {
-  switch (Index) {
-    case qxpc::Beta:
-      static_cast<TqxProbBeta&>(D).SetAlpha(C[0]);
-      static_cast<TqxProbBeta&>(D).SetBeta(C[1]);
-      break;
-    case qxpc::Bernoulli: static_cast<TqxProbBernoulli&>(D).SetP(C[0]); break;
-    case qxpc::Binomial:
-      static_cast<TqxProbBinomial&>(D).SetN(ProbCalcTrunc(C[0]));
-      static_cast<TqxProbBinomial&>(D).SetP(C[1]);
-      break;
-    case qxpc::BinNeg:
-      static_cast<TqxProbBinNeg&>(D).SetR(ProbCalcTrunc(C[0]));
-      static_cast<TqxProbBinNeg&>(D).SetP(C[1]);
-      break;
-    case qxpc::Exponential: static_cast<TqxProbExponential&>(D).SetLambda(C[0]); break;
-    case qxpc::F:
-      static_cast<TqxProbF&>(D).SetNumDF(C[0]);
-      static_cast<TqxProbF&>(D).SetDenDF(C[1]);
-      break;
-    case qxpc::Gamma: static_cast<TqxProbGamma&>(D).SetAlpha(C[0]); break;
-    case qxpc::Geometric: static_cast<TqxProbGeometric&>(D).SetP(C[0]); break;
-    case qxpc::Normal:
-      static_cast<TqxProbNormal&>(D).SetMean(C[0]);
-      static_cast<TqxProbNormal&>(D).SetStdDev(C[1]);
-      break;
-    case qxpc::Poisson: static_cast<TqxProbPoisson&>(D).SetLambda(C[0]); break;
-    case qxpc::ChiSquare: static_cast<TqxProbChiSqr&>(D).SetDF(C[0]); break;
-    case qxpc::TStudent: static_cast<TqxProbTStudent&>(D).SetDF(C[0]); break;
-    case qxpc::Weibull:
-      // The first list is the scale, the second the shape.
-      static_cast<TqxProbWeibull&>(D).SetLambda(C[0]);
-      static_cast<TqxProbWeibull&>(D).SetAlpha(C[1]);
-      break;
-    case qxpc::HyperGeom: {
-      auto& H = static_cast<TqxProbHyperGeom&>(D);
-      H.SetPopulationSize(ProbCalcTrunc(C[0]));
-      H.SetSuccessSize(ProbCalcTrunc(C[1]));
-      H.SetSampleSize(ProbCalcTrunc(C[2]));
-      break;
-    }
-    case qxpc::Uniform:
-      static_cast<TqxProbUniform&>(D).SetLower(C[0]);
-      static_cast<TqxProbUniform&>(D).SetUpper(C[1]);
-      break;
-    case qxpc::UniDisc:
-      static_cast<TqxProbUniDisc&>(D).SetLower(ProbCalcTrunc(C[0]));
-      static_cast<TqxProbUniDisc&>(D).SetUpper(ProbCalcTrunc(C[1]));
-      break;
-    default: break;
-  }
-}
-
-struct ProbCalcFamily {
-  std::vector<std::string> Cols;
-  const char* Name;
+// One curve label: the text before a parameter's value and the digits it is written with.
+struct ProbCalcLabel {
+  const char* Prefix;
+  bool Short = false;   // 4 significant digits instead of 15
 };
 
-ProbCalcFamily ProbCalcFamilyOf(int Index) {
-  switch (Index) {
-    case qxpc::Beta: return {{"Alfa", "Beta"}, "Dist_Beta"};
-    case qxpc::Bernoulli: return {{"ProbSuc"}, "Dist_Bernoulli"};
-    case qxpc::Binomial: return {{"NumExp", "ProbSuc"}, "Dist_Binomial"};
-    case qxpc::BinNeg: return {{"NumSuc", "ProbSuc"}, "Dist_BinNegativa"};
-    case qxpc::Exponential: return {{"Alfa"}, "Dist_Expon"};
-    case qxpc::F: return {{"GLNum", "GLDen"}, "Dist_FSnedecor"};
-    case qxpc::Gamma: return {{"Alfa"}, "Dist_Gama"};
-    case qxpc::Geometric: return {{"ProbSuc"}, "Dist_Geomet"};
-    case qxpc::Normal: return {{"Media", "DesvPad"}, "Dist_Normal"};
-    case qxpc::StdNormal: return {{}, "Dist_NormalPadr"};
-    case qxpc::Poisson: return {{"Lambda"}, "Dist_Poisson"};
-    case qxpc::ChiSquare: return {{"G_Lib"}, "Dist_QuiQuadrado"};
-    case qxpc::TStudent: return {{"G_Lib"}, "Dist_tStudent"};
-    case qxpc::Weibull: return {{"Alfa", "Beta"}, "Dist_Weibull"};
-    case qxpc::HyperGeom: return {{"T_Pop", "T_Suc", "T_Amos"}, "Dist_Hipergeomet"};
-    case qxpc::Uniform: return {{"Alfa", "Beta"}, "Dist_Uniforme"};
-    case qxpc::UniDisc: return {{"Alfa", "Beta"}, "Unif_Discreta"};
-    default: return {{}, ""};
-  }
+// One item of the list: the family the calculator offers under it and how the calculator shows it.
+struct ProbCalcEntry {
+  const char* Item = "";
+  const char* Id = nullptr;             // the descriptor; nullptr for the user-defined families
+  std::vector<double> Start{};          // the placeholder parameters the object starts with
+  std::vector<std::string> Cols{};      // the parameter columns of the value table
+  const char* TableName = "";
+  const char* FamilyName = "";          // the chart's title
+  std::vector<ProbCalcLabel> Labels{};  // the curve names, one piece per parameter
+  const char* FixedLabel = "";          // the curve name of a family without parameters
+  // The chart's range where it differs from the family's default plot range.
+  void (*Range)(TqxParamLists L, double& Lo, double& Hi) = nullptr;
+  int Points = 50;
+  const char* BarsName = "";            // the discrete chart's matrix
+  ProbCalcBars Bars = nullptr;
+};
+
+const std::vector<ProbCalcEntry>& ProbCalcEntries() {
+  using L = TqxParamLists;
+  // In the order of the qxpc indices.
+  static const std::vector<ProbCalcEntry> E = {
+      {.Item = "Beta        ", .Id = "Beta", .Start = {1, 1}, .Cols = {"Alfa", "Beta"}, .TableName = "Dist_Beta",
+       .FamilyName = "Beta", .Labels = {{"A="}, {", B="}}, .Points = 300},
+      {.Item = "Bernoulli", .Id = "Bernoulli", .Start = {0.5}, .Cols = {"ProbSuc"}, .TableName = "Dist_Bernoulli",
+       .FamilyName = "Bernoulli", .Labels = {{"p=", true}}, .BarsName = "Bernoulli",
+       .Bars = [](L, double&, double& Last, double& Arg) { Last = 1, Arg = 1; }},
+      {.Item = "Binomial", .Id = "Binomial", .Start = {1, 0.5}, .Cols = {"NumExp", "ProbSuc"},
+       .TableName = "Dist_Binomial", .FamilyName = "Binomial", .Labels = {{"n="}, {", p=", true}},
+       .BarsName = "Binomial",
+       .Bars =
+           [](L P, double&, double& Last, double& Arg) {
+             Arg = ProbCalcMax(P[0]);
+             Last = ProbCalcTrunc(Arg);
+           }},
+      {.Item = "Binomial Negativa", .Id = "BinNeg", .Start = {1, 0.5}, .Cols = {"NumSuc", "ProbSuc"},
+       .TableName = "Dist_BinNegativa", .FamilyName = "Binomial Negativa", .Labels = {{"n="}, {", p=", true}},
+       .BarsName = "Bin_Negativa",
+       .Bars =
+           [](L P, double&, double& Last, double& Arg) {
+             const double r = ProbCalcMax(P[0]), q = ProbCalcMin(P[1]);
+             const double m = (1 - q) * r / q;
+             Arg = m + 3 * std::sqrt((1 - q) * m / (q * q));
+             Last = ProbCalcTrunc(Arg);
+           }},
+      {.Item = "Exponencial", .Id = "Exponential", .Start = {1}, .Cols = {"Alfa"}, .TableName = "Dist_Expon",
+       .FamilyName = "Exponencial", .Labels = {{"L="}}},
+      {.Item = "F", .Id = "F", .Start = {1, 1}, .Cols = {"GLNum", "GLDen"}, .TableName = "Dist_FSnedecor",
+       .FamilyName = "F de Snedecor", .Labels = {{"GN="}, {", GD="}}},
+      {.Item = "Gama", .Id = "Gamma", .Start = {1}, .Cols = {"Alfa"}, .TableName = "Dist_Gama", .FamilyName = "Gama",
+       .Labels = {{"A="}}, .Range = [](L P, double& Lo, double& Hi) { Lo = 0.01, Hi = 2 * ProbCalcMax(P[0]) + 0.01; }},
+      {.Item = "Geométrica", .Id = "Geometric", .Start = {0.1}, .Cols = {"ProbSuc"}, .TableName = "Dist_Geomet",
+       .FamilyName = "Geométrica", .Labels = {{"p=", true}}, .BarsName = "Geometrica",
+       .Bars =
+           [](L P, double& First, double& Last, double& Arg) {
+             const double p = ProbCalcMax(P[0]);
+             Arg = ProbCalcRound(1 / p + 3 * std::sqrt(1 / p));
+             First = 1;
+             Last = Arg;
+           }},
+      {.Item = "Normal", .Id = "Normal", .Start = {0, 1}, .Cols = {"Media", "DesvPad"}, .TableName = "Dist_Normal",
+       .FamilyName = "Normal", .Labels = {{"M="}, {", S="}}},
+      {.Item = "Normal Padrão", .Id = "StdNormal", .TableName = "Dist_NormalPadr", .FamilyName = "Normal Padrão",
+       .FixedLabel = "M=0, V=1"},
+      {.Item = "Poisson", .Id = "Poisson", .Start = {1}, .Cols = {"Lambda"}, .TableName = "Dist_Poisson",
+       .FamilyName = "Poisson", .Labels = {{"L="}}, .BarsName = "Poisson",
+       .Bars =
+           [](L P, double&, double& Last, double& Arg) {
+             const double l = ProbCalcMax(P[0]);
+             Arg = ProbCalcRound(l + 3 * std::sqrt(l));
+             Last = Arg;
+           }},
+      {.Item = "Qui-Quadrado", .Id = "ChiSqr", .Start = {1}, .Cols = {"G_Lib"}, .TableName = "Dist_QuiQuadrado",
+       .FamilyName = "Qui-Quadrado", .Labels = {{"GL="}},
+       .Range = [](L P, double& Lo, double& Hi) { Lo = 0.15, Hi = 2 * ProbCalcMax(P[0]); }},
+      {.Item = "T de Student", .Id = "TStudent", .Start = {1}, .Cols = {"G_Lib"}, .TableName = "Dist_tStudent",
+       .FamilyName = "t de Student", .Labels = {{"GL="}}},
+      // The first list is the scale, the second the shape.
+      {.Item = "Weibull", .Id = "Weibull", .Start = {1, 1}, .Cols = {"Alfa", "Beta"}, .TableName = "Dist_Weibull",
+       .FamilyName = "Weibull", .Labels = {{"L="}, {", A="}},
+       .Range = [](L P, double& Lo, double& Hi) { Lo = 0.01, Hi = 2 * ProbCalcMax(P[1]); }},
+      {.Item = "Usuário Discreta"},
+      {.Item = "Usuário Contínua"},
+      {.Item = "Hipergeométrica", .Id = "HyperGeom", .Start = {1, 1, 1}, .Cols = {"T_Pop", "T_Suc", "T_Amos"},
+       .TableName = "Dist_Hipergeomet", .FamilyName = "Hipergeometrica", .Labels = {{"N="}, {", M="}, {", n="}},
+       .BarsName = "Hipergeom",
+       .Bars =
+           [](L P, double&, double& Last, double& Arg) {
+             Arg = ProbCalcMax(P[2]);
+             Last = ProbCalcTrunc(Arg);
+           }},
+      {.Item = "Uniforme", .Id = "Uniform", .Start = {0, 1}, .Cols = {"Alfa", "Beta"}, .TableName = "Dist_Uniforme",
+       .FamilyName = "Uniforme", .Labels = {{"A="}, {", B="}}},
+      // The discrete uniform takes the first value of each list; its bounds are their truncations.
+      {.Item = "Uniforme Discreta", .Id = "UniDisc", .Start = {0, 1}, .Cols = {"Alfa", "Beta"},
+       .TableName = "Unif_Discreta", .FamilyName = "Uniforme Discreta", .Labels = {{"a="}, {", b="}},
+       .BarsName = "Unif_Disc",
+       .Bars =
+           [](L P, double& First, double& Last, double& Arg) {
+             First = P[0].empty() ? 0 : P[0][0];
+             Arg = First;
+             Last = First + ProbCalcTrunc((P[1].empty() ? 0 : P[1][0]) - First + 1) - 1;
+           }},
+  };
+  return E;
+}
+
+const ProbCalcEntry& ProbCalcEntryOf(int Index) {
+  static const ProbCalcEntry None;
+  const auto& E = ProbCalcEntries();
+  if (Index < 0 || Index >= static_cast<int>(E.size())) return None;
+  return E[static_cast<std::size_t>(Index)];
+}
+
+// The family of a standard item (nullptr for the user-defined ones).
+const TqxDistDescriptor* ProbCalcDesc(int Index) {
+  const ProbCalcEntry& E = ProbCalcEntryOf(Index);
+  return E.Id ? &Distribution(E.Id) : nullptr;
+}
+
+// The family's object with placeholder parameters.
+std::unique_ptr<TqxProb> ProbCalcMake(int Index) {
+  const ProbCalcEntry& E = ProbCalcEntryOf(Index);
+  if (!E.Id) throw ERangeError();
+  return Distribution(E.Id).Make(E.Start);
+}
+
+// Sets the parameters of one combination.
+void ProbCalcSet(TqxProb& D, int Index, const ProbCalcCombo& C) { ProbCalcDesc(Index)->Apply(D, C); }
+
+// The name of one curve: each parameter's piece and value.
+std::string ProbCalcCurveName(const ProbCalcEntry& E, const ProbCalcCombo& C) {
+  std::string S = E.FixedLabel;
+  for (std::size_t k = 0; k < E.Labels.size() && k < C.size(); ++k)
+    S += E.Labels[k].Prefix + (E.Labels[k].Short ? ProbCalcNum4(C[k]) : ProbCalcNum15(C[k]));
+  return S;
 }
 
 const char* ProbCalcRowName(int Mode) {
@@ -308,33 +345,23 @@ std::unique_ptr<TqxGeneral> ProbCalcUserContTable(const TqxProbCalcOptions& O) {
 }  // namespace
 
 const std::vector<std::string>& ProbCalcDistributionNames() {
-  static const std::vector<std::string> Names = {
-      "Beta        ", "Bernoulli", "Binomial", "Binomial Negativa", "Exponencial", "F", "Gama",
-      "Geométrica", "Normal", "Normal Padrão", "Poisson", "Qui-Quadrado", "T de Student", "Weibull",
-      "Usuário Discreta", "Usuário Contínua", "Hipergeométrica", "Uniforme", "Uniforme Discreta"};
+  static const std::vector<std::string> Names = [] {
+    std::vector<std::string> N;
+    for (const ProbCalcEntry& E : ProbCalcEntries()) N.push_back(E.Item);
+    return N;
+  }();
   return Names;
 }
 
 bool ProbCalcIsDiscrete(int Index) {
-  switch (Index) {
-    case qxpc::Bernoulli: case qxpc::Binomial: case qxpc::BinNeg: case qxpc::Geometric: case qxpc::Poisson:
-    case qxpc::UserDisc: case qxpc::HyperGeom: case qxpc::UniDisc:
-      return true;
-    default: return false;
-  }
+  if (Index == qxpc::UserDisc) return true;
+  const ProbCalcEntry& E = ProbCalcEntryOf(Index);
+  return E.Id && Distribution(E.Id).Discrete;
 }
 
 int ProbCalcParamCount(int Index) {
-  switch (Index) {
-    case qxpc::Bernoulli: case qxpc::Exponential: case qxpc::Gamma: case qxpc::Geometric: case qxpc::Poisson:
-    case qxpc::ChiSquare: case qxpc::TStudent:
-      return 1;
-    case qxpc::Beta: case qxpc::Binomial: case qxpc::BinNeg: case qxpc::F: case qxpc::Normal: case qxpc::Weibull:
-    case qxpc::Uniform: case qxpc::UniDisc:
-      return 2;
-    case qxpc::HyperGeom: return 3;
-    default: return 0;
-  }
+  const TqxDistDescriptor* D = ProbCalcDesc(Index);
+  return D ? static_cast<int>(D->ParamCount()) : 0;
 }
 
 std::vector<double> ReadValueList(const std::string& Text) {
@@ -367,7 +394,7 @@ std::unique_ptr<TqxGeneral> ProbCalcTable(const TqxProbCalcOptions& O) {
   const int p = static_cast<int>(Lists.size());
   const int n = static_cast<int>(X.size());
   const int Rows = p == 0 ? 2 : 1 + static_cast<int>(Combos.size());
-  const ProbCalcFamily Fam = ProbCalcFamilyOf(O.Index);
+  const ProbCalcEntry& Fam = ProbCalcEntryOf(O.Index);
 
   auto R = std::make_unique<TqxGeneral>(Rows, p + n);
   for (int k = 1; k <= p; ++k) R->Set(1, k, MissValue);
@@ -376,12 +403,12 @@ std::unique_ptr<TqxGeneral> ProbCalcTable(const TqxProbCalcOptions& O) {
     R->SetColName(p + j, "x" + std::to_string(j));
     R->Set(1, p + j, X[static_cast<std::size_t>(j - 1)]);
   }
-  R->SetName(Fam.Name);
+  R->SetName(Fam.TableName);
   R->SetPrecision(5);
   for (int k = 1; k <= p; ++k) R->SetColName(k, Fam.Cols[static_cast<std::size_t>(k - 1)]);
   R->SetMLab(ProbCalcTitle(O));
 
-  std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index, false);
+  std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index);
   const bool Discrete = ProbCalcIsDiscrete(O.Index);
   if (Discrete) {
     if (O.Index != qxpc::UniDisc) D->UpperTail = O.Complement;
@@ -462,7 +489,7 @@ std::unique_ptr<TqxGeneral> ProbCalcMeasures(const TqxProbCalcOptions& O) {
     return M;
   }
   const std::vector<std::vector<double>> Lists = ProbCalcLists(O);
-  std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index, true);
+  std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index);
   for (const ProbCalcCombo& C : ProbCalcCombos(Lists)) {
     ProbCalcSet(*D, O.Index, C);
     D->DescriptiveMeasures(M);
@@ -513,53 +540,20 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
   for (const std::vector<double>& L : Lists)
     if (L.empty()) throw ERangeError();
   const std::vector<ProbCalcCombo> Combos = ProbCalcCombos(Lists);
-  std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index, false);
+  std::unique_ptr<TqxProb> D = ProbCalcMake(O.Index);
+  const ProbCalcEntry& Fam = ProbCalcEntryOf(O.Index);
+  R.FamilyName = Fam.FamilyName;
 
   if (!R.Discrete) {
-    int Points = 50;
     double Lo = 0, Hi = 0;
-    switch (O.Index) {
-      case qxpc::Beta: Points = 300; Lo = 0.01; Hi = 1; R.FamilyName = "Beta"; break;
-      case qxpc::Exponential: Lo = 1e-9; Hi = 2 / ProbCalcMax(Lists[0]) + 1e-9; R.FamilyName = "Exponencial"; break;
-      case qxpc::F: Lo = 0.01; Hi = 4; R.FamilyName = "F de Snedecor"; break;
-      case qxpc::Gamma: Lo = 0.01; Hi = 2 * ProbCalcMax(Lists[0]) + 0.01; R.FamilyName = "Gama"; break;
-      case qxpc::Normal: {
-        // One range over every combination, so each curve is drawn where it lives.
-        const double MaxS = ProbCalcMax(Lists[1]);
-        Lo = ProbCalcMin(Lists[0]) - 3 * MaxS;
-        Hi = ProbCalcMax(Lists[0]) + 3 * MaxS;
-        R.FamilyName = "Normal";
-        break;
-      }
-      case qxpc::StdNormal: Lo = -3; Hi = 3; R.FamilyName = "Normal Padrão"; break;
-      case qxpc::ChiSquare: Lo = 0.15; Hi = 2 * ProbCalcMax(Lists[0]); R.FamilyName = "Qui-Quadrado"; break;
-      case qxpc::TStudent: Lo = -3; Hi = 3; R.FamilyName = "t de Student"; break;
-      case qxpc::Weibull: Lo = 0.01; Hi = 2 * ProbCalcMax(Lists[1]); R.FamilyName = "Weibull"; break;
-      case qxpc::Uniform:
-        Lo = ProbCalcMin(Lists[0]);
-        Hi = ProbCalcMax(Lists[1]);
-        R.FamilyName = "Uniforme";
-        break;
-      default: break;
-    }
-    R.Curves = std::make_unique<TqxGeneral>(0, Points);
+    (Fam.Range ? Fam.Range : Distribution(Fam.Id).PlotRange)(Lists, Lo, Hi);
+    R.Curves = std::make_unique<TqxGeneral>(0, Fam.Points);
     auto& Cont = static_cast<TqxProbCont&>(*D);
     for (const ProbCalcCombo& C : Combos) {
       ProbCalcSet(*D, O.Index, C);
-      std::unique_ptr<TqxDFVec> Row = Cont.DensityGrid(Points, R.X, Lo, Hi);
+      std::unique_ptr<TqxDFVec> Row = Cont.DensityGrid(Fam.Points, R.X, Lo, Hi);
       if (!Row) throw ERangeError("Valor fora dos limites");
-      switch (O.Index) {
-        case qxpc::Beta: Row->Name = "A=" + ProbCalcNum15(C[0]) + ", B=" + ProbCalcNum15(C[1]); break;
-        case qxpc::Exponential: Row->Name = "L=" + ProbCalcNum15(C[0]); break;
-        case qxpc::F: Row->Name = "GN=" + ProbCalcNum15(C[0]) + ", GD=" + ProbCalcNum15(C[1]); break;
-        case qxpc::Gamma: Row->Name = "A=" + ProbCalcNum15(C[0]); break;
-        case qxpc::Normal: Row->Name = "M=" + ProbCalcNum15(C[0]) + ", S=" + ProbCalcNum15(C[1]); break;
-        case qxpc::StdNormal: Row->Name = "M=0, V=1"; break;
-        case qxpc::ChiSquare: case qxpc::TStudent: Row->Name = "GL=" + ProbCalcNum15(C[0]); break;
-        case qxpc::Weibull: Row->Name = "L=" + ProbCalcNum15(C[0]) + ", A=" + ProbCalcNum15(C[1]); break;
-        case qxpc::Uniform: Row->Name = "A=" + ProbCalcNum15(C[0]) + ", B=" + ProbCalcNum15(C[1]); break;
-        default: break;
-      }
+      Row->Name = ProbCalcCurveName(Fam, C);
       R.Curves->Add(std::move(Row));
     }
     return R;
@@ -567,67 +561,17 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
 
   // Discrete families: bars over the likely values.
   double First = 0, Last = 0, Arg = 0;
-  const char* MatrixName = "";
-  switch (O.Index) {
-    case qxpc::Bernoulli: Last = 1; Arg = 1; MatrixName = "Bernoulli"; R.FamilyName = "Bernoulli"; break;
-    case qxpc::Binomial:
-      Arg = ProbCalcMax(Lists[0]);
-      Last = ProbCalcTrunc(Arg);
-      MatrixName = "Binomial";
-      R.FamilyName = "Binomial";
-      break;
-    case qxpc::BinNeg: {
-      const double r = ProbCalcMax(Lists[0]), q = ProbCalcMin(Lists[1]);
-      const double m = (1 - q) * r / q;
-      Arg = m + 3 * std::sqrt((1 - q) * m / (q * q));
-      Last = ProbCalcTrunc(Arg);
-      MatrixName = "Bin_Negativa";
-      R.FamilyName = "Binomial Negativa";
-      break;
-    }
-    case qxpc::Geometric: {
-      const double p = ProbCalcMax(Lists[0]);
-      Arg = ProbCalcRound(1 / p + 3 * std::sqrt(1 / p));
-      First = 1;
-      Last = Arg;
-      MatrixName = "Geometrica";
-      R.FamilyName = "Geométrica";
-      break;
-    }
-    case qxpc::Poisson: {
-      const double l = ProbCalcMax(Lists[0]);
-      Arg = ProbCalcRound(l + 3 * std::sqrt(l));
-      Last = Arg;
-      MatrixName = "Poisson";
-      R.FamilyName = "Poisson";
-      break;
-    }
-    case qxpc::HyperGeom:
-      Arg = ProbCalcMax(Lists[2]);
-      Last = ProbCalcTrunc(Arg);
-      MatrixName = "Hipergeom";
-      R.FamilyName = "Hipergeometrica";
-      break;
-    case qxpc::UniDisc:
-      First = Lists[0].empty() ? 0 : Lists[0][0];
-      Arg = First;
-      Last = First + ProbCalcTrunc((Lists[1].empty() ? 0 : Lists[1][0]) - First + 1) - 1;
-      MatrixName = "Unif_Disc";
-      R.FamilyName = "Uniforme Discreta";
-      break;
-    default: break;
-  }
+  Fam.Bars(Lists, First, Last, Arg);
   const int Cols = static_cast<int>(Last - First) + 1;
   if (Cols < 1) throw ERangeError("Valor fora dos limites");
   R.Curves = std::make_unique<TqxGeneral>(0, Cols);
   R.Curves->SetPrecision(4);
   for (int j = 1; j <= Cols; ++j) R.Curves->SetColName(j, "x" + std::to_string(j));
-  R.Curves->SetName(MatrixName);
+  R.Curves->SetName(Fam.BarsName);
   R.Curves->SetMLab("Valores da Distribuição");
   std::int16_t Err = 0;
   R.X = StepSequence(Err, First, Last, 1);
   if (O.Index == qxpc::UniDisc) {
-    // The discrete uniform takes the first value of each list; its bounds are their truncations.
     const ProbCalcCombo C{Lists[0].empty() ? 0 : Lists[0][0], Lists[1].empty() ? 0 : Lists[1][0]};
     auto& U = static_cast<TqxProbUniDisc&>(*D);
     ProbCalcSet(U, O.Index, C);
@@ -635,7 +579,7 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
     // The bars stand at the abscissas drawn, whatever the truncated bounds hold.
     if (!Row) Row = std::make_unique<TqxDFVec>(Cols);
     Row->SetLen(Cols);
-    Row->Name = "a=" + ProbCalcNum15(C[0]) + ", b=" + ProbCalcNum15(C[1]);
+    Row->Name = ProbCalcCurveName(Fam, C);
     R.Curves->Add(std::move(Row));
     return R;
   }
@@ -652,18 +596,12 @@ TqxDistCurves ProbCalcCurves(const TqxProbCalcOptions& O) {
         const int At = H.GetLow() + i;
         if (At >= 1 && At <= Cols) Row->Set(At, P->Get(i));
       }
-      Row->Name = "N=" + ProbCalcNum15(C[0]) + ", M=" + ProbCalcNum15(C[1]) + ", n=" + ProbCalcNum15(C[2]);
+      Row->Name = ProbCalcCurveName(Fam, C);
     } else {
       Row = Disc.ProbVector(Arg);
       if (!Row) throw ERangeError("Valor fora dos limites");
       Row->SetLen(Cols);
-      switch (O.Index) {
-        case qxpc::Bernoulli: case qxpc::Geometric: Row->Name = "p=" + ProbCalcNum4(C[0]); break;
-        case qxpc::Binomial: Row->Name = "n=" + ProbCalcNum15(C[0]) + ", p=" + ProbCalcNum4(C[1]); break;
-        case qxpc::BinNeg: Row->Name = "n=" + ProbCalcNum15(C[0]) + ", p=" + ProbCalcNum4(C[1]); break;
-        case qxpc::Poisson: Row->Name = "L=" + ProbCalcNum15(C[0]); break;
-        default: break;
-      }
+      Row->Name = ProbCalcCurveName(Fam, C);
     }
     R.Curves->Add(std::move(Row));
   }

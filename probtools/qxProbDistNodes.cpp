@@ -9,19 +9,14 @@
 #include "qxApplication.h"
 #include "qxChartBuilder.h"
 #include "qxConstTypes.h"
+#include "qxDistDescriptors.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
-#include "qxProbBeta.h"
 #include "qxProbDisc.h"
-#include "qxProbExponential.h"
-#include "qxProbGamma.h"
-#include "qxProbGumbel.h"
-#include "qxProbNormal.h"
 #include "qxProbUser.h"
-#include "qxProbWeibull.h"
 #include "qxRound.h"
 #include "qxVars.h"
 #include "qxVec.h"
@@ -30,11 +25,6 @@ namespace probdist {
 
 namespace {
 
-double PdnMin(const TqxDFVec* V) {
-  double Lo = 0, Hi = 0;
-  V->MinMax(Lo, Hi);
-  return Lo;
-}
 double PdnMax(const TqxDFVec* V) { return V->Max(); }
 
 std::string PdnG(double V) { return FormatFloat(V, 15, 0); }
@@ -56,15 +46,6 @@ std::vector<const char*> PdnFive(std::vector<const char*> Params) {
   return Params;
 }
 
-// Mean and standard deviation from the distribution's own measure row.
-void PdnMeanSd(TqxProb& D, double& Mean, double& Sd) {
-  std::unique_ptr<TqxGeneral> T;
-  D.DescriptiveMeasures(T);
-  const int N = T->GetNCols();
-  Mean = T->Get(1, N - 4);
-  Sd = T->Get(1, N - 2);
-}
-
 std::string PdnRowName(const std::vector<const char*>& Prefix, const std::vector<int>& I) {
   if (Prefix.empty()) return "Valores";
   std::string S;
@@ -72,12 +53,11 @@ std::string PdnRowName(const std::vector<const char*>& Prefix, const std::vector
   return S;
 }
 
-// A measure table of the leaf's columns: the parameters as typed, then the distribution's five.
+// A measure table of the leaf's columns: the parameters as typed, then the distribution's five
+// as its own measure table shows them.
 void PdnMeasureRow(std::unique_ptr<TqxGeneral>& M, TqxProb& D, const std::vector<const char*>& Cols,
                    const std::vector<double>& P, const std::string& RowName) {
-  std::unique_ptr<TqxGeneral> T;
-  D.DescriptiveMeasures(T);
-  const int N = T->GetNCols();
+  const std::vector<double> Five = MeasureValues({}, D.MeasureMoments());
   if (!M) {
     M = std::make_unique<TqxGeneral>(0, static_cast<int>(Cols.size()));
     std::vector<std::string> Names(Cols.begin(), Cols.end());
@@ -86,26 +66,31 @@ void PdnMeasureRow(std::unique_ptr<TqxGeneral>& M, TqxProb& D, const std::vector
   auto Row = std::make_unique<TqxDFVec>(static_cast<int>(Cols.size()));
   const int NP = static_cast<int>(Cols.size()) - 5;
   for (int k = 1; k <= NP; ++k) Row->Set(k, P[static_cast<std::size_t>(k - 1)]);
-  for (int k = 1; k <= 5; ++k) Row->Set(NP + k, T->Get(1, N - 5 + k));
+  for (int k = 1; k <= 5; ++k) Row->Set(NP + k, Five[static_cast<std::size_t>(k - 1)]);
   M->Add(std::move(Row));
   M->SetRowName(M->GetNRows(), RowName);
 }
 
-template <class D>
-std::unique_ptr<TqxProbCont> PdnMakeC() {
-  return std::make_unique<D>();
+// A new object of the leaf's family, of the kind the leaf's node works with.
+template <class Kind, class Leaf>
+std::unique_ptr<Kind> PdnMake(const Leaf& L) {
+  std::unique_ptr<TqxProb> D = L.Descriptor().Create();
+  auto* K = dynamic_cast<Kind*>(D.get());
+  if (!K) throw EAbstractError();
+  D.release();
+  return std::unique_ptr<Kind>(K);
 }
-template <class D>
-std::unique_ptr<TqxProbDisc> PdnMakeD() {
-  return std::make_unique<D>();
-}
-template <class D>
-D& PdnAs(TqxProbCont& X) {
-  return static_cast<D&>(X);
-}
-template <class D>
-D& PdnAsD(TqxProbDisc& X) {
-  return static_cast<D&>(X);
+
+// The lists of a leaf's values as the family's range rules read them: the values present.
+std::vector<std::vector<double>> PdnRangeLists(const std::vector<const TqxDFVec*>& L) {
+  std::vector<std::vector<double>> R;
+  for (const TqxDFVec* V : L) {
+    std::vector<double> Values;
+    for (int i = 1; V && i <= V->GetLen(); ++i)
+      if (!IsMissValue(V->Get(i))) Values.push_back(V->Get(i));
+    R.push_back(std::move(Values));
+  }
+  return R;
 }
 
 using Lists = std::vector<const TqxDFVec*>;
@@ -122,248 +107,156 @@ std::string VectorText(const TqxDFVec& V) {
 // ---- the leaf tables -------------------------------------------------------------------------
 
 const std::vector<TqxContLeaf>& ContinuousLeaves() {
+  static const char* const Teta = "Deslocamento (Teta):";
+  static const char* const Lambda = "Dispersão (Lambda):";
+  static const char* const Alfa = "Formato (Alfa):";
+  static const char* const Compl[4] = {"PAcum", "Compl", "Quantis", "Densidade"};
   static const std::vector<TqxContLeaf> Leaves = {
-      {"Beta", "TqxBetaNode", 2, PdnMakeC<TqxProbBeta>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbBeta>(D).SetAlpha(P[0]);
-         PdnAs<TqxProbBeta>(D).SetBeta(P[1]);
-       },
-       {"Formato (Alfa):", "Formato (Beta):"}, "Distribuição Beta",
-       [](const Lists&, const M3&, double& Lo, double& Hi) { Lo = 0.01, Hi = 1; }, {"a=", ", b="}, "Beta",
-       PdnFive({"Alfa", "Beta"}), {"a", "b"}, "Beta", "Medidas Descritivas",
-       {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Exponencial (Um Parâmetro)", "TqxExponentialNode", 1, PdnMakeC<TqxProbExponential>,
-       [](TqxProbCont& D, const std::vector<double>& P) { PdnAs<TqxProbExponential>(D).SetLambda(P[0]); },
-       {"Dispersão (Lambda):"}, "Distribuição Exponencial",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) { Lo = 1e-9, Hi = 2 / PdnMax(L[0]) + 1e-9; },
-       {"Lam="}, "Exponencial", PdnFive({"Lambda"}), {"L"}, "Expo", "Medidas Descritivas",
-       {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}, true},
-      {"Exponencial (Dois Parâmetros)", "TqxExponential2Node", 2, PdnMakeC<TqxProbExponential2>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbExponential2>(D).SetTheta(P[0]);
-         PdnAs<TqxProbExponential2>(D).SetLambda(P[1]);
-       },
-       {"Deslocamento (Teta):", "Dispersão (Lambda):"}, "Distribuição Exponencial (Dois Parâmetros)",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) {
-         Lo = PdnMin(L[0]) + 1e-9;
-         Hi = Lo + 2 / PdnMin(L[1]);
-       },
-       {"T=", ", L="}, "Exponencial - 2 parâmetros", PdnFive({"Teta", "Lambda"}), {"t", "l"}, "Expo",
-       "Medidas Descritivas: (2 parâmetros)", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"F Snedecor", "TqxFNode", 2, PdnMakeC<TqxProbF>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbF>(D).SetNumDF(P[0]);
-         PdnAs<TqxProbF>(D).SetDenDF(P[1]);
-       },
-       {"Graus de Lib. Numerador (Ni1):", "Graus de Lib. Denominador (Ni2):"}, "Distribuição F de Snedecor",
-       [](const Lists&, const M3&, double& Lo, double& Hi) { Lo = 0.01, Hi = 4; }, {"GLN=", ", GLD="}, "F Snedecor",
-       PdnFive({"GL_Num", "GL_Den"}), {"n", ", m"}, "FSned", "Medidas Descritivas",
-       {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Gama (Um Parâmetro)", "TqxGammaNode", 1, PdnMakeC<TqxProbGamma>,
-       [](TqxProbCont& D, const std::vector<double>& P) { PdnAs<TqxProbGamma>(D).SetAlpha(P[0]); },
-       {"Formato (Alfa):"}, "Distribuição Gama (Um Parâmetro)",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) { Lo = 0.01, Hi = 3 * PdnMax(L[0]) + 0.01; },
-       {"Alfa="}, "Gama - 1 parâmetro", PdnFive({"Alfa"}), {"a"}, "Gama", "Medidas Descritivas (1 parâmetro)",
-       {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Gama (Dois Parâmetros)", "TqxGamma2Node", 2, PdnMakeC<TqxProbGamma2>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbGamma2>(D).SetLambda(P[0]);
-         PdnAs<TqxProbGamma2>(D).SetAlpha(P[1]);
-       },
-       {"Dispersão (Lambda):", "Formato (Alfa):"}, "Distribuição Gama (2 parâmetros)",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) {
-         Lo = 0.01;
-         Hi = PdnMax(L[0]) + 3 * std::sqrt(PdnMax(L[0])) * PdnMax(L[1]);
-       },
-       {"L=", ", A="}, "Gama - 2 parâmetros", PdnFive({"Lambda", "Alfa"}), {"m", "s"}, "Gama",
-       "Medidas Descritivas (2 parâmetros)", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Gama (Três Parâmetros)", "TqxGamma3Node", 3, PdnMakeC<TqxProbGamma3>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbGamma3>(D).SetTheta(P[0]);
-         PdnAs<TqxProbGamma3>(D).SetLambda(P[1]);
-         PdnAs<TqxProbGamma3>(D).SetAlpha(P[2]);
-       },
-       {"Deslocamento (Teta):", "Dispersão (Lambda):", "Formato (Alfa):"}, "Distribuição Gama (3 parâmetros)",
-       // The upper end covers every curve: its mean + 3 standard deviations, location included.
-       [](const Lists& L, const M3& Top, double& Lo, double& Hi) {
-         Lo = PdnMax(L[0]) + 1e-7;
-         Hi = Top();
-       },
-       {"t=", ", l=", ", a="}, "Gama - 3 parâmetros", PdnFive({"Teta", "Lambda", "Alfa"}), {"t", "l", "a"}, "Gama",
-       "Medidas Descritivas (3 parâmetros)", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Gumbel Padronizada", "TqxStdGumbelNode", 0, PdnMakeC<TqxProbStdGumbel>,
-       [](TqxProbCont&, const std::vector<double>&) {}, {}, "Distribuição Gumbel Padrão",
-       [](const Lists&, const M3&, double& Lo, double& Hi) { Lo = -2, Hi = 5; }, {}, "Gumbel Padrão", {}, {}, "Gumbel",
-       "Medidas descritivas: Padrão", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Gumbel (Dois Parâmetros)", "TqxGumbelNode", 2, PdnMakeC<TqxProbGumbel>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbGumbel>(D).SetLocation(P[0]);
-         PdnAs<TqxProbGumbel>(D).SetScale(P[1]);
-       },
-       {"Tendência Central (Gama):", "Dispersão (Lambda):"}, "Distribuição de Gumbel - 2 parâmetros",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) {
-         Lo = PdnMin(L[0]) - 2.5 * PdnMax(L[1]);
-         Hi = PdnMin(L[0]) + 6 * PdnMax(L[1]);
-       },
-       {"L=", ", A="}, "Gumbel - 2 parâmetros", PdnFive({"Gama", "Lambda"}), {"g", "l"}, "Gumbel",
-       "Medidas Descritivas (2 parâmetros)", {"PAcum", "Compl", "Quantis", "Densidade"}, {}},
-      {"Lognormal (Dois Parâmetros)", "TqxLogNormalNode", 2, PdnMakeC<TqxProbLogNormal>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbLogNormal>(D).SetMean(P[0]);
-         PdnAs<TqxProbLogNormal>(D).SetStdDev(P[1]);
-       },
-       {"Dispersão (Lambda):", "Formato (Alfa):"}, "Distribuição Lognormal (2 parâmetros)",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) {
-         Lo = 1e-7;
-         Hi = 4 * std::exp(PdnMax(L[0]) - PdnMin(L[1]) * PdnMin(L[1]));
-       },
-       {"l=", ", a="}, "Lognormal 2 parâmetros",
-       {"Lambda", "Alfa", "Media", "Variancia", "DesvPadrao", "Assimetria", "Curtose"}, {"l", "a"}, "LNor",
-       "Medidas Descritivas (2 parâmetros)", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Lognormal (Três Parâmetros)", "TqxLogNormal3Node", 3, PdnMakeC<TqxProbLogNormal3>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbLogNormal3>(D).SetTheta(P[0]);
-         PdnAs<TqxProbLogNormal3>(D).SetMean(P[1]);
-         PdnAs<TqxProbLogNormal3>(D).SetStdDev(P[2]);
-       },
-       {"Deslocamento (Teta):", "Dispersão (Lambda):", "Formato (Alfa):"}, "Distribuição Lognormal (3 parametros)",
-       // Four log-normal standard deviations above the lower end.
-       [](const Lists& L, const M3&, double& Lo, double& Hi) {
-         Lo = PdnMax(L[0]) + 1e-7;
-         const double W = std::exp(PdnMax(L[2]) * PdnMax(L[2]));
-         Hi = Lo + 4 * std::sqrt(std::exp(2 * PdnMax(L[1])) * W * (W - 1));
-       },
-       {"t=", ", a=", ", s="}, "Lognormal - 3 parâmetros", PdnFive({"Teta", "Lambda", "Alfa"}), {"t", "l", "a"},
-       "LNor", "Medidas Descritivas (3 parâmetros)", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Normal", "TqxNormalNode", 2, PdnMakeC<TqxProbNormal>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbNormal>(D).SetMean(P[0]);
-         PdnAs<TqxProbNormal>(D).SetStdDev(P[1]);
-       },
-       {"Posição (Média):", "Dispersão (Desv.Padrão):"}, "Distribuição Normal",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) {
-         Lo = PdnMin(L[0]) - 3 * PdnMax(L[1]);
-         Hi = PdnMax(L[0]) + 3 * PdnMax(L[1]);
-       },
-       {"Mi=", ", Sig="}, "Normal", {"Posicao", "Dispersao", "Media", "Variancia", "DesvPadrao", "Assimetria", "Curtose"},
-       {"m", "s"}, "Normal", "Medidas Descritivas", {"PAcum", "ProbCompl", "Quantis", "Densidade"},
-       {{"Media", "D_Padrao"}, {"Media", "D_Padrao"}, {"Media", "D_Padrao"}, {"Media", "D_Padrao"}}},
-      {"Normal Padrão", "TqxStdNormalNode", 0, PdnMakeC<TqxProbStdNormal>,
-       [](TqxProbCont&, const std::vector<double>&) {}, {}, "Distribuição Normal Padrão",
-       [](const Lists&, const M3&, double& Lo, double& Hi) { Lo = -3, Hi = 3; }, {}, "Normal Padrão", {}, {}, "Nor",
-       "Medidas Descritivas: Padrão", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Qui Quadrado", "TqxChiSquareNode", 1, PdnMakeC<TqxProbChiSqr>,
-       [](TqxProbCont& D, const std::vector<double>& P) { PdnAs<TqxProbChiSqr>(D).SetDF(P[0]); },
-       {"Graus de Liberdade (Ni):"}, "Distribuição Qui-Quadrado",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) { Lo = 0.1, Hi = 2 * PdnMax(L[0]); }, {"GL="},
-       "Qui-quadrado", PdnFive({"Gr_Lib"}), {"GL"}, "Quiq", "Medidas Descritivas",
-       {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {{"G_Liber"}, {"G_Liber"}, {"Gr_Lib"}, {"Gr_Lib"}}},
-      {"Semi-Normal", "TqxHalfNormalNode", 1, PdnMakeC<TqxProbHalfNormal>,
-       [](TqxProbCont& D, const std::vector<double>& P) { PdnAs<TqxProbHalfNormal>(D).SetTheta(P[0]); },
-       {"Dispersão (Lambda):"}, "Distribuição Semi-Normal",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) { Lo = 0.01, Hi = 3 * PdnMax(L[0]); }, {"*"},
-       "Semi-Normal", {"Lambda", "Media", "Variancia", "DesvPadrao", "Assimetria", "Curtose"}, {"l"}, "SemiNor",
-       "Medidas Descritivas", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"t Student", "TqxTStudentNode", 1, PdnMakeC<TqxProbTStudent>,
-       [](TqxProbCont& D, const std::vector<double>& P) { PdnAs<TqxProbTStudent>(D).SetDF(P[0]); },
-       {"Graus de Liberdade (Ni):"}, "Distribuição t de Student",
-       [](const Lists&, const M3&, double& Lo, double& Hi) { Lo = -3, Hi = 3; }, {"GL="}, "t Student",
-       PdnFive({"Gr_Lib"}), {"GL"}, "tStud", "Medidas Descritivas", {"PAcum", "ProbCompl", "Quantis", "Densidade"},
-       {{"G_Liber"}, {"G_Liber"}, {"Gr_Lib"}, {"G_Liber"}}},
-      {"Uniforme", "TqxUniformNode", 2, PdnMakeC<TqxProbUniform>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbUniform>(D).SetLower(P[0]);
-         PdnAs<TqxProbUniform>(D).SetUpper(P[1]);
-       },
-       {"Limite Inferior (Alfa):", "Limite Superior (Beta):"}, "Distribuição Uniforme",
-       [](const Lists&, const M3&, double&, double&) {}, {"a=", ", b="}, "Uniforme", PdnFive({"Alfa", "Beta"}), {},
-       "Unif", "Medidas Descritivas", {"PAcum", "Compl", "Quantis", "Densidade"}, {}, false, true},
-      {"Weibull Um Parâmetro", "TqxStdWeibullNode", 1, PdnMakeC<TqxProbStdWeibull>,
-       [](TqxProbCont& D, const std::vector<double>& P) { PdnAs<TqxProbStdWeibull>(D).SetAlpha(P[0]); },
-       {"Formato (Alfa):"}, "Distribuição Weibull (1 Parâmetro)",
-       [](const Lists& L, const M3&, double& Lo, double& Hi) { Lo = 0.01, Hi = 2 * PdnMax(L[0]) + 0.01; }, {"Alfa="},
-       "Weibull - 1 parâmetro", PdnFive({"Alfa"}), {"a"}, "Weibull", "Medidas Descritivas (1 parâmetro)",
-       {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Weibull Dois Parâmetros", "TqxWeibullNode", 2, PdnMakeC<TqxProbWeibull>,
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbWeibull>(D).SetLambda(P[0]);
-         PdnAs<TqxProbWeibull>(D).SetAlpha(P[1]);
-       },
-       {"Dispersão (Lambda):", "Formato (Alfa):"}, "Distribuição Weibull - 2 parâmetros",
-       // The scale matters: the largest mean + 3 standard deviations over the curves.
-       [](const Lists&, const M3& Top, double& Lo, double& Hi) {
-         Lo = 0.0001;
-         Hi = Top();
-       },
-       {"l=", ", a="}, "Weibull - 2 parâmetros", PdnFive({"Lambda", "Alfa"}), {"l", "a"}, "Weibull",
-       "Medidas Descritivas (2 parâmetros)", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
-      {"Weibull Três Parâmetros", "TqxWeibull3Node", 3, PdnMakeC<TqxProbWeibull3>,
-       // The characteristic value θ + λ first, then the location, which leaves the scale λ typed.
-       [](TqxProbCont& D, const std::vector<double>& P) {
-         PdnAs<TqxProbWeibull3>(D).SetLambda(P[0] + P[1]);
-         PdnAs<TqxProbWeibull3>(D).SetAlpha(P[2]);
-         PdnAs<TqxProbWeibull3>(D).SetTheta(P[0]);
-       },
-       {"Deslocamento (Teta):", "Dispersão (Lambda):", "Formato (Alfa):"}, "Distribuição Weibull - 3 parâmetros",
-       [](const Lists& L, const M3& Top, double& Lo, double& Hi) {
-         Lo = PdnMax(L[0]);
-         Hi = Top();
-       },
-       {"t=", ", l=", ", a="}, "Weibull - 3 parâmetros", PdnFive({"Teta", "Lambda", "Alfa"}), {"t", "l", "a"},
-       "Weibull", "Medidas Descritivas (3 parâmetros)", {"PAcum", "ProbCompl", "Quantis", "Densidade"}, {}},
+      {.Caption = "Beta", .ClassName = "TqxBetaNode", .Family = "Beta", .Captions = {Alfa, "Formato (Beta):"},
+       .RunTitle = "Distribuição Beta", .CurveName = {"a=", ", b="}, .ChartTitle = "Beta",
+       .MeasureColumns = PdnFive({"Alfa", "Beta"}), .RowName = {"a", "b"}, .MeasureName = "Beta",
+       .MeasureLabel = "Medidas Descritivas"},
+      {.Caption = "Exponencial (Um Parâmetro)", .ClassName = "TqxExponentialNode", .Family = "Exponential",
+       .Captions = {Lambda}, .RunTitle = "Distribuição Exponencial", .CurveName = {"Lam="}, .ChartTitle = "Exponencial",
+       .MeasureColumns = PdnFive({"Lambda"}), .RowName = {"L"}, .MeasureName = "Expo",
+       .MeasureLabel = "Medidas Descritivas", .ProbRow = true},
+      {.Caption = "Exponencial (Dois Parâmetros)", .ClassName = "TqxExponential2Node", .Family = "Exponential2",
+       .Captions = {Teta, Lambda}, .RunTitle = "Distribuição Exponencial (Dois Parâmetros)", .CurveName = {"T=", ", L="},
+       .ChartTitle = "Exponencial - 2 parâmetros", .MeasureColumns = PdnFive({"Teta", "Lambda"}), .RowName = {"t", "l"},
+       .MeasureName = "Expo", .MeasureLabel = "Medidas Descritivas: (2 parâmetros)"},
+      {.Caption = "F Snedecor", .ClassName = "TqxFNode", .Family = "F",
+       .Captions = {"Graus de Lib. Numerador (Ni1):", "Graus de Lib. Denominador (Ni2):"},
+       .RunTitle = "Distribuição F de Snedecor", .CurveName = {"GLN=", ", GLD="}, .ChartTitle = "F Snedecor",
+       .MeasureColumns = PdnFive({"GL_Num", "GL_Den"}), .RowName = {"n", ", m"}, .MeasureName = "FSned",
+       .MeasureLabel = "Medidas Descritivas"},
+      {.Caption = "Gama (Um Parâmetro)", .ClassName = "TqxGammaNode", .Family = "Gamma", .Captions = {Alfa},
+       .RunTitle = "Distribuição Gama (Um Parâmetro)", .CurveName = {"Alfa="}, .ChartTitle = "Gama - 1 parâmetro",
+       .MeasureColumns = PdnFive({"Alfa"}), .RowName = {"a"}, .MeasureName = "Gama",
+       .MeasureLabel = "Medidas Descritivas (1 parâmetro)"},
+      {.Caption = "Gama (Dois Parâmetros)", .ClassName = "TqxGamma2Node", .Family = "Gamma2", .Captions = {Lambda, Alfa},
+       .RunTitle = "Distribuição Gama (2 parâmetros)", .CurveName = {"L=", ", A="}, .ChartTitle = "Gama - 2 parâmetros",
+       .MeasureColumns = PdnFive({"Lambda", "Alfa"}), .RowName = {"m", "s"}, .MeasureName = "Gama",
+       .MeasureLabel = "Medidas Descritivas (2 parâmetros)"},
+      {.Caption = "Gama (Três Parâmetros)", .ClassName = "TqxGamma3Node", .Family = "Gamma3",
+       .Captions = {Teta, Lambda, Alfa}, .RunTitle = "Distribuição Gama (3 parâmetros)",
+       .CurveName = {"t=", ", l=", ", a="}, .ChartTitle = "Gama - 3 parâmetros",
+       .MeasureColumns = PdnFive({"Teta", "Lambda", "Alfa"}), .RowName = {"t", "l", "a"}, .MeasureName = "Gama",
+       .MeasureLabel = "Medidas Descritivas (3 parâmetros)"},
+      {.Caption = "Gumbel Padronizada", .ClassName = "TqxStdGumbelNode", .Family = "StdGumbel",
+       .RunTitle = "Distribuição Gumbel Padrão", .ChartTitle = "Gumbel Padrão", .MeasureName = "Gumbel",
+       .MeasureLabel = "Medidas descritivas: Padrão"},
+      {.Caption = "Gumbel (Dois Parâmetros)", .ClassName = "TqxGumbelNode", .Family = "Gumbel",
+       .Captions = {"Tendência Central (Gama):", Lambda}, .RunTitle = "Distribuição de Gumbel - 2 parâmetros",
+       .CurveName = {"L=", ", A="}, .ChartTitle = "Gumbel - 2 parâmetros", .MeasureColumns = PdnFive({"Gama", "Lambda"}),
+       .RowName = {"g", "l"}, .MeasureName = "Gumbel", .MeasureLabel = "Medidas Descritivas (2 parâmetros)",
+       .TableNames = {Compl[0], Compl[1], Compl[2], Compl[3]}},
+      {.Caption = "Lognormal (Dois Parâmetros)", .ClassName = "TqxLogNormalNode", .Family = "LogNormal",
+       .Captions = {Lambda, Alfa}, .RunTitle = "Distribuição Lognormal (2 parâmetros)", .CurveName = {"l=", ", a="},
+       .ChartTitle = "Lognormal 2 parâmetros",
+       .MeasureColumns = {"Lambda", "Alfa", "Media", "Variancia", "DesvPadrao", "Assimetria", "Curtose"},
+       .RowName = {"l", "a"}, .MeasureName = "LNor", .MeasureLabel = "Medidas Descritivas (2 parâmetros)"},
+      {.Caption = "Lognormal (Três Parâmetros)", .ClassName = "TqxLogNormal3Node", .Family = "LogNormal3",
+       .Captions = {Teta, Lambda, Alfa}, .RunTitle = "Distribuição Lognormal (3 parametros)",
+       .CurveName = {"t=", ", a=", ", s="}, .ChartTitle = "Lognormal - 3 parâmetros",
+       .MeasureColumns = PdnFive({"Teta", "Lambda", "Alfa"}), .RowName = {"t", "l", "a"}, .MeasureName = "LNor",
+       .MeasureLabel = "Medidas Descritivas (3 parâmetros)"},
+      {.Caption = "Normal", .ClassName = "TqxNormalNode", .Family = "Normal",
+       .Captions = {"Posição (Média):", "Dispersão (Desv.Padrão):"}, .RunTitle = "Distribuição Normal",
+       .CurveName = {"Mi=", ", Sig="}, .ChartTitle = "Normal",
+       .MeasureColumns = {"Posicao", "Dispersao", "Media", "Variancia", "DesvPadrao", "Assimetria", "Curtose"},
+       .RowName = {"m", "s"}, .MeasureName = "Normal", .MeasureLabel = "Medidas Descritivas",
+       .Fixed = {{"Media", "D_Padrao"}, {"Media", "D_Padrao"}, {"Media", "D_Padrao"}, {"Media", "D_Padrao"}}},
+      {.Caption = "Normal Padrão", .ClassName = "TqxStdNormalNode", .Family = "StdNormal",
+       .RunTitle = "Distribuição Normal Padrão", .ChartTitle = "Normal Padrão", .MeasureName = "Nor",
+       .MeasureLabel = "Medidas Descritivas: Padrão"},
+      {.Caption = "Qui Quadrado", .ClassName = "TqxChiSquareNode", .Family = "ChiSqr",
+       .Captions = {"Graus de Liberdade (Ni):"}, .RunTitle = "Distribuição Qui-Quadrado", .CurveName = {"GL="},
+       .ChartTitle = "Qui-quadrado", .MeasureColumns = PdnFive({"Gr_Lib"}), .RowName = {"GL"}, .MeasureName = "Quiq",
+       .MeasureLabel = "Medidas Descritivas", .Fixed = {{"G_Liber"}, {"G_Liber"}, {"Gr_Lib"}, {"Gr_Lib"}}},
+      {.Caption = "Semi-Normal", .ClassName = "TqxHalfNormalNode", .Family = "HalfNormal", .Captions = {Lambda},
+       .RunTitle = "Distribuição Semi-Normal", .CurveName = {"*"}, .ChartTitle = "Semi-Normal",
+       .MeasureColumns = {"Lambda", "Media", "Variancia", "DesvPadrao", "Assimetria", "Curtose"}, .RowName = {"l"},
+       .MeasureName = "SemiNor", .MeasureLabel = "Medidas Descritivas"},
+      {.Caption = "t Student", .ClassName = "TqxTStudentNode", .Family = "TStudent",
+       .Captions = {"Graus de Liberdade (Ni):"}, .RunTitle = "Distribuição t de Student", .CurveName = {"GL="},
+       .ChartTitle = "t Student", .MeasureColumns = PdnFive({"Gr_Lib"}), .RowName = {"GL"}, .MeasureName = "tStud",
+       .MeasureLabel = "Medidas Descritivas", .Fixed = {{"G_Liber"}, {"G_Liber"}, {"Gr_Lib"}, {"G_Liber"}}},
+      {.Caption = "Uniforme", .ClassName = "TqxUniformNode", .Family = "Uniform",
+       .Captions = {"Limite Inferior (Alfa):", "Limite Superior (Beta):"}, .RunTitle = "Distribuição Uniforme",
+       .CurveName = {"a=", ", b="}, .ChartTitle = "Uniforme", .MeasureColumns = PdnFive({"Alfa", "Beta"}),
+       .MeasureName = "Unif", .MeasureLabel = "Medidas Descritivas",
+       .TableNames = {Compl[0], Compl[1], Compl[2], Compl[3]}, .PerPairChart = true},
+      {.Caption = "Weibull Um Parâmetro", .ClassName = "TqxStdWeibullNode", .Family = "StdWeibull", .Captions = {Alfa},
+       .RunTitle = "Distribuição Weibull (1 Parâmetro)", .CurveName = {"Alfa="}, .ChartTitle = "Weibull - 1 parâmetro",
+       .MeasureColumns = PdnFive({"Alfa"}), .RowName = {"a"}, .MeasureName = "Weibull",
+       .MeasureLabel = "Medidas Descritivas (1 parâmetro)"},
+      {.Caption = "Weibull Dois Parâmetros", .ClassName = "TqxWeibullNode", .Family = "Weibull",
+       .Captions = {Lambda, Alfa}, .RunTitle = "Distribuição Weibull - 2 parâmetros", .CurveName = {"l=", ", a="},
+       .ChartTitle = "Weibull - 2 parâmetros", .MeasureColumns = PdnFive({"Lambda", "Alfa"}), .RowName = {"l", "a"},
+       .MeasureName = "Weibull", .MeasureLabel = "Medidas Descritivas (2 parâmetros)"},
+      // The scale is typed: the family's Lambda is the characteristic value θ + scale.
+      {.Caption = "Weibull Três Parâmetros", .ClassName = "TqxWeibull3Node", .Family = "Weibull3",
+       .Captions = {Teta, Lambda, Alfa}, .RunTitle = "Distribuição Weibull - 3 parâmetros",
+       .CurveName = {"t=", ", l=", ", a="}, .ChartTitle = "Weibull - 3 parâmetros",
+       .MeasureColumns = PdnFive({"Teta", "Lambda", "Alfa"}), .RowName = {"t", "l", "a"}, .MeasureName = "Weibull",
+       .MeasureLabel = "Medidas Descritivas (3 parâmetros)",
+       .ToFamily = [](const std::vector<double>& P) { return std::vector<double>{P[0], P[0] + P[1], P[2]}; },
+       .Range =
+           [](const Lists& L, const M3& Top, double& Lo, double& Hi) {
+             Lo = PdnMax(L[0]);
+             Hi = Top();
+           }},
   };
   return Leaves;
 }
 
 const std::vector<TqxDiscLeaf>& DiscreteLeaves() {
+  static const char* const Prob = "Função de probabilidade";
   static const std::vector<TqxDiscLeaf> Leaves = {
-      {"Bernoulli", "TqxBernoulliNode", 1, PdnMakeD<TqxProbBernoulli>,
-       [](TqxProbDisc& D, const std::vector<double>& P) { PdnAsD<TqxProbBernoulli>(D).SetP(P[0]); },
-       {"Probabilidade de Sucesso (p):"}, "Distribuição de Bernoulli", 0, {"p"}, 8, 4, {"p"}, "Ber", {"p"}, 5, 0,
-       "Bernoulli", {"pi"}, "Param&Y", "Bern", "Função de probabilidade"},
-      {"Binomial", "TqxBinomialNode", 2, PdnMakeD<TqxProbBinomial>,
-       [](TqxProbDisc& D, const std::vector<double>& P) {
-         PdnAsD<TqxProbBinomial>(D).SetN(PdnTrunc(P[0]));
-         PdnAsD<TqxProbBinomial>(D).SetP(P[1]);
-       },
-       {"Núm. de Experimentos (n):", "Probab. de Sucesso (Pi):"}, "Distribuição Binomial", 1, {"n", "p"}, 8, 5,
-       {"n", ", p"}, "Bin", {"n", "p"}, 4, 0, "Binomial", {"n", "pi"}, "Param&Y", "Bin", "Função de probabilidade"},
-      {"Geométrica", "TqxGeometricNode", 1, PdnMakeD<TqxProbGeometric>,
-       [](TqxProbDisc& D, const std::vector<double>& P) { PdnAsD<TqxProbGeometric>(D).SetP(P[0]); },
-       {"Probabilidade de Sucesso (Pi):"}, "Distribuição Geométrica", 0, {"p"}, 0, 0, {"p"}, "Geom", {"pi"}, 4, 1,
-       "Geomet", {"pi"}, "Params&Y", "Geom", "Função de probabilidade"},
-      {"Hipergeométrica", "TqxHypergeometricNode", 3, PdnMakeD<TqxProbHyperGeom>,
-       [](TqxProbDisc& D, const std::vector<double>& P) {
-         auto& H = PdnAsD<TqxProbHyperGeom>(D);
-         H.SetPopulationSize(PdnTrunc(P[0]));
-         H.SetSuccessSize(PdnTrunc(P[1]));
-         H.SetSampleSize(PdnTrunc(P[2]));
-       },
-       {"Tamanho da População (N):", "Tamanho Grupo de Sucessos (m):", "Tamanho da Amostra (n):"},
-       "Distribuição Hipergeométrica", 2, {"N", "m", "n"}, 0, 0, {}, "Hiper", {"N", "m", "n"}, 4, 2, "Hiper",
-       {"N", "m", "n"}, "Parms&Y", "Hiper", "Função de Probabilidade"},
-      {"Binomial Negativa", "TqxNegBinNode", 2, PdnMakeD<TqxProbBinNeg>,
-       [](TqxProbDisc& D, const std::vector<double>& P) {
-         PdnAsD<TqxProbBinNeg>(D).SetR(PdnTrunc(P[0]));
-         PdnAsD<TqxProbBinNeg>(D).SetP(P[1]);
-       },
-       {"Número de Sucessos (n):", "Probab. de Sucesso (Pi):"}, "Distribuição Binomial Negativa", 1, {"n", "pi"}, 8,
-       5, {}, "BNeg", {"n", "pi"}, 4, 0, "BinNegat", {"n", "pi"}, "y&Par", "BNeg", "Função de probabilidade"},
-      {"Poisson", "TqxPoissonNode", 1, PdnMakeD<TqxProbPoisson>,
-       [](TqxProbDisc& D, const std::vector<double>& P) { PdnAsD<TqxProbPoisson>(D).SetLambda(P[0]); },
-       {"Média (Mi)"}, "Distribuição de Poisson", 0, {"Mi"}, 0, 0, {"m"}, "Poisson", {"Mi"}, 4, 0, "Poisson", {"Mi"},
-       "Valores", "Poisson", "Função de probabilidade"},
-      {"Uniforme", "TqxUnifDiscNode", 2, PdnMakeD<TqxProbUniDisc>,
-       [](TqxProbDisc& D, const std::vector<double>& P) {
-         PdnAsD<TqxProbUniDisc>(D).SetLower(PdnTrunc(P[0]));
-         PdnAsD<TqxProbUniDisc>(D).SetUpper(PdnTrunc(P[1]));
-       },
-       {"Limite Inferior (Alfa):", "Limite Superior (Beta):"}, "Distribuição Uniforme (Discreta)", 0,
-       {"Alfa", "Beta"}, 8, 5, {"a", ",b"}, "UDisc", {"Alfa", "Beta"}, 5, 2, "UDisc", {"Alfa", "Beta"}, "", "UDisc",
-       "Função de probabilidade"},
+      {.Caption = "Bernoulli", .ClassName = "TqxBernoulliNode", .Family = "Bernoulli",
+       .Captions = {"Probabilidade de Sucesso (p):"}, .RunTitle = "Distribuição de Bernoulli", .Order = 0,
+       .MeasureColumns = {"p"}, .MeasureWidth = 8, .MeasurePrecision = 4, .RowName = {"p"}, .MeasureName = "Ber",
+       .FProbFixed = {"p"}, .FProbPrecision = 5, .FProbRule = 0, .TableName = "Bernoulli", .TableFixed = {"pi"},
+       .Row1Name = "Param&Y", .ChartPrefix = "Bern", .KindLabel0 = Prob},
+      {.Caption = "Binomial", .ClassName = "TqxBinomialNode", .Family = "Binomial",
+       .Captions = {"Núm. de Experimentos (n):", "Probab. de Sucesso (Pi):"}, .RunTitle = "Distribuição Binomial",
+       .Order = 1, .MeasureColumns = {"n", "p"}, .MeasureWidth = 8, .MeasurePrecision = 5, .RowName = {"n", ", p"},
+       .MeasureName = "Bin", .FProbFixed = {"n", "p"}, .FProbPrecision = 4, .FProbRule = 0, .TableName = "Binomial",
+       .TableFixed = {"n", "pi"}, .Row1Name = "Param&Y", .ChartPrefix = "Bin", .KindLabel0 = Prob},
+      {.Caption = "Geométrica", .ClassName = "TqxGeometricNode", .Family = "Geometric",
+       .Captions = {"Probabilidade de Sucesso (Pi):"}, .RunTitle = "Distribuição Geométrica", .Order = 0,
+       .MeasureColumns = {"p"}, .RowName = {"p"}, .MeasureName = "Geom", .FProbFixed = {"pi"}, .FProbPrecision = 4,
+       .FProbRule = 1, .TableName = "Geomet", .TableFixed = {"pi"}, .Row1Name = "Params&Y", .ChartPrefix = "Geom",
+       .KindLabel0 = Prob},
+      {.Caption = "Hipergeométrica", .ClassName = "TqxHypergeometricNode", .Family = "HyperGeom",
+       .Captions = {"Tamanho da População (N):", "Tamanho Grupo de Sucessos (m):", "Tamanho da Amostra (n):"},
+       .RunTitle = "Distribuição Hipergeométrica", .Order = 2, .MeasureColumns = {"N", "m", "n"},
+       .MeasureName = "Hiper", .FProbFixed = {"N", "m", "n"}, .FProbPrecision = 4, .FProbRule = 2,
+       .TableName = "Hiper", .TableFixed = {"N", "m", "n"}, .Row1Name = "Parms&Y", .ChartPrefix = "Hiper",
+       .KindLabel0 = "Função de Probabilidade"},
+      {.Caption = "Binomial Negativa", .ClassName = "TqxNegBinNode", .Family = "BinNeg",
+       .Captions = {"Número de Sucessos (n):", "Probab. de Sucesso (Pi):"}, .RunTitle = "Distribuição Binomial Negativa",
+       .Order = 1, .MeasureColumns = {"n", "pi"}, .MeasureWidth = 8, .MeasurePrecision = 5, .MeasureName = "BNeg",
+       .FProbFixed = {"n", "pi"}, .FProbPrecision = 4, .FProbRule = 0, .TableName = "BinNegat",
+       .TableFixed = {"n", "pi"}, .Row1Name = "y&Par", .ChartPrefix = "BNeg", .KindLabel0 = Prob},
+      {.Caption = "Poisson", .ClassName = "TqxPoissonNode", .Family = "Poisson", .Captions = {"Média (Mi)"},
+       .RunTitle = "Distribuição de Poisson", .Order = 0, .MeasureColumns = {"Mi"}, .RowName = {"m"},
+       .MeasureName = "Poisson", .FProbFixed = {"Mi"}, .FProbPrecision = 4, .FProbRule = 0, .TableName = "Poisson",
+       .TableFixed = {"Mi"}, .Row1Name = "Valores", .ChartPrefix = "Poisson", .KindLabel0 = Prob},
+      {.Caption = "Uniforme", .ClassName = "TqxUnifDiscNode", .Family = "UniDisc",
+       .Captions = {"Limite Inferior (Alfa):", "Limite Superior (Beta):"}, .RunTitle = "Distribuição Uniforme (Discreta)",
+       .Order = 0, .MeasureColumns = {"Alfa", "Beta"}, .MeasureWidth = 8, .MeasurePrecision = 5,
+       .RowName = {"a", ",b"}, .MeasureName = "UDisc", .FProbFixed = {"Alfa", "Beta"}, .FProbPrecision = 5,
+       .FProbRule = 2, .TableName = "UDisc", .TableFixed = {"Alfa", "Beta"}, .Row1Name = "", .ChartPrefix = "UDisc",
+       .KindLabel0 = Prob},
   };
   return Leaves;
 }
+
+const TqxDistDescriptor& TqxContLeaf::Descriptor() const { return Distribution(Family); }
+int TqxContLeaf::ParamCount() const { return static_cast<int>(Descriptor().ParamCount()); }
+const TqxDistDescriptor& TqxDiscLeaf::Descriptor() const { return Distribution(Family); }
+int TqxDiscLeaf::ParamCount() const { return static_cast<int>(Descriptor().ParamCount()); }
 
 const TqxContLeaf& ContinuousLeaf(const char* ClassName) {
   for (const auto& L : ContinuousLeaves())
@@ -500,17 +393,18 @@ void TqxDiscNode::PlotDistribution(const TqxDFVec& X, TqxGeneral& M, int Row, bo
 
 TqxContLeafNode::TqxContLeafNode(TqxBXML_Output* Output, const TqxContLeaf& Leaf)
     : TqxContNode(Output, Leaf.Caption), Leaf(Leaf) {
-  ParamCount = Leaf.ParamCount;
+  ParamCount = Leaf.ParamCount();
 }
 
 void TqxContLeafNode::Execute() {
   if (!Ready) return;
-  std::unique_ptr<TqxProbCont> D = Leaf.Create();
+  std::unique_ptr<TqxProbCont> D = PdnMake<TqxProbCont>(Leaf);
   RunContext C;
   C.CurrentTitle = Leaf.RunTitle;
-  C.ColumnOffset = Leaf.ParamCount;
+  C.ColumnOffset = Leaf.ParamCount();
   const auto L = Lists();
-  auto Set = [&](const std::vector<double>& P) { Leaf.SetParams(*D, P); };
+  const TqxDistDescriptor& Family = Leaf.Descriptor();
+  auto Set = [&](const std::vector<double>& P) { Family.Apply(*D, Leaf.ToFamily ? Leaf.ToFamily(P) : P); };
   auto CurveName = [&](const std::vector<double>& P) {
     if (Leaf.CurveName.empty()) return std::string();
     if (std::string(Leaf.CurveName[0]) == "*") return std::string("f(x)");
@@ -541,18 +435,20 @@ void TqxContLeafNode::Execute() {
         C.RangeUpper = P[1];
         Chart({P});
       }
-    } else if (!Combos.empty() || Leaf.ParamCount == 0) {
+    } else if (!Combos.empty() || Leaf.ParamCount() == 0) {
       auto Top = [&]() {
         double Best = -std::numeric_limits<double>::max();
         for (const auto& P : Combos) {
           Set(P);
-          double Mean = 0, Sd = 0;
-          PdnMeanSd(*D, Mean, Sd);
-          Best = std::max(Best, Mean + 3 * Sd);
+          const TqxMoments M = D->Moments();
+          if (M.Mean && M.StdDev) Best = std::max(Best, *M.Mean + 3 * *M.StdDev);
         }
         return Best;
       };
-      Leaf.Range(L, Top, C.RangeLower, C.RangeUpper);
+      if (Leaf.Range)
+        Leaf.Range(L, Top, C.RangeLower, C.RangeUpper);
+      else
+        Family.PlotRange(PdnRangeLists(L), C.RangeLower, C.RangeUpper);
       Chart(Combos);
     }
   }
@@ -586,7 +482,7 @@ void TqxContLeafNode::Execute() {
       if (!Leaf.Fixed.empty())
         for (const char* F : Leaf.Fixed[static_cast<std::size_t>(t)]) Names.push_back(F);
       else
-        for (int k = 0; k < Leaf.ParamCount; ++k) Names.push_back(Leaf.MeasureColumns[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < Leaf.ParamCount(); ++k) Names.push_back(Leaf.MeasureColumns[static_cast<std::size_t>(k)]);
       auto T = CreateValueTable(C.CurrentTitle, t == 2 ? "p" : "y", C.ColumnOffset, Dims, Names);
       int r = 1;
       const int NY = YValues->GetLen();
@@ -678,7 +574,7 @@ void TqxContUserNode::Execute() {
 
 TqxDiscLeafNode::TqxDiscLeafNode(TqxBXML_Output* Output, const TqxDiscLeaf& Leaf)
     : TqxDiscNode(Output, Leaf.Caption), Leaf(Leaf) {
-  ParamCount = Leaf.ParamCount;
+  ParamCount = Leaf.ParamCount();
 }
 
 void TqxDiscLeafNode::MeasureTable(TqxProbDisc& D) {
@@ -686,7 +582,7 @@ void TqxDiscLeafNode::MeasureTable(TqxProbDisc& D) {
   std::unique_ptr<TqxGeneral> M;
   auto Cols = PdnFive(Leaf.MeasureColumns);
   ForEachCombination([&](const std::vector<double>& P, const std::vector<int>& I) {
-    Leaf.SetParams(D, P);
+    Leaf.Descriptor().Apply(D, P);
     PdnMeasureRow(M, D, Cols, P, PdnRowName(Leaf.RowName, I));
   });
   if (!M) return;
@@ -708,7 +604,7 @@ void TqxDiscLeafNode::FProb(TqxProbDisc& D, RunContext& C) {
   const int NY = YValues->GetLen();
   int r = 1;
   ForEachCombination([&](const std::vector<double>& P, const std::vector<int>&) {
-    Leaf.SetParams(D, P);
+    Leaf.Descriptor().Apply(D, P);
     ++r;
     T->SetRowName(r, "f(y)");
     for (int k = 0; k < C.ColumnOffset; ++k) T->Set(r, k + 1, P[static_cast<std::size_t>(k)]);
@@ -746,7 +642,7 @@ void TqxDiscLeafNode::Kinds(TqxProbDisc& D) {
     if (!Marks[kind]) continue;
     ForEachCombination([&](const std::vector<double>& P, const std::vector<int>&) {
       const bool CumulativeFlag = kind == 1;
-      Leaf.SetParams(D, P);
+      Leaf.Descriptor().Apply(D, P);
       std::vector<double> Values;
       std::vector<double> Lead(P.begin(), P.end());
       std::string Title;
@@ -826,10 +722,10 @@ void TqxDiscLeafNode::Kinds(TqxProbDisc& D) {
 
 void TqxDiscLeafNode::Execute() {
   if (!Ready) return;
-  std::unique_ptr<TqxProbDisc> D = Leaf.Create();
+  std::unique_ptr<TqxProbDisc> D = PdnMake<TqxProbDisc>(Leaf);
   RunContext C;
   C.CurrentTitle = Leaf.RunTitle;
-  C.ColumnOffset = Leaf.ParamCount;
+  C.ColumnOffset = Leaf.ParamCount();
   switch (Leaf.Order) {
     case 0:
       MeasureTable(*D);

@@ -11,6 +11,7 @@
 // Failures: an empty parameter list (or an empty limit or expression of "Definir") makes the run
 // do nothing; a value a distribution rejects raises its own error, which ends the run, keeping
 // what was written before.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class TkpEdit;
 class TqxDFVec;
+struct TqxDistDescriptor;
 class TqxGeneral;
 class TqxMatrix;
 class TqxProbCont;
@@ -181,29 +183,32 @@ public:
                         bool InsertX) override;
 };
 
-// One continuous leaf.
+// One continuous leaf: the family it shows (its descriptor) and how the tree presents it.
 struct TqxContLeaf {
-  const char* Caption;
-  const char* ClassName;
-  int ParamCount;
-  std::unique_ptr<TqxProbCont> (*Create)();
-  void (*SetParams)(TqxProbCont& D, const std::vector<double>& P);
-  std::vector<const char*> Captions;
-  const char* RunTitle;
-  // The x range of the chart: lists of the parameter values, and the largest mean + 3 sd over the
-  // combinations (computed on demand).
-  void (*Range)(const std::vector<const TqxDFVec*>& L, const std::function<double()>& MaxMean3Sd, double& Lo,
-                double& Hi);
-  std::vector<const char*> CurveName;   // text before each parameter; empty: unnamed; {"*"}: "f(x)"
-  const char* ChartTitle;
-  std::vector<const char*> MeasureColumns;   // all columns; empty: the distribution's own table
-  std::vector<const char*> RowName;          // prefixes before i, j, k; empty: "Valores"
-  const char* MeasureName;
-  const char* MeasureLabel;
-  const char* TableNames[4];                       // F(y), 1-F(y), quantile, density
-  std::vector<std::vector<const char*>> Fixed;     // per table; empty: the measure parameter columns
+  const char* Caption = "";
+  const char* ClassName = "";
+  const char* Family = "";                 // the descriptor's Id
+  std::vector<const char*> Captions{};     // the parameter edits, in the family's order
+  const char* RunTitle = "";
+  std::vector<const char*> CurveName{};    // text before each parameter; empty: unnamed; {"*"}: "f(x)"
+  const char* ChartTitle = "";
+  std::vector<const char*> MeasureColumns{};   // all columns; empty: the distribution's own table
+  std::vector<const char*> RowName{};          // prefixes before i, j, k; empty: "Valores"
+  const char* MeasureName = "";
+  const char* MeasureLabel = "";
+  std::array<const char*, 4> TableNames{"PAcum", "ProbCompl", "Quantis", "Densidade"};   // F, 1-F, quantile, density
+  std::vector<std::vector<const char*>> Fixed{};   // per table; empty: the measure parameter columns
   bool ProbRow = false;                            // row 1 named "Prob"
   bool PerPairChart = false;                       // one chart per combination, range a..b
+  // The values typed as the family's parameters (nullptr: the same).
+  std::vector<double> (*ToFamily)(const std::vector<double>& P) = nullptr;
+  // The x range of the chart where the family's default plot range does not fit: the lists of
+  // the values typed, and the largest mean + 3 sd over the combinations (computed on demand).
+  void (*Range)(const std::vector<const TqxDFVec*>& L, const std::function<double()>& MaxMean3Sd, double& Lo,
+                double& Hi) = nullptr;
+
+  const TqxDistDescriptor& Descriptor() const;
+  int ParamCount() const;
 };
 const std::vector<TqxContLeaf>& ContinuousLeaves();
 const TqxContLeaf& ContinuousLeaf(const char* ClassName);   // the row of that class
@@ -227,28 +232,29 @@ public:
   void Execute() override;
 };
 
-// One discrete leaf.
+// One discrete leaf: the family it shows (its descriptor) and how the tree presents it.
 struct TqxDiscLeaf {
-  const char* Caption;
-  const char* ClassName;
-  int ParamCount;
-  std::unique_ptr<TqxProbDisc> (*Create)();
-  void (*SetParams)(TqxProbDisc& D, const std::vector<double>& P);
-  std::vector<const char*> Captions;
-  const char* RunTitle;
-  int Order;   // 0: measures, FProb, kinds; 1: measures, kinds, FProb; 2: FProb, kinds, measures
-  std::vector<const char*> MeasureColumns;   // parameter columns
-  int MeasureWidth, MeasurePrecision;        // 0: the matrix default
-  std::vector<const char*> RowName;          // prefixes before i, j; empty: "Valores"
-  const char* MeasureName;
-  std::vector<const char*> FProbFixed;
-  int FProbPrecision;
-  int FProbRule;   // 0 tabulated at trunc(y)+1, 1 geometric (index trunc(y)), 2 Probability(y), 3 uniform
-  const char* TableName;
-  std::vector<const char*> TableFixed;
-  const char* Row1Name;   // "" for none
-  const char* ChartPrefix;
-  const char* KindLabel0;
+  const char* Caption = "";
+  const char* ClassName = "";
+  const char* Family = "";                 // the descriptor's Id
+  std::vector<const char*> Captions{};
+  const char* RunTitle = "";
+  int Order = 0;   // 0: measures, FProb, kinds; 1: measures, kinds, FProb; 2: FProb, kinds, measures
+  std::vector<const char*> MeasureColumns{};   // parameter columns
+  int MeasureWidth = 0, MeasurePrecision = 0;  // 0: the matrix default
+  std::vector<const char*> RowName{};          // prefixes before i, j; empty: "Valores"
+  const char* MeasureName = "";
+  std::vector<const char*> FProbFixed{};
+  int FProbPrecision = 0;
+  int FProbRule = 0;   // 0 tabulated at trunc(y)+1, 1 geometric (index trunc(y)), 2 Probability(y), 3 uniform
+  const char* TableName = "";
+  std::vector<const char*> TableFixed{};
+  const char* Row1Name = "";   // "" for none
+  const char* ChartPrefix = "";
+  const char* KindLabel0 = "";
+
+  const TqxDistDescriptor& Descriptor() const;
+  int ParamCount() const;
 };
 const std::vector<TqxDiscLeaf>& DiscreteLeaves();
 const TqxDiscLeaf& DiscreteLeaf(const char* ClassName);

@@ -26,13 +26,10 @@
 #include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxNotifier.h"
-#include "qxProbDisc.h"
-#include "qxProbExponential.h"
-#include "qxProbNormal.h"
-#include "qxRound.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoDescritiva.h"
 #include "qxSimulacaoResultados.h"
+#include "qxSimulacaoTCL.h"
 #include "qxVars.h"
 #include "qxVec.h"
 
@@ -105,10 +102,10 @@ void TfoSimulacao_PFR::btnAplicarClick() {
   auto& Line = c->Model.Series[1];
   S.Points.clear();
   Line.Points.clear();
-  edF->setText(AmText(Table->Get(2, T), 4));
-  edFR->setText(AmText(Table->Get(3, T), 4));
+  edF->setText(AmText(Table->Get(trFrequency, T), 4));
+  edFR->setText(AmText(Table->Get(trRelative, T), 4));
   S.Points.reserve(static_cast<std::size_t>(T));
-  for (int k = 1; k <= T; ++k) S.Points.push_back({double(k - 1), Table->Get(3, k), "", clDefault});
+  for (int k = 1; k <= T; ++k) S.Points.push_back({double(k - 1), Table->Get(trRelative, k), "", clDefault});
   double Lo = 0, Hi = 0;
   c->Range(true, Lo, Hi);
   Line.Points.push_back({Lo, P, "", clDefault});
@@ -208,53 +205,24 @@ void TfoSimulacao_TCL::rgParentDistClick() {
 }
 
 void TfoSimulacao_TCL::btnAplicarClick() {
-  const int Kind[] = {10, 12, 1, 22, 21};
   const int Pi = Parent();
   const double a1 = edPar1->GetAsFloat(), a2 = edPar2->GetAsFloat();
   const int n = SimRoundedInt(*edTam), K = SimRoundedInt(*edNum);
-  std::unique_ptr<TqxDataSet> Means;
-  std::unique_ptr<TqxProb> Dist;
-  double Mu = 0, Sigma = 0;
+  TqxCentralLimitRun R;
   // Everything that can fail comes before anything shown changes.
-  if (!SimGuard([&] {
-        switch (Pi) {
-          case 0: Dist = std::make_unique<TqxProbNormal>(a1, a2); Mu = a1; Sigma = a2 / std::sqrt(double(n)); break;
-          case 1: Dist = std::make_unique<TqxProbUniform>(a1, a2); Mu = (a1 + a2) / 2;
-                  Sigma = std::sqrt((a2 - a1) * (a2 - a1) / (12.0 * n)); break;
-          case 2: Dist = std::make_unique<TqxProbExponential>(a1); Mu = 1 / a1; Sigma = std::sqrt(Mu * Mu / n); break;
-          case 3: Dist = std::make_unique<TqxProbBinomial>(static_cast<std::int32_t>(std::trunc(a1)), a2); Mu = a1 * a2;
-                  Sigma = std::sqrt(a1 * a2 * (1 - a2) / n); break;
-          default: Dist = std::make_unique<TqxProbPoisson>(a1); Mu = a1; Sigma = std::sqrt(a1 / n); break;
-        }
-        Means = BuildSampleStatistics(K, n, {a1, a2}, {0, 3}, Kind[Pi]);
-      }) ||
-      !Means)
-    return;
+  if (!SimGuard([&] { R = CentralLimitRun(static_cast<TqxCLTParent>(Pi), a1, a2, n, K); }) || !R) return;
 
   auto& Bars = grParentDist->Model.Series[0];
   auto& Line = grParentDist->Model.Series[1];
   Bars.Points.clear();
   Line.Points.clear();
+  AmPoints(R.Discrete ? Bars : Line, R.ParentX, R.ParentY);
   double Lo = 0, Hi = 0;
-  if (Pi <= 2) {
-    auto* C = static_cast<TqxProbCont*>(Dist.get());
-    const double From[] = {a1 - 3 * a2, a1, 0.000000001}, To[] = {a1 + 3 * a2, a2, 3 * a1};
-    std::unique_ptr<TqxDFVec> X;
-    const auto Y = C->DensityGrid(50, X, From[Pi], To[Pi]);
-    if (Y && X)
-      for (int i = 1; i <= Y->GetLen(); ++i) Line.Points.push_back({X->Get(i), Y->Get(i), "", clDefault});
-  } else {
-    auto* D = static_cast<TqxProbDisc*>(Dist.get());
-    const double Top = Pi == 3 ? std::trunc(a1) : static_cast<double>(Round(a1 + 3 * std::sqrt(a1)));
-    const auto P = D->ProbVector(Top);
-    if (P)
-      for (int k = 1; k <= P->GetLen(); ++k) Bars.Points.push_back({double(k - 1), P->Get(k), "", clDefault});
-  }
-  SeriesVertRange(Pi <= 2 ? Line : Bars, Lo, Hi);
+  SeriesVertRange(R.Discrete ? Bars : Line, Lo, Hi);
   grParentDist->Model.LeftAxis.Increment = Pi == 1 ? Hi / 10 : (Hi - Lo) / 10;
   grParentDist->Rebuild();
 
-  auto Classes = FrequencyClasses(*Means, 1);
+  const auto& Classes = R.Classes;
   if (!Classes.Freq) return;
   const int Digits[] = {5, 5, 5, 4, 5, 4};
   AmFillClasses(*gdMean, *Classes.Freq, Digits);
@@ -262,9 +230,7 @@ void TfoSimulacao_TCL::btnAplicarClick() {
   H.Points.clear();
   for (std::size_t k = 0; k < Classes.Mid.size(); ++k)
     H.Points.push_back({Classes.Mid[k], Classes.Relative[k], SimGeneral(Classes.Mid[k], 2), clDefault});
-  std::vector<double> X, Y;
-  ScaledNormalCurve(Mu, Sigma, Classes.W, X, Y);
-  AmPoints(grHistoMedia->Model.Series[1], X, Y);
+  AmPoints(grHistoMedia->Model.Series[1], R.CurveX, R.CurveY);
   grHistoMedia->Rebuild();
 }
 
@@ -501,25 +467,24 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
   }
   g1->viewport()->update();
 
-  const TqxGeneral& S = *FStats;
-  const TqxGeneral& F = *FFiveNum;
+  const TqxDescriptiveSummary& S = R.Summary;
   auto& Box = BoxPlot->Model.Series[0];
-  Box.Points = {{1, F.Get(1, 2), "Y", clBlue}};
-  Box.Q3 = {F.Get(1, 4)};
+  Box.Points = {{1, S.Q1, "Y", clBlue}};
+  Box.Q3 = {S.Q3};
   Box.High = {R.Fences.A2};
   Box.Low = {R.Fences.A1};
-  Box.Min = {F.Get(1, 1)};
-  Box.Max = {F.Get(1, 5)};
-  Box.Med = {F.Get(1, 3)};
+  Box.Min = {S.Min};
+  Box.Max = {S.Max};
+  Box.Med = {S.Median};
   Box.Extremes = {R.Fences.Extremes};
   BoxPlot->Rebuild();
 
-  const double Stats2[] = {S.Get(1, 3), F.Get(1, 3), S.Get(1, 5), S.Get(1, 6), S.Get(1, 10), S.Get(1, 11), F.Get(1, 1),
-                           F.Get(1, 5), F.Get(1, 2), F.Get(1, 4), R.Fences.A1, R.Fences.A2, R.Fences.F1, R.Fences.F2};
+  const double Stats2[] = {S.Mean, S.Median, S.Variance, S.StdDev, S.Skewness, S.Kurtosis, S.Min,
+                           S.Max,  S.Q1,     S.Q3,       R.Fences.A1, R.Fences.A2, R.Fences.F1, R.Fences.F2};
   for (int i = 0; i < 14; ++i) AmCell(*g2, 1, i, Stats2[i], 4);
   g2->viewport()->update();
 
-  const double m = S.Get(1, 3);
+  const double m = S.Mean;
   auto& P1 = Pontos1->Model.Series[0];
   auto& P2 = Pontos2->Model.Series[0];
   P1.Points.clear();
@@ -535,7 +500,7 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
     L.Points = {{X, Lo, "", clDefault}, {X, Hi, "", clDefault}};
   };
   Vertical(Pontos1, 1, m);
-  Vertical(Pontos1, 2, F.Get(1, 3));
+  Vertical(Pontos1, 2, S.Median);
   Vertical(Pontos2, 1, 0);
   Pontos1->Rebuild();
   Pontos2->Rebuild();

@@ -125,16 +125,16 @@ void TfoSimulacao_OneWay::btnAplicarClick() {
   FTable = std::move(R.Table);
   FData = std::move(R.Data);
   const TqxGeneral& T = *FTable;
+  const auto A = OneWayAnova(T);
   auto& Bars = grHisto->Model.Series[0];
   Bars.Points.clear();
   const int Digits[5] = {6, 6, 4, 6, 6};
   for (int p = 1; p <= 6; ++p) {
-    for (int j = 1; j <= 5; ++j) SimClassNum(*g2, j, p, T.Get(p, j), Digits[j - 1]);
-    SimClassBar(Bars, p, T.Get(p, 1), p < 6 ? "A" + std::to_string(p) : "Geral", p < 6 ? clRed : clBlue);
+    for (int j = ccMean; j <= ccVarWithin; ++j) SimClassNum(*g2, j, p, T.Get(p, j), Digits[j - 1]);
+    SimClassBar(Bars, p, T.Get(p, ccMean), p < 6 ? "A" + std::to_string(p) : "Geral", p < 6 ? clRed : clBlue);
   }
   // The grid shows the pooled within sum of squares where the matrix keeps the total one.
-  SimClassNum(*g2, 4, 6, T.Get(6, 3) * T.Get(6, 5), 6);
-  const auto A = OneWayAnova(T);
+  SimClassNum(*g2, ccSSWithin, 6, A[1].SS, 6);
   SimClassNum(*g3, 1, 1, A[0].DF, 1);
   for (int r = 1; r <= 3; ++r) {
     const auto& L = A[r - 1];
@@ -222,6 +222,7 @@ void TfoSimulacao_TwoWay::btnAplicarClick() {
   TqxTwoWayResults R;
   if (!SimGuard([&] { R = TwoWayResults(M, V, N, true, MakeGenerator ? MakeGenerator() : nullptr); }) || !R) return;
   const auto Table = TwoWayAnova(R);
+  const double Mean = R.Mean;
   FTable = std::move(R.Table);
   FA = std::move(R.A);
   FB = std::move(R.B);
@@ -229,34 +230,33 @@ void TfoSimulacao_TwoWay::btnAplicarClick() {
   const TqxGeneral &T = *FTable, &A = *FA, &B = *FB;
   const int Digits[5] = {6, 6, 4, 6, 6};
   for (int p = 1; p <= 7; ++p)
-    for (int j = 1; j <= 5; ++j) SimClassNum(*g4, j, p, T.Get(p, j), Digits[j - 1]);
+    for (int j = ccMean; j <= ccVarWithin; ++j) SimClassNum(*g4, j, p, T.Get(p, j), Digits[j - 1]);
   auto& ABars = grHisto->Model.Series[0];
   ABars.Points.clear();
   auto& BBars = grB->Model.Series[0];
   BBars.Points.clear();
-  double SSA = 0, SSB = 0;
+  // Cells in the order A1B1, A1B2, A2B1, ...
+  const auto CellMean = [&T](int a, int b) { return T.Get(2 * (a - 1) + b, ccMean); };
   for (int a = 1; a <= 3; ++a) {
-    for (int b = 1; b <= 2; ++b) SimClassNum(*g2, b, a, T.Get(2 * (a - 1) + b, 1), 6);
-    SimClassNum(*g2, 3, a, A.Get(1, a), 6);
-    SimClassNum(*g5, 0, a, A.Get(2, a), 6);
-    SSA += A.Get(2, a);
-    SimClassBar(ABars, a, A.Get(1, a), "A" + std::to_string(a), clRed);
+    for (int b = 1; b <= 2; ++b) SimClassNum(*g2, b, a, CellMean(a, b), 6);
+    SimClassNum(*g2, 3, a, A.Get(lrMeans, a), 6);
+    SimClassNum(*g5, 0, a, A.Get(lrSS, a), 6);
+    SimClassBar(ABars, a, A.Get(lrMeans, a), "A" + std::to_string(a), clRed);
   }
-  SimClassNum(*g5, 0, 4, SSA, 6);
-  SimClassBar(ABars, 4, T.Get(7, 1), "Geral", clBlue);
+  SimClassNum(*g5, 0, 4, Table[0].SS, 6);
+  SimClassBar(ABars, 4, Mean, "Geral", clBlue);
   for (int b = 1; b <= 2; ++b) {
-    SimClassNum(*g2, b, 4, B.Get(1, b), 6);
-    SimClassNum(*g6, b, 0, B.Get(2, b), 6);
-    SSB += B.Get(2, b);
-    SimClassBar(BBars, b, B.Get(1, b), "B" + std::to_string(b), clGreen);
+    SimClassNum(*g2, b, 4, B.Get(lrMeans, b), 6);
+    SimClassNum(*g6, b, 0, B.Get(lrSS, b), 6);
+    SimClassBar(BBars, b, B.Get(lrMeans, b), "B" + std::to_string(b), clGreen);
   }
-  SimClassNum(*g2, 3, 4, T.Get(7, 1), 6);
-  SimClassNum(*g6, 3, 0, SSB, 6);
-  SimClassBar(BBars, 3, T.Get(7, 1), "Geral", clBlue);
+  SimClassNum(*g2, 3, 4, Mean, 6);
+  SimClassNum(*g6, 3, 0, Table[1].SS, 6);
+  SimClassBar(BBars, 3, Mean, "Geral", clBlue);
   for (int b = 1; b <= 2; ++b) {
     auto& L = grInter->Model.Series[b - 1];
     L.Points.clear();
-    for (int a = 1; a <= 3; ++a) L.Points.push_back({double(a), T.Get(2 * (a - 1) + b, 1), "A" + std::to_string(a), clDefault});
+    for (int a = 1; a <= 3; ++a) L.Points.push_back({double(a), CellMean(a, b), "A" + std::to_string(a), clDefault});
   }
   const int FDigits[3] = {5, 4, 5};
   for (int r = 1; r <= 5; ++r) {

@@ -14,7 +14,6 @@
 #include "kpStringGrids.h"
 #include "qxDataSet.h"
 #include "qxFuncoesDeProbabilidade.h"
-#include "qxProbNormal.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoResultados.h"
 
@@ -130,24 +129,21 @@ void TfoSimulacao_IC::btnAplicarClick() {
   g->SetRowCount(K + 1);
   const TqxDataSet& C = *FCoverage;
   for (int i = 1; i <= K; ++i) {
-    const bool Cov95 = C.Get(i, 5) == 0, Cov99 = C.Get(i, 8) == 0;
-    S95.Points.push_back({C.Get(i, 3), double(i), "", Cov95 ? clBlue : clRed});
-    S95.High.push_back(C.Get(i, 4));
+    const bool Cov95 = C.Get(i, cvCovered95) == 0, Cov99 = C.Get(i, cvCovered99) == 0;
+    S95.Points.push_back({C.Get(i, cvLower95), double(i), "", Cov95 ? clBlue : clRed});
+    S95.High.push_back(C.Get(i, cvUpper95));
     SetGridInt(*g, i, 0, i);
-    for (int j = 1; j <= 4; ++j) SetGridFloat(*g, i, j, C.Get(i, j));
-    SetGridBool(*g, i, 5, Cov95);
-    SetGridFloat(*g, i, 6, C.Get(i, 6));
-    SetGridFloat(*g, i, 7, C.Get(i, 7));
-    SetGridBool(*g, i, 8, Cov99);
-    S99.Points.push_back({C.Get(i, 6), double(i), "", Cov99 ? clBlue : clRed});
-    S99.High.push_back(C.Get(i, 7));
+    for (int j = cvMean; j <= cvUpper95; ++j) SetGridFloat(*g, i, j, C.Get(i, j));
+    SetGridBool(*g, i, cvCovered95, Cov95);
+    SetGridFloat(*g, i, cvLower99, C.Get(i, cvLower99));
+    SetGridFloat(*g, i, cvUpper99, C.Get(i, cvUpper99));
+    SetGridBool(*g, i, cvCovered99, Cov99);
+    S99.Points.push_back({C.Get(i, cvLower99), double(i), "", Cov99 ? clBlue : clRed});
+    S99.High.push_back(C.Get(i, cvUpper99));
   }
-  // The population's density from mu - 2.5 sigma to mu + 2.5 sigma in 50 steps.
   auto& D = grNormal->Model.Series[0];
   D.Points.clear();
-  TqxProbNormal Density(Mu, Sigma);
-  const double Lo = Mu - 2.5 * Sigma, Hi = Mu + 2.5 * Sigma, Step = (Hi - Lo) / 50;
-  for (double x = Lo; x <= Hi; x += Step) D.Points.push_back({x, Density.Density(x), "", clDefault});
+  for (std::size_t k = 0; k < R.DensityX.size(); ++k) D.Points.push_back({R.DensityX[k], R.DensityY[k], "", clDefault});
   grNormal->Rebuild();
   // The true mean as a vertical line over the chart's own vertical range.
   const double MuShown = edMP->GetAsFloat();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <QApplication>
 #include <QClipboard>
@@ -422,10 +421,9 @@ void TfoSimulacao_NorProb::btnAplicarClick() {
   };
   Curve(grNormal, R.NormalX, R.NormalY);
   Curve(grStdNorm, R.StdX, R.StdY);
-  const double Dens = 1 / (Sigma * std::sqrt(2 * std::numbers::pi));
   for (int i = 0; i < R.Marks; ++i) {
-    ProbMark(grNormal->Model.Series[1 + i], R.X[i], Dens * std::exp(-R.Z[i] * R.Z[i] / 2));
-    ProbMark(grStdNorm->Model.Series[1 + i], R.Z[i], std::exp(-R.Z[i] * R.Z[i] / 2) / std::sqrt(2 * std::numbers::pi));
+    ProbMark(grNormal->Model.Series[1 + i], R.X[i], R.Height[i]);
+    ProbMark(grStdNorm->Model.Series[1 + i], R.Z[i], R.StdHeight[i]);
   }
   switch (Mode) {
     case TqxNormalMode::Between:

@@ -211,7 +211,8 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   auto Paint = [this](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
     QPainter* P = G->Canvas();
     if (!P || Row == 0) return;
-    const bool Red = FShown && Row <= FShown->GetNRows() && !IsMissValue(FShown->Get(Row, 8)) && std::fabs(FShown->Get(Row, 8)) > FL;
+    const bool Red = FShown && Row <= FShown->GetNRows() && !IsMissValue(FShown->Get(Row, rlDFitS)) &&
+                     std::fabs(FShown->Get(Row, rlDFitS)) > FL;
     P->setPen(Red ? Qt::red : Qt::black);
   };
   g->OnChooseFont = Paint;
@@ -288,53 +289,51 @@ void TfoSimulacao_RegLin::btnAplicarClick() {
   });
   if (!Ran || !R) return;
   if (Simulate) SetNames("x", "y");
+  FQXY = RegressionQXY(R, XName, YName);
   FData = std::move(R.Data);
   FMiscel = std::move(R.Miscel);
   FAnova = std::move(R.Anova);
+  const TqxRegressionSummary& S = R.Summary;
   const int Digits = edDigitos->value();
-  for (int j = 1; j <= 2; ++j)
+  for (int j : {rlX, rlY})
     if (auto* C = dynamic_cast<TqxNumeric*>(FData->GetStruct().GetCol(j))) C->SetPrecision(static_cast<std::uint8_t>(Digits));
   const int N = FData->GetNRows();
   FN = N;
   FL = std::sqrt(8.0 / (N - 2));
   g4->SetRowCount(N + 1);
   xyDif->SetRowCount(N + 2);
-  TqxRegressionResults View;
-  View.Data = std::move(FData);
-  View.Miscel = std::move(FMiscel);
-  FQXY = RegressionQXY(View, XName, YName);
-  FData = std::move(View.Data);
-  FMiscel = std::move(View.Miscel);
+  // The grids show the tables as they are, column by column.
   for (int i = 1; i <= N; ++i) {
     g4->SetCellInt(0, i, i);
-    for (int j = 1; j <= 16; ++j) RegLinNum(*g4, j, i, FData->Get(i, j), Digits);
+    for (int j = rlX; j <= rlSchSup; ++j) RegLinNum(*g4, j, i, FData->Get(i, j), Digits);
     xyDif->SetCellInt(0, i, i);
     for (int j = 1; j <= 7; ++j) RegLinNum(*xyDif, j, i, FQXY->Get(i, j), Digits);
   }
   xyDif->SetCell(0, N + 1, "Total");
   for (int j = 1; j <= 7; ++j) RegLinNum(*xyDif, j, N + 1, FQXY->Get(N + 1, j), Digits);
 
-  const TqxGeneral &A = *FAnova, &M = *FMiscel;
-  RegLinNum(*g2, 1, 1, A.Get(1, 1), 1);
-  RegLinNum(*g2, 2, 1, A.Get(1, 2), 6);
-  RegLinNum(*g2, 3, 1, A.Get(1, 3), 6);
-  RegLinNum(*g2, 4, 1, A.Get(1, 4), 4);
-  RegLinNum(*g2, 5, 1, A.Get(1, 5), 4);
-  RegLinNum(*g2, 6, 1, M.Get(5, 2), 4);
-  RegLinNum(*g2, 1, 2, A.Get(2, 1), 4);
-  RegLinNum(*g2, 2, 2, A.Get(2, 2), 6);
-  RegLinNum(*g2, 3, 2, A.Get(2, 3), 6);
-  RegLinNum(*g2, 1, 3, A.Get(3, 1), 4);
-  RegLinNum(*g2, 2, 3, A.Get(3, 2), 6);
-  const double G3[7][2] = {{M.Get(4, 1), 6}, {M.Get(4, 2), 6}, {M.Get(3, 2), 5}, {M.Get(6, 1), 4},
-                           {M.Get(6, 2), 4}, {M.Get(7, 1), 6}, {M.Get(7, 2), 6}};
-  for (int j = 0; j < 7; ++j) RegLinNum(*g3, j + 1, 1, G3[j][0], static_cast<int>(G3[j][1]));
-  RegLinShow(*edxAM, M.Get(1, 1));
-  RegLinShow(*edxSQD, M.Get(2, 1));
-  RegLinShow(*edyAM, M.Get(1, 2));
-  RegLinShow(*edySQD, M.Get(2, 2));
-  RegLinShow(*edxyCorrAM, M.Get(5, 1));
-  RegLinShow(*edxySQD, M.Get(3, 1));
+  // Columns GL, S.Quadr, Q.Médio, Estat_F, Valor_p, CoefDet; rows Reg Lin, Resíduo, Total.
+  const TqxAnovaLine& Reg = S.Regression;
+  RegLinNum(*g2, 1, 1, Reg.DF, 1);
+  RegLinNum(*g2, 2, 1, Reg.SS, 6);
+  RegLinNum(*g2, 3, 1, Reg.MS, 6);
+  RegLinNum(*g2, 4, 1, Reg.F, 4);
+  RegLinNum(*g2, 5, 1, Reg.P, 4);
+  RegLinNum(*g2, 6, 1, S.R2, 4);
+  RegLinNum(*g2, 1, 2, S.Residual.DF, 4);
+  RegLinNum(*g2, 2, 2, S.Residual.SS, 6);
+  RegLinNum(*g2, 3, 2, S.Residual.MS, 6);
+  RegLinNum(*g2, 1, 3, S.Total.DF, 4);
+  RegLinNum(*g2, 2, 3, S.Total.SS, 6);
+  const struct { double Value; int Digits; } G3[7] = {{S.B0, 6},  {S.B1, 6},      {S.StdErrB1, 5}, {S.TB1, 4},
+                                                      {S.PB1, 4}, {S.LowerB1, 6}, {S.UpperB1, 6}};
+  for (int j = 0; j < 7; ++j) RegLinNum(*g3, j + 1, 1, G3[j].Value, G3[j].Digits);
+  RegLinShow(*edxAM, S.MeanX);
+  RegLinShow(*edxSQD, S.Sxx);
+  RegLinShow(*edyAM, S.MeanY);
+  RegLinShow(*edySQD, S.Syy);
+  RegLinShow(*edxyCorrAM, S.R);
+  RegLinShow(*edxySQD, S.Sxy);
   ShowLimits(N);
 
   for (TSimChart* C : {grEstimRes, grIndDFits, grXRes, grIndH, grRetaRes})
@@ -348,21 +347,22 @@ void TfoSimulacao_RegLin::btnAplicarClick() {
   const auto E = RegressionExtremes(*FData, edyAM->GetAsFloat());
   FMinX = E.MinX, FMaxX = E.MaxX, FMaxRes = E.MaxResidual, FMaxDev = E.MaxDeviation;
   for (int i = 1; i <= N; ++i) {
-    const double x = FData->Get(i, 1), y = FData->Get(i, 2), Fit = FData->Get(i, 3), e = FData->Get(i, 4);
+    const double x = FData->Get(i, rlX), y = FData->Get(i, rlY), Fit = FData->Get(i, rlFit), e = FData->Get(i, rlResidual);
     grRetaRes->Model.Series[RegPts].Points.push_back({x, y, "", clDefault});
     grEstimRes->Model.Series[0].Points.push_back({Fit, e, "", clDefault});
     grXRes->Model.Series[0].Points.push_back({x, e, "", clDefault});
-    if (!IsMissValue(FData->Get(i, 8))) grIndDFits->Model.Series[0].Points.push_back({double(i), FData->Get(i, 8), "", clDefault});
-    grIndH->Model.Series[0].Points.push_back({double(i), FData->Get(i, 5), "", clDefault});
+    if (!IsMissValue(FData->Get(i, rlDFitS)))
+      grIndDFits->Model.Series[0].Points.push_back({double(i), FData->Get(i, rlDFitS), "", clDefault});
+    grIndH->Model.Series[0].Points.push_back({double(i), FData->Get(i, rlDiagH), "", clDefault});
   }
   SetGridInt(*g, 1, 1, FMaxRes);
-  RegLinNum(*g, 2, 1, FData->Get(FMaxRes, 1), 5);
-  RegLinNum(*g, 3, 1, FData->Get(FMaxRes, 2), 5);
-  RegLinNum(*g, 4, 1, FData->Get(FMaxRes, 4), 5);
+  RegLinNum(*g, 2, 1, FData->Get(FMaxRes, rlX), 5);
+  RegLinNum(*g, 3, 1, FData->Get(FMaxRes, rlY), 5);
+  RegLinNum(*g, 4, 1, FData->Get(FMaxRes, rlResidual), 5);
   SetGridInt(*g, 2, 1, FMaxDev);
-  RegLinNum(*g, 2, 2, FData->Get(FMaxDev, 1), 5);
-  RegLinNum(*g, 3, 2, FData->Get(FMaxDev, 2), 5);
-  RegLinNum(*g, 4, 2, FData->Get(FMaxDev, 2) - edyAM->GetAsFloat(), 5);
+  RegLinNum(*g, 2, 2, FData->Get(FMaxDev, rlX), 5);
+  RegLinNum(*g, 3, 2, FData->Get(FMaxDev, rlY), 5);
+  RegLinNum(*g, 4, 2, E.Deviation, 5);
   // Limit lines across the chart's own horizontal range.
   auto Limit = [](TSimChart& C, int Series, double Y) {
     double Lo = 0, Hi = 0;
@@ -389,25 +389,25 @@ void TfoSimulacao_RegLin::ShowLine(int Index, bool On) {
   const double XMean = edxAM->GetAsFloat(), YMean = edyAM->GetAsFloat();
   auto Column = [&](int Col) {
     std::vector<TqxChartPoint> P;
-    for (int i = 1; i <= FShown->GetNRows(); ++i) P.push_back({FShown->Get(i, 1), FShown->Get(i, Col), "", clDefault});
+    for (int i = 1; i <= FShown->GetNRows(); ++i) P.push_back({FShown->Get(i, rlX), FShown->Get(i, Col), "", clDefault});
     return P;
   };
   switch (Index) {
     case 0: Set(RegMediaX, {{XMean, YLo, "", clDefault}, {XMean, YHi, "", clDefault}}); break;
     case 1: Set(RegMediaY, {{XLo, YMean, "", clDefault}, {XHi, YMean, "", clDefault}}); break;
-    case 2: Set(RegICMInf, Column(9)); Set(RegICMSup, Column(10)); break;
-    case 3: Set(RegICPInf, Column(11)); Set(RegICPSup, Column(12)); break;
+    case 2: Set(RegICMInf, Column(rlICMInf)); Set(RegICMSup, Column(rlICMSup)); break;
+    case 3: Set(RegICPInf, Column(rlICPInf)); Set(RegICPSup, Column(rlICPSup)); break;
     case 4:
-      Set(RegReta, {{FShown->Get(FMinX, 1), FShown->Get(FMinX, 3), "", clDefault},
-                    {FShown->Get(FMaxX, 1), FShown->Get(FMaxX, 3), "", clDefault}});
+      Set(RegReta, {{FShown->Get(FMinX, rlX), FShown->Get(FMinX, rlFit), "", clDefault},
+                    {FShown->Get(FMaxX, rlX), FShown->Get(FMaxX, rlFit), "", clDefault}});
       break;
     case 5:
-      Set(RegMaiorRes, {{FShown->Get(FMaxRes, 1), FShown->Get(FMaxRes, 2), "", clDefault},
-                        {FShown->Get(FMaxRes, 1), FShown->Get(FMaxRes, 3), "", clDefault}});
+      Set(RegMaiorRes, {{FShown->Get(FMaxRes, rlX), FShown->Get(FMaxRes, rlY), "", clDefault},
+                        {FShown->Get(FMaxRes, rlX), FShown->Get(FMaxRes, rlFit), "", clDefault}});
       break;
     case 6:
-      Set(RegMaiorDesv, {{FShown->Get(FMaxDev, 1), FShown->Get(FMaxDev, 2), "", clDefault},
-                         {FShown->Get(FMaxDev, 1), YMean, "", clDefault}});
+      Set(RegMaiorDesv, {{FShown->Get(FMaxDev, rlX), FShown->Get(FMaxDev, rlY), "", clDefault},
+                         {FShown->Get(FMaxDev, rlX), YMean, "", clDefault}});
       break;
     default: return;
   }

@@ -208,11 +208,11 @@ void TfoSimulacao_OSamp::btnAplicarClick() {
 void TfoSimulacao_OSamp::WriteRow(int i) {
   const TqxDataSet& T = *FTests;
   SetGridInt(*g, i, 0, i);
-  for (int j = 1; j <= 3; ++j) g->SetCellFloatDigits(j, i, T.Get(i, j), 6);
-  if (IsMissValue(T.Get(i, 4))) SetGridText(*g, i, 4, "");
-  else g->SetCellFloatDigits(4, i, T.Get(i, 4), 4);
-  SetGridBool(*g, i, 5, T.Get(i, 5) == 1);
-  SetGridBool(*g, i, 6, T.Get(i, 6) == 1);
+  for (int j = otMean; j <= otStdError; ++j) g->SetCellFloatDigits(j, i, T.Get(i, j), 6);
+  if (IsMissValue(T.Get(i, otT))) SetGridText(*g, i, otT, "");
+  else g->SetCellFloatDigits(otT, i, T.Get(i, otT), 4);
+  SetGridBool(*g, i, otReject5, T.Get(i, otReject5) == 1);
+  SetGridBool(*g, i, otReject1, T.Get(i, otReject1) == 1);
 }
 
 // ---- two samples ----------------------------------------------------------------------------------------
@@ -294,10 +294,10 @@ void TfoSimulacao_TSamp::WriteRow(int i) {
   const TqxDataSet& T = *FTests;
   SetGridInt(*g, i, 0, i);
   const int Digits[8] = {6, 6, 6, 6, 4, 4, 6, 4};
-  for (int j = 1; j <= 8; ++j) {
+  for (int j = ttMeanX; j <= ttT; ++j) {
     if (IsMissValue(T.Get(i, j))) SetGridText(*g, i, j, "");
     else g->SetCellFloatDigits(j, i, T.Get(i, j), Digits[j - 1]);
   }
-  g->SetCellBool(9, i, T.Get(i, 9) == 1);
-  g->SetCellBool(10, i, T.Get(i, 10) == 1);
+  g->SetCellBool(ttReject5, i, T.Get(i, ttReject5) == 1);
+  g->SetCellBool(ttReject1, i, T.Get(i, ttReject1) == 1);
 }

@@ -156,6 +156,9 @@ TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::s
   R.Sorted.resize(Values.size());
   for (int i = 1; i <= R.N; ++i) R.Sorted[i - 1] = R.Table->Get(i, 1);
   R.Fences = BoxFences(R.Sorted, Five->Get(2), Five->Get(4));
+  // DescStats: nObs, weight sum, mean, total, variance, sd, se, cv, corrected SS, skewness, kurtosis.
+  R.Summary = {Stats->Get(3), Stats->Get(5), Stats->Get(6), Stats->Get(10), Stats->Get(11),
+               Five->Get(1),  Five->Get(2),  Five->Get(3),  Five->Get(4),   Five->Get(5)};
   R.Stats = DescRowMatrix("Estatisticas", "Estatísticas da amostra", *Stats,
                           {"nObs", "Soma_Peso", "Media", "Total", "s2", "s", "EPM", "CV", "SQ_Cor", "Assimetria", "Curtose"});
   R.FiveNum = DescRowMatrix("Resumo_5", "Resumo de 5 números", *Five,

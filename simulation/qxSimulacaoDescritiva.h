@@ -25,7 +25,14 @@ std::vector<double> DescriptiveSample(TqxDescShape Shape, int N, std::unique_ptr
 void BuildDescriptiveTables(const TqxVec& Values, std::unique_ptr<TqxDFVec>& Stats, std::unique_ptr<TqxDFVec>& FiveNum,
                             std::unique_ptr<TqxDataSet>& Table);
 
+// The figures the window shows, by name (Stats and FiveNum hold them for the tree).
+struct TqxDescriptiveSummary {
+  double Mean = 0, Variance = 0, StdDev = 0, Skewness = 0, Kurtosis = 0;
+  double Min = 0, Q1 = 0, Median = 0, Q3 = 0, Max = 0;
+};
+
 struct TqxDescriptiveRun {
+  TqxDescriptiveSummary Summary;
   std::unique_ptr<TqxGeneral> Stats;      // "Estatisticas", row "Valor"
   std::unique_ptr<TqxGeneral> FiveNum;    // "Resumo_5", row "Valor"
   std::unique_ptr<TqxDataSet> Table;      // "EstatDesc"

@@ -54,6 +54,20 @@ TEST_F(SimulacaoDescritiva, OneToTen) {
   EXPECT_TRUE(Notices.Notices().empty());
 }
 
+TEST_F(SimulacaoDescritiva, SummaryNamesTheFigures) {
+  const auto R = DescriptiveRun({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, "v");
+  const auto& S = R.Summary;
+  // R: mean, var, sd of 1:10; quantile(1:10, type = 2); a symmetric sample has no skewness.
+  const struct { const char* Name; double Expected, Actual; } Cases[] = {
+      {"Mean", 5.5, S.Mean},          {"Variance", 9.1666666666666661, S.Variance},
+      {"StdDev", 3.0276503540974917, S.StdDev}, {"Skewness", 0, S.Skewness},
+      {"Min", 1, S.Min},              {"Q1", 3, S.Q1},
+      {"Median", 5.5, S.Median},      {"Q3", 8, S.Q3},
+      {"Max", 10, S.Max},
+  };
+  for (const auto& C : Cases) EXPECT_NEAR(C.Expected, C.Actual, 1e-14) << C.Name;
+}
+
 TEST_F(SimulacaoDescritiva, AllEqualSkipsTheFrequencyTable) {
   const auto R = DescriptiveRun({4, 4, 4}, "gerados");
   EXPECT_FALSE(R.Freq);
