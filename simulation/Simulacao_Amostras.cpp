@@ -25,6 +25,7 @@
 #include "qxDistribuicoesRandomicas.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxProbDisc.h"
 #include "qxProbExponential.h"
@@ -99,7 +100,7 @@ TfoSimulacao_PFR::TfoSimulacao_PFR(QWidget* Parent) : TfoSimulacao_Base(Parent, 
 void TfoSimulacao_PFR::btnAplicarClick() {
   const int T = edT->GetAsInteger();
   std::unique_ptr<TqxGeneral> Table;
-  if (!SimGuard([&] { Table = BuildTrialSequence(T, edP->GetAsFloat()); }) || !Table) return;
+  if (!RunGuarded([&] { Table = BuildTrialSequence(T, edP->GetAsFloat()); }) || !Table) return;
   const double P = edP->GetAsFloat();
   auto& S = c->Model.Series[0];
   auto& Line = c->Model.Series[1];
@@ -216,7 +217,7 @@ void TfoSimulacao_TCL::btnAplicarClick() {
   std::unique_ptr<TqxProb> Dist;
   double Mu = 0, Sigma = 0;
   // Everything that can fail comes before anything shown changes.
-  if (!SimGuard([&] {
+  if (!RunGuarded([&] {
         switch (Pi) {
           case 0: Dist = std::make_unique<TqxProbNormal>(a1, a2); Mu = a1; Sigma = a2 / std::sqrt(double(n)); break;
           case 1: Dist = std::make_unique<TqxProbUniform>(a1, a2); Mu = (a1 + a2) / 2;
@@ -448,11 +449,11 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
     const TqxDescShape Shape = rbSimet->isChecked()      ? TqxDescShape::Symmetric
                                : rbAssimPos->isChecked() ? TqxDescShape::Positive
                                                          : TqxDescShape::Negative;
-    if (!SimGuard([&] { Values = DescriptiveSample(Shape, n); })) return;
+    if (!RunGuarded([&] { Values = DescriptiveSample(Shape, n); })) return;
     Label = "gerados";
   } else {
     const std::string Name = ComboBox1->currentText().toStdString();
-    if (!SimGuard([&] {
+    if (!RunGuarded([&] {
           TqxApplication* App = ApplicationModule();
           if (!App) throw Exception("Variável < " + Name + " > Desconhecida");
           const TqxVec& V = *App->NameTable().VarByName(Name).AsVector();
@@ -462,7 +463,7 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
     Label = "especificados de " + Name;
   }
   TqxDescriptiveRun R;
-  if (!SimGuard([&] { R = DescriptiveRun(Values, Label); })) return;
+  if (!RunGuarded([&] { R = DescriptiveRun(Values, Label); })) return;
 
   Histo->Model.Series[1].Points.clear();
   meRamoFolhas->clear();
