@@ -247,12 +247,7 @@ void TfoGeral_CodificarVariaveis::RetiraClick() {
 void TfoGeral_CodificarVariaveis::btnOKClick() {
   const std::vector<std::string> Texts = frPL->Items();
   std::vector<TCodVar> Parsed;
-  try {
-    Parsed = ParseRuleTexts(Texts);
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-    return;
-  }
+  if (!RunGuarded([&] { Parsed = ParseRuleTexts(Texts); })) return;
   if (FOwner) FOwner->SetRules(std::move(Parsed), Texts);
   accept();
 }

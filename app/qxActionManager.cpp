@@ -165,11 +165,7 @@ void TqxActionManager::OpenFileList(const std::vector<std::string>& Files) {
   TqxApplication* App = ApplicationModule();
   if (!App) return;
   for (const auto& File : Files) {
-    try {
-      App->OpenFile(File);
-    } catch (const std::exception& E) {
-      GetNotifier().error(E.what());
-    }
+    RunGuarded([&] { App->OpenFile(File); });
   }
 }
 

@@ -199,11 +199,7 @@ TfoMatriz_Base_II::TfoMatriz_Base_II(QWidget* Parent) : TfoMatriz_Base(Parent) {
     TqxApplication* App = ApplicationModule();
     if (!App) return;
     for (const std::string& F : GetFileChooser().ChooseFilesToOpen("Abrir", "Matrizes|*.mat", App->LastDir)) {
-      try {
-        App->OpenFile(F);
-      } catch (const Exception& E) {
-        GetNotifier().error(E.Message());
-      }
+      RunGuarded([&] { App->OpenFile(F); });
     }
   });
 }

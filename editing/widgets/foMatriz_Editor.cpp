@@ -573,11 +573,7 @@ TfoGeral_EscolherObjeto::TfoGeral_EscolherObjeto(std::vector<int> Kinds, QWidget
     TqxApplication* App = ApplicationModule();
     if (!App) return;
     for (const std::string& F : GetFileChooser().ChooseFilesToOpen("Abrir", Filter, App->LastDir)) {
-      try {
-        App->OpenFile(F);
-      } catch (const Exception& E) {
-        GetNotifier().error(E.Message());
-      }
+      RunGuarded([&] { App->OpenFile(F); });
     }
     FillObjectList();
   };
