@@ -30,6 +30,13 @@ std::unique_ptr<TqxLIVec> qxCorrelacoesColumns(const TqxDataSet& Group, const st
   return Cols;
 }
 
+// The name the one group of a split of nothing takes: the data set's name + "_1", as a data set
+// keeps it.
+std::string qxCorrelacoesGroupName(const TqxDataSet& DataSet) {
+  const std::string Name = DataSet.GetName() + "_1";
+  return IsValidDottedName(Name) ? Name : MakeIdentifier(Name);
+}
+
 // The first Count characters (not bytes) of Text.
 std::string qxCorrelacoesFirstChars(const std::string& Text, std::size_t Count) {
   const std::u32string Chars = Utf8Decode(Text);
@@ -54,20 +61,26 @@ TqxCorr::TqxCorr(const TqxDataSet& ADataSet, TqxStoreObjectEvent AStoreObject, T
   std::vector<std::string> Entries = Analysed;
   Entries.insert(Entries.end(), Fixed.begin(), Fixed.end());
   if (Weighted) Entries.push_back(Weight);
-  try {
-    GroupSets = std::make_unique<TqxGroupDataSets>(
-        PrepareGroupedDataSets(Entries, Groups, Filter, *DataSet, nullptr, TqxStoreValues::No));
-  } catch (const std::exception& E) {
-    FErrorMessage = E.what();
-    ErrorCode = CorrGroupingFailed;
-    return;
+  // A run that splits nothing and neither writes nor keeps its group data set reads the data
+  // set's columns where they lie: its one group would be a copy of them, without a label.
+  const bool InPlace = !Bit(1) && !Bit(2) && !UnsplitColumns(*DataSet, Entries, Groups, Filter).empty();
+  if (!InPlace) {
+    try {
+      GroupSets = std::make_unique<TqxGroupDataSets>(
+          PrepareGroupedDataSets(Entries, Groups, Filter, *DataSet, nullptr, TqxStoreValues::No));
+    } catch (const std::exception& E) {
+      FErrorMessage = E.what();
+      ErrorCode = CorrGroupingFailed;
+      return;
+    }
   }
+  const int GroupCount = InPlace ? (DataSet->GetNRows() > 0 ? 1 : 0) : GroupSets->Count();
 
   std::unique_ptr<TqxLIVec> VarIndex, FixIndex;
   int WeightIndex = 0;
   std::string WeightName;
-  if (GroupSets->Count() > 0) {
-    const TqxDataSet& First = *GroupSets->Item(0);
+  if (GroupCount > 0) {
+    const TqxDataSet& First = InPlace ? *DataSet : *GroupSets->Item(0);
     VarIndex = qxCorrelacoesColumns(First, Analysed);
     if (Partial) FixIndex = qxCorrelacoesColumns(First, Fixed);
     if (Weighted) {
@@ -86,42 +99,46 @@ TqxCorr::TqxCorr(const TqxDataSet& ADataSet, TqxStoreObjectEvent AStoreObject, T
     if (Weighted) Items.push_back({"Ponderada por:", Weight});
     WriteAnalysisHeader(*Output, Items);
   }
-  if (GroupSets->Count() == 0) {
+  if (GroupCount == 0) {
     GetNotifier().info(CorrNoRowsMessage);
     return;
   }
 
   const bool WantStats = Bit(5) || Bit(6);
-  for (int g = 0; g < GroupSets->Count(); ++g) {
+  for (int g = 0; g < GroupCount; ++g) {
     CurrentIndex = g;
-    CurrentSet = GroupSets->Item(g);
+    CurrentSet = InPlace ? nullptr : GroupSets->Item(g);
+    const TqxDataSet& Set = InPlace ? *DataSet : *CurrentSet;
     // A result this group does not produce must not be taken from the previous group.
     CorrMatrix.reset();
     StatsMatrix.reset();
     TestsSet.reset();
-    const std::string& GroupLabel = CurrentSet->GetMLab();
+    const std::string GroupName = InPlace ? qxCorrelacoesGroupName(*DataSet) : CurrentSet->GetName();
+    const std::string GroupLabel = InPlace ? std::string() : CurrentSet->GetMLab();
     std::string Label;
     switch (FMode) {
       case 1:
-        CorrMatrix = Correlations(*CurrentSet, *VarIndex, WantStats, StatsMatrix, TestsSet);
+        CorrMatrix = Correlations(Set, *VarIndex, WantStats, StatsMatrix, TestsSet);
         Label = GroupLabel.empty() ? "Matriz de correlações de Pearson" : "Matriz de correlações de Pearson - " + GroupLabel;
         break;
       case 2:
-        CorrMatrix = PartialCorrelations(*CurrentSet, *VarIndex, *FixIndex, WantStats, StatsMatrix, TestsSet);
+        CorrMatrix = PartialCorrelations(Set, *VarIndex, *FixIndex, WantStats, StatsMatrix, TestsSet);
         Label = GroupLabel.empty() ? "Matriz de correlações parciais" : "Matriz de correlações parciais - " + GroupLabel;
         break;
       case 3:
-        CorrMatrix = WCorrelations(*CurrentSet, *VarIndex, WeightIndex, WantStats, StatsMatrix, TestsSet);
+        CorrMatrix = WCorrelations(Set, *VarIndex, WeightIndex, WantStats, StatsMatrix, TestsSet);
         Label = "Matriz de correlações de Pearson/ Peso: " + WeightName + GroupLabel;
         break;
       default:
         CorrMatrix =
-            WPartialCorrelations(*CurrentSet, *VarIndex, *FixIndex, WeightIndex, WantStats, StatsMatrix, TestsSet);
+            WPartialCorrelations(Set, *VarIndex, *FixIndex, WeightIndex, WantStats, StatsMatrix, TestsSet);
         Label = "Matriz de correlações parciais/ Peso: " + WeightName + GroupLabel;
         break;
     }
+    // The statistics table is named after the matrix it was computed from: the group's name.
+    if (InPlace && StatsMatrix) StatsMatrix->SetName("Estat_" + qxCorrelacoesFirstChars(GroupName, 4));
     if (CorrMatrix) {
-      CorrMatrix->SetName("Corr_" + qxCorrelacoesFirstChars(CurrentSet->GetName(), 5));
+      CorrMatrix->SetName("Corr_" + qxCorrelacoesFirstChars(GroupName, 5));
       CorrMatrix->SetMLab(Label);
     }
     if (WantStats && StatsMatrix && !GroupLabel.empty()) StatsMatrix->SetMLab(StatsMatrix->GetMLab() + GroupLabel);

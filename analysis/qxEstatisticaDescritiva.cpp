@@ -90,18 +90,22 @@ std::unique_ptr<TqxLIVec> EntryColumns(const TqxDataSet& Group, const std::vecto
   return Cols;
 }
 
+// The table of a group: Group's columns Cols (weights in WeightCol), the group's label GroupLabel
+// (Group may be the data set itself, read in place for a split of nothing).
 std::unique_ptr<TqxGeneral> GroupTable(const TqxDataSet& Group, const TqxLIVec& Cols, const TqxLIVec& Codes,
-                                       const TqxDescriptiveOptions& Options) {
+                                       const TqxDescriptiveOptions& Options, int WeightCol,
+                                       const std::string& GroupLabel) {
   std::unique_ptr<TqxGeneral> Table;
   const bool Weighted = HasWeight(Options);
   if (Options.Family == TqxDescFamily::Percentiles) {
-    // The quantile routine already names the group's label in its own.
+    // The quantile table names the group's label in its own.
     Table = Group.ColQuantiles(Cols, Codes);
+    Table->SetMLab("Quantis dos Dados - " + GroupLabel);
     return Table;
   }
-  Table = Weighted ? Group.WDescStats(Cols, Codes, Group.GetNCols()) : Group.DescStats(Cols, Codes);
+  Table = Weighted ? Group.WDescStats(Cols, Codes, WeightCol) : Group.DescStats(Cols, Codes);
   std::string Label = Table->GetMLab();
-  if (!Group.GetMLab().empty()) Label += " - " + Group.GetMLab();
+  if (!GroupLabel.empty()) Label += " - " + GroupLabel;
   if (Weighted) Label += " - Peso: " + Options.Weight;
   Table->SetMLab(Label);
   return Table;
@@ -143,6 +147,27 @@ int ComputeDescriptiveStats(const TqxDataSet& DataSet, const TqxDescriptiveOptio
 
   std::vector<std::string> Lines = Options.Entries;
   if (HasWeight(Options)) Lines.push_back(Options.Weight);
+  const std::unique_ptr<TqxLIVec> Codes = TqxLIVec::CreateFromArray({Options.Codes.begin(), Options.Codes.end()});
+  const std::string TableName = DataSet.GetName() + "_Estat";
+
+  // A run that splits nothing and neither prints nor keeps its group data set reads the data
+  // set's columns where they lie: its one group would be a copy of them, without a label.
+  const std::vector<int> InPlace = Options.PrintData || Options.StoreData
+                                       ? std::vector<int>()
+                                       : UnsplitColumns(DataSet, Lines, Options.Groups, Options.Filter);
+  if (!InPlace.empty()) {
+    if (DataSet.GetNRows() == 0) {
+      GetNotifier().info(NoRowsMessage);
+      return 0;
+    }
+    const std::unique_ptr<TqxLIVec> Cols = EntryColumns(DataSet, Options.Entries);
+    std::unique_ptr<TqxGeneral> Table = GroupTable(DataSet, *Cols, *Codes, Options, InPlace.back(), "");
+    Table->SetName(TableName);
+    if (Output && Options.PrintStats) Output->WriteObject(*Table, Table->GetName());
+    StoreOrFree(std::move(Table), Options.StoreStats, Store, Sender);
+    return 1;
+  }
+
   TqxGroupDataSets Groups(PrepareGroupedDataSets(Lines, Options.Groups, Options.Filter, DataSet, nullptr,
                                                  TqxStoreValues::No));
   if (Groups.Count() == 0) {
@@ -151,11 +176,9 @@ int ComputeDescriptiveStats(const TqxDataSet& DataSet, const TqxDescriptiveOptio
   }
 
   const std::unique_ptr<TqxLIVec> Cols = EntryColumns(*Groups.Item(0), Options.Entries);
-  const std::unique_ptr<TqxLIVec> Codes = TqxLIVec::CreateFromArray({Options.Codes.begin(), Options.Codes.end()});
-  const std::string TableName = DataSet.GetName() + "_Estat";
   for (int g = 0; g < Groups.Count(); ++g) {
     TqxDataSet& Group = *Groups.Item(g);
-    std::unique_ptr<TqxGeneral> Table = GroupTable(Group, *Cols, *Codes, Options);
+    std::unique_ptr<TqxGeneral> Table = GroupTable(Group, *Cols, *Codes, Options, Group.GetNCols(), Group.GetMLab());
     // Named before it is written, so that the output shows the name it is kept under.
     Table->SetName(TableName);
     if (Output && Options.PrintData) Output->WriteObject(Group, Group.GetName());

@@ -29,13 +29,21 @@ std::unique_ptr<TqxNumeric> FreqNumCol(const std::string& Name, const std::strin
   return std::make_unique<TqxNumeric>(Name, Label, static_cast<std::uint8_t>(Size), static_cast<std::uint8_t>(Precision));
 }
 
-// The weight of row I: 1 without a weight column; 0 for a weight that is missing or not above 0,
-// so such rows change no frequency.
-double FreqRowWeight(const TqxDataSet& D, int I, int WeightColumn) {
-  if (WeightColumn < 1) return 1;
-  const double W = D.Get(I, WeightColumn);
+// The weight a weight cell gives: 0 for a weight that is missing or not above 0, so such rows
+// change no frequency.
+double FreqWeightOf(double W) {
   if (FreqIsMissing(W) || !(W > 0) || !std::isfinite(W)) return 0;
   return W;
+}
+
+// The weight of row I: 1 without a weight column.
+double FreqRowWeight(const TqxDataSet& D, int I, int WeightColumn) {
+  return WeightColumn < 1 ? 1 : FreqWeightOf(D.Get(I, WeightColumn));
+}
+
+// Cell (I, J) read where it lies (a cell beyond a short row raises, as Get does).
+double FreqCell(const TqxDataSet& D, int I, int J) {
+  return J <= D.RowLength(I) ? D.RowNumbers(I)[J - 1] : D.Get(I, J);
 }
 
 const TqxFactor& FreqFactor(const TqxDataSet& D, int Column) {
@@ -144,89 +152,105 @@ void FreqReplaceColumn(TqxDataSet& D, int Column, std::unique_ptr<TqxDataSetCol>
 
 }  // namespace
 
-std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits) {
-  const TqxDataSetCol& Old = *DataSet.GetCol(Column);
-  const int n = DataSet.GetNRows();
-  std::vector<double> X(static_cast<std::size_t>(n));
-  bool AnyMissing = false, AnyValid = false;
-  double Min = 0, Max = 0;
-  for (int i = 1; i <= n; ++i) {
-    const double V = DataSet.Get(i, Column);
-    X[static_cast<std::size_t>(i - 1)] = V;
-    if (FreqIsMissing(V)) {
-      AnyMissing = true;
-      continue;
+namespace {
+
+// The classes ClassifyColumn makes of the n values of a numeric column, and the class code of a
+// value: the last class for a missing value (the class "Valor_Perdido" follows the others).
+struct TFreqClasses {
+  std::vector<double> Lower;   // class lower limits
+  std::vector<double> Widths;
+  bool AnyMissing = false, AnyValid = false, ByLimits = false;
+  std::vector<double> Limits;  // the given limits (ByLimits)
+  double Min = 0, h = 0;
+  int k = 0;
+
+  double Code(double V) const {
+    if (ByLimits) {
+      const int Classes = static_cast<int>(Limits.size()) - 1;
+      if (FreqIsMissing(V)) return Classes;
+      // Class c holds the values below its upper limit not taken before; the rest go to the last.
+      int c = 0;
+      while (c < Classes - 1 && !(V < Limits[static_cast<std::size_t>(c) + 1])) ++c;
+      return c;
     }
-    if (!AnyValid || V < Min) Min = V;
-    if (!AnyValid || V > Max) Max = V;
-    AnyValid = true;
+    if (!AnyValid) return 0;
+    if (FreqIsMissing(V)) return static_cast<double>(Lower.size());
+    if (h == 0) return 0;
+    const double q = (V - Min) / h;
+    return q < k ? std::trunc(q) : std::trunc(q - 1);
   }
 
-  std::vector<double> Lower;  // class lower limits
-  std::vector<double> Widths;
-  std::vector<double> Codes(static_cast<std::size_t>(n));
+  // The quantitative factor of the classes, named and labelled as Old.
+  std::unique_ptr<TqxQuantitative> Column(const TqxDataSetCol& Old) const {
+    auto Col = std::make_unique<TqxQuantitative>(Old.GetName(), Old.GetLabel(), 15);
+    for (std::size_t c = 0; c < Lower.size(); ++c) {
+      const std::string Name = "Classe_" + std::to_string(c + 1);
+      Col->AddLevel(Name);
+      Col->SetLevelValue(Name, Lower[c]);
+    }
+    if (AnyMissing) {
+      Col->AddLevel(FreqMissingLevel);
+      Col->SetLevelValue(FreqMissingLevel, MissValue);
+    }
+    return Col;
+  }
+};
+
+// Cell(i) gives value i of n (i from 1). Method 2 checks Limits (Exception FreqBadLimitsMessage).
+template <class TCell>
+TFreqClasses FreqClassesOf(int n, TCell Cell, int Method, const TqxDFVec* Limits) {
+  TFreqClasses C;
+  double Max = 0;
+  for (int i = 1; i <= n; ++i) {
+    const double V = Cell(i);
+    if (FreqIsMissing(V)) {
+      C.AnyMissing = true;
+      continue;
+    }
+    if (!C.AnyValid || V < C.Min) C.Min = V;
+    if (!C.AnyValid || V > Max) Max = V;
+    C.AnyValid = true;
+  }
   if (Method == FreqLimits) {
     if (!Limits || Limits->GetLen() < 2) throw Exception(FreqBadLimitsMessage);
     for (int k = 1; k < Limits->GetLen(); ++k)
       if (!(Limits->Get(k + 1) > Limits->Get(k))) throw Exception(FreqBadLimitsMessage);
     const int m = Limits->GetLen();
+    C.ByLimits = true;
+    for (int k = 1; k <= m; ++k) C.Limits.push_back(Limits->Get(k));
     for (int k = 1; k < m; ++k) {
-      Lower.push_back(Limits->Get(k));
-      Widths.push_back(Limits->Get(k + 1) - Limits->Get(k));
+      C.Lower.push_back(Limits->Get(k));
+      C.Widths.push_back(Limits->Get(k + 1) - Limits->Get(k));
     }
-    const int Classes = m - 1;
-    for (int i = 0; i < n; ++i) {
-      const double V = X[static_cast<std::size_t>(i)];
-      if (FreqIsMissing(V)) {
-        Codes[static_cast<std::size_t>(i)] = Classes;
-        continue;
-      }
-      // Class c holds the values below its upper limit not taken before; the rest go to the last.
-      int c = 0;
-      while (c < Classes - 1 && !(V < Limits->Get(c + 2))) ++c;
-      Codes[static_cast<std::size_t>(i)] = c;
-    }
-  } else if (!AnyValid) {
-    for (double& C : Codes) C = 0;
-  } else {
-    const int k = Method == FreqSquareRoot ? static_cast<int>(std::trunc(std::sqrt(static_cast<double>(n)))) + 1
-                                           : static_cast<int>(std::trunc(3.32 * std::log10(static_cast<double>(n)) + 1)) + 1;
-    const double h = (Max - Min) / k;
-    if (h == 0) {
-      Lower.push_back(Min);
-      Widths.push_back(0);
+  } else if (C.AnyValid) {
+    C.k = Method == FreqSquareRoot ? static_cast<int>(std::trunc(std::sqrt(static_cast<double>(n)))) + 1
+                                   : static_cast<int>(std::trunc(3.32 * std::log10(static_cast<double>(n)) + 1)) + 1;
+    C.h = (Max - C.Min) / C.k;
+    if (C.h == 0) {
+      C.Lower.push_back(C.Min);
+      C.Widths.push_back(0);
     } else {
-      for (int c = 0; c < k; ++c) {
-        Lower.push_back(Min + c * h);
-        Widths.push_back(h);
-      }
-    }
-    const int Classes = static_cast<int>(Lower.size());
-    for (int i = 0; i < n; ++i) {
-      const double V = X[static_cast<std::size_t>(i)];
-      if (FreqIsMissing(V)) {
-        Codes[static_cast<std::size_t>(i)] = Classes;
-      } else if (h == 0) {
-        Codes[static_cast<std::size_t>(i)] = 0;
-      } else {
-        const double q = (V - Min) / h;
-        Codes[static_cast<std::size_t>(i)] = q < k ? std::trunc(q) : std::trunc(q - 1);
+      for (int c = 0; c < C.k; ++c) {
+        C.Lower.push_back(C.Min + c * C.h);
+        C.Widths.push_back(C.h);
       }
     }
   }
+  return C;
+}
 
-  auto Col = std::make_unique<TqxQuantitative>(Old.GetName(), Old.GetLabel(), 15);
-  for (std::size_t c = 0; c < Lower.size(); ++c) {
-    const std::string Name = "Classe_" + std::to_string(c + 1);
-    Col->AddLevel(Name);
-    Col->SetLevelValue(Name, Lower[c]);
-  }
-  if (AnyMissing) {
-    Col->AddLevel(FreqMissingLevel);
-    Col->SetLevelValue(FreqMissingLevel, MissValue);
-  }
-  FreqReplaceColumn(DataSet, Column, std::move(Col), Codes);
-  return TqxDFVec::CreateFromArray(Widths);
+}  // namespace
+
+std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits) {
+  const TqxDataSetCol& Old = *DataSet.GetCol(Column);
+  const int n = DataSet.GetNRows();
+  std::vector<double> X(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) X[static_cast<std::size_t>(i - 1)] = DataSet.Get(i, Column);
+  const TFreqClasses C = FreqClassesOf(n, [&X](int i) { return X[static_cast<std::size_t>(i - 1)]; }, Method, Limits);
+  std::vector<double> Codes(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) Codes[static_cast<std::size_t>(i)] = C.Code(X[static_cast<std::size_t>(i)]);
+  FreqReplaceColumn(DataSet, Column, C.Column(Old), Codes);
+  return TqxDFVec::CreateFromArray(C.Widths);
 }
 
 void MissingToLevel(TqxDataSet& DataSet, int Column) {
@@ -245,24 +269,31 @@ void MissingToLevel(TqxDataSet& DataSet, int Column) {
 
 // ---- one-way tables ---------------------------------------------------------------------------
 
-std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, const TqxDataSet& DataSet,
-                                                const TqxDFVec* Widths, bool WithLimits) {
-  if (DataSet.GetNRows() == 0) throw Exception(FreqEmptyDataMessage);
-  const TqxFactor& F = FreqFactor(DataSet, Column);
+namespace {
+
+// Freq[c] := the count (or weight sum) of the rows 1..n of level code c; W their total. Code(i)
+// is row i's code, -1 for none.
+template <class TCode, class TWeight>
+std::vector<double> FreqCountLevels(int n, int L, TCode Code, TWeight Weight, double& W) {
+  std::vector<double> Freq(static_cast<std::size_t>(L), 0.0);
+  W = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int c = Code(i);
+    const double w = Weight(i);
+    if (c < 0 || w == 0) continue;
+    Freq[static_cast<std::size_t>(c)] += w;
+    W += w;
+  }
+  return Freq;
+}
+
+// The class table of factor F from its counts (see BuildFrequencyTable).
+std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector<double>& Freq, double W,
+                                           const TqxDFVec* Widths, bool WithLimits) {
   const std::string Var = F.GetName();
   const int L = F.LevelCount();
   const auto* Q = dynamic_cast<const TqxQuantitative*>(&F);
   WithLimits = WithLimits && Q;
-
-  std::vector<double> Freq(static_cast<std::size_t>(L), 0.0);
-  double W = 0;
-  for (int i = 1; i <= DataSet.GetNRows(); ++i) {
-    const int Code = CellLevelCode(DataSet.Get(i, Column), L);
-    const double w = FreqRowWeight(DataSet, i, WeightColumn);
-    if (Code < 0 || w == 0) continue;
-    Freq[static_cast<std::size_t>(Code)] += w;
-    W += w;
-  }
 
   auto T = std::make_unique<TqxDataSet>("S_" + Var);
   T->SetMLab("Tabela de Frequencias para " + Var);
@@ -296,12 +327,25 @@ std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, co
   return T;
 }
 
-std::unique_ptr<TqxDataSet> BuildValueFrequencyTable(int Column, const TqxDataSet& DataSet) {
-  const int n = DataSet.GetNRows();
-  if (n == 0) throw Exception(FreqEmptyDataMessage);
-  std::vector<double> V;
-  V.reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) V.push_back(DataSet.Get(i, Column));
+}  // namespace
+
+std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, const TqxDataSet& DataSet,
+                                                const TqxDFVec* Widths, bool WithLimits) {
+  if (DataSet.GetNRows() == 0) throw Exception(FreqEmptyDataMessage);
+  const TqxFactor& F = FreqFactor(DataSet, Column);
+  const int L = F.LevelCount();
+  double W = 0;
+  const std::vector<double> Freq = FreqCountLevels(
+      DataSet.GetNRows(), L, [&](int i) { return CellLevelCode(DataSet.Get(i, Column), L); },
+      [&](int i) { return FreqRowWeight(DataSet, i, WeightColumn); }, W);
+  return FreqLevelTable(F, Freq, W, Widths, WithLimits);
+}
+
+namespace {
+
+// The value table of the values V of column Src (see BuildValueFrequencyTable).
+std::unique_ptr<TqxDataSet> FreqValueTable(const TqxDataSetCol& Src, std::vector<double> V) {
+  const int n = static_cast<int>(V.size());
   // Equal numbers are indistinguishable, so the order of ties does not matter here.
   std::sort(V.begin(), V.end());
   std::vector<std::pair<double, double>> Rows;
@@ -309,7 +353,6 @@ std::unique_ptr<TqxDataSet> BuildValueFrequencyTable(int Column, const TqxDataSe
     if (!Rows.empty() && FloatEquals(x, Rows.back().first)) Rows.back().second += 1;
     else Rows.emplace_back(x, 1.0);
   }
-  const TqxDataSetCol& Src = *DataSet.GetCol(Column);
   auto T = std::make_unique<TqxDataSet>("FreqVal");
   T->SetMLab("Tabela de frequencias por valor para " + Src.GetName());
   if (Src.IsFactor()) {
@@ -337,21 +380,34 @@ std::unique_ptr<TqxDataSet> BuildValueFrequencyTable(int Column, const TqxDataSe
   return T;
 }
 
+}  // namespace
+
+std::unique_ptr<TqxDataSet> BuildValueFrequencyTable(int Column, const TqxDataSet& DataSet) {
+  const int n = DataSet.GetNRows();
+  if (n == 0) throw Exception(FreqEmptyDataMessage);
+  std::vector<double> V;
+  V.reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) V.push_back(DataSet.Get(i, Column));
+  return FreqValueTable(*DataSet.GetCol(Column), std::move(V));
+}
+
 // ---- crossed tables ---------------------------------------------------------------------------
 
-std::unique_ptr<TqxDataSet> BuildCrossTable(int ColumnA, int ColumnB, int WeightColumn, TqxCrossTotals& Totals,
-                                            const TqxDataSet& DataSet) {
-  const TqxFactor& FA = FreqFactor(DataSet, ColumnA);
-  const TqxFactor& FB = FreqFactor(DataSet, ColumnB);
-  const int R = FA.LevelCount(), C = FB.LevelCount();
+namespace {
+
+// The counts of the pairs of codes of rows 1..n (A major) with the totals; CodeA(i), CodeB(i):
+// row i's codes (-1 for none), Weight(i) its weight.
+template <class TCodeA, class TCodeB, class TWeight>
+std::vector<double> FreqCountPairs(int n, int R, int C, TCodeA CodeA, TCodeB CodeB, TWeight Weight,
+                                   TqxCrossTotals& Totals) {
   Totals = TqxCrossTotals{};
   Totals.RowTotals.assign(static_cast<std::size_t>(R), 0.0);
   Totals.ColumnTotals.assign(static_cast<std::size_t>(C), 0.0);
   std::vector<double> Freq(static_cast<std::size_t>(R) * static_cast<std::size_t>(C), 0.0);
-  for (int i = 1; i <= DataSet.GetNRows(); ++i) {
-    const int a = CellLevelCode(DataSet.Get(i, ColumnA), R);
-    const int b = CellLevelCode(DataSet.Get(i, ColumnB), C);
-    const double w = FreqRowWeight(DataSet, i, WeightColumn);
+  for (int i = 1; i <= n; ++i) {
+    const int a = CodeA(i);
+    const int b = CodeB(i);
+    const double w = Weight(i);
     // A row without a level has no pair: it cannot be placed in the table.
     if (a < 0 || b < 0 || w == 0) continue;
     Freq[static_cast<std::size_t>(a * C + b)] += w;
@@ -359,6 +415,13 @@ std::unique_ptr<TqxDataSet> BuildCrossTable(int ColumnA, int ColumnB, int Weight
     Totals.ColumnTotals[static_cast<std::size_t>(b)] += w;
     Totals.Total += w;
   }
+  return Freq;
+}
+
+// The crossed table of factors FA and FB from its counts (see BuildCrossTable).
+std::unique_ptr<TqxDataSet> FreqPairTable(const TqxFactor& FA, const TqxFactor& FB, const std::vector<double>& Freq,
+                                          const TqxCrossTotals& Totals) {
+  const int R = FA.LevelCount(), C = FB.LevelCount();
   const std::string A = FA.GetName(), B = FB.GetName();
   auto T = std::make_unique<TqxDataSet>("C_" + A + "_" + B);
   T->SetMLab("Tabela de Frequencias para " + A + " x " + B);
@@ -381,6 +444,20 @@ std::unique_ptr<TqxDataSet> BuildCrossTable(int ColumnA, int ColumnB, int Weight
       T->Set(Row, 6, FreqDiv(f, Totals.Total));
     }
   return T;
+}
+
+}  // namespace
+
+std::unique_ptr<TqxDataSet> BuildCrossTable(int ColumnA, int ColumnB, int WeightColumn, TqxCrossTotals& Totals,
+                                            const TqxDataSet& DataSet) {
+  const TqxFactor& FA = FreqFactor(DataSet, ColumnA);
+  const TqxFactor& FB = FreqFactor(DataSet, ColumnB);
+  const int R = FA.LevelCount(), C = FB.LevelCount();
+  const std::vector<double> Freq = FreqCountPairs(
+      DataSet.GetNRows(), R, C, [&](int i) { return CellLevelCode(DataSet.Get(i, ColumnA), R); },
+      [&](int i) { return CellLevelCode(DataSet.Get(i, ColumnB), C); },
+      [&](int i) { return FreqRowWeight(DataSet, i, WeightColumn); }, Totals);
+  return FreqPairTable(FA, FB, Freq, Totals);
 }
 
 std::unique_ptr<TqxGeneral> BuildFrequencyMatrix(const TqxDataSet& Cross, const TqxCrossTotals& Totals) {
@@ -672,6 +749,121 @@ std::unique_ptr<TqxDataSet> BuildVectorFrequencyTable(TqxDFVec& Vector) {
 
 // ---- the analysis -----------------------------------------------------------------------------
 
+namespace {
+
+// A column of a table item coded as the tables count it: the factor that a copy of the column
+// becomes (MissingToLevel for a factor, ClassifyColumn for a numeric column) and the level code
+// of each of its cells (-1 for none).
+struct TFreqCoded {
+  std::unique_ptr<TqxFactor> Factor;
+  bool Classified = false;
+  int Levels = 0;      // the factor's levels before a missing level was added
+  int MissCode = -1;   // the code a cell without a level gets, once that level is there
+  TFreqClasses Classes;
+  // The cell's code; a factor's cell without a level gives Levels while MissCode is not known.
+  int Code(double X) const {
+    if (Classified) return CellLevelCode(Classes.Code(X), Factor->LevelCount());
+    const int c = CellLevelCode(X, Levels);
+    return c >= 0 ? c : MissCode >= 0 ? MissCode : Levels;
+  }
+  // A factor's cell without a level: the level "Valor_Perdido" joins the factor (as
+  // MissingToLevel adds it) and gives those cells their code.
+  void AddMissingLevel() {
+    MissCode = Factor->AddLevel(FreqMissingLevel);
+    if (auto* Q = dynamic_cast<TqxQuantitative*>(Factor.get())) Q->SetLevelValue(FreqMissingLevel, MissValue);
+  }
+};
+
+// Column J of Group coded; Limits gives the class limits of a numeric column. With Scan a factor's
+// cells are looked at for one without a level; without, the caller counts those apart (code
+// Levels) and calls AddMissingLevel when it found one.
+template <class TLimits>
+TFreqCoded FreqCodeColumn(const TqxDataSet& Group, int J, int Method, TLimits Limits, bool Scan) {
+  TFreqCoded C;
+  const TqxDataSetCol& Col = *Group.GetCol(J);
+  const int n = Group.GetNRows();
+  if (!Col.IsFactor()) {
+    const std::unique_ptr<TqxDFVec> L = Limits();
+    C.Classes = FreqClassesOf(n, [&](int i) { return FreqCell(Group, i, J); }, Method, L.get());
+    C.Factor = C.Classes.Column(Col);
+    C.Classified = true;
+    return C;
+  }
+  std::unique_ptr<TqxDataSetCol> Copy = CloneColumn(Col);
+  C.Factor.reset(static_cast<TqxFactor*>(Copy.release()));
+  C.Levels = C.Factor->LevelCount();
+  if (Scan)
+    for (int i = 1; i <= n; ++i)
+      if (CellLevelCode(FreqCell(Group, i, J), C.Levels) < 0) {
+        C.AddMissingLevel();
+        break;
+      }
+  return C;
+}
+
+// The counts of a table item without weights, in one pass over the rows: every row counts 1 and a
+// factor's cell without a level is counted apart, so whether the missing level is needed is
+// known at the end. The counts are whole numbers, exact in any order of addition, so they and
+// their totals are those of the row-by-row count of a coded copy. Columns Cols (one or two) of
+// Group with their coded columns; Totals for two columns.
+std::vector<double> FreqCountOnePass(const TqxDataSet& Group, const std::vector<int>& Cols,
+                                     std::vector<TFreqCoded*> Coded, TqxCrossTotals& Totals) {
+  const std::size_t K = Coded.size();
+  // Codes 0..Width-1 per column: the factor's levels and one more for the cells without a level.
+  std::vector<int> Width(K);
+  for (std::size_t k = 0; k < K; ++k)
+    Width[k] = Coded[k]->Classified ? Coded[k]->Factor->LevelCount() : Coded[k]->Levels + 1;
+  const int WB = K == 2 ? Width[1] : 1;
+  std::vector<double> Raw(static_cast<std::size_t>(Width[0]) * static_cast<std::size_t>(WB), 0.0);
+  const int n = Group.GetNRows();
+  const int JA = Cols[0], JB = K == 2 ? Cols[1] : Cols[0];
+  for (int i = 1; i <= n; ++i) {
+    const double* X = Group.RowNumbers(i);
+    const int Len = Group.RowLength(i);
+    const int a = Coded[0]->Code(JA <= Len ? X[JA - 1] : Group.Get(i, JA));
+    const int b = K == 2 ? Coded[1]->Code(JB <= Len ? X[JB - 1] : Group.Get(i, JB)) : 0;
+    if (a < 0 || b < 0) continue;
+    Raw[static_cast<std::size_t>(a) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(b)] += 1;
+  }
+  // The missing level of each factor that had a cell without a level, and the final codes.
+  std::vector<std::vector<int>> Final(K);
+  for (std::size_t k = 0; k < K; ++k) {
+    TFreqCoded& C = *Coded[k];
+    bool Apart = false;
+    if (!C.Classified)
+      for (int u = 0; u < (k == 0 ? WB : Width[0]) && !Apart; ++u)
+        Apart = (k == 0 ? Raw[static_cast<std::size_t>(C.Levels) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(u)]
+                        : Raw[static_cast<std::size_t>(u) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(C.Levels)]) > 0;
+    if (Apart) C.AddMissingLevel();
+    for (int c = 0; c < Width[k]; ++c) Final[k].push_back(C.Classified || c < C.Levels ? c : C.MissCode);
+  }
+  const int R = Coded[0]->Factor->LevelCount(), Cn = K == 2 ? Coded[1]->Factor->LevelCount() : 1;
+  std::vector<double> Freq(static_cast<std::size_t>(R) * static_cast<std::size_t>(Cn), 0.0);
+  for (int a = 0; a < Width[0]; ++a)
+    for (int b = 0; b < WB; ++b) {
+      const double f = Raw[static_cast<std::size_t>(a) * static_cast<std::size_t>(WB) + static_cast<std::size_t>(b)];
+      if (f == 0) continue;
+      const int fa = Final[0][static_cast<std::size_t>(a)], fb = K == 2 ? Final[1][static_cast<std::size_t>(b)] : 0;
+      Freq[static_cast<std::size_t>(fa) * static_cast<std::size_t>(Cn) + static_cast<std::size_t>(fb)] += f;
+    }
+  if (K == 2) {
+    Totals = TqxCrossTotals{};
+    Totals.RowTotals.assign(static_cast<std::size_t>(R), 0.0);
+    Totals.ColumnTotals.assign(static_cast<std::size_t>(Cn), 0.0);
+    for (int a = 0; a < R; ++a)
+      for (int b = 0; b < Cn; ++b) {
+        const double f = Freq[static_cast<std::size_t>(a) * static_cast<std::size_t>(Cn) + static_cast<std::size_t>(b)];
+        Totals.RowTotals[static_cast<std::size_t>(a)] += f;
+        Totals.ColumnTotals[static_cast<std::size_t>(b)] += f;
+        Totals.Total += f;
+      }
+  }
+  return Freq;
+}
+
+}  // namespace
+
+
 TqxFreq::TqxFreq(const TqxDataSet& DataSet, const TqxStoreObjectEvent& StoreObject, const TqxOutputFactory& Output,
                  const std::vector<bool>& Options, int IntervalMethod, const std::string& LimitsText,
                  const std::string& TablesText, const std::string& WeightText, const std::string& FilterText,
@@ -708,9 +900,16 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
   }
   if (!FWeight.empty()) Vars.push_back(FWeight);
   Vars = RemoveDuplicates(Vars);
-  TqxGroupDataSets Groups(PrepareGroupedDataSets(Vars, FGroups, FFilter, FDataSet, nullptr, TqxStoreValues::No));
+  // A run that splits nothing and hands no group data set out counts from the data set's own
+  // columns: its one group would be a copy of them.
+  const bool InPlace = !Bit(1) && !(Bit(2) && FStore) && !UnsplitColumns(FDataSet, Vars, FGroups, FFilter).empty();
+  std::unique_ptr<TqxGroupDataSets> Split;
+  if (!InPlace)
+    Split = std::make_unique<TqxGroupDataSets>(
+        PrepareGroupedDataSets(Vars, FGroups, FFilter, FDataSet, nullptr, TqxStoreValues::No));
+  const int GroupCount = InPlace ? (FDataSet.GetNRows() > 0 ? 1 : 0) : Split->Count();
   // An empty selection is refused before any output is made.
-  if (Groups.Count() == 0) {
+  if (GroupCount == 0) {
     GetNotifier().info(FreqNoRowsMessage);
     return;
   }
@@ -728,15 +927,18 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
     FOutput->EndText();
   }
 
-  const int WeightCol = FWeight.empty() ? -1 : FindColumn(*Groups.Item(0), TrimBlanks(AssignTarget(FWeight)));
-  for (int g = 0; g < Groups.Count(); ++g) {
-    const TqxDataSet* Group = Groups.Item(g);
+  const TqxDataSet& First = InPlace ? FDataSet : *Split->Item(0);
+  const int WeightCol = FWeight.empty() ? -1 : FindColumn(First, TrimBlanks(AssignTarget(FWeight)));
+  for (int g = 0; g < GroupCount; ++g) {
+    const TqxDataSet* Group = InPlace ? &FDataSet : Split->Item(g);
+    // The one group of a split of nothing has no label.
+    const std::string GroupLabel = InPlace ? std::string() : Group->GetMLab();
     if (Bit(1) && FOutput) FOutput->WriteObject(*Group, Group->GetName());
     // The group may leave for the object tree: the tables are made from a copy of it.
     std::unique_ptr<TqxDataSet> Copy;
     if (Bit(2) && FStore) {
       Copy = Group->Clone();
-      Groups.Store(g, FStore, FSender);
+      Split->Store(g, FStore, FSender);
       Group = Copy.get();
     }
     for (const std::string& Item : Items) {
@@ -755,31 +957,64 @@ void TqxFreq::Run(const TqxOutputFactory& OutputFactory) {
       if (Crossed) Cols = {Find(A), Find(B)};
       else Cols = {Find(Item)};
       if (WeightCol > 0) Cols.push_back(WeightCol);
-      std::unique_ptr<TqxDataSet> Work = Group->CopyCols(*TqxLIVec::CreateFromArray(Cols));
-      const int W = WeightCol > 0 ? static_cast<int>(Cols.size()) : -1;
       std::unique_ptr<TqxDataSet> Table;
       std::string RelCol;
       TqxCrossTotals Totals;
-      if (Crossed) {
+      // A column crossed with itself (or with another of the same name) is named apart in a copy:
+      // that case is made as ever, from a copy of the columns.
+      if (Crossed && SameTextFold(Group->GetColName(Cols[0]), Group->GetColName(Cols[1]))) {
+        std::unique_ptr<TqxDataSet> Work = Group->CopyCols(*TqxLIVec::CreateFromArray(Cols));
+        const int W = WeightCol > 0 ? static_cast<int>(Cols.size()) : -1;
         for (int j = 1; j <= 2; ++j) {
           if (Work->GetCol(j)->IsFactor()) MissingToLevel(*Work, j);
           else ClassifyColumn(*Work, j, Method, Limits().get());
         }
         Table = BuildCrossTable(1, 2, W, Totals, *Work);
         RelCol = "FR_Tot";
-      } else if (Bit(18) || Bit(19)) {
-        Table = BuildValueFrequencyTable(1, *Work);
-        RelCol = "F_Relat";
-      } else if (Work->GetCol(1)->IsFactor()) {
-        MissingToLevel(*Work, 1);
-        Table = BuildFrequencyTable(1, W, *Work, nullptr, false);
-        RelCol = "Fq_Rel";
       } else {
-        const std::unique_ptr<TqxDFVec> Widths = ClassifyColumn(*Work, 1, Method, Limits().get());
-        Table = BuildFrequencyTable(1, W, *Work, Widths.get(), true);
-        RelCol = "Fq_Rel";
+        // The counts straight from the group's cells, as the tables of a copy of the columns
+        // coded by MissingToLevel or ClassifyColumn would give them.
+        const int n = Group->GetNRows();
+        auto Weight = [&](int i) { return WeightCol > 0 ? FreqWeightOf(FreqCell(*Group, i, WeightCol)) : 1.0; };
+        const int J = Cols[0];
+        // Without weights every count is a whole number: one pass counts them.
+        const bool OnePass = WeightCol < 1;
+        if (Crossed) {
+          TFreqCoded CA = FreqCodeColumn(*Group, J, Method, Limits, !OnePass);
+          TFreqCoded CB = FreqCodeColumn(*Group, Cols[1], Method, Limits, !OnePass);
+          const std::vector<double> Freq =
+              OnePass ? FreqCountOnePass(*Group, {J, Cols[1]}, {&CA, &CB}, Totals)
+                      : FreqCountPairs(
+                            n, CA.Factor->LevelCount(), CB.Factor->LevelCount(),
+                            [&](int i) { return CA.Code(FreqCell(*Group, i, J)); },
+                            [&](int i) { return CB.Code(FreqCell(*Group, i, Cols[1])); }, Weight, Totals);
+          Table = FreqPairTable(*CA.Factor, *CB.Factor, Freq, Totals);
+          RelCol = "FR_Tot";
+        } else if (Bit(18) || Bit(19)) {
+          if (n == 0) throw Exception(FreqEmptyDataMessage);
+          std::vector<double> V(static_cast<std::size_t>(n));
+          for (int i = 1; i <= n; ++i) V[static_cast<std::size_t>(i - 1)] = FreqCell(*Group, i, J);
+          Table = FreqValueTable(*Group->GetCol(J), std::move(V));
+          RelCol = "F_Relat";
+        } else {
+          TFreqCoded C = FreqCodeColumn(*Group, J, Method, Limits, !OnePass);
+          if (n == 0) throw Exception(FreqEmptyDataMessage);
+          double Sum = 0;
+          std::vector<double> Freq;
+          if (OnePass) {
+            TqxCrossTotals Unused;
+            Freq = FreqCountOnePass(*Group, {J}, {&C}, Unused);
+            for (double f : Freq) Sum += f;
+          } else {
+            Freq = FreqCountLevels(
+                n, C.Factor->LevelCount(), [&](int i) { return C.Code(FreqCell(*Group, i, J)); }, Weight, Sum);
+          }
+          const std::unique_ptr<TqxDFVec> Widths = C.Classified ? TqxDFVec::CreateFromArray(C.Classes.Widths) : nullptr;
+          Table = FreqLevelTable(*C.Factor, Freq, Sum, Widths.get(), C.Classified);
+          RelCol = "Fq_Rel";
+        }
       }
-      if (!Group->GetMLab().empty()) Table->SetMLab(Table->GetMLab() + " - " + Group->GetMLab());
+      if (!GroupLabel.empty()) Table->SetMLab(Table->GetMLab() + " - " + GroupLabel);
       if (Bit(17)) {
         // Written as a block; with a store event the window goes to the object tree, which owns
         // it from then on; otherwise the handle frees it here.

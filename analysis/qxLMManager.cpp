@@ -43,22 +43,21 @@ std::unique_ptr<TqxTermList> qxLMManagerParse(const std::string& Text, std::vect
   return Terms;
 }
 
-// Rows in ascending order of the factor codes, rows of one cell in their order of entry. A
-// stable sort on the extracted keys: the general row sort compares through the matrix for every
-// pair and does not finish on a million rows.
+// Rows in ascending order of the factor codes, rows of one cell in their order of entry: one
+// stable sort on the keys read from the rows (a counting pass per key for level codes).
 void qxLMManagerSortCells(TqxDataSet& D, const std::vector<int>& Cols) {
   const int N = D.GetNRows();
   const std::size_t K = Cols.size();
   std::vector<double> Keys(static_cast<std::size_t>(N) * K);
-  for (int i = 1; i <= N; ++i)
-    for (std::size_t k = 0; k < K; ++k) Keys[static_cast<std::size_t>(i - 1) * K + k] = D.Get(i, Cols[k]);
-  std::vector<int> Order(static_cast<std::size_t>(N));
-  for (int i = 0; i < N; ++i) Order[static_cast<std::size_t>(i)] = i;
-  std::stable_sort(Order.begin(), Order.end(), [&Keys, K](int a, int b) {
-    const double* A = &Keys[static_cast<std::size_t>(a) * K];
-    const double* B = &Keys[static_cast<std::size_t>(b) * K];
-    return std::lexicographical_compare(A, A + K, B, B + K);
-  });
+  for (int i = 1; i <= N; ++i) {
+    const double* X = D.RowNumbers(i);
+    const int Len = D.RowLength(i);
+    for (std::size_t k = 0; k < K; ++k)
+      Keys[static_cast<std::size_t>(i - 1) * K + k] = Cols[k] <= Len ? X[Cols[k] - 1] : D.Get(i, Cols[k]);
+  }
+  std::vector<int> Order;
+  StableRowOrder(Keys, static_cast<int>(K), std::vector<bool>(K + 1, true), Order);
+  Keys = std::vector<double>();
   TqxLIVec Index(N);
   for (int i = 0; i < N; ++i) Index.Set(i + 1, Order[static_cast<std::size_t>(i)] + 1);
   std::int16_t Err = 0;

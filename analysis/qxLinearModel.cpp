@@ -1,5 +1,6 @@
 #include "qxLinearModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -130,39 +131,70 @@ void TqxLinearModel::BuildIncidence() {
   }
 }
 
-std::unique_ptr<TqxDFVec> TqxLinearModel::ModelRow(int i) const {
-  const int NT = ModelTermCount();
-  auto Row = std::make_unique<TqxDFVec>(NT + 1);
-  Row->Set(1, 1.0);
-  for (int j = 0; j < NT; ++j) {
+namespace {
+
+// Out[0] := 1 and Out[j + 1] := the product of term j's variables in row i of Data (MissValue
+// when one is missing), the variables multiplied in their order.
+void qxLinearModelRowInto(const TqxDataSet& Data, int i, const std::vector<std::vector<int>>& TermCols, double* Out) {
+  const double* X = Data.RowNumbers(i);
+  const int Len = Data.RowLength(i);
+  Out[0] = 1.0;
+  for (std::size_t j = 0; j < TermCols.size(); ++j) {
     double P = 1.0;
-    for (int v = 0; v < VariableCount(); ++v) {
-      if (IncidenceCode(v, j) == IncNone) continue;
-      const double X = Data->Get(i, VariableCols.at(static_cast<std::size_t>(v)));
-      if (qxLinearModelMissing(X) || qxLinearModelMissing(P)) P = MissValue;
-      else P *= X;
+    for (int c : TermCols[j]) {
+      const double V = c <= Len ? X[c - 1] : Data.Get(i, c);
+      if (qxLinearModelMissing(V) || qxLinearModelMissing(P)) P = MissValue;
+      else P *= V;
     }
-    Row->Set(j + 2, P);
+    Out[j + 1] = P;
   }
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> TqxLinearModel::TermColumns() const {
+  std::vector<std::vector<int>> Cols(static_cast<std::size_t>(ModelTermCount()));
+  for (int j = 0; j < ModelTermCount(); ++j)
+    for (int v = 0; v < VariableCount(); ++v)
+      if (IncidenceCode(v, j) != IncNone) Cols[static_cast<std::size_t>(j)].push_back(VariableCols.at(static_cast<std::size_t>(v)));
+  return Cols;
+}
+
+std::unique_ptr<TqxDFVec> TqxLinearModel::ModelRow(int i) const {
+  auto Row = std::make_unique<TqxDFVec>(ModelTermCount() + 1);
+  qxLinearModelRowInto(*Data, i, TermColumns(), Row->Data());
   return Row;
 }
 
-void TqxLinearModel::BuildModelMatrix() {
+void TqxLinearModel::BuildModelMatrix() { MakeModelMatrix(true); }
+
+void TqxLinearModel::ModelRowInto(int i, const std::vector<std::vector<int>>& TermCols, double* Out) const {
+  qxLinearModelRowInto(*Data, i, TermCols, Out);
+  int c = ModelTermCount() + 1;
+  for (int r : ResponseCols) Out[c++] = Data->Get(i, r);
+  if (Weighted) Out[c] = WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue;
+}
+
+void TqxLinearModel::MakeModelMatrix(bool WithRows) {
   std::vector<std::string> Names{"Intercep"};
   for (int j = 0; j < ModelTermCount(); ++j) Names.push_back(Terms->Name(j));
   for (const std::string& R : Manager.Responses) Names.push_back(R);
   if (Weighted) Names.push_back(Manager.WeightVar);
-  ModelMatrix = std::make_unique<TqxGeneral>(0, static_cast<int>(Names.size()));
+  // One row per Data row, the numbers in one block: intercept and terms, responses, weight.
+  const int n = WithRows ? Data->GetNRows() : 0, NC = static_cast<int>(Names.size());
+  ModelMatrix = std::make_unique<TqxGeneral>(n, NC);
   ModelMatrix->SetName("MatX");
   ModelMatrix->SetMLab("Matriz do modelo");
   ModelMatrix->SetColNames(Names);
-  for (int i = 1; i <= Data->GetNRows(); ++i) {
-    std::unique_ptr<TqxDFVec> Row = ModelRow(i);
-    for (int c : ResponseCols) Row->Append(Data->Get(i, c));
-    if (Weighted) Row->Append(WeightCol > 0 ? Data->Get(i, WeightCol) : MissValue);
-    ModelMatrix->Add(std::move(Row));
-  }
+  const std::vector<std::vector<int>> TermCols = TermColumns();
+  for (int i = 1; i <= n; ++i) ModelRowInto(i, TermCols, ModelMatrix->RowNumbers(i));
+  ModelRowsMade = WithRows;
   WeightModelCol = ModelMatrix->GetNCols();
+}
+
+TqxGeneral& TqxLinearModel::ModelRows() {
+  if (!ModelRowsMade) MakeModelMatrix(true);
+  return *ModelMatrix;
 }
 
 void TqxLinearModel::PrepareRegression(const TRegressionBits& Bits) {
@@ -171,7 +203,9 @@ void TqxLinearModel::PrepareRegression(const TRegressionBits& Bits) {
   if (Option(Bits.StoreFrame)) Manager.StoreObject(Frame->Clone());
   BuildIncidence();
   if (Manager.Output && Option(Bits.PrintIncidence)) Manager.Output->WriteObject(*Incidence);
-  BuildModelMatrix();
+  // The rows of the model matrix are a second copy of the data: made here only when they are
+  // printed or kept, or for a weighted fit; the unweighted SS&P is formed row by row from Data.
+  MakeModelMatrix(Weighted || (Manager.Output && Option(Bits.PrintModel)) || Option(Bits.StoreModel));
   if (Manager.Output && Option(Bits.PrintModel)) Manager.Output->WriteObject(*ModelMatrix);
   if (Option(Bits.StoreModel)) {
     std::unique_ptr<TqxMatrix> C = ModelMatrix->Copy(0);
@@ -197,19 +231,31 @@ void TqxLinearModel::ComputeSSP() {
   std::vector<long double> Mean(static_cast<std::size_t>(K), 0.0L), Dev(static_cast<std::size_t>(K));
   std::vector<long double> S(static_cast<std::size_t>(K * K), 0.0L);
   int N = 0;
-  for (int i = 1; i <= ModelMatrix->GetNRows(); ++i) {
-    const TqxDFVec& Row = *ModelMatrix->GetRow(i);
+  // The rows of the model matrix where they lie (no row object is made), or, while it has only
+  // its columns, each row made from Data in turn.
+  const bool FromData = !ModelRowsMade;
+  const std::vector<std::vector<int>> TermCols = FromData ? TermColumns() : std::vector<std::vector<int>>();
+  std::vector<double> Made(FromData ? static_cast<std::size_t>(NC) : 0);
+  const int Rows = FromData ? Data->GetNRows() : ModelMatrix->GetNRows();
+  for (int i = 1; i <= Rows; ++i) {
+    const double* Row = Made.data();
+    if (FromData) {
+      ModelRowInto(i, TermCols, Made.data());
+    } else {
+      if (ModelMatrix->RowLength(i) < NC) ModelMatrix->Get(i, NC);   // a short row raises, as Get does
+      Row = ModelMatrix->RowNumbers(i);
+    }
     bool Skip = false;
-    for (int c = 2; c <= NC && !Skip; ++c) Skip = qxLinearModelMissing(Row.Get(c));
+    for (int c = 2; c <= NC && !Skip; ++c) Skip = qxLinearModelMissing(Row[c - 1]);
     if (Skip) continue;
     ++N;
     // Products of the deviations from the old means and from the new ones.
     for (int a = 0; a < K; ++a) {
-      Dev[static_cast<std::size_t>(a)] = Row.Get(a + 2) - Mean[static_cast<std::size_t>(a)];
+      Dev[static_cast<std::size_t>(a)] = Row[a + 1] - Mean[static_cast<std::size_t>(a)];
       Mean[static_cast<std::size_t>(a)] += Dev[static_cast<std::size_t>(a)] / N;
     }
     for (int a = 0; a < K; ++a) {
-      const long double NewDev = Row.Get(a + 2) - Mean[static_cast<std::size_t>(a)];
+      const long double NewDev = Row[a + 1] - Mean[static_cast<std::size_t>(a)];
       for (int b = 0; b <= a; ++b) S[static_cast<std::size_t>(a * K + b)] += NewDev * Dev[static_cast<std::size_t>(b)];
     }
   }
@@ -547,13 +593,26 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
   }
   const int Base = static_cast<int>(Source.size());
   const int Width = Out->GetNCols();
+  // The rows' numbers in one block; a row name, where the frame's row has one, widens the
+  // identifier field as a row added with it would.
+  Out->SetRowCount(Fr.GetNRows());
+  const int IDSize = Out->GetMaxIDSize();
+  int NameSize = 0;
   for (int i = 1; i <= Fr.GetNRows(); ++i) {
-    auto Row = std::make_unique<TqxDFVec>(Width);
-    Row->Name = Fr.GetRowName(i);
-    for (int k = 0; k < Base; ++k) Row->Set(k + 1, Fr.Get(i, Source[static_cast<std::size_t>(k)]));
-    for (int k = Base + 1; k <= Width; ++k) Row->Set(k, MissValue);
-    Out->Add(std::move(Row));
+    double* Row = Out->RowNumbers(i);
+    const double* From = Fr.RowNumbers(i);
+    const int Len = Fr.RowLength(i);
+    for (int k = 0; k < Base; ++k) {
+      const int c = Source[static_cast<std::size_t>(k)];
+      Row[k] = c <= Len ? From[c - 1] : Fr.Get(i, c);
+    }
+    for (int k = Base; k < Width; ++k) Row[k] = MissValue;
+    if (const std::string Name = Fr.GetRowName(i); !Name.empty()) {
+      Out->SetRowName(i, Name);
+      NameSize = std::max(NameSize, Utf8Length(Name));
+    }
   }
+  if (NameSize > 0) Out->SetMaxIDSize(static_cast<std::uint8_t>(std::max(IDSize, std::min(NameSize, 255))));
 
   // Rows meet their cells by the factor codes, so rows whose cell was dropped, or rows out of
   // order, never take another cell's values.
@@ -591,22 +650,36 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
     const std::vector<double>* B =
         static_cast<std::size_t>(r - 1) < Slopes.size() ? &Slopes[static_cast<std::size_t>(r - 1)] : nullptr;
     const int ColE = Base + 3 * (r - 1) + 1;
+    // The frame's cells read in place; the rows of one cell follow each other, so the cell found
+    // for the last key serves again while the key stays the same.
+    std::vector<int> Key, LastKey;
+    auto LastCell = CellOf.end();
     for (int i = 1; i <= Fr.GetNRows(); ++i) {
-      std::vector<int> Key;
+      const double* Row = Fr.RowNumbers(i);
+      const int Len = Fr.RowLength(i);
+      auto At = [&](int c) { return c <= Len ? Row[c - 1] : Fr.Get(i, c); };
+      Key.clear();
       bool Ok = true;
       for (int f : FFac) {
-        const double X = Fr.Get(i, f);
+        const double X = At(f);
         Ok = Ok && !qxLinearModelMissing(X);
         Key.push_back(static_cast<int>(std::trunc(X)));
       }
-      const double Y = Fr.Get(i, FResp[static_cast<std::size_t>(r - 1)]);
-      auto Cell = Ok ? CellOf.find(Key) : CellOf.end();
+      const double Y = At(FResp[static_cast<std::size_t>(r - 1)]);
+      auto Cell = CellOf.end();
+      if (Ok) {
+        if (LastCell == CellOf.end() || Key != LastKey) {
+          LastCell = CellOf.find(Key);
+          LastKey = Key;
+        }
+        Cell = LastCell;
+      }
       if (Cell == CellOf.end() || qxLinearModelMissing(Y)) continue;
       double F = Fit[static_cast<std::size_t>(Cell->second)];
       if (qxLinearModelMissing(F)) continue;
       if (B) {
         for (std::size_t p = 0; p < B->size() && p < FCov.size() && Ok; ++p) {
-          const double X = Fr.Get(i, FCov[p]);
+          const double X = At(FCov[p]);
           const double XBar = Data->Get(Cell->second, CovariateCols[p]);
           Ok = !qxLinearModelMissing(X) && !qxLinearModelMissing(XBar);
           if (Ok) F += (*B)[p] * (X - XBar);
@@ -614,9 +687,10 @@ void TqxAnova::FittedValues(const std::vector<std::vector<double>>& Slopes) {
         if (!Ok) continue;
       }
       const double E = Y - F;
-      Out->Set(i, ColE, F);
-      Out->Set(i, ColE + 1, E);
-      Out->Set(i, ColE + 2, qxLinearModelMissing(Sigma) ? MissValue : E / Sigma);
+      double* To = Out->RowNumbers(i);   // a row of Width numbers, made above
+      To[ColE - 1] = F;
+      To[ColE] = E;
+      To[ColE + 1] = qxLinearModelMissing(Sigma) ? MissValue : E / Sigma;
     }
   }
 

@@ -60,11 +60,15 @@ public:
   virtual std::unique_ptr<TqxDFVec> ModelRow(int i) const;
   // Regression model matrix "MatX": Intercep, terms, responses, weight; one row per Data row.
   virtual void BuildModelMatrix();
+  // The regression model matrix with its rows: a fit makes them only when a result reads them
+  // (its printing or keeping, a weighted fit, the influence and prediction results).
+  TqxGeneral& ModelRows();
   // The coefficient tables (each class).
   virtual void WriteCoefficients() = 0;
 
   // Fields the analyses share (see the class comment for ownership).
   std::unique_ptr<TqxGeneral> ModelMatrix;
+  bool ModelRowsMade = true;   // false while a regression's ModelMatrix has only its columns
   TqxLMManager& Manager;
   std::unique_ptr<TqxGeneral> Incidence;
   int WeightCol = 0;
@@ -98,6 +102,12 @@ protected:
   int IncidenceCode(int i, int j) const;
   // The term count without the residual and total terms.
   int ModelTermCount() const;
+  // For each term, the Data columns of the variables that enter it, in the variables' order.
+  std::vector<std::vector<int>> TermColumns() const;
+  // The regression model matrix "MatX", with a row per Data row (WithRows) or its columns only.
+  void MakeModelMatrix(bool WithRows);
+  // Out := the regression model-matrix row of Data row i (see BuildModelMatrix).
+  void ModelRowInto(int i, const std::vector<std::vector<int>>& TermCols, double* Out) const;
   // Option bits of the regression set-up.
   struct TRegressionBits {
     int PrintFrame, StoreFrame, PrintIncidence, PrintModel, StoreModel;

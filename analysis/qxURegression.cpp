@@ -139,7 +139,16 @@ void TqxUReg::Compute() {
   M.SetName("Variaveis");
   if (Manager.Output && Option(6)) Manager.Output->WriteObject(M);
   if (Option(11)) WriteCoefficientCorrelations();
-  BuildHatMatrix();
+  // MatC and the leverages (a row per observation) wait for a result that needs them.
+  FHatBuilt = false;
+  FMatC.reset();
+  FLeverages.reset();
+  FInfluenceSums.reset();
+}
+
+const TqxUReg& TqxUReg::NeedHatMatrix() const {
+  if (!FHatBuilt) const_cast<TqxUReg*>(this)->BuildHatMatrix();
+  return *this;
 }
 
 double TqxUReg::ResidualSS(int j) const {
@@ -494,7 +503,7 @@ std::unique_ptr<TqxDataSet> TqxUReg::TestHypothesis(const TqxMatrix& C) {
 
 void TqxUReg::BuildHatMatrix() {
   const TqxSymmetric& M = Swept();
-  const TqxGeneral& X = *ModelMatrix;
+  const TqxGeneral& X = ModelRows();
   const std::vector<int> P = SweptPivots();
   const std::size_t p = P.size();
   // (X'X)^-1 of the swept parameters as a dense block.
@@ -529,6 +538,7 @@ void TqxUReg::BuildHatMatrix() {
     FLeverages->Append(static_cast<double>(H));
   }
   for (std::size_t d = 0; d < p; ++d) FInfluenceSums->Set(static_cast<int>(d) + 1, static_cast<double>(Sums[d]));
+  FHatBuilt = true;
 }
 
 std::unique_ptr<TqxGeneral> TqxUReg::InfluenceCriteria(bool Full) const {
@@ -564,8 +574,9 @@ std::unique_ptr<TqxGeneral> TqxUReg::InfluenceCriteria(bool Full) const {
 }
 
 std::unique_ptr<TqxDataSet> TqxUReg::BuildObservationSet(bool Full) {
+  NeedHatMatrix();
   const TqxSymmetric& M = Swept();
-  const TqxGeneral& X = *ModelMatrix;
+  const TqxGeneral& X = ModelRows();
   const int k = RegressorCount, q = ResponseRow(), NC = X.GetNCols();
   const std::string Resp = M.GetRowName(q);
   const std::string Prefix = qxURegFirstFour(Resp);

@@ -59,7 +59,9 @@ public:
   std::vector<double> AuxiliaryStats() const;
   // The criteria matrix "Estatisticas" of the influence set (Full) or of the prediction set.
   std::unique_ptr<TqxGeneral> InfluenceCriteria(bool Full) const;
-  // MatC, the influence-column sums and the leverages of the observations in the fit.
+  // MatC, the influence-column sums and the leverages of the observations in the fit, from the
+  // model as it is now. They take a row per observation, so the fit leaves them to the first
+  // result that reads them (the influence and prediction sets, the getters below).
   void BuildHatMatrix();
   // The influence, partial-residual and component-plus-residual sets and the plot limits of the
   // current response (bits 16 print, 17 store the influence set).
@@ -89,9 +91,10 @@ public:
   bool IsSwept(int Pivot) const;
   std::string PivotName(int Pivot) const;
 
-  const TqxGeneral* GetMatC() const noexcept { return FMatC.get(); }
-  const TqxDFVec* GetLeverages() const noexcept { return FLeverages.get(); }
-  const TqxDFVec* GetInfluenceSums() const noexcept { return FInfluenceSums.get(); }
+  // Built at the first call after a fit (BuildHatMatrix).
+  const TqxGeneral* GetMatC() const { return NeedHatMatrix().FMatC.get(); }
+  const TqxDFVec* GetLeverages() const { return NeedHatMatrix().FLeverages.get(); }
+  const TqxDFVec* GetInfluenceSums() const { return NeedHatMatrix().FInfluenceSums.get(); }
   TqxDataSet* InfluenceData() const noexcept { return FInfluenceView; }
   TqxDataSet* PredictionData() const noexcept { return FPredictionView; }
   TqxDataSet* PartialResiduals() const noexcept { return FParRes.get(); }
@@ -120,6 +123,8 @@ protected:
   int InitialParams() const noexcept { return FIntercept ? 1 : 0; }
 
 private:
+  // This model, with MatC, the influence sums and the leverages built when the fit has not yet.
+  const TqxUReg& NeedHatMatrix() const;
   // Rows of X that entered the fit.
   bool InFit(int Row) const;
   double FittedValue(int Row) const;  // MissValue when a swept regressor is missing
@@ -132,6 +137,7 @@ private:
 
   bool FIntercept = true;
   int FResponse = 1;
+  bool FHatBuilt = false;   // MatC and the leverages belong to the current fit
   std::unique_ptr<TqxDFVec> FInfluenceSums;
   std::unique_ptr<TqxDFVec> FLeverages;
   std::unique_ptr<TqxGeneral> FMatC;

@@ -14,7 +14,12 @@
 # the process held before it (Linux: the peak figure restarted through /proc/self/clear_refs).
 # Environment: BUILD_DIR (default build-bench under the source folder; configured with
 # -DQX_BUILD_BENCH=ON and qx_bench built when absent), REPS (repetitions per side, default 3;
-# the median is kept).
+# the median is kept), CLOCK (wall, the default, or cpu: the processor time of the process, for
+# a machine busy with other work).
+#
+# Workloads with a peak-memory benchmark also print, for one run on each side, the process's peak
+# resident memory during the run, the data and the program or interpreter included, with its
+# ratio; and in brackets the part of it above what the process held before the run.
 set -euo pipefail
 
 SRC_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -74,21 +79,6 @@ tq <- function() { r <- numeric(1e6)
 nq <- function() { r <- numeric(1e6)
   r[qlow6] <- qnorm(qp6[qlow6]); r[!qlow6] <- qnorm(qp6[!qlow6], lower.tail = FALSE); r }
 tmpf <- tempfile()
-# Peak memory (MB) of one evaluation above what the process held before it: the larger of the
-# resident-memory peak and the peak of the heap that R counts itself (R reuses memory it freed
-# before without the system seeing it, so the resident figure alone can miss what it takes).
-peakmb <- function(setup, expr) {
-  env <- new.env(); eval(setup, env)
-  field <- function(f) {
-    l <- grep(paste0("^", f, ":"), readLines("/proc/self/status"), value = TRUE)
-    as.numeric(strsplit(trimws(sub("^[^:]*:", "", l)), " +")[[1]][1]) * 1024
-  }
-  g0 <- gc(reset = TRUE); before <- field("VmRSS"); cat("5", file = "/proc/self/clear_refs")
-  r <- eval(expr, env)
-  rss <- field("VmHWM") - before; g1 <- gc()
-  heap <- (sum(g1[, 6]) - sum(g0[, 2])) * 1048576
-  cat(sprintf("%.1f\n", max(rss, heap) / 1e6))
-}
 # Median over reps of the time of one evaluation; short ones are repeated in a loop of at
 # least 0.2 s, as the benchmark library does.
 timed <- function(setup, expr, reps) {
@@ -98,9 +88,31 @@ timed <- function(setup, expr, reps) {
   t <- numeric(reps)
   for (i in seq_len(reps)) {
     gc()
-    t[i] <- system.time(for (k in seq_len(loops)) eval(expr, env))[["elapsed"]] / loops
+    st <- system.time(for (k in seq_len(loops)) eval(expr, env))
+    t[i] <- (if (cpu_clock) st[["user.self"]] + st[["sys.self"]] else st[["elapsed"]]) / loops
   }
   cat(sprintf("%.4f\n", 1000 * median(t)))
+}
+# Factor of k levels 0..k-1 from stream s, as the benchmarks code it: floor(value * k).
+fac <- function(n, s, k) factor(floor(bv(n, s) * k), levels = 0:(k - 1))
+numdf <- function(n, p, prefix = "x", first = 1)
+  as.data.frame(setNames(lapply(seq_len(p), function(j) bv(n, first + j - 1)), paste0(prefix, seq_len(p))))
+# Peak memory (MB) of one evaluation: the resident peak of the process, and the part above what it held
+# before, the larger of the resident-memory peak and the peak of the heap that R counts itself
+# (R reuses memory it freed before without the system seeing it, so the resident figure alone
+# can miss what it takes).
+status_bytes <- function(key) {
+  l <- readLines("/proc/self/status")
+  as.numeric(sub("^[^0-9]*([0-9]+).*$", "\\1", l[startsWith(l, key)])) * 1024
+}
+peak <- function(setup, expr) {
+  env <- new.env(); eval(setup, env)
+  gc(); g0 <- gc(reset = TRUE)
+  before <- status_bytes("VmRSS:"); cat("5", file = "/proc/self/clear_refs")
+  eval(expr, env)
+  total <- status_bytes("VmHWM:"); g1 <- gc()
+  heap <- (sum(g1[, 6]) - sum(g0[, 2])) * 1048576
+  cat(sprintf("%.1f %.1f\n", total / 1e6, max(total - before, heap) / 1e6))
 }
 '
 
@@ -133,35 +145,54 @@ WORKLOADS=(
   "Matrix product 1000|BM_MatProd/1000|A <- gen(1000, 0, 0); B <- gen(1000, 1, 0)|A %*% B|BM_MatProdPeak/1000"
   "Text data load 2e5x10|BM_TextDataLoad/200000|X <- cols(2e5, 10); write.table(formatC(X, digits = 8, format = 'g', width = 10), tmpf, row.names = FALSE, col.names = FALSE, quote = FALSE); rm(X)|read.table(tmpf, colClasses = 'numeric')"
   "Text data save 2e5x10|BM_TextDataSave/200000|X <- cols(2e5, 10)|write.table(X, tmpf, row.names = FALSE, col.names = FALSE)"
+  "Cross table 1e5|BM_CrossTableChi/100000|D <- data.frame(A = fac(1e5, 1, 10), B = fac(1e5, 2, 10))|with(D, chisq.test(table(A, B)))|BM_CrossTableChiPeak/100000"
+  "Cross table 1e6|BM_CrossTableChi/1000000|D <- data.frame(A = fac(1e6, 1, 10), B = fac(1e6, 2, 10))|with(D, chisq.test(table(A, B)))|BM_CrossTableChiPeak/1000000"
+  "Cross table 1e7|BM_CrossTableChi/10000000|D <- data.frame(A = fac(1e7, 1, 10), B = fac(1e7, 2, 10))|with(D, chisq.test(table(A, B)))|BM_CrossTableChiPeak/10000000"
+  "Descriptive 1e6x10|BM_DescriptiveDefault/1000000|D <- numdf(1e6, 10)|sapply(D, function(x) c(mean(x), var(x), sd(x), diff(range(x))))|BM_DescriptiveDefaultPeak/1000000"
+  "Correlation 1e6x20|BM_CorrelationMatrix/1000000|D <- numdf(1e6, 20)|cor(D)|BM_CorrelationMatrixPeak/1000000"
+  "Regression 1e6x10|BM_RegressionFit/1000000|D <- cbind(data.frame(y = bv(1e6, 10)), numdf(1e6, 9))|summary(lm(y ~ ., data = D))|BM_RegressionFitPeak/1000000"
+  "One-way ANOVA 1e6|BM_OneWayAnova/1000000|D <- data.frame(A = fac(1e6, 1, 10), y = bv(1e6, 2))|summary(aov(y ~ A, data = D))|BM_OneWayAnovaPeak/1000000"
+  "Two-way ANOVA 1e6|BM_TwoWayAnova/1000000|D <- data.frame(A = fac(1e6, 1, 5), B = fac(1e6, 2, 4), y = bv(1e6, 3))|summary(aov(y ~ A * B, data = D))|BM_TwoWayAnovaPeak/1000000"
+  "Two-sample t 1e7|BM_TwoSampleT/10000000|D <- data.frame(g = fac(1e7, 1, 2), y = bv(1e7, 2))|t.test(y ~ g, data = D, var.equal = TRUE)|BM_TwoSampleTPeak/10000000"
 )
 
-# Median real time in milliseconds of one benchmark over REPS repetitions.
+CLOCK="${CLOCK:-wall}"
+case "$CLOCK" in
+  wall) TIME_FIELD=3; R_CPU=FALSE ;;
+  cpu) TIME_FIELD=4; R_CPU=TRUE ;;
+  *) echo "CLOCK must be wall or cpu" >&2; exit 2 ;;
+esac
+
+# Median time (real, or processor time with CLOCK=cpu) in milliseconds of one benchmark over
+# REPS repetitions.
 project_ms() {
   "$BENCH" --benchmark_filter="^$1\$" --benchmark_repetitions="$REPS" --benchmark_min_time=0.01 \
     --benchmark_format=csv 2>/dev/null |
-    awk -F, -v want="\"$1$([ "$REPS" -gt 1 ] && echo _median)\"" '$1 == want {
-      t = $3; u = $5; gsub(/"/, "", u)
+    awk -F, -v f="$TIME_FIELD" -v want="\"$1$([ "$REPS" -gt 1 ] && echo _median)\"" '$1 == want {
+      t = $f; u = $5; gsub(/"/, "", u)
       if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
       printf "%.3f\n", t }'
 }
 
 r_ms() {
-  Rscript --vanilla -e "$R_COMMON" -e "timed(quote({$1}), quote({$2}), $REPS)" -e 'unlink(tmpf)'
+  Rscript --vanilla -e "cpu_clock <- $R_CPU" -e "$R_COMMON" -e "timed(quote({$1}), quote({$2}), $REPS)" \
+    -e 'unlink(tmpf)'
 }
 
-# The counter PeakMB of one peak-memory benchmark.
+# Counters TotalMB ("-" where the benchmark has none) and PeakMB of a peak benchmark (one run,
+# in a process of its own).
 project_peak_mb() {
   "$BENCH" --benchmark_filter="^$1\$" --benchmark_format=csv 2>/dev/null |
-    awk -F, '/^name,/ { for (i = 1; i <= NF; i++) if ($i == "\"PeakMB\"" || $i == "PeakMB") c = i; next }
-             c && /^"/ { printf "%.1f\n", $c; exit }'
+    awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); if ($i == "PeakMB") a = i; if ($i == "TotalMB") t = i }; next }
+             a && $1 ~ /^"BM_/ { if (t) printf "%.1f %.1f\n", $t, $a; else printf "- %.1f\n", $a; exit }'
 }
 
 r_peak_mb() {
-  Rscript --vanilla -e "$R_COMMON" -e "peakmb(quote({$1}), quote({$2}))" -e 'unlink(tmpf)'
+  Rscript --vanilla -e "cpu_clock <- FALSE" -e "$R_COMMON" -e "peak(quote({$1}), quote({$2}))" -e 'unlink(tmpf)'
 }
 
 declare -A PROJECT
-printf '%-26s %14s %14s %8s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio"
+printf '%-26s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
 for W in "${WORKLOADS[@]}"; do
   IFS='|' read -r Name Benches Setup Expr PeakBench <<<"$W"
   [[ "$Name" =~ $FILTER ]] || continue
@@ -181,9 +212,14 @@ for W in "${WORKLOADS[@]}"; do
   R="$(r_ms "$Setup" "$Expr" | tail -1)"
   awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-26s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
   if [ -n "${PeakBench:-}" ] && grep -qxE "$PeakBench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
-    PM="$(project_peak_mb "$(grep -m1 -E "^$PeakBench(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST")")"
-    RM="$(r_peak_mb "$Setup" "$Expr" | tail -1)"
-    awk -v p="$PM" -v r="$RM" 'BEGIN { printf "%-26s %14.1f %14.1f %8.2f\n", "  peak memory (MB)", p, r, (r > 0 ? p / r : 0) }'
+    read -r PT PA <<<"$(project_peak_mb "$(grep -m1 -E "^$PeakBench(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST")")"
+    read -r RT RA <<<"$(r_peak_mb "$Setup" "$Expr" | tail -1)"
+    if [ "$PT" = "-" ]; then
+      awk -v p="$PA" -v r="$RA" 'BEGIN { printf "%-26s %14.1f %14.1f %8.2f\n", "  peak memory (MB)", p, r, (r > 0 ? p / r : 0) }'
+    else
+      awk -v n="$Name peak" -v p="$PT" -v r="$RT" -v pa="$PA" -v ra="$RA" \
+        'BEGIN { printf "%-26s %12.1fMB %12.1fMB %8.2f   (above start: %.1fMB, %.1fMB)\n", n, p, r, (r > 0 ? p / r : 0), pa, ra }'
+    fi
   fi
 done
 

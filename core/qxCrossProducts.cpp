@@ -36,9 +36,48 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
   const std::vector<int> C = ColumnList(Routine, M, Cols);
   if (WeightCol > 0) CheckCol(Routine, M, WeightCol);
   const std::size_t p = C.size();
-  std::vector<long double> m(p, 0.0L), d(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L);
+  std::vector<long double> m(p, 0.0L), S(p * (p + 1) / 2, 0.0L), c(p, 0.0L), y(p, 0.0L);
   long double SW = 0.0L;
   N = 0;
+  // Each row adds d(j) (y(k) - m(k)) to S(j, k) for k <= j, with m(k) already updated. The
+  // products of up to Block rows wait in D (d(j) of row r at [j][r]) and E (y(k) - m(k)), and each
+  // S(j, k) then takes them row after row in one register: the same additions in the same order
+  // as adding each row at once, without storing S between rows.
+  constexpr std::size_t Block = 256;
+  std::vector<long double> D(p * Block), E(p * Block);
+  std::size_t Waiting = 0;
+  auto AddWaitingRows = [&] {
+    for (std::size_t j = 0; j < p; ++j) {
+      const long double* Dj = &D[j * Block];
+      long double* Sj = &S[j * (j + 1) / 2];
+      // Four sums at a time, each on its own, so that the additions of one do not wait for another's.
+      std::size_t k = 0;
+      for (; k + 3 <= j; k += 4) {
+        const long double *E0 = &E[k * Block], *E1 = E0 + Block, *E2 = E1 + Block, *E3 = E2 + Block;
+        long double S0 = Sj[k], S1 = Sj[k + 1], S2 = Sj[k + 2], S3 = Sj[k + 3];
+        for (std::size_t r = 0; r < Waiting; ++r) {
+          const long double dj = Dj[r];
+          S0 += dj * E0[r];
+          S1 += dj * E1[r];
+          S2 += dj * E2[r];
+          S3 += dj * E3[r];
+        }
+        Sj[k] = S0;
+        Sj[k + 1] = S1;
+        Sj[k + 2] = S2;
+        Sj[k + 3] = S3;
+      }
+      for (; k <= j; ++k) {
+        const long double* Ek = &E[k * Block];
+        long double Sum = Sj[k];
+        for (std::size_t r = 0; r < Waiting; ++r) Sum += Dj[r] * Ek[r];
+        Sj[k] = Sum;
+      }
+    }
+    Waiting = 0;
+  };
+  std::vector<double> Listed(static_cast<std::size_t>(Cols.GetLen()));
+  for (int K = 1; K <= Cols.GetLen(); ++K) Listed[static_cast<std::size_t>(K - 1)] = Cols.Get(K);
   for (int i = 1; i <= M.GetNRows(); ++i) {
     // Straight from the stored numbers: no row object is made for the pass.
     const double* X = M.RowNumbers(i);
@@ -48,8 +87,8 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
       return X[k - 1];
     };
     bool Missing = false;
-    for (int K = 1; K <= Cols.GetLen() && !Missing; ++K) {
-      const double P = Cols.Get(K);
+    for (std::size_t K = 0; K < Listed.size() && !Missing; ++K) {
+      const double P = Listed[K];
       Missing = P >= 1 && P <= Len && ::IsMissValue(X[static_cast<int>(P) - 1]);
     }
     if (Missing) continue;
@@ -66,13 +105,14 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
       y[j] = Element(C[j]) - c[j];
     }
     for (std::size_t j = 0; j < p; ++j) {
-      d[j] = w * (y[j] - m[j]);
-      m[j] += d[j] / SW;
-      // (y(k) - m(k)) with m(k) already updated for k <= j.
-      long double* Sj = &S[j * (j + 1) / 2];
-      for (std::size_t k = 0; k <= j; ++k) Sj[k] += d[j] * (y[k] - m[k]);
+      const long double dj = w * (y[j] - m[j]);
+      m[j] += dj / SW;
+      D[j * Block + Waiting] = dj;
+      E[j * Block + Waiting] = y[j] - m[j];
     }
+    if (++Waiting == Block) AddWaitingRows();
   }
+  AddWaitingRows();
   auto Result = std::make_unique<TqxSymmetric>(static_cast<int>(p));
   Means = TqxDFVec::Create(static_cast<int>(p));
   for (std::size_t j = 0; j < p; ++j) {
@@ -84,9 +124,17 @@ std::unique_ptr<TqxSymmetric> UpdateSSP(const TqxGeneral& M, const TqxLIVec& Col
   return Result;
 }
 
-bool KeysEqual(const TqxMatrix& M, int Row, const std::vector<int>& Keys, const std::vector<double>& Values) {
+// Element (Row, Col) of M: a general matrix's (or data set's) stored number read in place, Get
+// for any other kind and for an element a stored row does not hold.
+double ElementAt(const TqxMatrix& M, bool General, int Row, int Col) {
+  if (General && Row <= M.RowCount() && Col >= 1 && Col <= M.RowLength(Row)) return M.RowNumbers(Row)[Col - 1];
+  return M.Get(Row, Col);
+}
+
+bool KeysEqual(const TqxMatrix& M, bool General, int Row, const std::vector<int>& Keys,
+               const std::vector<double>& Values) {
   for (std::size_t k = 0; k < Keys.size(); ++k)
-    if (!FloatEquals(M.Get(Row, Keys[k]), Values[k])) return false;
+    if (!FloatEquals(ElementAt(M, General, Row, Keys[k]), Values[k])) return false;
   return true;
 }
 
@@ -138,13 +186,14 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMeans(const TqxLIVec& Keys, const 
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
     Result->Set(a + 1, KeyValues[static_cast<std::size_t>(a)]);
   }
+  const bool General = dynamic_cast<const TqxGeneral*>(this) != nullptr;
   // Each response's values are shifted by its first valid one and averaged in long double.
   std::vector<double> Shift(R.size(), 0.0);
   std::vector<long double> Mean(R.size(), 0.0L);
   std::vector<int> Count(R.size(), 0);
-  while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
+  while (Row <= GetNRows() && KeysEqual(*this, General, Row, K, KeyValues)) {
     for (std::size_t s = 0; s < R.size(); ++s) {
-      const double x = Get(Row, R[s]);
+      const double x = ElementAt(*this, General, Row, R[s]);
       if (::IsMissValue(x)) continue;
       if (++Count[s] == 1) Shift[s] = x;
       Mean[s] += (static_cast<long double>(x) - Shift[s] - Mean[s]) / Count[s];
@@ -173,6 +222,7 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMoments(const TqxLIVec& Keys, cons
       (!Products && (!AccumSquares || AccumSquares->GetLen() < r)))
     throw ERangeError("NextGroupMoments: acumulador ausente ou de tamanho inválido");
   auto Result = TqxDFVec::Create(k + r + 1);
+  const bool General = dynamic_cast<const TqxGeneral*>(this) != nullptr;
   std::vector<double> KeyValues(K.size());
   for (int a = 0; a < k; ++a) {
     KeyValues[static_cast<std::size_t>(a)] = Get(Row, K[static_cast<std::size_t>(a)]);
@@ -187,10 +237,10 @@ std::unique_ptr<TqxDFVec> TqxMatrix::NextGroupMoments(const TqxLIVec& Keys, cons
   std::vector<long double> Mean(rs, 0.0L), Overall(rs, 0.0L), Squares(rs, 0.0L), Dev(rs, 0.0L);
   std::vector<long double> Prods(Products ? rs * (rs + 1) / 2 : 0, 0.0L);
   int j = 0;
-  while (Row <= GetNRows() && KeysEqual(*this, Row, K, KeyValues)) {
+  while (Row <= GetNRows() && KeysEqual(*this, General, Row, K, KeyValues)) {
     bool AnyMissing = false;
     for (std::size_t s = 0; s < rs && !AnyMissing; ++s) {
-      x[s] = Get(Row, R[s]);
+      x[s] = ElementAt(*this, General, Row, R[s]);
       AnyMissing = ::IsMissValue(x[s]);
     }
     ++Row;

@@ -94,5 +94,15 @@ public:
                                                   int WeightCol, double& SumW, int& N) const;
 };
 
+// The order in which SortRows puts n rows, from their K key values row after row (Key[r * K + k]
+// is key k + 1 of row r; Asc[k], from 1, true for an ascending key): Pos[i] := the 0-based
+// original position of the row that comes i-th, rows with equal keys placed exactly as SortRows
+// places them. False when SortRows would leave the rows as they are.
+bool SortedRowOrder(const std::vector<double>& Key, int K, const std::vector<bool>& Asc, std::vector<int>& Pos);
+// The same rows in the order of a stable sort on the keys (rows with equal keys keep their
+// order), whatever their number; a NaN key compares as std::stable_sort with operator< would
+// find it neither before nor after anything.
+void StableRowOrder(const std::vector<double>& Key, int K, const std::vector<bool>& Asc, std::vector<int>& Pos);
+
 // Registers the maker of the empty general matrix as kind 0 with the kind registry.
 void RegisterGeneralKind();

@@ -65,8 +65,10 @@ bool BinarySearch(int n, F At, int& Pos, bool Ascending, double X) {
 
 // Pos (0..n-1 on entry) becomes the rows' order on the K keys of the row-major table Key, rows
 // equal on every key keeping their original order. Rows already in order, or in strictly
-// reverse order, are found in one pass; otherwise each key, the last first, is one stable radix
-// sort of the order-preserving images of its values (a NaN key falls back to a comparison sort).
+// reverse order, are found in one pass; otherwise each key, the last first, is one stable pass:
+// a counting sort where the key's values are few whole numbers (level codes, and the missing
+// value), else a radix sort of the order-preserving images of its values (a NaN key falls back
+// to a comparison sort). Every pass is stable, so the order is the one stable order.
 void SortRowPositionsStably(const std::vector<double>& Key, int K, const std::vector<bool>& Asc,
                             std::vector<int>& Pos) {
   const std::size_t n = Pos.size(), KK = static_cast<std::size_t>(K);
@@ -96,20 +98,140 @@ void SortRowPositionsStably(const std::vector<double>& Key, int K, const std::ve
     std::reverse(Pos.begin(), Pos.end());
     return;
   }
-  std::vector<qxsort::TRadixItem> Items(n), Work(n);
-  for (std::size_t i = 0; i < n; ++i) Items[i].Pos = static_cast<std::uint32_t>(i);
+  std::vector<int> Next(n), Bucket(n);
+  std::vector<qxsort::TRadixItem> Items, Work;
   for (std::size_t k = KK; k-- > 0;) {
+    // Bucket of each row for a counting pass: the missing value first, then the whole numbers
+    // from the smallest; a key of other values (or of too many) takes the radix pass.
+    double Lo = 0, Hi = 0;
+    bool Counting = true, Any = false;
+    for (std::size_t i = 0; i < n && Counting; ++i) {
+      const double X = Key[i * KK + k];
+      if (X == MissValue) continue;
+      Counting = X == std::trunc(X) && std::fabs(X) < 1e9;
+      if (!Any || X < Lo) Lo = X;
+      if (!Any || X > Hi) Hi = X;
+      Any = true;
+    }
+    Counting = Counting && Hi - Lo < 4.0 * static_cast<double>(n) + 1024;
+    if (Counting) {
+      const std::size_t Range = static_cast<std::size_t>(Hi - Lo) + 2;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double X = Key[i * KK + k];
+        const std::size_t b = X == MissValue ? 0 : static_cast<std::size_t>(X - Lo) + 1;
+        // A descending key counts from the other end.
+        Bucket[i] = static_cast<int>(Asc[k + 1] ? b : Range - 1 - b);
+      }
+      std::vector<std::size_t> Start(Range + 1, 0);
+      for (std::size_t i = 0; i < n; ++i) ++Start[static_cast<std::size_t>(Bucket[i]) + 1];
+      for (std::size_t b = 1; b <= Range; ++b) Start[b] += Start[b - 1];
+      for (std::size_t i = 0; i < n; ++i) {
+        const int p = Pos[i];
+        Next[Start[static_cast<std::size_t>(Bucket[static_cast<std::size_t>(p)])]++] = p;
+      }
+      Pos.swap(Next);
+      continue;
+    }
+    if (Items.empty()) {
+      Items.resize(n);
+      Work.resize(n);
+    }
     // A descending key sorts on the complement of its image.
     const std::uint64_t Flip = Asc[k + 1] ? 0 : ~std::uint64_t{0};
-    for (std::size_t i = 0; i < n; ++i) Items[i].Key = qxsort::OrderedBits(Key[Items[i].Pos * KK + k]) ^ Flip;
+    for (std::size_t i = 0; i < n; ++i) {
+      Items[i].Pos = static_cast<std::uint32_t>(Pos[i]);
+      Items[i].Key = qxsort::OrderedBits(Key[static_cast<std::size_t>(Pos[i]) * KK + k]) ^ Flip;
+    }
     qxsort::StableRadixSort(Items.data(), Work.data(), n);
+    for (std::size_t i = 0; i < n; ++i) Pos[i] = static_cast<int>(Items[i].Pos);
   }
-  for (std::size_t i = 0; i < n; ++i) Pos[i] = static_cast<int>(Items[i].Pos);
 }
 
 }  // namespace
 
 // ---- Sorting and reordering rows ------------------------------------------------------------
+
+void StableRowOrder(const std::vector<double>& Key, int K, const std::vector<bool>& Asc, std::vector<int>& Pos) {
+  const std::size_t KK = static_cast<std::size_t>(K);
+  const std::size_t n = K > 0 ? Key.size() / KK : 0;
+  Pos.resize(n);
+  for (std::size_t i = 0; i < n; ++i) Pos[i] = static_cast<int>(i);
+  if (n < 2) return;
+  if (std::none_of(Key.begin(), Key.end(), [](double X) { return std::isnan(X); })) {
+    SortRowPositionsStably(Key, K, Asc, Pos);
+    return;
+  }
+  // Row a comes before row b at the first key on which one is below (ascending) the other.
+  std::stable_sort(Pos.begin(), Pos.end(), [&](int a, int b) {
+    const double* A = &Key[static_cast<std::size_t>(a) * KK];
+    const double* B = &Key[static_cast<std::size_t>(b) * KK];
+    for (std::size_t k = 0; k < KK; ++k) {
+      const bool Up = Asc[k + 1];
+      if (Up ? A[k] < B[k] : A[k] > B[k]) return true;
+      if (Up ? B[k] < A[k] : B[k] > A[k]) return false;
+    }
+    return false;
+  });
+}
+
+
+bool SortedRowOrder(const std::vector<double>& Key, int K, const std::vector<bool>& Asc, std::vector<int>& Pos) {
+  const int n = K > 0 ? static_cast<int>(Key.size() / static_cast<std::size_t>(K)) : 0;
+  const std::size_t KK = static_cast<std::size_t>(K);
+  Pos.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
+  if (K == 0 || n < 2) return false;
+  // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
+  // keys where they differ, b is greater (ascending) or smaller (descending). Rows equal on all m
+  // keys are not in order.
+  auto InOrder = [&](int a, int b, int m) {
+    const double* A = &Key[static_cast<std::size_t>(a) * KK];
+    const double* B = &Key[static_cast<std::size_t>(b) * KK];
+    for (int k = 0; k < m; ++k)
+      if (A[k] != B[k]) return Asc[static_cast<std::size_t>(k) + 1] ? B[k] > A[k] : B[k] < A[k];
+    return false;
+  };
+
+  // The established order is one Shell exchange sort per leading set of keys, the last pass with
+  // all keys fixing the order; it exchanges rows with equal keys, so their order follows from its
+  // exact sequence of exchanges. Its comparisons grow with the square of the row count whatever
+  // the data, so it runs only while its work stays within a budget of n log n; beyond that the
+  // rows are sorted once on all keys with equal keys kept in their original order.
+  long long Budget = 4096;
+  for (int k = n; k > 1; k >>= 1) Budget += 8LL * n;
+  long long Comparisons = 0;  // the comparisons of one pass, independent of the data
+  for (int g = n / 2; g > 0 && Comparisons <= Budget; g /= 2) {
+    // The sum over d = 1..n-g of ceil(d / g): q whole blocks of g terms, then r terms of q + 1.
+    const long long q = (n - g) / g, r = (n - g) % g;
+    Comparisons += g * q * (q + 1) / 2 + r * (q + 1);
+  }
+  bool Moved = false;
+  bool Done = Comparisons <= Budget;
+  for (int m = 1; m <= K && Done; ++m) {
+    long long Work = Comparisons;
+    for (int g = n / 2; g > 0 && Done; g /= 2)
+      for (int d = 1; d <= n - g && Done; ++d)
+        for (int e = d; e > 0; e -= g) {
+          int& P = Pos[static_cast<std::size_t>(e - 1)];
+          int& Q = Pos[static_cast<std::size_t>(e + g - 1)];
+          if (!InOrder(P, Q, m)) {
+            std::swap(P, Q);
+            Moved = true;
+            if (++Work > Budget) {
+              Done = false;
+              break;
+            }
+          }
+        }
+  }
+  if (!Done) {
+    for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
+    SortRowPositionsStably(Key, K, Asc, Pos);
+    Moved = true;
+  }
+  return Moved;
+}
+
 
 void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
   const int K = Keys.GetLen(), n = GetNRows();
@@ -155,57 +277,8 @@ void TqxGeneral::SortRows(const TqxVec& Keys, const TqxVec& Directions) {
   const std::size_t KK = static_cast<std::size_t>(K);
   std::vector<double> Key(static_cast<std::size_t>(n) * KK);
   GatherElements(std::vector<int>(Col.begin() + 1, Col.end()), n, Key.data());
-  // Rows a and b (original positions, a earlier) are in order when, at the first of the first m
-  // keys where they differ, b is greater (ascending) or smaller (descending). Rows equal on all m
-  // keys are not in order.
-  auto InOrder = [&](int a, int b, int m) {
-    const double* A = &Key[static_cast<std::size_t>(a) * KK];
-    const double* B = &Key[static_cast<std::size_t>(b) * KK];
-    for (int k = 0; k < m; ++k)
-      if (A[k] != B[k]) return Asc[static_cast<std::size_t>(k) + 1] ? B[k] > A[k] : B[k] < A[k];
-    return false;
-  };
-  // Pos[i] is the original position of the row now at i.
-  std::vector<int> Pos(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
-
-  // The established order is one Shell exchange sort per leading set of keys, the last pass with
-  // all keys fixing the order; it exchanges rows with equal keys, so their order follows from its
-  // exact sequence of exchanges. Its comparisons grow with the square of the row count whatever
-  // the data, so it runs only while its work stays within a budget of n log n; beyond that the
-  // rows are sorted once on all keys with equal keys kept in their original order.
-  long long Budget = 4096;
-  for (int k = n; k > 1; k >>= 1) Budget += 8LL * n;
-  long long Comparisons = 0;  // the comparisons of one pass, independent of the data
-  for (int g = n / 2; g > 0 && Comparisons <= Budget; g /= 2) {
-    // The sum over d = 1..n-g of ceil(d / g): q whole blocks of g terms, then r terms of q + 1.
-    const long long q = (n - g) / g, r = (n - g) % g;
-    Comparisons += g * q * (q + 1) / 2 + r * (q + 1);
-  }
-  bool Moved = false;
-  bool Done = Comparisons <= Budget;
-  for (int m = 1; m <= K && Done; ++m) {
-    long long Work = Comparisons;
-    for (int g = n / 2; g > 0 && Done; g /= 2)
-      for (int d = 1; d <= n - g && Done; ++d)
-        for (int e = d; e > 0; e -= g) {
-          int& P = Pos[static_cast<std::size_t>(e - 1)];
-          int& Q = Pos[static_cast<std::size_t>(e + g - 1)];
-          if (!InOrder(P, Q, m)) {
-            std::swap(P, Q);
-            Moved = true;
-            if (++Work > Budget) {
-              Done = false;
-              break;
-            }
-          }
-        }
-  }
-  if (!Done) {
-    for (int i = 0; i < n; ++i) Pos[static_cast<std::size_t>(i)] = i;
-    SortRowPositionsStably(Key, K, Asc, Pos);
-    Moved = true;
-  }
+  std::vector<int> Pos;
+  const bool Moved = SortedRowOrder(Key, K, Asc, Pos);
   if (!Moved) return;
   // The rows move as Exchange would move them, names and all.
   ReorderRows(Pos);

@@ -105,6 +105,11 @@ public:
   std::uint8_t ResultKind() const noexcept { return FResultKind; }
   const std::string& UnknownName() const noexcept { return FUnknownName; }
   TEvalResult& Result() noexcept { return FResult; }
+  // The 0-based position of the variable when the compiled expression is that variable alone
+  // (its evaluation is then the variable's value); -1 otherwise.
+  int SingleVariable() const noexcept {
+    return FProgram.size() == 1 && FProgram.front().Kind == TStepKind::Variable ? FProgram.front().Index : -1;
+  }
 
 private:
   // Token classes.

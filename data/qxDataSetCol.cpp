@@ -42,11 +42,6 @@ std::string CutToChars(const std::string& Text, std::size_t Count) {
 
 }  // namespace
 
-int CellLevelCode(double X, int LevelCount) {
-  if (IsMissValue(X) || !(X > -1.0 && X < static_cast<double>(LevelCount))) return -1;
-  return static_cast<int>(std::trunc(X));
-}
-
 std::string ColKindName(int Kind) {
   switch (Kind) {
     case ckNumeric: return "Numérica";

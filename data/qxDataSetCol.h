@@ -47,8 +47,11 @@ std::string ContrTypeNameOf(int Code);
 // "Fixo", "Aleatório"; "" otherwise.
 std::string LevelTypeNameOf(int Code);
 // The level code a factor cell holds (truncated toward zero); -1 when the cell is missing or the
-// code lies outside 0..LevelCount - 1.
-int CellLevelCode(double X, int LevelCount);
+// code lies outside 0..LevelCount - 1. Inline: analyses call it for every cell of a column.
+inline int CellLevelCode(double X, int LevelCount) {
+  // A missing cell lies far below -1; the cast rounds toward zero, as std::trunc does here.
+  return X > -1.0 && X < static_cast<double>(LevelCount) ? static_cast<int>(X) : -1;
+}
 
 class TqxDataSetCol {
 public:

@@ -1,5 +1,6 @@
 #include "qxDataSetGroups.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "SysUtilsEx.h"
@@ -42,9 +43,17 @@ void DeclareColumns(TqxTabVar& Table, const TqxDataSet& DataSet) {
   for (int j = 1; j <= DataSet.GetNCols(); ++j) Table.AddNumeric(DataSet.GetCol(j)->GetName(), 0.0);
 }
 
-// Variables 0..NCols-1 := the cells of row Row.
+// Variables 0..NCols-1 := the cells of row Row (a cell beyond a short row raises, as Get does).
 void LoadRow(TqxTabVar& Table, const TqxDataSet& DataSet, int Row) {
-  for (int j = 1; j <= DataSet.GetNCols(); ++j) Table.SetNumericAt(j - 1, DataSet.Get(Row, j));
+  const double* X = DataSet.RowNumbers(Row);
+  const int Len = DataSet.RowLength(Row);
+  for (int j = 1; j <= DataSet.GetNCols(); ++j) Table.SetNumericAt(j - 1, j <= Len ? X[j - 1] : DataSet.Get(Row, j));
+}
+
+// Cell (Row, J): the stored number read in place; Get for a cell a short row does not hold.
+double CellAt(const TqxDataSet& DataSet, int Row, int J) {
+  const int Len = DataSet.RowLength(Row);
+  return J <= Len ? DataSet.RowNumbers(Row)[J - 1] : DataSet.Get(Row, J);
 }
 
 // Compiles the condition (level names replaced by codes) on Table; any failure becomes the
@@ -67,7 +76,7 @@ bool HasCondition(std::string_view Condition) { return !TrimBlanks(Condition).em
 std::string BlockName(const TqxDataSet& DS, const TqxLIVec& Cols, int Row, bool& IsNull) {
   IsNull = false;
   for (int k = 1; k <= Cols.GetLen(); ++k)
-    if (IsMissValue(DS.Get(Row, Cols.GetInt(k)))) IsNull = true;
+    if (IsMissValue(CellAt(DS, Row, Cols.GetInt(k)))) IsNull = true;
   if (IsNull) return "Bloco_Nulo";
   std::string Name;
   for (int k = 1; k <= Cols.GetLen(); ++k) {
@@ -107,19 +116,46 @@ void CompactFactorLevels(TqxDataSet& DS, int J) {
     for (int k = 1; k <= Q->GetLevelsValue().GetLen(); ++k) OldValues.push_back(Q->GetLevelsValue().Get(k));
   if (!F->ClearLevels()) return;
   const int OldCount = static_cast<int>(Old.size());
+  // The new code of each old one, found by AddLevel at its first appearance (AddLevel gives the
+  // same answer every later time); the last value given to each new level, so that it is set
+  // again only when another old level with another value merges into it.
+  std::vector<int> NewCode(Old.size(), -1);
+  std::vector<double> ValueSet;
+  std::vector<bool> HasValue;
+  bool Wrote = false;
   for (int i = 1; i <= DS.GetNRows(); ++i) {
-    const double X = DS.Get(i, J);
+    // A cell beyond a short row raises, as Get does.
+    if (J > DS.RowLength(i)) DS.Get(i, J);
+    double* Cell = &DS.RowNumbers(i)[J - 1];
+    const double X = *Cell;
     const int Code = CellLevelCode(X, OldCount);
     // A missing cell stays missing; a code outside the old list names no level, so it becomes one.
     if (Code < 0) {
-      if (!IsMissValue(X)) DS.Set(i, J, MissValue);
+      if (!IsMissValue(X)) {
+        *Cell = MissValue;
+        Wrote = true;
+      }
       continue;
     }
-    const int New = F->AddLevel(Old[static_cast<std::size_t>(Code)]);
-    DS.Set(i, J, New);
-    if (Q && Code < static_cast<int>(OldValues.size()))
-      Q->SetLevelValue(F->GetLevel(New), OldValues[static_cast<std::size_t>(Code)]);
+    int& New = NewCode[static_cast<std::size_t>(Code)];
+    if (New < 0) New = F->AddLevel(Old[static_cast<std::size_t>(Code)]);
+    *Cell = New;
+    Wrote = true;
+    if (Q && Code < static_cast<int>(OldValues.size())) {
+      const double V = OldValues[static_cast<std::size_t>(Code)];
+      const std::size_t n = static_cast<std::size_t>(New);
+      if (n >= ValueSet.size()) {
+        ValueSet.resize(n + 1);
+        HasValue.resize(n + 1, false);
+      }
+      if (!HasValue[n] || !(ValueSet[n] == V || (std::isnan(ValueSet[n]) && std::isnan(V)))) {
+        Q->SetLevelValue(F->GetLevel(New), V);
+        ValueSet[n] = V;
+        HasValue[n] = true;
+      }
+    }
   }
+  if (Wrote) DS.SetModified(true);
 }
 
 }  // namespace
@@ -139,6 +175,40 @@ TqxRowRange TListIndex::GetRange(int I) const {
 
 // ---- Grouping -----------------------------------------------------------------------------------
 
+namespace {
+
+// The blocks of consecutive rows, in the order Order gives them (Order[p] is the 0-based row
+// that comes at position p; an empty Order is the rows' own order), with equal values in the
+// group columns Cols (1-based, all found). A block holds positions: First and Last from 1. Null
+// blocks (a missing group cell) are left out.
+TqxBlockList BlocksInOrder(const TqxDataSet& DataSet, const TqxLIVec& Cols, const std::vector<int>& Order, int N) {
+  TqxBlockList Blocks;
+  auto RowAt = [&Order](int p) { return Order.empty() ? p : Order[static_cast<std::size_t>(p - 1)] + 1; };
+  auto Differs = [&](int p) {
+    const int a = RowAt(p), b = RowAt(p - 1);
+    for (int k = 1; k <= Cols.GetLen(); ++k)
+      if (CellAt(DataSet, a, Cols.GetInt(k)) != CellAt(DataSet, b, Cols.GetInt(k))) return true;
+    return false;
+  };
+  int First = 1;
+  for (int p = 2; p <= N + 1; ++p) {
+    if (p <= N && !Differs(p)) continue;
+    bool IsNull = false;
+    std::string Name = BlockName(DataSet, Cols, RowAt(p - 1), IsNull);
+    if (!IsNull) Blocks.push_back({std::move(Name), First, p - 1});
+    First = p;
+  }
+  return Blocks;
+}
+
+// The name of source row Row: a row without its object (most rows) has none.
+std::string SourceRowName(const TqxDataSet& DataSet, int Row) {
+  const TqxDFVec* V = DataSet.RowObjectIfMade(Row);
+  return V ? std::string(V->Name) : std::string();
+}
+
+}  // namespace
+
 std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::string>& Expressions,
                                                      const std::vector<std::string>& GroupNames,
                                                      std::string_view Condition, const TqxDataSet& DataSet,
@@ -150,7 +220,8 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
     throw Exception("Não há correspondência entre os nomes e as variáveis\rQuantidade de Nomes: " +
                     std::to_string(Names->size()) + "\rQuantidade de Expressões: " + std::to_string(E));
 
-  std::unique_ptr<TqxDataSet> Work = DataSet.Clone();
+  // The source is only read: its rows are visited in the order of the group values, its cells
+  // read where they lie, and each group's rows copied once into the group's data set.
   std::vector<TExprLine> Lines;
   for (int e = 0; e < E; ++e) {
     Lines.push_back(SplitExpression(Expressions[static_cast<std::size_t>(e)]));
@@ -158,7 +229,7 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
   }
 
   TqxTabVar Table;
-  DeclareColumns(Table, *Work);
+  DeclareColumns(Table, DataSet);
   // With StoreValues every output name but the last is a variable; a name that already is one
   // (a column, or an earlier output) is that variable.
   std::vector<int> StoreVar(static_cast<std::size_t>(E), -1);
@@ -174,13 +245,19 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
   TAvaliator CondEval;
   std::vector<std::string> FactorNames;
   if (WithCondition) {
-    CompileCondition(CondEval, Table, *Work, Condition);
-    for (int j = 1; j <= Work->GetNCols(); ++j)
-      if (Work->GetCol(j)->IsFactor()) FactorNames.push_back(Work->GetCol(j)->GetName());
+    CompileCondition(CondEval, Table, DataSet, Condition);
+    for (int j = 1; j <= DataSet.GetNCols(); ++j)
+      if (DataSet.GetCol(j)->IsFactor()) FactorNames.push_back(DataSet.GetCol(j)->GetName());
   }
 
+  // Every line is compiled (so that a line fails as it always did); a line that names a column
+  // and compiles to that column's variable alone copies the column's numbers without evaluation.
   std::vector<std::unique_ptr<TAvaliator>> Evals;
-  for (const TExprLine& L : Lines) {
+  std::vector<int> CopyOf(static_cast<std::size_t>(E), 0);   // source column, 0 for an expression
+  std::vector<int> ValueSlot(static_cast<std::size_t>(E), -1);  // place among the evaluated lines
+  int Evaluated = 0;
+  for (int e = 0; e < E; ++e) {
+    const TExprLine& L = Lines[static_cast<std::size_t>(e)];
     auto Eval = std::make_unique<TAvaliator>();
     Eval->SetTabVar(&Table);
     try {
@@ -188,39 +265,102 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
     } catch (const Exception& Ex) {
       throw Exception("Erro na Expressão <" + L.Text + ">\r" + Ex.Message() + ".");
     }
+    const int Col = DataSet.GetStruct().IndexOf(L.Line);
+    if (Col > 0 && Eval->SingleVariable() == Col - 1) CopyOf[static_cast<std::size_t>(e)] = Col;
+    else ValueSlot[static_cast<std::size_t>(e)] = Evaluated++;
     Evals.push_back(std::move(Eval));
   }
+  // Rows need the evaluator under a condition or for a computed line; otherwise each group is
+  // its rows' numbers copied.
+  const bool Evaluating = WithCondition || Evaluated > 0;
 
-  SortDataSet(*Work, GroupNames, TqxSortDirection::Ascending);
-  std::unique_ptr<TqxBlockList> Blocks = FindBlocks(*Work, GroupNames);
-  if (!Blocks) throw Exception("Variável de grupo desconhecida");
+  const int N = DataSet.GetNRows();
+  // The rows in the order a sort of the source on the group columns would leave them.
+  std::vector<int> Order;
+  if (!GroupNames.empty()) {
+    std::unique_ptr<TqxLIVec> Keys = DataSet.IndexColsFromStrings(GroupNames);
+    const int K = Keys->GetLen();
+    std::vector<double> Key(static_cast<std::size_t>(N) * static_cast<std::size_t>(K));
+    for (int i = 1; i <= N; ++i)
+      for (int k = 1; k <= K; ++k)
+        Key[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(K) + static_cast<std::size_t>(k - 1)] =
+            CellAt(DataSet, i, Keys->GetInt(k));
+    SortedRowOrder(Key, K, std::vector<bool>(static_cast<std::size_t>(K) + 1, true), Order);
+  }
+  TqxBlockList Blocks;
+  if (GroupNames.empty()) {
+    if (N > 0) Blocks.push_back({"", 1, N});
+  } else {
+    std::unique_ptr<TqxLIVec> Cols = IndexByNames(DataSet, GroupNames);
+    for (int k = 1; k <= Cols->GetLen(); ++k)
+      if (Cols->GetInt(k) < 1) throw Exception("Variável de grupo desconhecida");
+    Blocks = BlocksInOrder(DataSet, *Cols, Order, N);
+  }
+  auto RowAt = [&Order](int p) { return Order.empty() ? p : Order[static_cast<std::size_t>(p - 1)] + 1; };
 
   auto Result = std::make_unique<TqxDataSets>();
-  for (std::size_t b = 0; b < Blocks->size(); ++b) {
-    const TqxRecBloco& Block = (*Blocks)[b];
-    auto DS = std::make_unique<TqxDataSet>(Work->GetName() + "_" + std::to_string(b + 1));
+  std::vector<int> Kept;
+  std::vector<double> Values;   // the evaluated lines of the kept rows, row after row
+  for (std::size_t b = 0; b < Blocks.size(); ++b) {
+    const TqxRecBloco& Block = Blocks[b];
+    // The rows kept: the condition and the lines evaluated row by row, in this order.
+    Kept.clear();
+    Values.clear();
+    if (Evaluating) {
+      for (int p = Block.FirstRow; p <= Block.LastRow; ++p) {
+        const int i = RowAt(p);
+        LoadRow(Table, DataSet, i);
+        if (WithCondition && !ConditionHolds(CondEval)) continue;
+        for (int e = 0; e < E; ++e) {
+          const std::size_t ue = static_cast<std::size_t>(e);
+          double V;
+          if (CopyOf[ue] > 0) {
+            V = CellAt(DataSet, i, CopyOf[ue]);
+          } else {
+            V = Evals[ue]->Evaluate().AsFloat();
+            Values.push_back(V);
+          }
+          if (StoreVar[ue] >= 0) Table.SetNumericAt(StoreVar[ue], V);
+        }
+        Kept.push_back(i);
+      }
+    }
+    const int Rows = Evaluating ? static_cast<int>(Kept.size()) : Block.LastRow - Block.FirstRow + 1;
+    if (Rows == 0) continue;
+
+    auto DS = std::make_unique<TqxDataSet>(DataSet.GetName() + "_" + std::to_string(b + 1));
     if (!Block.Name.empty()) DS->SetMLab("Grupo: " + Block.Name);
-    DS->SetIdentVar(Work->GetIdentVar());
-    for (const TExprLine& L : Lines) {
-      const int Col = Work->GetStruct().IndexOf(L.Line);
+    DS->SetIdentVar(DataSet.GetIdentVar());
+    for (int e = 0; e < E; ++e) {
+      const TExprLine& L = Lines[static_cast<std::size_t>(e)];
+      const int Col = DataSet.GetStruct().IndexOf(L.Line);
       if (Col > 0)
-        DS->AppendCol(CloneColumn(*Work->GetCol(Col)));
+        DS->AppendCol(CloneColumn(*DataSet.GetCol(Col)));
       else
         DS->GetStruct().AddNumeric(L.Name.empty() ? L.Line : L.Name, L.Line, 15, 8);
     }
-    for (int i = Block.FirstRow; i <= Block.LastRow; ++i) {
-      LoadRow(Table, *Work, i);
-      if (WithCondition && !ConditionHolds(CondEval)) continue;
-      auto Row = TqxDFVec::Create(E);
-      Row->Name = Work->GetRowName(i);
+    DS->SetRowCount(Rows);
+    const std::uint8_t IDSize = DS->GetMaxIDSize();
+    int NameSize = 0;
+    for (int r = 1; r <= Rows; ++r) {
+      const int i = Evaluating ? Kept[static_cast<std::size_t>(r - 1)] : RowAt(Block.FirstRow + r - 1);
+      double* To = DS->RowNumbers(r);
+      const double* From = DataSet.RowNumbers(i);
+      const int Len = DataSet.RowLength(i);
       for (int e = 0; e < E; ++e) {
-        const double V = Evals[static_cast<std::size_t>(e)]->Evaluate().AsFloat();
-        Row->Data()[e] = V;
-        if (StoreVar[static_cast<std::size_t>(e)] >= 0) Table.SetNumericAt(StoreVar[static_cast<std::size_t>(e)], V);
+        const std::size_t ue = static_cast<std::size_t>(e);
+        const int c = CopyOf[ue];
+        if (c > 0) To[e] = c <= Len ? From[c - 1] : DataSet.Get(i, c);
+        else To[e] = Values[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(Evaluated) +
+                            static_cast<std::size_t>(ValueSlot[ue])];
       }
-      DS->Add(std::move(Row));
+      if (const std::string Name = SourceRowName(DataSet, i); !Name.empty()) {
+        DS->SetRowName(r, Name);
+        NameSize = std::max(NameSize, Utf8Length(Name));
+      }
     }
-    if (DS->GetNRows() == 0) continue;
+    // The identifier field as wide as the longest row name, as rows added one by one widen it.
+    if (NameSize > 0) DS->SetMaxIDSize(static_cast<std::uint8_t>(std::max<int>(IDSize, std::min(NameSize, 255))));
     if (WithCondition)
       for (int j = 1; j <= DS->GetNCols(); ++j)
         for (const std::string& F : FactorNames)
@@ -228,6 +368,31 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
     Result->Add(std::move(DS));
   }
   return Result;
+}
+
+std::vector<int> UnsplitColumns(const TqxDataSet& DataSet, const std::vector<std::string>& Lines,
+                                const std::vector<std::string>& GroupNames, std::string_view Condition) {
+  if (!GroupNames.empty() || HasCondition(Condition) || Lines.empty()) return {};
+  TqxTabVar Table;
+  DeclareColumns(Table, DataSet);
+  std::vector<int> Cols;
+  for (const std::string& Text : Lines) {
+    const TExprLine L = SplitExpression(Text);
+    const int Col = DataSet.GetStruct().IndexOf(L.Line);
+    // A column named twice would be renamed in the copy.
+    if (Col < 1 || std::find(Cols.begin(), Cols.end(), Col) != Cols.end()) return {};
+    // The line must compile as the split compiles it, to that column's variable alone.
+    TAvaliator Eval;
+    Eval.SetTabVar(&Table);
+    try {
+      Eval.SetExpression(L.Text);
+    } catch (const Exception&) {
+      return {};
+    }
+    if (Eval.SingleVariable() != Col - 1) return {};
+    Cols.push_back(Col);
+  }
+  return Cols;
 }
 
 // ---- Filtering ----------------------------------------------------------------------------------
@@ -304,19 +469,7 @@ std::unique_ptr<TqxBlockList> FindBlocks(const TqxDataSet& DataSet, const std::v
   std::unique_ptr<TqxLIVec> Cols = IndexByNames(DataSet, GroupNames);
   for (int k = 1; k <= Cols->GetLen(); ++k)
     if (Cols->GetInt(k) < 1) return nullptr;
-  auto Differs = [&](int i) {
-    for (int k = 1; k <= Cols->GetLen(); ++k)
-      if (DataSet.Get(i, Cols->GetInt(k)) != DataSet.Get(i - 1, Cols->GetInt(k))) return true;
-    return false;
-  };
-  int First = 1;
-  for (int i = 2; i <= N + 1; ++i) {
-    if (i <= N && !Differs(i)) continue;
-    bool IsNull = false;
-    std::string Name = BlockName(DataSet, *Cols, i - 1, IsNull);
-    if (!IsNull) Blocks->push_back({std::move(Name), First, i - 1});
-    First = i;
-  }
+  *Blocks = BlocksInOrder(DataSet, *Cols, {}, N);
   return Blocks;
 }
 

@@ -67,6 +67,15 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
                                                      const std::vector<std::string>* Names,
                                                      TqxStoreValues StoreValues);
 
+// When a split would split nothing (no group names, a blank condition) and every line is just the
+// name of a column, each column named once: those columns' positions in DataSet, one per line.
+// PrepareGroupedDataSets would then make one data set named DataSet's name + "_1", without a
+// label, holding copies of exactly these columns and every row in order (none when DataSet has
+// no rows), so an analysis that only reads its group may read DataSet's columns in place.
+// Empty otherwise.
+std::vector<int> UnsplitColumns(const TqxDataSet& DataSet, const std::vector<std::string>& Lines,
+                                const std::vector<std::string>& GroupNames, std::string_view Condition);
+
 // A new data set with DataSet's name (no label, no identifier) holding copies of the named
 // columns (all when Columns is nullptr; an unknown name raises "Variável < name > Desconhecida")
 // and, range after range (all rows when Ranges is nullptr; each range cut to 1..NRows, so

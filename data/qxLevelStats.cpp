@@ -30,17 +30,23 @@ std::vector<std::vector<TqxRunningMoments>> Accumulate(const TqxDataSet& DS, int
   const TqxFactor& F = FactorAt(DS, FactorCol);
   std::vector<std::vector<TqxRunningMoments>> M(static_cast<std::size_t>(F.LevelCount()),
                                                 std::vector<TqxRunningMoments>(static_cast<std::size_t>(Columns.GetLen())));
+  std::vector<int> Cols(static_cast<std::size_t>(Columns.GetLen()));
+  for (int k = 1; k <= Columns.GetLen(); ++k) Cols[static_cast<std::size_t>(k - 1)] = Columns.GetInt(k);
+  // The cells read where they lie (Get only for a cell beyond a short row, which raises).
   for (int i = std::max(FromRow, 1); i <= std::min(ToRow, DS.GetNRows()); ++i) {
-    const int Code = LevelOf(DS, F, i, FactorCol);
+    const double* Row = DS.RowNumbers(i);
+    const int Len = DS.RowLength(i);
+    auto Cell = [&](int J) { return J <= Len ? Row[J - 1] : DS.Get(i, J); };
+    const int Code = CellLevelCode(Cell(FactorCol), F.LevelCount());
     if (Code < 0) continue;
     double W = 1.0;
     if (WeightCol > 0) {
-      W = DS.Get(i, WeightCol);
+      W = Cell(WeightCol);
       if (IsMissValue(W) || !(W > 0)) continue;
     }
-    for (int k = 1; k <= Columns.GetLen(); ++k) {
-      const double X = DS.Get(i, Columns.GetInt(k));
-      if (!IsMissValue(X)) M[static_cast<std::size_t>(Code)][static_cast<std::size_t>(k - 1)].Add(X, W);
+    for (std::size_t k = 0; k < Cols.size(); ++k) {
+      const double X = Cell(Cols[k]);
+      if (!IsMissValue(X)) M[static_cast<std::size_t>(Code)][k].Add(X, W);
     }
   }
   return M;

@@ -1,7 +1,10 @@
 // Grouping, filtering, row ranges, condition rewriting and samples of data sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -295,4 +298,88 @@ TEST_F(Samples, EveryRowEquallyLikelyInASampleOfThree) {
   Chi2 /= Runs * (0.21 + 7.0 / 300);
   std::uint16_t Status = 0;
   EXPECT_GT(ChiSqrProb(Chi2, 9, TqxTail::Upper, Status), 1e-3) << Chi2;
+}
+
+// Data sets beyond a few hundred rows are grouped in the order of a stable sort: within a group
+// the rows keep their order of entry. Expected groups built here by hand from the definition:
+// every combination of group values present (group codes ascending, a missing cell in no group)
+// numbered in that order, holding its rows in source order that satisfy the condition.
+TEST(PrepareGroupedDataSets, ManyRowsKeepTheirOrderWithinEachGroup) {
+  constexpr int N = 600;
+  auto DS = std::make_unique<TqxDataSet>("d");
+  DS->SetIdentVar("Pessoa");
+  auto* G = static_cast<TqxFactor*>(DS->GetStruct().AddQualitative("g", "", 15));
+  for (const char* L : {"p", "q", "r"}) G->AddLevel(L);
+  auto* H = static_cast<TqxFactor*>(DS->GetStruct().AddQualitative("h", "", 15));
+  for (const char* L : {"u", "v"}) H->AddLevel(L);
+  DS->GetStruct().AddNumeric("x", "", 15, 8);
+  DS->GetStruct().AddNumeric("w", "", 15, 8);
+  DS->SetRowCount(N);
+  auto CodeG = [](int i) { return i % 17 == 0 ? MissValue : double((i * 7) % 3); };
+  auto CodeH = [](int i) { return i % 23 == 0 ? MissValue : double((i / 5) % 2); };
+  auto ValueW = [](int i) { return i % 29 == 0 ? MissValue : (i % 4) * 0.5; };
+  auto RowName = [](int i) {
+    return i == 250 ? std::string("observação_longa_250") : i % 3 == 0 ? "r" + std::to_string(i) : std::string();
+  };
+  for (int i = 1; i <= N; ++i) {
+    DS->Set(i, 1, CodeG(i));
+    DS->Set(i, 2, CodeH(i));
+    DS->Set(i, 3, i);
+    DS->Set(i, 4, ValueW(i));
+    if (!RowName(i).empty()) DS->SetRowName(i, RowName(i));
+  }
+
+  struct TCase {
+    const char* Title;
+    std::vector<std::string> Groups;
+    const char* Condition;
+    std::function<bool(int)> Keeps;          // the condition, by hand
+    std::function<std::string(int)> Label;   // the group name of a row, by hand
+  };
+  const char* LevelsG[] = {"p", "q", "r"};
+  const char* LevelsH[] = {"u", "v"};
+  const TCase Cases[] = {
+      {"one factor", {"g"}, "", [](int) { return true; },
+       [&](int i) { return std::string(LevelsG[int(CodeG(i))]); }},
+      {"two factors under a condition", {"g", "h"}, "x > 100", [](int i) { return i > 100; },
+       [&](int i) { return std::string(LevelsG[int(CodeG(i))]) + "." + LevelsH[int(CodeH(i))]; }},
+      {"a numeric group column", {"w"}, "h = v", [&](int i) { return CodeH(i) == 1; },
+       [](int) { return std::string("w"); }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Title);
+    // The key of each row with every group cell present, and the rows of each key in order.
+    std::map<std::vector<double>, std::vector<int>> ByKey;
+    for (int i = 1; i <= N; ++i) {
+      std::vector<double> Key;
+      for (const std::string& Name : C.Groups) Key.push_back(DS->Get(i, DS->GetStruct().IndexOf(Name)));
+      if (std::none_of(Key.begin(), Key.end(), [](double X) { return IsMissValue(X); })) ByKey[Key].push_back(i);
+    }
+    auto R = PrepareGroupedDataSets({"x", "y := x * 2"}, C.Groups, C.Condition, *DS, nullptr, TqxStoreValues::No);
+    int Block = 0, Made = 0;
+    for (const auto& [Key, Rows] : ByKey) {
+      ++Block;
+      std::vector<int> Kept;
+      for (int i : Rows)
+        if (C.Keeps(i)) Kept.push_back(i);
+      if (Kept.empty()) continue;
+      ASSERT_LT(Made, R->Count());
+      const auto* D = R->GetAs<TqxDataSet>(Made++);
+      EXPECT_EQ(D->GetName(), "d_" + std::to_string(Block));
+      EXPECT_EQ(D->GetMLab(), "Grupo: " + C.Label(Rows.front()));
+      EXPECT_EQ(D->GetIdentVar(), "Pessoa");
+      ASSERT_EQ(D->GetNRows(), static_cast<int>(Kept.size()));
+      bool HasLong = false;
+      for (int r = 1; r <= D->GetNRows(); ++r) {
+        const int i = Kept[static_cast<std::size_t>(r - 1)];
+        ASSERT_EQ(D->Get(r, 1), i) << "row " << r;
+        ASSERT_EQ(D->Get(r, 2), 2.0 * i);
+        ASSERT_EQ(D->GetRowName(r), RowName(i));
+        HasLong = HasLong || i == 250;
+      }
+      // The identifier field widens to the longest row name (20 characters), else stays at 8.
+      EXPECT_EQ(D->GetMaxIDSize(), HasLong ? 20 : 8);
+    }
+    EXPECT_EQ(Made, R->Count());
+  }
 }
