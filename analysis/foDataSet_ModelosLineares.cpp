@@ -34,6 +34,7 @@
 #include "qxBXMLTextOutput.h"
 #include "qxDataSet.h"
 #include "qxExceptions.h"
+#include "qxGlib.h"
 #include "qxGlibText.h"
 #include "qxGuard.h"
 #include "qxModelList.h"
