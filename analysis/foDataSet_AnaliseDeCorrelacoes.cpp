@@ -17,6 +17,7 @@
 #include "foDataSet_EditorDeExpressoes.h"
 #include "qxApplication.h"
 #include "qxDataSet.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 #include "qxWinUtils.h"
@@ -95,14 +96,14 @@ TfoDataSet_AnaliseDeCorrelacoes::TfoDataSet_AnaliseDeCorrelacoes(QWidget* Parent
   for (int b = 0; b < 6; ++b) FBits.Bind(Order[b], b + 1);
   FBits.Update();
 
-  connect(sbIncluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiAnalisarClick(); }); });
-  connect(sbExcluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbExcluiAnalisarClick(); }); });
-  connect(sbIncluiFixar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiFixarClick(); }); });
-  connect(sbExcluiFixar, &QToolButton::clicked, this, [this] { Guarded([this] { sbExcluiFixarClick(); }); });
-  connect(lbAnalisar, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { lbAnalisarClick(); }); });
-  connect(lbFixar, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { lbFixarClick(); }); });
-  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(sbIncluiAnalisar, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiAnalisarClick(); }));
+  connect(sbExcluiAnalisar, &QToolButton::clicked, this, GuardedSlot([this] { sbExcluiAnalisarClick(); }));
+  connect(sbIncluiFixar, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiFixarClick(); }));
+  connect(sbExcluiFixar, &QToolButton::clicked, this, GuardedSlot([this] { sbExcluiFixarClick(); }));
+  connect(lbAnalisar, &QListWidget::itemSelectionChanged, this, GuardedSlot([this] { lbAnalisarClick(); }));
+  connect(lbFixar, &QListWidget::itemSelectionChanged, this, GuardedSlot([this] { lbFixarClick(); }));
+  connect(btnDefinir, &QPushButton::clicked, this, GuardedSlot([this] { btnDefinirClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 

@@ -19,6 +19,7 @@
 #include "foDataSet_TabelasDeFrequencias.h"
 #include "qxApplication.h"
 #include "qxFrequencias.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 
@@ -128,9 +129,9 @@ TfoDataSet_AnaliseDeFrequencias::TfoDataSet_AnaliseDeFrequencias(QWidget* Parent
   chbQuiQuadClick();
 
   connect(IntervalButtons[2], &QRadioButton::clicked, this, [this] { edInt->setFocus(); });
-  connect(btnDefinirTabelas, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirTabelasClick(); }); });
-  connect(btnLimpar, &QPushButton::clicked, this, [this] { Guarded([this] { btnLimparClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(btnDefinirTabelas, &QPushButton::clicked, this, GuardedSlot([this] { btnDefinirTabelasClick(); }));
+  connect(btnLimpar, &QPushButton::clicked, this, GuardedSlot([this] { btnLimparClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 

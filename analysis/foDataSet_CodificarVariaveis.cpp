@@ -18,6 +18,7 @@
 #include "SysUtilsEx.h"
 #include "qxCodificacao.h"
 #include "qxDataSet.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 
@@ -92,8 +93,8 @@ TfoDataSet_CodificarVariaveis::TfoDataSet_CodificarVariaveis(QWidget* Parent) : 
   connect(pfNovoNome, &QLineEdit::editingFinished, this,
           [this] { pfNovoNome->setText(Q(ChangeChar(TrimBlanks(pfNovoNome->text().toStdString()), U' ', U'_'))); });
   connect(pfNovoNome, &QLineEdit::textChanged, this, [this] { UpdateApply(); });
-  connect(Btn_Definir, &QPushButton::clicked, this, [this] { Guarded([this] { Btn_DefinirClick(); }); });
-  connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }); });
+  connect(Btn_Definir, &QPushButton::clicked, this, GuardedSlot([this] { Btn_DefinirClick(); }));
+  connect(btnOk, &QPushButton::clicked, this, GuardedSlot([this] { btnOkClick(); }));
   connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(BtnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1003); });
 }
@@ -246,12 +247,7 @@ void TfoGeral_CodificarVariaveis::RetiraClick() {
 void TfoGeral_CodificarVariaveis::btnOKClick() {
   const std::vector<std::string> Texts = frPL->Items();
   std::vector<TCodVar> Parsed;
-  try {
-    Parsed = ParseRuleTexts(Texts);
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-    return;
-  }
+  if (!RunGuarded([&] { Parsed = ParseRuleTexts(Texts); })) return;
   if (FOwner) FOwner->SetRules(std::move(Parsed), Texts);
   accept();
 }

@@ -18,6 +18,7 @@
 #include "foDataSet_EditorDeExpressoes.h"
 #include "qxApplication.h"
 #include "qxDataSet.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 #include "qxWinUtils.h"
@@ -114,10 +115,10 @@ TfoDataSet_EstatisticaDescritiva::TfoDataSet_EstatisticaDescritiva(QWidget* Pare
   Page->addStretch();
   FamilyChanged();
 
-  connect(sbIncluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiAnalisarClick(); }); });
-  connect(sbExcluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbExcluiAnalisarClick(); }); });
-  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(sbIncluiAnalisar, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiAnalisarClick(); }));
+  connect(sbExcluiAnalisar, &QToolButton::clicked, this, GuardedSlot([this] { sbExcluiAnalisarClick(); }));
+  connect(btnDefinir, &QPushButton::clicked, this, GuardedSlot([this] { btnDefinirClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
   connect(RB_Posicao, &QRadioButton::toggled, this, [this] { FamilyChanged(); });
 }

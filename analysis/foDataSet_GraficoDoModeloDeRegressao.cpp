@@ -23,6 +23,7 @@
 #include "qxGlib.h"
 #include "qxGlibText.h"
 #include "qxGraficos.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtChartBuilder.h"
 #include "qxQtText.h"
@@ -255,7 +256,7 @@ bool TfoDataSet_GraficoDoModeloDeRegressao::TrendOf(const std::string& Regressor
 
 void TfoDataSet_GraficoDoModeloDeRegressao::btnConstruirClick() {
   if (!Model) return;
-  try {
+  RunGuarded([&] {
     if (rbInfluencia->isChecked()) {
       const TqxDataSet* D = Model->InfluenceData();
       if (!D || GrafText(edInfX).empty() || GrafText(edInfY).empty()) return;
@@ -296,9 +297,7 @@ void TfoDataSet_GraficoDoModeloDeRegressao::btnConstruirClick() {
       if (Doc && GrafIsResidual(GrafText(edIndice))) AddZeroLine(*Doc);
       Keep(std::move(Doc), "Índice de Pontos (" + D->GetName() + ")");
     }
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  }
+  });
 }
 
 void TfoDataSet_GraficoDoModeloDeRegressao::Keep(std::unique_ptr<TqxChartDocument> Doc, const std::string& Caption) {

@@ -13,6 +13,7 @@
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxExploratorio.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 
@@ -45,9 +46,9 @@ TfoDataSet_ListaPorTabela::TfoDataSet_ListaPorTabela(QWidget* Parent) : TfoDataS
   Help = Named<QPushButton>("Help", "A&juda", this);
   FMainLayout->addLayout(ButtonRow({btnAplicar, btnCancelar, Help}));
 
-  connect(sbValores, &QToolButton::clicked, this, [this] { Guarded([this] { sbValoresClick(); }); });
-  connect(sbColunas, &QToolButton::clicked, this, [this] { Guarded([this] { sbColunasClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(sbValores, &QToolButton::clicked, this, GuardedSlot([this] { sbValoresClick(); }));
+  connect(sbColunas, &QToolButton::clicked, this, GuardedSlot([this] { sbColunasClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }

@@ -16,6 +16,7 @@
 #include "qxDataSet.h"
 #include "qxExceptions.h"
 #include "qxExploratorio.h"
+#include "qxGuard.h"
 #include "qxQtText.h"
 
 namespace {
@@ -76,9 +77,9 @@ TfoDataSet_MedianasMoveis::TfoDataSet_MedianasMoveis(QWidget* Parent) : TfoDataS
   Row->addStretch();
   OptionsArea->addLayout(Row);
 
-  connect(sbIncluiX, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiXClick(); }); });
-  connect(sbExcluiX, &QToolButton::clicked, this, [this] { Guarded([this] { sbExcluiXClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(sbIncluiX, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiXClick(); }));
+  connect(sbExcluiX, &QToolButton::clicked, this, GuardedSlot([this] { sbExcluiXClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
 }
 
 void TfoDataSet_MedianasMoveis::AddAnalysisVariable(const std::string& Name) {

@@ -34,7 +34,9 @@
 #include "qxBXMLTextOutput.h"
 #include "qxDataSet.h"
 #include "qxExceptions.h"
+#include "qxGlib.h"
 #include "qxGlibText.h"
+#include "qxGuard.h"
 #include "qxModelList.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
@@ -258,11 +260,11 @@ bool TfoDataSet_ModelosLineares::eventFilter(QObject* Watched, QEvent* Event) {
     for (int g = 0; g < 3; ++g)
       if (Watched == Grids[g]->viewport() && FTestCount[g] > 0) {
         // After the grid has moved its current row to the clicked one.
-        QMetaObject::invokeMethod(this, [this, g] { Guarded([this, g] { EditTestRow(g); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, GuardedSlot([this, g] { EditTestRow(g); }), Qt::QueuedConnection);
         return false;
       }
     if (Watched == TabTermos->viewport()) {
-      QMetaObject::invokeMethod(this, [this] { Guarded([this] { EditTermRow(false); }); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, GuardedSlot([this] { EditTermRow(false); }), Qt::QueuedConnection);
       return false;
     }
   }
@@ -331,7 +333,7 @@ void TfoDataSet_ModelosLineares::BuildPage1() {
   L->addLayout(Right, 2);
   connect(btnApaga, &QPushButton::clicked, this, [this] { edModelo->clear(); });
   connect(sbInsereVariavel, &QPushButton::clicked, this, [this] { sbInsereVariavelClick(); });
-  connect(btnExpressao, &QPushButton::clicked, this, [this] { Guarded([this] { btnExpressaoClick(); }); });
+  connect(btnExpressao, &QPushButton::clicked, this, GuardedSlot([this] { btnExpressaoClick(); }));
   connect(btnInsereModelo, &QPushButton::clicked, this, [this] { btnInsereModeloClick(); });
   connect(btnRetiraModelo, &QPushButton::clicked, this, [this] { btnRetiraModeloClick(); });
   connect(cbListaModelos, &QComboBox::activated, this, [this] { cbListaModelosChange(); });
@@ -427,7 +429,7 @@ void TfoDataSet_ModelosLineares::BuildTermsPage(bool Multi) {
   Row->addStretch();
   L->addLayout(Row);
   L->addWidget(Named<QGroupBox>("gbOpcoes", P));
-  connect(Edit, &QPushButton::clicked, this, [this, Multi] { Guarded([this, Multi] { EditTermRow(Multi); }); });
+  connect(Edit, &QPushButton::clicked, this, GuardedSlot([this, Multi] { EditTermRow(Multi); }));
   connect(User, &QRadioButton::toggled, this, [this, Multi] { TestModeChange(Multi); });
 }
 
@@ -453,8 +455,8 @@ void TfoDataSet_ModelosLineares::BuildPage4() {
     Btns->addWidget(btnRemover[g]);
     BL->addLayout(Btns);
     L->addWidget(Box, 1);
-    connect(btnAdicionar[g], &QPushButton::clicked, this, [this, g] { Guarded([this, g] { AddTestRow(g); }); });
-    connect(btnEditar[g], &QPushButton::clicked, this, [this, g] { Guarded([this, g] { EditTestRow(g); }); });
+    connect(btnAdicionar[g], &QPushButton::clicked, this, GuardedSlot([this, g] { AddTestRow(g); }));
+    connect(btnEditar[g], &QPushButton::clicked, this, GuardedSlot([this, g] { EditTestRow(g); }));
     connect(btnRemover[g], &QPushButton::clicked, this, [this, g] { RemoveTestRow(g); });
   }
   L->addWidget(Named<QGroupBox>("gbOpcoes", P));
@@ -577,7 +579,7 @@ void TfoDataSet_ModelosLineares::btnAvancarClick() {
     PageAction(CurrentPage());
   } catch (...) {
     Ok = false;
-    ShowException();
+    ShowCurrentException();
   }
   Book->setEnabled(true);
   for (QPushButton* B : {btnAvancar, btnQuadro, btnAjuda}) B->setEnabled(true);

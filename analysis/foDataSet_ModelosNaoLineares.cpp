@@ -23,6 +23,7 @@
 #include "qxDataSet.h"
 #include "qxExceptions.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 
@@ -144,11 +145,11 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
 
   ExecParameterDialog = [](TfoGeral_MNL_Dados_Do_Parametro& F) { return F.exec(); };
   connect(cbMetodo, &QComboBox::currentIndexChanged, this, [this] { cbMetodoChange(); });
-  connect(btn_Expressao, &QPushButton::clicked, this, [this] { Guarded([this] { btn_ExpressaoClick(); }); });
-  connect(sbAdicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
-  connect(sbEditar, &QPushButton::clicked, this, [this] { Guarded([this] { sbEditarClick(); }); });
-  connect(sbRemover, &QPushButton::clicked, this, [this] { Guarded([this] { sbRemoverClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(btn_Expressao, &QPushButton::clicked, this, GuardedSlot([this] { btn_ExpressaoClick(); }));
+  connect(sbAdicionar, &QPushButton::clicked, this, GuardedSlot([this] { AdicionarClick(); }));
+  connect(sbEditar, &QPushButton::clicked, this, GuardedSlot([this] { sbEditarClick(); }));
+  connect(sbRemover, &QPushButton::clicked, this, GuardedSlot([this] { sbRemoverClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
   UpdateButtons();
 }

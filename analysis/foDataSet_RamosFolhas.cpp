@@ -12,6 +12,7 @@
 #include "qxDataSet.h"
 #include "qxExceptions.h"
 #include "qxExploratorio.h"
+#include "qxGuard.h"
 #include "qxQtText.h"
 
 TfoDataSet_RamosFolhas::TfoDataSet_RamosFolhas(QWidget* Parent) : TfoDataSet_Base_4(Parent) {
@@ -28,7 +29,7 @@ TfoDataSet_RamosFolhas::TfoDataSet_RamosFolhas(QWidget* Parent) : TfoDataSet_Bas
   Row->addWidget(chbSalvarDados);
   Row->addStretch();
   OptionsArea->addLayout(Row);
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
 }
 
 void TfoDataSet_RamosFolhas::AddAnalysisVariable(const std::string& Name) {

@@ -13,6 +13,7 @@
 
 #include "HTMLHelpViewer.h"
 #include "SysUtilsEx.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 
@@ -75,7 +76,7 @@ TfoDataSet_TabelasDeFrequencias::TfoDataSet_TabelasDeFrequencias(QWidget* Parent
   connect(sbTabCruz2, &QToolButton::clicked, this, [this] { PutSelected(*edTabCruz2); });
   for (QLineEdit* E : {edTabSimples, edTabCruz1, edTabCruz2})
     connect(E, &QLineEdit::textChanged, this, [this] { UpdateInsertButton(); });
-  connect(sbTabelas, &QToolButton::clicked, this, [this] { Guarded([this] { sbTabelasClick(); }); });
+  connect(sbTabelas, &QToolButton::clicked, this, GuardedSlot([this] { sbTabelasClick(); }));
   connect(btnOk, &QPushButton::clicked, this, [this] { accept(); });
   connect(btnCancelar, &QPushButton::clicked, this, [this] {
     edTabelas->setText(FShownText);

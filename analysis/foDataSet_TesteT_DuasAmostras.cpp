@@ -25,6 +25,7 @@
 #include "qxDecomp.h"
 #include "qxExceptions.h"
 #include "qxGlibText.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 #include "qxTesteT.h"
@@ -88,18 +89,18 @@ TfoDataSet_TesteT_DuasAmostras::TfoDataSet_TesteT_DuasAmostras(QWidget* Parent) 
   Right->addStretch();
   Page->addLayout(Right, 1);
 
-  connect(sbIncluiResposta, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiRespostaClick(); }); });
+  connect(sbIncluiResposta, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiRespostaClick(); }));
   connect(sbExcluiResposta, &QToolButton::clicked, this, [this] {
     RemoveSelectedEntries(*lbvResposta, *sbExcluiResposta);
     UpdateApplyButton();
   });
-  connect(sbIncluiFator, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiFatorClick(); }); });
+  connect(sbIncluiFator, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiFatorClick(); }));
   connect(sbExcluiFator, &QToolButton::clicked, this, [this] {
     RemoveSelectedEntries(*lbFatores, *sbExcluiFator);
     UpdateApplyButton();
   });
-  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(btnDefinir, &QPushButton::clicked, this, GuardedSlot([this] { btnDefinirClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 

@@ -26,6 +26,7 @@
 #include "qxExceptions.h"
 #include "qxGlib.h"
 #include "qxGlibText.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxQtText.h"
 #include "qxTesteT.h"
@@ -141,10 +142,10 @@ TfoDataSet_TesteT_UmaAmostra::TfoDataSet_TesteT_UmaAmostra(QWidget* Parent) : Tf
   Page->addLayout(Left);
   Page->addWidget(TTestOutputBox(TabSheet2, cb_ImpTeste, cb_SalvaTeste, cb_ImpDados, cb_SalvaDados), 1);
 
-  connect(sbIncluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiAnalisarClick(); }); });
+  connect(sbIncluiAnalisar, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiAnalisarClick(); }));
   connect(sbExcluiAnalisar, &QToolButton::clicked, this, [this] { RemoveSelectedEntries(*lbAnalisar, *sbExcluiAnalisar); });
-  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(btnDefinir, &QPushButton::clicked, this, GuardedSlot([this] { btnDefinirClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
   connect(Help, &QPushButton::clicked, this, [this] { HelpClick(); });
 }
 

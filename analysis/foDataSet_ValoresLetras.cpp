@@ -12,6 +12,7 @@
 #include "qxDataSet.h"
 #include "qxExceptions.h"
 #include "qxExploratorio.h"
+#include "qxGuard.h"
 #include "qxQtText.h"
 
 TfoDataSet_ValoresLetras::TfoDataSet_ValoresLetras(QWidget* Parent) : TfoDataSet_Base_4(Parent) {
@@ -27,7 +28,7 @@ TfoDataSet_ValoresLetras::TfoDataSet_ValoresLetras(QWidget* Parent) : TfoDataSet
   for (QCheckBox* B : {chbImprime, chbSalva, chbDados}) Row->addWidget(B);
   Row->addStretch();
   OptionsArea->addLayout(Row);
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
 }
 
 void TfoDataSet_ValoresLetras::AddAnalysisVariable(const std::string& Name) {

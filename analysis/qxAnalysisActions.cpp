@@ -46,24 +46,9 @@ void AnalysisActionsRecode() {
   if (Form->exec() == QDialog::Accepted) App->RefreshDataSet(DataSet);
 }
 
-// The Sturges class table of one numeric column, as "Frequências" makes it: what the graph
-// manager's histogram draws for a variable without a class factor.
-std::unique_ptr<TqxDataSet> AnalysisActionsClassTable(const TqxDataSet& Set, const std::string& Column) {
-  const int J = FindColumn(Set, Column);
-  if (J < 1) throw Exception("Variável < " + Column + " > Desconhecida");
-  std::unique_ptr<TqxDataSet> Work = Set.CopyCols(*TqxLIVec::CreateFromArray({J}));
-  if (Work->GetCol(1)->IsFactor()) {
-    MissingToLevel(*Work, 1);
-    return BuildFrequencyTable(1, -1, *Work, nullptr, false);
-  }
-  const std::unique_ptr<TqxDFVec> Widths = ClassifyColumn(*Work, 1, FreqSturges, nullptr);
-  return BuildFrequencyTable(1, -1, *Work, Widths.get(), true);
-}
-
 }  // namespace
 
 void RegisterAnalysisActions(TqxActionManager& Manager) {
-  SetClassTableMaker(AnalysisActionsClassTable);
   Manager.RegisterHandler("actnAnalise_EstsDescs", [] { RunDataSetDialog<TfoDataSet_EstatisticaDescritiva>(); });
   Manager.RegisterHandler("actnAnalise_Frequencias", [] { RunDataSetDialog<TfoDataSet_AnaliseDeFrequencias>(); });
   Manager.RegisterHandler("actnAnalise_TT_umaAmostra", [] { RunDataSetDialog<TfoDataSet_TesteT_UmaAmostra>(); });

@@ -3,8 +3,8 @@
 // weighted: one-way tables by classes (numeric variables cut into class intervals) or by distinct
 // values, and crossed tables "CRUZ(A;B)" with the chi-square family of tests, measures of
 // association, a frequency matrix with percentages, expected values and residuals. Also the table
-// routines other parts use: ClassifyColumn, BuildFrequencyTable, RecodeColumn and
-// BuildVectorFrequencyTable. Plain code: no user interface.
+// routines other parts use: RecodeColumn and BuildVectorFrequencyTable (the one-way class tables,
+// ClassifyColumn and BuildFrequencyTable, are data/qxFreqTables). Plain code: no user interface.
 //
 // Ownership: every returned table is new and the caller's; data sets passed by reference are
 // changed only where a routine says so.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qxAnalysisPattern.h"
+#include "qxFreqTables.h"
 
 class TqxBXML_Output;
 class TqxDataSet;
@@ -26,14 +27,6 @@ inline constexpr const char* FreqNoTablesMessage = "Nenhuma tabela foi definida.
 inline constexpr const char* FreqGroupOrWeightMessage = "Variável de grupo ou peso não pode ser incluída como Tabela";
 inline constexpr const char* FreqBadCrossPrefix = "Definição de tabela cruzada inválida: ";
 inline constexpr const char* FreqNoRowsMessage = "Nenhuma observação satisfaz o filtro";
-inline constexpr const char* FreqEmptyDataMessage = "Erro: Conjunto de dados sem observações";
-inline constexpr const char* FreqBadLimitsMessage = "Devem ser especificados pelo menos dois limites de classe";
-inline constexpr const char* FreqMissingLevel = "Valor_Perdido";
-
-// Class-interval methods.
-inline constexpr int FreqSturges = 0;     // Trunc(3.32 log10 n + 1) + 1 classes of equal width
-inline constexpr int FreqSquareRoot = 1;  // Trunc(sqrt n) + 1 classes of equal width
-inline constexpr int FreqLimits = 2;      // classes between given limits
 
 // Option bits (numbered from 1): print / store of the group data sets (1, 2), frequency tables
 // (3, 4), frequency matrix (5, 6), chi-square table (7, 8), expected values (9, 10), residuals
@@ -55,25 +48,6 @@ int ParseCrossDefinition(const std::string& Item, std::string& A, std::string& B
 // can run.
 std::string FreqInputError(const std::string& TablesText, const std::string& WeightText,
                            const std::vector<std::string>& GroupNames);
-
-// Replaces numeric column Column (1-based) of DataSet by a quantitative factor of class numbers
-// (levels "Classe_1".., level value = the lower limit; "Valor_Perdido" with the missing value
-// when any value is missing, and every missing value gets its code). Method 2 reads Limits (at
-// least two ascending values, else Exception FreqBadLimitsMessage); values below the first limit
-// go to the first class, values not below the last to the last one. Returns the widths, one per
-// class (zeros when all values are equal). The rows keep their order.
-std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits);
-
-// A factor column whose cells hold the missing value (or no level) gets the level "Valor_Perdido"
-// and those cells its code; nothing otherwise.
-void MissingToLevel(TqxDataSet& DataSet, int Column);
-
-// The class table "S_" + name of a factor column (a classified column or any factor): one row per
-// level; L_Inf/L_Sup when WithLimits (from the quantitative level values and Widths); Freq counts
-// rows or sums WeightColumn (-1 for none; rows whose weight is missing or not above 0 are
-// skipped); Fq_Rel, Fq_Acum, FR_Acum. Exception FreqEmptyDataMessage for a data set without rows.
-std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, const TqxDataSet& DataSet,
-                                                const TqxDFVec* Widths, bool WithLimits);
 
 // The value table "FreqVal": the distinct values (within 1E-11) ascending, missing first, with
 // counts and relative and cumulated frequencies; unweighted. Exception FreqEmptyDataMessage.

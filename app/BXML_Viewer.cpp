@@ -39,6 +39,7 @@
 #include "qxDescricoes.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
+#include "qxGuard.h"
 #include "qxHelpHook.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
@@ -268,7 +269,7 @@ void TBXML_Viewer::BuildControls() {
   auto Button = [&](QStyle::StandardPixmap Icon, const char* Hint, auto Action) {
     QAction* A = Tools->addAction(style()->standardIcon(Icon), QString::fromUtf8(Hint));
     A->setToolTip(QString::fromUtf8(Hint));
-    connect(A, &QAction::triggered, this, [this, Action] { Guarded(Action); });
+    connect(A, &QAction::triggered, this, GuardedSlot(Action));
   };
   Button(QStyle::SP_DialogSaveButton, " Salvar Como ...", [this] { SaveAs(); });
   Button(QStyle::SP_BrowserReload, " Atualizar ", [this] { Refresh(); });
@@ -304,18 +305,18 @@ void TBXML_Viewer::BuildControls() {
   HtmlLayout->addWidget(FFileBar);
   connect(FFileList, &QComboBox::activated, this, [this](int Index) {
     const std::string Name = S(FFileList->itemText(Index));
-    if (Name != FFileName) Guarded([&] { OpenFile(Name); });
+    if (Name != FFileName) RunGuarded([&] { OpenFile(Name); });
   });
   // Enter on a listed name arrives as a choice of that entry; any other text is opened here.
   connect(FFileList->lineEdit(), &QLineEdit::returnPressed, this, [this] {
     const QString Text = FFileList->currentText();
-    if (FFileList->findText(Text) < 0) Guarded([&] { OpenFile(S(Text)); });
+    if (FFileList->findText(Text) < 0) RunGuarded([&] { OpenFile(S(Text)); });
   });
 
   FBrowser = new QTextBrowser(HtmlPage);
   FBrowser->setOpenLinks(false);
   FBrowser->setOpenExternalLinks(false);
-  connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& Url) { Guarded([&] { LinkClicked(Url); }); });
+  connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& Url) { RunGuarded([&] { LinkClicked(Url); }); });
   HtmlLayout->addWidget(FBrowser, 1);
 
   auto* StatusBar = new QWidget(HtmlPage);
@@ -348,16 +349,6 @@ void TBXML_Viewer::BuildControls() {
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->addWidget(FBook);
   resize(760, 560);
-}
-
-template <class F> void TBXML_Viewer::Guarded(F Action) {
-  try {
-    Action();
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  }
 }
 
 void TBXML_Viewer::SetStatus(const std::string& Text) { FInfo->setText(Q(Text)); }
@@ -422,7 +413,7 @@ void TBXML_Viewer::Navigate(const std::string& File) {
 void TBXML_Viewer::PageChanged(int Index) {
   if (Index != 0 || FFileName.empty() || !FEditor->document()->isModified()) return;
   if (!GetPrompt().Confirm("Código modificado. Deseja recarregar o arquivo ?")) return;
-  Guarded([this] {
+  RunGuarded([this] {
     // Always the block-XML file shown, never a page saved as HTML.
     WriteFileBytes(FFileName, BXMLTextToBytes(S(FEditor->toPlainText())));
     FEditor->document()->setModified(false);

@@ -85,8 +85,6 @@ private:
   void Navigate(const std::string& File);
   void AddRecent(const std::string& Name);
   void SetStatus(const std::string& Text);
-  // Runs Action; an exception becomes an error message (slots must not throw).
-  template <class F> void Guarded(F Action);
 
   std::string FFileName;
   std::string FPluginFolder;

@@ -14,6 +14,7 @@
 
 #include "SysUtilsEx.h"
 #include "qxApplication.h"
+#include "qxGuard.h"
 #include "qxImporterHost.h"
 #include "qxMatrix.h"
 #include "qxVec.h"
@@ -99,7 +100,7 @@ TfoGeral_Importador::TfoGeral_Importador(QWidget* Parent)
     auto* B = new QPushButton(U(Caption));
     B->setObjectName(U(Name));
     B->setAutoDefault(false);
-    connect(B, &QPushButton::clicked, this, [this, Slot] { Guarded([&] { (this->*Slot)(); }); });
+    connect(B, &QPushButton::clicked, this, GuardedSlot([this, Slot] { (this->*Slot)(); }));
     Buttons->addWidget(B);
   };
   Button("&Adicionar", "btAdicionar", &TfoGeral_Importador::AddFiles);
@@ -109,8 +110,8 @@ TfoGeral_Importador::TfoGeral_Importador(QWidget* Parent)
   Grid->addLayout(Buttons, 4, 0, 1, 2);
   resize(720, 480);
 
-  connect(FPlugins, &QListWidget::itemClicked, this, [this] { Guarded([this] { BindPlugin(); }); });
-  connect(FFiles, &QListWidget::itemClicked, this, [this] { Guarded([this] { BindPlugin(); }); });
+  connect(FPlugins, &QListWidget::itemClicked, this, GuardedSlot([this] { BindPlugin(); }));
+  connect(FFiles, &QListWidget::itemClicked, this, GuardedSlot([this] { BindPlugin(); }));
 
   FHost->LoadFolder(ImporterPluginFolder());
   for (const TqxImporterEntry& Entry : FHost->Entries()) FPlugins->addItem(QString::fromStdString(Entry.Caption));
@@ -118,14 +119,6 @@ TfoGeral_Importador::TfoGeral_Importador(QWidget* Parent)
 
 TfoGeral_Importador::~TfoGeral_Importador() {
   if (ImporterWindow == this) ImporterWindow = nullptr;
-}
-
-template <class F> void TfoGeral_Importador::Guarded(F Action) {
-  try {
-    Action();
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  }
 }
 
 void TfoGeral_Importador::BindPlugin() {

@@ -33,8 +33,6 @@ public:
   QPlainTextEdit* Status() const noexcept { return FStatus; }
 
 private:
-  template <class F> void Guarded(F Action);
-
   std::unique_ptr<TqxImporterHost> FHost;
   QListWidget* FPlugins;
   QPlainTextEdit* FDescription;

@@ -8,6 +8,7 @@
 #include "MessageManager.h"
 #include "qxActionOperations.h"
 #include "qxApplication.h"
+#include "qxGuard.h"
 #include "qxMatrix.h"
 #include "qxDataSet.h"
 #include "qxNotifier.h"
@@ -139,13 +140,7 @@ void TqxActionManager::Execute(std::string_view Operation) {
   const auto It = FHandlers.find(Operation);
   if (It == FHandlers.end() || !It->second) return;
   const THandler Handler = It->second;   // a copy: the handler may register others
-  try {
-    Handler();
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  } catch (...) {
-    GetNotifier().error("Erro desconhecido");
-  }
+  RunGuarded(Handler);   // the backstop of every menu action
 }
 
 void TqxActionManager::ForEachSelected(const std::function<void(QTreeWidgetItem*)>& Step) {
@@ -170,11 +165,7 @@ void TqxActionManager::OpenFileList(const std::vector<std::string>& Files) {
   TqxApplication* App = ApplicationModule();
   if (!App) return;
   for (const auto& File : Files) {
-    try {
-      App->OpenFile(File);
-    } catch (const std::exception& E) {
-      GetNotifier().error(E.what());
-    }
+    RunGuarded([&] { App->OpenFile(File); });
   }
 }
 

@@ -26,6 +26,7 @@
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxDescricoes.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 
 TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) : QDialog(Parent), DataSet(ADataSet) {
@@ -396,7 +397,7 @@ void TfoDataSet_Graficos::Btn_AvancarClick() {
     std::vector<std::string> Groups = TfoGRF_Geral_A::Items(lbGrupos);
     TFunctions F;
     std::vector<std::string> Texts;
-    try {
+    RunGuarded([&] {
       for (const TqxFunctionRow& R : Functions) {
         F.Add(R.Expression, R.Lower, R.Upper, R.Step);
         Texts.push_back(R.Expression);
@@ -414,9 +415,7 @@ void TfoDataSet_Graficos::Btn_AvancarClick() {
         Last = W;
       }
       if (Last != nullptr) ShowChartAsMdi(Last);
-    } catch (const std::exception& E) {
-      GetNotifier().error(E.what());
-    }
+    });
   }
   NB->setCurrentIndex(1);
   Btn_Avancar->setText(QStringLiteral("Conclui&r"));

@@ -12,6 +12,7 @@
 #include "kpEdit.h"
 #include "qxAvaliator.h"
 #include "qxExceptions.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 
 TfoGeral_EditorDeExpressoesAritmeticas::TfoGeral_EditorDeExpressoesAritmeticas(QWidget* Parent) : QDialog(Parent) {
@@ -116,15 +117,13 @@ bool TfoGeral_EditorDeExpressoesAritmeticas::OkClick() {
     return false;
   }
   const std::string Expression = edFuncao->text().toStdString();
-  try {
-    if (EditIndex < 0)
-      Functions->Add(Expression, Lower, Upper, Step);
-    else
-      Functions->Change(EditIndex, Expression, Lower, Upper, Step);
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
+  if (!RunGuarded([&] {
+        if (EditIndex < 0)
+          Functions->Add(Expression, Lower, Upper, Step);
+        else
+          Functions->Change(EditIndex, Expression, Lower, Upper, Step);
+      }))
     return false;
-  }
   accept();
   return true;
 }

@@ -12,6 +12,7 @@
 #include "qxBXMLTextOutput.h"
 #include "qxChartNodes.h"
 #include "qxGraficos.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 
 // ---- TfoGeral_Arvore_DialogoBase ------------------------------------------------------------------
@@ -42,11 +43,7 @@ TfoGeral_Arvore_DialogoBase::~TfoGeral_Arvore_DialogoBase() = default;
 void TfoGeral_Arvore_DialogoBase::btnGerarClick() {
   if (!OnApply) return;
   // A failure of the node's apply stops it there; the user reads its message, the dialog stays.
-  try {
-    OnApply(this);
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  }
+  RunGuarded([this] { OnApply(this); });
 }
 
 void TfoGeral_Arvore_DialogoBase::btnCancelClick() { hide(); }

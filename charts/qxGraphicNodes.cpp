@@ -23,6 +23,7 @@
 #include "qxDecomp.h"
 #include "qxDescricoes.h"
 #include "qxExceptions.h"
+#include "qxFreqTables.h"
 #include "qxGlibText.h"
 #include "qxGraficos.h"
 #include "HTMLHelpViewer.h"
@@ -487,10 +488,6 @@ int qxGraphicNodesMaxFactors(TqxGeral_Chart::TKind K) {
   using C = TqxGeral_Chart;
   return K == C::Colunas || K == C::Pizza || K == C::Histograma ? 1 : K == C::Interacao ? 2 : 0;
 }
-TqxClassTableMaker& qxGraphicNodesClassTable() {
-  static TqxClassTableMaker Maker;
-  return Maker;
-}
 std::string qxGraphicNodesFill(const char* Pattern, const std::string& Text) {
   std::string S = Pattern;
   const auto P = S.find("%s");
@@ -498,10 +495,6 @@ std::string qxGraphicNodesFill(const char* Pattern, const std::string& Text) {
   return S;
 }
 }  // namespace
-
-TqxClassTableMaker SetClassTableMaker(TqxClassTableMaker Maker) {
-  return std::exchange(qxGraphicNodesClassTable(), std::move(Maker));
-}
 
 TqxGeral_Chart::TqxGeral_Chart(TqxBXML_Output* AOutput, std::string AName, TKind AKind)
     : TqxGeral_ABAn(AOutput, std::move(AName), qxGraphicNodesMaxFactors(AKind)), Kind(AKind) {}
@@ -561,9 +554,8 @@ void TqxGeral_Chart::Execute() {
           break;
         }
         // Without a class factor each variable is classified and drawn by its class frequencies.
-        if (!qxGraphicNodesClassTable()) throw Exception(qxMsgFatorDasClasses);
         for (const std::string& Y : YList) {
-          std::unique_ptr<TqxDataSet> Table = qxGraphicNodesClassTable()(*S, AssignTarget(Y));
+          std::unique_ptr<TqxDataSet> Table = ColumnClassTable(*S, AssignTarget(Y));
           Reg(PlotHistogram(*Table, Table->GetColName(1), {"Fq_Rel"}), qxGraphicNodesFill("Histograma: (%s)", N + "." + Y),
               true);
         }

@@ -22,14 +22,6 @@ class TqxLIVec;
 class TFunctions;
 
 inline constexpr const char* qxMsgVariaveisNaoSelecionadas = "Variáveis não Selecionadas";
-inline constexpr const char* qxMsgFatorDasClasses = "Escolha em \"Fator(es):\" o fator das classes do histograma";
-
-// The class table of a numeric column, for the histogram of a column without a class factor:
-// its first column the classes, "Fq_Rel" the relative frequencies. The analyses install their
-// frequency routine (this layer cannot call it); until then such a histogram asks for a factor
-// (qxMsgFatorDasClasses). Returns the previous maker.
-using TqxClassTableMaker = std::function<std::unique_ptr<TqxDataSet>(const TqxDataSet& Set, const std::string& Column)>;
-TqxClassTableMaker SetClassTableMaker(TqxClassTableMaker Maker);
 
 // One function of the functions chart: the builder's four texts and their numbers.
 struct TqxFunctionRow {

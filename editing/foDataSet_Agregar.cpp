@@ -21,6 +21,7 @@
 #include "qxDataSet.h"
 #include "qxGerarDados.h"
 #include "qxGlibText.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 
@@ -154,12 +155,12 @@ TfoDataSet_Agregar::TfoDataSet_Agregar(QWidget* Parent) : TfoDataSet_Base_2(Pare
   FMainLayout->addLayout(Defs, 1);
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
 
-  connect(btnAdicionar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAdicionarClick(); }); });
-  connect(btnEditar, &QPushButton::clicked, this, [this] { Guarded([this] { btnEditarClick(); }); });
-  connect(btnExcluir, &QPushButton::clicked, this, [this] { Guarded([this] { btnExcluirClick(); }); });
-  connect(btnSalvar, &QPushButton::clicked, this, [this] { Guarded([this] { btnSalvarClick(); }); });
-  connect(btnRecuperar, &QPushButton::clicked, this, [this] { Guarded([this] { btnRecuperarClick(); }); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+  connect(btnAdicionar, &QPushButton::clicked, this, GuardedSlot([this] { btnAdicionarClick(); }));
+  connect(btnEditar, &QPushButton::clicked, this, GuardedSlot([this] { btnEditarClick(); }));
+  connect(btnExcluir, &QPushButton::clicked, this, GuardedSlot([this] { btnExcluirClick(); }));
+  connect(btnSalvar, &QPushButton::clicked, this, GuardedSlot([this] { btnSalvarClick(); }));
+  connect(btnRecuperar, &QPushButton::clicked, this, GuardedSlot([this] { btnRecuperarClick(); }));
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { HelpDisplayContext(1001); });
   UpdateButtons();

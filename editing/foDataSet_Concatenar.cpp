@@ -17,6 +17,7 @@
 #include "qxConcatenarAgregar.h"
 #include "qxDataSet.h"
 #include "qxDescricoes.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "SysUtilsEx.h"
 
@@ -60,15 +61,6 @@ void ConcatFillCombo(QComboBox& Box, const std::vector<TqxDataSet*>& Sets) {
 TqxDataSet* ConcatChosen(const QComboBox& Box, const std::vector<TqxDataSet*>& Sets) {
   const int i = Box.currentIndex();
   return i >= 0 && i < static_cast<int>(Sets.size()) ? Sets[static_cast<std::size_t>(i)] : nullptr;
-}
-
-void ConcatRun(QWidget* W, const std::function<void()>& F) {
-  (void)W;
-  try {
-    F();
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  }
 }
 
 QHBoxLayout* ConcatButtons(std::initializer_list<QWidget*> Buttons) {
@@ -211,7 +203,7 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
           [this](QListWidgetItem* I) { PreviewRow(true, lbOrigem->row(I) + 1); });
   connect(BtnAdd, &QToolButton::clicked, this, [this] { BtnAddClick(); });
   connect(BtnRem, &QToolButton::clicked, this, [this] { BtnRemClick(); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { ConcatRun(this, [this] { btnOKClick(); }); });
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(Help, &QPushButton::clicked, this, [] { HelpDisplayContext(1005); });
 }
@@ -347,7 +339,7 @@ TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) 
   connect(LBNovas, &QListWidget::itemDoubleClicked, this, [this] { btnDeleteVarClick(); });
   connect(btnAddVar, &QToolButton::clicked, this, [this] { btnAddVarClick(); });
   connect(btnDeleteVar, &QToolButton::clicked, this, [this] { btnDeleteVarClick(); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { ConcatRun(this, [this] { btnOKClick(); }); });
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(Help, &QPushButton::clicked, this, [] { HelpDisplayContext(1006); });
 }

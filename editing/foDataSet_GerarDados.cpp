@@ -19,6 +19,7 @@
 #include "qxApplication.h"
 #include "qxDataSet.h"
 #include "qxGerarDados.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 #include "SysUtilsEx.h"
@@ -187,10 +188,10 @@ TfoDataSet_GerarConjuntos::TfoDataSet_GerarConjuntos(QWidget* Parent) : TfoDataS
   FMainLayout->addLayout(GerarDadosDefsLayout(sgExpressoes, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
 
-  connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
-  connect(Editar, &QPushButton::clicked, this, [this] { Guarded([this] { EditarClick(); }); });
-  connect(Deletar, &QPushButton::clicked, this, [this] { Guarded([this] { DeletarClick(); }); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+  connect(Adicionar, &QPushButton::clicked, this, GuardedSlot([this] { AdicionarClick(); }));
+  connect(Editar, &QPushButton::clicked, this, GuardedSlot([this] { EditarClick(); }));
+  connect(Deletar, &QPushButton::clicked, this, GuardedSlot([this] { DeletarClick(); }));
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { HelpDisplayContext(1009); });
   UpdateButtons();
@@ -312,10 +313,10 @@ TfoDataSet_GerarFatores::TfoDataSet_GerarFatores(QWidget* Parent) : TfoDataSet_B
   btnHelp = GerarDadosButton(this, "btnHelp", "A&juda");
   FMainLayout->addLayout(GerarDadosDefsLayout(G, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
-  connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
-  connect(Editar, &QPushButton::clicked, this, [this] { Guarded([this] { EditarClick(); }); });
-  connect(Deletar, &QPushButton::clicked, this, [this] { Guarded([this] { DeletarClick(); }); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+  connect(Adicionar, &QPushButton::clicked, this, GuardedSlot([this] { AdicionarClick(); }));
+  connect(Editar, &QPushButton::clicked, this, GuardedSlot([this] { EditarClick(); }));
+  connect(Deletar, &QPushButton::clicked, this, GuardedSlot([this] { DeletarClick(); }));
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { HelpDisplayContext(1010); });
   UpdateButtons();
@@ -383,10 +384,10 @@ TfoDataSet_GerarVariaveisNum::TfoDataSet_GerarVariaveisNum(QWidget* Parent) : Tf
   BitBtn3 = GerarDadosButton(this, "BitBtn3", "A&juda");
   FMainLayout->addLayout(GerarDadosDefsLayout(sgExpressoes, Adicionar, Editar, Deletar), 1);
   FMainLayout->addLayout(ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
-  connect(Adicionar, &QPushButton::clicked, this, [this] { Guarded([this] { AdicionarClick(); }); });
-  connect(Editar, &QPushButton::clicked, this, [this] { Guarded([this] { EditarClick(); }); });
-  connect(Deletar, &QPushButton::clicked, this, [this] { Guarded([this] { DeletarClick(); }); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+  connect(Adicionar, &QPushButton::clicked, this, GuardedSlot([this] { AdicionarClick(); }));
+  connect(Editar, &QPushButton::clicked, this, GuardedSlot([this] { EditarClick(); }));
+  connect(Deletar, &QPushButton::clicked, this, GuardedSlot([this] { DeletarClick(); }));
+  connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn3, &QPushButton::clicked, this, [] { HelpDisplayContext(1012); });
   UpdateButtons();

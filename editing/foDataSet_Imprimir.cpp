@@ -25,6 +25,7 @@
 #include "qxDataSet.h"
 #include "qxDescricoes.h"
 #include "qxExceptions.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 
 namespace {
@@ -246,11 +247,11 @@ TfoDataSet_Imprimir::TfoDataSet_Imprimir(QWidget* Parent) : TfoDataSet_Base(Pare
   for (QRadioButton* R : {rbvTodas, rbvSelecao}) connect(R, &QRadioButton::toggled, this, [this] { VariablesOptionClick(); });
   for (QRadioButton* R : {rboTodas, rboSe, rboIndice}) connect(R, &QRadioButton::toggled, this, [this] { RowsOptionClick(); });
   connect(btnSelecao, &QToolButton::clicked, this, [this] { btnSelecaoClick(); });
-  connect(btnFiltro, &QPushButton::clicked, this, [this] { Guarded([this] { btnFiltroClick(); }); });
-  connect(btnAdicionar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAdicionarClick(); }); });
-  connect(btnEditar, &QPushButton::clicked, this, [this] { Guarded([this] { btnEditarClick(); }); });
+  connect(btnFiltro, &QPushButton::clicked, this, GuardedSlot([this] { btnFiltroClick(); }));
+  connect(btnAdicionar, &QPushButton::clicked, this, GuardedSlot([this] { btnAdicionarClick(); }));
+  connect(btnEditar, &QPushButton::clicked, this, GuardedSlot([this] { btnEditarClick(); }));
   connect(btnRemover, &QPushButton::clicked, this, [this] { btnRemoverClick(); });
-  connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }); });
+  connect(btnOk, &QPushButton::clicked, this, GuardedSlot([this] { btnOkClick(); }));
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1014); });
 }

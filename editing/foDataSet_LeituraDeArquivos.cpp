@@ -27,6 +27,7 @@
 #include "qxDataSet.h"
 #include "qxDescricoes.h"
 #include "qxExceptions.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 #include "qxTextImportLines.h"
@@ -241,17 +242,6 @@ std::unique_ptr<TfoDataSet_LeituraDeArquivos> TfoDataSet_LeituraDeArquivos::Crea
 
 std::unique_ptr<TqxDataSet> TfoDataSet_LeituraDeArquivos::TakeDataSet() { return std::move(FDataSet); }
 
-template <class F>
-void TfoDataSet_LeituraDeArquivos::Guarded(F&& Action) {
-  try {
-    Action();
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  } catch (...) {
-    GetNotifier().error("Erro desconhecido");
-  }
-}
-
 void TfoDataSet_LeituraDeArquivos::showEvent(QShowEvent* Event) {
   if (!Event->spontaneous()) FormShow();
   QDialog::showEvent(Event);
@@ -344,7 +334,7 @@ void TfoDataSet_LeituraDeArquivos::Insere() {
 }
 
 void TfoDataSet_LeituraDeArquivos::lbListClick(int Index) {
-  Guarded([&] {
+  RunGuarded([&] {
     if (Index < 0 || Index >= frPL->lbList->count()) return;
     FSelectedIndex = Index;
     btnCorrigir->setEnabled(true);
@@ -379,9 +369,9 @@ void TfoDataSet_LeituraDeArquivos::Retira() {
   ResetVariableEditor();
 }
 
-void TfoDataSet_LeituraDeArquivos::btnInsereClick() { Guarded([this] { Insere(); }); }
-void TfoDataSet_LeituraDeArquivos::btnCorrigirClick() { Guarded([this] { Corrige(); }); }
-void TfoDataSet_LeituraDeArquivos::btnRetiraClick() { Guarded([this] { Retira(); }); }
+void TfoDataSet_LeituraDeArquivos::btnInsereClick() { RunGuarded([this] { Insere(); }); }
+void TfoDataSet_LeituraDeArquivos::btnCorrigirClick() { RunGuarded([this] { Corrige(); }); }
+void TfoDataSet_LeituraDeArquivos::btnRetiraClick() { RunGuarded([this] { Retira(); }); }
 
 // ---- Preview ----------------------------------------------------------------------------------------
 
@@ -410,7 +400,7 @@ void TfoDataSet_LeituraDeArquivos::Visualiza() {
   mmObservacao->setPlainText(Lines.join('\n'));
 }
 
-void TfoDataSet_LeituraDeArquivos::cbVisualizarClick() { Guarded([this] { Visualiza(); }); }
+void TfoDataSet_LeituraDeArquivos::cbVisualizarClick() { RunGuarded([this] { Visualiza(); }); }
 
 int TfoDataSet_LeituraDeArquivos::CaretPosition() const {
   const QTextCursor C = mmObservacao->textCursor();
@@ -453,6 +443,6 @@ void TfoDataSet_LeituraDeArquivos::Ok() {
   accept();
 }
 
-void TfoDataSet_LeituraDeArquivos::btnOkClick() { Guarded([this] { Ok(); }); }
+void TfoDataSet_LeituraDeArquivos::btnOkClick() { RunGuarded([this] { Ok(); }); }
 
 void TfoDataSet_LeituraDeArquivos::btnAjudaClick() { OpenHelpFile("conjuntos/importando_texto.htm"); }

@@ -105,8 +105,6 @@ private:
   bool ListHasIdentifier(int Except) const;
   // The position under the memo's caret (1-based, counting the lines before it).
   int CaretPosition() const;
-  template <class F>
-  void Guarded(F&& Action);
 
   int FMode;
   std::string FFileName;

@@ -20,6 +20,7 @@
 #include "qxBXMLTextOutput.h"
 #include "qxDataSet.h"
 #include "qxGerarDados.h"
+#include "qxGuard.h"
 #include "qxOrdenarSelecionar.h"
 #include "SysUtilsEx.h"
 
@@ -90,9 +91,9 @@ TfoDataSet_Ordenar::TfoDataSet_Ordenar(QWidget* Parent) : TfoDataSet_Base(Parent
   btnCancel = OrdenarButton(this, "btnCancel", " &Cancelar");
   btnHelp = OrdenarButton(this, "btnHelp", "A&juda");
   FMainLayout->addLayout(ButtonRow({btnOK, btnCancel, btnHelp}));
-  connect(sbIncluiVariavel, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiVariavelClick(); }); });
+  connect(sbIncluiVariavel, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiVariavelClick(); }));
   connect(sbExcluiVariavel, &QToolButton::clicked, this, [this] { sbExcluiVariavelClick(); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { HelpDisplayContext(1021); });
 }
@@ -180,9 +181,9 @@ TfoDataSet_SelecionarObservacoes::TfoDataSet_SelecionarObservacoes(QWidget* Pare
   for (QLineEdit* E : {edFiltro, edIndices, edAprox, edExat})
     connect(E, &QLineEdit::textChanged, this, [this] { UpdateOptions(); });
   for (QRadioButton* R : {rbvTodas, rbvSelecao}) connect(R, &QRadioButton::toggled, this, [this] { UpdateVariables(); });
-  connect(btnFiltro, &QPushButton::clicked, this, [this] { Guarded([this] { btnFiltroClick(); }); });
+  connect(btnFiltro, &QPushButton::clicked, this, GuardedSlot([this] { btnFiltroClick(); }));
   connect(btnSelecao, &QToolButton::clicked, this, [this] { btnSelecaoClick(); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { HelpDisplayContext(1016); });
   UpdateOptions();
@@ -280,7 +281,7 @@ TfoDataSet_RemoverVariaveis::TfoDataSet_RemoverVariaveis(QWidget* Parent) : TfoD
   connect(sbIncluiVariavel, &QToolButton::clicked, this, [this] { sbIncluiVariavelClick(); });
   connect(sbExcluiVariavel, &QToolButton::clicked, this, [this] { sbExcluiVariavelClick(); });
   connect(cbRemover, &QCheckBox::toggled, this, [this] { cbRemoverClick(); });
-  connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [] { HelpDisplayContext(1015); });
 }

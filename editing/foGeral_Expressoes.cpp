@@ -25,6 +25,7 @@
 #include "qxBXMLTextOutput.h"
 #include "qxDescricoes.h"
 #include "qxExceptions.h"
+#include "qxGuard.h"
 #include "qxMatrix.h"
 #include "qxMatrixOperations.h"
 #include "qxNotifier.h"
@@ -58,17 +59,6 @@ std::string CalcEntryName(const QString& Text) {
 }
 
 }  // namespace
-
-template <class F>
-void TfoGeral_Expressoes::Guarded(F&& Action) {
-  try {
-    Action();
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  }
-}
 
 TfoGeral_Expressoes::TfoGeral_Expressoes(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(CalcText("Operações e procedimentos sobre matrizes e vetores"));
@@ -167,18 +157,18 @@ TfoGeral_Expressoes::TfoGeral_Expressoes(QWidget* Parent) : QDialog(Parent) {
   resize(900, 600);
 
   TextWindow = new TfoGeral_SaidaEmTexto;
-  connect(btnCalcExp, &QPushButton::clicked, this, [this] { Guarded([this] { btnCalcExpClick(); }); });
-  connect(btnAplicar, &QPushButton::clicked, this, [this] { Guarded([this] { btnAplicarClick(); }); });
-  connect(LBVariaveis, &QListWidget::itemClicked, this, [this] { Guarded([this] { LBVariaveisClick(); }); });
+  connect(btnCalcExp, &QPushButton::clicked, this, GuardedSlot([this] { btnCalcExpClick(); }));
+  connect(btnAplicar, &QPushButton::clicked, this, GuardedSlot([this] { btnAplicarClick(); }));
+  connect(LBVariaveis, &QListWidget::itemClicked, this, GuardedSlot([this] { LBVariaveisClick(); }));
   connect(LBVariaveis, &QListWidget::itemDoubleClicked, this, [this] { LBVariaveisDblClick(); });
   connect(LBOperadores, &QListWidget::itemDoubleClicked, this, [this] { LBOperadoresDblClick(); });
   connect(LBFuncoes, &QListWidget::itemDoubleClicked, this, [this] { LBFuncoesDblClick(); });
-  connect(btnVisualiza, &QPushButton::clicked, this, [this] { Guarded([this] { btnVisualizaClick(); }); });
-  connect(btnEditar, &QPushButton::clicked, this, [this] { Guarded([this] { btnEditarClick(); }); });
-  connect(btnNova, &QPushButton::clicked, this, [this] { Guarded([this] { btnNovaClick(); }); });
-  connect(btnNovoVec, &QPushButton::clicked, this, [this] { Guarded([this] { btnNovoVecClick(); }); });
-  connect(btnAbrir, &QPushButton::clicked, this, [this] { Guarded([this] { btnAbrirClick(); }); });
-  connect(btnExecOper, &QPushButton::clicked, this, [this] { Guarded([this] { btnExecOperClick(); }); });
+  connect(btnVisualiza, &QPushButton::clicked, this, GuardedSlot([this] { btnVisualizaClick(); }));
+  connect(btnEditar, &QPushButton::clicked, this, GuardedSlot([this] { btnEditarClick(); }));
+  connect(btnNova, &QPushButton::clicked, this, GuardedSlot([this] { btnNovaClick(); }));
+  connect(btnNovoVec, &QPushButton::clicked, this, GuardedSlot([this] { btnNovoVecClick(); }));
+  connect(btnAbrir, &QPushButton::clicked, this, GuardedSlot([this] { btnAbrirClick(); }));
+  connect(btnExecOper, &QPushButton::clicked, this, GuardedSlot([this] { btnExecOperClick(); }));
   connect(btnFechar, &QPushButton::clicked, this, [this] { close(); });
   connect(HelpBtn, &QPushButton::clicked, this, [] { HelpDisplayContext(1105); });
   FormActivate();

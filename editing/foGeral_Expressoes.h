@@ -91,7 +91,5 @@ protected:
 
 private:
   void StoreResult(class TEvalResult& R);
-  template <class F>
-  void Guarded(F&& Action);
   std::vector<std::unique_ptr<TDados>> FResults;
 };

@@ -17,6 +17,7 @@
 #include "kpEdit.h"
 #include "qxApplication.h"
 #include "qxBXMLTextOutput.h"
+#include "qxGuard.h"
 #include "qxWorkbook.h"
 #include "qxDataSet.h"
 #include "qxDescricoes.h"
@@ -198,11 +199,7 @@ TfoMatriz_Base_II::TfoMatriz_Base_II(QWidget* Parent) : TfoMatriz_Base(Parent) {
     TqxApplication* App = ApplicationModule();
     if (!App) return;
     for (const std::string& F : GetFileChooser().ChooseFilesToOpen("Abrir", "Matrizes|*.mat", App->LastDir)) {
-      try {
-        App->OpenFile(F);
-      } catch (const Exception& E) {
-        GetNotifier().error(E.Message());
-      }
+      RunGuarded([&] { App->OpenFile(F); });
     }
   });
 }
@@ -215,13 +212,7 @@ void TfoMatriz_Base_II::btnAjudaClick() { HelpDisplayContext(1107); }
 TfoMatriz_OperacoesGerais::TfoMatriz_OperacoesGerais(QWidget* Parent) : TfoMatriz_Base_II(Parent) {
   setWindowTitle(QString::fromUtf8("Operações com Matrizes"));
   btnOK->setText(QString::fromUtf8("&Aplicar"));
-  connect(btnOK, &QPushButton::clicked, this, [this] {
-    try {
-      btnOKClick();
-    } catch (const Exception& E) {
-      GetNotifier().error(E.Message());
-    }
-  });
+  connect(btnOK, &QPushButton::clicked, this, GuardedSlot([this] { btnOKClick(); }));
   lbResName = new QLabel(QString::fromUtf8("Nome do Resultado:"), this);
   edResName = new QLineEdit(this);
   edResName->setObjectName("edResName");

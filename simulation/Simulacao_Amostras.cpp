@@ -25,6 +25,7 @@
 #include "qxDistribuicoesRandomicas.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoDescritiva.h"
@@ -96,7 +97,7 @@ TfoSimulacao_PFR::TfoSimulacao_PFR(QWidget* Parent) : TfoSimulacao_Base(Parent, 
 void TfoSimulacao_PFR::btnAplicarClick() {
   const int T = edT->GetAsInteger();
   std::unique_ptr<TqxGeneral> Table;
-  if (!SimGuard([&] { Table = BuildTrialSequence(T, edP->GetAsFloat()); }) || !Table) return;
+  if (!RunGuarded([&] { Table = BuildTrialSequence(T, edP->GetAsFloat()); }) || !Table) return;
   const double P = edP->GetAsFloat();
   auto& S = c->Model.Series[0];
   auto& Line = c->Model.Series[1];
@@ -210,7 +211,7 @@ void TfoSimulacao_TCL::btnAplicarClick() {
   const int n = SimRoundedInt(*edTam), K = SimRoundedInt(*edNum);
   TqxCentralLimitRun R;
   // Everything that can fail comes before anything shown changes.
-  if (!SimGuard([&] { R = CentralLimitRun(static_cast<TqxCLTParent>(Pi), a1, a2, n, K); }) || !R) return;
+  if (!RunGuarded([&] { R = CentralLimitRun(static_cast<TqxCLTParent>(Pi), a1, a2, n, K); }) || !R) return;
 
   auto& Bars = grParentDist->Model.Series[0];
   auto& Line = grParentDist->Model.Series[1];
@@ -414,11 +415,11 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
     const TqxDescShape Shape = rbSimet->isChecked()      ? TqxDescShape::Symmetric
                                : rbAssimPos->isChecked() ? TqxDescShape::Positive
                                                          : TqxDescShape::Negative;
-    if (!SimGuard([&] { Values = DescriptiveSample(Shape, n); })) return;
+    if (!RunGuarded([&] { Values = DescriptiveSample(Shape, n); })) return;
     Label = "gerados";
   } else {
     const std::string Name = ComboBox1->currentText().toStdString();
-    if (!SimGuard([&] {
+    if (!RunGuarded([&] {
           TqxApplication* App = ApplicationModule();
           if (!App) throw Exception("Variável < " + Name + " > Desconhecida");
           const TqxVec& V = *App->NameTable().VarByName(Name).AsVector();
@@ -428,7 +429,7 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
     Label = "especificados de " + Name;
   }
   TqxDescriptiveRun R;
-  if (!SimGuard([&] { R = DescriptiveRun(Values, Label); })) return;
+  if (!RunGuarded([&] { R = DescriptiveRun(Values, Label); })) return;
 
   Histo->Model.Series[1].Points.clear();
   meRamoFolhas->clear();

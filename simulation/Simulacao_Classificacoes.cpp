@@ -13,6 +13,7 @@
 #include "qxDataSet.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoResultados.h"
 
@@ -121,7 +122,7 @@ void TfoSimulacao_OneWay::btnAplicarClick() {
   std::vector<int> N;
   ReadInputs(M, V, N);
   TqxOneWayResults R;
-  if (!SimGuard([&] { R = OneWayResults(M, V, N, true, MakeGenerator ? MakeGenerator() : nullptr); }) || !R) return;
+  if (!RunGuarded([&] { R = OneWayResults(M, V, N, true, MakeGenerator ? MakeGenerator() : nullptr); }) || !R) return;
   FTable = std::move(R.Table);
   FData = std::move(R.Data);
   const TqxGeneral& T = *FTable;
@@ -220,7 +221,7 @@ void TfoSimulacao_TwoWay::btnAplicarClick() {
   std::vector<int> N;
   ReadInputs(M, V, N);
   TqxTwoWayResults R;
-  if (!SimGuard([&] { R = TwoWayResults(M, V, N, true, MakeGenerator ? MakeGenerator() : nullptr); }) || !R) return;
+  if (!RunGuarded([&] { R = TwoWayResults(M, V, N, true, MakeGenerator ? MakeGenerator() : nullptr); }) || !R) return;
   const auto Table = TwoWayAnova(R);
   const double Mean = R.Mean;
   FTable = std::move(R.Table);

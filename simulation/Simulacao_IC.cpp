@@ -14,6 +14,7 @@
 #include "kpStringGrids.h"
 #include "qxDataSet.h"
 #include "qxFuncoesDeProbabilidade.h"
+#include "qxGuard.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoResultados.h"
 
@@ -109,7 +110,7 @@ void TfoSimulacao_IC::btnAplicarClick() {
   const double Mu = edMP->GetAsFloat(), Sigma = edDVP->GetAsFloat();
   const int K = SimRoundedInt(*edNA), N = SimRoundedInt(*edTA);
   TqxCoverageResults R;
-  if (!SimGuard([&] { R = ConfidenceCoverageResults(N, K, Mu, Sigma, true); }) || !R) return;
+  if (!RunGuarded([&] { R = ConfidenceCoverageResults(N, K, Mu, Sigma, true); }) || !R) return;
   FCoverage = std::move(R.Coverage);
   FSamples = std::move(R.Samples);
   edFC95->SetAsFloat(R.Covered95);

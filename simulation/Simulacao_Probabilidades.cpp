@@ -25,6 +25,7 @@
 #include "qxDescricoes.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxProbUser.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoResultados.h"
@@ -115,7 +116,7 @@ TfoSimulacao_NorBin::TfoSimulacao_NorBin(QWidget* Parent) : TfoSimulacao_Base_II
 
 void TfoSimulacao_NorBin::btnAplicarClick() {
   TqxNormalBinomial R;
-  if (!SimGuard([&] { R = NormalBinomialTable(edT->GetAsInteger(), edP->GetAsFloat()); })) return;
+  if (!RunGuarded([&] { R = NormalBinomialTable(edT->GetAsInteger(), edP->GetAsFloat()); })) return;
   edMean->setText(ProbText(R.Mean, 4));
   edVar->setText(ProbText(R.Variance, 4));
   edAssim->setText(ProbText(R.Skewness, 4));
@@ -214,7 +215,7 @@ void TfoSimulacao_PDisc::RefreshObjectLists() {
 
 void TfoSimulacao_PDisc::btnAplicarClick() {
   std::unique_ptr<TqxGeneral> T;
-  if (!SimGuard([&] {
+  if (!RunGuarded([&] {
         TqxApplication* App = ApplicationModule();
         if (!App) throw Exception("Variável < " + cbProbVal->currentText().toStdString() + " > Desconhecida");
         TqxMatrix& M = *App->NameTable().VarByName(cbProbVal->currentText().toStdString()).AsMatrix();
@@ -407,7 +408,7 @@ void TfoSimulacao_NorProb::btnAplicarClick() {
   else if (rbAreaEsq->isChecked()) Mode = TqxNormalMode::LeftTail, A = edAreaEsq->GetAsFloat();
   else if (rbAreaDir->isChecked()) Mode = TqxNormalMode::RightTail, A = edAreaDir->GetAsFloat();
   TqxNormalProbResult R;
-  const bool Ok = SimGuard([&] { NormalProbabilities(Mu, Sigma, Mode, A, B, R); });
+  const bool Ok = RunGuarded([&] { NormalProbabilities(Mu, Sigma, Mode, A, B, R); });
   TkpEdit* Iv[3][2] = {{ed681, ed682}, {ed951, ed952}, {ed991, ed992}};
   for (int k = 0; k < 3; ++k)
     for (int s = 0; s < 2; ++s) Iv[k][s]->setText(ProbText(R.Interval[k][s], 6));
@@ -562,7 +563,7 @@ void TfoSimulacao_FTQ::btnAplicarClick() {
                        : cbDist->currentIndex() == 1 ? TqxFTQDist::T : TqxFTQDist::ChiSqr;
   const bool Two = rbBilateral->isChecked(), Quant = rbQuantil->isChecked();
   TqxFTQResult R;
-  if (!SimGuard([&] {
+  if (!RunGuarded([&] {
         R = FTQCompute(D, edPar1->GetAsFloat(), edPar2->GetAsFloat(), edPar1->text().toStdString(),
                        edPar2->text().toStdString(), Two, Quant, edx1->GetAsFloat());
       }))

@@ -24,6 +24,7 @@
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoResultados.h"
 #include "qxVars.h"
@@ -271,7 +272,7 @@ void TfoSimulacao_RegLin::btnAplicarClick() {
   const bool Simulate = rbSimula->isChecked();
   TqxRegressionResults R;
   std::string XName = "x", YName = "y";
-  const bool Ran = SimGuard([&] {
+  const bool Ran = RunGuarded([&] {
     if (Simulate) {
       TqxRegressionParams P{edxMP->GetAsFloat(), edyMP->GetAsFloat(), edxDVP->GetAsFloat(), edyDVP->GetAsFloat(),
                             edxyCorr->GetAsFloat()};

@@ -18,6 +18,7 @@
 #include "qxExceptions.h"
 #include "qxFuncoesDeProbabilidade.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxSimulacaoComum.h"
 #include "qxSimulacaoResultados.h"
 #include "qxVars.h"
@@ -193,7 +194,7 @@ void TfoSimulacao_OSamp::btnAplicarClick() {
   const double Mu0 = edH0->GetAsFloat();
   TqxTestResults R;
   const bool Simulate = rbSimula->isChecked();
-  if (!SimGuard([&] {
+  if (!RunGuarded([&] {
         if (Simulate)
           R = OneSampleTestResults(edxMP->GetAsFloat(), edxDVP->GetAsFloat(), SimRoundedInt(*edxTA), SimRoundedInt(*edNA),
                                    Mu0, true);
@@ -278,7 +279,7 @@ void TfoSimulacao_TSamp::btnAplicarClick() {
   const double Delta0 = edH0->GetAsFloat();
   TqxTestResults R;
   const bool Simulate = rbSimula->isChecked();
-  if (!SimGuard([&] {
+  if (!RunGuarded([&] {
         if (Simulate)
           R = TwoSampleTestResults(edxMP->GetAsFloat(), edxDVP->GetAsFloat(), edyMP->GetAsFloat(), edyDVP->GetAsFloat(),
                                    SimRoundedInt(*edxTA), SimRoundedInt(*edyTA), SimRoundedInt(*edNA), Delta0, true);

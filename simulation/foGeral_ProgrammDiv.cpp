@@ -11,6 +11,7 @@
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxSimulacaoComum.h"
 #include "qxVec.h"
 
@@ -55,7 +56,7 @@ TfoGeral_ProgrammDiv::TfoGeral_ProgrammDiv(QWidget* Parent) : TfoSimulacao_Base_
   btnPearce = AddRowButton("Pearce", "btnPearce");
   btnDecTriangular = AddRowButton("Dec Triangular", "btnDecTriangular");
   btnHouseholder = AddRowButton("Householder", "btnHouseholder");
-  auto Run = [this](void (TfoGeral_ProgrammDiv::*F)()) { return [this, F] { SimGuard([this, F] { (this->*F)(); }); }; };
+  auto Run = [this](void (TfoGeral_ProgrammDiv::*F)()) { return GuardedSlot([this, F] { (this->*F)(); }); };
   connect(btnAplicar, &QPushButton::clicked, this, Run(&TfoGeral_ProgrammDiv::btnAplicarClick));
   connect(btnPreencher, &QPushButton::clicked, this, Run(&TfoGeral_ProgrammDiv::btnPreencherClick));
   connect(btnPearce, &QPushButton::clicked, this, Run(&TfoGeral_ProgrammDiv::btnPearceClick));

@@ -88,12 +88,3 @@ void SimSaveObject(std::unique_ptr<TqxMatrix> M) {
   if (TqxApplication* App = ApplicationModule(); App && M) App->AddObject(std::move(M));
 }
 
-bool SimGuard(const std::function<void()>& F) {
-  try {
-    F();
-    return true;
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-    return false;
-  }
-}

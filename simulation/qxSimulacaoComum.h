@@ -1,7 +1,6 @@
 #pragma once
 // Pieces the simulation windows share: a chart view over a chart model, labelled edits, reading
 // counts from edits, handing results to the object tree and running a computation that may raise.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +42,3 @@ std::string SimGeneral(double V, int Digits);
 // Hands the object to the application's tree (nothing when there is no application or object).
 void SimSaveObject(std::unique_ptr<TqxDataSet> D);
 void SimSaveObject(std::unique_ptr<TqxMatrix> M);
-
-// Runs F; an exception is shown as an error through the notifier and false returned.
-bool SimGuard(const std::function<void()>& F);

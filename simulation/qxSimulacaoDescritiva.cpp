@@ -6,7 +6,7 @@
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxExploratory.h"
-#include "qxFrequencias.h"
+#include "qxFreqTables.h"
 #include "qxGeneral.h"
 #include "qxNotifier.h"
 #include "qxVec.h"

@@ -156,9 +156,9 @@ TEST_F(AnalysisCharts, GraphManagerHistogramOfANumericColumn) {
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(Chart->Series[0].Points[i].Label, Labels[i]) << i;
 }
 
-TEST_F(AnalysisCharts, HistogramWithoutClassesAsksForAFactor) {
-  // Without the analyses' frequency routine the node cannot classify: it says what it needs.
-  const TqxClassTableMaker Previous = SetClassTableMaker(nullptr);
+TEST_F(AnalysisCharts, HistogramWithoutClassesClassifiesTheColumnItself) {
+  // The node classifies a column without a class factor by the data layer's routine: run
+  // directly, with no dialog, it draws the class frequencies.
   TfoGerenteGrafico M(Turma);
   TqxGraphicNode* Node = nullptr;
   for (const auto& N : M.Nodes())
@@ -169,13 +169,14 @@ TEST_F(AnalysisCharts, HistogramWithoutClassesAsksForAFactor) {
   H->YList = {"altura"};
   H->Variables = {"altura"};
   Node->Prepare();
-  try {
-    Node->Execute();
-    ADD_FAILURE();
-  } catch (const std::exception& E) {
-    EXPECT_EQ(std::string(E.what()), qxMsgFatorDasClasses);
-  }
-  SetClassTableMaker(Previous);
+  EXPECT_NO_THROW(Node->Execute());
+  ASSERT_EQ(App->ChartFolder->childCount(), 1);
+  const TqxChartModel* Chart = ChartAt(0);
+  ASSERT_NE(Chart, nullptr);
+  ASSERT_EQ(Chart->Series.size(), 1u);
+  const std::vector<double> Bars = Heights(Chart->Series[0]);
+  ASSERT_EQ(Bars.size(), TurmaAlturaShares.size());
+  for (std::size_t i = 0; i < Bars.size(); ++i) EXPECT_NEAR(Bars[i], TurmaAlturaShares[i], 1e-15) << i;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "qxDiagonal.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 #include "qxSymmetric.h"
@@ -563,13 +564,7 @@ TfoGeral_EscolherObjeto::TfoGeral_EscolherObjeto(std::vector<int> Kinds, QWidget
   auto* Main = new QHBoxLayout(this);
   Main->addLayout(Left, 1);
   Main->addLayout(Side);
-  connect(btnOk, &QPushButton::clicked, this, [this] {
-    try {
-      OkClick();
-    } catch (const Exception& E) {
-      GetNotifier().error(E.Message());
-    }
-  });
+  connect(btnOk, &QPushButton::clicked, this, GuardedSlot([this] { OkClick(); }));
   connect(btnCancelar, &QPushButton::clicked, this, [this] {
     Chosen = nullptr;
     reject();
@@ -578,11 +573,7 @@ TfoGeral_EscolherObjeto::TfoGeral_EscolherObjeto(std::vector<int> Kinds, QWidget
     TqxApplication* App = ApplicationModule();
     if (!App) return;
     for (const std::string& F : GetFileChooser().ChooseFilesToOpen("Abrir", Filter, App->LastDir)) {
-      try {
-        App->OpenFile(F);
-      } catch (const Exception& E) {
-        GetNotifier().error(E.Message());
-      }
+      RunGuarded([&] { App->OpenFile(F); });
     }
     FillObjectList();
   };

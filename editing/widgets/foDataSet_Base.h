@@ -78,12 +78,6 @@ public:
 protected:
   void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
-  // Runs Action; an exception is shown in the error box and ends the handler (Qt slots must not
-  // throw).
-  template <class F>
-  void Guarded(F&& Action);
-  static void ShowException();
-
   // Pieces the dialogs build their forms from.
   // A control of class W made from A (its parent among them) and named Name.
   template <class W, class... Args>
@@ -108,15 +102,6 @@ protected:
   QVBoxLayout* FMainLayout = nullptr;     // the dialog's own layout (Panel1, then descendants')
   QHBoxLayout* FPanelColumns = nullptr;   // Panel1's columns, the data set's first
 };
-
-template <class F>
-void TfoDataSet_Base::Guarded(F&& Action) {
-  try {
-    Action();
-  } catch (...) {
-    ShowException();
-  }
-}
 
 class TfoDataSet_Base_2 : public TfoDataSet_Base {
   Q_OBJECT

@@ -24,6 +24,7 @@
 #include "qxDataSet.h"
 #include "qxDescricoes.h"
 #include "qxExceptions.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxWinUtils.h"
 
@@ -94,8 +95,8 @@ TfoDataSet_Base::TfoDataSet_Base(QWidget* Parent) : QDialog(DefaultParent(Parent
 
   // A move of the cursor (by mouse or keys), or a click on the current entry, shows the entry's
   // attributes; the handler may run twice for one click, which changes nothing.
-  connect(lbVariaveis, &QListWidget::currentRowChanged, this, [this] { Guarded([this] { lbVariaveisClick(); }); });
-  connect(lbVariaveis, &QListWidget::itemClicked, this, [this] { Guarded([this] { lbVariaveisClick(); }); });
+  connect(lbVariaveis, &QListWidget::currentRowChanged, this, GuardedSlot([this] { lbVariaveisClick(); }));
+  connect(lbVariaveis, &QListWidget::itemClicked, this, GuardedSlot([this] { lbVariaveisClick(); }));
   FormCreate();
 }
 
@@ -152,7 +153,7 @@ void TfoDataSet_Base::FormShow() {
 
 void TfoDataSet_Base::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
-  if (!Event->spontaneous()) Guarded([this] { FormShow(); });
+  if (!Event->spontaneous()) RunGuarded([this] { FormShow(); });
 }
 
 bool TfoDataSet_Base::eventFilter(QObject* Watched, QEvent* Event) {
@@ -160,16 +161,6 @@ bool TfoDataSet_Base::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == cbConjunto && (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease))
     return true;
   return QDialog::eventFilter(Watched, Event);
-}
-
-void TfoDataSet_Base::ShowException() {
-  try {
-    throw;
-  } catch (const std::exception& E) {
-    GetNotifier().error(E.what());
-  } catch (...) {
-    GetNotifier().error("Erro desconhecido");
-  }
 }
 
 void TfoDataSet_Base::StoreObject(const void*, std::unique_ptr<T_NRC_InterfacedObject> Obj) {
@@ -276,12 +267,12 @@ TfoDataSet_Base_2::TfoDataSet_Base_2(QWidget* Parent) : TfoDataSet_Base(Parent) 
   FRightColumn->addLayout(Weight);
   FPanelColumns->addLayout(FRightColumn, 1);
 
-  connect(sbIncluiGrupo, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiGrupoClick(); }); });
-  connect(sbExcluiGrupo, &QToolButton::clicked, this, [this] { Guarded([this] { sbExcluiGrupoClick(); }); });
-  connect(sbIncluiPeso, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiPesoClick(); }); });
-  connect(btnFiltro, &QPushButton::clicked, this, [this] { Guarded([this] { btnFiltroClick(); }); });
-  connect(btnPeso, &QPushButton::clicked, this, [this] { Guarded([this] { btnPesoClick(); }); });
-  connect(lbGrupos, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { lbGruposClick(); }); });
+  connect(sbIncluiGrupo, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiGrupoClick(); }));
+  connect(sbExcluiGrupo, &QToolButton::clicked, this, GuardedSlot([this] { sbExcluiGrupoClick(); }));
+  connect(sbIncluiPeso, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiPesoClick(); }));
+  connect(btnFiltro, &QPushButton::clicked, this, GuardedSlot([this] { btnFiltroClick(); }));
+  connect(btnPeso, &QPushButton::clicked, this, GuardedSlot([this] { btnPesoClick(); }));
+  connect(lbGrupos, &QListWidget::itemSelectionChanged, this, GuardedSlot([this] { lbGruposClick(); }));
 }
 
 bool TfoDataSet_Base_2::EntryIsFactor(int Row) const {
@@ -419,12 +410,12 @@ TfoDataSet_Base_4::TfoDataSet_Base_4(QWidget* Parent) : TfoDataSet_Base_2(Parent
   Help = Named<QPushButton>("Help", "&Ajuda", this);
   FMainLayout->addLayout(ButtonRow({btnAplicar, btnCancelar, Help}));
 
-  connect(sbIncluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbIncluiAnalisarClick(); }); });
-  connect(sbExcluiAnalisar, &QToolButton::clicked, this, [this] { Guarded([this] { sbExcluiAnalisarClick(); }); });
-  connect(lbAnalisar, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { lbAnalisarClick(); }); });
-  connect(btnDefinir, &QPushButton::clicked, this, [this] { Guarded([this] { btnDefinirClick(); }); });
+  connect(sbIncluiAnalisar, &QToolButton::clicked, this, GuardedSlot([this] { sbIncluiAnalisarClick(); }));
+  connect(sbExcluiAnalisar, &QToolButton::clicked, this, GuardedSlot([this] { sbExcluiAnalisarClick(); }));
+  connect(lbAnalisar, &QListWidget::itemSelectionChanged, this, GuardedSlot([this] { lbAnalisarClick(); }));
+  connect(btnDefinir, &QPushButton::clicked, this, GuardedSlot([this] { btnDefinirClick(); }));
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Help, &QPushButton::clicked, this, [this] { Guarded([this] { HelpClick(); }); });
+  connect(Help, &QPushButton::clicked, this, GuardedSlot([this] { HelpClick(); }));
 }
 
 void TfoDataSet_Base_4::lbVariaveisClick() {

@@ -20,6 +20,7 @@
 #include "qxApplication.h"
 #include "qxExceptions.h"
 #include "qxExpressionList.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 
@@ -160,9 +161,9 @@ TfoDataSet_EditorDeExpressoes::TfoDataSet_EditorDeExpressoes(QWidget* Parent) : 
   connect(cbExpressoes, &QComboBox::activated, this, [this](int Index) { cbExpressoesChoose(Index); });
   connect(btnInsere, &QToolButton::clicked, this, [this] { btnInsereClick(); });
   connect(sbDelExpr, &QToolButton::clicked, this, [this] { sbDelExprClick(); });
-  connect(btnRecupera, &QPushButton::clicked, this, [this] { Guarded([this] { btnRecuperaClick(); }); });
-  connect(btnSalva, &QPushButton::clicked, this, [this] { Guarded([this] { btnSalvaClick(); }); });
-  connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }); });
+  connect(btnRecupera, &QPushButton::clicked, this, GuardedSlot([this] { btnRecuperaClick(); }));
+  connect(btnSalva, &QPushButton::clicked, this, GuardedSlot([this] { btnSalvaClick(); }));
+  connect(btnOk, &QPushButton::clicked, this, GuardedSlot([this] { btnOkClick(); }));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
 }
