@@ -5,7 +5,13 @@ cd "$(dirname "$0")"
 bash tools/deps.sh --tests
 jobs=$(nproc)
 # Optimised as the program is built, without debug information (it only slows the build here).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+# In both builds: warnings are errors (the code has none and keeps it so); the test programs' own
+# sources are compiled at -O0, a third of the compile time, while every layer they test keeps the
+# build's level; each test program runs as a few processes sharing out its tests, not one process
+# per test.
+testopts=(-DQX_WERROR=ON -DQX_TEST_COMPILE_OPTIONS=-O0 -DQX_TEST_SHARDS=4)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+      "${testopts[@]}"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -15,7 +21,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # to the plain layers.
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-      -DQX_PLAIN_ONLY="${QX_PLAIN_ONLY:-OFF}" -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
+      -DQX_PLAIN_ONLY="${QX_PLAIN_ONLY:-OFF}" -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" \
+      "${testopts[@]}"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -4,6 +4,7 @@
 // with windows but the script editor, which is why it lives here.)
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ TEST_F(MenuWindows, TitlesButtonsAndAcceleratorsOfEveryMenuWindow) {
     SCOPED_TRACE(Name);
     Select({App->DataSetFolder->child(0)});
     int Polls = 0;
-    std::function<void()> Poll = [&] {
+    // Polls still queued when the iteration ends find this false and touch none of its locals.
+    auto Live = std::make_shared<bool>(true);
+    std::function<void()> Poll = [&, Live] {
+      if (!*Live) return;
       if (QWidget* M = QApplication::activeModalWidget()) {
         Seen.push_back(M->windowTitle().toStdString());
         EXPECT_FALSE(Blanked(M->windowTitle())) << "[" << M->windowTitle().toStdString() << "]";
@@ -71,6 +75,7 @@ TEST_F(MenuWindows, TitlesButtonsAndAcceleratorsOfEveryMenuWindow) {
     QTimer::singleShot(20, Poll);
     A->trigger();
     QTest::qWait(40);
+    *Live = false;
     for (QMdiSubWindow* S : Window().MdiArea().subWindowList()) {
       Seen.push_back(S->windowTitle().toStdString());
       EXPECT_FALSE(Blanked(S->windowTitle())) << "[" << S->windowTitle().toStdString() << "]";
