@@ -83,13 +83,7 @@ const std::vector<TqxDistModel>& DistributionModels() {
     for (TqxDistModel& Model : M) {
       const TqxDistDescriptor& D = Distribution(Model.Family);
       Model.ParamCount = static_cast<int>(D.ParamCount());
-      Model.Create = [&D]() -> std::unique_ptr<TqxProbCont> {
-        std::unique_ptr<TqxProb> P = D.Create();
-        auto* C = dynamic_cast<TqxProbCont*>(P.get());
-        if (!C) throw EAbstractError();
-        P.release();
-        return std::unique_ptr<TqxProbCont>(C);
-      };
+      Model.Create = [&D] { return D.CreateAs<TqxProbCont>(); };
     }
     return M;
   }();

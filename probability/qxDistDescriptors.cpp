@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "qxConstTypes.h"
+#include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
 #include "qxProbBeta.h"
 #include "qxProbDisc.h"
@@ -16,6 +17,8 @@
 #include "qxProbNormal.h"
 #include "qxProbWeibull.h"
 #include "qxRound.h"
+#include "qxSymmetric.h"
+#include "qxVec.h"
 
 namespace {
 

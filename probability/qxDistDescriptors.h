@@ -4,13 +4,17 @@
 // bars are drawn over by default. The windows and engines that offer a family read it here; its
 // moments come from the object itself (TqxProb::Moments).
 //
-// Adding a family: its class (qxProb*.h/.cpp) and one row of the table in qxDistDescriptors.cpp.
+// Adding a family touches two files besides its tests: the source that defines its class
+// (SetParams, Moments and the operations it supports; a header only where other code needs the
+// class's own methods, else a factory function declared beside the table) and its row in
+// qxDistDescriptors.cpp. A window that offers the family adds it to its own list of captions.
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "qxExceptions.h"
 #include "qxProb.h"
 
 // One parameter: its name, and whether the tools that read lists of values take its integer part
@@ -38,6 +42,15 @@ struct TqxDistDescriptor {
   // Sets Values through D.SetParams, whole parameters truncated first; nothing for a family
   // without parameters.
   void Apply(TqxProb& D, std::span<const double> Values) const;
+  // A new object of the kind Kind (TqxProbCont, TqxProbDisc); EAbstractError when it is not one.
+  template <class Kind>
+  std::unique_ptr<Kind> CreateAs() const {
+    std::unique_ptr<TqxProb> P = Create();
+    auto* K = dynamic_cast<Kind*>(P.get());
+    if (!K) throw EAbstractError();
+    P.release();
+    return std::unique_ptr<Kind>(K);
+  }
   // A new object with Values applied.
   std::unique_ptr<TqxProb> Make(std::span<const double> Values) const;
   // The moments at Values.

@@ -71,16 +71,6 @@ void PdnMeasureRow(std::unique_ptr<TqxGeneral>& M, TqxProb& D, const std::vector
   M->SetRowName(M->GetNRows(), RowName);
 }
 
-// A new object of the leaf's family, of the kind the leaf's node works with.
-template <class Kind, class Leaf>
-std::unique_ptr<Kind> PdnMake(const Leaf& L) {
-  std::unique_ptr<TqxProb> D = L.Descriptor().Create();
-  auto* K = dynamic_cast<Kind*>(D.get());
-  if (!K) throw EAbstractError();
-  D.release();
-  return std::unique_ptr<Kind>(K);
-}
-
 // The lists of a leaf's values as the family's range rules read them: the values present.
 std::vector<std::vector<double>> PdnRangeLists(const std::vector<const TqxDFVec*>& L) {
   std::vector<std::vector<double>> R;
@@ -398,7 +388,7 @@ TqxContLeafNode::TqxContLeafNode(TqxBXML_Output* Output, const TqxContLeaf& Leaf
 
 void TqxContLeafNode::Execute() {
   if (!Ready) return;
-  std::unique_ptr<TqxProbCont> D = PdnMake<TqxProbCont>(Leaf);
+  std::unique_ptr<TqxProbCont> D = Leaf.Descriptor().CreateAs<TqxProbCont>();
   RunContext C;
   C.CurrentTitle = Leaf.RunTitle;
   C.ColumnOffset = Leaf.ParamCount();
@@ -722,7 +712,7 @@ void TqxDiscLeafNode::Kinds(TqxProbDisc& D) {
 
 void TqxDiscLeafNode::Execute() {
   if (!Ready) return;
-  std::unique_ptr<TqxProbDisc> D = PdnMake<TqxProbDisc>(Leaf);
+  std::unique_ptr<TqxProbDisc> D = Leaf.Descriptor().CreateAs<TqxProbDisc>();
   RunContext C;
   C.CurrentTitle = Leaf.RunTitle;
   C.ColumnOffset = Leaf.ParamCount();
