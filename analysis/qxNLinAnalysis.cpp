@@ -7,6 +7,7 @@
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxDataSetGroups.h"
+#include "qxDecomp.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"

@@ -22,6 +22,7 @@
 #include "qxCodePage.h"
 #include "qxExceptions.h"
 #include "qxNotifier.h"
+#include "psBase.h"
 #include "qxNumText.h"
 #include "qxPrompts.h"
 #include "qxSafeSave.h"

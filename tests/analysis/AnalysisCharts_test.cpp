@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qxConstTypes.h"
 #include "qxGeneral.h"
 #include "qxTaggedStream.h"
 

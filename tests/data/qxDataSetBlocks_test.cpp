@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qxConstTypes.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxDataSetText.h"

@@ -9,6 +9,7 @@
 #include "EditingTestSupport.h"
 #include "ReshapeTestSupport.h"
 #include "qxConcatenarAgregar.h"
+#include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxMatrix.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "qxConstTypes.h"
 #include "qxDataSet.h"
 #include "qxDiagonal.h"
 #include "qxGeneral.h"
