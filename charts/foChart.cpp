@@ -28,6 +28,7 @@
 
 #include "qxChartRender.h"
 #include "qxExceptions.h"
+#include "qxGuard.h"
 #include "qxHelpContexts.h"
 #include "qxHelpHook.h"
 #include "qxNotifier.h"
@@ -345,22 +346,18 @@ bool TfoChart::eventFilter(QObject* Watched, QEvent* Event) {
 void TfoChart::SaveAsDialog() {
   const auto Name = GetFileChooser().ChooseFileToSave(" Salvar gráfico como ...", "Arquivo Bitmap (*.bmp)|*.bmp", "", "bmp");
   if (!Name) return;
-  try {
+  RunGuarded([&] {
     SaveAs(*Name);
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  }
+  });
 }
 
 void TfoChart::PrintDialog() {
   QPrinter Printer;
   QPrintDialog Dialog(&Printer, this);
   if (Dialog.exec() != QDialog::Accepted) return;
-  try {
+  RunGuarded([&] {
     PrintOn(Printer);
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  }
+  });
 }
 
 void TfoChart::ShowHelp() {

@@ -20,6 +20,7 @@
 #include "foFormatarCelulas.h"
 #include "qxApplication.h"
 #include "qxExceptions.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 #include "qxSheetModel.h"
@@ -200,11 +201,9 @@ void TqxSheetFrameBase::SaveFromMenu() {
 }
 
 void TqxSheetFrameBase::FormatSelection() {
-  try {
+  RunGuarded([&] {
     FSheet->ShowFormatDialog(FSheet->GetSelection());
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  }
+  });
 }
 
 void TqxSheetFrameBase::SetReadOnly(bool Value) {

@@ -19,6 +19,7 @@
 
 #include "HTMLHelpViewer.h"
 #include "Principal.h"
+#include "qxGuard.h"
 #include "SysUtilsEx.h"
 #include "foMatriz_Editor.h"
 #include "kpStringGrids.h"
@@ -168,12 +169,7 @@ void TfoDataSetCol_Base::ApplyColumn() {
 }
 
 void TfoDataSetCol_Base::OkClick() {
-  try {
-    ApplyColumn();
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-    return;
-  }
+  if (!RunGuarded([&] { ApplyColumn(); })) return;
   if (TqxDataSet* D = FColumn.GetDataSet()) D->NotifyChange(mcChange3);
   accept();
 }

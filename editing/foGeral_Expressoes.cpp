@@ -389,11 +389,9 @@ void TfoGeral_Expressoes::btnAbrirClick() {
   if (!App) return;
   for (const std::string& F :
        GetFileChooser().ChooseFilesToOpen("Abrir", "Matrizes (*.mat)|*.mat|Vetores (*.vet)| *.vet", App->LastDir)) {
-    try {
+    RunGuarded([&] {
       App->OpenFile(F);
-    } catch (const Exception& E) {
-      GetNotifier().error(E.Message());
-    }
+    });
   }
   FormActivate();
 }

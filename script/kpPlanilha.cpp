@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "MessageManager.h"
+#include "qxGuard.h"
 #include "SpreadSheetBook.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
@@ -133,12 +134,10 @@ TqxCellRange TfoPlanilha::Selection() const {
 void TfoPlanilha::OpenFromMenu() {
   const auto Files = GetFileChooser().ChooseFilesToOpen("Leitura", kpPlanilhaLoadFilter, "");
   if (Files.empty() || !Planilha) return;
-  try {
+  RunGuarded([&] {
     TWaitCursorGuard Wait;
     Planilha->LoadFromFile(Files.front());
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  }
+  });
 }
 
 void TfoPlanilha::SaveFromMenu() {
@@ -146,21 +145,17 @@ void TfoPlanilha::SaveFromMenu() {
   if (!File || !Planilha) return;
   // The chooser gives the name only: a ".txt" name is text, any other a workbook.
   const bool Text = kpPlanilhaEndsWithTxt(*File);
-  try {
+  RunGuarded([&] {
     Planilha->SaveToFile(*File, Text ? "TXT" : "XLSX");
     if (!Text && Planilha->FileName() != *File) GetNotifier().info(qxSheetWrittenAs + Planilha->FileName());
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  }
+  });
 }
 
 void TfoPlanilha::PrintFromMenu() {
   if (!Planilha) return;
-  try {
+  RunGuarded([&] {
     Planilha->Print(true);
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-  }
+  });
 }
 
 void TfoPlanilha::closeEvent(QCloseEvent* Event) {
@@ -181,14 +176,12 @@ bool TfoPlanilha::eventFilter(QObject* Watched, QEvent* Event) {
     const bool Letter = Key == Qt::Key_C || Key == Qt::Key_P || Key == Qt::Key_V || Key == Qt::Key_X;
     if (Letter && Mods == Qt::ControlModifier) {
       if (Planilha) {
-        try {
+        RunGuarded([&] {
           if (Key == Qt::Key_C) Planilha->Copy();
           else if (Key == Qt::Key_V) Planilha->Paste();
           else if (Key == Qt::Key_X) Planilha->Cut();
           else Planilha->Print(true);
-        } catch (const Exception& E) {
-          GetNotifier().error(E.Message());
-        }
+        });
       }
       return true;
     }

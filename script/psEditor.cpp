@@ -30,6 +30,7 @@
 #include "qxActionManager.h"
 #include "qxApplication.h"
 #include "qxDescricoes.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
 #include "qxObjectNodes.h"
@@ -498,13 +499,7 @@ void TpsEditor::Open() {
 bool TpsEditor::WriteLines(const std::string& Name) {
   std::string Text;
   for (const std::string& L : Codigo->Lines()) (Text += L) += '\n';
-  try {
-    SaveFileSafely(Name, Text);
-  } catch (const Exception& E) {
-    GetNotifier().error(E.Message());
-    return false;
-  }
-  return true;
+  return RunGuarded([&] { SaveFileSafely(Name, Text); });
 }
 
 bool TpsEditor::Save() {
