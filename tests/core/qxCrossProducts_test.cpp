@@ -21,14 +21,14 @@
 
 namespace {
 
-const double M = MissValue;
+const double Missing = MissValue;
 
 // ---- Corrected sums of squares and products ------------------------------------------------------
 
 TEST(SSPMatrix, RowsWithAMissingListedValueAreLeftOut) {
   // By hand: a = 1..5, b = (2, 1, 4, 3, 5): means 3, 3; Saa = Sbb = 10, Sab = 8. Row 6 has a
   // missing b and row 7 a missing a; column C is not listed, so its missing value counts for nothing.
-  auto A = FromColumns({{1, 2, 3, 4, 5, 100, M}, {2, 1, 4, 3, 5, M, 100}, {M, 0, 0, 0, 0, 0, 0}});
+  auto A = FromColumns({{1, 2, 3, 4, 5, 100, Missing}, {2, 1, 4, 3, 5, Missing, 100}, {Missing, 0, 0, 0, 0, 0, 0}});
   std::unique_ptr<TqxDFVec> Means;
   int N = 0;
   auto S = A->SSPMatrix(*Ints({1, 2}), Means, N);
@@ -76,7 +76,7 @@ TEST(WeightedSSPMatrix, ValuesNearALargeOffsetKeepEveryDigit) {
 TEST(WeightedSSPMatrix, RowsWithoutAPositiveWeightAreLeftOut) {
   // By hand (fractions): rows of weight 1, 2, 1, 3 used; means 27/7 and 34/7, Sxx 202/7,
   // Syy 650/7, Sxy 342/7. Weights 0, -1 and missing leave their rows out.
-  auto A = FromColumns({{1, 2, 3, 4, 5, 6, 7}, {2, 1, 4, 3, 6, 9, 8}, {1, 2, 0, 1, -1, 3, M}});
+  auto A = FromColumns({{1, 2, 3, 4, 5, 6, 7}, {2, 1, 4, 3, 6, 9, 8}, {1, 2, 0, 1, -1, 3, Missing}});
   std::unique_ptr<TqxDFVec> Means;
   double SumW = 0;
   int N = 0;
@@ -126,9 +126,9 @@ TEST(NextGroupMeans, WalksTheRunsOfEqualKeys) {
 }
 
 TEST(NextGroupMeans, SeveralResponsesCountTheirOwnValues) {
-  // By hand: keys (1, 1, 1); response B (2, M, 4) has mean 3 over 2 values, C (M, 6, M) mean 6
+  // By hand: keys (1, 1, 1); response B (2, Missing, 4) has mean 3 over 2 values, C (Missing, 6, Missing) mean 6
   // over 1, D all missing has no mean. Layout: key, three means, three counts.
-  auto A = FromColumns({{1, 1, 1}, {2, M, 4}, {M, 6, M}, {M, M, M}});
+  auto A = FromColumns({{1, 1, 1}, {2, Missing, 4}, {Missing, 6, Missing}, {Missing, Missing, Missing}});
   int Row = 1;
   auto G = A->NextGroupMeans(*Ints({1}), *Ints({2, 3, 4}), Row);
   ASSERT_EQ(G->GetLen(), 7);
@@ -141,9 +141,9 @@ TEST(NextGroupMeans, SeveralResponsesCountTheirOwnValues) {
   EXPECT_EQ(Row, 4);
 }
 
-// Keys 1, 1, 2, 2, 2, 3; the row (2, M) has a missing response and counts nowhere. Over the five
+// Keys 1, 1, 2, 2, 2, 3; the row (2, Missing) has a missing response and counts nowhere. Over the five
 // complete rows (by hand): means 3.2 and 3.4, S11 = 14.8, S22 = 21.2, S12 = 15.6.
-std::unique_ptr<TqxGeneral> MomentsData() { return FromColumns({{1, 1, 2, 2, 2, 3}, {1, 3, 2, M, 4, 6}, {2, 4, 1, 5, 3, 7}}); }
+std::unique_ptr<TqxGeneral> MomentsData() { return FromColumns({{1, 1, 2, 2, 2, 3}, {1, 3, 2, Missing, 4, 6}, {2, 4, 1, 5, 3, 7}}); }
 
 TEST(NextGroupMoments, ProductsAccumulateTheTotalCorrectedCrossProducts) {
   auto A = MomentsData();
@@ -186,7 +186,7 @@ TEST(NextGroupMoments, ValuesWithALargeOffsetKeepEveryDigit) {
   // mean 1E9 + 0.5, group 2 (1E9 + 2, 1E9 + 4) mean 1E9 + 3; overall mean 1E9 + 1.75; deviations
   // (-1.5, -1, 0.25, 2.25) give the corrected sum of squares 2.25 + 1 + 0.0625 + 5.0625 = 8.375.
   // The missing row must not serve as the shift.
-  auto A = FromColumns({{1, 1, 1, 2, 2}, {M, 1e9 + 0.25, 1e9 + 0.75, 1e9 + 2, 1e9 + 4}});
+  auto A = FromColumns({{1, 1, 1, 2, 2}, {Missing, 1e9 + 0.25, 1e9 + 0.75, 1e9 + 2, 1e9 + 4}});
   TqxDFVec Squares(1), Overall(1);
   int Total = 0, Row = 1;
   auto G1 = A->NextGroupMoments(*Ints({1}), *Ints({2}), true, false, Total, Row, &Squares, nullptr, Overall);

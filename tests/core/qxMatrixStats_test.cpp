@@ -18,7 +18,7 @@
 
 namespace {
 
-const double M = MissValue;
+const double Miss = MissValue;
 
 std::unique_ptr<TqxLIVec> AllCodes(int Count) { return IndexSequence(0, Count - 1); }
 
@@ -96,13 +96,13 @@ TEST(DescStats, TooFewValuesGiveMissingStatistics) {
     double Mean, Var, Total, Min, Max, NVal, Range, CV, Skew, Kurt, SQ;
   };
   const Case Cases[] = {
-      {{M, M, M}, M, M, 0, M, M, 0, M, M, M, M, 0},
-      {{M, 5, M}, 5, M, 5, 5, 5, 1, 0, M, M, M, 0},
-      {{2, M, 4}, 3, 2, 6, 2, 4, 2, 2, 100 * std::sqrt(2.0) / 3, M, M, 2},
+      {{Miss, Miss, Miss}, Miss, Miss, 0, Miss, Miss, 0, Miss, Miss, Miss, Miss, 0},
+      {{Miss, 5, Miss}, 5, Miss, 5, 5, 5, 1, 0, Miss, Miss, Miss, 0},
+      {{2, Miss, 4}, 3, 2, 6, 2, 4, 2, 2, 100 * std::sqrt(2.0) / 3, Miss, Miss, 2},
       // G1 = 3 * 18 / (2 * 7^1.5), by python3 with fractions: 1.4578629673213048.
-      {{1, 2, 6}, 3, 7, 9, 1, 6, 3, 5, 100 * std::sqrt(7.0) / 3, 1.4578629673213048, M, 14},
-      {{3, 3, 3, 3, 3}, 3, 0, 15, 3, 3, 5, 0, 0, M, M, 0},
-      {{-1, 1, -2, 2}, 0, 10.0 / 3, 0, -2, 2, 4, 4, M, 0, -3.3, 10},
+      {{1, 2, 6}, 3, 7, 9, 1, 6, 3, 5, 100 * std::sqrt(7.0) / 3, 1.4578629673213048, Miss, 14},
+      {{3, 3, 3, 3, 3}, 3, 0, 15, 3, 3, 5, 0, 0, Miss, Miss, 0},
+      {{-1, 1, -2, 2}, 0, 10.0 / 3, 0, -2, 2, 4, 4, Miss, 0, -3.3, 10},
   };
   const int Codes[] = {0, 1, 3, 4, 5, 7, 9, 10, 11, 12, 14};
   for (const Case& C : Cases) {
@@ -116,7 +116,7 @@ TEST(DescStats, TooFewValuesGiveMissingStatistics) {
 }
 
 TEST(DescStats, MissingValuesAreSkippedButCountAsRows) {
-  auto A = FromColumns({{1, M, 2, M, 3, 4}});
+  auto A = FromColumns({{1, Miss, 2, Miss, 3, 4}});
   auto R = A->DescStats(*Ints({1}), *Ints({6, 7, 0, 1}));
   EXPECT_EQ(R->Get(1, 1), 6);
   EXPECT_EQ(R->Get(1, 2), 4);
@@ -137,7 +137,7 @@ TEST(DescStats, BadColumnsAndCodesRaise) {
 // ---- Weighted statistics -------------------------------------------------------------------------
 
 TEST(WDescStats, UnitWeightsGiveTheUnweightedValues) {
-  auto A = FromColumns({{3.5, M, 1, 7, 2.25, 10, M, -4}, {1, 1, 1, 1, 1, 1, 1, 1}, {M, 2, 8, 8, 1, 0, 5, 3}});
+  auto A = FromColumns({{3.5, Miss, 1, 7, 2.25, 10, Miss, -4}, {1, 1, 1, 1, 1, 1, 1, 1}, {Miss, 2, 8, 8, 1, 0, 5, 3}});
   auto Codes = AllCodes(DescStatCount);
   auto D = A->DescStats(*Ints({1, 3}), *Codes);
   auto W = A->WDescStats(*Ints({1, 3}), *Codes, 2);
@@ -165,7 +165,7 @@ TEST(WDescStats, IntegerWeightsActAsRepeatedRows) {
 
 TEST(WDescStats, RowsWithoutAPositiveWeightAreIgnored) {
   // By hand: only the rows with weights 1 and 1 (values 2 and 6) take part.
-  auto A = FromColumns({{2, 100, 200, 300, 6}, {1, 0, -1, M, 1}});
+  auto A = FromColumns({{2, 100, 200, 300, 6}, {1, 0, -1, Miss, 1}});
   auto R = A->WDescStats(*Ints({1}), *Ints({0, 1, 4, 5, 6, 7, 15}), 2);
   const double Expected[] = {4, 8, 2, 6, 5, 2, 2};
   for (int c = 0; c < 7; ++c) ExpectNear(Expected[c], R->Get(1, c + 1), 1e-15, "code column " + std::to_string(c));
@@ -174,7 +174,7 @@ TEST(WDescStats, RowsWithoutAPositiveWeightAreIgnored) {
 TEST(WDescStats, EachColumnKeepsItsOwnSumOfWeights) {
   // R: weighted.mean(c(NA, 10), c(1, 1), na.rm = TRUE) is 10 from one weight; the other column
   // uses both rows.
-  auto A = FromColumns({{M, 10}, {3, 5}, {1, 1}});
+  auto A = FromColumns({{Miss, 10}, {3, 5}, {1, 1}});
   auto R = A->WDescStats(*Ints({1, 2}), *Ints({0, 15, 3}), 3);
   EXPECT_DOUBLE_EQ(R->Get(1, 1), 10);
   EXPECT_DOUBLE_EQ(R->Get(1, 2), 1);
@@ -191,7 +191,7 @@ TEST(WDescStats, OffsetValuesKeepEveryDigitPlainAndWeighted) {
   // in binary. By hand: mean 1E9 + 62.625, variance 1001 * 1002 / 12 / 64 = 1305.9921875,
   // skewness 0. The row of weight 0 and the missing value must not serve as the shift; the
   // unweighted statistics see the 0 as a value and are checked without it.
-  std::vector<double> X = {0, M}, W = {0, 1};
+  std::vector<double> X = {0, Miss}, W = {0, 1};
   for (int k = 1; k <= 1001; ++k) {
     X.push_back(1e9 + k / 8.0);
     W.push_back(1);
@@ -238,12 +238,12 @@ TEST(DescStatsVec, ReadsColumnsAndCodesInParallel) {
 }
 
 TEST(DescStatsVec, NoValidValueAnywhereGivesOnlyMissingValues) {
-  auto A = FromColumns({{M, M}, {M, M}, {1, 1}});
+  auto A = FromColumns({{Miss, Miss}, {Miss, Miss}, {1, 1}});
   for (const auto& V : {A->DescStatsVec(*Ints({1, 2, 2}), *Ints({0, 6, 3})),
                         A->WDescStatsVec(*Ints({1, 2, 2}), *Ints({0, 6, 3}), 3)})
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(IsMissValue(V->Get(k))) << k;
   // One column with values: the other keeps its own counts.
-  auto B = FromColumns({{M, M}, {1, 2}});
+  auto B = FromColumns({{Miss, Miss}, {1, 2}});
   auto V = B->DescStatsVec(*Ints({1, 1, 1, 2}), *Ints({6, 7, 0, 0}));
   EXPECT_EQ(V->Get(1), 2);
   EXPECT_EQ(V->Get(2), 0);
@@ -257,7 +257,7 @@ TEST(ColQuantiles, AllTwentyCodesOfOneToTen) {
   // R: quantile(1:10, c(.01, .05, .1, .25, .5, .75, .9, .95, .99), type = 2); fences and
   // adjacent values by hand from Q1 3 and Q3 8.
   const double Expected[QuantileStatCount] = {1, 1, 1, 1.5, 3, 5.5, 8, 10, 9, 5, 9.5, 10, 10, -4.5, 15.5, 0, 0, 11, 1, 10};
-  auto A = FromColumns({{10, 3, 1, 8, 2, 9, M, 4, 7, 5, 6}});
+  auto A = FromColumns({{10, 3, 1, 8, 2, 9, Miss, 4, 7, 5, 6}});
   A->SetMLab("Medidas");
   auto R = A->ColQuantiles(*Ints({1}), *AllCodes(QuantileStatCount));
   EXPECT_EQ(R->GetName(), "Variaveis");
@@ -279,12 +279,12 @@ TEST(ColQuantiles, ValuesOutsideTheFencesAreCountedAndSkipped) {
 }
 
 TEST(ColQuantiles, ColumnWithoutValuesGivesARowOfMissingValues) {
-  auto A = FromColumns({{M, M, M}, {1, 2, 3}});
+  auto A = FromColumns({{Miss, Miss, Miss}, {1, 2, 3}});
   auto R = A->ColQuantiles(*Ints({1, 2}), *AllCodes(QuantileStatCount));
   for (int c = 1; c <= QuantileStatCount; ++c) EXPECT_TRUE(IsMissValue(R->Get(1, c))) << QuantileStatKeys[c - 1];
   EXPECT_EQ(R->Get(2, 6), 2);
   // One value: every quantile is that value, nothing lies outside the fences.
-  auto One = FromColumns({{M, 7}});
+  auto One = FromColumns({{Miss, 7}});
   auto S = One->ColQuantiles(*Ints({1}), *Ints({0, 1, 5, 12, 8, 9, 15, 16, 18, 19}));
   const double Expected[] = {7, 7, 7, 7, 0, 0, 0, 0, 7, 7};
   for (int c = 0; c < 10; ++c) EXPECT_DOUBLE_EQ(S->Get(1, c + 1), Expected[c]) << c;
@@ -294,7 +294,7 @@ TEST(ColQuantiles, ColumnWithoutValuesGivesARowOfMissingValues) {
 
 TEST(Reduce, EachCodeOverTheNonMissingElements) {
   // By hand over 2, 3, -4, 0.5, 1 (element (1, 1) missing); the trace sees (1, 1) and (2, 2).
-  auto A = FromColumns({{M, 3, 0.5}, {2, -4, 1}});
+  auto A = FromColumns({{Miss, 3, 0.5}, {2, -4, 1}});
   struct Case { int Op; double Value; int Count; };
   const Case Cases[] = {
       {21, 10.5, 5}, {22, 0.5, 5}, {23, 2.5, 5}, {24, 30.25, 5}, {29, 5.5, 5},
@@ -308,7 +308,7 @@ TEST(Reduce, EachCodeOverTheNonMissingElements) {
 }
 
 TEST(Reduce, AllMissingGivesMissingExtremesAndMean) {
-  auto A = FromColumns({{M, M}});
+  auto A = FromColumns({{Miss, Miss}});
   for (int Op : {22, 46, 47}) {
     int Count = -1;
     EXPECT_TRUE(IsMissValue(A->Reduce(Op, Count))) << Op;
@@ -319,7 +319,7 @@ TEST(Reduce, AllMissingGivesMissingExtremesAndMean) {
 }
 
 TEST(ColumnRoutines, NormDotProductMinMaxAndOrder) {
-  auto A = FromColumns({{3, M, 4, 12}, {1, 5, 2, M}, {4, 3, 3, 1}});
+  auto A = FromColumns({{3, Miss, 4, 12}, {1, 5, 2, Miss}, {4, 3, 3, 1}});
   EXPECT_DOUBLE_EQ(A->ColNorm(1, 1, 3), 5);
   EXPECT_DOUBLE_EQ(A->ColNorm(1, 1, 4), 13);
   EXPECT_DOUBLE_EQ(A->ColDotProduct(1, 2, 1, 4), 11);  // rows 1 and 3 only
@@ -333,7 +333,7 @@ TEST(ColumnRoutines, NormDotProductMinMaxAndOrder) {
   EXPECT_EQ(Max, 12);
   EXPECT_FALSE(A->ColIsSorted(3, true));
   EXPECT_TRUE(A->ColIsSorted(3, false));
-  auto Low = FromColumns({{M, 1, 1, 2}});
+  auto Low = FromColumns({{Miss, 1, 1, 2}});
   EXPECT_TRUE(Low->ColIsSorted(1, true));  // the missing value is the smallest number
   auto One = FromColumns({{7}});
   EXPECT_TRUE(One->ColIsSorted(1, true));
@@ -341,12 +341,12 @@ TEST(ColumnRoutines, NormDotProductMinMaxAndOrder) {
 }
 
 TEST(qxMatrixMinMax, ExtremesOfAColumnRange) {
-  auto A = FromColumns({{5E201, 6E201, M}, {M, M, M}, {-2E16, -3E16, 1}});
+  auto A = FromColumns({{5E201, 6E201, Miss}, {Miss, Miss, Miss}, {-2E16, -3E16, 1}});
   struct Case { int Col, From, To; double Min, Max; };
   const Case Cases[] = {
       {1, 1, 2, 5E201, 6E201},
       {1, 2, 3, 6E201, 6E201},
-      {2, 1, 3, M, M},
+      {2, 1, 3, Miss, Miss},
       {3, 1, 2, -3E16, -2E16},  // values below the missing value still count
       {3, 1, 3, -3E16, 1},
   };

@@ -14,7 +14,7 @@ using namespace qxprep;
 namespace {
 
 // g = (a, a, b, b, b, missing), y = (1, 3, 2, 4, 9, 100), w = (1, 1, 2, 0, 1, 1).
-std::unique_ptr<TqxDataSet> Dados() {
+std::unique_ptr<TqxDataSet> LevelDados() {
   return MakeDataSet("dados", {{"g", std::vector<const char*>{"a", "a", "b", "b", "b", nullptr}},
                                {"y", std::vector<double>{1, 3, 2, 4, 9, 100}},
                                {"w", std::vector<double>{1, 1, 2, 0, 1, 1}},
@@ -30,7 +30,7 @@ std::vector<double> RowOf(const TqxGeneral& T, int i) {
 }  // namespace
 
 TEST(LevelStats, MeansVariancesCounts) {
-  auto DS = Dados();
+  auto DS = LevelDados();
   auto T = LevelStats(*DS, *Ints({1}), 1, 6, *Ints({2, 4}));
   EXPECT_EQ(T->GetName(), "Niveis");
   ASSERT_EQ(T->GetNRows(), 2);
@@ -59,7 +59,7 @@ TEST(LevelStats, MeansVariancesCounts) {
 }
 
 TEST(LevelStats, LevelMeans) {
-  auto DS = Dados();
+  auto DS = LevelDados();
   auto T = LevelMeans(*DS, 1, 1, 6, *Ints({2}));
   EXPECT_EQ(T->GetName(), "Medias");
   EXPECT_EQ(T->GetRowName(1), "a");
@@ -72,7 +72,7 @@ TEST(LevelStats, LevelMeans) {
 }
 
 TEST(LevelStats, WeightedLevels) {
-  auto DS = Dados();
+  auto DS = LevelDados();
   auto T = WeightedLevelStats(*DS, *Ints({1}), 1, 6, 3, *Ints({2}));
   EXPECT_EQ(T->GetName(), "PFatEstat");
   EXPECT_EQ(T->GetRowName(2), "g.b");
