@@ -288,6 +288,13 @@ void TqxMatrix::PushRow(std::unique_ptr<TqxDFVec> v) {
   FRows.push_back(std::move(S));
 }
 
+void TqxMatrix::PushBlockRow(double* Numbers, int Len) {
+  TqxRowSlot S;
+  S.Numbers = Numbers;
+  S.Len = Len;
+  FRows.push_back(std::move(S));
+}
+
 void TqxMatrix::PutRow(int i, std::unique_ptr<TqxDFVec> v) {
   Slot(i).SetVec(std::move(v));
 }
@@ -333,10 +340,7 @@ double* TqxMatrix::AppendBlockRow(int Len) {
   // another length).
   if (FSpareRows == 0 || FSpareLen != Len)
     ReserveBlockRows(FSpareLen == Len ? std::max<std::size_t>(64, FRows.size() / 8) : 64, Len);
-  TqxRowSlot S;
-  S.Numbers = FSpare;
-  S.Len = Len;
-  FRows.push_back(std::move(S));
+  PushBlockRow(FSpare, Len);
   FSpare += Len;
   --FSpareRows;
   return FRows.back().Numbers;
@@ -462,10 +466,7 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
         RoomForMoreRows(FreeRows);
       }
       TqxVec::ReadRecordNumbers(Reader, Free, N);
-      TqxRowSlot S;
-      S.Numbers = Free;
-      S.Len = N;
-      FRows.push_back(std::move(S));
+      PushBlockRow(Free, N);
       Free += N;
       --FreeRows;
       // The records after it written as it is (unnamed, this length) go into the block in a

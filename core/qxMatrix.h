@@ -507,6 +507,8 @@ protected:
   void ReserveRows(std::size_t n) { FRows.reserve(n); }
   // Appends v to the stored rows, as a constructor does: Modified is left alone.
   void PushRow(std::unique_ptr<TqxDFVec> v);
+  // Appends a row whose Len numbers lie at Numbers, in a block the matrix owns.
+  void PushBlockRow(double* Numbers, int Len);
   // Appends Count rows of Len zeros, their numbers together in one block; a row gets its object
   // only when GetRow asks for it (an object costs about as much again as ten numbers).
   void AppendBlockRows(int Count, int Len);
