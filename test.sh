@@ -13,16 +13,30 @@ testopts=(-DQX_WERROR=ON -DQX_TEST_COMPILE_OPTIONS=-O0 -DQX_TEST_SHARDS=4)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
       "${testopts[@]}"
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The plain tests run while the second build compiles, so that both cores stay busy in their slow
+# tail; their report follows that build's.
+ctest --test-dir build --output-on-failure -j "$jobs" > build/ctest.log 2>&1 &
+plain_tests=$!
+plain_report() {
+  local rc=0
+  wait "$plain_tests" || rc=$?
+  cat build/ctest.log
+  return "$rc"
+}
 
 # The second build: every layer, the plug-ins and the program under AddressSanitizer and
-# UndefinedBehaviorSanitizer, at -O1 with line tables only (quick to build, reports still name
-# file and line), every test offscreen with leak detection. `QX_PLAIN_ONLY=ON ./test.sh` limits it
-# to the plain layers.
+# UndefinedBehaviorSanitizer, compiled by clang (a second compiler's warnings, and it builds this in
+# half of GCC's time) unoptimised with line tables only (reports name file and line), linked by lld;
+# every test offscreen with leak detection. `QX_PLAIN_ONLY=ON ./test.sh` limits it to the plain
+# layers.
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-      -DQX_PLAIN_ONLY="${QX_PLAIN_ONLY:-OFF}" -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san" \
-      "${testopts[@]}"
-cmake --build build-asan -j "$jobs"
+if ! { cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+         -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DQX_PLAIN_ONLY="${QX_PLAIN_ONLY:-OFF}" \
+         -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san -fuse-ld=lld" "${testopts[@]}" &&
+       cmake --build build-asan -j "$jobs"; }; then
+  plain_report || true
+  exit 1
+fi
+plain_report
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -189,7 +189,7 @@ inline void RadixSortDoubles(double* A, std::size_t n, bool Ascending) {
 template <class T>
 void SortValues(T* A, std::ptrdiff_t n, bool Ascending) {
   if (n < 2) return;
-  const auto Sort = [A, n, Ascending](auto Lt) {
+  const auto Sort = [=](auto Lt) {
     const int Run = RunOrder(A, n, Lt);
     if (Run == 1) return;
     if (Run == -1) {

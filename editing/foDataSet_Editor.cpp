@@ -131,7 +131,7 @@ TfoDataSet_Editor::TfoDataSet_Editor(TqxDataSet& DataSet, TqxTabVar* Vars, QWidg
   Progress->setValue(0);
 
   Menu_Planilha = new QMenu(this);
-  auto Item = [this](QMenu* M, const char* Name, const char* Text) {
+  auto Item = [](QMenu* M, const char* Name, const char* Text) {
     QAction* A = M->addAction(QString::fromUtf8(Text));
     A->setObjectName(Name);
     return A;

@@ -33,7 +33,7 @@ TfoProb_AnaliseComb::TfoProb_AnaliseComb(QWidget* Parent) : TfoSimulacao_Base(Pa
   }
   rgTecnicas->button(0)->setChecked(true);
   // An integer edit with its up-down (0 to 100, writing into the edit).
-  auto IntEdit = [this, Box, G](const char* Name, int Row, int Col) {
+  auto IntEdit = [Box, G](const char* Name, int Row, int Col) {
     auto* E = new TkpEdit(Box);
     E->setObjectName(Name);
     E->DataType = dtInteger;

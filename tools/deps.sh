@@ -7,8 +7,8 @@ packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev 
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n fonts-dejavu-core locales-all)
 for a in "$@"; do
   if [ "$a" = "--tests" ]; then
-    # A browser, to read a saved page back as a browser shows it.
-    packages+=(chromium)
+    # A browser, to read a saved page back as a browser shows it; clang and lld for the sanitizer build.
+    packages+=(chromium clang lld)
   else
     packages+=("$a")
   fi

@@ -587,7 +587,7 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     EXPECT_NEAR(I.Get(49, Col("DCook")), 0.340395933606438, 1e-12);
     EXPECT_NEAR(I.Get(49, Col("RSExt")), 3.18499284007545, 1e-12);
     EXPECT_NEAR(I.Get(1, Col("DiagH")), 0.114861313868614, 1e-13);
-    auto Choose = [&W](QListWidget& L, const std::string& Name) {
+    auto Choose = [](QListWidget& L, const std::string& Name) {
       L.clearSelection();
       for (int i = 0; i < L.count(); ++i)
         if (L.item(i)->text().toStdString() == Name) L.item(i)->setSelected(true);

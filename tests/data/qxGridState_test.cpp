@@ -129,7 +129,8 @@ TEST(GridState, SelectCellVetoStopsTheMove) {
 }
 
 TEST(GridState, TargetOutsideTheGridRaises) {
-  for (auto [C, R] : std::vector<std::pair<int, int>>{{5, 1}, {1, 5}, {-1, 1}, {1, -1}}) {
+  for (const auto& Target : std::vector<std::pair<int, int>>{{5, 1}, {1, 5}, {-1, 1}, {1, -1}}) {
+    const int C = Target.first, R = Target.second;
     TkpGridState G;
     int Fired = 0;
     G.OnCellChange = [&](int, int, int, int) { ++Fired; };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 #include "qxConstTypes.h"
 #include "qxDistribuicoesRandomicas.h"
@@ -39,14 +40,16 @@ TEST(DistributionObject, NewObjectsStartClearAndKeepTheMostDerivedGenerator) {
     EXPECT_FALSE(P->ErrorFlag);
   }
   EXPECT_EQ(S.Tolerance, 1e-15);
-  EXPECT_EQ(typeid(*S.GetGenerator()), typeid(TqxNormal01));
-  EXPECT_EQ(typeid(*H.GetGenerator()), typeid(TqxHalfNormal));
-  EXPECT_EQ(typeid(*N.GetGenerator()), typeid(TqxNormal));
-  EXPECT_EQ(typeid(*L.GetGenerator()), typeid(TqxLogNormal));
-  EXPECT_EQ(typeid(*L3.GetGenerator()), typeid(TqxLogNormal3));
+  // The generator's dynamic type, read through a plain pointer (no call inside typeid).
+  const auto DynamicType = [](const auto* G) -> const std::type_info& { return typeid(*G); };
+  EXPECT_EQ(DynamicType(S.GetGenerator()), typeid(TqxNormal01));
+  EXPECT_EQ(DynamicType(H.GetGenerator()), typeid(TqxHalfNormal));
+  EXPECT_EQ(DynamicType(N.GetGenerator()), typeid(TqxNormal));
+  EXPECT_EQ(DynamicType(L.GetGenerator()), typeid(TqxLogNormal));
+  EXPECT_EQ(DynamicType(L3.GetGenerator()), typeid(TqxLogNormal3));
   // Constructors with parameters keep the family's generator too, and feed it.
   TqxProbLogNormal L2(0.5, 2);
-  ASSERT_EQ(typeid(*L2.GetGenerator()), typeid(TqxLogNormal));
+  ASSERT_EQ(DynamicType(L2.GetGenerator()), typeid(TqxLogNormal));
   EXPECT_EQ(static_cast<TqxLogNormal*>(L2.GetGenerator())->Mean, 0.5);
   EXPECT_EQ(static_cast<TqxLogNormal*>(L2.GetGenerator())->StdDev, 2);
 }
