@@ -89,20 +89,26 @@ Dense Transposed(const Dense& X) { return Transposed(X, X.empty() ? 0 : X[0].siz
     for (std::size_t j0 = 0; j0 < M; j0 += W) {
       const std::size_t Width = std::min(W, M - j0);
       const double* x = X[i].data();
-      const double* y[W];
-      for (std::size_t l = 0; l < W; ++l) y[l] = Yt[j0 + std::min(l, Width - 1)].data();
+      const double* y0 = Yt[j0].data();
+      const double* y1 = Yt[j0 + std::min<std::size_t>(1, Width - 1)].data();
+      const double* y2 = Yt[j0 + std::min<std::size_t>(2, Width - 1)].data();
+      const double* y3 = Yt[j0 + std::min<std::size_t>(3, Width - 1)].data();
       long double S0 = 0, S1 = 0, S2 = 0, S3 = 0;
+      double C0 = 0, C1 = 0, C2 = 0, C3 = 0;  // a tolerance needs no more than Double digits
       for (std::size_t k = 0; k < K; ++k) {
-        const long double a = x[k];
-        S0 += a * y[0][k];
-        S1 += a * y[1][k];
-        S2 += a * y[2][k];
-        S3 += a * y[3][k];
+        const double xk = x[k], v0 = y0[k], v1 = y1[k], v2 = y2[k], v3 = y3[k];
+        const long double a = xk;
+        S0 += a * v0;
+        S1 += a * v1;
+        S2 += a * v2;
+        S3 += a * v3;
+        C0 += std::fabs(xk * v0);
+        C1 += std::fabs(xk * v1);
+        C2 += std::fabs(xk * v2);
+        C3 += std::fabs(xk * v3);
       }
       const long double Sum[W] = {S0, S1, S2, S3};
-      double Scale[W] = {0, 0, 0, 0};  // a tolerance needs no more than Double digits
-      for (std::size_t l = 0; l < W; ++l)
-        for (std::size_t k = 0; k < K; ++k) Scale[l] += std::fabs(x[k] * y[l][k]);
+      const double Scale[W] = {C0, C1, C2, C3};
       for (std::size_t l = 0; l < Width; ++l) {
         const double Got = R.Get(static_cast<int>(i + 1), static_cast<int>(j0 + l + 1));
         if (!(std::fabs(Got - Sum[l]) <= 1E-13L * Scale[l]))
