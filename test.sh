@@ -8,8 +8,9 @@ jobs=$(nproc)
 # In both builds: warnings are errors (the code has none and keeps it so); the test programs' own
 # sources are compiled at -O0, a third of the compile time, while every layer they test keeps the
 # build's level; each test program runs as a few processes sharing out its tests, not one process
-# per test.
-testopts=(-DQX_WERROR=ON -DQX_TEST_COMPILE_OPTIONS=-O0 -DQX_TEST_SHARDS=4)
+# per test; sources are compiled in batches of sixteen, not eight (a seventh less compile time: each
+# batch compiles the inline code its files share once).
+testopts=(-DQX_WERROR=ON -DQX_TEST_COMPILE_OPTIONS=-O0 -DQX_TEST_SHARDS=4 -DQX_UNITY_BATCH_SIZE=16)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
       "${testopts[@]}"
 cmake --build build -j "$jobs"
