@@ -22,7 +22,7 @@ plain_report() {
   local rc=0
   wait "$plain_tests" || rc=$?
   cat build/ctest.log
-  return "$rc"
+  [ "$rc" -eq 0 ] || exit "$rc"
 }
 
 # The second build: every layer, the plug-ins and the program under AddressSanitizer and
@@ -31,13 +31,12 @@ plain_report() {
 # every test offscreen with leak detection. `QX_PLAIN_ONLY=ON ./test.sh` limits it to the plain
 # layers.
 san="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-if ! { cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-         -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DQX_PLAIN_ONLY="${QX_PLAIN_ONLY:-OFF}" \
-         -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san -fuse-ld=lld" "${testopts[@]}" &&
-       cmake --build build-asan -j "$jobs"; }; then
-  plain_report || true
-  exit 1
-fi
+asan_build=0
+{ cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DQX_PLAIN_ONLY="${QX_PLAIN_ONLY:-OFF}" \
+    -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san -fuse-ld=lld" "${testopts[@]}" &&
+  cmake --build build-asan -j "$jobs"; } || asan_build=$?
 plain_report
+[ "$asan_build" -eq 0 ] || exit "$asan_build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
