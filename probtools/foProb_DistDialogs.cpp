@@ -188,7 +188,15 @@ void TqxBaseNode::NodeToDialog() {
   YValues.reset();
   std::unique_ptr<TqxDFVec>* P[3] = {&P1, &P2, &P3};
   for (int k = 0; k < ParamCount && k < 3; ++k) {
-    if (*P[k] && D->edP[k]) D->edP[k]->setText(QString::fromStdString(VectorText(**P[k])));
+    if (*P[k] && D->edP[k]) {
+      // A list with a word that is no number shows the words as typed, not the missing value
+      // they were read as, so that the user sees (and mends) what the refusal named.
+      const bool HasMissing = std::any_of(Typed[k].begin(), Typed[k].end(),
+                                          [](const std::string& T) { return IsMissValue(StrToValue(T)); });
+      std::string Text;
+      for (const std::string& T : Typed[k]) Text += (Text.empty() ? "" : " ") + T;
+      D->edP[k]->setText(QString::fromStdString(HasMissing ? Text : VectorText(**P[k])));
+    }
     P[k]->reset();
   }
 }

@@ -165,6 +165,12 @@ TEST_F(DistTrees, AParameterTypedAsTextIsRefusedByName) {
     QTest::mouseClick(D->btnGerar, Qt::LeftButton);
     EXPECT_EQ(Written, C.Kept);
     EXPECT_EQ(Notes(), std::vector<std::string>{C.Message});
+    // Back at the node, the boxes hold what was typed, not the missing value the word was read as.
+    W.Frame->ArvoreClick(W.ContinuousItem);
+    W.Frame->ArvoreClick(Item);
+    D = dynamic_cast<probdist::TfoProb_DP_Base*>(W.Frame->DockedDialog());
+    ASSERT_NE(D, nullptr);
+    for (std::size_t k = 0; k < C.Params.size(); ++k) EXPECT_EQ(D->edP[k]->text().toStdString(), C.Params[k]);
   }
 }
 
