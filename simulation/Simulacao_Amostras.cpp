@@ -173,7 +173,7 @@ TfoSimulacao_TCL::TfoSimulacao_TCL(QWidget* Parent) : TfoSimulacao_Base(Parent, 
   SimAddSeries(grHistoMedia->Model, TqxSeriesClass::Line, clBlue, 2);
   grHistoMedia->Rebuild();
   PgL->addWidget(grHistoMedia, 1);
-  PageControl1->addTab(Page, "Distribuição de Fequências da Média");
+  PageControl1->addTab(Page, "Distribuição de Frequências da Média");
   ClientLayout()->insertWidget(1, PageControl1, 1);
 
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_TCL::btnAplicarClick);

@@ -161,7 +161,7 @@ void TfoSimulacao_OneWay::btnSaveClick() {
 
 TfoSimulacao_TwoWay::TfoSimulacao_TwoWay(QWidget* Parent) : TfoSimulacao_Classificacao(Parent, 6) {
   setObjectName("foSimulacao_TwoWay");
-  setWindowTitle("Análise de da Variação de Classificações Duplas");
+  setWindowTitle("Análise da Variação de Classificações Duplas");
   SimClassHeads(*g, {"Combin", "Médias", "Variâncias", "Repetições"}, {"A1B1", "A1B2", "A2B1", "A2B2", "A3B1", "A3B2"});
   const double Means[6] = {10, 15, 15, 20, 10, 15};
   for (int i = 1; i <= 6; ++i) {

@@ -495,7 +495,7 @@ TfoSimulacao_FTQ::TfoSimulacao_FTQ(QWidget* Parent) : TfoSimulacao_Base(Parent, 
   rbUnilateral->setChecked(true);
   TL->addWidget(rbUnilateral);
   TL->addWidget(rbBilateral);
-  auto* Calc = new QGroupBox(" Cálcular ", Op);
+  auto* Calc = new QGroupBox(" Calcular ", Op);
   auto* CL = new QVBoxLayout(Calc);
   rbArea = new QRadioButton("Área", Calc);
   rbQuantil = new QRadioButton("Quantil", Calc);

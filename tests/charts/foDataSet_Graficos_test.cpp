@@ -101,7 +101,7 @@ TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
   EXPECT_TRUE(W.Btn_Avancar->isEnabled());
   ASSERT_NE(W.Pages[16].CubeRoot, nullptr);
   EXPECT_EQ(W.Pages[16].CubeRoot->objectName(), "RaizC15");
-  EXPECT_EQ(W.Pages[16].CubeRoot->text(), "Raíz Cúbica");
+  EXPECT_EQ(W.Pages[16].CubeRoot->text(), "Raiz Cúbica");
   W.Pages[16].CubeRoot->setChecked(true);
   W.Btn_AvancarClick();
   EXPECT_TRUE(Notices.Notices().empty());
