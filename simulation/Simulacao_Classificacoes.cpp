@@ -36,6 +36,9 @@ void SimClassHeads(TkpStringAlignGrid& G, std::initializer_list<const char*> Row
   for (const char* T : Row0) G.SetCell(j++, 0, T);
   int i = 1;
   for (const char* T : Col0) G.SetCell(0, i++, T);
+  // Every title whole and every column in view.
+  G.FitColsToTitles();
+  G.FitWidthToCols();
 }
 
 // Paints the cells of the last row (Row) or of the last column (Col) red, the others black.

@@ -193,6 +193,7 @@ TfoSimulacao_PDisc::TfoSimulacao_PDisc(QWidget* Parent) : TfoSimulacao_Base_II(P
     SetGridText(*g, 0, j, GHeads[j]);
     g->State().SetColWidths(j, Widths[j] + 12);
   }
+  g->FitColsToTitles();
   g->OnChooseFont = [](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
     if (QPainter* P = G->Canvas()) P->setPen(Row == G->RowCount() - 1 && Row > 1 ? Qt::red : Qt::black);
   };

@@ -142,6 +142,12 @@ QSize TkpCustomGrid::sizeHint() const {
           FState->RowCount() * FState->DefaultRowHeight() + 2 * frameWidth()};
 }
 
+int TkpCustomGrid::ColsWidth() const {
+  int Width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int C = 0; C < FState->ColCount(); ++C) Width += FState->ColWidths(C) + FState->GridLineWidth;
+  return Width;
+}
+
 QRect TkpCustomGrid::CellBounds(int ACol, int ARow) const {
   TkpGridState::TPixelRect R = FState->CellBounds(ACol, ARow);
   if (R.Right <= R.Left || R.Bottom <= R.Top) return {};

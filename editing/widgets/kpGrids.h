@@ -87,6 +87,12 @@ public:
 
   std::function<void(TkpCustomGrid* Sender, int OldCol, int OldRow, int NewCol, int NewRow)> OnCellChange;
 
+  // The least width that shows every column without scrolling: the columns, their lines, the
+  // frame and room for a vertical scroll bar (rows added later must not push a column out).
+  int ColsWidth() const;
+  // Makes ColsWidth the grid's minimum width, so that its layout gives it room for every column.
+  void FitWidthToCols() { setMinimumWidth(ColsWidth()); }
+
   // Keys as the grid takes them (the editor passes its navigation keys here).
   void HandleGridKey(QKeyEvent* Event);
 
