@@ -20,7 +20,7 @@
 TSimChart::TSimChart(QWidget* Parent) : QChartView(Parent) {
   Model.View3D = false;
   Model.LegendVisible = false;
-  setMinimumSize(180, 150);
+  setMinimumSize(180, 120);
   Rebuild();
 }
 
