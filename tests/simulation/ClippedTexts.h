@@ -69,12 +69,18 @@ inline int ShownWidth(const QWidget& W, const QWidget& Window) {
 // The room a text has in W less what the window cuts off W.
 inline int Shown(const QWidget& W, const QWidget& Window, int Room) { return Room - (W.width() - ShownWidth(W, Window)); }
 
-// QTabBar's option of one tab (the member is protected).
-struct TabBarAccess : QTabBar {
-  static void Option(const QTabBar& Bar, QStyleOptionTab& Opt, int Index) {
-    static_cast<const TabBarAccess&>(Bar).initStyleOption(&Opt, Index);
-  }
-};
+// The style option of one tab, as the bar paints it (its own builder is protected).
+inline QStyleOptionTab TabOption(const QTabBar& Bar, int Index) {
+  QStyleOptionTab Opt;
+  Opt.initFrom(&Bar);
+  Opt.rect = Bar.tabRect(Index);
+  Opt.text = Bar.tabText(Index);
+  Opt.shape = Bar.shape();
+  Opt.icon = Bar.tabIcon(Index);
+  Opt.iconSize = Bar.iconSize();
+  Opt.documentMode = Bar.documentMode();
+  return Opt;
+}
 
 inline void Buttons(const QWidget& Window, std::vector<std::string>& Out) {
   for (const QAbstractButton* B : Window.findChildren<QAbstractButton*>()) {
@@ -127,8 +133,7 @@ inline void Tabs(const QWidget& Window, std::vector<std::string>& Out) {
         Out.push_back(Note("aba (fora da barra)", T, Tab.right(), Bar->width()));
         continue;
       }
-      QStyleOptionTab Opt;
-      TabBarAccess::Option(*Bar, Opt, I);
+      const QStyleOptionTab Opt = TabOption(*Bar, I);
       const int Room = Shown(*Bar, Window, Bar->style()->subElementRect(QStyle::SE_TabBarTabText, &Opt, Bar).width());
       const int Needs = Bar->fontMetrics().horizontalAdvance(T);
       if (Needs > Room) Out.push_back(Note("aba", T, Needs, Room));
