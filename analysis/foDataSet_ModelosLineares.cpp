@@ -78,7 +78,7 @@ constexpr TLMWizBox LMWizBoxes[] = {
     {2, "Cov. entre estimativas", 10, 0, false},
     {2, "Corr. entre estimativas", 11, 0, false},
     {2, "Análise da Variação", 12, 13, true},
-    {2, "Infuência (Resumida)", 14, 15, true},
+    {2, "Influência (Resumida)", 14, 15, true},
     {2, "Influência (Completa)", 16, 17, false},
     {2, "Dados do Modelo", 18, 19, false},
     {2, "Matriz do Modelo", 56, 57, false},

@@ -162,7 +162,7 @@ TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<st
   for (const auto& Id : Parser.Identifiers()) Ids.push_back(nlinUpper(Id));
   for (const auto& Name : ParamNames)
     if (std::find(Ids.begin(), Ids.end(), nlinUpper(Name)) == Ids.end())
-      throw Exception("Parametro " + Name + " não utilizado no modelo");
+      throw Exception("Parâmetro " + Name + " não utilizado no modelo");
   std::vector<std::string> Vars;
   for (const auto& Id : Parser.Identifiers()) {
     const std::string U = nlinUpper(Id);
@@ -191,7 +191,7 @@ std::string NLinCheckParameter(std::string_view Name, std::string_view InitialVa
   if (FunctionCode(U) >= 0) return "Erro: Nome do parametro igual a nome de função.";
   if (DataSet.GetStruct().IndexOf(N) > 0) return "Erro: Nome do parametro igual a nome de variável (coluna).";
   for (std::size_t i = 0; i < GridNames.size(); ++i)
-    if (static_cast<int>(i) != EditedRow && nlinUpper(nlinTrim(GridNames[i])) == U) return "Erro: Parametro já existe.";
+    if (static_cast<int>(i) != EditedRow && nlinUpper(nlinTrim(GridNames[i])) == U) return "Erro: Parâmetro já existe.";
   double V = 0;
   if (!TryParseFloat(nlinTrim(InitialValue), V)) return "Erro: Valor inicial não é um número válido.";
   if (UsesDerivatives && nlinTrim(Derivative).empty()) return NLinNoDerivativeMessage;

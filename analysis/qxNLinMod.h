@@ -56,7 +56,7 @@ struct TqxNLinModelSpec {
 // Splits and checks a model text against the parameter names and the columns of DataSet. Raises
 // Exception with the message the user reads: "Definição do modelo é obrigatória",
 // NLinEqualsInModelMessage (an "=" and no "~"), "Variável
-// dependente não definida no modelo", "Variável dependente do tipo Fator", "Parametro " + name +
+// dependente não definida no modelo", "Variável dependente do tipo Fator", "Parâmetro " + name +
 // " não utilizado no modelo", "Variável " + name + " não existe no conjunto de dados", "Existe
 // mais de uma variável no modelo", "Variável independente igual à variável dependente", "A
 // variável " + name + " não é do tipo numérica", "Ausência da variável independente no modelo".

@@ -247,6 +247,9 @@ void FillFunctionGrid(TkpStringAlignGrid& Grid, const std::vector<TqxFunctionRow
     Grid.SetCell(2, r + 1, F.UpperText);
     Grid.SetCell(3, r + 1, F.StepText);
   }
+  // Every title whole, every column in view.
+  Grid.FitColsToTitles();
+  Grid.FitWidthToCols();
   Grid.viewport()->update();
 }
 

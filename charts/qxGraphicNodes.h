@@ -30,7 +30,8 @@ struct TqxFunctionRow {
   bool operator==(const TqxFunctionRow&) const = default;
 };
 
-// Grid shows Rows under the four column titles of Header (at least one empty row below them).
+// Grid shows Rows under the four column titles of Header (at least one empty row below them),
+// each column at least as wide as its title and the grid wide enough for every column.
 void FillFunctionGrid(TkpStringAlignGrid& Grid, const std::vector<TqxFunctionRow>& Rows,
                       const char* const (&Header)[4]);
 

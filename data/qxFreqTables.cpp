@@ -100,16 +100,16 @@ std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector
   WithLimits = WithLimits && Q;
 
   auto T = std::make_unique<TqxDataSet>("S_" + Var);
-  T->SetMLab("Tabela de Frequencias para " + Var);
+  T->SetMLab("Tabela de Frequências para " + Var);
   T->AppendCol(CloneColumn(F));
   if (WithLimits) {
     T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 15, FreqLimitPrecision));
     T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 15, FreqLimitPrecision));
   }
-  T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 13, 7));
-  T->AppendCol(FreqNumCol("Fq_Rel", "Frequencia Relativa", 10, 5));
-  T->AppendCol(FreqNumCol("Fq_Acum", "Frequencia Absoluta Acumulada", 13, 7));
-  T->AppendCol(FreqNumCol("FR_Acum", "Frequencia Relativa Acumulada", 10, 5));
+  T->AppendCol(FreqNumCol("Freq", "Frequência Absoluta", 13, 7));
+  T->AppendCol(FreqNumCol("Fq_Rel", "Frequência Relativa", 10, 5));
+  T->AppendCol(FreqNumCol("Fq_Acum", "Frequência Absoluta Acumulada", 13, 7));
+  T->AppendCol(FreqNumCol("FR_Acum", "Frequência Relativa Acumulada", 10, 5));
   T->SetRowCount(L);
   double Acum = 0;
   for (int c = 0; c < L; ++c) {

@@ -69,7 +69,7 @@ TfoProb_CalculoDeProbabilidade::TfoProb_CalculoDeProbabilidade(QWidget* Parent) 
   setWindowTitle(" Distribuições de Probabilidade: ");
   // One output document per opening, made before anything is computed.
   if (TqxApplication* App = ApplicationModule()) {
-    FOutput = &App->NewOutput("Distribuições de Probalilidade");
+    FOutput = &App->NewOutput("Distribuições de Probabilidade");
   } else {
     FOwnOutput = std::make_unique<TqxBXML_Output>();
     FOutput = FOwnOutput.get();

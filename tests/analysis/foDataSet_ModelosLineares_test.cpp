@@ -190,7 +190,7 @@ TEST_F(LMWizard, DefaultsAfterShowing) {
   EXPECT_FALSE(Form->OptionBox(2, 14)->isChecked());
   EXPECT_FALSE(Form->Manager().Option(14));
   EXPECT_TRUE(Form->Manager().Option(16));
-  EXPECT_EQ(Form->OptionBox(2, 14)->text().toStdString(), "Infuência (Resumida)");
+  EXPECT_EQ(Form->OptionBox(2, 14)->text().toStdString(), "Influência (Resumida)");
 }
 
 // ---- errors ----------------------------------------------------------------------------------------

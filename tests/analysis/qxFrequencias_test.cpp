@@ -146,7 +146,7 @@ TEST(FreqClasses, EqualWidthClassesAndLimits) {
     ASSERT_TRUE(D->GetCol(1)->IsFactor());
     const auto T = BuildFrequencyTable(1, -1, *D, Widths.get(), true);
     EXPECT_EQ(T->GetName(), "S_X");
-    EXPECT_EQ(T->GetMLab(), "Tabela de Frequencias para X");
+    EXPECT_EQ(T->GetMLab(), "Tabela de Frequências para X");
     EXPECT_EQ(*T->GetColNames(), (std::vector<std::string>{"X", "L_Inf", "L_Sup", "Freq", "Fq_Rel", "Fq_Acum", "FR_Acum"}));
     ASSERT_EQ(T->GetNRows(), static_cast<int>(C.Lower.size()));
     for (int i = 1; i <= T->GetNRows(); ++i) {
@@ -271,7 +271,7 @@ TEST_F(FreqEngine, ThreeByThreeWithEveryMeasure) {
 
   const TqxMatrix* Cross = Stored("C_A_B");
   ASSERT_TRUE(Cross);
-  EXPECT_EQ(Cross->GetMLab(), "Tabela de Frequencias para A x B");
+  EXPECT_EQ(Cross->GetMLab(), "Tabela de Frequências para A x B");
   EXPECT_EQ(FreqTestColumn(*Cross, 3), (std::vector<double>{10, 5, 2, 4, 8, 6, 1, 3, 9}));
 
   const TqxMatrix* S = Stored("Estatisticas");
@@ -424,7 +424,7 @@ TEST_F(FreqEngine, ByGroupsEachGroupGetsItsTables) {
   Run(*Sono, {3, 4}, "extra", FreqSturges, "", "", "", {"group"});
   ASSERT_TRUE(Stored("S_extra", 0));
   ASSERT_TRUE(Stored("S_extra", 1));
-  EXPECT_EQ(Stored("S_extra", 1)->GetMLab(), "Tabela de Frequencias para extra - Grupo: 2");
+  EXPECT_EQ(Stored("S_extra", 1)->GetMLab(), "Tabela de Frequências para extra - Grupo: 2");
   // by hand: 10 values per group in 5 Sturges classes
   double Sum = 0;
   for (double f : FreqTestColumn(*Stored("S_extra", 1), 4)) Sum += f;

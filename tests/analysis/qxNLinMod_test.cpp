@@ -635,7 +635,7 @@ TEST(NLinFit, ModelCheckMessages) {
       {"  ", {"A"}, "Definição do modelo é obrigatória"},
       {"A*EXP(B*X)", {"A", "B"}, "Variável dependente não definida no modelo"},
       {"Y = A*EXP(B*X)", {"A", "B"}, "Use ~ entre a variável dependente e a expressão (por exemplo y ~ a*exp(-b*x))"},
-      {"Y ~ A*EXP(B*X)", {"A", "B", "C"}, "Parametro C não utilizado no modelo"},
+      {"Y ~ A*EXP(B*X)", {"A", "B", "C"}, "Parâmetro C não utilizado no modelo"},
       {"Y ~ A*X + B*Z", {"A", "B"}, "Existe mais de uma variável no modelo"},
       {"Y ~ A*EXP(B*Y)", {"A", "B"}, "Variável independente igual à variável dependente"},
       {"Y ~ A*W", {"A"}, "Variável W não existe no conjunto de dados"},
@@ -677,8 +677,8 @@ TEST(NLinFit, ParameterRowCheck) {
       {"exp", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de função."},
       {"Exp", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de função."},
       {"x", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de variável (coluna)."},
-      {"a", "1", "X", true, -1, "Erro: Parametro já existe."},
-      {"a", "1", "X", true, 1, "Erro: Parametro já existe."},   // renaming B to A
+      {"a", "1", "X", true, -1, "Erro: Parâmetro já existe."},
+      {"a", "1", "X", true, 1, "Erro: Parâmetro já existe."},   // renaming B to A
       {"A", "1", "X", true, 0, ""},                              // A edited keeps its name
       {"C", "1,5x", "X", true, -1, "Erro: Valor inicial não é um número válido."},
       {"C", "1.5", "  ", true, -1, "Erro: Derivada não definida."},

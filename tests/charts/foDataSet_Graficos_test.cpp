@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "../simulation/ClippedTexts.h"
 #include "../app/AppTestSupport.h"
 #include "foDataSet_Graficos.h"
 #include "foGeral_EditorDeExpressoesAritmeticas.h"
@@ -101,7 +102,7 @@ TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
   EXPECT_TRUE(W.Btn_Avancar->isEnabled());
   ASSERT_NE(W.Pages[16].CubeRoot, nullptr);
   EXPECT_EQ(W.Pages[16].CubeRoot->objectName(), "RaizC15");
-  EXPECT_EQ(W.Pages[16].CubeRoot->text(), "Raíz Cúbica");
+  EXPECT_EQ(W.Pages[16].CubeRoot->text(), "Raiz Cúbica");
   W.Pages[16].CubeRoot->setChecked(true);
   W.Btn_AvancarClick();
   EXPECT_TRUE(Notices.Notices().empty());
@@ -137,6 +138,20 @@ TEST_F(ChartWizardTest, InteractionNeedsTwoDifferentFactorsAndFunctionsMakeKindZ
   W.RemoveFunction(0);
   EXPECT_FALSE(W.Btn_Avancar->isEnabled());
   EXPECT_FALSE(W.BBDelExp->isEnabled());
+}
+
+// The functions page at the wizard's own size: the list's titles ("Limite Inferior", "Incremento")
+// whole and its four columns in view, as every other text of the page.
+TEST_F(ChartWizardTest, FunctionsPageShowsItsTitlesWhole) {
+  auto DS = WizardDialogDataSet();
+  TfoDataSet_Graficos W(DS.get());
+  W.show();
+  W.Btn_AvancarClick();
+  W.SetKind(0);
+  QApplication::processEvents();
+  ASSERT_TRUE(W.G->isVisible());
+  for (const std::string& C : clipped::ClippedTexts(W)) ADD_FAILURE() << C;
+  EXPECT_LE(W.G->ColsWidth(), W.G->width());
 }
 
 // "&Adicionar ..." opens the builder modally; what is typed there becomes the wizard's first function.

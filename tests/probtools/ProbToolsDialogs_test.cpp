@@ -117,7 +117,7 @@ TEST_F(ProbToolsDialogs, CalculatorOpenedAndClosedLeavesItsDocument) {
     Click(F, "btnFechar");
   }
   ASSERT_EQ(App->OutputFolder->childCount(), 1);
-  EXPECT_EQ(Text(App->OutputFolder->child(0)), "Distribuições de Probalilidade");
+  EXPECT_EQ(Text(App->OutputFolder->child(0)), "Distribuições de Probabilidade");
 }
 
 TEST_F(ProbToolsDialogs, CalculatorOptionGroupsFollowTheDistribution) {
