@@ -396,6 +396,20 @@ TEST_F(LMWizard, TermTableShowsDotsForMissingTests) {
 
 // ---- end to end ------------------------------------------------------------------------------------
 
+// The header names the data set the user chose, not the model's internal copy of it, which bears
+// the name of another data set of the tree ("escola1").
+TEST_F(LMWizard, HeaderNamesTheChosenDataSet) {
+  ASSERT_TRUE(App->AddObject(qxlm::MakeData("escola1", {{"nota", {1, 2, 3, 4}}}, {})));
+  Open(qxlm::MakeData("escola", {{"nota", {6, 7, 5, 8, 9, 4}}}, {{"turma", {"A", "B"}, {0, 1, 0, 1, 0, 1}}}));
+  Model("nota ~ turma");
+  ASSERT_EQ(Page(), 3);
+  Next();
+  ASSERT_NE(Form->Output(), nullptr);
+  const auto Lines = PropertyLines(*Form->Output());
+  ASSERT_FALSE(Lines.empty());
+  EXPECT_EQ(Lines.front(), (std::pair<std::string, std::string>{"Conjunto de Dados:", "escola"}));
+}
+
 TEST_F(LMWizard, PlantGrowthAnovaWithTukey) {
   TqxQtChartBuilder Builder;
   TqxChartBuilderScope Scope(Builder);
