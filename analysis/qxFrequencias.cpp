@@ -481,8 +481,9 @@ std::unique_ptr<TqxDataSet> BuildVectorFrequencyTable(TqxDFVec& Vector) {
   const double e = (Vector.Get(n) - Vector.Get(1)) / c;
   auto T = std::make_unique<TqxDataSet>("Dist_Freq");
   T->SetMLab("Distribuição de Frequências " + Vector.Name);
-  T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 10, 5));
-  T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 10, 5));
+  const int LimitPrecision = 5;
+  T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 10, LimitPrecision));
+  T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 10, LimitPrecision));
   T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 11, 8));
   T->AppendCol(FreqNumCol("Fq_Rel", "Frequencia Relativa", 10, 5));
   T->AppendCol(FreqNumCol("Fq_Acum", "Frequencia Absoluta Acumulada", 11, 8));
@@ -490,12 +491,15 @@ std::unique_ptr<TqxDataSet> BuildVectorFrequencyTable(TqxDFVec& Vector) {
   T->SetRowCount(c);
   int Pos = 1;
   double Lo = Vector.Get(1), Acum = 0;
+  const double Magnitude = std::max(std::fabs(Vector.Get(1)), std::fabs(Vector.Get(n)));
   for (int r = 1; r <= c; ++r) {
     if (r > 1) Lo += e;
     const double Hi = Lo + e;
+    // A value that reaches the next class's lower limit (this class's upper one) is counted there.
+    const double Next = FreqClassOpening(Hi, e, Magnitude, LimitPrecision);
     double f = 0;
     if (r < c) {
-      while (Pos <= n && Vector.Get(Pos) < Hi) {
+      while (Pos <= n && Vector.Get(Pos) < Next) {
         ++f;
         ++Pos;
       }

@@ -1043,9 +1043,11 @@ TIndexRange IndexTokenRange(const std::string& Token) {
 std::unique_ptr<TqxDFVec> StrToDFVec(const std::string& Text) {
   if (Text.empty()) return nullptr;
   std::vector<double> Values;
-  for (const std::string& Token : TokensOf(Text, ListSeparators)) Values.push_back(StrToValue(Token));
+  for (const std::string& Token : DFVecTokens(Text)) Values.push_back(StrToValue(Token));
   return TqxDFVec::CreateFromArray(Values);
 }
+
+std::vector<std::string> DFVecTokens(const std::string& Text) { return TokensOf(Text, ListSeparators); }
 
 std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text) {
   if (Text.empty()) return nullptr;

@@ -421,6 +421,8 @@ std::unique_ptr<TqxDFVec> NormalRandomVec(int Count);
 // The tokens (separated by tab, line feed, carriage return, blank, '"', '(', ')', '=' or '\',
 // not by ',') read by StrToValue; empty for an empty text.
 std::unique_ptr<TqxDFVec> StrToDFVec(const std::string& Text);
+// The tokens of Text that StrToDFVec reads, in order.
+std::vector<std::string> DFVecTokens(const std::string& Text);
 // The same separators, each token an integer (else EConvertError); empty for an empty text.
 std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text);
 // Integers and ranges a-b (counting down when b < a), separated by the standard delimiters

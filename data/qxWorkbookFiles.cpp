@@ -41,11 +41,12 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Writing.
 
-// A sheet name as workbook files accept it: no []:*?/\ and at most 31 characters.
-std::string WorkbookFileSheetName(const std::string& Caption) {
+// A sheet name as workbook files accept it: no []:*?/\ and at most MaxChars characters (31, or
+// fewer where a number follows), cut between characters.
+std::string WorkbookFileSheetName(const std::string& Caption, int MaxChars = 31) {
   std::string S;
   int Chars = 0;
-  for (std::size_t I = 0; I < Caption.size() && Chars < 31;) {
+  for (std::size_t I = 0; I < Caption.size() && Chars < MaxChars;) {
     const unsigned char C = static_cast<unsigned char>(Caption[I]);
     std::size_t Len = C < 0x80 ? 1 : C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 1;
     Len = std::min(Len, Caption.size() - I);
@@ -87,7 +88,7 @@ public:
       std::string Name = WorkbookFileSheetName(Book.Sheet(I).Caption());
       // Names that became equal once cleaned get a number.
       for (int K = 2; std::any_of(Names.begin(), Names.end(), [&](const std::string& N) { return strcasecmp(N.c_str(), Name.c_str()) == 0; }); ++K)
-        Name = WorkbookFileSheetName(Book.Sheet(I).Caption()).substr(0, 25) + " (" + std::to_string(K) + ")";
+        Name = WorkbookFileSheetName(Book.Sheet(I).Caption(), 25) + " (" + std::to_string(K) + ")";
       Names.push_back(Name);
       lxw_worksheet* WS = workbook_add_worksheet(FBook, Name.c_str());
       if (!WS) throw EqxWorkbookFile("nome de folha recusado: " + Name);

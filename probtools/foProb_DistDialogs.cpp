@@ -172,6 +172,7 @@ void TqxBaseNode::DialogToNode() {
   std::unique_ptr<TqxDFVec>* P[3] = {&P1, &P2, &P3};
   for (int k = 0; k < ParamCount && k < 3; ++k) {
     *P[k] = PddVector(D->edP[k]);
+    Typed[k] = DFVecTokens(PddText(D->edP[k]));
     if (!*P[k]) Ready = false;
   }
 }

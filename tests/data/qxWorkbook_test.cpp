@@ -241,6 +241,19 @@ TEST_F(WorkbookFiles, XlsxRoundTripKeepsTextsNumbersStylesAndSheets) {
   EXPECT_EQ(L->Sheet(0).ColWidth(1), qxWorkbookDefaultColWidth);
 }
 
+// Captions that become one name once the characters workbook files refuse are replaced: the later
+// one is cut to 25 characters (never inside an accented letter) and numbered.
+TEST_F(WorkbookFiles, SheetNamesEqualOnceCleanedAreNumberedWholeCharacters) {
+  TqxWorkbook B;
+  ASSERT_TRUE(B.AddSheet("Estatísticas da turma ação: 1"));
+  ASSERT_TRUE(B.AddSheet("Estatísticas da turma ação* 1"));
+  SaveXlsxFile(B, Path("nomes.xlsx"));
+  const auto L = LoadWorkbookFile(Path("nomes.xlsx"));
+  ASSERT_EQ(L->SheetCount(), 2);
+  EXPECT_EQ(L->Sheet(0).Caption(), "Estatísticas da turma ação_ 1");
+  EXPECT_EQ(L->Sheet(1).Caption(), "Estatísticas da turma açã (2)");  // 25 characters, by hand
+}
+
 // Doubles that need all 17 digits, the extremes and a negative zero come back bit for bit, and the
 // sheet part holds their shortest exact text (values and texts: Python float.hex and repr).
 TEST_F(WorkbookFiles, XlsxNumbersRoundTripExactly) {

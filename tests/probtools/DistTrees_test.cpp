@@ -153,6 +153,50 @@ TEST_F(DistTrees, ChartOfApplyStandsInFrontOfTheWindow) {
   EXPECT_EQ(App->ChartFolder->childCount(), Before + 1);
 }
 
+// A parameter typed as no number: the run is refused with a message naming the parameter (its
+// caption in the dialog) and the text typed when its combination is reached; what was written
+// before stays (the probability table of each Poisson mean is written as it is made).
+TEST_F(DistTrees, AParameterTypedAsTextIsRefusedByName) {
+  struct Case {
+    bool Continuous;
+    int Child;
+    std::vector<const char*> Params;
+    const char* Message;
+    std::vector<std::string> Kept;   // with only "Função de Probabilidade" marked; else nothing
+  };
+  const Case Cases[] = {
+      {true, 11, {"abc", "1"}, "Parâmetro \"Posição (Média)\": \"abc\" não é um número válido", {}},
+      {true, 11, {"0", "1 x2"}, "Parâmetro \"Dispersão (Desv.Padrão)\": \"x2\" não é um número válido", {}},
+      {false, 1, {"abc", "0.5"}, "Parâmetro \"Núm. de Experimentos (n)\": \"abc\" não é um número válido", {}},
+      {false, 5, {"2 um"}, "Parâmetro \"Média (Mi)\": \"um\" não é um número válido", {"Poisson"}},
+  };
+  TfoGeral_Gerente_ProbDist W;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Message);
+    Notices.Clear();
+    QTreeWidgetItem* Item = (C.Continuous ? W.ContinuousItem : W.DiscreteItem)->child(C.Child);
+    auto* Node = dynamic_cast<probdist::TqxBaseNode*>(TFrame_Geral_ArvoreDeObjetos::NodeOf(Item));
+    ASSERT_NE(Node, nullptr);
+    std::vector<std::string> Written;
+    Node->TableSink = [&](const TqxGeneral& M) { Written.push_back(M.GetName()); };
+    W.Frame->ArvoreClick(Item);
+    auto* D = dynamic_cast<probdist::TfoProb_DP_Base*>(W.Frame->DockedDialog());
+    ASSERT_NE(D, nullptr);
+    for (std::size_t k = 0; k < C.Params.size(); ++k) D->edP[k]->setText(C.Params[k]);
+    if (C.Kept.empty()) {
+      D->edXVal->setText("1");
+      D->cbPA->setChecked(true);
+      D->cbMD->setChecked(true);
+    } else {
+      for (QCheckBox* B : {D->cbPA, D->cbC, D->cbG, D->cbMD}) B->setChecked(false);
+      dynamic_cast<probdist::TfoProb_DP_Disc*>(D)->cbProb->setChecked(true);
+    }
+    QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+    EXPECT_EQ(Written, C.Kept);
+    EXPECT_EQ(Notes(), std::vector<std::string>{C.Message});
+  }
+}
+
 TEST_F(DistTrees, UserDiscreteWithAndWithoutMatrix) {
   auto M = std::make_unique<TqxGeneral>(2, 3);
   const double V[2][3] = {{0, 1, 2}, {0.25, 0.5, 0.25}};
