@@ -327,8 +327,9 @@ void TBXML_Viewer::BuildControls() {
   FInfo->setFrameShape(QFrame::Panel);
   FInfo->setFrameShadow(QFrame::Sunken);
   FProgress = new QProgressBar(StatusBar);
+  FProgress->setObjectName("Progress");
   FProgress->setRange(0, 100);
-  FProgress->setValue(0);
+  FProgress->reset();   // empty until a page is read
   FProgress->setMaximumWidth(150);
   StatusLayout->addWidget(FInfo, 1);
   StatusLayout->addWidget(FProgress);
@@ -384,9 +385,11 @@ void TBXML_Viewer::OpenFile(const std::string& Name) {
 void TBXML_Viewer::Convert(const std::string& Name) {
   SetStatus(" Lendo documento ...");
   FProgress->setValue(0);
+  bool Shown = false;
   try {
     TBXML_MultiConversor Conv(FPluginFolder, Name, FOutputFolder);
     if (Conv.Execute()) {
+      Shown = true;
       FHTMLFileName = Conv.OutputFileName();
       if (FHTMLFileName.empty()) {
         FBrowser->clear();   // a document that names no page shows nothing
@@ -397,10 +400,13 @@ void TBXML_Viewer::Convert(const std::string& Name) {
       }
     }
   } catch (...) {
+    FProgress->reset();
     SetStatus(" " + FFileName);
     throw;
   }
-  FProgress->setValue(0);
+  // A page read says so; nothing read leaves the box empty, never a "0%" that reads as stuck.
+  if (Shown) FProgress->setValue(FProgress->maximum());
+  else FProgress->reset();
   SetStatus(" " + FFileName);
 }
 

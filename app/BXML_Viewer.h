@@ -76,6 +76,8 @@ public:
   QComboBox* FileList() const noexcept { return FFileList; }
   QLabel* FileLabel() const noexcept { return FFileLabel; }
   QLabel* Info() const noexcept { return FInfo; }
+  // Beside Info: full once a page is read, empty when none is (never "0%" after a reading).
+  QProgressBar* Progress() const noexcept { return FProgress; }
 
 private:
   explicit TBXML_Viewer(const std::string& PluginFolder);

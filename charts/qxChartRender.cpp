@@ -281,27 +281,6 @@ QStringList ChartRenderUniqueLabels(const std::vector<std::string>& Texts) {
   return Out;
 }
 
-// The labels the own series give an axis: box plots name their boxes along the bottom axis,
-// intervals theirs along the left one. Empty when no such series has a label.
-std::vector<std::pair<double, std::string>> ChartRenderOwnLabels(const TqxChartModel& Model, bool Horizontal) {
-  std::vector<std::pair<double, std::string>> Out;
-  bool Any = false;
-  for (const auto& S : Model.Series) {
-    if (!S.Active || S.Class != (Horizontal ? TqxSeriesClass::BoxPlot : TqxSeriesClass::Interval)) continue;
-    for (std::size_t K = 0; K < S.Points.size(); ++K) {
-      if (S.IsNull(K)) continue;
-      Out.emplace_back(Horizontal ? S.Points[K].X : static_cast<double>(K), S.Points[K].Label);
-      Any = Any || !S.Points[K].Label.empty();
-    }
-  }
-  if (!Any) Out.clear();
-  std::stable_sort(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-  // One label a position.
-  Out.erase(std::unique(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first == B.first; }),
-            Out.end());
-  return Out;
-}
-
 // A value axis whose labels are the given texts at their positions instead of numbers.
 QAbstractAxis* ChartRenderLabelAxis(const std::vector<std::pair<double, std::string>>& Labels, double Lo, double Hi) {
   auto* A = new QCategoryAxis;
@@ -721,16 +700,16 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     ChartRenderCategoryBars(Model, Chart, YLo, YHi, XAxis, YAxis, Horizontal);
   } else {
     // Every kind on one pair of value axes, so that bars, curves and points share one scale.
-    const auto BoxLabels = ChartRenderOwnLabels(Model, true), IntervalLabels = ChartRenderOwnLabels(Model, false);
+    const auto BottomLabels = AxisLabels(Model, true), LeftLabels = AxisLabels(Model, false);
     XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom, true, AxisPlotPixels(Model, true));
     YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, false, AxisPlotPixels(Model, false));
-    if (auto* V = qobject_cast<QValueAxis*>(XAxis); V != nullptr && !BoxLabels.empty()) {
-      QAbstractAxis* L = ChartRenderLabelAxis(BoxLabels, V->min(), V->max());
+    if (auto* V = qobject_cast<QValueAxis*>(XAxis); V != nullptr && !BottomLabels.empty()) {
+      QAbstractAxis* L = ChartRenderLabelAxis(BottomLabels, V->min(), V->max());
       delete XAxis;
       XAxis = L;
     }
-    if (auto* V = qobject_cast<QValueAxis*>(YAxis); V != nullptr && !IntervalLabels.empty()) {
-      QAbstractAxis* L = ChartRenderLabelAxis(IntervalLabels, V->min(), V->max());
+    if (auto* V = qobject_cast<QValueAxis*>(YAxis); V != nullptr && !LeftLabels.empty()) {
+      QAbstractAxis* L = ChartRenderLabelAxis(LeftLabels, V->min(), V->max());
       delete YAxis;
       YAxis = L;
     }

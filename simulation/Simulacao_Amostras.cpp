@@ -194,7 +194,7 @@ void TfoSimulacao_TCL::rgParentDistClick() {
   gdMean->FitColsToTitles();
   struct { const char *L1, *D1, *L2, *D2; } P[] = {
       {"Média:", "10", "Desv Padrão:", "3"}, {"Lim Inferior:", "1", "Lim Superior:", "10"},
-      {"Média:", "1.5", nullptr, ""},       {"Num Experim:", "10", "Prob Sucess:", "0.5"},
+      {"Lambda (taxa):", "1.5", nullptr, ""}, {"Num Experim:", "10", "Prob Sucess:", "0.5"},
       {"Média:", "3", nullptr, ""}};
   const auto& C = P[Parent()];
   lbPar1->setText(C.L1);

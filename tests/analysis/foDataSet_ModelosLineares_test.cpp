@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include "../app/AppTestSupport.h"
 #include "LinearModelTestSupport.h"
 #include "RegressionTestSupport.h"
+#include "foChart.h"
 #include "foDataSet_GraficoDoModeloDeRegressao.h"
 #include "foGeral_DadosDeComparacoesMedias.h"
 #include "kpEdit.h"
@@ -396,6 +398,20 @@ TEST_F(LMWizard, TermTableShowsDotsForMissingTests) {
 
 // ---- end to end ------------------------------------------------------------------------------------
 
+// The header names the data set the user chose, not the model's internal copy of it, which bears
+// the name of another data set of the tree ("escola1").
+TEST_F(LMWizard, HeaderNamesTheChosenDataSet) {
+  ASSERT_TRUE(App->AddObject(qxlm::MakeData("escola1", {{"nota", {1, 2, 3, 4}}}, {})));
+  Open(qxlm::MakeData("escola", {{"nota", {6, 7, 5, 8, 9, 4}}}, {{"turma", {"A", "B"}, {0, 1, 0, 1, 0, 1}}}));
+  Model("nota ~ turma");
+  ASSERT_EQ(Page(), 3);
+  Next();
+  ASSERT_NE(Form->Output(), nullptr);
+  const auto Lines = PropertyLines(*Form->Output());
+  ASSERT_FALSE(Lines.empty());
+  EXPECT_EQ(Lines.front(), (std::pair<std::string, std::string>{"Conjunto de Dados:", "escola"}));
+}
+
 TEST_F(LMWizard, PlantGrowthAnovaWithTukey) {
   TqxQtChartBuilder Builder;
   TqxChartBuilderScope Scope(Builder);
@@ -572,6 +588,8 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   ASSERT_TRUE(Form->Manager().Option(16));
   ASSERT_TRUE(Form->Manager().Option(40));
   int Shown = 0;
+  const int ChartsBefore = App->ChartFolder->childCount();
+  QPointer<TfoChart> FirstChart;
   std::vector<std::pair<std::size_t, std::size_t>> Series;   // per chart: series, points of the first
   double TrendX1 = 0, TrendY1 = 0, TrendX2 = 0, TrendY2 = 0;
   double Partial[4] = {0, 0, 0, 0};
@@ -602,6 +620,12 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     W.sbInsereYClick();
     EXPECT_EQ(W.edInfY->text().toStdString(), "DCook, DFitS");
     W.btnConstruirClick();
+    // The chart is seen at once, in front of the modal window that made it, and is in the tree.
+    EXPECT_EQ(App->ChartFolder->childCount(), ChartsBefore + 1);
+    const auto Made = W.findChildren<TfoChart*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(Made.size(), 1);
+    EXPECT_TRUE(InFrontOfModal(Made.front(), W));
+    FirstChart = Made.front();
     // Component plus residual of speed, through the list (the regressor and its component column).
     W.rbComponente->setChecked(true);
     Choose(*W.lbComponente, "SPEED");
@@ -648,9 +672,11 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     EXPECT_FALSE(W.Clearing());
     W.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / "qx_graficos_regressao.png").string()));
   };
-  const int ChartsBefore = App->ChartFolder->childCount();
   Next();
   EXPECT_EQ(Shown, 1);
+  // The window closed: its charts are windows of the main window's area.
+  ASSERT_FALSE(FirstChart.isNull());
+  EXPECT_TRUE(InMainWindowArea(FirstChart, App->MainWindow()));
   EXPECT_NE(std::find(Influence.begin(), Influence.end(), "RSExt"), Influence.end());
   ASSERT_EQ(Series.size(), 3u);
   EXPECT_EQ(Series[0], (std::pair<std::size_t, std::size_t>{2, 50}));

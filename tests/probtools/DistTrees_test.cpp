@@ -17,12 +17,14 @@
 #include "../app/AppTestSupport.h"
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
+#include "qxChartNodes.h"
 #include "qxGeneral.h"
 #include "qxVars.h"
 #include "qxObjectNodes.h"
 #include "qxActionManager.h"
 #include "qxProbToolsActions.h"
 #include "qxProbDistNodes.h"
+#include "qxQtChartBuilder.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxValueGenerationNodes.h"
 
@@ -122,6 +124,33 @@ TEST_F(DistTrees, NormalThroughItsDialog) {
   D->edP[0]->setText("");
   QTest::mouseClick(D->btnGerar, Qt::LeftButton);
   EXPECT_EQ(Written.size(), 2u);
+}
+
+// The chart of "Aplicar" enters the tree and is seen at once, in front of the modal window; it
+// joins the main window's area when the window closes.
+TEST_F(DistTrees, ChartOfApplyStandsInFrontOfTheWindow) {
+  TqxQtChartBuilder Charts;
+  TqxChartBuilderScope Scope(Charts);
+  TfoGeral_Gerente_ProbDist W;
+  W.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+  W.show();
+  QTreeWidgetItem* Item = W.ContinuousItem->child(11);   // Normal
+  W.Frame->ArvoreClick(Item);
+  auto* D = dynamic_cast<probdist::TfoProb_DP_Cont*>(W.Frame->DockedDialog());
+  ASSERT_NE(D, nullptr);
+  D->edP[0]->setText("0");
+  D->edP[1]->setText("1");
+  D->cbG->setChecked(true);
+  const int Before = App->ChartFolder->childCount();
+  QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+  ASSERT_EQ(App->ChartFolder->childCount(), Before + 1);
+  auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Before)));
+  ASSERT_NE(Node, nullptr);
+  EXPECT_TRUE(InFrontOfModal(Node->Window(), W));
+  W.close();
+  ASSERT_NE(Node->Window(), nullptr);
+  EXPECT_TRUE(InMainWindowArea(Node->Window(), Window()));
+  EXPECT_EQ(App->ChartFolder->childCount(), Before + 1);
 }
 
 // A parameter typed as no number: the run is refused with a message naming the parameter (its

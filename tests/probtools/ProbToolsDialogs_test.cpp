@@ -192,10 +192,13 @@ TEST_F(ProbToolsDialogs, CalculatorRefusalsWriteNothing) {
   EXPECT_EQ(F.Output().BlockCount(), 1);
 }
 
-TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTree) {
+// The chart of "&Aplicar" enters the tree and is seen at once, in front of the modal calculator;
+// once the calculator closes it is a window of the main window's area.
+TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTreeInFrontOfTheCalculator) {
   TqxQtChartBuilder Charts;
   TqxChartBuilderScope Scope(Charts);
   TfoProb_CalculoDeProbabilidade F;
+  F.setWindowModality(Qt::ApplicationModal);   // as its action shows it
   F.show();
   F.distrib->setCurrentRow(10);   // Poisson
   SetText(F, "EdtPar1", "4");
@@ -215,6 +218,11 @@ TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTree) {
   ASSERT_FALSE(Chart.Title.empty());
   EXPECT_EQ(Chart.Title.back(), "Gráfico da Distribuição: Poisson");
   EXPECT_EQ(Text(App->ChartFolder->child(0)), "Gráfico da Distribuição: Poisson");
+  EXPECT_TRUE(InFrontOfModal(Node->Window(), F));
+  Click(F, "btnFechar");
+  ASSERT_EQ(App->ChartFolder->childCount(), 1);
+  ASSERT_NE(Node->Window(), nullptr);
+  EXPECT_TRUE(InMainWindowArea(Node->Window(), Window()));
 }
 
 TEST_F(ProbToolsDialogs, DistributionChartsTitleAndStepTheirAxes) {
