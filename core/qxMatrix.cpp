@@ -444,26 +444,33 @@ void TqxMatrix::FreeUnusedBlocks() {
   FBlocks.resize(Kept);
 }
 
-void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
+void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t Rows, int Width) {
   std::string Name;
-  double* Free = nullptr;  // the next unused row of the newest block
-  int FreeLen = 0;         // its rows' length
+  std::string Head;           // how an unnamed row's record begins
+  double* Free = nullptr;     // the next unused row of the newest block
   std::size_t FreeRows = 0;
-  std::string Head;        // how a record of HeadLen numbers begins
-  int HeadLen = 0;
+  std::size_t BlockFrom = 0;  // the first stored row read since the newest block was made
   while (!Reader.EndOfList()) {
+    // A row more than the header counts, or of another length, is refused at once: nothing is
+    // taken for the rest of such a file.
+    if (FRows.size() >= Rows) throw EReadError("Invalid property value");
+    const std::size_t At = Reader.Position();
     const std::int32_t N = TqxVec::ReadRecordHead(Reader, Name);
+    if (Width < 0) Width = N;
+    if (N != Width) throw EReadError("Invalid property value");
     if (Name.empty() && N > 0) {
-      if (FreeRows == 0 || FreeLen != N) {
-        // A block for as many rows of this length as are still announced and the bytes left
-        // can hold (a record takes more than its numbers), at least this one.
-        const std::size_t Record = 8 * static_cast<std::size_t>(N);
-        const std::size_t Left = MaxRows > FRows.size() ? MaxRows - FRows.size() : 1;
-        const std::size_t Rows = std::max<std::size_t>(1, std::min(Left, Reader.Remaining() / Record));
-        FreeRows = std::min<std::size_t>(Rows, static_cast<std::size_t>(MaxMatrixRows));
-        Free = NewBlock(FreeRows * Record / 8);
-        FreeLen = N;
+      if (FreeRows == 0) {
+        // A block for the rows still counted that the bytes left can hold, were they all written
+        // as this record is (its head and numbers as read): never more than the file holds, and
+        // one block for a file the system wrote.
+        const std::size_t Numbers = 8 * static_cast<std::size_t>(N);
+        const std::size_t Fit = 1 + (Reader.Remaining() - Numbers) / (Reader.Position() - At + Numbers);
+        FreeRows = std::min({Fit, Rows - FRows.size(),
+                             std::max<std::size_t>(1, static_cast<std::size_t>(MaxMatrixElements / N))});
+        Free = NewBlock(FreeRows * static_cast<std::size_t>(N));
+        BlockFrom = FRows.size();
         RoomForMoreRows(FreeRows);
+        if (Head.empty()) Head = TqxVec::RecordHeadBytes(N);
       }
       TqxVec::ReadRecordNumbers(Reader, Free, N);
       PushBlockRow(Free, N);
@@ -471,13 +478,9 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
       --FreeRows;
       // The records after it written as it is (unnamed, this length) go into the block in a
       // run, without the steps of a record read item by item.
-      if (Head.empty() || HeadLen != N) {
-        Head = TqxVec::RecordHeadBytes(N);
-        HeadLen = N;
-      }
       const std::size_t Got = Reader.ReadRecordRun(Head, static_cast<std::size_t>(N), Free, FreeRows, MissValue);
       for (std::size_t r = 0; r < Got; ++r, Free += N) {
-        TqxRowSlot Row;
+        TqxRowSlot Row;  // written out: a call per row adds a twentieth to the load's instructions
         Row.Numbers = Free;
         Row.Len = N;
         FRows.push_back(std::move(Row));
@@ -490,6 +493,19 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
       V->Modified = false;
       PushRow(std::move(V));
     }
+  }
+  // Named rows, read as objects, leave the newest block partly unused: when more of it is unused
+  // than used, its rows move to a block of their size and it goes.
+  std::size_t Held = 0;
+  for (std::size_t r = BlockFrom; FreeRows > 0 && r < FRows.size(); ++r) Held += FRows[r].Vec() ? 0 : 1;
+  if (FreeRows > Held) {
+    double* To = NewBlock(Held * static_cast<std::size_t>(Width));
+    for (std::size_t r = BlockFrom; r < FRows.size(); ++r)
+      if (!FRows[r].Vec()) {
+        To = std::copy_n(FRows[r].Numbers, Width, To);
+        FRows[r].Numbers = To - Width;
+      }
+    FBlocks.erase(FBlocks.end() - 2);
   }
   FModified = true;
 }
