@@ -306,10 +306,10 @@ void TqxMatrix::RoomForMoreRows(std::size_t Count) {
 }
 
 double* TqxMatrix::NewBlock(std::size_t Numbers) {
-  if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + NameInMessage(FName));
   // calloc: a large block comes zeroed from the system, its pages taken only when written.
   std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
-  if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  if (!Block) throw Exception("Falta de memória ao alocar a matriz " + NameInMessage(FName));
   AdviseLargePages(Block.get(), Numbers * sizeof(double));
   FBlocks.push_back({std::move(Block), Numbers});
   return FBlocks.back().Numbers.get();
@@ -554,18 +554,18 @@ void TqxMatrix::SetRow(int i, std::unique_ptr<TqxDFVec> v) {
   // The row already at i stays where it is, owned by the matrix, whatever follows.
   if (Stored) static_cast<void>(v.release());
   if (!Stored && (!v || i < 1 || i > FNRows || i > RowCount() || v->GetLen() != FNCols))
-    throw Exception("Linha inválida passada para a matriz " + FName);
+    throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   if (!Stored) PutRow(i, std::move(v));
 }
 
 void TqxMatrix::AttachRow(std::unique_ptr<TqxDFVec> v) {
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   FModified = true;
   PushRow(std::move(v));
 }
 
 void TqxMatrix::Add(std::unique_ptr<TqxDFVec> v) {
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   const int NameLen = Utf8Length(v->Name);
   AttachRow(std::move(v));
   WidenMaxIDSize(NameLen);
@@ -574,7 +574,7 @@ void TqxMatrix::Add(std::unique_ptr<TqxDFVec> v) {
 
 void TqxMatrix::Insert(int i, std::unique_ptr<TqxDFVec> v) {
   if (i < 1 || i > RowCount() + 1) throw ERangeError("Índice de linha fora dos limites (" + std::to_string(i) + ")");
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   FModified = true;
   WidenMaxIDSize(Utf8Length(v->Name));
   TqxRowSlot S;
@@ -596,7 +596,7 @@ void TqxMatrix::ReplaceRow(int i, std::unique_ptr<TqxDFVec> v) {
     static_cast<void>(v.release());  // already there: nothing to free
     return;
   }
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   FModified = true;
   PutRow(i, std::move(v));
 }
@@ -788,7 +788,7 @@ void TqxMatrix::ReadColNames(TqxStreamReader& Reader) {
 void TqxMatrix::SaveToStream(TqxStreamWriter& Writer) {
   // A file the loader would refuse is not written (nor does it replace a good one).
   if (!StoredShapeIsValid())
-    throw Exception("Matriz " + FName + " inconsistente: as linhas não conferem com " + std::to_string(FNRows) +
+    throw Exception("Matriz " + NameInMessage(FName) + " inconsistente: as linhas não conferem com " + std::to_string(FNRows) +
                     " x " + std::to_string(FNCols));
   WriteSignature(Writer);
   WriteHeader(Writer);
