@@ -126,7 +126,9 @@ void TqxVec::CheckIndex(int I) const {
   if (I < 1 || I > Len) throw ERangeError();
 }
 
-void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + Name); }
+std::string NameInMessage(std::string_view Name) { return Name.empty() ? std::string("sem nome") : std::string(Name); }
+
+void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + NameInMessage(Name)); }
 
 template <class T>
 void TqxVec::ResizeStorage(std::vector<T>& Data, int N) {
@@ -1056,11 +1058,14 @@ std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text) {
   return TqxLIVec::CreateFromArray(Values);
 }
 
-std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text) {
+std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text, int Limit) {
   std::vector<TIndexRange> Ranges;
   long long Count = 0;
   for (const std::string& Token : TokensOf(Text, StandardSeparators)) {
     Ranges.push_back(IndexTokenRange(Token));
+    if (Limit >= 0 && Ranges.back().Count() > 1 && Ranges.back().Count() > Limit)
+      throw ERangeError("Intervalo de índices maior que o número de elementos indexados (" + std::to_string(Limit) +
+                        "): " + Token);
     Count += Ranges.back().Count();
     CheckSequenceCount(Count);
   }

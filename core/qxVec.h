@@ -93,7 +93,8 @@ public:
   // Width; integer kinds: the plain decimal integer.
   virtual std::string GetAsString(int I) const;
   // Resize: kept elements keep their values, new ones are 0. Negative N, N above
-  // MaxVectorElements or no memory: Exception "Falta de memória ao alocar o Vetor " + Name.
+  // MaxVectorElements or no memory: Exception "Falta de memória ao alocar o Vetor " + Name
+  // (NameInMessage).
   virtual void SetLen(int N) = 0;
   virtual std::uint8_t ElementSize() const = 0;
   // The semicolon record: "Len;Name", then the elements joined by ";" with Digits significant
@@ -382,6 +383,10 @@ public:
 extern template class TqxIntVec<std::int16_t, TqxSIVec>;
 extern template class TqxIntVec<std::int32_t, TqxLIVec>;
 
+// A vector's or matrix's name as the messages give it: "sem nome" for an object without one, so
+// that no message reads "o Vetor ." or "a matriz  inconsistente".
+std::string NameInMessage(std::string_view Name);
+
 // The quantiles of the values in Values (none missing; reordered) at the probabilities of P,
 // as Quantiles of the sorted values gives them, found by selection instead of a sort. At least
 // one value unless every probability lies outside [0, 1]. Returns P.
@@ -427,7 +432,10 @@ std::vector<std::string> DFVecTokens(const std::string& Text);
 std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text);
 // Integers and ranges a-b (counting down when b < a), separated by the standard delimiters
 // (',' included); an empty text gives an empty vector; any other token is EConvertError.
-std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text);
+// Limit >= 0: the length of what the list indexes. A range of more elements than that holds an
+// index outside 1..Limit whatever its ends, and is refused before anything is made: ERangeError
+// "Intervalo de índices maior que o número de elementos indexados (<Limit>): <range>".
+std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text, int Limit = -1);
 // Round((Stop - Start) / Step + 1) values (halves to even) Start, Start + Step, ...; empty when
 // a text is not a number or the count cannot be made.
 std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::string& Stop,

@@ -487,7 +487,10 @@ void TVirtualMachine::Run() {
       } catch (const std::exception& E) {
         std::string M;
         TByteCode::Mnemonic(L.Op, M);
-        throw Exception(RunTimeErrorText(E) + ".\rErro ocorrido na linha " + std::to_string(Index) +
+        // The error's sentence ends with one period, its own when it has one ("... no disco.").
+        std::string Text = RunTimeErrorText(E);
+        if (Text.empty() || Text.back() != '.') Text += '.';
+        throw Exception(Text + "\rErro ocorrido na linha " + std::to_string(Index) +
                         " do byte-code.\rInstrução: < " + M + " >\rOperando 1: < " + L.Operand1 +
                         " >\rOperando 2: < " + L.Operand2 + " >\r");
       }

@@ -225,6 +225,32 @@ TEST(qxMatrix, SetRowTakesOwnershipAndKeepsARowAlreadyInPlace) {
   EXPECT_EQ(M->Get(1, 1), 1.0);
 }
 
+// An object without a name is named "sem nome" in its messages, never left as a gap.
+TEST(qxMatrix, MessagesNameAnUnnamedObject) {
+  auto M = MakeMatrix({{1, 2}, {3, 4}});   // never named, as a matrix a script creates
+  ASSERT_EQ(M->GetName(), "");
+  auto Short = MakeMatrix({{1, 2}, {3, 4}});
+  Short->SetNRows(3);   // counts a row it does not hold
+  std::string Bytes;
+  TqxStreamWriter Writer(Bytes);
+  struct Case {
+    const char* What;
+    std::function<void()> Call;
+    const char* Message;
+  } Cases[] = {
+      {"a row of another length", [&] { M->SetRow(1, TqxDFVec::CreateFromArray({1, 2, 3})); },
+       "Linha inválida passada para a matriz sem nome"},
+      {"no row", [&] { M->Add(nullptr); }, "Linha inválida passada para a matriz sem nome"},
+      {"a save of rows that disagree with the count", [&] { Short->SaveToStream(Writer); },
+       "Matriz sem nome inconsistente: as linhas não conferem com 3 x 2"},
+      {"a vector too long", [] { TqxDFVec V(3); V.SetLen(-1); }, "Falta de memória ao alocar o Vetor sem nome"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EQ(MessageOf(C.Call), C.Message);
+  }
+}
+
 TEST(qxMatrix, RowsAreAddedInsertedDeletedExchangedAndReplaced) {
   TqxGeneral M(0, 2);
   auto Row = [](const char* Name, double A, double B) {

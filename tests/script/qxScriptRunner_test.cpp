@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "../foundation/SafeSaveTestSupport.h"
+#include "Lib_StringList.h"
 #include "Lib_qxVec.h"
 #include "MessageManager.h"
 #include "psBase.h"
@@ -83,6 +85,25 @@ TEST_F(qxScriptRunnerTest, RunTimeErrorIsShown) {
             "Operando 2: < A >\n");
 }
 
+// A run-time error whose message ends its sentence keeps one period: a full disk under a
+// script's save reads "... no disco.", then the instruction.
+TEST_F(qxScriptRunnerTest, RunTimeErrorEndsWithOnePeriod) {
+  Lib.RegisterLibrary(RegisterStringListClass);
+  const fs::path Target = fs::temp_directory_path() / ("qx_runner_" + std::to_string(getpid()) + ".txt");
+  Write("VAR l: OBJECT;\nBEGIN l := CREATEOBJECT(TStringList); l.Add('x'); l.SaveToFile('" + Target.string() +
+        "') END.\n");
+  {
+    const TSaveHookGuard Full({0, {}});
+    EXPECT_FALSE(Run());
+  }
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  const std::string& Text = Notes.Notices()[0].Text;
+  const std::string Expected = "Não foi possível gravar o arquivo \"" + Target.string() +
+                               "\". Não há espaço no disco.\nErro ocorrido na linha ";
+  EXPECT_EQ(Text.rfind(Expected, 0), 0u) << Text;
+  EXPECT_FALSE(fs::exists(Target));
+}
+
 TEST_F(qxScriptRunnerTest, OneRunAtATime) {
   Write("VAR i: INTEGER;\nBEGIN FOR i := 1 TO 100 DO Note('x') END.\n");
   bool Inner = true;
@@ -150,7 +171,7 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
   };
   const Case Cases[] = {
       {"PROCEDURE r;\nBEGIN r END;\nBEGIN r END.\n", "Chamadas aninhadas demais (recursão sem fim?).\n"},
-      {"VAR v: OBJECT;\nBEGIN v := CREATEOBJECT(TqxDFVec, 268435456) END.\n", "Falta de memória ao alocar o Vetor .\n"},
+      {"VAR v: OBJECT;\nBEGIN v := CREATEOBJECT(TqxDFVec, 268435456) END.\n", "Falta de memória ao alocar o Vetor sem nome.\n"},
       {"BEGIN Exhaust END.\n", "Memória insuficiente para continuar a execução do script.\n"},
   };
   for (const Case& C : Cases) {
