@@ -322,7 +322,8 @@ std::string PadText(std::string_view Before, std::string_view Unit, long long Co
       if (N == Block && Done < Run) CheckStopRequest();
     }
   }
-  return R.append(After);
+  R.append(After);
+  return R;  // by name: returning what append returns would copy the whole text
 }
 
 long long MissingChars(std::string_view Text, int Width) {
