@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -195,14 +196,29 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 // blanks that centre a text in a width of two billion, and a loop making vectors of 80 MB: each
 // case of the corpus's "stop" area, asked to stop 1 s in, ends within 0.5 s with the stop message,
 // and the memory of the process is back within 50 MB of what it was before the run.
+// Under the address sanitizer, asking for a block and freeing it take time in proportion to its
+// size (the sanitizer marks a byte of shadow memory for every 8), before a routine's first stop
+// question and after its last: that time, measured here for the case's largest block, is added.
 TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBack) {
   for (const TLibRegistration& Library : BuiltInScriptLibraries()) Lib.RegisterLibrary(Library);
   using TClock = std::chrono::steady_clock;
-  for (const char* Case : {"addcharl", "strcenter", "vectors"}) {
-    SCOPED_TRACE(Case);
-    std::ifstream In(std::string(QX_SCRIPT_CORPUS_DIR) + "/stop/" + Case + ".pscript", std::ios::binary);
+  struct TCase {
+    const char* Name;
+    std::size_t LargestBlock;  // bytes
+  };
+  const TCase Cases[] = {{"addcharl", 2000000000}, {"strcenter", 1000000004}, {"vectors", 80000000}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::ifstream In(std::string(QX_SCRIPT_CORPUS_DIR) + "/stop/" + C.Name + ".pscript", std::ios::binary);
     Write(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
     Notes.Clear();
+    TClock::duration Bound = std::chrono::milliseconds(500);
+#if QX_RUNNER_ASAN
+    const TClock::time_point Asking = TClock::now();
+    void* volatile Block = std::malloc(C.LargestBlock);
+    std::free(Block);
+    Bound += TClock::now() - Asking;
+#endif
     const long long Before = qxRunnerResidentBytes();
     const TClock::time_point Start = TClock::now();
     TClock::time_point Asked{};
@@ -215,7 +231,7 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     }));
     const TClock::duration After = TClock::now() - Asked;
     ASSERT_NE(Asked, TClock::time_point{});
-    EXPECT_LE(After, std::chrono::milliseconds(500));
+    EXPECT_LE(After, Bound);
     ASSERT_EQ(Notes.Notices().size(), 1u);
     EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Info, "Execução do script interrompida pelo usuário."}));
     EXPECT_LE(qxRunnerResidentBytes() - Before, 50LL << 20);
