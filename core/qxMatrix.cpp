@@ -15,6 +15,7 @@
 #include "qxGlib.h"
 #include "qxMatrixKinds.h"
 #include "qxNumText.h"
+#include "qxStopRequest.h"
 
 namespace {
 
@@ -28,10 +29,15 @@ std::string AlignRight(const std::string& Text, int Width) {
 
 std::string DefaultColName(int j) { return "Col" + std::to_string(j); }
 
+// The names of a matrix being made: up to a hundred million of them, so a stop is asked for
+// as they go.
 std::vector<std::string> DefaultColNames(int NCols) {
   std::vector<std::string> Names;
   Names.reserve(static_cast<std::size_t>(NCols));
-  for (int j = 1; j <= NCols; ++j) Names.push_back(DefaultColName(j));
+  for (int j = 1; j <= NCols; ++j) {
+    Names.push_back(DefaultColName(j));
+    if (j % 65536 == 0) CheckStopRequest();
+  }
   return Names;
 }
 

@@ -23,6 +23,7 @@
 #include "qxNumText.h"
 #include "qxRound.h"
 #include "qxSorting.h"
+#include "qxStopRequest.h"
 #include "qxTaggedStream.h"
 #include "qxXMLWriter.h"
 
@@ -131,10 +132,21 @@ std::string NameInMessage(std::string_view Name) { return Name.empty() ? std::st
 void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + NameInMessage(Name)); }
 
 template <class T>
-void TqxVec::ResizeStorage(std::vector<T>& Data, int N) {
+void TqxVec::ResizeStorage(std::vector<T>& Data, int N, bool Fresh) {
   if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
+  const auto Wanted = static_cast<std::size_t>(N);
   try {
-    Data.resize(static_cast<std::size_t>(N), T{});
+    if (Fresh) {
+      Data.reserve(Wanted);
+      const std::size_t Block = StopCheckBlockBytes / sizeof(T);
+      while (Wanted - Data.size() > Block) {
+        Data.resize(Data.size() + Block, T{});
+        CheckStopRequest();
+      }
+    }
+    Data.resize(Wanted, T{});
+  } catch (const EStopRequested&) {
+    throw;
   } catch (const std::exception&) {
     RaiseNoMemory();
   }
@@ -231,14 +243,20 @@ void TqxVec::SetText(int I, const std::string& S) { Set(I, StrToFloatDefault(S, 
 // ---- the four kinds --------------------------------------------------------------------------
 
 TqxDFVec::TqxDFVec(int N) {
-  SetLen(N);
+  try {
+    Resize(N, true);
+  } catch (...) {
+    // Stopped or refused while made: the destructor will not run.
+    if (FRoom > 0) ::operator delete(FData);
+    throw;
+  }
   InitFormat();
 }
 
 TqxDFVec::TqxDFVec(int N, TqxInlineRoom) : FRoom(-N) {
   FData = reinterpret_cast<double*>(reinterpret_cast<char*>(this) + sizeof(TqxDFVec));
   AdviseLargePages(FData, sizeof(double) * static_cast<std::size_t>(N));
-  std::fill_n(FData, N, 0.0);
+  FillStoppable(FData, static_cast<std::size_t>(N), 0.0);
   Len = N;
   InitFormat();
 }
@@ -303,7 +321,9 @@ double TqxDFVec::Get(int I) const {
 
 int TqxDFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
 
-void TqxDFVec::SetLen(int N) {
+void TqxDFVec::SetLen(int N) { Resize(N, false); }
+
+void TqxDFVec::Resize(int N, bool Fresh) {
   if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
   const int Room = FRoom < 0 ? -FRoom : FRoom;
   if (N > Room) {
@@ -320,7 +340,12 @@ void TqxDFVec::SetLen(int N) {
     FData = P;
     FRoom = NewRoom;
   }
-  if (N > Len) std::fill(FData + Len, FData + N, 0.0);
+  if (N > Len) {
+    if (Fresh)
+      FillStoppable(FData + Len, static_cast<std::size_t>(N - Len), 0.0);
+    else
+      std::fill(FData + Len, FData + N, 0.0);
+  }
   Len = N;
 }
 
@@ -340,7 +365,7 @@ const float MissFloat = static_cast<float>(MissValue);
 }
 
 TqxSFVec::TqxSFVec(int N) {
-  SetLen(N);
+  ResizeStorage(FData, N, true);
   InitFormat();
 }
 
@@ -376,7 +401,7 @@ void TqxSFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
 }
 
 template <class T, class TKind> TqxIntVec<T, TKind>::TqxIntVec(int N) {
-  SetLen(N);
+  ResizeStorage(FData, N, true);
   InitFormat();
 }
 

@@ -256,7 +256,9 @@ protected:
   void CheckIndex(int I) const;                         // ERangeError outside 1..Len
   [[noreturn]] void RaiseNoMemory() const;
   // Resizes a kind's storage (new elements 0) and sets Len; the memory message on failure.
-  template <class T> void ResizeStorage(std::vector<T>& Data, int N);
+  // Fresh (a vector being made, which nothing else reaches yet): the storage grows in blocks
+  // with a stop question between them (CheckStopRequest), so a huge one can be stopped.
+  template <class T> void ResizeStorage(std::vector<T>& Data, int N, bool Fresh = false);
   // Sorts the kind's own storage in place (values compared as numbers, missing ones as the
   // small number they are); Positions, when given, follows every move. Sets Modified when
   // there is an element.
@@ -312,6 +314,9 @@ private:
   static void operator delete(void* P, TqxInlineRoom Room) noexcept;
   TqxDFVec(int N, TqxInlineRoom Room);
   TqxDFVec(double* Numbers, int N);
+  // SetLen; Fresh (a vector being made): the new elements are written in blocks with a stop
+  // question between them.
+  void Resize(int N, bool Fresh);
   // Elements in a buffer of their own hold FRoom of them; FRoom < 0: the vector does not own
   // them (they follow the object, as Create makes it, or CreateOver lent them), with room for
   // the length it was made with.

@@ -261,7 +261,7 @@ TEST_F(ViewerTest, InvalidDocumentOpensNoViewer) {
     Open(Doc);
     ADD_FAILURE() << "no exception";
   } catch (const Exception& E) {
-    EXPECT_EQ(E.Message().rfind("Invalid Document: ", 0), 0u) << E.Message();
+    EXPECT_EQ(E.Message().rfind("XML inválido: \"" + Doc + "\", linha ", 0), 0u) << E.Message();
   }
   EXPECT_TRUE(Area.subWindowList().isEmpty());
   EXPECT_EQ(std::distance(fs::directory_iterator(GetTempDirWithSlash()), fs::directory_iterator()), Before);

@@ -8,6 +8,7 @@
 #include "MessageManager.h"
 #include "qxConstTypes.h"
 #include "qxGeneral.h"
+#include "qxStopRequest.h"
 
 namespace {
 
@@ -63,6 +64,26 @@ TEST(qxMatrix, NewMatrixHasTheDefaultFieldsAndCountsAsModified) {
   TqxGeneral Empty(0, 0);
   EXPECT_FALSE(Empty.HasColNames());
   EXPECT_EQ(Empty.GetColName(1), "Índice de coluna incorreto");
+}
+
+// A matrix may be made with up to a hundred million columns, each with a name made for it: the
+// names are made with a stop question every 65,536 of them, and a stop leaves no matrix behind.
+// By hand: 200,000 columns ask after names 65,536, 131,072 and 196,608.
+TEST(qxMatrix, MakingTheNamesOfManyColumnsCanBeStopped) {
+  int Asked = 0;
+  {
+    TqxStopCheckScope Count([&Asked] {
+      ++Asked;
+      return false;
+    });
+    const TqxGeneral M(0, 200000);
+    EXPECT_EQ(M.GetColName(200000), "Col200000");
+    EXPECT_EQ(Asked, 3);
+  }
+  Asked = 0;
+  TqxStopCheckScope Stop([&Asked] { return ++Asked == 2; });
+  EXPECT_THROW(TqxGeneral(1, 200000), EStopRequested);
+  EXPECT_EQ(Asked, 2);
 }
 
 TEST(qxMatrix, ColumnNamesAreTrimmedMadeIdentifiersAndCheckedByIndex) {
