@@ -561,7 +561,9 @@ std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
   // libxlsxwriter writes a file by its name: it goes to the private temporary folder, and the
   // finished bytes reach FileName through the safe writer, which keeps the earlier file until
-  // they are all on the disk.
+  // they are all on the disk. A run killed mid-save leaves its folder with these files behind:
+  // such folders are removed first.
+  RemoveStaleTempFolders();
   struct TScratch {
     std::string Path;
     ~TScratch() { std::remove(Path.c_str()); }

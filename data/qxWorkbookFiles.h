@@ -86,7 +86,8 @@ std::string WorkbookCancelledMessage(const std::string& Path);
 // Writes Book as ".xlsx" to FileName: texts and numbers with their formats, fonts, alignment,
 // wrap, merges, widths, heights and sheets in order. Saved through TqxSafeSave, so a failure
 // leaves any earlier file as it was (and temporary files of earlier saves whose process died are
-// removed). A file that cannot be written raises EqxWorkbookFile
+// removed, beside the target and in the private temporary folders such runs left: see
+// RemoveStaleTempFolders in qxFileUtils.h). A file that cannot be written raises EqxWorkbookFile
 // 'erro ao gravar o arquivo "<FileName>": <motivo>'.
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName);
 
