@@ -220,7 +220,7 @@ public:
       ::close(FFd);
       throw EqxWorkbookFile("não é um arquivo zip");
     }
-    Index();
+    IndexOrClose();
   }
   explicit TXlsxZip(std::string_view Bytes) {
     FMemory.Bytes = Bytes;
@@ -235,7 +235,7 @@ public:
     F.opaque = &FMemory;
     FZip = unzOpen2_64("", &F);
     if (!FZip) throw EqxWorkbookFile("não é um arquivo zip");
-    Index();
+    IndexOrClose();
   }
   ~TXlsxZip() {
     EndInflate();
@@ -314,6 +314,17 @@ public:
   void Close() { EndInflate(); }
 
 private:
+  // Index, the container closed again when it fails (a constructor that throws runs no destructor).
+  void IndexOrClose() {
+    try {
+      Index();
+    } catch (...) {
+      unzClose(FZip);
+      if (FFd >= 0) ::close(FFd);
+      throw;
+    }
+  }
+
   // The directory read once, so that finding a part costs no walk over it: minizip's own search
   // walks the whole directory for every name.
   void Index() {
