@@ -11,6 +11,7 @@
 
 #include "../tests/fixtures/XlsxCraft.h"
 #include "FuzzSupport.h"
+#include "WorkbookRoundTrip.h"
 #include "qxWorkbookFiles.h"
 #include "qxXlsxBook.h"
 
@@ -67,30 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                     "a cell outside the sheet");
   }
 
-  const std::string& Path = qxfuzz::ScratchPath(".xlsx");
-  try {
-    SaveXlsxFile(*Read, Path);
-  } catch (const EqxWorkbookFile&) {
-    return 0;  // a text longer than a cell holds, say
-  }
-  std::unique_ptr<TqxWorkbook> Again;
-  try {
-    Again = LoadWorkbookFile(Path);
-  } catch (const EqxWorkbookFile& E) {
-    qxfuzz::Finding("a saved workbook does not read back", E.Message());
-  }
-  qxfuzz::Check(Again->SheetCount() == Read->SheetCount(), "sheet count changed");
-  for (int I = 0; I < Read->SheetCount(); ++I) {
-    const TqxWorksheet &A = Read->Sheet(I), &B = Again->Sheet(I);
-    for (const auto& [Key, Cell] : A.Cells()) {
-      const TqxCell* C = B.Find(Key.first, Key.second);
-      qxfuzz::Check(C && C->IsNumber == Cell.IsNumber && C->Number == Cell.Number && C->Text == Cell.Text,
-                    "a cell changed in the round trip");
-      const TqxCellStyle &X = Cell.Style, &Y = C->Style;
-      qxfuzz::Check(X.Bold == Y.Bold && X.Italic == Y.Italic && X.FontSize == Y.FontSize && X.Color == Y.Color &&
-                        X.HAlign == Y.HAlign && X.VAlign == Y.VAlign && X.WordWrap == Y.WordWrap,
-                    "a cell's style changed in the round trip");
-    }
-  }
+  qxfuzz::WorkbookRoundTrip(*Read, qxfuzz::ScratchPath(".xlsx"), true);
   return 0;
 }
