@@ -303,9 +303,9 @@ std::string FirstCell(const TqxWorkbook& B) {
 
 }  // namespace
 
-// Books of a few kilobytes shaped to make the reading take gigabytes or minutes: each is read as
-// it stands or refused with the reader's reason, within 5 s of CPU and 200 MB of memory above
-// what the process held, both measured in a child process that does the reading (getrusage).
+// Books under 1 MB shaped to make the reading take gigabytes or minutes: each reader reads each
+// as it stands or refuses it with its reason, within 5 s of CPU and 200 MB of memory above what
+// the process held, both measured in a child process that does the one reading (getrusage).
 TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
   constexpr std::uint64_t MiB = 1u << 20;
   struct TShape {
