@@ -132,9 +132,11 @@ private:
   }
 
   void WriteSheet(const TqxWorksheet& S, lxw_worksheet* WS) {
-    for (const auto& [Col, Px] : S.ColWidths())
-      Check(worksheet_set_column_pixels(WS, static_cast<lxw_col_t>(Col), static_cast<lxw_col_t>(Col),
-                                        static_cast<std::uint32_t>(Px), nullptr));
+    // One column at a time, as the files written so far have them.
+    for (const TqxColRun& Run : S.ColWidthRuns())
+      for (int Col = Run.First; Col <= Run.Last; ++Col)
+        Check(worksheet_set_column_pixels(WS, static_cast<lxw_col_t>(Col), static_cast<lxw_col_t>(Col),
+                                          static_cast<std::uint32_t>(Run.Width), nullptr));
     for (const auto& [Row, Px] : S.RowHeights())
       Check(worksheet_set_row_pixels(WS, static_cast<lxw_row_t>(Row), static_cast<std::uint32_t>(Px), nullptr));
     // Merges first: they blank their cells, which the cells written next fill again.
@@ -437,6 +439,10 @@ TqxWorkbookWaitHook SetWorkbookWaitHook(TqxWorkbookWaitHook Hook) {
   return Old;
 }
 
+std::unique_ptr<IqxWorkbookWait> MakeWorkbookWait(const std::string& FileName) {
+  return WorkbookWaitHookSlot() ? WorkbookWaitHookSlot()(FileName) : nullptr;
+}
+
 std::string WorkbookCancelledMessage(const std::string& Path) {
   return "Leitura da planilha \"" + Path + "\" cancelada.";
 }
@@ -481,7 +487,7 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
   bool Hung = false, Cancelled = false;
   try {
     // The user may stop a reading that takes long; the wait is checked ten times a second.
-    std::unique_ptr<IqxWorkbookWait> Wait = WorkbookWaitHookSlot() ? WorkbookWaitHookSlot()(FileName) : nullptr;
+    std::unique_ptr<IqxWorkbookWait> Wait = MakeWorkbookWait(FileName);
     constexpr int SliceMs = 100;
     int SilentMs = 0;
     for (;;) {
@@ -546,7 +552,8 @@ TqxWorkbookFormat WorkbookFileFormat(const std::string& FileName) {
 std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
   try {
     if (WorkbookFileFormat(FileName) == TqxWorkbookFormat::Xls) return LoadXlsFile(FileName);
-    return TqxXlsxBook::ReadFile(FileName, TqxXlsxKeep::Layout)->MakeWorkbook();
+    const std::unique_ptr<IqxWorkbookWait> Wait = MakeWorkbookWait(FileName);
+    return TqxXlsxBook::ReadFile(FileName, TqxXlsxKeep::Layout, Wait.get())->MakeWorkbook(Wait.get());
   } catch (const std::bad_alloc&) {
     throw EqxWorkbookLimit(WorkbookNoMemoryMessage(FileName));
   }
@@ -555,7 +562,9 @@ std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
   // libxlsxwriter writes a file by its name: it goes to the private temporary folder, and the
   // finished bytes reach FileName through the safe writer, which keeps the earlier file until
-  // they are all on the disk.
+  // they are all on the disk. A run killed mid-save leaves its folder with these files behind:
+  // such folders are removed first.
+  RemoveStaleTempFolders();
   struct TScratch {
     std::string Path;
     ~TScratch() { std::remove(Path.c_str()); }

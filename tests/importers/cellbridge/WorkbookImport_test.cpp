@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../../fixtures/WorkbookWaitWatch.h"
 #include "CellbridgeImport.h"
 #include "CellbridgeTestSupport.h"
 #include "DlgExcel.h"
@@ -315,4 +316,21 @@ TEST(WorkbookImport, DatesStayNumbers) {
   EXPECT_EQ(Run.Published->GetCol(1)->GetName(), "dia");
   EXPECT_FALSE(Run.Published->GetCol(1)->IsFactor());
   EXPECT_EQ(Run.Published->Get(1, 1), 45322);  // R: as.numeric(as.Date("2024-01-31") - as.Date("1899-12-30"))
+}
+
+// A workbook that takes seconds to read: after half a second the importer's wait box comes up
+// ("Lendo a planilha <file> ..."), and its "Cancelar" ends the import with the reader's message,
+// before the dialog opens and with nothing made.
+TEST(WorkbookImport, SlowReadingCancelledFromTheWaitBox) {
+  cbtest::TScratch Files;
+  const std::string File = Files.Path("lenta.xlsx");
+  qxfix::WriteSlowXlsx(File);
+  qxfix::TCancelWhenBoxShows Watch;
+  const TImportRun Run = Import(File, [](TDlgExcel&) { ADD_FAILURE() << "the dialog opened"; });
+  EXPECT_TRUE(Watch.Clicked);
+  EXPECT_GE(Watch.ShownAfterMs, 500);
+  EXPECT_EQ(Watch.Label, "Lendo a planilha lenta.xlsx ...");
+  EXPECT_EQ(Run.Error, "Leitura da planilha \"" + File + "\" cancelada.");
+  EXPECT_FALSE(Run.Published);
+  EXPECT_TRUE(Run.NamesOffered.empty());
 }
