@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/SettledCharts.h"
 #include "AnalysisTestSupport.h"
 #include "foDataSet_AnaliseDeFrequencias.h"
 #include "foGerenteGrafico.h"
@@ -150,8 +151,8 @@ TEST_F(AnalysisCharts, ResamplingHistogramLabelsShowWhole) {
     ASSERT_TRUE(Node != nullptr && Node->Window() != nullptr);
     TfoChart& W = *Node->Window();
     W.show();
-    QChart* Chart = W.View().chart();   // drawn now: the labels settle on the next events
-    QTest::qWait(100);
+    QChart* Chart = W.View().chart();
+    SettleChartLayouts();
     ASSERT_EQ(Chart, W.View().chart());
     QBarCategoryAxis* Classes = nullptr;
     for (QAbstractAxis* A : Chart->axes()) {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../fixtures/SettledCharts.h"
 #include "../app/AppTestSupport.h"
 #include "../fixtures/QxFixtures.h"
 #include "ClippedTexts.h"
@@ -117,6 +118,7 @@ TEST_F(MenuWindows, EveryMenuWindowFollowsTheRulesAtItsDefaultSize) {
       if (!*Live) return;
       if (QWidget* M = QApplication::activeModalWidget()) {
         EXPECT_FALSE(M->windowFlags() & Qt::WindowMinimizeButtonHint) << M->windowTitle().toStdString();
+        SettleChartLayouts();
         Check(*M);
         if (auto* D = qobject_cast<QDialog*>(M)) D->reject();
         else M->close();
@@ -128,6 +130,7 @@ TEST_F(MenuWindows, EveryMenuWindowFollowsTheRulesAtItsDefaultSize) {
     A->trigger();
     QTest::qWait(40);
     *Live = false;
+    SettleChartLayouts();
     for (QMdiSubWindow* S : Window().MdiArea().subWindowList()) {
       Check(*S);
       S->close();
