@@ -19,7 +19,6 @@ class TqxTriangular;
 class TqxDiagonal;
 class TqxVec;
 class TqxDFVec;
-class TqxDenseWork;
 
 class TqxDataSets {
 public:
@@ -124,7 +123,7 @@ public:
 
   // The solution (p x responses, "Solucao_MQ") by back substitution, as item 4 (replacing an
   // earlier one), then refined on the augmented system (solution and residual together, defects
-  // in long double, corrections from the same Householder factors): at most three steps, fewer
+  // in double-double, corrections from the same Householder factors): at most three steps, fewer
   // when a correction does not shrink. Nothing after a failure or after InvertR (R is gone
   // then). A must still live.
   void Solve();
@@ -141,14 +140,13 @@ public:
 private:
   void Decompose();
 
-  void Refine(const TqxDenseWork& T, const std::vector<double>& V, int Resp, std::vector<long double>& x) const;
-
   int FFirstResp = 1;
   std::int16_t FErrCode = 0;
   TqxMatrix* FSource = nullptr;
   bool FInverted = false;
   std::vector<double> FRegSS, FResSS;
-  // The data as given (row-major, N x M) and each reflection's first element u and scale h,
-  // kept for the refinement of the solution.
-  std::vector<double> FData, FU, FH;
+  // The data as given (row-major, N x M; none without regressors) and each reflection's first
+  // element u and scale h, kept for the refinement of the solution.
+  std::unique_ptr<double[]> FData;
+  std::vector<double> FU, FH;
 };

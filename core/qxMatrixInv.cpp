@@ -250,17 +250,8 @@ std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& Pivo
   return 0;
 }
 
-// A plain general matrix, whose Get and Set only read and write its rows' numbers (a derived
-// kind may do more, and goes through them).
-bool InvPlainRows(const TqxMatrix& M) {
-  if (typeid(M) != typeid(TqxGeneral)) return false;
-  for (int i = 1; i <= M.GetNRows(); ++i)
-    if (M.RowLength(i) < M.GetNCols()) return false;
-  return true;
-}
-
 TqxDenseWork InvDenseCopy(const TqxMatrix& M) {
-  if (!InvPlainRows(M)) return TqxDenseWork(M);
+  if (!DensePlainRows(M)) return TqxDenseWork(M);
   TqxDenseWork A(M.GetNRows(), M.GetNCols());
   for (int i = 1; i <= A.NRows(); ++i)
     std::copy_n(M.RowNumbers(i), A.NCols(), A.Row(i));
@@ -268,7 +259,7 @@ TqxDenseWork InvDenseCopy(const TqxMatrix& M) {
 }
 
 void InvStore(const TqxDenseWork& A, TqxMatrix& M) {
-  if (!InvPlainRows(M)) {
+  if (!DensePlainRows(M)) {
     A.StoreTo(M);
     return;
   }
@@ -288,6 +279,29 @@ void InvTranspose(int m, int n, TGet Get, TPut Put) {
 }
 
 }  // namespace
+
+bool DensePlainRows(const TqxMatrix& M) {
+  if (typeid(M) != typeid(TqxGeneral)) return false;
+  for (int i = 1; i <= M.GetNRows(); ++i)
+    if (M.RowLength(i) < M.GetNCols()) return false;
+  return true;
+}
+
+TqxRowsInPlace::TqxRowsInPlace(TqxMatrix& M) : FM(M), FRows(static_cast<std::size_t>(M.GetNRows())) {
+  if (!DensePlainRows(M)) {
+    FCopy = std::make_unique<TqxDenseWork>(M);
+    for (int i = 1; i <= M.GetNRows(); ++i) FRows[static_cast<std::size_t>(i - 1)] = FCopy->Row(i);
+    return;
+  }
+  for (int i = 1; i <= M.GetNRows(); ++i) FRows[static_cast<std::size_t>(i - 1)] = M.RowNumbers(i);
+}
+
+void TqxRowsInPlace::Store() {
+  if (FCopy)
+    FCopy->StoreTo(FM);
+  else if (!FRows.empty() && FM.GetNCols() > 0)
+    FM.SetModified(true);
+}
 
 void TqxGeneral::Inv(std::int16_t& ErrCode, double Tol) {
   ErrCode = 0;
@@ -346,7 +360,7 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   // first, so the factors are read once per group rather than once per right-hand side.
   const int m = B.GetNCols();
   TqxDenseWork Xt(m, n);
-  const bool PlainB = InvPlainRows(B);
+  const bool PlainB = DensePlainRows(B);
   std::vector<double*> BRows(static_cast<std::size_t>(PlainB ? n : 0));
   for (std::size_t i = 0; i < BRows.size(); ++i) BRows[i] = B.RowNumbers(static_cast<int>(i) + 1);
   if (PlainB)
