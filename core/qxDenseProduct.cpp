@@ -148,6 +148,7 @@ int DetectDenseKernelLevel() {
 }
 
 std::atomic<bool> DensePortableOnly{false};
+std::atomic<bool> DenseLongDoubleOnly{false};
 
 int DetectedDenseKernelLevel() {
   static const int Level = DetectDenseKernelLevel();
@@ -298,7 +299,7 @@ TqxResultRows::TqxResultRows(TqxMatrix& R) {
 void DenseProduct(const TqxProductOperand& X, const TqxProductOperand& Y, int N, int M, int K, TqxSumRange Range,
                   bool Lower, const TqxResultRows& Out) {
   if (N <= 0 || M <= 0) return;
-  if (K <= 0 || (DenseViewIsSafe(X.View) && DenseViewIsSafe(Y.View)))
+  if (K <= 0 || (!DenseSumsInLongDouble() && DenseViewIsSafe(X.View) && DenseViewIsSafe(Y.View)))
     DenseProductTiled(X, Y, N, M, std::max(K, 0), Range, Lower, Out);
   else
     DenseProductExtended(X, Y, N, M, K, Range, Lower, Out);
@@ -314,3 +315,6 @@ int DenseKernelLevel() {
 }
 
 void UsePortableDenseKernel(bool Portable) { DensePortableOnly.store(Portable, std::memory_order_relaxed); }
+
+void UseLongDoubleDenseSums(bool LongDouble) { DenseLongDoubleOnly.store(LongDouble, std::memory_order_relaxed); }
+bool DenseSumsInLongDouble() { return DenseLongDoubleOnly.load(std::memory_order_relaxed); }

@@ -82,6 +82,13 @@ void DenseProduct(const TqxProductOperand& X, const TqxProductOperand& Y, int N,
 int DenseKernelLevel();
 void UsePortableDenseKernel(bool Portable);
 
+// The routines that sum in double-double where their values allow it (the products, the general
+// solve and LU, the symmetric inverse and Cholesky factor) have kept the long double way they
+// take otherwise. While a test sets UseLongDoubleDenseSums(true) they all take that way, so that
+// it can compare the two.
+void UseLongDoubleDenseSums(bool LongDouble);
+bool DenseSumsInLongDouble();
+
 // ---- The element sums, for routines that form sums of their own -----------------------------
 // A sum is a running pair (s, c), from a start the routine chooses, that takes its products in
 // turn as DenseSumStep does; its value is s + c. DenseRowsByPanel takes DenseLanes such sums
