@@ -385,7 +385,11 @@ void THouseRefinement::Refine(int Col, std::vector<double>& xh, std::vector<doub
     for (std::size_t i = 0; i < q; ++i)
       if (FU[i] > 0.0) y[i] = -y[i];
   };
-  const auto rh = HouseNumbers(FN), rl = HouseNumbers(FN), f = HouseNumbers(FN);
+  // The residual r = rh + rl and the defect f, in one block (large pages sooner).
+  const auto Work = HouseNumbers(3 * FN);
+  double* const rh = Work.get();
+  double* const rl = rh + FN;
+  double* const f = rl + FN;
   std::vector<double> Top(q), xs(q), xsh(q), xsl(q), GS(q), GC(q), w(q), z(q), h(q), f1(q), dx(q), e(q), y(q);
   // The starting residual b - A x.
   for (std::size_t k = 0; k < FN; ++k) {
