@@ -157,6 +157,30 @@ void CroutAccumulate(long double* S, const double* a, const double* b, int k0, i
   S[3] = S3;
 }
 
+// The end of column j in Crout's method, its sums in A and IMax the row of the largest scaled
+// one: rows j and IMax exchanged (SwapSums exchanges what the caller keeps of the later columns),
+// with the parity and the scale of row IMax; the interchange recorded; a pivot within 1E-11 of
+// 0 replaced by 1.5E-9; the column below the pivot divided by it.
+template <class TSwapSums>
+void CroutPivot(TqxDenseWork& A, int j, int IMax, std::vector<double>& Scale, std::vector<int>& P, int& D,
+                bool& PivotReplaced, TSwapSums SwapSums) {
+  if (IMax != j) {
+    A.SwapRows(IMax, j);
+    SwapSums();
+    D = -D;
+    Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
+  }
+  P[static_cast<std::size_t>(j)] = IMax;
+  if (FloatEquals(A(j, j), 0.0)) {
+    A(j, j) = 1.5E-9;
+    PivotReplaced = true;
+  }
+  if (j != A.NCols()) {
+    const double Pivot = A(j, j);
+    for (int i = j + 1; i <= A.NCols(); ++i) A(i, j) /= Pivot;
+  }
+}
+
 // Crout's method with implicit pivoting. Returns 0 or 1103 (an all-zero row: Perm is left
 // empty); PivotReplaced tells that a pivot within 1E-11 of 0 was replaced by 1.5E-9.
 // Columns are taken a panel at a time: the part of each sum over the columns finished before
@@ -227,25 +251,13 @@ std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& Pivo
         }
       }
       for (int i = 1; i <= n; ++i) A(i, j) = C[i - 1];
-      if (IMax != j) {
-        A.SwapRows(IMax, j);
-        // The panel's later columns and their partial sums go with the rows.
+      // The panel's later columns and their partial sums go with the rows.
+      CroutPivot(A, j, IMax, Scale, P, D, PivotReplaced, [&] {
         for (int v = w + 1; v < b; ++v) {
           std::swap(Col(v)[IMax - 1], Col(v)[j - 1]);
           std::swap_ranges(Sum4(IMax, v), Sum4(IMax, v) + 4, Sum4(j, v));
         }
-        D = -D;
-        Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
-      }
-      P[static_cast<std::size_t>(j)] = IMax;
-      if (FloatEquals(A(j, j), 0.0)) {
-        A(j, j) = 1.5E-9;
-        PivotReplaced = true;
-      }
-      if (j != n) {
-        const double Pivot = A(j, j);
-        for (int i = j + 1; i <= n; ++i) A(i, j) /= Pivot;
-      }
+      });
     }
   }
   Perm = std::move(P);
@@ -342,27 +354,12 @@ std::int16_t CroutPanels(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& 
           IMax = i;
         }
       }
-      if (IMax != j) {
-        A.SwapRows(IMax, j);
-        // The block's later columns' sums go with the rows.
+      // The block's later columns' sums go with the rows.
+      CroutPivot(A, j, IMax, Scale, P, D, PivotReplaced, [&] {
         std::swap_ranges(Sp(IMax) + w + 1, Sp(IMax) + DenseLanes, Sp(j) + w + 1);
         std::swap_ranges(Cp(IMax) + w + 1, Cp(IMax) + DenseLanes, Cp(j) + w + 1);
-        D = -D;
-        Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
-      }
-      P[static_cast<std::size_t>(j)] = IMax;
-      if (FloatEquals(A(j, j), 0.0)) {
-        A(j, j) = 1.5E-9;
-        PivotReplaced = true;
-      }
-      Safe &= DenseIsSafe(A(j, j));
-      if (j != n) {
-        const double Pivot = A(j, j);
-        for (int i = j + 1; i <= n; ++i) {
-          A(i, j) /= Pivot;
-          Safe &= DenseIsSafe(A(i, j));
-        }
-      }
+      });
+      for (int i = j; i <= n; ++i) Safe &= DenseIsSafe(A(i, j));
       if (!Safe) return 0;
     }
   }
