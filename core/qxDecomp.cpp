@@ -502,7 +502,7 @@ void TqxHouseLSP::Solve() {
   X->SetName("Solucao_MQ");
   X->SetMLab("Solução de mínimos quadrados");
   std::unique_ptr<THouseRefinement> Refinement;
-  if (p >= 1 && FData) Refinement = std::make_unique<THouseRefinement>(A, FData.get(), p, FU, FH);
+  if (p >= 1 && K >= 1 && FData) Refinement = std::make_unique<THouseRefinement>(A, FData.get(), p, FU, FH);
   for (int i = 1; i <= K; ++i) {
     std::vector<double> x(static_cast<std::size_t>(p) + 1, 0.0);
     for (int c = 1; c <= p; ++c) x[static_cast<std::size_t>(c)] = At(c, p + i);

@@ -106,7 +106,8 @@ private:
 
 // Least squares by Householder triangularisation of the data matrix A (N x M): columns
 // 1..FirstResp-1 are the regressors, FirstResp..M the responses. A is transformed in place: its
-// leading block holds R, the responses' first rows the rotated responses.
+// leading block holds R, the responses' first rows the rotated responses. With regressors, the
+// decomposition keeps one copy of the data as given (N x M numbers) for Solve's refinement.
 // Items: 0 and 1 work vectors of the Householder vectors' first elements and scale factors,
 // 2 the regression and 3 the residual sums of squares (one per response), 4 "Solucao_MQ" after
 // Solve.
