@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "qxDenseProduct.h"
@@ -29,6 +30,10 @@ public:
     Load(M);
   }
   void Load(const TqxMatrix& M) {
+    if (StoresLowerRows(M)) {
+      for (int i = 1; i <= FN; ++i) std::copy_n(M.RowNumbers(i), i, Row(i));
+      return;
+    }
     for (int i = 1; i <= FN; ++i)
       for (int j = 1; j <= i; ++j) (*this)(i, j) = M.Get(i, j);
   }
@@ -44,11 +49,27 @@ public:
   double* Row(int i) { return FA.get() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(i) / 2; }
   double& operator()(int i, int j) { return Row(i)[j - 1]; }
   void StoreTo(TqxMatrix& M) {
+    if (StoresLowerRows(M)) {
+      for (int i = 1; i <= FN; ++i) std::copy_n(Row(i), i, M.RowNumbers(i));
+      if (FN > 0) M.SetModified(true);
+      return;
+    }
     for (int i = 1; i <= FN; ++i)
       for (int j = 1; j <= i; ++j) M.Set(i, j, (*this)(i, j));
   }
 
 private:
+  // A symmetric or triangular matrix of this order as its kind stores it, element (i, j <= i)
+  // at j - 1 in row i, which its Get and Set only read and write.
+  bool StoresLowerRows(const TqxMatrix& M) const {
+    if ((typeid(M) != typeid(TqxSymmetric) && typeid(M) != typeid(TqxTriangular)) || M.GetNRows() != FN ||
+        M.RowCount() < FN)
+      return false;
+    for (int i = 1; i <= FN; ++i)
+      if (M.RowLength(i) < i) return false;
+    return true;
+  }
+
   int FN;
   std::size_t FSize;
   std::unique_ptr<double[]> FA;
