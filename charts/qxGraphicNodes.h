@@ -133,6 +133,9 @@ public:
   void Execute() override;
   // The group data sets of the last Execute, in order.
   std::vector<TqxDataSet*> Sets() const;
+  // A group data set of the last Execute as the user knows it (GroupCaption of the data set's
+  // name): the group's own name ("D_2") may be another data set's of the tree.
+  std::string CaptionOf(const TqxDataSet& Group) const;
 };
 
 class TqxGraph_Base : public TqxGraphicNode {

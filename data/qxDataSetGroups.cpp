@@ -214,6 +214,12 @@ std::string GroupNameOfLabel(std::string_view Label) {
   return std::string(Label);
 }
 
+std::string GroupCaption(std::string_view DataSetName, std::string_view Label) {
+  std::string Caption(DataSetName);
+  if (Label.starts_with(GroupLabelPrefix)) Caption += " - grupo " + GroupNameOfLabel(Label);
+  return Caption;
+}
+
 std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::string>& Expressions,
                                                      const std::vector<std::string>& GroupNames,
                                                      std::string_view Condition, const TqxDataSet& DataSet,

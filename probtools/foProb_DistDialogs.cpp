@@ -15,7 +15,9 @@
 #include "qxApplication.h"
 #include "qxBXMLTextOutput.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxMatrix.h"
+#include "qxOutputViews.h"
 #include "qxProbDistNodes.h"
 #include "qxVec.h"
 
@@ -296,15 +298,27 @@ std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxUserDiscNode::ShowDialog() {
 
 // ---- the manager window -----------------------------------------------------------------------
 
+namespace {
+constexpr const char* DistTreeOutputTitle = "Distribuições de Probabilidade";
+}  // namespace
+
 TfoGeral_Gerente_ProbDist::TfoGeral_Gerente_ProbDist(QWidget* Parent) : TfoGerenteArvore_Base(Parent) {
   setWindowTitle(QStringLiteral("Distribuições de Probabilidade"));
   resize(674, 630);
   Frame->Splitter->setSizes({262, 412});
   Build();
+  connect(Frame, &TFrame_Geral_ArvoreDeObjetos::DialogApplied, this, [this] {
+    if (FView) RunGuarded([this] { FView->ShowIfWritten(); });
+  });
 }
 
+TfoGeral_Gerente_ProbDist::~TfoGeral_Gerente_ProbDist() = default;
+
 void TfoGeral_Gerente_ProbDist::BuildTree() {
-  if (TqxApplication* App = ApplicationModule()) Output = &App->NewOutput("Distribuições de Probabilidade");
+  if (TqxApplication* App = ApplicationModule()) {
+    Output = &App->NewOutput(DistTreeOutputTitle);
+    FView = std::make_unique<TqxModalOutputView>(*Output, DistTreeOutputTitle);
+  }
   for (auto& N : probdist::CreateContinuousNodes(Output)) AddNode(ContinuousItem, 0, std::move(N));
   for (auto& N : probdist::CreateDiscreteNodes(Output)) AddNode(DiscreteItem, 0, std::move(N));
 }

@@ -28,6 +28,7 @@ class TqxDFVec;
 struct TqxDistDescriptor;
 class TqxGeneral;
 class TqxMatrix;
+class TqxModalOutputView;
 class TqxProb;
 class TqxProbCont;
 class TqxProbDisc;
@@ -337,11 +338,17 @@ std::vector<std::unique_ptr<TqxBaseNode>> CreateDiscreteNodes(TqxBXML_Output* Ou
 
 }  // namespace probdist
 
-// The window "Distribuições de Probabilidade": the tree of the 29 distributions.
+// The window "Distribuições de Probabilidade": the tree of the 29 distributions. What a node's
+// "Aplicar" writes into the output document while the window is modal is shown at once in an
+// output viewer in front of it.
 class TfoGeral_Gerente_ProbDist : public TfoGerenteArvore_Base {
   Q_OBJECT
 public:
   explicit TfoGeral_Gerente_ProbDist(QWidget* Parent = nullptr);
+  ~TfoGeral_Gerente_ProbDist() override;
   void BuildTree() override;
   TqxBXML_Output* Output = nullptr;   // made by BuildTree; belongs to the object tree
+
+private:
+  std::unique_ptr<TqxModalOutputView> FView;   // made with Output
 };

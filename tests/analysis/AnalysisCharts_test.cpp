@@ -192,7 +192,7 @@ TEST_F(AnalysisCharts, GraphManagerHistogramOfANumericColumn) {
   Dlg->btnGerar->click();
   EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
   ASSERT_EQ(App->ChartFolder->childCount(), 1);
-  EXPECT_EQ(ChartCaption(0), "Histograma: (turma_1.altura)");
+  EXPECT_EQ(ChartCaption(0), "Histograma: (turma.altura)");
   const TqxChartModel* Chart = ChartAt(0);
   ASSERT_NE(Chart, nullptr);
   ASSERT_EQ(Chart->Series.size(), 1u);

@@ -155,7 +155,7 @@ TEST_F(LMWizard, GroupsRunOnePassEach) {
   ASSERT_EQ(Form->Manager().FrameCount(), 2);
   Next();
   EXPECT_EQ(Page(), 3);
-  EXPECT_EQ(Caption(), Form->Manager().MFrame(1).GetName() + " (2 de 2)");
+  EXPECT_EQ(Caption(), "Dados - grupo g2 (2 de 2)");
   Next();
   EXPECT_EQ(Page(), 1);
   EXPECT_EQ(Caption(), "Modelos Lineares: Definição do Modelo");
@@ -410,6 +410,48 @@ TEST_F(LMWizard, HeaderNamesTheChosenDataSet) {
   const auto Lines = PropertyLines(*Form->Output());
   ASSERT_FALSE(Lines.empty());
   EXPECT_EQ(Lines.front(), (std::pair<std::string, std::string>{"Conjunto de Dados:", "escola"}));
+}
+
+// A model split by groups works on internal copies of the data set named "escola1", "escola2",
+// ..., which the user would take for the data sets of the tree so named: every caption the wizard
+// shows on its way through the groups, and every line it writes, names the data set chosen and the
+// group instead.
+TEST_F(LMWizard, GroupCopiesAreNeverNamedToTheUser) {
+  for (const char* Other : {"escola1", "escola2"})
+    ASSERT_TRUE(App->AddObject(qxlm::MakeData(Other, {{"nota", {1, 2, 3, 4}}}, {})));
+  Open(qxlm::MakeData("escola", {{"nota", {6, 7, 5, 8, 9, 4, 7, 6, 8, 5, 9, 7}}},
+                      {{"turma", {"A", "B"}, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+                       {"serie", {"s1", "s2", "s3"}, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}}}));
+  Form->lbGrupos->addItem("serie");
+  Form->cbDiscriminacao->setChecked(true);
+  Model("nota ~ turma");
+  ASSERT_EQ(Page(), 3);
+  ASSERT_EQ(Form->Manager().FrameCount(), 3);
+  std::vector<std::string> Captions;
+  // Per group: the discrimination page, back to the options and forward again, then the next group.
+  for (int g = 0; g < 3; ++g) {
+    Next();
+    Captions.push_back(Caption());
+    Form->btnVoltarClick();
+    Captions.push_back(Caption());
+    Next();
+    Captions.push_back(Caption());
+    Next();
+    Captions.push_back(Caption());
+  }
+  const std::string Discrimination = "Discriminação da Variação de Tratamentos - escola - grupo ";
+  const std::vector<std::string> Expected = {
+      Discrimination + "s1", "Opções para Análise da Variação", Discrimination + "s1", "escola - grupo s2 (2 de 3)",
+      Discrimination + "s2", "Opções para Análise da Variação", Discrimination + "s2", "escola - grupo s3 (3 de 3)",
+      Discrimination + "s3", "Opções para Análise da Variação", Discrimination + "s3", "Modelos Lineares: Definição do Modelo"};
+  EXPECT_EQ(Captions, Expected);
+  ASSERT_NE(Form->Output(), nullptr);
+  const TBXML_Output& Out = *Form->Output();
+  for (int b = 0; b < Out.BlockCount(); ++b)
+    for (const std::string& Line : Out.Block(b).Lines)
+      for (const char* Copy : {"escola1", "escola2", "escola3"}) EXPECT_EQ(Line.find(Copy), std::string::npos) << Line;
+  for (const char* Group : {"s1", "s2", "s3"})
+    EXPECT_TRUE(OutputHas("property=\"Grupo:\" value=\"" + std::string(Group) + "\"")) << Group;
 }
 
 TEST_F(LMWizard, PlantGrowthAnovaWithTukey) {

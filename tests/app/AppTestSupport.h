@@ -110,6 +110,14 @@ inline ::testing::AssertionResult InFrontOfModal(const QWidget* Window, const QW
   return ::testing::AssertionSuccess();
 }
 
+// The windows of kind T floating above the modal window Modal (FloatAboveModal), in the order made.
+template <class T> std::vector<T*> FloatsAbove(const QWidget& Modal) {
+  std::vector<T*> Out;
+  for (T* W : Modal.findChildren<T*>(QString(), Qt::FindDirectChildrenOnly))
+    if (W->isWindow()) Out.push_back(W);
+  return Out;
+}
+
 // Window is a child window of the main window's area.
 inline bool InMainWindowArea(const QWidget* Window, TfoPrincipal& Main) {
   const auto* Sub = Window != nullptr ? qobject_cast<const QMdiSubWindow*>(Window->parentWidget()) : nullptr;

@@ -81,7 +81,7 @@ TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
   EXPECT_EQ(W.Pages[1].X->text(), "X");
   W.Btn_AvancarClick();
   ASSERT_EQ(App->ChartFolder->childCount(), 6);
-  EXPECT_EQ(App->ChartFolder->child(5)->text(0), "Diagrama de Pontos (W_6)");
+  EXPECT_EQ(App->ChartFolder->child(5)->text(0), "Diagrama de Pontos (W - grupo a2.b3)");
   EXPECT_TRUE(Notices.Notices().empty());
 
   // A filter that keeps no row.
@@ -107,7 +107,7 @@ TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
   W.Btn_AvancarClick();
   EXPECT_TRUE(Notices.Notices().empty());
   ASSERT_EQ(App->ChartFolder->childCount(), 12);   // one per group
-  EXPECT_EQ(App->ChartFolder->child(11)->text(0), "Probabilidade Qui-Quadrado (W_6)");
+  EXPECT_EQ(App->ChartFolder->child(11)->text(0), "Probabilidade Qui-Quadrado (W - grupo a2.b3)");
 
   // One value a group is too few for a probability plot.
   W.edFiltro->setText("X < 2");

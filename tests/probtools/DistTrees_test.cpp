@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "BXML_Viewer.h"
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
 #include "qxChartNodes.h"
@@ -201,6 +204,47 @@ TEST_F(DistTrees, AParameterTypedAsTextIsRefusedByName) {
     ASSERT_NE(D, nullptr);
     for (std::size_t k = 0; k < C.Params.size(); ++k) EXPECT_EQ(D->edP[k]->text().toStdString(), C.Params[k]);
   }
+}
+
+// The tables of "Aplicar" are seen at once: the window's document in an output viewer in front of
+// the modal window, the same viewer refreshed by the next "Aplicar"; it joins the main window's
+// area when the window closes, and the document stays in the tree.
+TEST_F(DistTrees, TablesOfApplyAreSeenInFrontOfTheWindow) {
+  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+  QPointer<TBXML_Viewer> Viewer;
+  {
+    TfoGeral_Gerente_ProbDist W;
+    W.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+    W.show();
+    W.Frame->ArvoreClick(W.ContinuousItem->child(11));   // Normal
+    auto* D = dynamic_cast<probdist::TfoProb_DP_Cont*>(W.Frame->DockedDialog());
+    ASSERT_NE(D, nullptr);
+    D->edP[0]->setText("0");
+    D->edP[1]->setText("1");
+    D->cbPA->setChecked(true);
+    // R: pnorm(1) = 0.8413447, pnorm(2) = 0.9772499
+    const struct {
+      const char* X;
+      const char* Probability;
+    } Applies[] = {{"1", "0.8413"}, {"2", "0.9772"}};
+    for (const auto& A : Applies) {
+      D->edXVal->setText(A.X);
+      QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+      const std::vector<TBXML_Viewer*> Floats = FloatsAbove<TBXML_Viewer>(W);
+      ASSERT_EQ(Floats.size(), 1u) << A.X;
+      if (Viewer.isNull()) Viewer = Floats.front();
+      EXPECT_EQ(Floats.front(), Viewer.data()) << A.X;
+      EXPECT_TRUE(InFrontOfModal(Viewer, W)) << A.X;
+      const std::string Page = Viewer->Browser()->toPlainText().toStdString();
+      EXPECT_NE(Page.find(A.Probability), std::string::npos) << Page;
+    }
+    EXPECT_TRUE(Notes().empty());
+    W.close();
+  }
+  ASSERT_FALSE(Viewer.isNull());
+  EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
+  ASSERT_EQ(App->OutputFolder->childCount(), 1);
+  EXPECT_EQ(App->OutputFolder->child(0)->text(0).toStdString(), "Distribuições de Probabilidade");
 }
 
 TEST_F(DistTrees, UserDiscreteWithAndWithoutMatrix) {
