@@ -484,10 +484,7 @@ std::unique_ptr<TqxDataSet> BuildVectorFrequencyTable(TqxDFVec& Vector) {
   const int LimitPrecision = 5;
   T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 10, LimitPrecision));
   T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 10, LimitPrecision));
-  T->AppendCol(FreqNumCol("Freq", "Frequência Absoluta", 11, 8));
-  T->AppendCol(FreqNumCol("Fq_Rel", "Frequência Relativa", 10, 5));
-  T->AppendCol(FreqNumCol("Fq_Acum", "Frequência Absoluta Acumulada", 11, 8));
-  T->AppendCol(FreqNumCol("FR_Acum", "Frequência Relativa Acumulada", 10, 5));
+  AppendFreqCountCols(*T, 11, 8);
   T->SetRowCount(c);
   int Pos = 1;
   double Lo = Vector.Get(1), Acum = 0;

@@ -12,6 +12,13 @@ std::unique_ptr<TqxNumeric> FreqNumCol(const std::string& Name, const std::strin
   return std::make_unique<TqxNumeric>(Name, Label, static_cast<std::uint8_t>(Size), static_cast<std::uint8_t>(Precision));
 }
 
+void AppendFreqCountCols(TqxDataSet& T, int CountSize, int CountPrecision) {
+  T.AppendCol(FreqNumCol("Freq", "Frequência Absoluta", CountSize, CountPrecision));
+  T.AppendCol(FreqNumCol("Fq_Rel", "Frequência Relativa", 10, 5));
+  T.AppendCol(FreqNumCol("Fq_Acum", "Frequência Absoluta Acumulada", CountSize, CountPrecision));
+  T.AppendCol(FreqNumCol("FR_Acum", "Frequência Relativa Acumulada", 10, 5));
+}
+
 double FreqRowWeight(const TqxDataSet& D, int I, int WeightColumn) {
   return WeightColumn < 1 ? 1 : FreqWeightOf(D.Get(I, WeightColumn));
 }
@@ -106,10 +113,7 @@ std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector
     T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 15, FreqLimitPrecision));
     T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 15, FreqLimitPrecision));
   }
-  T->AppendCol(FreqNumCol("Freq", "Frequência Absoluta", 13, 7));
-  T->AppendCol(FreqNumCol("Fq_Rel", "Frequência Relativa", 10, 5));
-  T->AppendCol(FreqNumCol("Fq_Acum", "Frequência Absoluta Acumulada", 13, 7));
-  T->AppendCol(FreqNumCol("FR_Acum", "Frequência Relativa Acumulada", 10, 5));
+  AppendFreqCountCols(*T, 13, 7);
   T->SetRowCount(L);
   double Acum = 0;
   for (int c = 0; c < L; ++c) {

@@ -36,6 +36,9 @@ inline double FreqDiv(double A, double B) { return B == 0 ? MissValue : A / B; }
 
 // A numeric column of a frequency table.
 std::unique_ptr<TqxNumeric> FreqNumCol(const std::string& Name, const std::string& Label, int Size, int Precision);
+// Appends the four count columns of a class table ("Freq", "Fq_Rel", "Fq_Acum", "FR_Acum"); the
+// absolute counts CountSize wide with CountPrecision digits, the relative ones 10 wide with 5.
+void AppendFreqCountCols(TqxDataSet& T, int CountSize, int CountPrecision);
 
 // The weight a weight cell gives: 0 for a weight that is missing or not above 0, so such rows
 // change no frequency.
