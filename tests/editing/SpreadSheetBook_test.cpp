@@ -329,6 +329,8 @@ TEST(SpreadSheetBook, SlowWorkbookReadingShowsAWaitBoxThatCancels) {
 // A run killed while it saved a workbook left its private folder with the scratch files; the
 // next save of a workbook removes it.
 TEST(SpreadSheetBook, SaveRemovesTheFolderAKilledRunLeft) {
+  const qxfix::TPrivateTempRoot Root;
+  ASSERT_TRUE(Root.Made());
   const std::string Killed = qxfix::FolderOfKilledRun();
   ASSERT_FALSE(Killed.empty());
   ASSERT_TRUE(std::filesystem::exists(Killed + "qxlivro1.xlsx"));

@@ -199,6 +199,8 @@ TEST_F(FileUtilsTest, FindFolderFilesListsFullPathsInNameOrder) {
 // or one being made) and one that others may enter.
 TEST(qxFileUtils, FoldersOfKilledRunsAreRemovedOthersStay) {
   const std::string Own = GetTempDirWithSlash();
+  const qxfix::TPrivateTempRoot Root;
+  ASSERT_TRUE(Root.Made());
   const std::string Killed = qxfix::FolderOfKilledRun();
   ASSERT_FALSE(Killed.empty());
   ASSERT_TRUE(fs::exists(Killed + "qxlivro1.xlsx"));
