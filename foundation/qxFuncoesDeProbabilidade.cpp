@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "qxConstTypes.h"
 #include "qxGlib.h"
@@ -105,6 +106,162 @@ long double LnInvBeta(double A, double B) {
   return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
 }
 
+// ---- Extended logs and exponential of the prefactor -------------------------------------------
+// The library's extended log and log1p run the x87 logarithm (several times a double log), and
+// ExpL leaves the prefactor half an ulp of the double exponential. Where the exponent holds the
+// logs at a small multiple, a table of 93 logs and a short series give them to a few units of
+// the extended format's last place, and a table of 64 powers of two the exponential.
+
+// ln(j / 128) and 128 / j for j = 90..182: m in [0.703, 1.422] is read as c (1 + r) with c = j / 128
+// the nearest and |r| < 2^-7.4.
+struct TLogTable {
+  static constexpr int First = 90, Last = 182;
+  long double Ln[Last - First + 1];
+  long double Inv[Last - First + 1];
+};
+
+const TLogTable& LogTable() {
+  static const TLogTable Table = [] {
+    TLogTable T{};
+    for (int J = TLogTable::First; J <= TLogTable::Last; ++J) {
+      T.Ln[J - TLogTable::First] = std::log(J / 128.0L);
+      T.Inv[J - TLogTable::First] = 128.0L / J;
+    }
+    return T;
+  }();
+  return Table;
+}
+
+// ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11.
+constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
+constexpr long double Ln2Lo = 0.693147180559945309417232121458176568L - Ln2Hi;
+
+// ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
+// in long double and the rest (below 2^-22) in double. W outside the double's normal range goes to
+// the library.
+inline long double LogExtended(long double W) {
+  const double Wd = static_cast<double>(W);
+  if (!(Wd >= DBL_MIN && Wd <= DBL_MAX)) return std::log(W);
+  int K = static_cast<int>((std::bit_cast<std::uint64_t>(Wd) >> 52) & 0x7FF) - 1023;
+  // 2^-K as a double: M = W 2^-K exactly (its rounded image Md picks the table row).
+  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);
+  double Md = Wd * Scale;
+  long double M = W * Scale;
+  if (Md > 1.41421356237309504880) {
+    Md *= 0.5;
+    M *= 0.5L;
+    ++K;
+  }
+  const TLogTable& T = LogTable();
+  const int J = static_cast<int>(Md * 128.0 + 0.5) - TLogTable::First;
+  // M - j / 128 is exact (the two lie within a factor 2 of each other).
+  const long double R = (M - (J + TLogTable::First) / 128.0L) * T.Inv[J];
+  const double Rd = static_cast<double>(R);
+  const double Rest =
+      Rd * Rd * Rd *
+      (1.0 / 3 - Rd * (1.0 / 4 - Rd * (1.0 / 5 - Rd * (1.0 / 6 - Rd * (1.0 / 7 - Rd * (1.0 / 8 - Rd / 9))))));
+  return (K * Ln2Hi + T.Ln[J]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
+}
+
+// ln(1 + Z) for Z > -1: the log of W = 1 + Z and the first-order part of what rounding W lost.
+inline long double Log1pExtended(long double Z) {
+  const long double W = 1.0L + Z;
+  const long double Lost = Z - (W - 1.0L);
+  const long double L = LogExtended(W);
+  return Lost == 0.0L ? L : L + Lost / W;
+}
+
+// 2^(j / 64), j = 0..63.
+const std::array<long double, 64>& PowerTable() {
+  static const std::array<long double, 64> Table = [] {
+    std::array<long double, 64> T{};
+    for (int J = 0; J < 64; ++J) T[static_cast<std::size_t>(J)] = std::exp2(J / 64.0L);
+    return T;
+  }();
+  return Table;
+}
+
+// e^E to about 2e-19 relative (ExpL: 0.5 ulp of a double): E = (64 n + j) ln 2 / 64 + r with
+// |r| <= ln 2 / 128, e^r by its series (the terms from r^3 on in double).
+inline long double ExpExtended(long double E) {
+  const double Hi = static_cast<double>(E);
+  if (!(Hi > -700.0 && Hi < 700.0)) return std::exp(E);  // beyond the double range
+  constexpr long double InvStep = 92.3324826168936580710351795841L;  // 64 / ln 2
+  // ln 2 / 64 in two parts: K times the first (40 bits) is exact.
+  constexpr long double StepHi = 0xb17217f7d1p-46L;
+  constexpr long double StepLo = 1.151719150807468578411569e-14L;
+  const double Kd = std::nearbyint(static_cast<double>(E * InvStep));
+  const int K = static_cast<int>(Kd);
+  const long double R = (E - Kd * StepHi) - Kd * StepLo;
+  const double Rd = static_cast<double>(R);
+  const double Rest = Rd * Rd * Rd * (1.0 / 6 + Rd * (1.0 / 24 + Rd * (1.0 / 120 + Rd * (1.0 / 720 + Rd / 5040))));
+  const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
+  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
+  return PowerTable()[static_cast<std::size_t>(K & 63)] * Series * Scale;
+}
+
+// ---- Per pair of shapes ---------------------------------------------------------------------
+// What the beta tails need of their shapes alone: -ln B(A, B) (three extended log-gammas, more
+// than a whole tail costs) and the coefficients of the first steps of the continued fraction of
+// I_x(A, B) at x = 1. Callers run through vectors, tables and quantile iterations at a few pairs,
+// so each thread keeps the last 64 pairs in a direct-mapped cache. (The upper tail's fraction is
+// that of I_y(B, A): the pair (B, A).)
+constexpr int TabledSteps = 24;
+
+struct TBetaShapes {
+  double A = -1.0, B = -1.0;
+  bool HasLn = false;
+  long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
+  bool HasTable = false;
+  // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)), d(2m + 1) = -(A + m)(A + B + m) / ((A + 2m)(A + 2m + 1)).
+  long double Even[TabledSteps];
+  long double Odd[TabledSteps];
+};
+
+inline TBetaShapes& ShapesOf(double A, double B) {
+  // On the heap: 64 entries would weigh on every thread's static storage.
+  thread_local std::unique_ptr<std::array<TBetaShapes, 64>> Cache;
+  if (!Cache) Cache = std::make_unique<std::array<TBetaShapes, 64>>();
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
+  TBetaShapes& E = (*Cache)[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
+  if (E.A != A || E.B != B) {
+    E.A = A;
+    E.B = B;
+    E.HasLn = E.HasTable = false;
+  }
+  return E;
+}
+
+// -ln B(A, B) (B = 0: ln Gamma(A)), kept per pair.
+long double CachedLn(double A, double B) {
+  TBetaShapes& E = ShapesOf(A, B);
+  if (!E.HasLn) {
+    E.Ln = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
+    E.HasLn = true;
+  }
+  return E.Ln;
+}
+
+// The coefficients of the first steps of the fraction of I_x(A, B), at x = 1.
+struct TFractionTable {
+  const long double* Even;
+  const long double* Odd;
+  int Count;
+};
+
+TFractionTable FractionTable(double A, double B) {
+  TBetaShapes& E = ShapesOf(A, B);
+  if (!E.HasTable) {
+    const long double Al = A, Bl = B;
+    for (int M = 1; M <= TabledSteps; ++M) {
+      E.Even[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+      E.Odd[M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+    }
+    E.HasTable = true;
+  }
+  return {E.Even, E.Odd, TabledSteps};
+}
+
 // What the t distribution's routines need of DF alone: -ln B(1/2, DF/2), ln DF, and the
 // constants of Hill's start for the quantile. Callers run through tables and vectors at a few
 // degrees of freedom, so each thread keeps the last values in a small direct-mapped cache (the
@@ -146,9 +303,11 @@ long double TLnInvBeta(double DF) { return TConstants(DF).LnInvB; }
 // H = 1 / (1 + d1 / (1 + d2 / (1 + ...))), by the forward recurrence of its numerators and
 // denominators (one division for each pair of terms, one for the convergent; rescaled by a power
 // of two before they leave the range). Fast for x below about (a + 1) / (a + b + 2). False when
-// it does not settle.
+// it does not settle. Table: the first steps' coefficients at x = 1 (one product each, where
+// computing them costs two divisions).
 template <typename Real>
-bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps) {
+bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
+                  const TFractionTable* Table = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
   const Real Qab = A + B;
@@ -157,25 +316,34 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
   Real H = Q1 / P1;
   for (int M = 1; M <= MaxSteps; ++M) {
-    const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
-    const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
-    const Real Inv = 1 / (De * Do);
-    const Real Even = Ne * Do * Inv, Odd = No * De * Inv;
+    Real Even, Odd;
+    if (Table && M <= Table->Count) {
+      Even = Table->Even[M - 1] * X;
+      Odd = Table->Odd[M - 1] * X;
+    } else {
+      const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
+      const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
+      const Real Inv = 1 / (De * Do);
+      Even = Ne * Do * Inv;
+      Odd = No * De * Inv;
+    }
     const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
     const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
     P0 = P2;
     Q0 = Q2;
     P1 = P3;
     Q1 = Q3;
-    if (std::fabs(P1) > Big || std::fabs(Q1) > Big) {
+    // A pair of steps multiplies the convergents by at most (a + b + 2)^2: in long double eight
+    // pairs cannot leave the range from 2^500 for shapes below 1e290, so the check runs every eighth.
+    if ((sizeof(Real) == sizeof(double) || M % 8 == 0) && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
       P0 *= Small;
       Q0 *= Small;
       P1 *= Small;
       Q1 *= Small;
     }
     const Real Next = Q1 / P1;
-    if (!std::isfinite(Next)) return false;
     if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
+      if (!std::isfinite(Next)) return false;  // a zero denominator: the fraction has no value
       Result = Next;
       return true;
     }
@@ -230,43 +398,52 @@ struct TBetaTail {
   bool Converged = false;
 };
 
-// The fraction of I_x(A, B) times its prefactor exp(E) / A; false when it does not settle within
-// MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after 30 steps), so a
-// probability runs it in long double (Precise). Where its first denominator 1 - (a + b) x / (a + 1)
-// nearly cancels (large shapes near the mean, or a large b with x near 1), each step repeats that
-// cancellation at up to b ulps: long double on the extended x then in any case, and below 1e-3
-// by Lentz's method, which stays stable where the recurrence does not.
-bool BetaSide(double A, double B, long double X, long double E, long double& Tail, int MaxSteps, bool Precise) {
+// The fraction of I_x(A, B) times its prefactor Pre = x^A (1-x)^B / B(A, B), over A; false when it
+// does not settle within MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after
+// 30 steps), so a probability runs it in long double (Precise), its first steps' coefficients
+// taken from the pair's table. Where its first
+// denominator 1 - (a + b) x / (a + 1) nearly cancels (large shapes near the mean, or a large b
+// with x near 1), each step repeats that cancellation at up to b ulps: long double on the extended
+// x then in any case, every coefficient computed in place, and below 1e-3 by Lentz's method,
+// which stays stable where the recurrence does not.
+bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise) {
   long double H = 0.0L;
   bool Ok;
   const long double D0 = std::fabs(1.0L - (A + B) * X / (A + 1.0L));
-  if (D0 < 1e-3L)
+  if (D0 < 1e-3L) {
     Ok = BetaFractionLentz(A, B, X, H, MaxSteps);
-  else if (Precise || D0 < 0.1L)
+  } else if (D0 < 0.1L) {
     Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
-  else
+  } else if (Precise) {
+    const TFractionTable Table = FractionTable(A, B);
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps, &Table);
+  } else {
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
+  }
   if (!Ok || !(H > 0.0L)) return false;
-  Tail = ExpL(E) * H / A;
+  Tail = Pre * H / A;
   return Tail <= 1.0L;
 }
 
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
+// ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
+// a double's.
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB, bool Precise = true, int Wanted = -1) {
+                   long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false) {
   TBetaTail T;
   const long double E = A * LnX + B * LnY + LnInvB;
+  const long double Pre = ExactPrefactor ? ExpExtended(E) : ExpL(E);
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
-  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, E, T.Direct, MaxFractionSteps, Precise)
-                                : BetaSide(B, A, Y, E, T.Direct, MaxFractionSteps, Precise);
+  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
+                                : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
   if (!T.Converged) return T;
   // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
   // The other fraction still converges there, only more slowly: take it when it does.
   if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
     long double Other = 0.0L;
-    if (T.LowerIsDirect ? BetaSide(B, A, Y, E, Other, 500, Precise) : BetaSide(A, B, X, E, Other, 500, Precise)) {
+    if (T.LowerIsDirect ? BetaSide(B, A, Y, Pre, Other, 500, Precise) : BetaSide(A, B, X, Pre, Other, 500, Precise)) {
       T.Direct = Other;
       T.LowerIsDirect = !T.LowerIsDirect;
     }
@@ -561,13 +738,33 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
   return std::clamp(Swapped == IsUpper(Upper) ? I : 1.0 - I, 0.0, 1.0);
 }
 
+namespace {
+
+// Whether the exponent A ln x + B ln y of a probability's prefactor holds its logs at most 64
+// times: their rounding in the extended format's last place then moves it by less than a
+// sixteenth of a double's last place, and the table-driven logs with the exact prefactor give
+// the tail to its last bit more often than the library's logs with ExpL did. Beyond, a change of
+// the logs in that last place would move the result by a good part of a double's: there the
+// library's logs and ExpL stay, and the result with them.
+bool ExactExponent(double A, double B, long double LnX, long double LnY) {
+  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 64.0L;
+}
+
+}  // namespace
+
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
   const long double Xl = X;
-  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, std::log(Xl), std::log1p(-Xl), LnInvBeta(A, B));
+  long double LnX = LogExtended(Xl), LnY = Log1pExtended(-Xl);
+  const bool Exact = ExactExponent(A, B, LnX, LnY);
+  if (!Exact) {
+    LnX = std::log(Xl);
+    LnY = std::log1p(-Xl);
+  }
+  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, CachedLn(A, B), true, -1, Exact);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -587,8 +784,13 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
     const double A = NumDF / 2.0, B = DenDF / 2.0;
-    const TBetaTail T = BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R),
-                                 -std::log1p(1.0L / R), -std::log1p(R), LnInvBeta(A, B));
+    long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);
+    const bool Exact = ExactExponent(A, B, LnX, LnY);
+    if (!Exact) {
+      LnX = -std::log1p(1.0L / R);
+      LnY = -std::log1p(R);
+    }
+    const TBetaTail T = BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
@@ -939,24 +1141,6 @@ struct TTailPoint {
   long double LnXDensity = 0.0L;
   long double Bend = 0.0L;
 };
-
-// -ln B(A, B) (B = 0: ln Gamma(A)) for the quantiles, which callers ask at a few parameters over
-// and over: the last values kept per thread in a small direct-mapped cache, as for the t.
-long double CachedLn(double A, double B) {
-  struct TEntry {
-    double A = -1.0, B = -1.0;
-    long double Value = 0.0L;
-  };
-  thread_local std::array<TEntry, 64> Cache;
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
-  TEntry& E = Cache[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
-  if (E.A != A || E.B != B) {
-    E.Value = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
-    E.A = A;
-    E.B = B;
-  }
-  return E.Value;
-}
 
 // Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
 // g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly
