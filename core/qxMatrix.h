@@ -546,6 +546,11 @@ protected:
   // Out[r * Cols.size() + k] := element (r + 1, Cols[k]) for r = 0..n-1, read straight from the
   // stored rows (Get for an element a stored row does not hold).
   void GatherElements(const std::vector<int>& Cols, int n, double* Out) const;
+  // The elements of column j (1..NCols) in row order, the missing ones left out unless
+  // WithMissing, into Out (room for NRows); returns how many. A general matrix's (or data set's)
+  // stored rows are read where they lie; any other kind, and an element a stored row does not
+  // hold, through Get.
+  int CollectColumn(int j, bool WithMissing, double* Out) const;
   // Writes stored row i as the record TqxVec::SaveToStream writes.
   void WriteRowRecord(TqxStreamWriter& Writer, int i) const;
   // MaxIDSize := Width when larger (at most 255).
