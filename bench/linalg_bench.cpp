@@ -67,43 +67,34 @@ void BM_SymmetricInvPeak(benchmark::State& State) {
 }
 BENCHMARK(BM_SymmetricInvPeak)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_GeneralSolve(benchmark::State& State) {
+// The general solve of A (stream 0, n added on its diagonal) against the columns of B.
+void SolveBench(benchmark::State& State, const TqxMatrix& BSource) {
   const int n = static_cast<int>(State.range(0));
   const auto ASource = GeneralMatrix(n, 0, n);
-  const auto BSource = GeneralMatrix(n, 1, 0);
   for (auto _ : State) {
     State.PauseTiming();
     auto A = ASource->Copy(mkGeneral);
-    auto B = BSource->Copy(mkGeneral);
+    auto B = BSource.Copy(mkGeneral);
     State.ResumeTiming();
     std::int16_t Err = 0;
     A->Solve(*B, Err);
     benchmark::DoNotOptimize(Err);
   }
 }
-BENCHMARK(BM_GeneralSolve)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The solve against the identity (R: solve(A, diag(n))).
+// The identity of order n (R: solve(A, diag(n))).
 std::unique_ptr<TqxGeneral> Identity(int n) {
   auto I = std::make_unique<TqxGeneral>(n, n);
   for (int i = 1; i <= n; ++i) I->Set(i, i, 1.0);
   return I;
 }
 
-void BM_GeneralSolveIdentity(benchmark::State& State) {
-  const int n = static_cast<int>(State.range(0));
-  const auto ASource = GeneralMatrix(n, 0, n);
-  const auto BSource = Identity(n);
-  for (auto _ : State) {
-    State.PauseTiming();
-    auto A = ASource->Copy(mkGeneral);
-    auto B = BSource->Copy(mkGeneral);
-    State.ResumeTiming();
-    std::int16_t Err = 0;
-    A->Solve(*B, Err);
-    benchmark::DoNotOptimize(Err);
-  }
+void BM_GeneralSolve(benchmark::State& State) {
+  SolveBench(State, *GeneralMatrix(static_cast<int>(State.range(0)), 1, 0));
 }
+BENCHMARK(BM_GeneralSolve)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_GeneralSolveIdentity(benchmark::State& State) { SolveBench(State, *Identity(static_cast<int>(State.range(0)))); }
 BENCHMARK(BM_GeneralSolveIdentity)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_GeneralSolveIdentityPeak(benchmark::State& State) {

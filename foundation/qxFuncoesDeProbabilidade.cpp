@@ -109,13 +109,13 @@ long double LnInvBeta(double A, double B) {
 // ---- Extended logs and exponential of the prefactor -------------------------------------------
 // The library's extended log and log1p run the x87 logarithm (several times a double log), and
 // ExpL leaves the prefactor half an ulp of the double exponential. Where the exponent holds the
-// logs at a small multiple, a table of 93 logs and a short series give them to a few units of
+// logs at a small multiple, a table of 184 logs and a short series give them to a few units of
 // the extended format's last place, and a table of 64 powers of two the exponential.
 
-// ln(j / 128) and 128 / j for j = 90..182: m in [0.703, 1.422] is read as c (1 + r) with c = j / 128
-// the nearest and |r| < 2^-7.4.
+// ln(j / 256) and 256 / j for j = 180..363: m in [0.703, 1.415] is read as c (1 + r) with
+// c = j / 256 the nearest and |r| < 2^-8.4.
 struct TLogTable {
-  static constexpr int First = 90, Last = 182;
+  static constexpr int First = 180, Last = 363;
   long double Ln[Last - First + 1];
   long double Inv[Last - First + 1];
 };
@@ -124,8 +124,8 @@ const TLogTable& LogTable() {
   static const TLogTable Table = [] {
     TLogTable T{};
     for (int J = TLogTable::First; J <= TLogTable::Last; ++J) {
-      T.Ln[J - TLogTable::First] = std::log(J / 128.0L);
-      T.Inv[J - TLogTable::First] = 128.0L / J;
+      T.Ln[J - TLogTable::First] = std::log(J / 256.0L);
+      T.Inv[J - TLogTable::First] = 256.0L / J;
     }
     return T;
   }();
@@ -137,8 +137,8 @@ constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
 constexpr long double Ln2Lo = 0.693147180559945309417232121458176568L - Ln2Hi;
 
 // ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
-// in long double and the rest (below 2^-22) in double. W outside the double's normal range goes to
-// the library.
+// in long double and the rest (below 2^-26, to r^8) in double, paired so that its steps overlap.
+// W outside the double's normal range goes to the library.
 inline long double LogExtended(long double W) {
   const double Wd = static_cast<double>(W);
   if (!(Wd >= DBL_MIN && Wd <= DBL_MAX)) return std::log(W);
@@ -153,13 +153,12 @@ inline long double LogExtended(long double W) {
     ++K;
   }
   const TLogTable& T = LogTable();
-  const int J = static_cast<int>(Md * 128.0 + 0.5) - TLogTable::First;
-  // M - j / 128 is exact (the two lie within a factor 2 of each other).
-  const long double R = (M - (J + TLogTable::First) / 128.0L) * T.Inv[J];
-  const double Rd = static_cast<double>(R);
+  const int J = static_cast<int>(Md * 256.0 + 0.5) - TLogTable::First;
+  // M - j / 256 is exact (the two lie within a factor 2 of each other).
+  const long double R = (M - (J + TLogTable::First) / 256.0L) * T.Inv[J];
+  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
   const double Rest =
-      Rd * Rd * Rd *
-      (1.0 / 3 - Rd * (1.0 / 4 - Rd * (1.0 / 5 - Rd * (1.0 / 6 - Rd * (1.0 / 7 - Rd * (1.0 / 8 - Rd / 9))))));
+      Rd * R2 * ((1.0 / 3 - Rd / 4) + R2 * ((1.0 / 5 - Rd / 6) + R2 * (1.0 / 7 - Rd / 8)));
   return (K * Ln2Hi + T.Ln[J]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
 }
 
@@ -190,11 +189,13 @@ inline long double ExpExtended(long double E) {
   // ln 2 / 64 in two parts: K times the first (40 bits) is exact.
   constexpr long double StepHi = 0xb17217f7d1p-46L;
   constexpr long double StepLo = 1.151719150807468578411569e-14L;
-  const double Kd = std::nearbyint(static_cast<double>(E * InvStep));
+  // The nearest whole number by the double's own rounding (|E| 64 / ln 2 < 2^51; no library call).
+  constexpr double Round = 0x1.8p52;
+  const double Kd = (static_cast<double>(E * InvStep) + Round) - Round;
   const int K = static_cast<int>(Kd);
   const long double R = (E - Kd * StepHi) - Kd * StepLo;
-  const double Rd = static_cast<double>(R);
-  const double Rest = Rd * Rd * Rd * (1.0 / 6 + Rd * (1.0 / 24 + Rd * (1.0 / 120 + Rd * (1.0 / 720 + Rd / 5040))));
+  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  const double Rest = Rd * R2 * ((1.0 / 6 + Rd / 24) + R2 * ((1.0 / 120 + Rd / 720) + R2 / 5040));
   const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
   return PowerTable()[static_cast<std::size_t>(K & 63)] * Series * Scale;
@@ -314,7 +315,7 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...).
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
-  Real H = Q1 / P1;
+  [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
   for (int M = 1; M <= MaxSteps; ++M) {
     Real Even, Odd;
     if (Table && M <= Table->Count) {
@@ -329,25 +330,46 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     }
     const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
     const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
-    P0 = P2;
-    Q0 = Q2;
-    P1 = P3;
-    Q1 = Q3;
-    // A pair of steps multiplies the convergents by at most (a + b + 2)^2: in long double eight
-    // pairs cannot leave the range from 2^500 for shapes below 1e290, so the check runs every eighth.
-    if ((sizeof(Real) == sizeof(double) || M % 8 == 0) && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
-      P0 *= Small;
-      Q0 *= Small;
-      P1 *= Small;
-      Q1 *= Small;
+    if constexpr (sizeof(Real) > sizeof(double)) {
+      // |Q3 / P3 - Q1 / P1| <= Eps |Q3 / P3| with the two products in place of the two divisions
+      // (the extended range holds them); the convergent is divided out once, at the end.
+      const Real Cross = Q3 * P1, Before = Q1 * P3;
+      P0 = P2;
+      Q0 = Q2;
+      P1 = P3;
+      Q1 = Q3;
+      if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross)) {
+        if (P1 == 0) return false;  // a zero denominator: the fraction has no value
+        Result = Q1 / P1;
+        return std::isfinite(Result);
+      }
+      // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
+      // leave the extended range from 2^500 for shapes below 1e290.
+      if (M % 8 == 0 && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
+        P0 *= Small;
+        Q0 *= Small;
+        P1 *= Small;
+        Q1 *= Small;
+      }
+    } else {
+      P0 = P2;
+      Q0 = Q2;
+      P1 = P3;
+      Q1 = Q3;
+      if (std::fabs(P1) > Big || std::fabs(Q1) > Big) {
+        P0 *= Small;
+        Q0 *= Small;
+        P1 *= Small;
+        Q1 *= Small;
+      }
+      const Real Next = Q1 / P1;
+      if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
+        if (!std::isfinite(Next)) return false;  // a zero denominator: the fraction has no value
+        Result = Next;
+        return true;
+      }
+      H = Next;
     }
-    const Real Next = Q1 / P1;
-    if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
-      if (!std::isfinite(Next)) return false;  // a zero denominator: the fraction has no value
-      Result = Next;
-      return true;
-    }
-    H = Next;
   }
   return false;
 }

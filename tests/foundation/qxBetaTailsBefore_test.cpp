@@ -228,9 +228,9 @@ double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-5
 
 // 10^5 points over the shapes and degrees of freedom of the distribution tests, both tails: half
 // beta (x uniform on (0, 1), or within three standard deviations of the mean), half F (F on a log
-// scale from e^-4 to e^4). Measured when the routines changed (x86-64): 11,575 of the 100,000
-// differ, 11,498 by one ulp, 73 by two and 4 by three. mpmath at 50 digits: at the differing
-// points the new value is the correctly rounded one at 11,046 (the old at 380), and at every
+// scale from e^-4 to e^4). Measured when the routines changed (x86-64): 11,564 of the 100,000
+// differ, 11,487 by one ulp, 73 by two and 4 by three. mpmath at 50 digits: at the differing
+// points the new value is the correctly rounded one at 11,038 (the old at 378), and at every
 // point that moved by two or three ulps the old value was more than an ulp off; over a sample of
 // all points the correctly rounded share rose from 79 % to 90 % (beta) and from 83 % to 96 % (F).
 // The bounds stand a little above those counts.
