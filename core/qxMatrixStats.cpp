@@ -328,7 +328,17 @@ std::unique_ptr<TqxDFVec> TqxMatrix::WDescStatsVec(const TqxLIVec& Cols, const T
 
 // ---- Order statistics ----------------------------------------------------------------------------
 
-std::unique_ptr<TqxGeneral> TqxMatrix::ColQuantiles(const TqxLIVec& Cols, const TqxLIVec& Codes) const {
+double* TqxColumnBuffer::Room(std::size_t N) {
+  if (N > FRoom) {
+    FNumbers.reset();  // the old room goes before the new one is asked for
+    FNumbers.reset(new double[N]);
+    FRoom = N;
+  }
+  return FNumbers.get();
+}
+
+std::unique_ptr<TqxGeneral> TqxMatrix::ColQuantiles(const TqxLIVec& Cols, const TqxLIVec& Codes,
+                                                    TqxColumnBuffer* Buffer) const {
   CheckColumns("ColQuantiles", *this, Cols);
   CheckCodes("ColQuantiles", Codes, QuantileStatCount);
   const std::vector<int> CodeList = IntsOf(Codes);
@@ -339,13 +349,14 @@ std::unique_ptr<TqxGeneral> TqxMatrix::ColQuantiles(const TqxLIVec& Cols, const 
   for (int c = 1; c <= Codes.GetLen(); ++c) R->SetColName(c, QuantileStatKeys[Codes.GetInt(c)]);
   // One buffer for every column: each is read into it once, where its rows lie, and its order
   // statistics selected there.
-  const std::unique_ptr<double[]> Buffer(new double[static_cast<std::size_t>(GetNRows())]);
+  TqxColumnBuffer Own;
+  double* const Values = (Buffer ? *Buffer : Own).Room(static_cast<std::size_t>(GetNRows()));
   for (int k = 1; k <= Cols.GetLen(); ++k) {
     R->SetRowName(k, GetColName(Cols.GetInt(k)));
-    const int n = CollectColumn(Cols.GetInt(k), false, Buffer.get());
+    const int n = CollectColumn(Cols.GetInt(k), false, Values);
     // A column without valid values has no quantiles: its whole row is missing.
     std::vector<double> Stats(QuantileStatCount, MissValue);
-    if (n > 0) Stats = OrderStats(std::span<double>(Buffer.get(), static_cast<std::size_t>(n)), Needs, GetNRows());
+    if (n > 0) Stats = OrderStats(std::span<double>(Values, static_cast<std::size_t>(n)), Needs, GetNRows());
     for (int c = 1; c <= Codes.GetLen(); ++c) R->Set(k, c, Stats[static_cast<std::size_t>(CodeList[static_cast<std::size_t>(c - 1)])]);
   }
   return R;

@@ -314,6 +314,19 @@ TEST(ColQuantiles, EachCodeAloneAsAmongAll) {
   }
 }
 
+// One buffer kept across matrices of other lengths (the groups of an analysis) gives what each
+// gives alone: the medians and maxima by hand.
+TEST(ColQuantiles, ABufferKeptAcrossMatricesOfOtherLengths) {
+  TqxColumnBuffer Buffer;
+  const struct { std::vector<double> Col; double Median, Max; } Cases[] = {
+      {{5, 1, 3}, 3, 5}, {{9, 2, 7, 4, 8, 1, 6}, 6, 9}, {{2, 10}, 6, 10}, {{Miss, 4, Miss, 3, 11, 2, 7, 5, 6}, 5, 11}};
+  for (const auto& C : Cases) {
+    const auto R = FromColumns({C.Col})->ColQuantiles(*Ints({1}), *Ints({5, 7}), &Buffer);
+    EXPECT_EQ(R->Get(1, 1), C.Median) << C.Col.size();
+    EXPECT_EQ(R->Get(1, 2), C.Max) << C.Col.size();
+  }
+}
+
 // The kinds that store rows of their own shape (symmetric, triangular, diagonal) are read as
 // their Get gives each element; general matrices where their rows lie.
 TEST(ColQuantiles, EveryKindIsReadAsItsElementsRead) {
