@@ -110,27 +110,67 @@ long double LnInvBeta(double A, double B) {
 // The library's extended log and log1p run the x87 logarithm (several times a double log), and
 // ExpL leaves the prefactor half an ulp of the double exponential. Where the exponent holds the
 // logs at a small multiple, a table of 184 logs and a short series give them to a few units of
-// the extended format's last place, and a table of 64 powers of two the exponential.
+// the extended format's last place, and a table of 64 powers of two the exponential. The tables
+// are constants: a compiler that evaluates the library's logs while compiling would round them
+// otherwise than the library does at run time.
 
-// ln(j / 256) and 256 / j for j = 180..363: m in [0.703, 1.415] is read as c (1 + r) with
-// c = j / 256 the nearest and |r| < 2^-8.4.
-struct TLogTable {
-  static constexpr int First = 180, Last = 363;
-  long double Ln[Last - First + 1];
-  long double Inv[Last - First + 1];
+// ln(j / 256) for j = 180..363, correctly rounded to the extended format (mpmath at 90 digits;
+// the library's logl misses the last bit of about a quarter of them), and 256 / j: m in
+// [0.703, 1.415] is read as c (1 + r) with c = j / 256 the nearest and |r| < 2^-8.4.
+constexpr int LogTableFirst = 180, LogTableLast = 363;
+constexpr long double LogTable[LogTableLast - LogTableFirst + 1] = {
+    -0xb.45641f4e350a0d3p-5L, -0xb.1801859d56249dcp-5L, -0xa.eadeefacaf97d35p-5L, -0xa.bdfba9e468fd6f7p-5L,
+    -0xa.9157039c51ebe71p-5L, -0xa.64f04f0b961df77p-5L, -0xa.38c6e138e20d832p-5L, -0xa.0cda11eaf46390ep-5L,
+    -0x9.e1293b9998c1daap-5L, -0x9.b5b3bb5f088b767p-5L, -0x9.8a78f0e9ae71d85p-5L, -0x9.5f783e6e49a9cfap-5L,
+    -0x9.34b1089a6dc93c2p-5L, -0x9.0a22b6875c6a1f8p-5L, -0x8.dfccb1ad35ca6edp-5L, -0x8.b5ae65d67db9acep-5L,
+    -0x8.8bc74113f23def2p-5L, -0x8.6216b3b0b17188bp-5L, -0x8.389c3026ac3139bp-5L, -0x8.0f572b1363487bap-5L,
+    -0xf.cc8e3659d9bcbedp-6L, -0xf.7ad6f26e7ff2ef7p-6L, -0xf.29877ff38809091p-6L, -0xe.d89ed86a44a01aap-6L,
+    -0xe.881bf932af3dac1p-6L, -0xe.37fde37807b84e3p-6L, -0xd.e8439c1dec56877p-6L, -0xd.98ec2bade71e539p-6L,
+    -0xd.49f69e456cf1b79p-6L, -0xc.fb6203844b3209bp-6L, -0xc.ad2d6e7b80bf914p-6L, -0xc.5f57f59c7f46156p-6L,
+    -0xc.11e0b2a8d1e0ddcp-6L, -0xb.c4c6c2a226399fp-6L, -0xb.780945bab55dce4p-6L, -0xb.2ba75f46099cf8bp-6L,
+    -0xa.dfa035aa1ed8fdcp-6L, -0xa.93f2f250dac67d2p-6L, -0xa.489ec199dab06f3p-6L, -0x9.fda2d2cc9465c4fp-6L,
+    -0x9.b2fe580ac80b17dp-6L, -0x9.68b08643409ceb6p-6L, -0x9.1eb89524e100d24p-6L, -0x8.d515bf11fb94f1dp-6L,
+    -0x8.8bc74113f23def2p-6L, -0x8.42cc5acf1d03445p-6L, -0xf.f4489cedeab2ca7p-7L, -0xf.639cc185088fe5dp-7L,
+    -0xe.d393b1c2235128p-7L, -0xe.442c00de2591b47p-7L, -0xd.b56446d6ad8dfp-7L, -0xd.273b2058de1bd49p-7L,
+    -0xc.99af2eaca4c4571p-7L, -0xc.0cbf17a071f80ddp-7L, -0xb.8069857560707a3p-7L, -0xa.f4ad26cbc8e5be7p-7L,
+    -0xa.6988ae903f562edp-7L, -0x9.defad3e8f73217bp-7L, -0x9.550252238bd245dp-7L, -0x8.cb9de8a32ab368bp-7L,
+    -0x8.42cc5acf1d03445p-7L, -0xf.7518e0035c3dd83p-8L, -0xe.65b9e6eed965c37p-8L, -0xd.5779687d887e0d2p-8L,
+    -0xc.4a550a4fd9a19a9p-8L, -0xb.3e4a796a5dac208p-8L, -0xa.33576a16f1f4c64p-8L, -0x9.297997c68c1f4d7p-8L,
+    -0x8.20aec4f3a222381p-8L, -0xe.31e9760a5578c64p-9L, -0xc.24929464655f45dp-9L, -0xa.195492cc06604e6p-9L,
+    -0x8.102b2c49ac23a5p-9L, -0xc.122451c45155105p-10L, -0x8.080abac46f38946p-10L, -0x8.0402acac459abf3p-11L,
+    0.0L, 0xf.f805515885e025p-12L, 0xf.f015358833c47e2p-11L, 0xb.ee23afc0853b6e9p-10L,
+    0xf.e054587e01f1e7dp-10L, 0x9.e75221a352ba77ap-9L, 0xb.dc8d83ead88d549p-9L, 0xd.cfe013d7c8cbfdfp-9L,
+    0xf.c14d873c1980268p-9L, 0x8.d86cc491ecbfe16p-8L, 0x9.cf43dcff5eafd48p-8L, 0xa.c52dd7e4726a463p-8L,
+    0xb.ba2c7b196e7e232p-8L, 0xc.ae41876471f5bebp-8L, 0xd.a16eb88cb8df614p-8L, 0xe.93b5c56d85a908fp-8L,
+    0xf.85186008b15330cp-8L, 0x8.3acc1acc7238981p-7L, 0x8.b29b7751bd70743p-7L, 0x9.29fb17850a0b7c8p-7L,
+    0x9.a0ebcb0de8e8495p-7L, 0xa.176e5f5323781dep-7L, 0xa.8d839f830c1fb49p-7L, 0xb.032c549ba861d8fp-7L,
+    0xb.78694572b5a5cdfp-7L, 0xb.ed3b36bd8966422p-7L, 0xc.61a2eb18cd907adp-7L, 0xc.d5a1231019d66dfp-7L,
+    0xd.49369d256ab1b28p-7L, 0xd.bc6415d876d0842p-7L, 0xe.2f2a47ade3a18afp-7L, 0xe.a189eb3659aeaf2p-7L,
+    0xf.1383b7157972f4fp-7L, 0xf.85186008b15330cp-7L, 0xf.f64898edf55d551p-7L, 0x8.338a89652cb7151p-6L,
+    0x8.6bbf3e68472cb35p-6L, 0x8.a3c2c233a156345p-6L, 0x8.db956a97b3d0148p-6L, 0x9.13378c852d65bebp-6L,
+    0x9.4aa97c0ffa91a6p-6L, 0x9.81eb8c723fe97f5p-6L, 0x9.b8fe100f47ba1dep-6L, 0x9.efe158766314e55p-6L,
+    0xa.2695b665be8f33fp-6L, 0xa.5d1b79cd2af2ad1p-6L, 0xa.9372f1d0da1bd17p-6L, 0xa.c99c6ccc1042e9ap-6L,
+    0xa.ff983853c9e9e44p-6L, 0xb.3566a13956a86f7p-6L, 0xb.6b07f38ce90e46bp-6L, 0xb.a07c7aa01bd264ep-6L,
+    0xb.d5c481086c848dfp-6L, 0xc.0ae050a1abf56b4p-6L, 0xc.3fd032906488481p-6L, 0xc.74946f4436a0553p-6L,
+    0xc.a92d4e7a2b5a3b2p-6L, 0xc.dd9b173efdc1aafp-6L, 0xd.11de0ff15ab18cap-6L, 0xd.45f67e44178c617p-6L,
+    0xd.79e4a7405ff96c6p-6L, 0xd.ada8cf47dad2374p-6L, 0xd.e1433a16c66b15p-6L, 0xe.14b42ac60c60518p-6L,
+    0xe.47fbe3cd4d10d61p-6L, 0xe.7b1aa704e2ee247p-6L, 0xe.ae10b5a7ddc8addp-6L, 0xe.e0de5055f63eb07p-6L,
+    0xf.1383b7157972f4fp-6L, 0xf.460129552d2ff49p-6L, 0xf.7856e5ee2c9b291p-6L, 0xf.aa852b25bd9b839p-6L,
+    0xf.dc8c36af1f1546bp-6L, 0x8.073622d6a80e634p-5L, 0x8.2012ca5a68206d7p-5L, 0x8.38dc2fe6ac868e9p-5L,
+    0x8.51927139c871afcp-5L, 0x8.6a35abcd5ba5904p-5L, 0x8.82c5fcd7256a8c5p-5L, 0x8.9b438149d4582f7p-5L,
+    0x8.b3ae55d5d30701dp-5L, 0x8.cc0696ea11b7b3ap-5L, 0x8.e44c60b4ccfd7dep-5L, 0x8.fc7fcf24517946cp-5L,
+    0x9.14a0fde7bcb2d12p-5L, 0x9.2cb0086fbb1cf78p-5L, 0x9.44ad09ef4351af6p-5L, 0x9.5c981d5c4e924edp-5L,
+    0x9.74715d708e984e1p-5L, 0x9.8c38e4aa20c27d6p-5L, 0x9.a3eecd4c3eaa6b2p-5L, 0x9.bb93315fec2d793p-5L,
+    0x9.d3262ab4a2f4e39p-5L, 0x9.eaa7d2e0fb87c3ap-5L, 0xa.0218434353f1de8p-5L, 0xa.197795027409dadp-5L,
+    0xa.30c5e10e2f613e8p-5L, 0xa.4803402004e866p-5L, 0xa.5f2fcabbbc506dap-5L, 0xa.764b99300134d7bp-5L,
+    0xa.8d56c396fc1684ep-5L, 0xa.a45161d6e93167ep-5L, 0xa.bb3b8ba2ad362a5p-5L, 0xa.d215587a67f0ce3p-5L,
+    0xa.e8dedfac04e5284p-5L, 0xa.ff983853c9e9e44p-5L, 0xb.1641795ce3ca97bp-5L, 0xb.2cdab981f0f940fp-5L,
 };
-
-const TLogTable& LogTable() {
-  static const TLogTable Table = [] {
-    TLogTable T{};
-    for (int J = TLogTable::First; J <= TLogTable::Last; ++J) {
-      T.Ln[J - TLogTable::First] = std::log(J / 256.0L);
-      T.Inv[J - TLogTable::First] = 256.0L / J;
-    }
-    return T;
-  }();
-  return Table;
-}
+constexpr auto LogInverse = [] {
+  std::array<long double, LogTableLast - LogTableFirst + 1> T{};
+  for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = 256.0L / J;
+  return T;
+}();
 
 // ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11.
 constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
@@ -152,14 +192,14 @@ inline long double LogExtended(long double W) {
     M *= 0.5L;
     ++K;
   }
-  const TLogTable& T = LogTable();
-  const int J = static_cast<int>(Md * 256.0 + 0.5) - TLogTable::First;
+  const int J = static_cast<int>(Md * 256.0 + 0.5);
+  const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
   // M - j / 256 is exact (the two lie within a factor 2 of each other).
-  const long double R = (M - (J + TLogTable::First) / 256.0L) * T.Inv[J];
+  const long double R = (M - J / 256.0L) * LogInverse[Row];
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
   const double Rest =
       Rd * R2 * ((1.0 / 3 - Rd / 4) + R2 * ((1.0 / 5 - Rd / 6) + R2 * (1.0 / 7 - Rd / 8)));
-  return (K * Ln2Hi + T.Ln[J]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
+  return (K * Ln2Hi + LogTable[Row]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
 }
 
 // ln(1 + Z) for Z > -1: the log of W = 1 + Z and the first-order part of what rounding W lost.
@@ -170,15 +210,25 @@ inline long double Log1pExtended(long double Z) {
   return Lost == 0.0L ? L : L + Lost / W;
 }
 
-// 2^(j / 64), j = 0..63.
-const std::array<long double, 64>& PowerTable() {
-  static const std::array<long double, 64> Table = [] {
-    std::array<long double, 64> T{};
-    for (int J = 0; J < 64; ++J) T[static_cast<std::size_t>(J)] = std::exp2(J / 64.0L);
-    return T;
-  }();
-  return Table;
-}
+// 2^(j / 64), j = 0..63, correctly rounded to the extended format (mpmath at 90 digits).
+constexpr long double PowerTable[64] = {
+    0x8.0p-3L, 0x8.164d1f3bc030773p-3L, 0x8.2cd8698ac2ba1d7p-3L, 0x8.43a28c3acde4046p-3L,
+    0x8.5aac367cc487b15p-3L, 0x8.71f61969e8d101p-3L, 0x8.8980e8092da8527p-3L, 0x8.a14d575496efd9ap-3L,
+    0x8.b95c1e3ea8bd6e7p-3L, 0x8.d1adf5b7e5ba9e6p-3L, 0x8.ea4398b45cd53cp-3L, 0x9.031dc431466b1dcp-3L,
+    0x9.1c3d373ab11c336p-3L, 0x9.35a2b2f13e6e92cp-3L, 0x9.4f4efa8fef70961p-3L, 0x9.6942d3720185ap-3L,
+    0x9.837f0518db8a96fp-3L, 0x9.9e0459320b7fa65p-3L, 0x9.b8d39b9d54e5539p-3L, 0x9.d3ed9a72cffb751p-3L,
+    0x9.ef5326091a111aep-3L, 0xa.0b0510fb9714fc2p-3L, 0xa.27043030c496819p-3L, 0xa.43515ae09e6809ep-3L,
+    0xa.5fed6a9b15138eap-3L, 0xa.7cd93b4e965356ap-3L, 0xa.9a15ab4ea7c0ef8p-3L, 0xa.b7a39b5a93ed337p-3L,
+    0xa.d583eea42a14ac6p-3L, 0xa.f3b78ad690a4375p-3L, 0xb.123f581d2ac259p-3L, 0xb.311c412a9112489p-3L,
+    0xb.504f333f9de6484p-3L, 0xb.6fd91e328d17791p-3L, 0xb.8fbaf4762fb9ee9p-3L, 0xb.aff5ab2133e45fbp-3L,
+    0xb.d08a39f580c36bfp-3L, 0xb.f1799b67a731083p-3L, 0xc.12c4cca66709456p-3L, 0xc.346ccda24976407p-3L,
+    0xc.5672a115506daddp-3L, 0xc.78d74c8abb9b15dp-3L, 0xc.9b9bd866e2f27a3p-3L, 0xc.bec14fef2727c5dp-3L,
+    0xc.e248c151f8480e4p-3L, 0xd.06333daef2b2595p-3L, 0xd.2a81d91f12ae45ap-3L, 0xd.4f35aabcfedfa1fp-3L,
+    0xd.744fccad69d6af4p-3L, 0xd.99d15c278afd7b6p-3L, 0xd.bfbb797daf23755p-3L, 0xd.e60f4825e0e9124p-3L,
+    0xe.0ccdeec2a94e111p-3L, 0xe.33f8972be8a5a51p-3L, 0xe.5b906e77c8348a8p-3L, 0xe.8396a503c4bdc68p-3L,
+    0xe.ac0c6e7dd24392fp-3L, 0xe.d4f301ed9942b84p-3L, 0xe.fe4b99bdcdaf5cbp-3L, 0xf.281773c59ffb13ap-3L,
+    0xf.5257d152486cc2cp-3L, 0xf.7d0df730ad13bb9p-3L, 0xf.a83b2db722a033ap-3L, 0xf.d3e0c0cf486c175p-3L,
+};
 
 // e^E to about 2e-19 relative (ExpL: 0.5 ulp of a double): E = (64 n + j) ln 2 / 64 + r with
 // |r| <= ln 2 / 128, e^r by its series (the terms from r^3 on in double).
@@ -198,7 +248,7 @@ inline long double ExpExtended(long double E) {
   const double Rest = Rd * R2 * ((1.0 / 6 + Rd / 24) + R2 * ((1.0 / 120 + Rd / 720) + R2 / 5040));
   const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
-  return PowerTable()[static_cast<std::size_t>(K & 63)] * Series * Scale;
+  return PowerTable[K & 63] * Series * Scale;
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
