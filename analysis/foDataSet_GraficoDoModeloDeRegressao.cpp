@@ -170,14 +170,15 @@ void TfoDataSet_GraficoDoModeloDeRegressao::ShowForModel(TqxLinearModel& AModel)
   Model = dynamic_cast<TqxUReg*>(&AModel);
   if (!Model) return;
   FormShow();
-  if (ExecHook) ExecHook(*this);
-  else exec();
+  if (ExecHook) {
+    ExecHook(*this);
+    hide();   // as a modal run ends
+  } else {
+    exec();
+  }
   Model = nullptr;
-  // The charts enter the tree now that the modal window no longer blocks their windows.
-  std::vector<std::unique_ptr<TqxChartWindowHandle>> Made = std::move(FMade);
-  FMade.clear();
   FMadeDocs.clear();
-  for (auto& H : Made) H->AddToTree();
+  FMade.clear();
 }
 
 void TfoDataSet_GraficoDoModeloDeRegressao::FormShow() {
@@ -306,6 +307,8 @@ void TfoDataSet_GraficoDoModeloDeRegressao::Keep(std::unique_ptr<TqxChartDocumen
   auto H = std::make_unique<TqxChartWindowHandle>(std::move(Doc));
   H->SetCaption(Caption);
   if (Output) Output->WriteObject(H->AsBlock());
+  // Seen at once, in front of this modal window.
+  H->AddToTree();
   FMade.push_back(std::move(H));
   FMadeDocs.push_back(Raw);
 }

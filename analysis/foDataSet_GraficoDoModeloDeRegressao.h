@@ -3,8 +3,8 @@
 // regression (influence scatters, component plus residual, partial regression, index plots).
 // The linear-model manager owns it as its plot host: it resets it before each group's
 // regression and shows it on each response's model once the influence diagnostics exist. Every
-// chart made is written into the analysis' output at once and enters the object tree as an MDI
-// child when the window closes (the window is modal over the wizard and would block it).
+// chart made is written into the analysis' output and enters the object tree at once, shown in
+// front of this modal window; it joins the main window once no modal window is open.
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +47,7 @@ public:
 
   bool Clearing() const noexcept { return FClearing; }
   int CurrentList() const noexcept { return FCurrentList; }
-  // The charts made during the current showing (kept until the window closes).
+  // The charts made during the current showing (their windows belong to the object tree).
   const std::vector<TqxChartDocument*>& Charts() const noexcept { return FMadeDocs; }
 
   TqxUReg* Model = nullptr;                // lent, set by ShowForModel
@@ -72,7 +72,7 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-  // Writes Doc into the output and keeps it for the tree.
+  // Writes Doc into the output and hands its window to the object tree, which shows it.
   void Keep(std::unique_ptr<TqxChartDocument> Doc, const std::string& Caption);
   // The trend of a component or partial plot through limits rows (R1, R1 + 4) and (R2, R2 + 4)
   // of Regressor's column; false when the regressor has no column there.
@@ -80,7 +80,7 @@ private:
   std::vector<QLineEdit*> Edits() const;
   bool FClearing = false;
   int FCurrentList = 0;
-  std::vector<std::unique_ptr<TqxChartWindowHandle>> FMade;
+  std::vector<std::unique_ptr<TqxChartWindowHandle>> FMade;   // own the windows only without a tree
   std::vector<TqxChartDocument*> FMadeDocs;
 };
 

@@ -78,7 +78,7 @@ constexpr TLMWizBox LMWizBoxes[] = {
     {2, "Cov. entre estimativas", 10, 0, false},
     {2, "Corr. entre estimativas", 11, 0, false},
     {2, "Análise da Variação", 12, 13, true},
-    {2, "Infuência (Resumida)", 14, 15, true},
+    {2, "Influência (Resumida)", 14, 15, true},
     {2, "Influência (Completa)", 16, 17, false},
     {2, "Dados do Modelo", 18, 19, false},
     {2, "Matriz do Modelo", 56, 57, false},
@@ -616,8 +616,10 @@ void TfoDataSet_ModelosLineares::btnVoltarClick() {
     case 2: setWindowTitle(U("Opções para Análise de Regressão")); break;
     case 3: setWindowTitle(U("Opções para Análise da Variação")); break;
     case 4: {
-      const TqxDataSet* C = FManager->CellMeansOf(FManager->FrameIndex);
-      setWindowTitle(U("Teste F para os termos - ") + (C ? Q(C->GetName()) : QString()));
+      // The group's cell means by the group's name, not by their copy's ("Mescola2").
+      const int g = FManager->FrameIndex;
+      const QString Group = FManager->CellMeansOf(g) ? Q(FManager->FrameCaption(g)) : QString();
+      setWindowTitle(U("Teste F para os termos - ") + Group);
       break;
     }
     default: break;
@@ -690,8 +692,8 @@ void TfoDataSet_ModelosLineares::PageAction(int Page) {
       M.GetModel();
       M.TestTerms(rbUsuario->isChecked());
       if (cbDiscriminacao->isChecked()) {
-        const TqxDataSet* C = M.CellMeansOf(M.FrameIndex);
-        setWindowTitle(U("Discriminação da Variação de Tratamentos - ") + (C ? Q(C->GetName()) : QString()));
+        const QString Group = M.CellMeansOf(M.FrameIndex) ? Q(M.FrameCaption(M.FrameIndex)) : QString();
+        setWindowTitle(U("Discriminação da Variação de Tratamentos - ") + Group);
         btnQuadro->show();
         btnVoltar->setEnabled(false);
         FStep = 2;
@@ -736,7 +738,9 @@ void TfoDataSet_ModelosLineares::NextGroup() {
     FStep = 0;
   } else {
     FStep = 1;
-    setWindowTitle(Q(M.MFrame(M.FrameIndex).GetName() + " (" + std::to_string(M.FrameIndex + 1) + " de " +
+    // The group by the data set chosen ("escola - grupo B"): the frame's own name ("escola2") may be
+    // another data set's of the tree.
+    setWindowTitle(Q(M.FrameCaption(M.FrameIndex) + " (" + std::to_string(M.FrameIndex + 1) + " de " +
                      std::to_string(M.FrameCount()) + ")"));
     btnAvancar->setEnabled(true);
     btnAvancar->setText(U("&Avançar >"));

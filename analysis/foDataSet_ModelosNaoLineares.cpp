@@ -68,6 +68,7 @@ TfoDataSet_ModelosNaoLineares::TfoDataSet_ModelosNaoLineares(QWidget* Parent) : 
   sgParametros->SetCell(NLinDlgInitial, 0, "Valor Inicial");
   sgParametros->SetCell(NLinDlgDerivative, 0, "Derivada Relativa ao Parâmetro");
   sgParametros->FitColsToTitles();
+  sgParametros->FitWidthToCols();
   sgParametros->setMinimumHeight(90);
   sbAdicionar = Named<QPushButton>("sbAdicionar", "A&dicionar", Panel1);
   sbEditar = Named<QPushButton>("sbEditar", "&Editar", Panel1);

@@ -140,7 +140,7 @@ void TfoDataSet_TabelasDeFrequencias::sbTabelasClick() {
   else if (!edTabCruz1->text().trimmed().isEmpty() && !edTabCruz2->text().trimmed().isEmpty())
     Item = "CRUZ(" + edTabCruz1->text().trimmed() + ";" + edTabCruz2->text().trimmed() + ")";
   if (Item.isEmpty()) {
-    GetNotifier().info("Nao tem variaveis selecionadas.");
+    GetNotifier().info("Não tem variáveis selecionadas.");
     return;
   }
   const QString Text = edTabelas->text();

@@ -75,7 +75,8 @@ void RunStemAndLeaf(const TqxDataSet& DataSet, const TqxStemLeafOptions& Options
     for (int g = 0; g < Groups.Count(); ++g) {
       const TqxDataSet& Group = *Groups.Item(g);
       const std::unique_ptr<std::vector<std::string>> Lines = StemAndLeaf(Group, *Columns, Values);
-      if (Groups.Count() > 1) Output.WriteCenteredTitle(2, MatrixTitle(Group));
+      // The group by the data set's name: the group's copy ("dados_2") may be another data set's.
+      if (Groups.Count() > 1) Output.WriteCenteredTitle(2, GroupCaption(DataSet.GetName(), Group.GetMLab()));
       WriteStemAndLeaf(*Lines, Output);
       if (Options.SaveData) Groups.Store(g, Store, Sender);
     }
@@ -133,7 +134,8 @@ void RunMovingMedians(const TqxDataSet& DataSet, const TqxMovingMediansOptions& 
         SmoothColumns(Group, 1, *Columns, State, Method == 0 ? TqxSmoother::S4253H : TqxSmoother::S3RSSH);
     std::unique_ptr<IqxChartWindow> Window;
     if (Chart) {
-      const std::string Title = MovingMediansChartTitle + Group.GetName();
+      // The group by the data set's name: the group's copy ("dados_2") may be another data set's.
+      const std::string Title = MovingMediansChartTitle + GroupCaption(DataSet.GetName(), Group.GetMLab());
       Window = GetChartBuilder().PlotScatter(*Smoothed, XName, YNames, Title);
       // The builder leaves the title to its caller.
       if (Window) Window->SetTitleLines({Title});

@@ -190,13 +190,13 @@ std::unique_ptr<TqxDataSet> FreqPairTable(const TqxFactor& FA, const TqxFactor& 
   const int R = FA.LevelCount(), C = FB.LevelCount();
   const std::string A = FA.GetName(), B = FB.GetName();
   auto T = std::make_unique<TqxDataSet>("C_" + A + "_" + B);
-  T->SetMLab("Tabela de Frequencias para " + A + " x " + B);
+  T->SetMLab("Tabela de Frequências para " + A + " x " + B);
   T->AppendCol(CloneColumn(FA));
   T->AppendCol(CloneColumn(FB));
-  T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 13, 7));
-  T->AppendCol(FreqNumCol("FR_Lin", "Frequencia Relativa para " + A, 10, 4));
-  T->AppendCol(FreqNumCol("FR_Col", "Frequencia Relativa para " + B, 10, 4));
-  T->AppendCol(FreqNumCol("FR_Tot", "Frequencia Relativa Total", 10, 4));
+  T->AppendCol(FreqNumCol("Freq", "Frequência Absoluta", 13, 7));
+  T->AppendCol(FreqNumCol("FR_Lin", "Frequência Relativa para " + A, 10, 4));
+  T->AppendCol(FreqNumCol("FR_Col", "Frequência Relativa para " + B, 10, 4));
+  T->AppendCol(FreqNumCol("FR_Tot", "Frequência Relativa Total", 10, 4));
   T->SetRowCount(R * C);
   for (int a = 0; a < R; ++a)
     for (int b = 0; b < C; ++b) {
@@ -230,7 +230,7 @@ std::unique_ptr<TqxGeneral> BuildFrequencyMatrix(const TqxDataSet& Cross, const 
   const TFreqCounts K = FreqCountsOf(Cross, Totals);
   const std::vector<std::string> A = FreqLevelNames(Cross, 1), B = FreqLevelNames(Cross, 2);
   auto M = FreqNewMatrix(K.R + 1, K.C + 1, "Freq_Assoc",
-                      "Matriz de Frequencias para " + Cross.GetColName(1) + " x " + Cross.GetColName(2));
+                      "Matriz de Frequências para " + Cross.GetColName(1) + " x " + Cross.GetColName(2));
   for (int i = 0; i < K.R; ++i) {
     for (int j = 0; j < K.C; ++j) M->Set(i + 1, j + 1, K.At(i, j));
     M->Set(i + 1, K.C + 1, Totals.RowTotals[static_cast<std::size_t>(i)]);
@@ -481,21 +481,22 @@ std::unique_ptr<TqxDataSet> BuildVectorFrequencyTable(TqxDFVec& Vector) {
   const double e = (Vector.Get(n) - Vector.Get(1)) / c;
   auto T = std::make_unique<TqxDataSet>("Dist_Freq");
   T->SetMLab("Distribuição de Frequências " + Vector.Name);
-  T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 10, 5));
-  T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 10, 5));
-  T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 11, 8));
-  T->AppendCol(FreqNumCol("Fq_Rel", "Frequencia Relativa", 10, 5));
-  T->AppendCol(FreqNumCol("Fq_Acum", "Frequencia Absoluta Acumulada", 11, 8));
-  T->AppendCol(FreqNumCol("FR_Acum", "Frequencia Relativa Acumulada", 10, 5));
+  const int LimitPrecision = 5;
+  T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 10, LimitPrecision));
+  T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 10, LimitPrecision));
+  AppendFreqCountCols(*T, 11, 8);
   T->SetRowCount(c);
   int Pos = 1;
   double Lo = Vector.Get(1), Acum = 0;
+  const double Magnitude = std::max(std::fabs(Vector.Get(1)), std::fabs(Vector.Get(n)));
   for (int r = 1; r <= c; ++r) {
     if (r > 1) Lo += e;
     const double Hi = Lo + e;
+    // A value that reaches the next class's lower limit (this class's upper one) is counted there.
+    const double Next = FreqClassOpening(Hi, e, Magnitude, LimitPrecision);
     double f = 0;
     if (r < c) {
-      while (Pos <= n && Vector.Get(Pos) < Hi) {
+      while (Pos <= n && Vector.Get(Pos) < Next) {
         ++f;
         ++Pos;
       }
@@ -809,7 +810,7 @@ void TqxFreq::WriteTable(bool Crossed, std::unique_ptr<TqxDataSet> Table, const 
     static const char* const Texts[] = {"Ocorrência de algum total de linha <= 0",
                                         "Ocorrência de algum total de coluna <= 0",
                                         "Ocorrência de freqüência(s) observada(s) < 5",
-                                        "Obs.: Ocorrencia de freqüência esperada < 1"};
+                                        "Obs.: Ocorrência de freqüência esperada < 1"};
     FOutput->BeginText();
     if (Chi.Warning == 5) {
       FOutput->WriteText("Ocorrência de freqüência(s) observada(s) < 5");

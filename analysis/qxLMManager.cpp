@@ -427,6 +427,11 @@ void TqxLMManager::ReplaceFrame(int Index, std::unique_ptr<TqxDataSet> NewFrame)
   Frames[static_cast<std::size_t>(Index)] = std::move(NewFrame);
 }
 
+std::string TqxLMManager::FrameCaption(int Index) const {
+  const TqxDataSet& Frame = MFrame(Index);
+  return GroupCaption(DataSet != nullptr ? DataSet->GetName() : Frame.GetName(), Frame.GetMLab());
+}
+
 TqxDataSet* TqxLMManager::CellMeansOf(int Index) const {
   if (Index < 0 || static_cast<std::size_t>(Index) >= CellMeans.size()) return nullptr;
   return CellMeans[static_cast<std::size_t>(Index)].get();

@@ -104,6 +104,9 @@ public:
   // Model frame Index (0-based); EqxLMManager with the exact text otherwise.
   TqxDataSet& MFrame(int Index) const;
   int FrameCount() const noexcept { return static_cast<int>(Frames.size()); }
+  // Group Index as the user knows it: the chosen data set's name with the group
+  // (GroupCaption), never the frame's own name, which may be another data set's of the tree.
+  std::string FrameCaption(int Index) const;
   // Replaces the model frame of group Index (the old one is freed).
   void ReplaceFrame(int Index, std::unique_ptr<TqxDataSet> NewFrame);
   // The cell-mean data set of group Index (nullptr without factors).

@@ -11,6 +11,7 @@
 #include "qxContrasts.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
+#include "qxDataSetGroups.h"
 #include "qxGeneral.h"
 #include "qxGlibText.h"
 #include "qxLMManager.h"
@@ -74,9 +75,14 @@ TqxLinearModel::TqxLinearModel(TqxLMManager& AManager) : Manager(AManager) {
 
   if (!Manager.Output) return;
   std::vector<TqxHeaderItem> Items;
-  Items.push_back({"Conjunto de Dados:", DataSetHeaderText(*Frame)});
+  // The data set the user chose: the frame is an internal copy whose name ("escola1") may be
+  // that of another data set in the tree. A group's frame carries the group in its label.
+  Items.push_back({"Conjunto de Dados:", DataSetHeaderText(Manager.DataSet ? *Manager.DataSet : *Frame)});
   if (!Manager.Filter.empty()) Items.push_back({"Filtro:", Manager.Filter});
-  if (!Manager.GroupVars.empty()) Items.push_back({"Variáveis de Grupo:", Manager.GroupVars});
+  if (!Manager.GroupVars.empty()) {
+    Items.push_back({"Variáveis de Grupo:", Manager.GroupVars});
+    if (!Frame->GetMLab().empty()) Items.push_back({"Grupo:", GroupNameOfLabel(Frame->GetMLab())});
+  }
   Items.push_back({"Modelo estrutural:", Manager.ModelText});
   std::vector<std::string> Names;
   for (int j = 0; j < ModelTermCount(); ++j) Names.push_back(Terms->Name(j));

@@ -40,7 +40,8 @@ inline constexpr int IncNumeric = 3;    // covariate or regressor: one column
 class TqxLinearModel {
 public:
   // Copies the manager's inputs for its current group (FrameIndex) and writes the model header
-  // into the manager's output (nothing without an output document).
+  // into the manager's output (nothing without an output document): "Conjunto de Dados:" names
+  // the manager's data set (name - label), and with group variables "Grupo:" names the group.
   explicit TqxLinearModel(TqxLMManager& AManager);
   virtual ~TqxLinearModel();
   TqxLinearModel(const TqxLinearModel&) = delete;

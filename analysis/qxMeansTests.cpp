@@ -122,17 +122,6 @@ std::vector<std::string> qxMeansSplitGroups(const std::string& Text) {
   return R;
 }
 
-// The counts of one response (column MeanCol + 1) and whether all equal the first.
-std::vector<double> qxMeansCounts(const TqxGeneral& Means, int MeanCol, bool& AllEqual) {
-  std::vector<double> N;
-  AllEqual = true;
-  for (int i = 1; i <= Means.GetNRows(); ++i) {
-    N.push_back(Means.Get(i, MeanCol + 1));
-    AllEqual = AllEqual && std::fabs(N.back() - N.front()) < 1E-11;
-  }
-  return N;
-}
-
 using TqxMeansStep = std::function<void(TqxGeneral& Means, int Response, double VarMedia, double GLib, double Variancia)>;
 
 // The frame of the current group cut into blocks by the group variables; per block the level
@@ -190,6 +179,22 @@ int ContrastMethodCode(std::string_view Method) {
   return -1;
 }
 
+TqxMeansCount MeansCount(const TqxGeneral& Means, int MeanCol, double VarMedia) {
+  TqxMeansCount R;
+  for (int i = 1; i <= Means.GetNRows(); ++i) {
+    R.Counts.push_back(Means.Get(i, MeanCol + 1));
+    R.AllEqual = R.AllEqual && std::fabs(R.Counts.back() - R.Counts.front()) < 1E-11;
+  }
+  R.n = R.Counts.empty() ? MissValue : R.Counts.front();
+  R.VarMedia = VarMedia;
+  if (R.AllEqual) return R;
+  long double S = 0;
+  for (double x : R.Counts) S += 1.0L / x;
+  R.n = static_cast<double>(static_cast<long double>(R.Counts.size()) / S);
+  if (const double n1 = std::trunc(R.Counts.front()); n1 > 0 && !qxMeansMissing(VarMedia)) R.VarMedia = VarMedia * n1 / R.n;
+  return R;
+}
+
 // ---- Pairwise comparisons ---------------------------------------------------------------------
 
 TqxComparisonResult PairwiseComparisons(TqxLMManager& Manager, int Method, TqxGeneral& Means, double VarMedia,
@@ -202,25 +207,15 @@ TqxComparisonResult PairwiseComparisons(TqxLMManager& Manager, int Method, TqxGe
   qxMeansTitles(Manager, "Comparações Pareadas de Médias de " + Means.GetMLab(), "Variável Resposta: " + Means.GetColName(c));
   if (std::fabs(Alpha - 0.05) >= 1E-11 && std::fabs(Alpha - 0.01) >= 1E-11 && std::fabs(Alpha - 0.1) >= 1E-11) Alpha = 0.05;
 
-  bool AllEqual = true;
-  const std::vector<double> Counts = qxMeansCounts(Means, c, AllEqual);
-  double n = Counts.front();
-  if (!AllEqual) {
-    long double S = 0;
-    for (double x : Counts) S += 1.0L / x;
-    n = static_cast<double>(k / S);
-  }
+  const TqxMeansCount Count = MeansCount(Means, c, VarMedia);
+  const std::vector<double>& Counts = Count.Counts;
+  const double n = Count.n;
   const double vm = Variancia / n;
-  // The variance of a mean comes formed with the first level's count (truncated, as the term list
-  // takes it); with unequal counts the row shows it for the count it prints, the harmonic mean.
-  double VarMediaShown = VarMedia;
-  if (const double n1 = std::trunc(Counts.front()); !AllEqual && n1 > 0 && !qxMeansMissing(VarMedia))
-    VarMediaShown = VarMedia * n1 / n;
   {
     const char* const Shown[] = {"Duncan", "Tukey", "SNK", "DMS", "Bonferroni", "Scheffe", "", "Tukey B"};
     auto Info = qxMeansInfo(std::string("Informações Para o Teste de ") + Shown[Method],
                             {"Variancia", "VarMedia", "GLib", "NivSig", "nObs", "VarContr"},
-                            {Variancia, VarMediaShown, GLib, Alpha, n, 2 * vm});
+                            {Variancia, Count.VarMedia, GLib, Alpha, n, 2 * vm});
     qxMeansWrite(Manager, *Info);
     Out.Info = std::move(Info);
   }
@@ -402,8 +397,9 @@ std::unique_ptr<TqxDataSet> Contrasts(TqxLMManager& Manager, int Method, const T
     return nullptr;
   }
   if (Method < 0 || Method > 3) throw Exception("Método de contrastes desconhecido");
-  bool AllEqual = true;
-  const std::vector<double> N = qxMeansCounts(Means, c, AllEqual);
+  const TqxMeansCount Count = MeansCount(Means, c, VarMedia);
+  const std::vector<double>& N = Count.Counts;
+  const bool AllEqual = Count.AllEqual;
   TqxDFVec Counts(k);
   for (int i = 1; i <= k; ++i) Counts.Set(i, N[static_cast<std::size_t>(i - 1)]);
   if (Manager.Output) {
@@ -432,7 +428,7 @@ std::unique_ptr<TqxDataSet> Contrasts(TqxLMManager& Manager, int Method, const T
   {
     auto Info = qxMeansInfo("Informações Para o Teste F com Intervalo de Confiança " + Text,
                             {"Variancia", "VarMedia", "nObs", "GLib", "ValCrit"},
-                            {Variancia, VarMedia, AllEqual ? N.front() : MissValue, GLib, V});
+                            {Variancia, Count.VarMedia, AllEqual ? N.front() : MissValue, GLib, V});
     qxMeansWrite(Manager, *Info);
   }
   // Tukey's H sums half the absolute coefficients only for orthogonal contrasts of equal counts.
@@ -533,11 +529,11 @@ TqxPolynomialResult PolynomialRegression(TqxLMManager& Manager, TqxGeneral& Mean
   const int k = Means.GetNRows(), c = MeanCol;
   const std::string Label = Means.GetMLab();
   qxMeansTitles(Manager, "Regressão Polinomial Para " + Label, "Variável Resposta: " + Means.GetColName(c));
-  bool AllEqual = true;
-  qxMeansCounts(Means, c, AllEqual);
+  const TqxMeansCount Count = MeansCount(Means, c, VarMedia);
   {
     auto Info = qxMeansInfo("Informações Para Análise de Regressão Polinomial", {"Variancia", "VarMedia", "nObs", "GLib", "OrdMax"},
-                            {Variancia, VarMedia, AllEqual ? Means.Get(1, c + 1) : MissValue, GLib, static_cast<double>(Degree)});
+                            {Variancia, Count.VarMedia, Count.AllEqual ? Means.Get(1, c + 1) : MissValue, GLib,
+                             static_cast<double>(Degree)});
     qxMeansWrite(Manager, *Info);
   }
   // Levels in ascending order of their values (the rows of Means follow the level codes).

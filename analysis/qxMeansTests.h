@@ -29,6 +29,17 @@ int ComparisonMethodCode(std::string_view Method);
 // "Bonferroni" 0, "Scheffe" 1, "F" 2, "Tukey" 3 (case ignored); -1 otherwise.
 int ContrastMethodCode(std::string_view Method);
 
+// The count the summaries of the response whose means are column MeanCol of Means print (its
+// counts in MeanCol + 1): the common count, or the harmonic mean of unequal counts; and the
+// variance of a mean for that count, from VarMedia as the term list forms it with the first
+// level's count (truncated). Every summary that prints VarMedia prints this one.
+struct TqxMeansCount {
+  std::vector<double> Counts;   // one per level
+  bool AllEqual = true;
+  double n = 0, VarMedia = 0;
+};
+TqxMeansCount MeansCount(const TqxGeneral& Means, int MeanCol, double VarMedia);
+
 struct TqxComparisonResult {
   // "InfTeste", as written: "Variancia", "VarMedia", "GLib", "NivSig", "nObs", "VarContr".
   std::unique_ptr<TqxGeneral> Info;

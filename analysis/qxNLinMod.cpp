@@ -162,7 +162,7 @@ TqxNLinModelSpec NLinCheckModel(std::string_view ModelText, const std::vector<st
   for (const auto& Id : Parser.Identifiers()) Ids.push_back(nlinUpper(Id));
   for (const auto& Name : ParamNames)
     if (std::find(Ids.begin(), Ids.end(), nlinUpper(Name)) == Ids.end())
-      throw Exception("Parametro " + Name + " não utilizado no modelo");
+      throw Exception("Parâmetro " + Name + " não utilizado no modelo");
   std::vector<std::string> Vars;
   for (const auto& Id : Parser.Identifiers()) {
     const std::string U = nlinUpper(Id);
@@ -191,7 +191,7 @@ std::string NLinCheckParameter(std::string_view Name, std::string_view InitialVa
   if (FunctionCode(U) >= 0) return "Erro: Nome do parametro igual a nome de função.";
   if (DataSet.GetStruct().IndexOf(N) > 0) return "Erro: Nome do parametro igual a nome de variável (coluna).";
   for (std::size_t i = 0; i < GridNames.size(); ++i)
-    if (static_cast<int>(i) != EditedRow && nlinUpper(nlinTrim(GridNames[i])) == U) return "Erro: Parametro já existe.";
+    if (static_cast<int>(i) != EditedRow && nlinUpper(nlinTrim(GridNames[i])) == U) return "Erro: Parâmetro já existe.";
   double V = 0;
   if (!TryParseFloat(nlinTrim(InitialValue), V)) return "Erro: Valor inicial não é um número válido.";
   if (UsesDerivatives && nlinTrim(Derivative).empty()) return NLinNoDerivativeMessage;
@@ -220,6 +220,9 @@ std::string NLinStatusText(const TqxNLinFitResult& R, const std::vector<std::str
     case nlsStalled:
       return "Convergência não alcançada: o método DUD deixou de reduzir a soma de quadrados dos resíduos, "
              "também após recomeçar com novos pontos auxiliares";
+    case nlsNoDescent:
+      return "Convergência não alcançada: nenhum passo do método de Marquardt reduziu a soma de quadrados "
+             "dos resíduos, mas as estimativas ainda não atingiram a precisão pedida (confira as derivadas)";
     default: return "Valores não finitos na avaliação do modelo";
   }
 }
@@ -359,6 +362,25 @@ double nlinRelStep(const std::vector<double>& Step, const std::vector<double>& T
   return c;
 }
 
+// Whether the point whose cross products are Base is a minimum to the precision asked: the
+// Gauss-Newton step from it (the diagonal raised by 1 + 1E-8, as Hartley's) changes no parameter
+// by more than Precision of its size, or the fall of the residual sum of squares that step
+// promises, sum step_r (D e)_r, is within the rounding of the sums (Noise), so that no step can
+// do better than the data allow. Relative changes hold whatever units the user gave a parameter.
+bool nlinAtMinimum(const std::vector<double>& Base, int p, const std::vector<double>& Theta, double Precision,
+                   double Noise) {
+  const int m = p + 1;
+  std::vector<double> Add(p), Step;
+  for (int r = 0; r < p; ++r) Add[r] = 1E-8 * Base[r * m + r];
+  if (nlinStep(Base, p, Add, Step) >= 0) return false;
+  double Rel = 0, Gain = 0;
+  for (int r = 0; r < p; ++r) {
+    Rel = std::max(Rel, Theta[r] != 0 ? std::fabs(Step[r]) / std::fabs(Theta[r]) : std::fabs(Step[r]));
+    Gain += Step[r] * Base[p * m + r];
+  }
+  return Rel <= Precision || Gain <= Noise;
+}
+
 std::string nlinPasso(int j) { return "Passo_" + std::to_string(j); }
 std::string nlinPasso(int j, int k) { return "Passo_" + std::to_string(j) + "_" + std::to_string(k); }
 
@@ -408,11 +430,15 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
   const int m = p + 1;
   double Lambda = 1E-8;
   AddStep(R, nlinPasso(0, 0), S, Marquardt ? &Lambda : nullptr);
-  double c = 1;
+  if (!(Precision < 1)) return;
   std::vector<std::vector<double>> D;
   std::vector<double> Step, Add(p);
   std::vector<double>& DMax = S.DMax;
-  for (int j = 1; j <= MaxIter && c > Precision; ++j) {
+  // Set after a whole step (no halving, no growth of the damping) that changed the sums by no more
+  // than the precision, or after any step that changed them by no more than their rounding: the
+  // fit has converged if the point reached is a minimum.
+  bool Settled = false;
+  for (int j = 1; j <= MaxIter; ++j) {
     if (!Derivatives(S, D)) {
       R.Status = nlsNotFinite;
       return;
@@ -420,12 +446,16 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
     const double SSEOld = S.SSE;
     const std::vector<double> Base = nlinCrossProducts(D, S.Resid);
     for (int r = 0; r < p; ++r) DMax[r] = std::max(DMax[r], Base[r * m + r]);
+    const double Noise = nlinNoise(S.Y, S.Fitted, S.Resid);
+    // A small change of the sums alone is no proof: a step cut short by the halving or held back
+    // by the damping barely lowers them far from the minimum too, as along a long curved valley.
+    // The check needs the derivatives at the point reached, which this iteration computes anyway.
+    if (Settled && nlinAtMinimum(Base, p, S.Theta, Precision, Noise)) return;
     const std::vector<double> Saved = S.Theta;
     const std::vector<double> SavedFitted = S.Fitted, SavedResid = S.Resid;
-    const double Noise = nlinNoise(S.Y, S.Fitted, S.Resid);
     R.Iterations = j;
     bool Accepted = false;
-    double LastChange = 1;
+    int Trials = 0;  // halvings or increases of the damping before a better point
     if (Marquardt) {
       // Every trial starts from the saved point's cross products: only the damping changes.
       // Ten tenfold increases are the rule, but a trial step that still moves some parameter by
@@ -441,12 +471,12 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
         }
         if (!Ok) S.SSE = MissValue;
         AddStep(R, nlinPasso(j, k), S, &Lambda);
+        Trials = k;
         if (Ok && S.SSE <= SSEOld) {
           if (k == 0) Lambda /= 10;
           Accepted = true;
           break;
         }
-        LastChange = !Ok ? 1 : std::fabs(S.SSE - SSEOld) <= Noise ? 0 : nlinRelChange(SSEOld, S.SSE);
         if (k >= 10 && (Skipped >= 0 || nlinRelStep(Step, Saved) <= Precision || Lambda > 1E30)) break;
         Lambda *= 10;
       }
@@ -465,11 +495,11 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
         const bool Ok = Evaluate(S);
         if (!Ok) S.SSE = MissValue;
         AddStep(R, nlinPasso(j, k), S, nullptr);
+        Trials = k;
         if (Ok && S.SSE <= SSEOld) {
           Accepted = true;
           break;
         }
-        LastChange = !Ok ? 1 : std::fabs(S.SSE - SSEOld) <= Noise ? 0 : nlinRelChange(SSEOld, S.SSE);
       }
     }
     if (!Accepted) {
@@ -478,11 +508,14 @@ void TqxNLinFit::HartleyOrMarquardt(TqxNLinFitResult& R, TState& S, double Preci
       S.Fitted = SavedFitted;
       S.Resid = SavedResid;
       S.SSE = SSEOld;
-      R.Status = (Marquardt && LastChange < Precision) ? nlsConverged : nlsNoImprovement;
+      R.Status = nlinAtMinimum(Base, p, Saved, Precision, Noise) ? nlsConverged
+                 : Marquardt                                       ? nlsNoDescent
+                                                                   : nlsNoImprovement;
       return;
     }
     // A change within the rounding of the sums is as small as the data let it be.
-    c = std::fabs(SSEOld - S.SSE) <= Noise ? 0 : nlinRelChange(SSEOld, S.SSE);
+    const double Change = std::fabs(SSEOld - S.SSE) <= Noise ? 0 : nlinRelChange(SSEOld, S.SSE);
+    Settled = (Trials == 0 && Change <= Precision) || Change == 0;
   }
   if (R.Iterations == MaxIter && MaxIter > 0) R.Status = nlsIterLimit;
 }

@@ -21,6 +21,7 @@ inline constexpr int nlsIterLimit = 2;      // the maximum number of iterations 
 inline constexpr int nlsSingular = 3;       // a parameter cannot be estimated
 inline constexpr int nlsNotFinite = 4;      // the model gave a non-finite or missing value
 inline constexpr int nlsStalled = 5;        // DUD: no progress, also from a fresh auxiliary set
+inline constexpr int nlsNoDescent = 6;      // Marquardt: no damping lowers the sums, short of a minimum
 
 // One row of the iteration table: "Passo_" + j (Gauss-Newton) or "Passo_" + j + "_" + k, then
 // [Lambda or EPS for Marquardt and DUD,] SQRes and the estimates.
@@ -55,7 +56,7 @@ struct TqxNLinModelSpec {
 // Splits and checks a model text against the parameter names and the columns of DataSet. Raises
 // Exception with the message the user reads: "Definição do modelo é obrigatória",
 // NLinEqualsInModelMessage (an "=" and no "~"), "Variável
-// dependente não definida no modelo", "Variável dependente do tipo Fator", "Parametro " + name +
+// dependente não definida no modelo", "Variável dependente do tipo Fator", "Parâmetro " + name +
 // " não utilizado no modelo", "Variável " + name + " não existe no conjunto de dados", "Existe
 // mais de uma variável no modelo", "Variável independente igual à variável dependente", "A
 // variável " + name + " não é do tipo numérica", "Ausência da variável independente no modelo".
@@ -99,10 +100,14 @@ public:
   TqxNLinFit& operator=(const TqxNLinFit&) = delete;
 
   // Fits y on x from Initial. Precision: Gauss-Newton stops when max |step| <= Precision, DUD
-  // likewise on a secant step that spans every parameter, Hartley and Marquardt on the relative
-  // change of the residual sum of squares; a precision of 1 or more makes no iteration. A DUD
-  // step that no longer lowers the sums rebuilds the auxiliary points around the best point;
-  // when that does not help either, the fit ends with nlsStalled.
+  // likewise on a secant step that spans every parameter; Hartley and Marquardt when the relative
+  // change of the residual sum of squares is within it after a whole step (no halving, no growth
+  // of the damping) and the Gauss-Newton step from the point reached changes no parameter by more
+  // than Precision of its size (or promises no fall of the sums beyond their rounding). A
+  // precision of 1 or more makes no iteration. A DUD step that no longer lowers the sums rebuilds
+  // the auxiliary points around the best point; when that does not help either, the fit ends with
+  // nlsStalled. Marquardt ends with nlsNoDescent when no damping lowers the sums short of such a
+  // minimum, Hartley with nlsNoImprovement.
   TqxNLinFitResult Fit(const std::vector<double>& X, const std::vector<double>& Y,
                        const std::vector<double>& Initial, double Precision, int MaxIterations);
 

@@ -67,7 +67,8 @@ void CollectXSLTError(void* Ctx, const char* Format, ...) {
   std::vsnprintf(Text, sizeof Text, Format, Args);
   va_end(Args);
   try {
-    Errors->First = Text;
+    // A message longer than the buffer ends cut, perhaps inside a character.
+    Errors->First = Utf8Cut(Text, sizeof Text);
     while (!Errors->First.empty() && (Errors->First.back() == '\n' || Errors->First.back() == ' '))
       Errors->First.pop_back();
   } catch (...) {

@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -206,6 +207,13 @@ std::string BXMLTextToBytes(const std::string& Text) {
 // ---- the window -----------------------------------------------------------------------------------------
 
 TBXML_Viewer* TBXML_Viewer::Create(const std::string& FileName, const std::string& PluginFolder, QMdiArea* Area) {
+  TBXML_Viewer* Viewer = Load(FileName, PluginFolder);
+  if (Area != nullptr) Viewer->ShowInArea(*Area);
+  else Viewer->show();
+  return Viewer;
+}
+
+TBXML_Viewer* TBXML_Viewer::Load(const std::string& FileName, const std::string& PluginFolder) {
   auto* Viewer = new TBXML_Viewer(PluginFolder);
   try {
     Viewer->OpenFile(FileName);
@@ -213,18 +221,16 @@ TBXML_Viewer* TBXML_Viewer::Create(const std::string& FileName, const std::strin
     delete Viewer;
     throw;
   }
-  if (Area != nullptr) {
-    Viewer->setAttribute(Qt::WA_DeleteOnClose);
-    // Room for a page: at least 800 x 600, two thirds of a larger area; the page scrolls inside.
-    const QSize Room = Area->viewport()->size();
-    QMdiSubWindow* Sub =
-        ShowMdiChild(*Area, Viewer, QSize(std::max(800, Room.width() * 2 / 3), std::max(600, Room.height() * 2 / 3)));
-    Sub->setWindowTitle(Q(Caption));
-  } else {
-    Viewer->setAttribute(Qt::WA_DeleteOnClose);
-    Viewer->show();
-  }
+  Viewer->setAttribute(Qt::WA_DeleteOnClose);
   return Viewer;
+}
+
+void TBXML_Viewer::ShowInArea(QMdiArea& Area) {
+  // Room for a page: at least 800 x 600, two thirds of a larger area; the page scrolls inside.
+  const QSize Room = Area.viewport()->size();
+  QMdiSubWindow* Sub =
+      ShowMdiChild(Area, this, QSize(std::max(800, Room.width() * 2 / 3), std::max(600, Room.height() * 2 / 3)));
+  Sub->setWindowTitle(windowTitle());
 }
 
 TBXML_Viewer::TBXML_Viewer(const std::string& PluginFolder)
@@ -327,8 +333,9 @@ void TBXML_Viewer::BuildControls() {
   FInfo->setFrameShape(QFrame::Panel);
   FInfo->setFrameShadow(QFrame::Sunken);
   FProgress = new QProgressBar(StatusBar);
+  FProgress->setObjectName("Progress");
   FProgress->setRange(0, 100);
-  FProgress->setValue(0);
+  FProgress->reset();   // empty until a page is read
   FProgress->setMaximumWidth(150);
   StatusLayout->addWidget(FInfo, 1);
   StatusLayout->addWidget(FProgress);
@@ -384,9 +391,11 @@ void TBXML_Viewer::OpenFile(const std::string& Name) {
 void TBXML_Viewer::Convert(const std::string& Name) {
   SetStatus(" Lendo documento ...");
   FProgress->setValue(0);
+  bool Shown = false;
   try {
     TBXML_MultiConversor Conv(FPluginFolder, Name, FOutputFolder);
     if (Conv.Execute()) {
+      Shown = true;
       FHTMLFileName = Conv.OutputFileName();
       if (FHTMLFileName.empty()) {
         FBrowser->clear();   // a document that names no page shows nothing
@@ -397,10 +406,13 @@ void TBXML_Viewer::Convert(const std::string& Name) {
       }
     }
   } catch (...) {
+    FProgress->reset();
     SetStatus(" " + FFileName);
     throw;
   }
-  FProgress->setValue(0);
+  // A page read says so; nothing read leaves the box empty, never a "0%" that reads as stuck.
+  if (Shown) FProgress->setValue(FProgress->maximum());
+  else FProgress->reset();
   SetStatus(" " + FFileName);
 }
 
@@ -516,6 +528,16 @@ void TBXML_Viewer::OpenWithChooser() {
 }
 
 void TBXML_Viewer::Refresh() { FBrowser->reload(); }
+
+void TBXML_Viewer::ScrollToEnd() {
+  QTextCursor End = FBrowser->textCursor();
+  End.movePosition(QTextCursor::End);
+  FBrowser->setTextCursor(End);
+  // Lays the page out to its end; the document's bottom margin lies below the last line.
+  FBrowser->ensureCursorVisible();
+  QScrollBar* Bar = FBrowser->verticalScrollBar();
+  Bar->setValue(Bar->maximum());
+}
 
 void TBXML_Viewer::SelectAll() { FBrowser->selectAll(); }
 

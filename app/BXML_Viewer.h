@@ -24,6 +24,11 @@ public:
   // Opens FileName in a new viewer, as a child of Area (a top-level window without one).
   // A conversion failure raises Exception and leaves no window.
   static TBXML_Viewer* Create(const std::string& FileName, const std::string& PluginFolder, QMdiArea* Area);
+  // A new viewer on FileName, not shown yet, freed when it is closed. A conversion failure
+  // raises Exception and leaves no window.
+  static TBXML_Viewer* Load(const std::string& FileName, const std::string& PluginFolder);
+  // Shows the viewer as a child window of Area, sized for a page and captioned as the viewer is.
+  void ShowInArea(QMdiArea& Area);
   // Deletes the HTML files this viewer produced and their "_files" folders (only inside its
   // private folder), then the folder when it is left empty.
   ~TBXML_Viewer() override;
@@ -44,6 +49,8 @@ public:
   void SaveAsFile(const std::string& Chosen);
   void OpenWithChooser();        // a ".bxml" file is opened, a ".htm"/".html" file shown
   void Refresh();                // reloads the page
+  // Shows the end of the page, where a document's newest result lies.
+  void ScrollToEnd();
   void Stop() {}                 // a local page has nothing to stop
   void SelectAll();
   void Copy();
@@ -76,6 +83,8 @@ public:
   QComboBox* FileList() const noexcept { return FFileList; }
   QLabel* FileLabel() const noexcept { return FFileLabel; }
   QLabel* Info() const noexcept { return FInfo; }
+  // Beside Info: full once a page is read, empty when none is (never "0%" after a reading).
+  QProgressBar* Progress() const noexcept { return FProgress; }
 
 private:
   explicit TBXML_Viewer(const std::string& PluginFolder);

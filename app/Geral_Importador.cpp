@@ -107,6 +107,12 @@ TfoGeral_Importador::TfoGeral_Importador(QWidget* Parent)
   Button("&Remover", "btRemover", &TfoGeral_Importador::RemoveFiles);
   Button("&Importar", "btImportar", &TfoGeral_Importador::ImportFiles);
   Button("&Limpar", "btLimpar", &TfoGeral_Importador::ClearFiles);
+  Buttons->addStretch(1);
+  auto* Close = new QPushButton(U("&Fechar"));
+  Close->setObjectName(QStringLiteral("btFechar"));
+  Close->setAutoDefault(false);
+  connect(Close, &QPushButton::clicked, this, &QDialog::reject);
+  Buttons->addWidget(Close);
   Grid->addLayout(Buttons, 4, 0, 1, 2);
   resize(720, 480);
 

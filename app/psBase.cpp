@@ -99,6 +99,32 @@ void FreeObject(std::uint32_t Handle) {
   if (E.Ownership == TObjectOwnership::ScriptOwned && E.Deleter) E.Deleter(E.Object);
 }
 
+std::uint32_t LastHandle() { return psBaseHandles().Last; }
+
+void KeepAfterRun(std::uint32_t Handle) {
+  auto& T = psBaseHandles();
+  if (auto It = T.Entries.find(Handle); It != T.Entries.end()) It->second.OutlivesRun = true;
+}
+
+void FreeRunObjects(std::uint32_t After) noexcept {
+  std::vector<std::uint32_t> Gone;
+  try {
+    for (const auto& [H, E] : psBaseHandles().Entries)
+      if (H > After && E.Ownership == TObjectOwnership::ScriptOwned && !E.OutlivesRun) Gone.push_back(H);
+  } catch (...) {
+    return;  // no memory even for the list: the objects go with the table at exit
+  }
+  // Newest first, the reverse of the order they were made in.
+  std::sort(Gone.rbegin(), Gone.rend());
+  for (std::uint32_t H : Gone) {
+    try {
+      FreeObject(H);  // an object freed with an earlier one is no longer there: nothing happens
+    } catch (...) {
+      // A destructor that fails leaves its object; the others still go.
+    }
+  }
+}
+
 void* Cast(std::uint32_t Handle, TClassRef Target) {
   const TObjectEntry* E = Find(Handle);
   if (!E) throw Exception("Objeto inválido ou já liberado");

@@ -59,6 +59,7 @@ struct TObjectEntry {
   TObjectOwnership Ownership = TObjectOwnership::HostOwned;
   std::uint32_t Owner = 0;    // handle of the owner of a borrowed entry
   std::function<void(void*)> Deleter;  // frees a script-owned object
+  bool OutlivesRun = false;   // handed on by the run that made it (see KeepAfterRun)
 };
 
 // The process's table of object handles. Scripts hold handles, never pointers; a handle is
@@ -81,6 +82,14 @@ std::uint32_t HandleOf(const void* Obj);
 void Invalidate(std::uint32_t Handle);
 // Frees a script-owned object (others are only invalidated).
 void FreeObject(std::uint32_t Handle);
+// The newest handle given so far (0 before the first): the handles after it are the newer objects.
+std::uint32_t LastHandle();
+// The object of Handle was handed on (a window shown to the user, a store of the host): it
+// outlives the run that made it.
+void KeepAfterRun(std::uint32_t Handle);
+// Frees, newest first, every script-owned object registered after handle After and not kept:
+// what a run made and handed to no one goes when the run ends.
+void FreeRunObjects(std::uint32_t After) noexcept;
 // The object of Handle converted to class Target; an invalid handle or a class that is not
 // Target nor a descendant raises a run-time error (Exception) instead of a wrong pointer.
 void* Cast(std::uint32_t Handle, TClassRef Target);

@@ -70,7 +70,7 @@ const std::vector<TqxActionInfo>& ActionTable() {
       {"actnAnalise_EstsDescs", "Estatísticas Descritivas ...", "actnAnalise_EstsDescs"},
       {"actnAnaliseExp_RamosFolhas", "Ramos e Folhas ...", "actnAnaliseExp_RamosFolhas"},
       {"actnAnaliseExp_ValoresLetra", "Valores Letra ...", "actnAnaliseExp_ValoresLetra"},
-      {"actnAnaliseExp_MedianasMoveis", "Médianas Móveis ...", "actnAnaliseExp_MedianasMoveis"},
+      {"actnAnaliseExp_MedianasMoveis", "Medianas Móveis ...", "actnAnaliseExp_MedianasMoveis"},
       {"actnAnalise_Frequencias", "Frequências ...", "actnAnalise_Frequencias"},
       {"actnAnalise_GrafProb", "Gráficos de Probabilidade ...", "actnAnalise_GrafProb"},
       {"actnAnalise_Correlacoes", "Correlações ...", "actnAnalise_Correlacoes"},

@@ -19,7 +19,6 @@
 #include <QUrl>
 
 #include "About.h"
-#include "BXML_Viewer.h"
 #include "Geral_Importador.h"
 #include "Geral_SaidaEmTexto.h"
 #include "HTMLHelpViewer.h"
@@ -35,6 +34,7 @@
 #include "qxMatrix.h"
 #include "qxNotifier.h"
 #include "qxObjectNodes.h"
+#include "qxOutputViews.h"
 #include "qxPrompts.h"
 #include "qxTaggedStream.h"
 #include "qxVec.h"
@@ -118,18 +118,6 @@ const IqxBXMLBlock* BlockOf(const TObjectNode& Node, std::string& Name) {
     return V;
   }
   return nullptr;
-}
-
-// Saves Doc to a temporary file, opens a viewer on it (recent list hidden; Title names a page
-// saved from it) and registers the block-XML and HTML files for deletion at exit.
-void ShowInViewer(TBXML_Output& Doc, const std::string& Title) {
-  TqxApplication& A = App();
-  const std::string File = Doc.SaveToTempFile();
-  A.AddTempFile(File);
-  TBXML_Viewer* Viewer = TBXML_Viewer::Create(File, A.PluginFolder, &A.MainWindow().MdiArea());
-  Viewer->SetFileListVisible(false);
-  Viewer->SetTitle(Title);
-  if (!Viewer->HTMLFileName().empty()) A.AddTempFile(Viewer->HTMLFileName());
 }
 
 void WriteLiterals(bool Matrices) {

@@ -176,6 +176,9 @@ TqxApplication::TqxApplication(const TqxAppEnvironment& Env) : FEnv(Env) {
                      ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString()
                      : FEnv.ConfigDir;
     LoadSettings();
+    // The private temporary folder is made at start-up: the folders of runs that were killed
+    // are removed then.
+    GetTempDirWithSlash();
     // The window comes last: it uses neither ApplicationModule nor ActionManager while built.
     FMainWindow = std::make_unique<TfoPrincipal>();
     FMainWindow->SetTreeWidth(TreeWidth);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,98 @@ void PlaceInside(QWidget& Window, const QRect& Area, const QPoint& Offset) {
   const int X = std::max(Area.left(), std::min(Area.left() + Offset.x(), Area.right() + 1 - Outer.width()));
   const int Y = std::max(Area.top(), std::min(Area.top() + Offset.y(), Area.bottom() + 1 - Outer.height()));
   Window.move(X, Y);
+}
+
+// ---- Results made under a modal window ------------------------------------------------------------
+
+namespace {
+
+// The windows floating above one modal window; it watches that window's hiding and passes them on.
+class TqxModalFloats : public QObject {
+public:
+  using TDock = std::function<void(QWidget*, bool)>;
+  static constexpr const char* Name = "qxModalFloats";
+
+  explicit TqxModalFloats(QWidget* Modal) : QObject(Modal), FModal(Modal) {
+    setObjectName(QString::fromLatin1(Name));
+    Modal->installEventFilter(this);
+  }
+
+  static TqxModalFloats& Of(QWidget* Modal) {
+    if (auto* F = Modal->findChild<TqxModalFloats*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly)) return *F;
+    return *new TqxModalFloats(Modal);
+  }
+
+  // Window above this modal window, shown (unless the user had closed it) and raised.
+  void Take(QWidget* Window, TDock Dock, bool Shown) {
+    const auto Known = std::find_if(FFloats.begin(), FFloats.end(), [Window](const TFloat& F) { return F.Window == Window; });
+    if (Known == FFloats.end()) {
+      Window->setParent(FModal, Window->windowFlags() | Qt::Window);
+      Place(*Window, static_cast<int>(FFloats.size()));
+      FFloats.push_back({Window, std::move(Dock)});
+    }
+    if (!Shown) return;
+    Window->show();
+    Window->raise();
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    // Hidden at the end of its run (or freed while shown): the floats move on before they would go with it.
+    if (Watched == FModal && Event->type() == QEvent::Hide) PassOn();
+    return false;
+  }
+
+private:
+  struct TFloat {
+    QPointer<QWidget> Window;
+    TDock Dock;
+  };
+
+  // Beside the modal window, right then left, where its screen has room; else over its right part.
+  void Place(QWidget& Window, int Index) const {
+    const QScreen* Screen = FModal->screen();
+    const QRect Room = Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1280, 720);
+    const QRect Modal = FModal->frameGeometry();
+    const QSize Size = QSize(520, 480).boundedTo(Room.size() - QSize(16, 40));
+    const int Step = 24 * Index;
+    int X = Modal.right() + 8 + Step;
+    if (X + Size.width() > Room.right()) X = Modal.left() - 8 - Size.width() - Step;
+    if (X < Room.left()) X = std::max(Room.left(), Room.right() - Size.width() - Step);
+    const int Y = std::clamp(Modal.top() + Step, Room.top(), std::max(Room.top(), Room.bottom() - Size.height() - 40));
+    Window.resize(Size);
+    Window.move(X, Y);
+  }
+
+  void PassOn() {
+    std::vector<TFloat> Floats = std::move(FFloats);
+    FFloats.clear();
+    QWidget* Next = QApplication::activeModalWidget();
+    if (Next == FModal || (Next != nullptr && !Next->isVisible())) Next = nullptr;
+    for (TFloat& F : Floats) {
+      if (!F.Window) continue;   // closed and freed meanwhile
+      const bool Shown = F.Window->isVisible();
+      if (Next != nullptr) {
+        Of(Next).Take(F.Window, std::move(F.Dock), Shown);
+      } else {
+        // A plain widget again, which the dock may take in (as setParent(QWidget*) would make it).
+        F.Window->setParent(nullptr, F.Window->windowFlags() & ~Qt::WindowType_Mask);
+        F.Dock(F.Window, Shown);
+      }
+    }
+  }
+
+  QWidget* FModal;
+  std::vector<TFloat> FFloats;
+};
+
+}  // namespace
+
+bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock) {
+  QWidget* Modal = QApplication::activeModalWidget();
+  if (Window == nullptr || Modal == nullptr || Modal == Window || !Modal->isVisible()) return false;
+  TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true);
+  return true;
 }
 
 void ClearControls(std::initializer_list<QWidget*> Controls) {

@@ -3,6 +3,7 @@
 // showing groups of controls, list-box chores, the caret of a text editor, and trees whose items
 // own a data object.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -45,6 +46,16 @@ void FitInsideMdiArea(QMdiSubWindow& Sub);
 void PlaceInside(QWidget& Window, const QRect& Area, const QPoint& Offset);
 // Where a dialog may lie: its parent window's frame when shown, else its screen's available area.
 QRect DialogArea(const QWidget& Dialog);
+
+// ---- Results made under a modal window ------------------------------------------------------------
+
+// What a button of a modal window makes is seen at once. While a modal window is open, Window
+// floats above it: a window of its own whose parent is the modal window (so the window system
+// keeps it in front and the modality leaves it usable), placed beside the modal window where the
+// screen has room. When that modal window closes, Window floats above the one still open under
+// it; once none is, Dock(Window, Shown) takes it (Shown: the user had not closed it meanwhile).
+// False, doing nothing, when no modal window is open (the caller docks Window itself).
+bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock);
 
 // ---- Groups of controls ---------------------------------------------------------------------------
 

@@ -3,8 +3,9 @@
 // starts or ends with blanks (many captions carry them from the forms they were drawn in), and a
 // window shown modally has no minimize button and belongs to the window it was opened over, since
 // a minimized modal window leaves every other window deaf to clicks with nothing on screen to say
-// why. Arrow tool buttons are at least ArrowButtonLeast pixels wide and high. Besides, the
-// program's language: Portuguese dates.
+// why. Arrow tool buttons are at least ArrowButtonLeast pixels wide and high, and the columns of
+// Qt's own file dialogs are as wide as their texts. Besides, the program's language: Portuguese
+// dates.
 #include <QtCore/qnamespace.h>
 
 class QWidget;

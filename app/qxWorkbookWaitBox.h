@@ -1,5 +1,5 @@
 #pragma once
-// The user interface's side of a slow ".xls" reading (IqxWorkbookWait, qxWorkbookFiles.h): the
+// The user interface's side of a slow workbook reading (IqxWorkbookWait, qxWorkbookFiles.h): the
 // wait cursor at once and, when the reading lasts more than half a second, an application-modal
 // box "Lendo a planilha <file> ..." with "Cancelar", which stops the reading. Header only: the
 // program installs it at start-up and the workbook importer plug-in, which holds its own copy of

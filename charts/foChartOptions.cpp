@@ -174,7 +174,7 @@ TgrDialogo_OpcoesSeriePontos::TgrDialogo_OpcoesSeriePontos(TqxChartSeries& S, st
   seAltura->setRange(1, 100);
   seAltura->setValue(Serie.PointerVertSize);
   cbFormato = new QComboBox(GB);
-  for (const char* T : {"Quadrado", "Círculo", "Triângulo para Cima", "Triângulo para Baixo", "Cruz", "X", "Asterísco",
+  for (const char* T : {"Quadrado", "Círculo", "Triângulo para Cima", "Triângulo para Baixo", "Cruz", "X", "Asterisco",
                         "Diamante", "Ponto pequeno"})
     cbFormato->addItem(QString::fromUtf8(T));
   cbFormato->setCurrentIndex(Serie.PointerStyle);

@@ -166,7 +166,7 @@ TfoDataSet_Graficos::TfoDataSet_Graficos(TqxDataSet* ADataSet, QWidget* Parent) 
     }
     if (K == 9) AddEdit(QStringLiteral("Fator2:"), P.X3, true, &TfoDataSet_Graficos::AddToX3);
     if (ChartKindHasCubeRoot(K)) {
-      P.CubeRoot = new QCheckBox(QStringLiteral("Raíz Cúbica"), P.Page);
+      P.CubeRoot = new QCheckBox(QStringLiteral("Raiz Cúbica"), P.Page);
       P.CubeRoot->setObjectName(QStringLiteral("RaizC%1").arg(K - 1));
       L->addWidget(P.CubeRoot, Row++, 1);
     }

@@ -32,7 +32,7 @@ public:
     QListWidget* Y = nullptr;
     QLineEdit* X2 = nullptr;
     QLineEdit* X3 = nullptr;
-    QCheckBox* CubeRoot = nullptr;   // "Raíz Cúbica"
+    QCheckBox* CubeRoot = nullptr;   // "Raiz Cúbica"
   };
 
   QStackedWidget* NB = nullptr;

@@ -166,6 +166,53 @@ bool BarSlots(const TqxChartModel& Chart, TqxBarSlots& Slots) {
   return true;
 }
 
+namespace {
+
+// Series whose point labels name places along the bottom axis: boxes, and lines, areas and points
+// drawn over categories (the levels of a factor).
+bool ChartModelLabelsAlongX(const TqxChartSeries& S) {
+  switch (S.Class) {
+    case TqxSeriesClass::BoxPlot:
+    case TqxSeriesClass::Line:
+    case TqxSeriesClass::FastLine:
+    case TqxSeriesClass::Area:
+    case TqxSeriesClass::Point: return true;
+    default: return false;
+  }
+}
+
+// The distinct X of the labelled points of line, area and point series, ascending.
+std::vector<double> ChartModelCategoryX(const TqxChartModel& Chart) {
+  std::vector<double> X;
+  for (const auto& S : Chart.Series) {
+    if (!S.Active || S.Class == TqxSeriesClass::BoxPlot || !ChartModelLabelsAlongX(S)) continue;
+    for (std::size_t K = 0; K < S.Points.size(); ++K)
+      if (!S.IsNull(K) && !S.Points[K].Label.empty() && std::isfinite(S.Points[K].X)) X.push_back(S.Points[K].X);
+  }
+  std::sort(X.begin(), X.end());
+  X.erase(std::unique(X.begin(), X.end()), X.end());
+  return X;
+}
+
+}  // namespace
+
+std::vector<std::pair<double, std::string>> AxisLabels(const TqxChartModel& Chart, bool Horizontal) {
+  std::vector<std::pair<double, std::string>> Out;
+  for (const auto& S : Chart.Series) {
+    if (!S.Active || !(Horizontal ? ChartModelLabelsAlongX(S) : S.Class == TqxSeriesClass::Interval)) continue;
+    // A series without labels (a reference line over the categories) names no place.
+    const bool Labelled = std::any_of(S.Points.begin(), S.Points.end(), [](const TqxChartPoint& P) { return !P.Label.empty(); });
+    if (!Labelled) continue;
+    for (std::size_t K = 0; K < S.Points.size(); ++K)
+      if (!S.IsNull(K)) Out.emplace_back(Horizontal ? S.Points[K].X : static_cast<double>(K), S.Points[K].Label);
+  }
+  std::stable_sort(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  // One label a position: the first series' own.
+  Out.erase(std::unique(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first == B.first; }),
+            Out.end());
+  return Out;
+}
+
 TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal) {
   TqxAxisRoom R;
   AxisRange(Chart, Horizontal, R.Lo, R.Hi);
@@ -180,6 +227,16 @@ TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal) {
     // Bars are centred on their position: half a slot beyond the first and the last.
     R.Lo = std::min(R.Lo, Slots.First - Slots.Step / 2);
     R.Hi = std::max(R.Hi, Slots.Last + Slots.Step / 2);
+  }
+  if (Horizontal) {
+    // Categories stand half their distance inside the frame, so that none sits on its edge.
+    const std::vector<double> X = ChartModelCategoryX(Chart);
+    if (!X.empty()) {
+      double Gap = 1;
+      for (std::size_t K = 1; K < X.size(); ++K) Gap = K == 1 ? X[1] - X[0] : std::min(Gap, X[K] - X[K - 1]);
+      R.Lo = std::min(R.Lo, X.front() - Gap / 2);
+      R.Hi = std::max(R.Hi, X.back() + Gap / 2);
+    }
   }
   // Pixels wanted on each side so that markers and boxes at the ends are drawn whole.
   for (const auto& S : Chart.Series) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Colours as the chart block stores them: signed 32-bit, red in the low byte, green next, blue in
@@ -174,8 +175,9 @@ bool BarSlots(const TqxChartModel& Chart, TqxBarSlots& Slots);
 
 // What an axis must show so that nothing stands on the frame: the series' range (AxisRange), for
 // an automatic axis with an empty span made Lo - 1 .. Hi + 1 and widened by half a bar slot on
-// each side horizontally, and the pixels wanted beyond it (half a marker for points, boxes and
-// candles). A fixed axis (zoomed, panned) keeps its range and wants no pixels.
+// each side horizontally (half the least distance between the labelled positions of line, area
+// and point series, as categories stand), and the pixels wanted beyond it (half a marker for
+// points, boxes and candles). A fixed axis (zoomed, panned) keeps its range and wants no pixels.
 struct TqxAxisRoom {
   double Lo = 0.0, Hi = 1.0;
   double Pixels = 0.0;
@@ -189,6 +191,12 @@ void AxisRoomRange(const TqxAxisRoom& Room, double PlotPixels, double& Lo, doubl
 double AxisPlotPixels(const TqxChartModel& Chart, bool Horizontal);
 // AxisRoomRange of AxisRoom over AxisPlotPixels: the range a chart is first drawn with.
 void AxisDisplayRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi);
+
+// The texts an axis shows instead of numbers, each at its position, in position order, one a
+// position: along the bottom axis the labels of box plots and of line, area and point series at
+// their X (a factor's levels), along the left axis those of intervals at their point's index.
+// Empty when no such point of an active series has a label.
+std::vector<std::pair<double, std::string>> AxisLabels(const TqxChartModel& Chart, bool Horizontal);
 
 // Distance of the axis ticks: the smallest 1, 2 or 5 x 10^k that is at least MinStep (an axis
 // increment; 0 for none) and gives at most MaxTicks steps over Span (Span > 0, MaxTicks >= 1).

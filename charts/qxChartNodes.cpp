@@ -70,8 +70,10 @@ std::vector<TfoChart*> AddChartSetToTree(TqxGraphics& Set) {
   return Windows;
 }
 
-void ShowChartAsMdi(TfoChart* Window) {
-  if (Window == nullptr) return;
+namespace {
+
+// Window as an MDI child of the main window: restored, or minimised as a closed chart is there.
+void ChartNodesDock(TfoChart* Window, bool Shown) {
   auto* Sub = qobject_cast<QMdiSubWindow*>(Window->parentWidget());
   TqxApplication* App = ApplicationModule();
   if (Sub == nullptr && App != nullptr) {
@@ -80,10 +82,26 @@ void ShowChartAsMdi(TfoChart* Window) {
     Sub->resize(520, 480);   // fits the main window's area on a 1280 x 720 screen
   }
   if (Sub != nullptr) {
-    Sub->showNormal();
-    Window->show();
-    Sub->raise();
+    if (Shown) {
+      Sub->showNormal();
+      Window->show();
+      Sub->raise();
+    } else {
+      Window->show();
+      Sub->showMinimized();
+    }
   } else {
     Window->show();
   }
+}
+
+}  // namespace
+
+void ShowChartAsMdi(TfoChart* Window) {
+  if (Window == nullptr) return;
+  // Made by a button of a modal window: in front of it now, in the main window once none is open.
+  if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) == nullptr && ApplicationModule() != nullptr &&
+      FloatAboveModal(Window, [](QWidget* W, bool Shown) { ChartNodesDock(static_cast<TfoChart*>(W), Shown); }))
+    return;
+  ChartNodesDock(Window, true);
 }

@@ -41,5 +41,6 @@ QTreeWidgetItem* AddChartToTree(TfoChart* Window);
 // One window and one node per chart of Set, in order; the charts leave Set. Returns the windows.
 std::vector<TfoChart*> AddChartSetToTree(TqxGraphics& Set);
 // Shows Window as an MDI child of the main window (restored when minimised), or as a window of
-// its own without an application.
+// its own without an application. While a modal window is open, Window floats above it instead
+// and joins the main window once no modal window is left (FloatAboveModal).
 void ShowChartAsMdi(TfoChart* Window);

@@ -281,27 +281,6 @@ QStringList ChartRenderUniqueLabels(const std::vector<std::string>& Texts) {
   return Out;
 }
 
-// The labels the own series give an axis: box plots name their boxes along the bottom axis,
-// intervals theirs along the left one. Empty when no such series has a label.
-std::vector<std::pair<double, std::string>> ChartRenderOwnLabels(const TqxChartModel& Model, bool Horizontal) {
-  std::vector<std::pair<double, std::string>> Out;
-  bool Any = false;
-  for (const auto& S : Model.Series) {
-    if (!S.Active || S.Class != (Horizontal ? TqxSeriesClass::BoxPlot : TqxSeriesClass::Interval)) continue;
-    for (std::size_t K = 0; K < S.Points.size(); ++K) {
-      if (S.IsNull(K)) continue;
-      Out.emplace_back(Horizontal ? S.Points[K].X : static_cast<double>(K), S.Points[K].Label);
-      Any = Any || !S.Points[K].Label.empty();
-    }
-  }
-  if (!Any) Out.clear();
-  std::stable_sort(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-  // One label a position.
-  Out.erase(std::unique(Out.begin(), Out.end(), [](const auto& A, const auto& B) { return A.first == B.first; }),
-            Out.end());
-  return Out;
-}
-
 // A value axis whose labels are the given texts at their positions instead of numbers.
 QAbstractAxis* ChartRenderLabelAxis(const std::vector<std::pair<double, std::string>>& Labels, double Lo, double Hi) {
   auto* A = new QCategoryAxis;
@@ -511,6 +490,51 @@ void ChartRenderMixedBars(const TqxChartModel& Model, QChart& Chart, QAbstractAx
   }
 }
 
+// Bars by category, once laid out: the value axis takes as many ticks as its real length holds,
+// and the categories' labels are never cut. Along the bottom a label wider than its category
+// stands upright (unless the chart's own angle says otherwise); where even upright labels are
+// too close, as on the left, only every k-th is written, the others left blank.
+void ChartRenderFitCategoryBars(const TqxChartModel& Model, QChart& Chart, QBarCategoryAxis& Cat, QAbstractAxis* Val,
+                                bool Horizontal, const std::vector<std::string>& Texts) {
+  // The categories take the bottom axis' look and the values the left one's, as drawn.
+  const TqxChartAxis ValueLook = Model.LeftAxis;
+  const bool OwnAngle = Model.BottomAxis.LabelAngle != 0;
+  auto Every = std::make_shared<int>(1);
+  QObject::connect(&Chart, &QChart::plotAreaChanged, &Cat, [=, &Cat](const QRectF& Area) {
+    if (Area.width() < 1 || Area.height() < 1 || Texts.empty()) return;
+    if (auto* V = qobject_cast<QValueAxis*>(Val))
+      ChartRenderFitAxis(*V, ValueLook, V->min(), V->max(), Horizontal, Horizontal ? Area.width() : Area.height());
+    const QFontMetrics Metrics(Cat.labelsFont());
+    int Widest = 0;
+    for (const auto& T : Texts) Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromStdString(T)));
+    const double Slot = (Horizontal ? Area.height() : Area.width()) / static_cast<double>(Texts.size());
+    const int Gap = 6;   // between neighbouring labels
+    bool Upright = false;
+    int K = 1;
+    if (Horizontal || OwnAngle) {
+      K = std::max(1, static_cast<int>(std::ceil((Metrics.height() + Gap) / Slot)));
+    } else if (Widest + Gap > Slot) {
+      Upright = true;
+      K = std::max(1, static_cast<int>(std::ceil((Metrics.height() + Gap) / Slot)));
+    }
+    const int Angle = OwnAngle || Horizontal ? Cat.labelsAngle() : Upright ? -90 : 0;
+    if (Angle == Cat.labelsAngle() && K == *Every) return;
+    // After the layout pass that told the plot's size: changed within it, the labels would keep
+    // the room they had.
+    QMetaObject::invokeMethod(
+        &Cat,
+        [&Cat, Every, Texts, Angle, K] {
+          Cat.setLabelsAngle(Angle);
+          if (K == *Every) return;
+          *Every = K;
+          std::vector<std::string> Shown;
+          for (std::size_t I = 0; I < Texts.size(); ++I) Shown.push_back(I % static_cast<std::size_t>(K) == 0 ? Texts[I] : "");
+          Cat.setCategories(ChartRenderUniqueLabels(Shown));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 // Bars alone: by category, the first series' labels (or X values) naming the categories.
 void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double YLo, double YHi, QAbstractAxis*& XAxis,
                              QAbstractAxis*& YAxis, bool Horizontal) {
@@ -530,11 +554,9 @@ void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double Y
   }
   Chart.addSeries(Bars);
   auto* Cat = new QBarCategoryAxis;
-  Cat->append(ChartRenderUniqueLabels([&] {
-    std::vector<std::string> T;
-    for (const auto& C : Categories) T.push_back(C.toStdString());
-    return T;
-  }()));
+  std::vector<std::string> Texts;
+  for (const auto& C : Categories) Texts.push_back(C.toStdString());
+  Cat->append(ChartRenderUniqueLabels(Texts));
   QAbstractAxis* Val = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, Horizontal,
                                             AxisPlotPixels(Model, Horizontal));
   XAxis = Horizontal ? Val : Cat;
@@ -544,6 +566,7 @@ void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double Y
   Bars->attachAxis(XAxis);
   Bars->attachAxis(YAxis);
   ChartRenderBarLegend(Chart, Bars, Shown);
+  ChartRenderFitCategoryBars(Model, Chart, *Cat, Val, Horizontal, Texts);
 }
 
 // Lines and areas: a null point splits them; the pieces share one legend entry.
@@ -677,16 +700,16 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     ChartRenderCategoryBars(Model, Chart, YLo, YHi, XAxis, YAxis, Horizontal);
   } else {
     // Every kind on one pair of value axes, so that bars, curves and points share one scale.
-    const auto BoxLabels = ChartRenderOwnLabels(Model, true), IntervalLabels = ChartRenderOwnLabels(Model, false);
+    const auto BottomLabels = AxisLabels(Model, true), LeftLabels = AxisLabels(Model, false);
     XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom, true, AxisPlotPixels(Model, true));
     YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, false, AxisPlotPixels(Model, false));
-    if (auto* V = qobject_cast<QValueAxis*>(XAxis); V != nullptr && !BoxLabels.empty()) {
-      QAbstractAxis* L = ChartRenderLabelAxis(BoxLabels, V->min(), V->max());
+    if (auto* V = qobject_cast<QValueAxis*>(XAxis); V != nullptr && !BottomLabels.empty()) {
+      QAbstractAxis* L = ChartRenderLabelAxis(BottomLabels, V->min(), V->max());
       delete XAxis;
       XAxis = L;
     }
-    if (auto* V = qobject_cast<QValueAxis*>(YAxis); V != nullptr && !IntervalLabels.empty()) {
-      QAbstractAxis* L = ChartRenderLabelAxis(IntervalLabels, V->min(), V->max());
+    if (auto* V = qobject_cast<QValueAxis*>(YAxis); V != nullptr && !LeftLabels.empty()) {
+      QAbstractAxis* L = ChartRenderLabelAxis(LeftLabels, V->min(), V->max());
       delete YAxis;
       YAxis = L;
     }

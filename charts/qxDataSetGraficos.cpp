@@ -109,7 +109,8 @@ std::vector<std::unique_ptr<TqxChartDocument>> BuildDataSetCharts(int Kind, cons
     for (auto& D : Set->Charts) Add(std::move(D), qxDataSetGraficosCaption("Caixas (%s)", DataSet.GetName()));
   } else {
     for (TqxDataSet* S : List) {
-      const std::string& N = S->GetName();
+      // The group by the data set's name: the group's copy ("W_2") may be another data set's.
+      const std::string N = GroupCaption(DataSet.GetName(), S->GetMLab());
       switch (Kind) {
         case 0: {
           auto D = PlotScatterWithFunctions(*S, X, Ys, Functions, FunctionTexts,

@@ -16,7 +16,7 @@ inline constexpr const char* qxMsgParametroInvalido = "Valor inválido para o pa
 
 // What a kind's page holds: its X edit, its Y (or factor) list, its second edit ("Fator1:",
 // "Eixo Y:", "Potência:", "Alfa:", "Parâmetro:"), the interaction's "Fator2:" and the
-// probability plots' "Raíz Cúbica".
+// probability plots' "Raiz Cúbica".
 struct TqxChartKindInputs {
   std::string X;
   std::vector<std::string> Y;
@@ -38,7 +38,7 @@ struct TqxChartKindInfo {
 };
 
 const TqxChartKindInfo& ChartKind(int Kind);   // 0 .. qxChartKindCount - 1
-// The kind's page has the box "Raíz Cúbica" (the chi-square, gamma and exponential plots).
+// The kind's page has the box "Raiz Cúbica" (the chi-square, gamma and exponential plots).
 bool ChartKindHasCubeRoot(int Kind);
 
 // The kind's inputs are complete.

@@ -44,6 +44,7 @@ void TfoGeral_Arvore_DialogoBase::btnGerarClick() {
   if (!OnApply) return;
   // A failure of the node's apply stops it there; the user reads its message, the dialog stays.
   RunGuarded([this] { OnApply(this); });
+  emit Applied();
 }
 
 void TfoGeral_Arvore_DialogoBase::btnCancelClick() { hide(); }
@@ -166,6 +167,7 @@ void TFrame_Geral_ArvoreDeObjetos::ArvoreClick(QTreeWidgetItem* Item) {
   FreeDockedDialog();
   FDocked = Node->ShowDialog();
   if (FDocked) {
+    connect(FDocked.get(), &TfoGeral_Arvore_DialogoBase::Applied, this, &TFrame_Geral_ArvoreDeObjetos::DialogApplied);
     SB->setWidget(FDocked.get());
     FDocked->move(0, 0);
     FDocked->setVisible(true);

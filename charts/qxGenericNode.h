@@ -51,8 +51,12 @@ public:
   QWidget* ClientArea() const { return FClient; }
 
   // OnApply(this) when assigned; its failure is shown through the notifier. The dialog stays open.
+  // Applied follows, whether the apply finished or failed.
   void btnGerarClick();
   void btnCancelClick();   // hides the dialog; the frame still owns it
+
+signals:
+  void Applied();
 
 private:
   QWidget* FClient = nullptr;
@@ -119,6 +123,10 @@ public:
   void ArvoreClick(QTreeWidgetItem* Item);
   TfoGeral_Arvore_DialogoBase* DockedDialog() const { return FDocked.get(); }
   void FreeDockedDialog();
+
+signals:
+  // The docked dialog's Applied: a node has just run from it.
+  void DialogApplied();
 
 private:
   std::unique_ptr<TfoGeral_Arvore_DialogoBase> FDocked;

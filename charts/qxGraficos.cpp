@@ -313,7 +313,7 @@ std::unique_ptr<TqxChartDocument> PlotHistogram(const TqxMatrix& Table, const st
   if (FrequencyColumns.size() == 1) Doc->Chart.LeftAxis.Title = FrequencyColumns[0];
   Doc->Chart.BottomAxis.Title = "Classes";
   Doc->Chart.View3D = false;
-  Doc->Chart.Title = {"Histograma para Feqüência Relativa " + (FrequencyColumns.empty() ? std::string() : FrequencyColumns[0]),
+  Doc->Chart.Title = {"Histograma para Frequência Relativa " + (FrequencyColumns.empty() ? std::string() : FrequencyColumns[0]),
                       Table.GetMLab()};
   return Doc;
 }

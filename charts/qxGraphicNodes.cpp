@@ -247,6 +247,9 @@ void FillFunctionGrid(TkpStringAlignGrid& Grid, const std::vector<TqxFunctionRow
     Grid.SetCell(2, r + 1, F.UpperText);
     Grid.SetCell(3, r + 1, F.StepText);
   }
+  // Every title whole, every column in view.
+  Grid.FitColsToTitles();
+  Grid.FitWidthToCols();
   Grid.viewport()->update();
 }
 
@@ -329,6 +332,10 @@ std::vector<TqxDataSet*> TqxGraphicNode::Sets() const {
     for (int i = 0; i < GroupSets->Count(); ++i)
       if (auto* D = GroupSets->GetAs<TqxDataSet>(i)) R.push_back(D);
   return R;
+}
+
+std::string TqxGraphicNode::CaptionOf(const TqxDataSet& Group) const {
+  return GroupCaption(DataSet != nullptr ? DataSet->GetName() : Group.GetName(), Group.GetMLab());
 }
 
 void TqxGraphicNode::Execute() {
@@ -456,7 +463,7 @@ void TqxGeral_Funcoes::Execute() {
       qxGraphicNodesRegister(*this,
                              PlotScatterWithFunctions(*S, AssignTarget(X), Ys, *F, Texts,
                                                       "Gráfico de Dispersão de Pontos Incluindo Funções"),
-                             "Diagrama de Pontos (" + S->GetName() + "." + X + ")", true);
+                             "Diagrama de Pontos (" + CaptionOf(*S) + "." + X + ")", true);
 }
 
 void TqxGeral_Bivariate::Execute() {
@@ -466,7 +473,7 @@ void TqxGeral_Bivariate::Execute() {
   for (TqxDataSet* S : Sets())
     for (const std::string& X : XList)
       qxGraphicNodesRegister(*this, PlotScatter(*S, AssignTarget(X), Ys, ""),
-                             "Diagrama de Pontos (" + S->GetName() + "." + X + ")", true);
+                             "Diagrama de Pontos (" + CaptionOf(*S) + "." + X + ")", true);
 }
 
 std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxGeral_ABAn::ShowDialog() {
@@ -537,7 +544,7 @@ void TqxGeral_Chart::Execute() {
       break;
   }
   for (TqxDataSet* S : Sets()) {
-    const std::string N = S->GetName();
+    const std::string N = CaptionOf(*S);
     switch (Kind) {
       case Univariate: {
         auto D = PlotUnivariateScatter(*S, Ys, "");

@@ -30,7 +30,8 @@ struct TqxFunctionRow {
   bool operator==(const TqxFunctionRow&) const = default;
 };
 
-// Grid shows Rows under the four column titles of Header (at least one empty row below them).
+// Grid shows Rows under the four column titles of Header (at least one empty row below them),
+// each column at least as wide as its title and the grid wide enough for every column.
 void FillFunctionGrid(TkpStringAlignGrid& Grid, const std::vector<TqxFunctionRow>& Rows,
                       const char* const (&Header)[4]);
 
@@ -132,6 +133,9 @@ public:
   void Execute() override;
   // The group data sets of the last Execute, in order.
   std::vector<TqxDataSet*> Sets() const;
+  // A group data set of the last Execute as the user knows it (GroupCaption of the data set's
+  // name): the group's own name ("D_2") may be another data set's of the tree.
+  std::string CaptionOf(const TqxDataSet& Group) const;
 };
 
 class TqxGraph_Base : public TqxGraphicNode {

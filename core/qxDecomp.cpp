@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "qxDenseProduct.h"
 #include "qxDenseWork.h"
 #include "qxDiagonal.h"
 #include "qxExceptions.h"
@@ -12,6 +14,7 @@
 #include "qxMatrixProd.h"
 #include "qxSymmetric.h"
 #include "qxTriangular.h"
+#include "qxVec.h"
 
 // ---- TqxDataSets -------------------------------------------------------------------------------
 
@@ -144,9 +147,53 @@ double TqxTrDecomp::Coef(int i) const {
 // ---- TqxHouseLSP ---------------------------------------------------------------------------------
 
 namespace {
+
 // Householder vectors whose squared length falls to N times this are taken as vanishing. The
 // tolerance is absolute, as the least-squares code has always used it.
 constexpr double HouseholderTol = 9.5367431640625E-7;   // 2^-20
+
+// Room for n numbers, each written before it is read (no zeros first), in large pages when
+// that is much room.
+std::unique_ptr<double[]> HouseNumbers(std::size_t n) {
+  auto Numbers = std::make_unique_for_overwrite<double[]>(n);
+  AdviseLargePages(Numbers.get(), n * sizeof(double));
+  return Numbers;
+}
+
+// Rows a pass over the data takes at a time: they stay in the first-level cache between a
+// step's update of them and the next step's sums over them.
+constexpr int HouseChunk = 128;
+
+// Sums[w] += Row(o)[a - 1] Row(o)[e - 1 + w] in long double for o = o0..o1 in order,
+// w = 0..W-1: W sums at a time, held in registers over the rows.
+template <int W>
+void HouseAddProductsOf(double* const* Rows, int o0, int o1, int a, int e, long double* Sums) {
+  static_assert(W >= 1 && W <= 4);
+  long double S0 = Sums[0], S1 = W > 1 ? Sums[1] : 0, S2 = W > 2 ? Sums[2] : 0, S3 = W > 3 ? Sums[3] : 0;
+  for (int o = o0; o <= o1; ++o) {
+    const double* R = Rows[o - 1] + (e - 1);
+    const long double x = Rows[o - 1][a - 1];
+    S0 += x * R[0];
+    if constexpr (W > 1) S1 += x * R[1];
+    if constexpr (W > 2) S2 += x * R[2];
+    if constexpr (W > 3) S3 += x * R[3];
+  }
+  Sums[0] = S0;
+  if constexpr (W > 1) Sums[1] = S1;
+  if constexpr (W > 2) Sums[2] = S2;
+  if constexpr (W > 3) Sums[3] = S3;
+}
+
+// Sums[e - First] += Row(o)[a - 1] Row(o)[e - 1] for o = o0..o1 and e = First..Last, each sum
+// in order of o.
+void HouseAddProducts(double* const* Rows, int o0, int o1, int a, int First, int Last, long double* Sums) {
+  int e = First;
+  for (; e + 3 <= Last; e += 4) HouseAddProductsOf<4>(Rows, o0, o1, a, e, Sums + (e - First));
+  if (Last - e == 2) HouseAddProductsOf<3>(Rows, o0, o1, a, e, Sums + (e - First));
+  if (Last - e == 1) HouseAddProductsOf<2>(Rows, o0, o1, a, e, Sums + (e - First));
+  if (Last - e == 0) HouseAddProductsOf<1>(Rows, o0, o1, a, e, Sums + (e - First));
+}
+
 }  // namespace
 
 TqxHouseLSP::TqxHouseLSP(TqxMatrix& A, int FirstResp) : FFirstResp(FirstResp), FSource(&A) {
@@ -156,6 +203,10 @@ TqxHouseLSP::TqxHouseLSP(TqxMatrix& A, int FirstResp) : FFirstResp(FirstResp), F
   Decompose();
 }
 
+// The steps run on the matrix's own rows. Each column's sums are taken in long double in order
+// of the rows, as the algorithm states them; a pass over the rows below a step's diagonal
+// updates them and at once forms the next step's sums (after the last step, the responses'
+// residual sums of squares), a few rows at a time.
 void TqxHouseLSP::Decompose() {
   TqxMatrix& Src = *FSource;
   const int p = FFirstResp - 1, N = Src.GetNRows(), M = Src.GetNCols();
@@ -165,90 +216,308 @@ void TqxHouseLSP::Decompose() {
     FErrCode = 504;
     return;
   }
-  TqxDenseWork A(Src);
-  FData.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(M), 0.0);
-  for (int r = 1; r <= N; ++r)
-    for (int e = 1; e <= M; ++e)
-      FData[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(M) + static_cast<std::size_t>(e - 1)] = A(r, e);
+  TqxRowsInPlace A(Src);
+  double* const* Rows = A.Rows();
+  const std::size_t Width = static_cast<std::size_t>(M);
+  if (p >= 1) {
+    FData = HouseNumbers(static_cast<std::size_t>(N) * Width);
+    for (int r = 1; r <= N; ++r) std::copy_n(A.Row(r), M, &FData[static_cast<std::size_t>(r - 1) * Width]);
+  }
   FU.assign(static_cast<std::size_t>(p), 0.0);
   FH.assign(static_cast<std::size_t>(p), 0.0);
   auto w1 = TqxDFVec::Create(p), w2 = TqxDFVec::Create(p);
+  // Sums[e - i] of step i: for e = i the squares of column i from row i, for e > i its
+  // products with column e from row i + 1. Res[f - FirstResp]: the residual sums of squares.
+  std::vector<long double> Sums(Width + 1, 0.0L), Res(static_cast<std::size_t>(M - p), 0.0L);
+  const auto NextSums = [&](int a, int o0, int o1) {
+    if (o0 == a) {
+      HouseAddProducts(Rows, o0, o0, a, a, a, Sums.data());
+      ++o0;
+    }
+    if (o0 <= o1) HouseAddProducts(Rows, o0, o1, a, a, M, Sums.data());
+  };
+  const auto ResidualSums = [&](int o0, int o1) {
+    for (int f = FFirstResp; f <= M; ++f)
+      HouseAddProducts(Rows, o0, o1, f, f, f, &Res[static_cast<std::size_t>(f - FFirstResp)]);
+  };
+  for (int o0 = 1; o0 <= N; o0 += HouseChunk) {
+    const int o1 = std::min(N, o0 + HouseChunk - 1);
+    if (p >= 1)
+      NextSums(1, o0, o1);
+    else
+      ResidualSums(o0, o1);
+  }
+  std::vector<double> g(Width + 1, 0.0);
   for (int i = 1; i <= p; ++i) {
-    long double S = 0.0L;
-    for (int r = i; r <= N; ++r) S += static_cast<long double>(A(r, i)) * A(r, i);
-    const double s = static_cast<double>(S);
-    const double b = A(i, i);
+    const double s = static_cast<double>(Sums[0]);
+    double* Ri = A.Row(i);
+    const double b = Ri[i - 1];
     const double c = b > 0.0 ? 1.0 : -1.0;
     const double d = c * std::sqrt(s);
     const double h = s + d * b;
     w2->Set(i, h);
     if (std::fabs(h) <= N * HouseholderTol) {
       FErrCode = 504;
-      A.StoreTo(Src);
-      FData.clear();
+      A.Store();
+      FData.reset();
       return;
     }
     const double u = d + b;
     w1->Set(i, u);
     FU[static_cast<std::size_t>(i - 1)] = u;
     FH[static_cast<std::size_t>(i - 1)] = h;
-    A(i, i) = -d;
+    Ri[i - 1] = -d;
     for (int e = i + 1; e <= M; ++e) {
-      long double T = 0.0L;
-      for (int f = i + 1; f <= N; ++f) T += static_cast<long double>(A(f, i)) * A(f, e);
-      const double g = static_cast<double>((T + static_cast<long double>(u) * A(i, e)) / h);
-      A(i, e) -= g * u;
-      for (int o = i + 1; o <= N; ++o) A(o, e) -= g * A(o, i);
+      g[static_cast<std::size_t>(e)] =
+          static_cast<double>((Sums[static_cast<std::size_t>(e - i)] + static_cast<long double>(u) * Ri[e - 1]) / h);
+      Ri[e - 1] -= g[static_cast<std::size_t>(e)] * u;
     }
     // The diagonal of R is made sqrt(s) >= 0.
     if (c > 0.0)
-      for (int e = i; e <= M; ++e) A(i, e) = -A(i, e);
+      for (int e = i; e <= M; ++e) Ri[e - 1] = -Ri[e - 1];
+    std::fill(Sums.begin(), Sums.end(), 0.0L);
+    for (int o0 = i + 1; o0 <= N; o0 += HouseChunk) {
+      const int o1 = std::min(N, o0 + HouseChunk - 1);
+      for (int o = o0; o <= o1; ++o) {
+        double* Ro = Rows[o - 1];
+        DenseSubScaled(Ro + i, g.data() + i + 1, Ro[i - 1], M - i);
+      }
+      if (i < p)
+        NextSums(i + 1, o0, o1);
+      else
+        ResidualSums(o0, o1);
+    }
   }
-  A.StoreTo(Src);
+  A.Store();
   Add(std::move(w1));
   Add(std::move(w2));
-  auto Reg = TqxDFVec::Create(M - p), Res = TqxDFVec::Create(M - p);
+  auto Reg = TqxDFVec::Create(M - p), ResV = TqxDFVec::Create(M - p);
   for (int f = FFirstResp; f <= M; ++f) {
-    long double SR = 0.0L, SE = 0.0L;
-    for (int g = 1; g <= p; ++g) SR += static_cast<long double>(A(g, f)) * A(g, f);
-    for (int r = FFirstResp; r <= N; ++r) SE += static_cast<long double>(A(r, f)) * A(r, f);
+    long double SR = 0.0L;
+    if (p >= 1) HouseAddProducts(Rows, 1, p, f, f, f, &SR);
     FRegSS.push_back(static_cast<double>(SR));
-    FResSS.push_back(static_cast<double>(SE));
+    FResSS.push_back(static_cast<double>(Res[static_cast<std::size_t>(f - FFirstResp)]));
     Reg->Set(f - p, FRegSS.back());
-    Res->Set(f - p, FResSS.back());
+    ResV->Set(f - p, FResSS.back());
   }
   Add(std::move(Reg));
-  Add(std::move(Res));
+  Add(std::move(ResV));
 }
+
+namespace {
+
+// Refinement of least-squares solutions on the augmented system
+//   r + A x = b,  A' r = 0,
+// with A = Q [R; 0] from the factorisation: Q = P D, P = H_1 ... H_p the reflections and D the
+// signs the factorisation gave the rows of R. Each step forms the defects f = b - r - A x and
+// g = -A' r in double-double from the data as given, then the corrections with the same
+// factors: with Q' f = [f1; f2], R' h = g, R dx = f1 - h and dr = Q [h; f2] = f + P [D (h - f1); 0].
+// The residual is carried along, so large residuals (where refining x alone gains nothing) are
+// refined as well. A step whose correction is not smaller than the one before is not taken,
+// and three steps end it.
+//
+// P is applied in its compact form P = I - V T V' (V the reflections' vectors, T upper
+// triangular), so that each application is a pass along the rows where the vectors lie.
+class THouseRefinement {
+public:
+  THouseRefinement(const TqxRowsView& A, const double* Data, int p, const std::vector<double>& U,
+                   const std::vector<double>& H);
+  // x = xh + xl, the solution for the response in column Col (1-based) of the data, refined.
+  void Refine(int Col, std::vector<double>& xh, std::vector<double>& xl);
+
+private:
+  // Row k (0-based) of V: the elements V(k, i), i < p (in Top, for the first p rows).
+  const double* VRow(std::size_t k, double* Top) const;
+  double R(std::size_t i, std::size_t j) const { return FA.Row(static_cast<int>(i + 1))[j]; }
+  // y = T' x (Transposed) or T x.
+  void ApplyT(const std::vector<double>& x, std::vector<double>& y, bool Transposed) const;
+
+  const TqxRowsView& FA;
+  const double* FData;
+  std::size_t FN, FWidth, FP;
+  const std::vector<double>& FU;
+  std::vector<double> FT;
+};
+
+THouseRefinement::THouseRefinement(const TqxRowsView& A, const double* Data, int p, const std::vector<double>& U,
+                                   const std::vector<double>& H)
+    : FA(A), FData(Data), FN(static_cast<std::size_t>(A.Rows())), FWidth(static_cast<std::size_t>(A.Cols())),
+      FP(static_cast<std::size_t>(p)), FU(U), FT(FP * FP, 0.0) {
+  // V'V, then T column by column: T(j, j) = 1 / h_j, T(0..j-1, j) = -T(j, j) T(0..j-1, 0..j-1) V' v_j.
+  std::vector<double> G(FP * FP, 0.0), Top(FP);
+  for (std::size_t k = 0; k < FN; ++k) {
+    const double* v = VRow(k, Top.data());
+    for (std::size_t i = 0; i < FP; ++i)
+      for (std::size_t j = i; j < FP; ++j) G[i * FP + j] += v[i] * v[j];
+  }
+  for (std::size_t j = 0; j < FP; ++j) {
+    const double Tjj = 1.0 / H[j];
+    FT[j * FP + j] = Tjj;
+    for (std::size_t i = 0; i < j; ++i) {
+      double S = 0.0;
+      for (std::size_t l = i; l < j; ++l) S += FT[i * FP + l] * G[l * FP + j];
+      FT[i * FP + j] = -Tjj * S;
+    }
+  }
+}
+
+const double* THouseRefinement::VRow(std::size_t k, double* Top) const {
+  const double* Row = FA.Row(static_cast<int>(k + 1));
+  if (k >= FP) return Row;
+  for (std::size_t i = 0; i < FP; ++i) Top[i] = i < k ? Row[i] : i == k ? FU[k] : 0.0;
+  return Top;
+}
+
+void THouseRefinement::ApplyT(const std::vector<double>& x, std::vector<double>& y, bool Transposed) const {
+  for (std::size_t i = 0; i < FP; ++i) {
+    double S = 0.0;
+    if (Transposed)
+      for (std::size_t j = 0; j <= i; ++j) S += FT[j * FP + i] * x[j];
+    else
+      for (std::size_t j = i; j < FP; ++j) S += FT[i * FP + j] * x[j];
+    y[i] = S;
+  }
+}
+
+void THouseRefinement::Refine(int Col, std::vector<double>& xh, std::vector<double>& xl) {
+  const std::size_t q = FP, b = static_cast<std::size_t>(Col - 1);
+  const auto Flip = [&](std::vector<double>& y) {
+    for (std::size_t i = 0; i < q; ++i)
+      if (FU[i] > 0.0) y[i] = -y[i];
+  };
+  // The residual r = rh + rl and the defect f, in one block (large pages sooner).
+  const auto Work = HouseNumbers(3 * FN);
+  double* const rh = Work.get();
+  double* const rl = rh + FN;
+  double* const f = rl + FN;
+  std::vector<double> Top(q), xs(q), xsh(q), xsl(q), GS(q), GC(q), w(q), z(q), h(q), f1(q), dx(q), e(q), y(q);
+  // The starting residual b - A x.
+  for (std::size_t k = 0; k < FN; ++k) {
+    const double* a = FData + k * FWidth;
+    double s = a[b], c = 0.0;
+    for (std::size_t j = 0; j < q; ++j) {
+      DenseSumStep(a[j], -xh[j], s, c);
+      c = c + a[j] * -xl[j];
+    }
+    DenseTwoSum(s, c, rh[k], rl[k]);
+  }
+  double Last = 0.0;
+  for (int Step = 1; Step <= 3; ++Step) {
+    // f = b - r - A x and g = -A' r in one pass over the rows, with w = V' f.
+    for (std::size_t j = 0; j < q; ++j) {
+      xs[j] = -xh[j];
+      DenseSplit(xs[j], xsh[j], xsl[j]);
+    }
+    std::fill(GS.begin(), GS.end(), 0.0);
+    std::fill(GC.begin(), GC.end(), 0.0);
+    std::fill(w.begin(), w.end(), 0.0);
+    for (std::size_t k = 0; k < FN; ++k) {
+      const double* a = FData + k * FWidth;
+      const double* v = VRow(k, Top.data());
+      double s = a[b], c = 0.0, t;
+      DenseTwoSum(s, -rh[k], s, t);
+      c = c + t;
+      DenseTwoSum(s, -rl[k], s, t);
+      c = c + t;
+      const double nr = -rh[k], nrl = -rl[k];
+      double nrh, nrs;
+      DenseSplit(nr, nrh, nrs);
+      for (std::size_t j = 0; j < q; ++j) {
+        double ah, al, P, E;
+        DenseSplit(a[j], ah, al);
+        DenseTwoProduct(a[j], ah, al, xs[j], xsh[j], xsl[j], P, E);
+        DenseTwoSum(s, P, s, t);
+        c = c + ((t + E) + a[j] * -xl[j]);
+        DenseTwoProduct(a[j], ah, al, nr, nrh, nrs, P, E);
+        DenseTwoSum(GS[j], P, GS[j], t);
+        GC[j] = GC[j] + ((t + E) + a[j] * nrl);
+      }
+      const double fk = s + c;
+      f[k] = fk;
+      for (std::size_t i = 0; i < q; ++i) w[i] += v[i] * fk;
+    }
+    // R' h = g, forward.
+    for (std::size_t j = 0; j < q; ++j) {
+      double S = GS[j] + GC[j];
+      for (std::size_t i = 0; i < j; ++i) S -= R(i, j) * h[i];
+      h[j] = S / R(j, j);
+    }
+    // f1: the first q elements of Q' f = D (f - V T' w).
+    ApplyT(w, z, true);
+    for (std::size_t j = 0; j < q; ++j) {
+      const double* v = VRow(j, Top.data());
+      double S = f[j];
+      for (std::size_t i = 0; i <= j; ++i) S -= v[i] * z[i];
+      f1[j] = S;
+    }
+    Flip(f1);
+    // R dx = f1 - h, backward.
+    double Size = 0.0;
+    for (std::size_t j = q; j-- > 0;) {
+      double S = f1[j] - h[j];
+      for (std::size_t i = j + 1; i < q; ++i) S -= R(j, i) * dx[i];
+      dx[j] = S / R(j, j);
+      Size = std::max(Size, std::fabs(dx[j]));
+    }
+    if (!std::isfinite(Size) || (Step > 1 && Size >= Last)) return;
+    double Largest = 0.0;
+    for (std::size_t j = 0; j < q; ++j) {
+      double H, L;
+      DenseTwoSum(xh[j], dx[j], H, L);
+      DenseTwoSum(H, xl[j] + L, xh[j], xl[j]);
+      Largest = std::max(Largest, std::fabs(xh[j]));
+    }
+    // A correction below the last digit a Double of the solution holds ends it.
+    if (Size <= Largest * 0x1p-60 || Step == 3) return;
+    Last = Size;
+    // dr = f + P [e; 0], e = D (h - f1), P [e; 0] = [e; 0] - V T V' [e; 0].
+    for (std::size_t j = 0; j < q; ++j) e[j] = h[j] - f1[j];
+    Flip(e);
+    for (std::size_t i = 0; i < q; ++i) {
+      double S = 0.0;
+      for (std::size_t j = i; j < q; ++j) S += VRow(j, Top.data())[i] * e[j];
+      z[i] = S;
+    }
+    ApplyT(z, y, false);
+    for (std::size_t k = 0; k < FN; ++k) {
+      const double* v = VRow(k, Top.data());
+      double S = 0.0;
+      for (std::size_t i = 0; i < q; ++i) S += v[i] * y[i];
+      const double dr = (f[k] + (k < q ? e[k] : 0.0)) - S;
+      double H, L;
+      DenseTwoSum(rh[k], dr, H, L);
+      DenseTwoSum(H, rl[k] + L, rh[k], rl[k]);
+    }
+  }
+}
+
+}  // namespace
 
 void TqxHouseLSP::Solve() {
   if (FErrCode != 0 || FInverted) return;
-  const TqxDenseWork A(*FSource);
-  const int p = FFirstResp - 1, M = A.NCols(), K = M - p;
+  const int p = FFirstResp - 1, N = FSource->GetNRows(), M = FSource->GetNCols(), K = M - p;
+  const TqxRowsView A(*FSource, N, M);
+  const auto At = [&](int i, int j) { return A.Row(i)[j - 1]; };
   auto X = std::make_unique<TqxGeneral>(p, K);
   X->SetName("Solucao_MQ");
   X->SetMLab("Solução de mínimos quadrados");
-  // The reflections' vectors below the diagonal, column by column, for the refinement.
-  std::vector<double> V;
-  if (p >= 1 && !FData.empty()) {
-    const std::size_t n = static_cast<std::size_t>(A.NRows());
-    V.assign(static_cast<std::size_t>(p) * n, 0.0);
-    for (int r = 2; r <= A.NRows(); ++r)
-      for (int c = 1; c <= std::min(p, r - 1); ++c)
-        V[static_cast<std::size_t>(c - 1) * n + static_cast<std::size_t>(r - 1)] = A(r, c);
-  }
+  std::unique_ptr<THouseRefinement> Refinement;
+  if (p >= 1 && K >= 1 && FData) Refinement = std::make_unique<THouseRefinement>(A, FData.get(), p, FU, FH);
   for (int i = 1; i <= K; ++i) {
     std::vector<double> x(static_cast<std::size_t>(p) + 1, 0.0);
-    for (int c = 1; c <= p; ++c) x[static_cast<std::size_t>(c)] = A(c, p + i);
-    if (p >= 1) x[static_cast<std::size_t>(p)] /= A(p, p);
+    for (int c = 1; c <= p; ++c) x[static_cast<std::size_t>(c)] = At(c, p + i);
+    if (p >= 1) x[static_cast<std::size_t>(p)] /= At(p, p);
     for (int r = p - 1; r >= 1; --r) {
       long double S = x[static_cast<std::size_t>(r)];
-      for (int j = r + 1; j <= p; ++j) S -= static_cast<long double>(A(r, j)) * x[static_cast<std::size_t>(j)];
-      x[static_cast<std::size_t>(r)] = static_cast<double>(S / A(r, r));
+      for (int j = r + 1; j <= p; ++j) S -= static_cast<long double>(At(r, j)) * x[static_cast<std::size_t>(j)];
+      x[static_cast<std::size_t>(r)] = static_cast<double>(S / At(r, r));
     }
-    std::vector<long double> xr(x.begin() + 1, x.end());
-    if (!V.empty()) Refine(A, V, p + i, xr);
-    for (int c = 1; c <= p; ++c) X->Set(c, i, static_cast<double>(xr[static_cast<std::size_t>(c - 1)]));
+    std::vector<double> xh(x.begin() + 1, x.end()), xl(static_cast<std::size_t>(p), 0.0);
+    if (Refinement) Refinement->Refine(p + i, xh, xl);
+    for (int c = 1; c <= p; ++c) {
+      const std::size_t k = static_cast<std::size_t>(c - 1);
+      X->Set(c, i, xh[k] + xl[k]);
+    }
   }
   if (Count() > 4)
     SetItem(4, std::move(X));
@@ -256,133 +525,13 @@ void TqxHouseLSP::Solve() {
     Add(std::move(X));
 }
 
-namespace {
-
-// A long double sum carried with its rounding error (Knuth's two-sum), and products of two long
-// doubles added exactly (each factor split in halves of at most 32 bits, so every partial
-// product is exact; the first factor comes split, as it serves twice). The defects of the refinement cancel heavily where the residuals
-// are large; this keeps their digits.
-struct TqxExactSum {
-  long double S = 0.0L, C = 0.0L;
-  void Add(long double V) {
-    const long double T = S + V;
-    const long double B = T - S;
-    C += (S - (T - B)) + (V - B);
-    S = T;
-  }
-  static void Split(long double X, long double& Hi, long double& Lo) {
-    const long double F = 4294967297.0L * X;  // 2^32 + 1
-    Hi = F - (F - X);
-    Lo = X - Hi;
-  }
-  // The leading partial product goes through the two-sum; the others are 2^-32 of it and
-  // smaller, so their own rounding lies far below the sum's last digit.
-  void AddProduct(long double Ah, long double Al, long double B) {
-    long double Bh, Bl;
-    Split(B, Bh, Bl);
-    Add(Ah * Bh);
-    C += Ah * Bl + Al * Bh + Al * Bl;
-  }
-  long double Value() const { return S + C; }
-};
-
-}  // namespace
-
-// Refinement of the least-squares solution x of column Resp on the augmented system
-//   r + A x = b,  A' r = 0,
-// with A = Q [R; 0] from the factorisation (T holds R and the reflections). Each step forms the
-// defects f = b - r - A x and g = -A' r in long double from the data as given, then solves for
-// the corrections with the same factors: with Q' f = [f1; f2], R' h = g, R dx = f1 - h and
-// dr = Q [h; f2]. The residual is carried along, so large residuals (where refining x alone
-// gains nothing) are refined as well. A step whose correction is not smaller than the one
-// before is not taken, and three steps end it.
-void TqxHouseLSP::Refine(const TqxDenseWork& T, const std::vector<double>& V, int Resp,
-                         std::vector<long double>& x) const {
-  const int p = FFirstResp - 1, N = T.NRows(), M = T.NCols();
-  const std::size_t n = static_cast<std::size_t>(N), q = static_cast<std::size_t>(p);
-  const std::size_t Width = static_cast<std::size_t>(M), b = static_cast<std::size_t>(Resp - 1);
-  // y := H_i y for reflection i (v = (u_i, V's column i below row i), H = I - v v' / h_i), and
-  // the sign the factorisation gave row i of R.
-  auto Reflect = [&](std::vector<long double>& y, std::size_t i) {
-    const double* v = &V[i * n];
-    const long double u = FU[i];
-    long double S = u * y[i];
-    for (std::size_t k = i + 1; k < n; ++k) S += v[k] * y[k];
-    const long double g = S / FH[i];
-    y[i] -= g * u;
-    for (std::size_t k = i + 1; k < n; ++k) y[k] -= g * v[k];
-  };
-  auto Flip = [&](std::vector<long double>& y, std::size_t i) {
-    if (FU[i] > 0.0) y[i] = -y[i];
-  };
-  // The starting residual b - A x.
-  std::vector<long double> r(n), f(n), h(q), dx(q);
-  for (std::size_t k = 0; k < n; ++k) {
-    const double* a = &FData[k * Width];
-    long double S = a[b];
-    for (std::size_t c = 0; c < q; ++c) S -= a[c] * x[c];
-    r[k] = S;
-  }
-  std::vector<TqxExactSum> G(q);
-  long double Last = 0.0L;
-  for (int Step = 1; Step <= 3; ++Step) {
-    // f = b - r - A x and g = -A' r in one pass over the rows.
-    for (TqxExactSum& E : G) E = TqxExactSum();
-    for (std::size_t k = 0; k < n; ++k) {
-      const double* a = &FData[k * Width];
-      TqxExactSum S;
-      S.Add(a[b]);
-      S.Add(-r[k]);
-      for (std::size_t c = 0; c < q; ++c) {
-        long double Ah, Al;
-        TqxExactSum::Split(-a[c], Ah, Al);
-        S.AddProduct(Ah, Al, x[c]);
-        G[c].AddProduct(Ah, Al, r[k]);
-      }
-      f[k] = S.Value();
-    }
-    // R' h = g, forward.
-    for (std::size_t c = 0; c < q; ++c) {
-      long double S = G[c].Value();
-      for (std::size_t j = 0; j < c; ++j) S -= static_cast<long double>(T(static_cast<int>(j + 1), static_cast<int>(c + 1))) * h[j];
-      h[c] = S / T(static_cast<int>(c + 1), static_cast<int>(c + 1));
-    }
-    // Q' f, then R dx = f1 - h, backward.
-    for (std::size_t i = 0; i < q; ++i) {
-      Reflect(f, i);
-      Flip(f, i);
-    }
-    long double Size = 0.0L;
-    for (std::size_t c = q; c-- > 0;) {
-      long double S = f[c] - h[c];
-      for (std::size_t j = c + 1; j < q; ++j) S -= static_cast<long double>(T(static_cast<int>(c + 1), static_cast<int>(j + 1))) * dx[j];
-      dx[c] = S / T(static_cast<int>(c + 1), static_cast<int>(c + 1));
-      Size = std::max(Size, std::fabs(dx[c]));
-    }
-    if (!std::isfinite(Size) || (Step > 1 && Size >= Last)) return;
-    // dr = Q [h; f2].
-    for (std::size_t c = 0; c < q; ++c) f[c] = h[c];
-    for (std::size_t i = q; i-- > 0;) {
-      Flip(f, i);
-      Reflect(f, i);
-    }
-    long double Largest = 0.0L;
-    for (std::size_t c = 0; c < q; ++c) {
-      x[c] += dx[c];
-      Largest = std::max(Largest, std::fabs(x[c]));
-    }
-    for (std::size_t k = 0; k < n; ++k) r[k] += f[k];
-    // A correction below the last digit a Double of the solution holds ends it.
-    if (Size <= Largest * 0x1p-60L) return;
-    Last = Size;
-  }
-}
-
 void TqxHouseLSP::InvertR() {
   if (FErrCode != 0 || FInverted) return;
   FInverted = true;
-  TqxDenseWork A(*FSource);
   const int p = FFirstResp - 1;
+  TqxDenseWork A(p, p);
+  for (int i = 1; i <= p; ++i)
+    for (int j = i; j <= p; ++j) A(i, j) = FSource->Get(i, j);
   for (int b = 1; b <= p; ++b) A(b, b) = 1.0 / A(b, b);
   // R^-1 in place, row by row: entries to the right in later rows are still R's.
   for (int i = 1; i <= p - 1; ++i)

@@ -19,7 +19,6 @@ class TqxTriangular;
 class TqxDiagonal;
 class TqxVec;
 class TqxDFVec;
-class TqxDenseWork;
 
 class TqxDataSets {
 public:
@@ -107,7 +106,8 @@ private:
 
 // Least squares by Householder triangularisation of the data matrix A (N x M): columns
 // 1..FirstResp-1 are the regressors, FirstResp..M the responses. A is transformed in place: its
-// leading block holds R, the responses' first rows the rotated responses.
+// leading block holds R, the responses' first rows the rotated responses. With regressors, the
+// decomposition keeps one copy of the data as given (N x M numbers) for Solve's refinement.
 // Items: 0 and 1 work vectors of the Householder vectors' first elements and scale factors,
 // 2 the regression and 3 the residual sums of squares (one per response), 4 "Solucao_MQ" after
 // Solve.
@@ -124,7 +124,7 @@ public:
 
   // The solution (p x responses, "Solucao_MQ") by back substitution, as item 4 (replacing an
   // earlier one), then refined on the augmented system (solution and residual together, defects
-  // in long double, corrections from the same Householder factors): at most three steps, fewer
+  // in double-double, corrections from the same Householder factors): at most three steps, fewer
   // when a correction does not shrink. Nothing after a failure or after InvertR (R is gone
   // then). A must still live.
   void Solve();
@@ -141,14 +141,13 @@ public:
 private:
   void Decompose();
 
-  void Refine(const TqxDenseWork& T, const std::vector<double>& V, int Resp, std::vector<long double>& x) const;
-
   int FFirstResp = 1;
   std::int16_t FErrCode = 0;
   TqxMatrix* FSource = nullptr;
   bool FInverted = false;
   std::vector<double> FRegSS, FResSS;
-  // The data as given (row-major, N x M) and each reflection's first element u and scale h,
-  // kept for the refinement of the solution.
-  std::vector<double> FData, FU, FH;
+  // The data as given (row-major, N x M; none without regressors) and each reflection's first
+  // element u and scale h, kept for the refinement of the solution.
+  std::unique_ptr<double[]> FData;
+  std::vector<double> FU, FH;
 };

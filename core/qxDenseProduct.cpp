@@ -18,25 +18,18 @@ namespace {
 // Tile sizes: a tile of X (DenseRowsTile x DenseDepthTile) and one of Y (DenseDepthTile x
 // DenseColsTile) lie in the second-level cache, a panel of Y (DenseDepthTile x DenseLanes) and
 // the X rows against it in the first. The kernels take DenseLanes columns at a time.
-constexpr int DenseLanes = 8;
 constexpr int DenseRowsTile = 128;
 constexpr int DenseDepthTile = 256;
 constexpr int DenseColsTile = 256;
 
-// Magnitudes within which every product and partial sum of double-double stays exact where it
-// must: products within 2^-800 .. 2^800 have a representable rounding error, and sums of them
+// Within the safe magnitudes every product and partial sum of double-double stays exact where
+// it must: products within 2^-800 .. 2^800 have a representable rounding error, and sums of them
 // are multiples of 2^-906, far above the subnormal range, and far below overflow.
-constexpr double DenseSafeLow = 0x1p-400;
-constexpr double DenseSafeHigh = 0x1p400;
-
 bool DenseViewIsSafe(const TqxRowsView& V) {
   bool Safe = true;
   for (int i = 1; i <= V.Rows() && Safe; ++i) {
     const double* Row = V.Row(i);
-    for (int j = 0; j < V.Cols(); ++j) {
-      const double a = std::fabs(Row[j]);
-      Safe &= a == 0.0 || (a >= DenseSafeLow && a <= DenseSafeHigh);  // false for NaN
-    }
+    for (int j = 0; j < V.Cols(); ++j) Safe &= DenseIsSafe(Row[j]);
   }
   return Safe;
 }
@@ -64,26 +57,12 @@ int DenseLastK(TqxSumRange Range, int i, int j, int K) {
 using TqxDenseKernel = void (*)(const double* X0, const double* X1, const double* Yp, int Kc, double* S0, double* C0,
                                 double* S1, double* C1);
 
-// The portable kernel: e by Veltkamp's splitting and Dekker's product, exact for the safe
-// magnitudes, so it equals the fused multiply-add's error.
-inline void DenseTwoProduct(double a, double b, double& p, double& e) {
-  constexpr double Splitter = 134217729.0;  // 2^27 + 1
-  p = a * b;
-  const double ta = Splitter * a, ah = ta - (ta - a), al = a - ah;
-  const double tb = Splitter * b, bh = tb - (tb - b), bl = b - bh;
-  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-}
-
+// The portable kernel: e by Veltkamp's splitting and Dekker's product (DenseSumStep), exact for
+// the safe magnitudes, so it equals the fused multiply-add's error.
 void DenseRowPortable(const double* X, const double* Yp, int Kc, double* S, double* C) {
   for (int l = 0; l < DenseLanes; ++l) {
     double s = S[l], c = C[l];
-    for (int k = 0; k < Kc; ++k) {
-      double p, e;
-      DenseTwoProduct(X[k], Yp[k * DenseLanes + l], p, e);
-      const double t = s + p, z = t - s, q = (s - (t - z)) + (p - z);
-      s = t;
-      c = c + (q + e);
-    }
+    for (int k = 0; k < Kc; ++k) DenseSumStep(X[k], Yp[k * DenseLanes + l], s, c);
     S[l] = s;
     C[l] = c;
   }
@@ -169,6 +148,7 @@ int DetectDenseKernelLevel() {
 }
 
 std::atomic<bool> DensePortableOnly{false};
+std::atomic<bool> DenseLongDoubleOnly{false};
 
 int DetectedDenseKernelLevel() {
   static const int Level = DetectDenseKernelLevel();
@@ -319,10 +299,15 @@ TqxResultRows::TqxResultRows(TqxMatrix& R) {
 void DenseProduct(const TqxProductOperand& X, const TqxProductOperand& Y, int N, int M, int K, TqxSumRange Range,
                   bool Lower, const TqxResultRows& Out) {
   if (N <= 0 || M <= 0) return;
-  if (K <= 0 || (DenseViewIsSafe(X.View) && DenseViewIsSafe(Y.View)))
+  if (K <= 0 || (!DenseSumsInLongDouble() && DenseViewIsSafe(X.View) && DenseViewIsSafe(Y.View)))
     DenseProductTiled(X, Y, N, M, std::max(K, 0), Range, Lower, Out);
   else
     DenseProductExtended(X, Y, N, M, K, Range, Lower, Out);
+}
+
+void DenseRowsByPanel(const double* X0, const double* X1, const double* Yp, int Kc, double* S0, double* C0,
+                      double* S1, double* C1) {
+  if (Kc > 0) ChosenDenseKernel()(X0, X1, Yp, Kc, S0, C0, S1, C1);
 }
 
 int DenseKernelLevel() {
@@ -330,3 +315,6 @@ int DenseKernelLevel() {
 }
 
 void UsePortableDenseKernel(bool Portable) { DensePortableOnly.store(Portable, std::memory_order_relaxed); }
+
+void UseLongDoubleDenseSums(bool LongDouble) { DenseLongDoubleOnly.store(LongDouble, std::memory_order_relaxed); }
+bool DenseSumsInLongDouble() { return DenseLongDoubleOnly.load(std::memory_order_relaxed); }

@@ -14,6 +14,7 @@
 //   one running sum in long double over its own range of k, and a sum that does not fit a
 //   Double raises EMathError: the way the products have always been formed.
 // Raw values enter the sums: a missing value (-1E16) counts as that number.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -80,3 +81,83 @@ void DenseProduct(const TqxProductOperand& X, const TqxProductOperand& Y, int N,
 // the same Doubles. A test sets the portable one with UsePortableDenseKernel(true) to compare.
 int DenseKernelLevel();
 void UsePortableDenseKernel(bool Portable);
+
+// The routines that sum in double-double where their values allow it (the products, the general
+// solve and LU, the symmetric inverse and Cholesky factor) have kept the long double way they
+// take otherwise. While a test sets UseLongDoubleDenseSums(true) they all take that way, so that
+// it can compare the two.
+void UseLongDoubleDenseSums(bool LongDouble);
+bool DenseSumsInLongDouble();
+
+// ---- The element sums, for routines that form sums of their own -----------------------------
+// A sum is a running pair (s, c), from a start the routine chooses, that takes its products in
+// turn as DenseSumStep does; its value is s + c. DenseRowsByPanel takes DenseLanes such sums
+// at once with the processor's kernel, and gives the same Doubles as DenseSumStep, provided
+// every factor is 0 or of magnitude within DenseSafeLow .. DenseSafeHigh (DenseIsSafe).
+
+inline constexpr int DenseLanes = 8;
+inline constexpr double DenseSafeLow = 0x1p-400;
+inline constexpr double DenseSafeHigh = 0x1p400;
+
+inline bool DenseIsSafe(double v) noexcept {
+  const double a = std::fabs(v);
+  return a == 0.0 || (a >= DenseSafeLow && a <= DenseSafeHigh);  // false for NaN
+}
+
+// a = h + l, each half of at most 26 significant bits (Veltkamp's splitting).
+inline void DenseSplit(double a, double& h, double& l) noexcept {
+  constexpr double Splitter = 134217729.0;  // 2^27 + 1
+  const double t = Splitter * a;
+  h = t - (t - a);
+  l = a - h;
+}
+
+// a b = p + e exactly, by Dekker's product of the halves (for safe factors); the factors may
+// come split already.
+inline void DenseTwoProduct(double a, double ah, double al, double b, double bh, double bl, double& p,
+                            double& e) noexcept {
+  p = a * b;
+  e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+inline void DenseTwoProduct(double a, double b, double& p, double& e) noexcept {
+  double ah, al, bh, bl;
+  DenseSplit(a, ah, al);
+  DenseSplit(b, bh, bl);
+  DenseTwoProduct(a, ah, al, b, bh, bl, p, e);
+}
+
+// a + b = h + l exactly (Knuth's two-sum).
+inline void DenseTwoSum(double a, double b, double& h, double& l) noexcept {
+  h = a + b;
+  const double z = h - a;
+  l = (a - (h - z)) + (b - z);
+}
+
+// The sum (s, c) takes the product a b.
+inline void DenseSumStep(double a, double b, double& s, double& c) noexcept {
+  double p, e, q;
+  DenseTwoProduct(a, b, p, e);
+  DenseTwoSum(s, p, s, q);
+  c = c + (q + e);
+}
+
+// (S0[l], C0[l]) take the products X0[k] Yp[k DenseLanes + l] for k = 0..Kc-1 in order,
+// l = 0..DenseLanes-1; (S1, C1) those of X1, when X1 is given.
+void DenseRowsByPanel(const double* X0, const double* X1, const double* Yp, int Kc, double* S0, double* C0,
+                      double* S1, double* C1);
+
+// The value of the sum (s, c) divided by d, or times f, rounded once but for the rounding of
+// a correction far below the result's last digit (for safe factors and results).
+inline double DenseSumQuotient(double s, double c, double d) noexcept {
+  double h, l, p, e;
+  DenseTwoSum(s, c, h, l);
+  const double q = h / d;
+  DenseTwoProduct(q, d, p, e);
+  return q + (((h - p) - e) + l) / d;
+}
+inline double DenseSumTimes(double s, double c, double f) noexcept {
+  double h, l, p, e;
+  DenseTwoSum(s, c, h, l);
+  DenseTwoProduct(h, f, p, e);
+  return p + (e + l * f);
+}

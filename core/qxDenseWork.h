@@ -4,6 +4,7 @@
 // exactly as when the algorithms work on the matrix element by element, only faster.
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -92,4 +93,26 @@ public:
 private:
   int FM, FN;
   std::vector<double> FA;
+};
+
+// A plain general matrix whose rows hold all its columns: its Get and Set only read and write
+// the rows' numbers (a derived kind may do more, and goes through them).
+bool DensePlainRows(const TqxMatrix& M);
+
+// The rows of M worked on in place: M's own rows when DensePlainRows(M), else those of a dense
+// copy loaded through Get, which Store writes back through Set.
+class TqxRowsInPlace {
+public:
+  explicit TqxRowsInPlace(TqxMatrix& M);
+  // Row i from column 1: Row(i)[j - 1] is element (i, j).
+  double* Row(int i) const noexcept { return FRows[static_cast<std::size_t>(i - 1)]; }
+  // Rows(): Row(i) at [i - 1].
+  double* const* Rows() const noexcept { return FRows.data(); }
+  // The work done kept in M (marked modified).
+  void Store();
+
+private:
+  TqxMatrix& FM;
+  std::unique_ptr<TqxDenseWork> FCopy;
+  std::vector<double*> FRows;
 };

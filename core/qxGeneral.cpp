@@ -36,11 +36,10 @@ void TqxGeneral::WriteData(TqxStreamWriter& Writer) {
 }
 
 void TqxGeneral::ReadData(TqxStreamReader& Reader) {
-  // Room for the rows the header announces, as far as the bytes left can hold them (a record
-  // takes at least 8 bytes), so the row list grows once.
-  const std::size_t MaxRows = std::min<std::size_t>(static_cast<std::size_t>(GetNRows()), Reader.Remaining() / 8);
+  // As many rows as the header counts, each as long as the column names (without names, as
+  // long as the first row).
   Reader.ReadListBegin();
-  ReadRowRecords(Reader, MaxRows);
+  ReadRowRecords(Reader, static_cast<std::size_t>(GetNRows()), HasColNames() ? GetNCols() : -1);
   Reader.ReadListEnd();
   // A matrix saved without column names has its width only in its rows.
   if (!HasColNames() && RowCount() > 0) SetNCols(RowLength(1));

@@ -16,6 +16,7 @@
 #include "qxGlib.h"
 #include "qxMatrixKinds.h"
 #include "qxNumText.h"
+#include "qxStopRequest.h"
 
 namespace {
 
@@ -29,10 +30,15 @@ std::string AlignRight(const std::string& Text, int Width) {
 
 std::string DefaultColName(int j) { return "Col" + std::to_string(j); }
 
+// The names of a matrix being made: up to a hundred million of them, so a stop is asked for
+// as they go.
 std::vector<std::string> DefaultColNames(int NCols) {
   std::vector<std::string> Names;
   Names.reserve(static_cast<std::size_t>(NCols));
-  for (int j = 1; j <= NCols; ++j) Names.push_back(DefaultColName(j));
+  for (int j = 1; j <= NCols; ++j) {
+    Names.push_back(DefaultColName(j));
+    if (j % 65536 == 0) CheckStopRequest();
+  }
   return Names;
 }
 
@@ -307,10 +313,10 @@ void TqxMatrix::RoomForMoreRows(std::size_t Count) {
 }
 
 double* TqxMatrix::NewBlock(std::size_t Numbers) {
-  if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  if (Numbers > static_cast<std::size_t>(MaxMatrixElements)) throw Exception("Falta de memória ao alocar a matriz " + NameInMessage(FName));
   // calloc: a large block comes zeroed from the system, its pages taken only when written.
   std::unique_ptr<double, TqxFreeBlock> Block(static_cast<double*>(std::calloc(Numbers, sizeof(double))));
-  if (!Block) throw Exception("Falta de memória ao alocar a matriz " + FName);
+  if (!Block) throw Exception("Falta de memória ao alocar a matriz " + NameInMessage(FName));
   AdviseLargePages(Block.get(), Numbers * sizeof(double));
   FBlocks.push_back({std::move(Block), Numbers});
   return FBlocks.back().Numbers.get();
@@ -445,26 +451,33 @@ void TqxMatrix::FreeUnusedBlocks() {
   FBlocks.resize(Kept);
 }
 
-void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
+void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t Rows, int Width) {
   std::string Name;
-  double* Free = nullptr;  // the next unused row of the newest block
-  int FreeLen = 0;         // its rows' length
+  std::string Head;           // how an unnamed row's record begins
+  double* Free = nullptr;     // the next unused row of the newest block
   std::size_t FreeRows = 0;
-  std::string Head;        // how a record of HeadLen numbers begins
-  int HeadLen = 0;
+  std::size_t BlockFrom = 0;  // the first stored row read since the newest block was made
   while (!Reader.EndOfList()) {
+    // A row more than the header counts, or of another length, is refused at once: nothing is
+    // taken for the rest of such a file.
+    if (FRows.size() >= Rows) throw EReadError("Invalid property value");
+    const std::size_t At = Reader.Position();
     const std::int32_t N = TqxVec::ReadRecordHead(Reader, Name);
+    if (Width < 0) Width = N;
+    if (N != Width) throw EReadError("Invalid property value");
     if (Name.empty() && N > 0) {
-      if (FreeRows == 0 || FreeLen != N) {
-        // A block for as many rows of this length as are still announced and the bytes left
-        // can hold (a record takes more than its numbers), at least this one.
-        const std::size_t Record = 8 * static_cast<std::size_t>(N);
-        const std::size_t Left = MaxRows > FRows.size() ? MaxRows - FRows.size() : 1;
-        const std::size_t Rows = std::max<std::size_t>(1, std::min(Left, Reader.Remaining() / Record));
-        FreeRows = std::min<std::size_t>(Rows, static_cast<std::size_t>(MaxMatrixRows));
-        Free = NewBlock(FreeRows * Record / 8);
-        FreeLen = N;
+      if (FreeRows == 0) {
+        // A block for the rows still counted that the bytes left can hold, were they all written
+        // as this record is (its head and numbers as read): never more than the file holds, and
+        // one block for a file the system wrote.
+        const std::size_t Numbers = 8 * static_cast<std::size_t>(N);
+        const std::size_t Fit = 1 + (Reader.Remaining() - Numbers) / (Reader.Position() - At + Numbers);
+        FreeRows = std::min({Fit, Rows - FRows.size(),
+                             std::max<std::size_t>(1, static_cast<std::size_t>(MaxMatrixElements / N))});
+        Free = NewBlock(FreeRows * static_cast<std::size_t>(N));
+        BlockFrom = FRows.size();
         RoomForMoreRows(FreeRows);
+        if (Head.empty()) Head = TqxVec::RecordHeadBytes(N);
       }
       TqxVec::ReadRecordNumbers(Reader, Free, N);
       PushBlockRow(Free, N);
@@ -472,13 +485,9 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
       --FreeRows;
       // The records after it written as it is (unnamed, this length) go into the block in a
       // run, without the steps of a record read item by item.
-      if (Head.empty() || HeadLen != N) {
-        Head = TqxVec::RecordHeadBytes(N);
-        HeadLen = N;
-      }
       const std::size_t Got = Reader.ReadRecordRun(Head, static_cast<std::size_t>(N), Free, FreeRows, MissValue);
       for (std::size_t r = 0; r < Got; ++r, Free += N) {
-        TqxRowSlot Row;
+        TqxRowSlot Row;  // written out: a call per row adds a twentieth to the load's instructions
         Row.Numbers = Free;
         Row.Len = N;
         FRows.push_back(std::move(Row));
@@ -491,6 +500,19 @@ void TqxMatrix::ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows) {
       V->Modified = false;
       PushRow(std::move(V));
     }
+  }
+  // Named rows, read as objects, leave the newest block partly unused: when more of it is unused
+  // than used, its rows move to a block of their size and it goes.
+  std::size_t Held = 0;
+  for (std::size_t r = BlockFrom; FreeRows > 0 && r < FRows.size(); ++r) Held += FRows[r].Vec() ? 0 : 1;
+  if (FreeRows > Held) {
+    double* To = NewBlock(Held * static_cast<std::size_t>(Width));
+    for (std::size_t r = BlockFrom; r < FRows.size(); ++r)
+      if (!FRows[r].Vec()) {
+        To = std::copy_n(FRows[r].Numbers, Width, To);
+        FRows[r].Numbers = To - Width;
+      }
+    FBlocks.erase(FBlocks.end() - 2);
   }
   FModified = true;
 }
@@ -556,18 +578,18 @@ void TqxMatrix::SetRow(int i, std::unique_ptr<TqxDFVec> v) {
   // The row already at i stays where it is, owned by the matrix, whatever follows.
   if (Stored) static_cast<void>(v.release());
   if (!Stored && (!v || i < 1 || i > FNRows || i > RowCount() || v->GetLen() != FNCols))
-    throw Exception("Linha inválida passada para a matriz " + FName);
+    throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   if (!Stored) PutRow(i, std::move(v));
 }
 
 void TqxMatrix::AttachRow(std::unique_ptr<TqxDFVec> v) {
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   FModified = true;
   PushRow(std::move(v));
 }
 
 void TqxMatrix::Add(std::unique_ptr<TqxDFVec> v) {
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   const int NameLen = Utf8Length(v->Name);
   AttachRow(std::move(v));
   WidenMaxIDSize(NameLen);
@@ -576,7 +598,7 @@ void TqxMatrix::Add(std::unique_ptr<TqxDFVec> v) {
 
 void TqxMatrix::Insert(int i, std::unique_ptr<TqxDFVec> v) {
   if (i < 1 || i > RowCount() + 1) throw ERangeError("Índice de linha fora dos limites (" + std::to_string(i) + ")");
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   FModified = true;
   WidenMaxIDSize(Utf8Length(v->Name));
   TqxRowSlot S;
@@ -598,7 +620,7 @@ void TqxMatrix::ReplaceRow(int i, std::unique_ptr<TqxDFVec> v) {
     static_cast<void>(v.release());  // already there: nothing to free
     return;
   }
-  if (!v) throw Exception("Linha inválida passada para a matriz " + FName);
+  if (!v) throw Exception("Linha inválida passada para a matriz " + NameInMessage(FName));
   FModified = true;
   PutRow(i, std::move(v));
 }
@@ -793,7 +815,7 @@ void TqxMatrix::ReadColNames(TqxStreamReader& Reader) {
 void TqxMatrix::SaveToStream(TqxStreamWriter& Writer) {
   // A file the loader would refuse is not written (nor does it replace a good one).
   if (!StoredShapeIsValid())
-    throw Exception("Matriz " + FName + " inconsistente: as linhas não conferem com " + std::to_string(FNRows) +
+    throw Exception("Matriz " + NameInMessage(FName) + " inconsistente: as linhas não conferem com " + std::to_string(FNRows) +
                     " x " + std::to_string(FNCols));
   WriteSignature(Writer);
   WriteHeader(Writer);

@@ -541,10 +541,12 @@ protected:
   // Row i := v; the row that was there is freed (its block numbers stay unused until the
   // matrix goes).
   void PutRow(int i, std::unique_ptr<TqxDFVec> v);
-  // Reads row records up to the end of the list into the stored rows, unnamed rows of one length
-  // straight into blocks (room for at most MaxRows of them); named or other-length rows as
-  // objects. The checks and refusals are those of TqxVec::LoadFromStream.
-  void ReadRowRecords(TqxStreamReader& Reader, std::size_t MaxRows);
+  // Reads row records up to the end of the list into the stored rows, unnamed rows straight into
+  // blocks, named ones as objects. Every row must have Width numbers (Width < 0: as many as the
+  // first), and there may be at most Rows of them: EReadError at the first row that breaks
+  // either, as for any record that TqxVec::LoadFromStream refuses. The blocks reserve no more
+  // rows than the bytes left can hold.
+  void ReadRowRecords(TqxStreamReader& Reader, std::size_t Rows, int Width);
   // The numbers and length of stored row r + 1 (r < RowCount(), unchecked), for loops that
   // visit every row.
   const double* StoredNumbers(std::size_t r, int& Len) const noexcept {

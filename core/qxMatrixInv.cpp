@@ -1,13 +1,15 @@
 // Inversion by Gauss-Jordan elimination, Crout LU decomposition and solving, and the sweep
 // operator of the general kind. The algorithms work on a dense copy (qxDenseWork.h) that holds
-// each element as a Double between steps, and write it back; sums of products accumulate in
-// long double.
+// each element as a Double between steps, and write it back. The LU factors and the solve sum
+// their products in double-double (as the dense product does) where the values allow it, else
+// in long double, as the inversion does.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "qxDenseProduct.h"
 #include "qxDenseWork.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
@@ -155,6 +157,30 @@ void CroutAccumulate(long double* S, const double* a, const double* b, int k0, i
   S[3] = S3;
 }
 
+// The end of column j in Crout's method, its sums in A and IMax the row of the largest scaled
+// one: rows j and IMax exchanged (SwapSums exchanges what the caller keeps of the later columns),
+// with the parity and the scale of row IMax; the interchange recorded; a pivot within 1E-11 of
+// 0 replaced by 1.5E-9; the column below the pivot divided by it.
+template <class TSwapSums>
+void CroutPivot(TqxDenseWork& A, int j, int IMax, std::vector<double>& Scale, std::vector<int>& P, int& D,
+                bool& PivotReplaced, TSwapSums SwapSums) {
+  if (IMax != j) {
+    A.SwapRows(IMax, j);
+    SwapSums();
+    D = -D;
+    Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
+  }
+  P[static_cast<std::size_t>(j)] = IMax;
+  if (FloatEquals(A(j, j), 0.0)) {
+    A(j, j) = 1.5E-9;
+    PivotReplaced = true;
+  }
+  if (j != A.NCols()) {
+    const double Pivot = A(j, j);
+    for (int i = j + 1; i <= A.NCols(); ++i) A(i, j) /= Pivot;
+  }
+}
+
 // Crout's method with implicit pivoting. Returns 0 or 1103 (an all-zero row: Perm is left
 // empty); PivotReplaced tells that a pivot within 1E-11 of 0 was replaced by 1.5E-9.
 // Columns are taken a panel at a time: the part of each sum over the columns finished before
@@ -225,50 +251,142 @@ std::int16_t CroutLU(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& Pivo
         }
       }
       for (int i = 1; i <= n; ++i) A(i, j) = C[i - 1];
-      if (IMax != j) {
-        A.SwapRows(IMax, j);
-        // The panel's later columns and their partial sums go with the rows.
+      // The panel's later columns and their partial sums go with the rows.
+      CroutPivot(A, j, IMax, Scale, P, D, PivotReplaced, [&] {
         for (int v = w + 1; v < b; ++v) {
           std::swap(Col(v)[IMax - 1], Col(v)[j - 1]);
           std::swap_ranges(Sum4(IMax, v), Sum4(IMax, v) + 4, Sum4(j, v));
         }
-        D = -D;
-        Scale[static_cast<std::size_t>(IMax)] = Scale[static_cast<std::size_t>(j)];
-      }
-      P[static_cast<std::size_t>(j)] = IMax;
-      if (FloatEquals(A(j, j), 0.0)) {
-        A(j, j) = 1.5E-9;
-        PivotReplaced = true;
-      }
-      if (j != n) {
-        const double Pivot = A(j, j);
-        for (int i = j + 1; i <= n; ++i) A(i, j) /= Pivot;
-      }
+      });
     }
   }
   Perm = std::move(P);
   return 0;
 }
 
-// A plain general matrix, whose Get and Set only read and write its rows' numbers (a derived
-// kind may do more, and goes through them).
-bool InvPlainRows(const TqxMatrix& M) {
-  if (typeid(M) != typeid(TqxGeneral)) return false;
-  for (int i = 1; i <= M.GetNRows(); ++i)
-    if (M.RowLength(i) < M.GetNCols()) return false;
-  return true;
+// Crout's method as CroutLU, each sum of products in double-double, as the dense product sums
+// its elements (DenseRowsByPanel), starting from the element, and rounded once: at least as
+// accurate as the long double sums, and the same on every processor. DenseLanes columns at a
+// time: the rows above them first (their part of U, complete), then for each row from the
+// columns down its sums over the earlier columns, each column then finished in its turn as
+// CroutLU finishes it. Only while every element and every element made is 0 or of a safe
+// magnitude: else Safe is false (A part way), and A is to be factorised again by CroutLU.
+std::int16_t CroutPanels(TqxDenseWork& A, std::vector<int>& Perm, int& D, bool& PivotReplaced, bool& Safe) {
+  const int n = A.NCols();
+  D = 1;
+  PivotReplaced = false;
+  Perm.clear();
+  Safe = !DenseSumsInLongDouble();
+  std::vector<double> Scale(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    double Big = 0.0;
+    for (int j = 1; j <= n; ++j) {
+      Big = std::fmax(Big, std::fabs(A(i, j)));
+      Safe &= DenseIsSafe(A(i, j));
+    }
+    if (Big == 0.0) return ErrSingularInv;
+    Scale[static_cast<std::size_t>(i)] = 1.0 / Big;
+  }
+  if (!Safe) return 0;
+  std::vector<int> P(static_cast<std::size_t>(n) + 1, 0);
+  const std::size_t nz = static_cast<std::size_t>(n);
+  // Yp: row k of the panel, -U(k, j0 + w) for the rows above the columns; SS, CC: the sums of
+  // row i, lane w for column j0 + w.
+  std::vector<double> Yp(nz * DenseLanes), SS(nz * DenseLanes), CC(nz * DenseLanes);
+  const auto Y = [&](int k) { return Yp.data() + static_cast<std::size_t>(k - 1) * DenseLanes; };
+  const auto Sp = [&](int i) { return SS.data() + static_cast<std::size_t>(i - 1) * DenseLanes; };
+  const auto Cp = [&](int i) { return CC.data() + static_cast<std::size_t>(i - 1) * DenseLanes; };
+  const auto Start = [&](int i, int j0, int b) {
+    for (int w = 0; w < DenseLanes; ++w) {
+      Sp(i)[w] = w < b ? A(i, j0 + w) : 0.0;
+      Cp(i)[w] = 0.0;
+    }
+  };
+  for (int j0 = 1; j0 <= n; j0 += DenseLanes) {
+    const int j1 = std::min(n, j0 + DenseLanes - 1), b = j1 - j0 + 1;
+    const auto FinishAbove = [&](int i) {
+      for (int w = 0; w < DenseLanes; ++w) {
+        const double U = w < b ? Sp(i)[w] + Cp(i)[w] : 0.0;
+        if (w < b) A(i, j0 + w) = U;
+        Y(i)[w] = -U;
+        Safe &= DenseIsSafe(U);
+      }
+    };
+    // Rows above the columns, in order: row i + 1 takes its last product, with row i's U, after.
+    for (int i = 1; i < j0; i += 2) {
+      const int Pair = i + 1 < j0 ? 2 : 1;
+      for (int t = 0; t < Pair; ++t) Start(i + t, j0, b);
+      DenseRowsByPanel(A.Row(i), Pair == 2 ? A.Row(i + 1) : nullptr, Y(1), i - 1, Sp(i), Cp(i), Sp(i + 1),
+                       Cp(i + 1));
+      FinishAbove(i);
+      if (Pair == 1) continue;
+      for (int w = 0; w < DenseLanes; ++w) DenseSumStep(A(i + 1, i), Y(i)[w], Sp(i + 1)[w], Cp(i + 1)[w]);
+      FinishAbove(i + 1);
+    }
+    for (int i = j0; i <= n; i += 2) {
+      const int Pair = i < n ? 2 : 1;
+      for (int t = 0; t < Pair; ++t) Start(i + t, j0, b);
+      DenseRowsByPanel(A.Row(i), Pair == 2 ? A.Row(i + 1) : nullptr, Y(1), j0 - 1, Sp(i), Cp(i), Sp(i + 1),
+                       Cp(i + 1));
+    }
+    if (!Safe) return 0;
+    for (int j = j0; j <= j1; ++j) {
+      const int w = j - j0;
+      // Row i's sum goes on over the block's columns j0..Last: its L there and column j's U.
+      const auto Finish = [&](int i, int Last) {
+        double S = Sp(i)[w], C = Cp(i)[w];
+        for (int k = j0; k <= Last; ++k) DenseSumStep(A(i, k), -A(k, j), S, C);
+        return S + C;
+      };
+      for (int i = j0; i < j; ++i) {
+        A(i, j) = Finish(i, i - 1);
+        Safe &= DenseIsSafe(A(i, j));
+      }
+      double Big = 0.0;
+      int IMax = j;
+      for (int i = j; i <= n; ++i) {
+        const double Sum = Finish(i, j - 1);
+        A(i, j) = Sum;
+        // ">=": the last of equal scaled pivots wins, as the pivot order fixes the rounding.
+        const double Dum = Scale[static_cast<std::size_t>(i)] * std::fabs(Sum);
+        if (Dum >= Big) {
+          Big = Dum;
+          IMax = i;
+        }
+      }
+      // The block's later columns' sums go with the rows.
+      CroutPivot(A, j, IMax, Scale, P, D, PivotReplaced, [&] {
+        std::swap_ranges(Sp(IMax) + w + 1, Sp(IMax) + DenseLanes, Sp(j) + w + 1);
+        std::swap_ranges(Cp(IMax) + w + 1, Cp(IMax) + DenseLanes, Cp(j) + w + 1);
+      });
+      for (int i = j; i <= n; ++i) Safe &= DenseIsSafe(A(i, j));
+      if (!Safe) return 0;
+    }
+  }
+  Perm = std::move(P);
+  return 0;
 }
 
 TqxDenseWork InvDenseCopy(const TqxMatrix& M) {
-  if (!InvPlainRows(M)) return TqxDenseWork(M);
+  if (!DensePlainRows(M)) return TqxDenseWork(M);
   TqxDenseWork A(M.GetNRows(), M.GetNCols());
   for (int i = 1; i <= A.NRows(); ++i)
     std::copy_n(M.RowNumbers(i), A.NCols(), A.Row(i));
   return A;
 }
 
+// Crout's method on A, a dense copy of M: in double-double where CroutPanels can, else in long
+// double from a fresh copy.
+std::int16_t CroutFactor(TqxDenseWork& A, const TqxMatrix& M, std::vector<int>& Perm, int& D, bool& PivotReplaced) {
+  bool Safe = false;
+  const std::int16_t Err = CroutPanels(A, Perm, D, PivotReplaced, Safe);
+  if (Safe) return Err;
+  A = InvDenseCopy(M);
+  return CroutLU(A, Perm, D, PivotReplaced);
+}
+
 void InvStore(const TqxDenseWork& A, TqxMatrix& M) {
-  if (!InvPlainRows(M)) {
+  if (!DensePlainRows(M)) {
     A.StoreTo(M);
     return;
   }
@@ -287,7 +405,120 @@ void InvTranspose(int m, int n, TGet Get, TPut Put) {
         for (int j = j0; j <= std::min(n, j0 + Tile - 1); ++j) Put(j, i, Get(i, j));
 }
 
+// The substitutions of Solve in double-double: each sum of products taken as the dense product
+// sums its elements (DenseRowsByPanel, from the right-hand side, negated so that the sum ends
+// negated), DenseLanes right-hand sides at a time held together as a panel, and rounded once
+// (the back substitution's quotient with it): at least as accurate as the long double sums, the
+// same on every processor. Rows go in groups whose factors stay in the second-level cache while
+// every panel passes. Only while every factor, right-hand side and solution element is 0 or of
+// a safe magnitude: else false, with B untouched.
+bool SolvePanels(const TqxDenseWork& A, const std::vector<int>& Perm, TqxMatrix& B, const std::vector<double*>& BRows) {
+  const int n = A.NRows(), m = B.GetNCols();
+  if (DenseSumsInLongDouble()) return false;
+  for (int i = 1; i <= n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (!DenseIsSafe(A.Row(i)[j])) return false;
+  const std::size_t Panels = static_cast<std::size_t>((m + DenseLanes - 1) / DenseLanes);
+  const std::size_t nz = static_cast<std::size_t>(n);
+  std::vector<double> Xp(Panels * nz * DenseLanes);
+  // Row i of panel q: right-hand sides q DenseLanes + 1.. (the last panel's spare lanes 0).
+  const auto X = [&](std::size_t q, int i) {
+    return Xp.data() + (q * nz + static_cast<std::size_t>(i - 1)) * DenseLanes;
+  };
+  for (int i = 1; i <= n; ++i)
+    for (int c = 1; c <= m; ++c) {
+      const double v = BRows.empty() ? B.Get(i, c) : BRows[static_cast<std::size_t>(i - 1)][c - 1];
+      if (!DenseIsSafe(v)) return false;
+      X(static_cast<std::size_t>((c - 1) / DenseLanes), i)[(c - 1) % DenseLanes] = v;
+    }
+  for (std::size_t q = 0; q < Panels; ++q)
+    for (int i = 1; i <= n; ++i) {
+      const int ip = Perm[static_cast<std::size_t>(i)];
+      if (ip != i) std::swap_ranges(X(q, i), X(q, i) + DenseLanes, X(q, ip));
+    }
+  const int Group = std::max(2, 32768 / std::max(n, 1));
+  double S[2][DenseLanes], C[2][DenseLanes];
+  bool Safe = true;
+  // Row i of panel q from the sums t, divided by U(i, i) when Upper.
+  const auto Finish = [&](std::size_t q, int i, int t, bool Upper) {
+    double* x = X(q, i);
+    for (int l = 0; l < DenseLanes; ++l) {
+      x[l] = Upper ? DenseSumQuotient(S[t][l], C[t][l], -A(i, i)) : -(S[t][l] + C[t][l]);
+      Safe &= DenseIsSafe(x[l]);
+    }
+  };
+  const auto Start = [&](std::size_t q, int i, int t) {
+    for (int l = 0; l < DenseLanes; ++l) {
+      S[t][l] = -X(q, i)[l];
+      C[t][l] = 0.0;
+    }
+  };
+  // L y = P b, rows i and i + 1 together: the second takes its last product, y_i's, after.
+  for (int g0 = 1; g0 <= n && Safe; g0 += Group) {
+    const int g1 = std::min(n, g0 + Group - 1);
+    for (std::size_t q = 0; q < Panels; ++q)
+      for (int i = g0; i <= g1; i += 2) {
+        const int Pair = i < g1 ? 2 : 1;
+        for (int t = 0; t < Pair; ++t) Start(q, i + t, t);
+        DenseRowsByPanel(A.Row(i), Pair == 2 ? A.Row(i + 1) : nullptr, X(q, 1), i - 1, S[0], C[0], S[1], C[1]);
+        Finish(q, i, 0, false);
+        if (Pair == 1) continue;
+        for (int l = 0; l < DenseLanes; ++l) DenseSumStep(A(i + 1, i), X(q, i)[l], S[1][l], C[1][l]);
+        Finish(q, i + 1, 1, false);
+      }
+  }
+  // U x = y, rows i and i - 1 together: the second takes its first product, x_i's, after.
+  for (int g1 = n; g1 >= 1 && Safe; g1 -= Group) {
+    const int g0 = std::max(1, g1 - Group + 1);
+    for (std::size_t q = 0; q < Panels; ++q)
+      for (int i = g1; i >= g0; i -= 2) {
+        const int Pair = i > g0 ? 2 : 1;
+        for (int t = 0; t < Pair; ++t) Start(q, i - t, t);
+        DenseRowsByPanel(A.Row(i) + i, Pair == 2 ? A.Row(i - 1) + i : nullptr, X(q, i) + DenseLanes, n - i, S[0],
+                         C[0], S[1], C[1]);
+        Finish(q, i, 0, true);
+        if (Pair == 1) continue;
+        for (int l = 0; l < DenseLanes; ++l) DenseSumStep(A(i - 1, i), X(q, i)[l], S[1][l], C[1][l]);
+        Finish(q, i - 1, 1, true);
+      }
+  }
+  if (!Safe) return false;
+  for (int i = 1; i <= n; ++i)
+    for (int c = 1; c <= m; ++c) {
+      const double v = X(static_cast<std::size_t>((c - 1) / DenseLanes), i)[(c - 1) % DenseLanes];
+      if (BRows.empty())
+        B.Set(i, c, v);
+      else
+        BRows[static_cast<std::size_t>(i - 1)][c - 1] = v;
+    }
+  if (!BRows.empty() && n > 0 && m > 0) B.SetModified(true);
+  return true;
+}
+
 }  // namespace
+
+bool DensePlainRows(const TqxMatrix& M) {
+  if (typeid(M) != typeid(TqxGeneral)) return false;
+  for (int i = 1; i <= M.GetNRows(); ++i)
+    if (M.RowLength(i) < M.GetNCols()) return false;
+  return true;
+}
+
+TqxRowsInPlace::TqxRowsInPlace(TqxMatrix& M) : FM(M), FRows(static_cast<std::size_t>(M.GetNRows())) {
+  if (!DensePlainRows(M)) {
+    FCopy = std::make_unique<TqxDenseWork>(M);
+    for (int i = 1; i <= M.GetNRows(); ++i) FRows[static_cast<std::size_t>(i - 1)] = FCopy->Row(i);
+    return;
+  }
+  for (int i = 1; i <= M.GetNRows(); ++i) FRows[static_cast<std::size_t>(i - 1)] = M.RowNumbers(i);
+}
+
+void TqxRowsInPlace::Store() {
+  if (FCopy)
+    FCopy->StoreTo(FM);
+  else if (!FRows.empty() && FM.GetNCols() > 0)
+    FM.SetModified(true);
+}
 
 void TqxGeneral::Inv(std::int16_t& ErrCode, double Tol) {
   ErrCode = 0;
@@ -310,9 +541,9 @@ void TqxGeneral::LUDecomp(std::unique_ptr<TqxLIVec>& Perm, int& D, std::int16_t&
     ErrCode = ErrImproperDims;
     return;
   }
-  TqxDenseWork A(*this);
+  TqxDenseWork A = InvDenseCopy(*this);
   std::vector<int> P;
-  ErrCode = CroutLU(A, P, D, PivotReplaced);
+  ErrCode = CroutFactor(A, *this, P, D, PivotReplaced);
   if (ErrCode != 0) return;   // nothing was changed before the zero row was met
   A.StoreTo(*this);
   const int n = GetNCols();
@@ -332,7 +563,7 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
   std::vector<int> Perm;
   int D = 1;
   bool PivotReplaced = false;
-  ErrCode = CroutLU(A, Perm, D, PivotReplaced);
+  ErrCode = CroutFactor(A, *this, Perm, D, PivotReplaced);
   if (ErrCode != 0) return;
   InvStore(A, *this);
   // A replaced pivot makes the factors a different matrix's: the solution would be meaningless.
@@ -340,15 +571,17 @@ void TqxGeneral::Solve(TqxMatrix& B, std::int16_t& ErrCode) {
     ErrCode = ErrSingularInv;
     return;
   }
-  // The right-hand sides as the rows of Xt (row c is column c of B), so that every sum runs
-  // along a row of the factors and a row of Xt; a group of right-hand sides (their rows small
-  // enough to stay in the second-level cache) shares each row of the factors while it is in the
-  // first, so the factors are read once per group rather than once per right-hand side.
   const int m = B.GetNCols();
-  TqxDenseWork Xt(m, n);
-  const bool PlainB = InvPlainRows(B);
+  const bool PlainB = DensePlainRows(B);
   std::vector<double*> BRows(static_cast<std::size_t>(PlainB ? n : 0));
   for (std::size_t i = 0; i < BRows.size(); ++i) BRows[i] = B.RowNumbers(static_cast<int>(i) + 1);
+  if (SolvePanels(A, Perm, B, BRows)) return;
+  // Else in long double. The right-hand sides as the rows of Xt (row c is column c of B), so
+  // that every sum runs along a row of the factors and a row of Xt; a group of right-hand sides
+  // (their rows small enough to stay in the second-level cache) shares each row of the factors
+  // while it is in the first, so the factors are read once per group rather than once per
+  // right-hand side.
+  TqxDenseWork Xt(m, n);
   if (PlainB)
     InvTranspose(n, m, [&](int i, int c) { return BRows[static_cast<std::size_t>(i - 1)][c - 1]; },
                  [&](int c, int i, double v) { Xt(c, i) = v; });

@@ -140,7 +140,7 @@ std::unique_ptr<TqxMatrix> BuildMatrixFromText(const std::optional<std::string>&
   }
   // Rows of unequal length, or a storage that does not fit the kind, would leave a matrix whose
   // elements cannot all be read (and a file that could not be loaded again).
-  if (!M->StoredShapeIsValid()) throw Exception("Linha inválida passada para a matriz " + M->GetName());
+  if (!M->StoredShapeIsValid()) throw Exception("Linha inválida passada para a matriz " + NameInMessage(M->GetName()));
 
   if (RowNames) M->SetRowNamesFromTokens(*RowNames, NameDelimiters);
   if (ColNames) {

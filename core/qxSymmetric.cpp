@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
+#include "qxDenseProduct.h"
 #include "qxDenseWork.h"
 #include "qxKindSupport.h"
 #include "qxMatrixProd.h"
@@ -22,22 +25,54 @@ constexpr double SymSolveTol = 1.0E-8;  // absolute pivot tolerance of Solve and
 class TLowerWork {
 public:
   explicit TLowerWork(const TqxMatrix& M)
-      : FN(M.GetNRows()), FA(static_cast<std::size_t>(FN) * static_cast<std::size_t>(FN + 1) / 2) {
+      : FN(M.GetNRows()), FSize(static_cast<std::size_t>(FN) * static_cast<std::size_t>(FN + 1) / 2),
+        FA(std::make_unique_for_overwrite<double[]>(FSize)) {
+    Load(M);
+  }
+  void Load(const TqxMatrix& M) {
+    if (StoresLowerRows(M)) {
+      for (int i = 1; i <= FN; ++i) std::copy_n(M.RowNumbers(i), i, Row(i));
+      return;
+    }
     for (int i = 1; i <= FN; ++i)
       for (int j = 1; j <= i; ++j) (*this)(i, j) = M.Get(i, j);
   }
+  // Every element 0 or of a magnitude the double-double sums take exactly (DenseIsSafe), and
+  // the long double sums not asked for.
+  bool IsSafe() const {
+    bool Safe = !DenseSumsInLongDouble();
+    for (std::size_t k = 0; k < FSize; ++k) Safe &= DenseIsSafe(FA[k]);
+    return Safe;
+  }
   int Order() const { return FN; }
   // Row i from column 1: Row(i)[j - 1] is element (i, j), j <= i.
-  double* Row(int i) { return FA.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(i) / 2; }
+  double* Row(int i) { return FA.get() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(i) / 2; }
   double& operator()(int i, int j) { return Row(i)[j - 1]; }
   void StoreTo(TqxMatrix& M) {
+    if (StoresLowerRows(M)) {
+      for (int i = 1; i <= FN; ++i) std::copy_n(Row(i), i, M.RowNumbers(i));
+      if (FN > 0) M.SetModified(true);
+      return;
+    }
     for (int i = 1; i <= FN; ++i)
       for (int j = 1; j <= i; ++j) M.Set(i, j, (*this)(i, j));
   }
 
 private:
+  // A symmetric or triangular matrix of this order as its kind stores it, element (i, j <= i)
+  // at j - 1 in row i, which its Get and Set only read and write.
+  bool StoresLowerRows(const TqxMatrix& M) const {
+    if ((typeid(M) != typeid(TqxSymmetric) && typeid(M) != typeid(TqxTriangular)) || M.GetNRows() != FN ||
+        M.RowCount() < FN)
+      return false;
+    for (int i = 1; i <= FN; ++i)
+      if (M.RowLength(i) < i) return false;
+    return true;
+  }
+
   int FN;
-  std::vector<double> FA;
+  std::size_t FSize;
+  std::unique_ptr<double[]> FA;
 };
 
 long double SumProducts(const double* a, const double* b, int n) { return DenseSumProducts(a, b, n); }
@@ -193,6 +228,136 @@ void InvertDense(TLowerWork& W, double Tol) {
   }
 }
 
+// ---- The same steps in double-double --------------------------------------------------------
+// Each sum of products is taken in double-double in order of k (as the dense product sums its
+// elements, DenseRowsByPanel), DenseLanes columns of the result at a time against a panel of
+// them, and rounded once: at least as accurate as the long double sums above, and the same on
+// every processor. This holds while every factor is 0 or of a safe magnitude: each step checks
+// the elements it makes and reports false as soon as one is not, and the caller then redoes the
+// work with the long double steps from the matrix as given.
+
+// Cholesky factor of the lower triangle held in L, DenseLanes columns at a time: for each row
+// from the block down, the products over the columns before the block against the block's rows
+// (negated, so that each sum starts from the element), then those within the block one by one.
+bool CholeskyPanels(TLowerWork& L, double Tol, int& Rank) {
+  const int n = L.Order();
+  Rank = n;
+  std::vector<double> Yp(static_cast<std::size_t>(n) * DenseLanes);
+  double S[2][DenseLanes], C[2][DenseLanes], r[DenseLanes];
+  bool Safe = true;
+  for (int q0 = 1; q0 <= n; q0 += DenseLanes) {
+    const int q1 = std::min(n, q0 + DenseLanes - 1);
+    for (int k = 1; k < q0; ++k) {
+      double* Row = Yp.data() + static_cast<std::size_t>(k - 1) * DenseLanes;
+      for (int l = 0; l < DenseLanes; ++l) Row[l] = q0 + l <= q1 ? -L(q0 + l, k) : 0.0;
+    }
+    // Row s, column q of the block: its sum goes on over the block's columns before q (row s's
+    // are final by then, and row q's, which came first), then the pivot of q, found at row q.
+    const auto Finish = [&](int s, double* Ss, double* Cs) {
+      double* Ls = L.Row(s);
+      for (int q = q0; q <= std::min(q1, s); ++q) {
+        const int l = q - q0;
+        const double* Lq = L.Row(q);
+        for (int k = q0; k < q; ++k) DenseSumStep(Ls[k - 1], -Lq[k - 1], Ss[l], Cs[l]);
+        double v = Ss[l] + Cs[l];
+        if (s == q) {
+          if (v < Tol || v < 0) {
+            v = 0;
+            --Rank;
+          }
+          r[l] = std::sqrt(v);
+        }
+        Ls[q - 1] = r[l] == 0 ? 0.0 : v / r[l];
+        Safe &= DenseIsSafe(Ls[q - 1]);
+      }
+    };
+    for (int s = q0; s <= n && Safe; s += 2) {
+      const int Pair = s < n ? 2 : 1;
+      for (int t = 0; t < Pair; ++t)
+        for (int l = 0; l < DenseLanes; ++l) {
+          S[t][l] = q0 + l <= std::min(q1, s + t) ? L(s + t, q0 + l) : 0.0;
+          C[t][l] = 0.0;
+        }
+      DenseRowsByPanel(L.Row(s), Pair == 2 ? L.Row(s + 1) : nullptr, Yp.data(), q0 - 1, S[0], C[0], S[1], C[1]);
+      for (int t = 0; t < Pair; ++t) Finish(s + t, S[t], C[t]);
+    }
+    if (!Safe) return false;
+  }
+  return true;
+}
+
+// The factor L held in W becomes (L·L')⁻¹ (see InvertDense), DenseLanes columns at a time.
+bool InvertPanels(TLowerWork& W, double Tol) {
+  const int n = W.Order();
+  for (int i = 1; i <= n; ++i) {
+    const double d = W(i, i);
+    W(i, i) = std::fabs(d) > Tol ? StoredSum(1.0L / d) : 0.0;
+    if (!DenseIsSafe(W(i, i))) return false;
+  }
+  // The columns of M = L⁻¹ as rows: Mt(j)[a - j] is M(a, j) for a = j..n.
+  const std::size_t nz = static_cast<std::size_t>(n);
+  const auto MtNumbers = std::make_unique_for_overwrite<double[]>(nz * (nz + 1) / 2);
+  const auto Mt = [&](int j) {
+    const std::size_t j1 = static_cast<std::size_t>(j - 1);
+    return MtNumbers.get() + j1 * (2 * nz - j1 + 1) / 2;
+  };
+  std::vector<double> Yp(nz * DenseLanes);
+  const auto Panel = [&](int a, int j0) { return Yp.data() + static_cast<std::size_t>(a - j0) * DenseLanes; };
+  double S[2][DenseLanes], C[2][DenseLanes];
+  // M(k, j) = -D_k (sum over a = j..k-1 of L(k, a) M(a, j)), M(j, j) = D_j, for the columns
+  // j0.. of a block at a time, the panel holding them from row j0 down as they are found.
+  bool Safe = true;
+  for (int j = 1; j <= n; ++j) Mt(j)[0] = W(j, j);
+  for (int j0 = 1; j0 < n && Safe; j0 += DenseLanes) {
+    const int j1 = std::min(n - 1, j0 + DenseLanes - 1);
+    const auto Finish = [&](int k, double* Sk, double* Ck) {
+      double* Out = Panel(k, j0);
+      for (int l = 0; l < DenseLanes; ++l) {
+        const int j = j0 + l;
+        Out[l] = j < k && j <= j1 ? DenseSumTimes(Sk[l], Ck[l], -W(k, k)) : j == k ? W(k, k) : 0.0;
+        if (j < k && j <= j1) {
+          Mt(j)[k - j] = Out[l];
+          Safe &= DenseIsSafe(Out[l]);
+        }
+      }
+    };
+    for (int l = 0; l < DenseLanes; ++l) Panel(j0, j0)[l] = l == 0 ? W(j0, j0) : 0.0;
+    for (int k = j0 + 1; k <= n && Safe; k += 2) {
+      const int Pair = k < n ? 2 : 1;
+      std::fill_n(&S[0][0], 2 * DenseLanes, 0.0);
+      std::fill_n(&C[0][0], 2 * DenseLanes, 0.0);
+      DenseRowsByPanel(W.Row(k) + (j0 - 1), Pair == 2 ? W.Row(k + 1) + (j0 - 1) : nullptr, Panel(j0, j0), k - j0, S[0],
+                       C[0], S[1], C[1]);
+      Finish(k, S[0], C[0]);
+      if (Pair == 2) {
+        const double Lk = W(k + 1, k);
+        for (int l = 0; l < DenseLanes; ++l) DenseSumStep(Lk, Panel(k, j0)[l], S[1][l], C[1][l]);
+        Finish(k + 1, S[1], C[1]);
+      }
+    }
+  }
+  if (!Safe) return false;
+  // A⁻¹ = M'·M: element (k, j) the product of columns k and j of M from row k down; the panel
+  // holds columns j0.. of M.
+  for (int j0 = 1; j0 <= n; j0 += DenseLanes) {
+    const int j1 = std::min(n, j0 + DenseLanes - 1);
+    for (int a = j0; a <= n; ++a)
+      for (int l = 0; l < DenseLanes; ++l) Panel(a, j0)[l] = j0 + l <= std::min(j1, a) ? Mt(j0 + l)[a - j0 - l] : 0.0;
+    for (int k = j0; k <= n; k += 2) {
+      const int Pair = k < n ? 2 : 1;
+      const double* Mk = Mt(k);
+      std::fill_n(&S[0][0], 2 * DenseLanes, 0.0);
+      std::fill_n(&C[0][0], 2 * DenseLanes, 0.0);
+      for (int l = 0; l < DenseLanes; ++l) DenseSumStep(Mk[0], Panel(k, j0)[l], S[0][l], C[0][l]);
+      DenseRowsByPanel(Mk + 1, Pair == 2 ? Mt(k + 1) : nullptr, Panel(k + 1, j0), n - k, S[0], C[0], S[1],
+                       C[1]);
+      for (int t = 0; t < Pair; ++t)
+        for (int j = j0; j <= std::min(j1, k + t); ++j) W(k + t, j) = S[t][j - j0] + C[t][j - j0];
+    }
+  }
+  return true;
+}
+
 // Runs Step on a packed copy of M's lower triangle and stores the copy back, also when Step
 // fails part way (the matrix then holds what was done, as when it was worked on in place).
 template <class TStep>
@@ -209,7 +374,12 @@ auto OnLowerCopy(TqxMatrix& M, TStep Step) {
 }
 
 int CholeskyInPlace(TqxMatrix& L, double Tol) {
-  return OnLowerCopy(L, [Tol](TLowerWork& W) { return CholeskyDense(W, Tol); });
+  return OnLowerCopy(L, [&L, Tol](TLowerWork& W) {
+    int Rank = 0;
+    if (W.IsSafe() && CholeskyPanels(W, Tol, Rank)) return Rank;
+    W.Load(L);
+    return CholeskyDense(W, Tol);
+  });
 }
 
 }  // namespace
@@ -281,13 +451,26 @@ std::unique_ptr<TqxTriangular> TqxSymmetric::Cholesky(int& Rank, bool NewMatrix,
 }
 
 void TqxSymmetric::InvertFromCholesky(double Tol) {
-  OnLowerCopy(*this, [Tol](TLowerWork& W) {
+  OnLowerCopy(*this, [this, Tol](TLowerWork& W) {
+    if (W.IsSafe() && InvertPanels(W, Tol)) return 0;
+    W.Load(*this);
     InvertDense(W, Tol);
     return 0;
   });
 }
 
 void TqxSymmetric::Inv(std::int16_t& ErrCode, double Tol) {
+  // Both steps in double-double on one copy where they can take it; else each on its own, as
+  // Cholesky and InvertFromCholesky do them.
+  {
+    TLowerWork W(*this);
+    int Rank = 0;
+    if (W.IsSafe() && CholeskyPanels(W, Tol, Rank) && (Rank < GetNRows() || InvertPanels(W, SymSolveTol))) {
+      W.StoreTo(*this);
+      ErrCode = Rank < GetNRows() ? SymSingularOnInversion : 0;
+      return;
+    }
+  }
   int Rank = 0;
   Cholesky(Rank, false, Tol);
   if (Rank < GetNRows()) {

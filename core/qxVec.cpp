@@ -23,6 +23,7 @@
 #include "qxNumText.h"
 #include "qxRound.h"
 #include "qxSorting.h"
+#include "qxStopRequest.h"
 #include "qxTaggedStream.h"
 #include "qxXMLWriter.h"
 
@@ -126,13 +127,26 @@ void TqxVec::CheckIndex(int I) const {
   if (I < 1 || I > Len) throw ERangeError();
 }
 
-void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + Name); }
+std::string NameInMessage(std::string_view Name) { return Name.empty() ? std::string("sem nome") : std::string(Name); }
+
+void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + NameInMessage(Name)); }
 
 template <class T>
-void TqxVec::ResizeStorage(std::vector<T>& Data, int N) {
+void TqxVec::ResizeStorage(std::vector<T>& Data, int N, bool Fresh) {
   if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
+  const auto Wanted = static_cast<std::size_t>(N);
   try {
-    Data.resize(static_cast<std::size_t>(N), T{});
+    if (Fresh) {
+      Data.reserve(Wanted);
+      const std::size_t Block = StopCheckBlockBytes / sizeof(T);
+      while (Wanted - Data.size() > Block) {
+        Data.resize(Data.size() + Block, T{});
+        CheckStopRequest();
+      }
+    }
+    Data.resize(Wanted, T{});
+  } catch (const EStopRequested&) {
+    throw;
   } catch (const std::exception&) {
     RaiseNoMemory();
   }
@@ -229,14 +243,20 @@ void TqxVec::SetText(int I, const std::string& S) { Set(I, StrToFloatDefault(S, 
 // ---- the four kinds --------------------------------------------------------------------------
 
 TqxDFVec::TqxDFVec(int N) {
-  SetLen(N);
+  try {
+    Resize(N, true);
+  } catch (...) {
+    // Stopped or refused while made: the destructor will not run.
+    if (FRoom > 0) ::operator delete(FData);
+    throw;
+  }
   InitFormat();
 }
 
 TqxDFVec::TqxDFVec(int N, TqxInlineRoom, bool Zeroed) : FRoom(-N) {
   FData = reinterpret_cast<double*>(reinterpret_cast<char*>(this) + sizeof(TqxDFVec));
   AdviseLargePages(FData, sizeof(double) * static_cast<std::size_t>(N));
-  if (Zeroed) std::fill_n(FData, N, 0.0);
+  if (Zeroed) FillStoppable(FData, static_cast<std::size_t>(N), 0.0);
   Len = N;
   InitFormat();
 }
@@ -305,7 +325,9 @@ double TqxDFVec::Get(int I) const {
 
 int TqxDFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
 
-void TqxDFVec::SetLen(int N) {
+void TqxDFVec::SetLen(int N) { Resize(N, false); }
+
+void TqxDFVec::Resize(int N, bool Fresh) {
   if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
   const int Room = FRoom < 0 ? -FRoom : FRoom;
   if (N > Room) {
@@ -322,7 +344,12 @@ void TqxDFVec::SetLen(int N) {
     FData = P;
     FRoom = NewRoom;
   }
-  if (N > Len) std::fill(FData + Len, FData + N, 0.0);
+  if (N > Len) {
+    if (Fresh)
+      FillStoppable(FData + Len, static_cast<std::size_t>(N - Len), 0.0);
+    else
+      std::fill(FData + Len, FData + N, 0.0);
+  }
   Len = N;
 }
 
@@ -342,7 +369,7 @@ const float MissFloat = static_cast<float>(MissValue);
 }
 
 TqxSFVec::TqxSFVec(int N) {
-  SetLen(N);
+  ResizeStorage(FData, N, true);
   InitFormat();
 }
 
@@ -378,7 +405,7 @@ void TqxSFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
 }
 
 template <class T, class TKind> TqxIntVec<T, TKind>::TqxIntVec(int N) {
-  SetLen(N);
+  ResizeStorage(FData, N, true);
   InitFormat();
 }
 
@@ -1047,9 +1074,11 @@ TIndexRange IndexTokenRange(const std::string& Token) {
 std::unique_ptr<TqxDFVec> StrToDFVec(const std::string& Text) {
   if (Text.empty()) return nullptr;
   std::vector<double> Values;
-  for (const std::string& Token : TokensOf(Text, ListSeparators)) Values.push_back(StrToValue(Token));
+  for (const std::string& Token : DFVecTokens(Text)) Values.push_back(StrToValue(Token));
   return TqxDFVec::CreateFromArray(Values);
 }
+
+std::vector<std::string> DFVecTokens(const std::string& Text) { return TokensOf(Text, ListSeparators); }
 
 std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text) {
   if (Text.empty()) return nullptr;
@@ -1058,11 +1087,14 @@ std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text) {
   return TqxLIVec::CreateFromArray(Values);
 }
 
-std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text) {
+std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text, int Limit) {
   std::vector<TIndexRange> Ranges;
   long long Count = 0;
   for (const std::string& Token : TokensOf(Text, StandardSeparators)) {
     Ranges.push_back(IndexTokenRange(Token));
+    if (Limit >= 0 && Ranges.back().Count() > 1 && Ranges.back().Count() > Limit)
+      throw ERangeError("Intervalo de índices maior que o número de elementos indexados (" + std::to_string(Limit) +
+                        "): " + Token);
     Count += Ranges.back().Count();
     CheckSequenceCount(Count);
   }

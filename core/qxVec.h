@@ -94,7 +94,8 @@ public:
   // Width; integer kinds: the plain decimal integer.
   virtual std::string GetAsString(int I) const;
   // Resize: kept elements keep their values, new ones are 0. Negative N, N above
-  // MaxVectorElements or no memory: Exception "Falta de memória ao alocar o Vetor " + Name.
+  // MaxVectorElements or no memory: Exception "Falta de memória ao alocar o Vetor " + Name
+  // (NameInMessage).
   virtual void SetLen(int N) = 0;
   virtual std::uint8_t ElementSize() const = 0;
   // The semicolon record: "Len;Name", then the elements joined by ";" with Digits significant
@@ -256,7 +257,9 @@ protected:
   void CheckIndex(int I) const;                         // ERangeError outside 1..Len
   [[noreturn]] void RaiseNoMemory() const;
   // Resizes a kind's storage (new elements 0) and sets Len; the memory message on failure.
-  template <class T> void ResizeStorage(std::vector<T>& Data, int N);
+  // Fresh (a vector being made, which nothing else reaches yet): the storage grows in blocks
+  // with a stop question between them (CheckStopRequest), so a huge one can be stopped.
+  template <class T> void ResizeStorage(std::vector<T>& Data, int N, bool Fresh = false);
   // Sorts the kind's own storage in place (values compared as numbers, missing ones as the
   // small number they are); Positions, when given, follows every move. Sets Modified when
   // there is an element.
@@ -316,6 +319,9 @@ private:
   TqxDFVec(int N, TqxInlineRoom Room, bool Zeroed);
   static std::unique_ptr<TqxDFVec> CreateInline(int N, bool Zeroed);
   TqxDFVec(double* Numbers, int N);
+  // SetLen; Fresh (a vector being made): the new elements are written in blocks with a stop
+  // question between them.
+  void Resize(int N, bool Fresh);
   // Elements in a buffer of their own hold FRoom of them; FRoom < 0: the vector does not own
   // them (they follow the object, as Create makes it, or CreateOver lent them), with room for
   // the length it was made with.
@@ -387,6 +393,10 @@ public:
 extern template class TqxIntVec<std::int16_t, TqxSIVec>;
 extern template class TqxIntVec<std::int32_t, TqxLIVec>;
 
+// A vector's or matrix's name as the messages give it: "sem nome" for an object without one, so
+// that no message reads "o Vetor ." or "a matriz  inconsistente".
+std::string NameInMessage(std::string_view Name);
+
 // The quantiles of the values in Values (none missing; reordered) at the probabilities of P,
 // as Quantiles of the sorted values gives them, found by selection instead of a sort (only the
 // order statistics they need). At least one value unless every probability lies outside [0, 1].
@@ -427,11 +437,16 @@ std::unique_ptr<TqxDFVec> NormalRandomVec(int Count);
 // The tokens (separated by tab, line feed, carriage return, blank, '"', '(', ')', '=' or '\',
 // not by ',') read by StrToValue; empty for an empty text.
 std::unique_ptr<TqxDFVec> StrToDFVec(const std::string& Text);
+// The tokens of Text that StrToDFVec reads, in order.
+std::vector<std::string> DFVecTokens(const std::string& Text);
 // The same separators, each token an integer (else EConvertError); empty for an empty text.
 std::unique_ptr<TqxLIVec> StrToLIVec(const std::string& Text);
 // Integers and ranges a-b (counting down when b < a), separated by the standard delimiters
 // (',' included); an empty text gives an empty vector; any other token is EConvertError.
-std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text);
+// Limit >= 0: the length of what the list indexes. A range of more elements than that holds an
+// index outside 1..Limit whatever its ends, and is refused before anything is made: ERangeError
+// "Intervalo de índices maior que o número de elementos indexados (<Limit>): <range>".
+std::unique_ptr<TqxLIVec> StrToIndexVec(const std::string& Text, int Limit = -1);
 // Round((Stop - Start) / Step + 1) values (halves to even) Start, Start + Step, ...; empty when
 // a text is not a number or the count cannot be made.
 std::unique_ptr<TqxDFVec> StrToDFSequence(const std::string& Start, const std::string& Stop,

@@ -205,7 +205,7 @@ std::unique_ptr<TqxSymmetric> Correlations(const TqxGeneral& M, const TqxLIVec& 
   NameRowsAndCols(*R, Names);
   R->CovToCorr();
   R->SetName("Corr_Mat");
-  R->SetMLab("Matriz de correlaçoes simples");
+  R->SetMLab("Matriz de correlações simples");
   if (N > 3) Test = MakeTestSet({"Corr_Test", true, 10, TLabelH0, SigLabel}, *R, Names, N, 0);
   return R;
 }
@@ -236,7 +236,7 @@ std::unique_ptr<TqxSymmetric> WCorrelations(const TqxGeneral& M, const TqxLIVec&
   R->CovToCorr();
   R->SetName("WCorr_Mat");
   R->SetMLab("Matriz de correlações de Pearson / Peso: " + CrossProductColName(M, WeightCol));
-  Test = MakeTestSet({"WCorr_Test", false, 11, TLabelH0, "Significância do teste ao níevl 5% ou 1%"}, *R, Names, N, 0);
+  Test = MakeTestSet({"WCorr_Test", false, 11, TLabelH0, "Significância do teste ao nível 5% ou 1%"}, *R, Names, N, 0);
   return R;
 }
 

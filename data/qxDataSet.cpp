@@ -570,9 +570,8 @@ void TqxDataSet::WriteData(TqxStreamWriter& Writer) {
 
 void TqxDataSet::ReadData(TqxStreamReader& Reader) {
   // The rows as a general matrix's, but the width stays the column list's.
-  const std::size_t MaxRows = std::min<std::size_t>(static_cast<std::size_t>(GetNRows()), Reader.Remaining() / 8);
   Reader.ReadListBegin();
-  ReadRowRecords(Reader, MaxRows);
+  ReadRowRecords(Reader, static_cast<std::size_t>(GetNRows()), GetNCols());
   Reader.ReadListEnd();
   SetIdentVar(Reader.ReadString());
   // Levels that merged while reading (a and A) and codes beyond the stored levels.

@@ -209,6 +209,17 @@ std::string SourceRowName(const TqxDataSet& DataSet, int Row) {
 
 }  // namespace
 
+std::string GroupNameOfLabel(std::string_view Label) {
+  if (Label.starts_with(GroupLabelPrefix)) Label.remove_prefix(GroupLabelPrefix.size());
+  return std::string(Label);
+}
+
+std::string GroupCaption(std::string_view DataSetName, std::string_view Label) {
+  std::string Caption(DataSetName);
+  if (Label.starts_with(GroupLabelPrefix)) Caption += " - grupo " + GroupNameOfLabel(Label);
+  return Caption;
+}
+
 std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::string>& Expressions,
                                                      const std::vector<std::string>& GroupNames,
                                                      std::string_view Condition, const TqxDataSet& DataSet,
@@ -329,7 +340,7 @@ std::unique_ptr<TqxDataSets> PrepareGroupedDataSets(const std::vector<std::strin
     if (Rows == 0) continue;
 
     auto DS = std::make_unique<TqxDataSet>(DataSet.GetName() + "_" + std::to_string(b + 1));
-    if (!Block.Name.empty()) DS->SetMLab("Grupo: " + Block.Name);
+    if (!Block.Name.empty()) DS->SetMLab(std::string(GroupLabelPrefix) + Block.Name);
     DS->SetIdentVar(DataSet.GetIdentVar());
     for (int e = 0; e < E; ++e) {
       const TExprLine& L = Lines[static_cast<std::size_t>(e)];

@@ -50,6 +50,15 @@ private:
   std::vector<TqxRowRange> FItems;
 };
 
+// The label prefix of a group's data set (below), and the block name back from such a label (the
+// label itself when it has no prefix).
+inline constexpr std::string_view GroupLabelPrefix = "Grupo: ";
+std::string GroupNameOfLabel(std::string_view Label);
+// How a data set made from DataSetName for a group or a model is named to the user: DataSetName,
+// then " - grupo " + the group's block name when Label is a group's label ("escola - grupo B").
+// Such a copy's own name ("escola_2", "escola2") may be that of another data set of the tree.
+std::string GroupCaption(std::string_view DataSetName, std::string_view Label);
+
 // One new data set per group of GroupNames (one for all rows when the list is empty), named
 // DataSet's name + "_k" (k the block's number among all blocks, kept when other groups end up
 // empty) and labelled "Grupo: " + block name; rows whose group cell is missing go nowhere. Each

@@ -1,13 +1,22 @@
 #include "qxFreqTables.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxDataSetGroups.h"
+#include "qxNumText.h"
 
 std::unique_ptr<TqxNumeric> FreqNumCol(const std::string& Name, const std::string& Label, int Size, int Precision) {
   return std::make_unique<TqxNumeric>(Name, Label, static_cast<std::uint8_t>(Size), static_cast<std::uint8_t>(Precision));
+}
+
+void AppendFreqCountCols(TqxDataSet& T, int CountSize, int CountPrecision) {
+  T.AppendCol(FreqNumCol("Freq", "Frequência Absoluta", CountSize, CountPrecision));
+  T.AppendCol(FreqNumCol("Fq_Rel", "Frequência Relativa", 10, 5));
+  T.AppendCol(FreqNumCol("Fq_Acum", "Frequência Absoluta Acumulada", CountSize, CountPrecision));
+  T.AppendCol(FreqNumCol("FR_Acum", "Frequência Relativa Acumulada", 10, 5));
 }
 
 double FreqRowWeight(const TqxDataSet& D, int I, int WeightColumn) {
@@ -18,6 +27,19 @@ const TqxFactor& FreqFactor(const TqxDataSet& D, int Column) {
   const auto* F = dynamic_cast<const TqxFactor*>(D.GetCol(Column));
   if (!F) throw Exception("A variável < " + D.GetColName(Column) + " > não é um fator");
   return *F;
+}
+
+double FreqClassOpening(double L, double h, double Magnitude, int Precision) {
+  const double Room = h / 1024;
+  double Opens = L;
+  // Min, Max and h each carry half a unit in the last place of the values' magnitude, and so does
+  // a value typed as the limit; eight units cover their sum.
+  const double Rounding = 8 * std::numeric_limits<double>::epsilon() * Magnitude;
+  if (Rounding <= Room) Opens = L - Rounding;
+  double Printed = L;
+  if (TryParseFloat(FormatFloat(L, Precision, 3), Printed) && Printed < Opens && L - Printed <= Room)
+    Opens = Printed;
+  return Opens;
 }
 
 std::unique_ptr<TqxQuantitative> TFreqClasses::Column(const TqxDataSetCol& Old) const {
@@ -85,16 +107,13 @@ std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector
   WithLimits = WithLimits && Q;
 
   auto T = std::make_unique<TqxDataSet>("S_" + Var);
-  T->SetMLab("Tabela de Frequencias para " + Var);
+  T->SetMLab("Tabela de Frequências para " + Var);
   T->AppendCol(CloneColumn(F));
   if (WithLimits) {
-    T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 15, 8));
-    T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 15, 8));
+    T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 15, FreqLimitPrecision));
+    T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 15, FreqLimitPrecision));
   }
-  T->AppendCol(FreqNumCol("Freq", "Frequencia Absoluta", 13, 7));
-  T->AppendCol(FreqNumCol("Fq_Rel", "Frequencia Relativa", 10, 5));
-  T->AppendCol(FreqNumCol("Fq_Acum", "Frequencia Absoluta Acumulada", 13, 7));
-  T->AppendCol(FreqNumCol("FR_Acum", "Frequencia Relativa Acumulada", 10, 5));
+  AppendFreqCountCols(*T, 13, 7);
   T->SetRowCount(L);
   double Acum = 0;
   for (int c = 0; c < L; ++c) {

@@ -4,6 +4,7 @@
 // factor (BuildFrequencyTable), with the pieces the frequency analysis counts its tables with.
 // Plain code. Every returned table is new and the caller's; a data set passed by reference is
 // changed only where a routine says so.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ inline double FreqDiv(double A, double B) { return B == 0 ? MissValue : A / B; }
 
 // A numeric column of a frequency table.
 std::unique_ptr<TqxNumeric> FreqNumCol(const std::string& Name, const std::string& Label, int Size, int Precision);
+// Appends the four count columns of a class table ("Freq", "Fq_Rel", "Fq_Acum", "FR_Acum"); the
+// absolute counts CountSize wide with CountPrecision digits, the relative ones 10 wide with 5.
+void AppendFreqCountCols(TqxDataSet& T, int CountSize, int CountPrecision);
 
 // The weight a weight cell gives: 0 for a weight that is missing or not above 0, so such rows
 // change no frequency.
@@ -49,30 +53,49 @@ double FreqRowWeight(const TqxDataSet& D, int I, int WeightColumn);
 // Column Column of D as a factor; Exception "A variável < name > não é um fator" otherwise.
 const TqxFactor& FreqFactor(const TqxDataSet& D, int Column);
 
+// Significant digits the class tables print their limits with.
+inline constexpr int FreqLimitPrecision = 8;
+
+// Where an equal-width class whose lower limit is L opens, for classes of width h over values of
+// magnitude up to Magnitude, in a table that prints its limits to Precision significant digits.
+// Min + c h and a value typed as that limit differ in doubles by a few units in the last place
+// ((2.3 - 1.6) / 0.35 is 1.9999999999999996), and the table prints the limit 1.9500000000000002
+// as 1.95: a value that reaches the limit as stored, as printed or up to that rounding is counted
+// in the class it opens. The opening is never more than a thousandth of a width below L, so where
+// the printed digits cannot tell the classes apart the stored limits hold.
+double FreqClassOpening(double L, double h, double Magnitude, int Precision = FreqLimitPrecision);
+
 // The classes ClassifyColumn makes of the n values of a numeric column, and the class code of a
 // value: the last class for a missing value (the class "Valor_Perdido" follows the others).
 struct TFreqClasses {
   std::vector<double> Lower;   // class lower limits
   std::vector<double> Widths;
+  // Where each class opens (FreqClassOpening; given limits open their classes as they are).
+  std::vector<double> Opens;
   bool AnyMissing = false, AnyValid = false, ByLimits = false;
-  std::vector<double> Limits;  // the given limits (ByLimits)
   double Min = 0, h = 0;
   int k = 0;
 
   double Code(double V) const {
-    if (ByLimits) {
-      const int Classes = static_cast<int>(Limits.size()) - 1;
-      if (FreqIsMissing(V)) return Classes;
-      // Class c holds the values below its upper limit not taken before; the rest go to the last.
-      int c = 0;
-      while (c < Classes - 1 && !(V < Limits[static_cast<std::size_t>(c) + 1])) ++c;
-      return c;
-    }
-    if (!AnyValid) return 0;
+    if (Lower.empty()) return 0;
     if (FreqIsMissing(V)) return static_cast<double>(Lower.size());
-    if (h == 0) return 0;
-    const double q = (V - Min) / h;
-    return q < k ? std::trunc(q) : std::trunc(q - 1);
+    // Equal widths: the class number (V - Min) / h, which rounding can leave one class off;
+    // Settle moves it to the class whose opening V is not below. Given limits: from the first.
+    int c = 0;
+    if (!ByLimits && h != 0) {
+      const double q = (V - Min) / h;
+      c = q >= 1 ? (q < k ? static_cast<int>(q) : k - 1) : 0;
+    }
+    return Settle(c, V);
+  }
+
+  // The last class whose opening V is not below, looked for from class c; values below the first
+  // opening go to the first class and values beyond the last limit to the last class.
+  int Settle(int c, double V) const {
+    const int Last = static_cast<int>(Opens.size()) - 1;
+    while (c < Last && !(V < Opens[static_cast<std::size_t>(c) + 1])) ++c;
+    while (c > 0 && V < Opens[static_cast<std::size_t>(c)]) --c;
+    return c;
   }
 
   // The quantitative factor of the classes, named and labelled as Old.
@@ -100,7 +123,6 @@ TFreqClasses FreqClassesOf(int n, TCell Cell, int Method, const TqxDFVec* Limits
       if (!(Limits->Get(k + 1) > Limits->Get(k))) throw Exception(FreqBadLimitsMessage);
     const int m = Limits->GetLen();
     C.ByLimits = true;
-    for (int k = 1; k <= m; ++k) C.Limits.push_back(Limits->Get(k));
     for (int k = 1; k < m; ++k) {
       C.Lower.push_back(Limits->Get(k));
       C.Widths.push_back(Limits->Get(k + 1) - Limits->Get(k));
@@ -119,6 +141,8 @@ TFreqClasses FreqClassesOf(int n, TCell Cell, int Method, const TqxDFVec* Limits
       }
     }
   }
+  for (double L : C.Lower)
+    C.Opens.push_back(C.ByLimits ? L : FreqClassOpening(L, C.h, std::max(std::fabs(C.Min), std::fabs(Max))));
   return C;
 }
 

@@ -320,6 +320,27 @@ void TkpGridState::ScrollInView(int ACol, int ARow) {
   SetTopLeft(T.X, T.Y);
 }
 
+bool TkpGridState::SelectTowards(int X, int Y) {
+  // The end of the cells in view along one direction (the client edge when they fill it).
+  auto CellsEnd = [&](bool Cols) {
+    const int Count = Cols ? FColCount : FRowCount, Limit = Cols ? FClientWidth : FClientHeight;
+    int Pos = qxGridState_FixedExtent(*this, Cols);
+    for (int I = Cols ? FTopLeft.X : FTopLeft.Y; I < Count && Pos < Limit; ++I)
+      Pos += (Cols ? ColWidths(I) : RowHeights(I)) + GridLineWidth;
+    return std::min(Pos, Limit);
+  };
+  auto Step = [&](int P, bool Cols) {
+    if (P < qxGridState_FixedExtent(*this, Cols)) return -1;
+    return P >= CellsEnd(Cols) ? 1 : 0;
+  };
+  const int C = std::clamp(FCurrent.X + Step(X, true), FFixedCols, FColCount - 1);
+  const int R = std::clamp(FCurrent.Y + Step(Y, false), FFixedRows, FRowCount - 1);
+  const TGridCoord Was = FCurrent;
+  if (C == Was.X && R == Was.Y) return false;
+  MoveCurrent(C, R, false, true);
+  return !(FCurrent == Was);
+}
+
 // ---- Keyboard -----------------------------------------------------------------------------------
 
 void TkpGridState::TabMove(bool Back) {

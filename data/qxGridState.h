@@ -149,6 +149,11 @@ public:
   TGridSizingInfo CalcSizingState(int X, int Y) const;
   // Scrolls so that the cell is in view.
   void ScrollInView(int ACol, int ARow);
+  // One step of a range selection dragged while the point (X, Y) lies outside the non-fixed
+  // cells in view: left of (above) them the current cell moves one column (row) back, right of
+  // (below) the last one in view one forward, the anchor staying, and the view follows it.
+  // Returns whether the current cell moved (not at the grid's edge, not refused).
+  bool SelectTowards(int X, int Y);
 
   // ---- Keyboard -----------------------------------------------------------------------------
   // One move of the keyboard rules (Shift keeps the anchor). Returns true when the key was one

@@ -14,7 +14,7 @@ TqxOrderedDataSet::TqxOrderedDataSet(std::string_view Name, int MaxRows, int Key
 
 void TqxOrderedDataSet::Add(std::unique_ptr<TqxDFVec> Row) {
   if (!Row || Row->GetLen() != GetNCols())
-    throw Exception("Linha inválida passada para a matriz " + GetName());
+    throw Exception("Linha inválida passada para a matriz " + NameInMessage(GetName()));
   if (FKeyCol < 1 || FKeyCol > GetNCols())
     throw ERangeError("Coluna chave inválida <" + std::to_string(FKeyCol) + "> no conjunto " + GetName());
   const double K = Row->Get(FKeyCol);

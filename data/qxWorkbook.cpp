@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ostream>
 
 #include "qxNumText.h"
 #include "qxRound.h"
@@ -51,6 +52,24 @@ int WorkbookFixedDecimals(std::string_view Format, bool& Percent) {
 
 }  // namespace
 
+// ---- TqxStyleText ----
+
+TqxStyleText::TqxStyleText(std::string Text) {
+  if (!Text.empty()) FText = std::make_shared<const std::string>(std::move(Text));
+}
+
+TqxStyleText TqxStyleText::DefaultFont() {
+  static const TqxStyleText Font{std::string(qxWorkbookDefaultFont)};
+  return Font;
+}
+
+const std::string& TqxStyleText::Empty() {
+  static const std::string None;
+  return None;
+}
+
+std::ostream& operator<<(std::ostream& Out, const TqxStyleText& T) { return Out << T.str(); }
+
 // ---- TqxWorksheet ----
 
 const TqxCell* TqxWorksheet::Find(int Row, int Col) const {
@@ -70,7 +89,7 @@ void TqxWorksheet::SetText(int Row, int Col, std::string Text) {
   C.Text = std::move(Text);
 }
 
-void TqxWorksheet::SetNumber(int Row, int Col, double Value, std::string NumberFormat) {
+void TqxWorksheet::SetNumber(int Row, int Col, double Value, TqxStyleText NumberFormat) {
   TqxCell& C = At(Row, Col);
   C.IsNumber = true;
   C.Number = Value;
@@ -150,13 +169,46 @@ void TqxWorksheet::AddMerge(const TqxCellRange& Range) {
 }
 
 int TqxWorksheet::ColWidth(int Col) const {
-  const auto It = FColWidths.find(Col);
-  return It == FColWidths.end() ? qxWorkbookDefaultColWidth : It->second;
+  const auto It = std::lower_bound(FColWidths.begin(), FColWidths.end(), Col,
+                                   [](const TqxColRun& R, int C) { return R.Last < C; });
+  return It == FColWidths.end() || It->First > Col ? qxWorkbookDefaultColWidth : It->Width;
 }
 
-void TqxWorksheet::SetColWidth(int Col, int Width) {
-  WorkbookCheckCell(0, Col);
-  FColWidths[Col] = std::max(0, Width);
+void TqxWorksheet::SetColWidth(int Col, int Width) { SetColWidths(Col, Col, Width); }
+
+void TqxWorksheet::SetColWidths(int First, int Last, int Width) {
+  WorkbookCheckCell(0, First);
+  WorkbookCheckCell(0, Last);
+  if (Last < First) throw EqxWorkbookRange();
+  Width = std::max(0, Width);
+  // The runs that overlap or touch [First, Last] are replaced by what is left of them and the
+  // new run, runs of the new width that touch it joining it. Widths given in column order (as a
+  // file gives them) are appended at the end.
+  auto Lo = std::lower_bound(FColWidths.begin(), FColWidths.end(), First,
+                             [](const TqxColRun& R, int C) { return R.Last < C - 1; });
+  auto Hi = Lo;
+  while (Hi != FColWidths.end() && Hi->First <= Last + 1) ++Hi;
+  TqxColRun New{First, Last, Width}, Parts[3];
+  int N = 0;
+  if (Lo != Hi && Lo->First < First) {
+    if (Lo->Width == Width) New.First = Lo->First;
+    else Parts[N++] = {Lo->First, std::min(Lo->Last, First - 1), Lo->Width};
+  }
+  TqxColRun Tail{};
+  bool HasTail = false;
+  if (Lo != Hi && (Hi - 1)->Last > Last) {
+    const TqxColRun& R = *(Hi - 1);
+    if (R.Width == Width) {
+      New.Last = R.Last;
+    } else {
+      Tail = {std::max(R.First, Last + 1), R.Last, R.Width};
+      HasTail = true;
+    }
+  }
+  Parts[N++] = New;
+  if (HasTail) Parts[N++] = Tail;
+  const auto At = FColWidths.erase(Lo, Hi);
+  FColWidths.insert(At, Parts, Parts + N);
 }
 
 int TqxWorksheet::RowHeight(int Row) const {
@@ -337,7 +389,7 @@ TqxCellRange PasteWorksheetText(TqxWorksheet& Sheet, int Row, int Col, std::stri
       if (Field.empty())
         Sheet.Erase(R, C);
       else if (TryParseFloat(Field, V))
-        Sheet.SetNumber(R, C, V, Sheet.Find(R, C) ? Sheet.Find(R, C)->Style.NumberFormat : std::string());
+        Sheet.SetNumber(R, C, V, Sheet.Find(R, C) ? Sheet.Find(R, C)->Style.NumberFormat : TqxStyleText());
       else
         Sheet.SetText(R, C, std::string(Field));
       Written.Row2 = std::max(Written.Row2, R);

@@ -4,10 +4,14 @@
 // column widths and row heights. Plain C++: the sheet widgets and the file readers and writers
 // work on it. Rows and columns here are 0-based; the sheet interface's (Row, Col) from 1 is
 // (Row - 1, Col - 1).
+#include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,9 +33,48 @@ inline constexpr std::uint32_t qxWorkbookWindowColor = 0xFF000005u;
 enum class TqxHAlign : std::uint8_t { General, Left, Center, Right };
 enum class TqxVAlign : std::uint8_t { Bottom, Center, Top };
 
+// A text of a style (font name, number format), held once and shared by every style that copies
+// it: a long format or font name used by many cells costs its bytes once. Reads as a const
+// std::string; assigning a new text gives this style its own.
+class TqxStyleText {
+public:
+  TqxStyleText() = default;  // empty
+  TqxStyleText(std::string Text);
+  TqxStyleText(const char* Text) : TqxStyleText(std::string(Text)) {}
+  TqxStyleText(std::string_view Text) : TqxStyleText(std::string(Text)) {}
+  // The default font's name, one text shared by every new style.
+  static TqxStyleText DefaultFont();
+
+  const std::string& str() const { return FText ? *FText : Empty(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  const char* c_str() const { return str().c_str(); }
+  bool empty() const { return !FText || FText->empty(); }
+  std::size_t size() const { return FText ? FText->size() : 0; }
+  // Whether A and B hold the very same text object (shared, not merely equal).
+  static bool Shared(const TqxStyleText& A, const TqxStyleText& B) { return A.FText == B.FText; }
+
+  friend bool operator==(const TqxStyleText& A, const TqxStyleText& B) {
+    return A.FText == B.FText || A.str() == B.str();
+  }
+  template <class T>
+    requires(std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, TqxStyleText>)
+  friend bool operator==(const TqxStyleText& A, const T& B) {
+    return std::string_view(A.str()) == std::string_view(B);
+  }
+  friend std::strong_ordering operator<=>(const TqxStyleText& A, const TqxStyleText& B) {
+    return A.FText == B.FText ? std::strong_ordering::equal : A.str().compare(B.str()) <=> 0;
+  }
+  friend std::ostream& operator<<(std::ostream& Out, const TqxStyleText& T);
+
+private:
+  static const std::string& Empty();
+  std::shared_ptr<const std::string> FText;  // null: empty
+};
+
 struct TqxCellStyle {
-  std::string NumberFormat;                  // empty: general (shortest round-trip text)
-  std::string FontName = qxWorkbookDefaultFont;
+  TqxStyleText NumberFormat;                 // empty: general (shortest round-trip text)
+  TqxStyleText FontName = TqxStyleText::DefaultFont();
   int FontSize = qxWorkbookDefaultFontSize;  // points
   std::uint32_t Color = 0;                   // font colour 0xRRGGBB
   bool Bold = false;
@@ -57,6 +100,12 @@ struct TqxCellRange {
   bool Contains(int Row, int Col) const { return Row >= Row1 && Row <= Row2 && Col >= Col1 && Col <= Col2; }
 };
 
+// Columns First to Last (0-based, both included) of one width in pixels.
+struct TqxColRun {
+  int First = 0, Last = 0, Width = 0;
+  bool operator==(const TqxColRun&) const = default;
+};
+
 // A cell address outside the sheet's limits.
 class EqxWorkbookRange : public Exception {
 public:
@@ -75,7 +124,7 @@ public:
   // The cell at (Row, Col), created empty (default style) when absent; EqxWorkbookRange outside.
   TqxCell& At(int Row, int Col);
   void SetText(int Row, int Col, std::string Text);
-  void SetNumber(int Row, int Col, double Value, std::string NumberFormat = {});
+  void SetNumber(int Row, int Col, double Value, TqxStyleText NumberFormat = {});
   void Erase(int Row, int Col);  // the cell, content and style
   void Clear();                  // every cell and merge (widths and heights stay)
   bool Empty() const { return FCells.empty(); }
@@ -100,19 +149,24 @@ public:
   const std::vector<TqxCellRange>& Merges() const { return FMerges; }
   void AddMerge(const TqxCellRange& Range);
 
-  // Widths and heights in pixels; unset ones are the defaults.
+  // Widths and heights in pixels; unset ones are the defaults. Widths are kept as runs of
+  // columns, so a width given to many columns at once costs one run, not one entry a column.
   int ColWidth(int Col) const;
   void SetColWidth(int Col, int Width);
+  // Columns First to Last take Width; EqxWorkbookRange outside the sheet or for Last < First.
+  void SetColWidths(int First, int Last, int Width);
   int RowHeight(int Row) const;
   void SetRowHeight(int Row, int Height);
-  const std::map<int, int>& ColWidths() const { return FColWidths; }
+  // The widths set, in column order: runs that neither overlap nor touch with one width.
+  const std::vector<TqxColRun>& ColWidthRuns() const { return FColWidths; }
   const std::map<int, int>& RowHeights() const { return FRowHeights; }
 
 private:
   std::string FCaption;
   std::map<std::pair<int, int>, TqxCell> FCells;
   std::vector<TqxCellRange> FMerges;
-  std::map<int, int> FColWidths, FRowHeights;
+  std::vector<TqxColRun> FColWidths;
+  std::map<int, int> FRowHeights;
 };
 
 class TqxWorkbook {

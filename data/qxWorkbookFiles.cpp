@@ -41,11 +41,12 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Writing.
 
-// A sheet name as workbook files accept it: no []:*?/\ and at most 31 characters.
-std::string WorkbookFileSheetName(const std::string& Caption) {
+// A sheet name as workbook files accept it: no []:*?/\ and at most MaxChars characters (31, or
+// fewer where a number follows), cut between characters.
+std::string WorkbookFileSheetName(const std::string& Caption, int MaxChars = 31) {
   std::string S;
   int Chars = 0;
-  for (std::size_t I = 0; I < Caption.size() && Chars < 31;) {
+  for (std::size_t I = 0; I < Caption.size() && Chars < MaxChars;) {
     const unsigned char C = static_cast<unsigned char>(Caption[I]);
     std::size_t Len = C < 0x80 ? 1 : C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 1;
     Len = std::min(Len, Caption.size() - I);
@@ -87,7 +88,7 @@ public:
       std::string Name = WorkbookFileSheetName(Book.Sheet(I).Caption());
       // Names that became equal once cleaned get a number.
       for (int K = 2; std::any_of(Names.begin(), Names.end(), [&](const std::string& N) { return strcasecmp(N.c_str(), Name.c_str()) == 0; }); ++K)
-        Name = WorkbookFileSheetName(Book.Sheet(I).Caption()).substr(0, 25) + " (" + std::to_string(K) + ")";
+        Name = WorkbookFileSheetName(Book.Sheet(I).Caption(), 25) + " (" + std::to_string(K) + ")";
       Names.push_back(Name);
       lxw_worksheet* WS = workbook_add_worksheet(FBook, Name.c_str());
       if (!WS) throw EqxWorkbookFile("nome de folha recusado: " + Name);
@@ -131,9 +132,11 @@ private:
   }
 
   void WriteSheet(const TqxWorksheet& S, lxw_worksheet* WS) {
-    for (const auto& [Col, Px] : S.ColWidths())
-      Check(worksheet_set_column_pixels(WS, static_cast<lxw_col_t>(Col), static_cast<lxw_col_t>(Col),
-                                        static_cast<std::uint32_t>(Px), nullptr));
+    // One column at a time, as the files written so far have them.
+    for (const TqxColRun& Run : S.ColWidthRuns())
+      for (int Col = Run.First; Col <= Run.Last; ++Col)
+        Check(worksheet_set_column_pixels(WS, static_cast<lxw_col_t>(Col), static_cast<lxw_col_t>(Col),
+                                          static_cast<std::uint32_t>(Run.Width), nullptr));
     for (const auto& [Row, Px] : S.RowHeights())
       Check(worksheet_set_row_pixels(WS, static_cast<lxw_row_t>(Row), static_cast<std::uint32_t>(Px), nullptr));
     // Merges first: they blank their cells, which the cells written next fill again.
@@ -436,6 +439,10 @@ TqxWorkbookWaitHook SetWorkbookWaitHook(TqxWorkbookWaitHook Hook) {
   return Old;
 }
 
+std::unique_ptr<IqxWorkbookWait> MakeWorkbookWait(const std::string& FileName) {
+  return WorkbookWaitHookSlot() ? WorkbookWaitHookSlot()(FileName) : nullptr;
+}
+
 std::string WorkbookCancelledMessage(const std::string& Path) {
   return "Leitura da planilha \"" + Path + "\" cancelada.";
 }
@@ -480,7 +487,7 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
   bool Hung = false, Cancelled = false;
   try {
     // The user may stop a reading that takes long; the wait is checked ten times a second.
-    std::unique_ptr<IqxWorkbookWait> Wait = WorkbookWaitHookSlot() ? WorkbookWaitHookSlot()(FileName) : nullptr;
+    std::unique_ptr<IqxWorkbookWait> Wait = MakeWorkbookWait(FileName);
     constexpr int SliceMs = 100;
     int SilentMs = 0;
     for (;;) {
@@ -545,7 +552,8 @@ TqxWorkbookFormat WorkbookFileFormat(const std::string& FileName) {
 std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
   try {
     if (WorkbookFileFormat(FileName) == TqxWorkbookFormat::Xls) return LoadXlsFile(FileName);
-    return TqxXlsxBook::ReadFile(FileName, TqxXlsxKeep::Layout)->MakeWorkbook();
+    const std::unique_ptr<IqxWorkbookWait> Wait = MakeWorkbookWait(FileName);
+    return TqxXlsxBook::ReadFile(FileName, TqxXlsxKeep::Layout, Wait.get())->MakeWorkbook(Wait.get());
   } catch (const std::bad_alloc&) {
     throw EqxWorkbookLimit(WorkbookNoMemoryMessage(FileName));
   }
@@ -554,7 +562,9 @@ std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
   // libxlsxwriter writes a file by its name: it goes to the private temporary folder, and the
   // finished bytes reach FileName through the safe writer, which keeps the earlier file until
-  // they are all on the disk.
+  // they are all on the disk. A run killed mid-save leaves its folder with these files behind:
+  // such folders are removed first.
+  RemoveStaleTempFolders();
   struct TScratch {
     std::string Path;
     ~TScratch() { std::remove(Path.c_str()); }

@@ -39,6 +39,9 @@ inline constexpr std::uint64_t qxWorkbookMaxUnpackedBytes = 1ull << 30;
 inline constexpr std::size_t qxWorkbookMaxCells = 5000000;     // cells of a whole book
 inline constexpr int qxWorkbookMaxSheets = 1024;
 inline constexpr std::size_t qxWorkbookMaxMerges = 4096;       // per sheet
+// Attributes of one element of an ".xlsx" part: no element of a workbook has a quarter of them,
+// and the XML parser's time grows with the square of an element's attributes.
+inline constexpr int qxXlsxMaxAttributes = 64;
 
 // The ".xlsx" workbook held in Bytes: sheets in the workbook's order with their names, shared
 // and inline strings, numbers as doubles with their number formats, fonts (name, size, colour,
@@ -54,12 +57,14 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName);
 enum class TqxWorkbookFormat { Xlsx, Xls };
 TqxWorkbookFormat WorkbookFileFormat(const std::string& FileName);
 // The workbook in FileName, told apart by its first bytes (a zip container or a compound file),
-// whatever its extension. A std::bad_alloc while reading becomes EqxWorkbookLimit.
+// whatever its extension. A std::bad_alloc while reading becomes EqxWorkbookLimit. Either format
+// is read under a wait of the hook (below): EqxWorkbookCancelled once the user stops it.
 std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName);
 
-// The user interface's side of a slow ".xls" reading: made when the reading starts (a wait
-// cursor, then a box with "Cancelar"), asked about ten times a second while the child process
-// works, destroyed when it ends. KeepWaiting answers false once the user cancelled.
+// The user interface's side of a slow workbook reading: made when the reading starts (a wait
+// cursor, then a box with "Cancelar"), asked about ten times a second while the ".xls" child
+// process or the ".xlsx" reader works, destroyed when it ends. KeepWaiting answers false once
+// the user cancelled.
 class IqxWorkbookWait {
 public:
   virtual ~IqxWorkbookWait() = default;
@@ -69,6 +74,8 @@ using TqxWorkbookWaitHook = std::function<std::unique_ptr<IqxWorkbookWait>(const
 // Installs the hook that makes the waits (none by default, headless: the reading is waited
 // for); returns the previous one.
 TqxWorkbookWaitHook SetWorkbookWaitHook(TqxWorkbookWaitHook Hook);
+// The wait of a reading of FileName, made by the hook installed; null when there is none.
+std::unique_ptr<IqxWorkbookWait> MakeWorkbookWait(const std::string& FileName);
 // The user stopped the reading (WorkbookCancelledMessage: "Leitura da planilha "<Path>" cancelada.").
 class EqxWorkbookCancelled : public EqxWorkbookLimit {
 public:
@@ -79,7 +86,8 @@ std::string WorkbookCancelledMessage(const std::string& Path);
 // Writes Book as ".xlsx" to FileName: texts and numbers with their formats, fonts, alignment,
 // wrap, merges, widths, heights and sheets in order. Saved through TqxSafeSave, so a failure
 // leaves any earlier file as it was (and temporary files of earlier saves whose process died are
-// removed). A file that cannot be written raises EqxWorkbookFile
+// removed, beside the target and in the private temporary folders such runs left: see
+// RemoveStaleTempFolders in qxFileUtils.h). A file that cannot be written raises EqxWorkbookFile
 // 'erro ao gravar o arquivo "<FileName>": <motivo>'.
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName);
 

@@ -40,7 +40,8 @@ void TWorkbookReader::OpenWorkbook(const std::string& Path) {
   CloseWorkbook();
   try {
     if (WorkbookFileFormat(Path) == TqxWorkbookFormat::Xlsx) {
-      FXlsx = TqxXlsxBook::ReadFile(Path, TqxXlsxKeep::Values);
+      const std::unique_ptr<IqxWorkbookWait> Wait = MakeWorkbookWait(Path);
+      FXlsx = TqxXlsxBook::ReadFile(Path, TqxXlsxKeep::Values, Wait.get());
     } else {
       std::unique_ptr<TqxWorkbook> Book = LoadXlsFile(Path);
       if (Book == nullptr || Book->SheetCount() < 1) throw EqxWorkbookFile("planilha sem folhas");

@@ -20,7 +20,9 @@ public:
 
   // Reads the workbook in Path and selects its first sheet; a file that cannot be read raises
   // EqxWorkbookFile with the reader's reason (EqxWorkbookLimit, a message for the user, for a
-  // book too large for memory or over the bounds of qxXlsxBook.h) and leaves no workbook open.
+  // book too large for memory or over the bounds of qxXlsxBook.h, and EqxWorkbookCancelled when
+  // the user stops the reading through the wait hook of qxWorkbookFiles.h) and leaves no
+  // workbook open.
   void OpenWorkbook(const std::string& Path);
   // Forgets the workbook; nothing when none is open.
   void CloseWorkbook() noexcept;

@@ -1,15 +1,22 @@
 #include "qxXlsxBook.h"
 
+#include <fcntl.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 #include <unzip.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 #include "qxNumText.h"
 
@@ -144,23 +151,76 @@ long XlsxMemSeek(voidpf, voidpf Stream, ZPOS64_T Offset, int Origin) {
 int XlsxMemClose(voidpf, voidpf) { return 0; }
 int XlsxMemError(voidpf, voidpf) { return 0; }
 
-// Where a part lies in the container: its place identifies it, whatever the spelling of its name.
+// A part of the container: its directory entry, where its bytes lie and what the entry declares.
 struct TXlsxPartRef {
   unz64_file_pos Pos{};
-  std::uint64_t Size = 0;  // as the container declares it
-  bool operator==(const TXlsxPartRef& O) const {
-    return Pos.pos_in_zip_directory == O.Pos.pos_in_zip_directory && Pos.num_of_file == O.Pos.num_of_file;
-  }
+  std::uint64_t Data = 0;    // where its packed bytes start: several entries naming them are one part
+  std::uint64_t Packed = 0;  // packed bytes, as declared (zip64 extra field applied)
+  std::uint64_t Size = 0;    // unpacked bytes, likewise
+  std::uint32_t Crc = 0;
+  bool Stored = false;       // not deflated
+  bool operator==(const TXlsxPartRef& O) const { return Data == O.Data; }
 };
 
 // Why the bytes of a part stopped coming.
-enum class TXlsxStop : std::uint8_t { None, Damaged, PartTooBig, BookTooBig };
+enum class TXlsxStop : std::uint8_t { None, Damaged, PartTooBig, BookTooBig, Markup, Cancelled };
 
+// Entries a container's directory may list (a workbook has a few for each sheet), and the longest
+// entry name kept (no part the reader looks for has a longer one).
+constexpr std::size_t XlsxMaxEntries = 1u << 17;
+constexpr std::size_t XlsxMaxEntryName = 4096;
+
+// Entry names are found without regard to ASCII case.
+std::string XlsxEntryKey(std::string_view Name) {
+  std::string Key(Name);
+  for (char& C : Key)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
+  return Key;
+}
+
+// The sizes of an entry whose directory record holds 0xFFFFFFFF for them ("in the zip64 field"):
+// the extra field 0x0001 holds the unpacked size, then the packed size, each only when its record
+// field is 0xFFFFFFFF. The minizip of the system leaves the record's values on 64-bit builds, so
+// the field is read here; where minizip has applied it there is nothing left to do.
+void XlsxZip64Sizes(const unsigned char* Extra, std::size_t Len, std::uint64_t& Size, std::uint64_t& Packed) {
+  constexpr std::uint64_t InField = 0xFFFFFFFFu;
+  if (Size != InField && Packed != InField) return;
+  auto Get = [&](std::size_t At) {
+    std::uint64_t V = 0;
+    for (int I = 7; I >= 0; --I) V = V << 8 | Extra[At + static_cast<std::size_t>(I)];
+    return V;
+  };
+  for (std::size_t At = 0; At + 4 <= Len;) {
+    const std::size_t Id = Extra[At] | Extra[At + 1] << 8, FieldLen = Extra[At + 2] | Extra[At + 3] << 8;
+    At += 4;
+    if (FieldLen > Len - At) return;
+    if (Id == 1) {
+      std::size_t P = At;
+      if (Size == InField && P + 8 <= At + FieldLen) {
+        Size = Get(P);
+        P += 8;
+      }
+      if (Packed == InField && P + 8 <= At + FieldLen) Packed = Get(P);
+      return;
+    }
+    At += FieldLen;
+  }
+}
+
+// The container: its directory walked once by minizip, which also checks each part's local
+// header; a part's bytes are then read and inflated here, within the sizes its entry declares
+// (minizip on this system reads a zip64 entry past its end).
 class TXlsxZip {
 public:
   explicit TXlsxZip(const std::string& FileName) {
+    FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FFd < 0) throw EqxWorkbookFile("não é um arquivo zip");
     FZip = unzOpen64(FileName.c_str());
-    if (!FZip) throw EqxWorkbookFile("não é um arquivo zip");
+    if (!FZip) {
+      ::close(FFd);
+      throw EqxWorkbookFile("não é um arquivo zip");
+    }
+    IndexOrClose();
   }
   explicit TXlsxZip(std::string_view Bytes) {
     FMemory.Bytes = Bytes;
@@ -175,58 +235,299 @@ public:
     F.opaque = &FMemory;
     FZip = unzOpen2_64("", &F);
     if (!FZip) throw EqxWorkbookFile("não é um arquivo zip");
+    IndexOrClose();
   }
   ~TXlsxZip() {
-    if (FOpen) unzCloseCurrentFile(FZip);
+    EndInflate();
     unzClose(FZip);
+    if (FFd >= 0) ::close(FFd);
   }
   TXlsxZip(const TXlsxZip&) = delete;
   TXlsxZip& operator=(const TXlsxZip&) = delete;
 
-  // Finds part Name (letter case ignored); false when the container has none.
+  // Finds part Name (letter case ignored; of two entries of one name, the first); false when the
+  // container has none.
   bool Locate(const std::string& Name, TXlsxPartRef& Ref) {
-    if (unzLocateFile(FZip, Name.c_str(), 2) != UNZ_OK) return false;
-    unz_file_info64 Info{};
-    if (unzGetFilePos64(FZip, &Ref.Pos) != UNZ_OK ||
-        unzGetCurrentFileInfo64(FZip, &Info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    const auto It = FEntries.find(XlsxEntryKey(Name));
+    if (It == FEntries.end()) return false;
+    Ref = It->second;
+    // Where its bytes start, told by minizip once it has checked the local header.
+    if (unzGoToFilePos64(FZip, &Ref.Pos) != UNZ_OK || unzOpenCurrentFile(FZip) != UNZ_OK)
       throw EqxWorkbookFile("parte ilegível: " + Name);
-    Ref.Size = Info.uncompressed_size;
+    Ref.Data = unzGetCurrentFileZStreamPos64(FZip);
+    unzCloseCurrentFile(FZip);  // nothing read: nothing to test
     return true;
   }
 
   // Starts unpacking the part at Ref; the bytes come through Read.
-  void Open(const TXlsxPartRef& Ref, const std::string& Name) {
-    TXlsxPartRef R = Ref;
-    if (unzGoToFilePos64(FZip, &R.Pos) != UNZ_OK || unzOpenCurrentFile(FZip) != UNZ_OK)
-      throw EqxWorkbookFile("parte ilegível: " + Name);
-    FOpen = true;
+  void Open(const TXlsxPartRef& Ref) {
+    EndInflate();
+    FAt = Ref.Data;
+    FPackedLeft = Ref.Packed;
+    FStored = Ref.Stored;
+    FEnded = FDamaged = false;
+    FIn.resize(1u << 16);
+    if (!FStored) {
+      FZ = z_stream{};
+      if (inflateInit2(&FZ, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+      FInflating = true;
+    }
   }
   // Up to Len unpacked bytes; 0 at the end of the part, negative when it is damaged.
-  int Read(char* Buf, int Len) { return unzReadCurrentFile(FZip, Buf, static_cast<unsigned>(Len)); }
-  // Ends the part; false when its checksum does not hold.
-  bool Close() {
-    FOpen = false;
-    return unzCloseCurrentFile(FZip) == UNZ_OK;
+  int Read(char* Buf, int Len) {
+    if (FDamaged) return -1;
+    if (FStored) {
+      const std::size_t N = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(Len), FPackedLeft));
+      if (N > 0 && !ReadAt(FAt, Buf, N)) return -1;
+      FAt += N;
+      FPackedLeft -= N;
+      return static_cast<int>(N);
+    }
+    FZ.next_out = reinterpret_cast<Bytef*>(Buf);
+    FZ.avail_out = static_cast<uInt>(Len);
+    while (FZ.avail_out > 0 && !FEnded) {
+      if (FZ.avail_in == 0) {
+        const std::size_t N = static_cast<std::size_t>(std::min<std::uint64_t>(FIn.size(), FPackedLeft));
+        if (N == 0 || !ReadAt(FAt, FIn.data(), N)) {
+          FDamaged = true;  // the packed bytes end before the stream does
+          break;
+        }
+        FAt += N;
+        FPackedLeft -= N;
+        FZ.next_in = reinterpret_cast<Bytef*>(FIn.data());
+        FZ.avail_in = static_cast<uInt>(N);
+      }
+      const int R = inflate(&FZ, Z_NO_FLUSH);
+      if (R == Z_STREAM_END) {
+        FEnded = true;
+      } else if (R == Z_MEM_ERROR) {
+        throw std::bad_alloc();
+      } else if (R != Z_OK && R != Z_BUF_ERROR) {
+        FDamaged = true;
+        break;
+      }
+    }
+    const int Got = Len - static_cast<int>(FZ.avail_out);
+    return Got > 0 || !FDamaged ? Got : -1;
+  }
+  // Ends the part.
+  void Close() { EndInflate(); }
+
+private:
+  // Index, the container closed again when it fails (a constructor that throws runs no destructor).
+  void IndexOrClose() {
+    try {
+      Index();
+    } catch (...) {
+      unzClose(FZip);
+      if (FFd >= 0) ::close(FFd);
+      throw;
+    }
+  }
+
+  // The directory read once, so that finding a part costs no walk over it: minizip's own search
+  // walks the whole directory for every name.
+  void Index() {
+    std::vector<char> Name(XlsxMaxEntryName + 1);
+    std::vector<unsigned char> Extra(0xFFFF);
+    std::size_t Count = 0;
+    for (int R = unzGoToFirstFile(FZip); R == UNZ_OK; R = unzGoToNextFile(FZip)) {
+      if (++Count > XlsxMaxEntries) throw EqxWorkbookFile("partes demais");
+      unz_file_info64 Info{};
+      TXlsxPartRef Ref;
+      if (unzGetCurrentFileInfo64(FZip, &Info, Name.data(), Name.size(), Extra.data(), Extra.size(), nullptr, 0) !=
+              UNZ_OK ||
+          unzGetFilePos64(FZip, &Ref.Pos) != UNZ_OK)
+        return;  // a damaged directory: the entries before the damage stand
+      if (Info.size_filename > XlsxMaxEntryName) continue;
+      std::string Key = XlsxEntryKey(std::string_view(Name.data(), Info.size_filename));
+      if (FEntries.contains(Key)) continue;
+      Ref.Size = Info.uncompressed_size;
+      Ref.Packed = Info.compressed_size;
+      Ref.Crc = static_cast<std::uint32_t>(Info.crc);
+      Ref.Stored = Info.compression_method == 0;
+      XlsxZip64Sizes(Extra.data(), std::min<std::size_t>(Info.size_file_extra, Extra.size()), Ref.Size, Ref.Packed);
+      FEntries.emplace(std::move(Key), Ref);
+    }
+  }
+
+  // Exactly N bytes of the container from At; false past its end or on a read error.
+  bool ReadAt(std::uint64_t At, char* Buf, std::size_t N) {
+    if (FFd < 0) {
+      const std::string_view& B = FMemory.Bytes;
+      if (At > B.size() || N > B.size() - At) return false;
+      std::memcpy(Buf, B.data() + At, N);
+      return true;
+    }
+    while (N > 0) {
+      const ssize_t Got = ::pread(FFd, Buf, N, static_cast<off_t>(At));
+      if (Got < 0 && errno == EINTR) continue;
+      if (Got <= 0) return false;
+      Buf += Got;
+      At += static_cast<std::uint64_t>(Got);
+      N -= static_cast<std::size_t>(Got);
+    }
+    return true;
+  }
+
+  void EndInflate() {
+    if (FInflating) inflateEnd(&FZ);
+    FInflating = false;
+  }
+
+  TXlsxMemory FMemory;
+  int FFd = -1;  // the file, for the parts' bytes; -1 for a container in memory
+  unzFile FZip = nullptr;
+  std::unordered_map<std::string, TXlsxPartRef> FEntries;
+  // The part being unpacked.
+  std::uint64_t FAt = 0, FPackedLeft = 0;
+  bool FStored = false, FEnded = false, FDamaged = false, FInflating = false;
+  z_stream FZ{};
+  std::vector<char> FIn;
+};
+
+// Counts the attributes of each start tag in the bytes of a part before the XML parser sees
+// them: the parser's time grows with the square of an element's attributes, so an element with
+// more than qxXlsxMaxAttributes is refused unparsed. Comments, character data and processing
+// instructions are passed over; a document type declaration, which no part of a workbook has
+// (it could declare entities), is refused.
+class TXlsxTagScan {
+public:
+  // False once the bytes so far hold such an element or declaration.
+  bool Feed(const char* P, std::size_t N) {
+    for (const char* End = P + N; P < End; ++P) {
+      const char C = *P;
+      switch (FState) {
+        case Text: {
+          const void* Lt = std::memchr(P, '<', static_cast<std::size_t>(End - P));
+          if (!Lt) return true;
+          P = static_cast<const char*>(Lt);
+          FState = Open;
+          break;
+        }
+        case Open:
+          FState = C == '/' ? Close : C == '?' ? Pi : C == '!' ? Bang : Tag;
+          FCount = 0;
+          FLast = 0;
+          break;
+        case Tag:
+          if (C == '"' || C == '\'') {
+            FQuote = C;
+            FState = Value;
+          } else if (C == '=') {
+            if (++FCount > qxXlsxMaxAttributes) return false;
+          } else if (C == '>') {
+            FState = Text;
+          }
+          break;
+        case Value: {
+          const void* Q = std::memchr(P, FQuote, static_cast<std::size_t>(End - P));
+          if (!Q) return true;
+          P = static_cast<const char*>(Q);
+          FState = Tag;
+          break;
+        }
+        case Close:
+          if (C == '>') FState = Text;
+          break;
+        case Bang: {
+          // "<!--" opens a comment and "<![CDATA[" character data; anything else is a declaration.
+          constexpr std::string_view CommentOpen = "--", CDataOpen = "[CDATA[";
+          FHead[FCount++] = C;
+          const std::string_view Head(FHead, static_cast<std::size_t>(FCount));
+          if (Head == CommentOpen) FState = Comment;
+          else if (Head == CDataOpen) FState = CData;
+          else if (!CommentOpen.starts_with(Head) && !CDataOpen.starts_with(Head)) return false;
+          break;
+        }
+        case Pi:
+        case Comment:
+        case CData:
+          FLast = (FLast << 8 | static_cast<unsigned char>(C)) & 0xFFFFFF;
+          if (C == '>' && ((FState == Pi && (FLast & 0xFFFF) == Last3('\0', '?', '>')) ||
+                           (FState == Comment && FLast == Last3('-', '-', '>')) ||
+                           (FState == CData && FLast == Last3(']', ']', '>'))))
+            FState = Text;
+          break;
+      }
+    }
+    return true;
+  }
+
+  // Whether what stopped the bytes is a declaration (else an element with too many attributes).
+  bool InDeclaration() const { return FState == Bang; }
+
+private:
+  static constexpr std::uint32_t Last3(char A, char B, char C) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(A)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(B)) << 8 | static_cast<unsigned char>(C);
+  }
+  enum TState : std::uint8_t { Text, Open, Tag, Value, Close, Pi, Bang, Comment, CData };
+  TState FState = Text;
+  char FQuote = '"';
+  int FCount = 0;           // in a tag: its attributes so far; after "<!": the characters kept in FHead
+  char FHead[8] = {};       // what follows "<!", until it tells a comment or character data
+  std::uint32_t FLast = 0;  // the last three characters seen, one a byte
+};
+
+// The user interface's wait of a reading from a file (none for bytes in memory, nor headless),
+// asked about ten times a second whether to go on; once it answers no, the reading stops with
+// EqxWorkbookCancelled.
+class TXlsxWatch {
+public:
+  TXlsxWatch(IqxWorkbookWait* Wait, std::string Path) : FWait(Wait), FPath(std::move(Path)) {}
+  // False once the user stopped the reading. Cheap enough for every cell: the clock is read at
+  // every 64th call.
+  bool KeepReading() {
+    if (!FWait || FStopped) return !FStopped;
+    if (++FCalls % 64 != 0) return true;
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now - FAsked < std::chrono::milliseconds(100)) return true;
+    FAsked = Now;
+    FStopped = !FWait->KeepWaiting();
+    return !FStopped;
+  }
+  [[noreturn]] void Cancelled() const { throw EqxWorkbookCancelled(WorkbookCancelledMessage(FPath)); }
+  void Check() {
+    if (!KeepReading()) Cancelled();
   }
 
 private:
-  TXlsxMemory FMemory;
-  unzFile FZip = nullptr;
-  bool FOpen = false;
+  IqxWorkbookWait* FWait;
+  std::string FPath;
+  std::uint64_t FCalls = 0;
+  std::chrono::steady_clock::time_point FAsked = std::chrono::steady_clock::now();
+  bool FStopped = false;
+};
+
+// What the reading of every part of one book shares.
+struct TXlsxReading {
+  TXlsxZip& Zip;
+  TXlsxBudget& Budget;
+  TXlsxWatch& Watch;
 };
 
 // The bytes of one part on their way into the XML parser, each counted against the bounds.
 struct TXlsxStream {
-  TXlsxZip* Zip = nullptr;
-  TXlsxBudget* Budget = nullptr;
+  TXlsxReading* Reading = nullptr;
+  std::uint64_t Size = 0;  // as the part's entry declares
   std::uint64_t Bytes = 0;
+  std::uint32_t Crc = 0;
+  TXlsxTagScan Tags;
   TXlsxStop Stop = TXlsxStop::None;
 };
 
 int XlsxStreamRead(void* Context, char* Buf, int Len) {
   auto* S = static_cast<TXlsxStream*>(Context);
   if (S->Stop != TXlsxStop::None) return -1;
-  const int N = S->Zip->Read(Buf, Len);
+  if (!S->Reading->Watch.KeepReading()) {
+    S->Stop = TXlsxStop::Cancelled;
+    return -1;
+  }
+  // A part holds what its entry declares and no more.
+  Len = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(Len, 0)), S->Size - S->Bytes));
+  if (Len == 0) return 0;
+  const int N = S->Reading->Zip.Read(Buf, Len);
   if (N < 0) {
     S->Stop = TXlsxStop::Damaged;
     return -1;
@@ -236,8 +537,13 @@ int XlsxStreamRead(void* Context, char* Buf, int Len) {
     S->Stop = TXlsxStop::PartTooBig;
     return -1;
   }
-  if (!S->Budget->Add(static_cast<std::uint64_t>(N))) {
+  if (!S->Reading->Budget.Add(static_cast<std::uint64_t>(N))) {
     S->Stop = TXlsxStop::BookTooBig;
+    return -1;
+  }
+  S->Crc = static_cast<std::uint32_t>(crc32(S->Crc, reinterpret_cast<const Bytef*>(Buf), static_cast<uInt>(N)));
+  if (!S->Tags.Feed(Buf, static_cast<std::size_t>(N))) {
+    S->Stop = TXlsxStop::Markup;
     return -1;
   }
   return N;
@@ -253,11 +559,12 @@ class TXlsxXml {
 public:
   // Unpacks and parses the part at Ref. An empty part is read as a document without nodes when
   // EmptyIsNothing is set, and refused otherwise.
-  TXlsxXml(TXlsxZip& Zip, TXlsxBudget& Budget, const TXlsxPartRef& Ref, std::string Name, bool EmptyIsNothing = false)
-      : FZip(Zip), FName(std::move(Name)), FEmptyIsNothing(EmptyIsNothing) {
-    FStream.Zip = &Zip;
-    FStream.Budget = &Budget;
-    Zip.Open(Ref, FName);
+  TXlsxXml(TXlsxReading& Reading, const TXlsxPartRef& Ref, std::string Name, bool EmptyIsNothing = false)
+      : FZip(Reading.Zip), FName(std::move(Name)), FCrc(Ref.Crc), FEmptyIsNothing(EmptyIsNothing) {
+    if (Ref.Size > qxXlsxMaxPartBytes) throw EqxWorkbookFile("parte grande demais: " + FName);
+    FStream.Reading = &Reading;
+    FStream.Size = Ref.Size;
+    FZip.Open(Ref);
     FReader = xmlReaderForIO(XlsxStreamRead, XlsxStreamClose, &FStream, FName.c_str(), nullptr,
                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     if (!FReader) {
@@ -280,13 +587,14 @@ public:
     if (FNoMemory) throw std::bad_alloc();
     if (R < 0 && !(FEmptyIsNothing && FStream.Bytes == 0)) throw EqxWorkbookFile("XML inválido: " + FName);
     // The parser may stop at the end of the document before the last bytes: read them, so that
-    // the part's checksum is tested and trailing bytes are counted.
+    // the part's size and checksum are tested.
     char Buf[4096];
     int N;
     while ((N = XlsxStreamRead(&FStream, Buf, sizeof Buf)) > 0) {
     }
     Stopped();
-    if (N < 0 || !FZip.Close()) throw EqxWorkbookFile("parte danificada: " + FName);
+    FZip.Close();
+    if (N < 0 || FStream.Bytes != FStream.Size || FStream.Crc != FCrc) throw EqxWorkbookFile("parte danificada: " + FName);
     return false;
   }
 
@@ -346,7 +654,10 @@ private:
       case TXlsxStop::None: return;
       case TXlsxStop::Damaged: throw EqxWorkbookFile("parte danificada: " + FName);
       case TXlsxStop::PartTooBig: throw EqxWorkbookFile("parte grande demais: " + FName);
-      case TXlsxStop::BookTooBig: FStream.Budget->Refuse();
+      case TXlsxStop::BookTooBig: FStream.Reading->Budget.Refuse();
+      case TXlsxStop::Markup:
+        throw EqxWorkbookFile((FStream.Tags.InDeclaration() ? "declaração de tipo recusada: " : "atributos demais: ") + FName);
+      case TXlsxStop::Cancelled: FStream.Reading->Watch.Cancelled();
     }
   }
 
@@ -356,6 +667,7 @@ private:
 
   TXlsxZip& FZip;
   std::string FName;
+  std::uint32_t FCrc;
   bool FEmptyIsNothing;
   TXlsxStream FStream;
   xmlTextReaderPtr FReader = nullptr;
@@ -437,10 +749,6 @@ std::uint64_t XlsxPlace(int Row, int Col) {
   return (static_cast<std::uint64_t>(Row) << 14) | static_cast<std::uint64_t>(Col);
 }
 
-struct TXlsxColWidth {
-  int First, Last, Pixels;
-};
-
 // One sheet part as read (once, whatever the number of sheets naming it).
 struct TXlsxPart {
   TXlsxPartRef Ref;
@@ -449,7 +757,7 @@ struct TXlsxPart {
   std::size_t CellElements = 0;  // cells of the file, with a value or not
   std::uint64_t Unpacked = 0;    // bytes the part unpacked to
   std::uint64_t TextBytes = 0;   // bytes of the texts its cells show
-  std::vector<TXlsxColWidth> ColWidths;
+  std::vector<TqxColRun> ColWidths;  // in column order, as the part leaves them
   std::vector<std::pair<int, int>> RowHeights;
   std::vector<TqxCellRange> Merges;
 };
@@ -463,6 +771,7 @@ struct TXlsxSheet {
 
 struct TqxXlsxBook::TData {
   TqxXlsxKeep Keep = TqxXlsxKeep::Values;
+  std::string Path;  // the file, named in the messages
   std::vector<TXlsxSheet> Sheets;
   std::vector<TXlsxPart> Parts;
   TXlsxTexts Shared, Own;
@@ -571,8 +880,10 @@ std::uint32_t XlsxColor(TXlsxXml& X) {
 }
 
 // The cell styles of the styles part, by their index in cellXfs. The sections may come in any
-// order: the formats are joined to the fonts and number formats at the end.
-std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X) {
+// order: the formats are joined to the fonts and number formats at the end. Each font name and
+// number format is kept once, shared by the styles that use it (a long one used by many formats
+// costs its bytes once), and its bytes count against the book's bound.
+std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
   struct TXf {
     long long FontId = 0, NumFmtId = 0;
     bool Aligned = false;
@@ -587,7 +898,7 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X) {
   const xmlChar* Alignment = X.Intern("alignment");
   const xmlChar *B = X.Intern("b"), *I = X.Intern("i"), *Name = X.Intern("name"), *Color = X.Intern("color"),
                 *Sz = X.Intern("sz");
-  std::map<long long, std::string> Formats;
+  std::map<long long, TqxStyleText> Formats;
   std::vector<TqxCellStyle> FontStyles;
   std::vector<TXf> Xfs;
   const xmlChar* Section = nullptr;  // the element at depth 1 the reader is in
@@ -640,13 +951,16 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X) {
       X.Attribute("wrapText", F.Wrap);
     }
   }
+  for (const auto& [Id, Code] : Formats) Budget.Charge(Code.size());
+  for (const TqxCellStyle& F : FontStyles) Budget.Charge(F.FontName.size());
   std::vector<TqxCellStyle> Styles;
   Styles.reserve(Xfs.size());
   for (const TXf& F : Xfs) {
     TqxCellStyle S;
     if (F.FontId < static_cast<long long>(FontStyles.size())) S = FontStyles[static_cast<std::size_t>(F.FontId)];
-    const auto It = Formats.find(F.NumFmtId);
-    S.NumberFormat = It != Formats.end() ? It->second : XlsxBuiltinFormat(F.NumFmtId);
+    auto It = Formats.find(F.NumFmtId);
+    if (It == Formats.end()) It = Formats.emplace(F.NumFmtId, XlsxBuiltinFormat(F.NumFmtId)).first;
+    S.NumberFormat = It->second;
     if (F.Aligned) {
       S.HAlign = F.H == "left" ? TqxHAlign::Left
                  : F.H == "center" || F.H == "centerContinuous" ? TqxHAlign::Center
@@ -742,7 +1056,11 @@ private:
     // Pixels of a width in characters of a 7-pixel digit.
     const int Px = static_cast<int>(std::trunc((256 * Chars + std::trunc(128.0 / 7)) / 256 * 7));
     if (Last - First >= 256) return;  // a default for the rest of the sheet: the default stands
-    if (FLayout) FPart.ColWidths.push_back({static_cast<int>(First - 1), static_cast<int>(Last - 1), Px});
+    if (!FLayout) return;
+    // The widths of the sheet's columns as the elements leave them, a later one over an earlier:
+    // each element costs the columns it names (at most 256), and the sheets see runs of columns.
+    if (FWidths.empty()) FWidths.assign(qxWorkbookMaxCols, 0);
+    std::fill(FWidths.begin() + (First - 1), FWidths.begin() + Last, static_cast<std::uint16_t>(Px + 1));
   }
 
   void Row() {
@@ -899,6 +1217,15 @@ private:
     }
     Cells.shrink_to_fit();
     for (const TXlsxCell& C : Cells) FPart.TextBytes += TextBytes(C);
+    for (int Col = 0; Col < static_cast<int>(FWidths.size()); ++Col) {
+      if (FWidths[Col] == 0) continue;
+      const int Px = FWidths[Col] - 1;
+      std::vector<TqxColRun>& Runs = FPart.ColWidths;
+      if (!Runs.empty() && Runs.back().Last == Col - 1 && Runs.back().Width == Px)
+        Runs.back().Last = Col;
+      else
+        Runs.push_back({Col, Col, Px});
+    }
   }
 
   std::uint64_t TextBytes(const TXlsxCell& C) const {
@@ -918,16 +1245,19 @@ private:
   std::uint64_t FReserve = 0;
   bool FSorted = true;
   std::string FText, FStyleText, FType, FValue, FInline;
+  std::vector<std::uint16_t> FWidths;  // by column: 0 unset, else the width in pixels + 1
   const xmlChar *FDimension, *FColsTag, *FColTag, *FSheetData, *FRowTag, *FCellTag, *FValueTag, *FInlineTag,
       *FMergeCells, *FMergeCell;
 };
 
-void XlsxRead(TXlsxZip& Zip, TqxXlsxBook::TData& Book, TXlsxBudget& Budget) {
+void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
+  TXlsxZip& Zip = R.Zip;
+  TXlsxBudget& Budget = R.Budget;
   TXlsxPartRef Ref;
   if (!Zip.Locate("xl/workbook.xml", Ref)) throw EqxWorkbookFile("sem a parte xl/workbook.xml");
   std::vector<TXlsxSheetRef> Refs;
   {
-    TXlsxXml X(Zip, Budget, Ref, "workbook.xml");
+    TXlsxXml X(R, Ref, "workbook.xml");
     XlsxReadWorkbookPart(X, Refs);
   }
   if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha");
@@ -940,7 +1270,7 @@ void XlsxRead(TXlsxZip& Zip, TqxXlsxBook::TData& Book, TXlsxBudget& Budget) {
   std::map<std::string, std::string> Targets;
   std::string SharedPart = "xl/sharedStrings.xml", StylesPart = "xl/styles.xml";
   if (Zip.Locate("xl/_rels/workbook.xml.rels", Ref)) {
-    TXlsxXml X(Zip, Budget, Ref, "workbook.xml.rels");
+    TXlsxXml X(R, Ref, "workbook.xml.rels");
     XlsxReadRelations(X, Targets, SharedPart, StylesPart);
   }
 
@@ -959,8 +1289,13 @@ void XlsxRead(TXlsxZip& Zip, TqxXlsxBook::TData& Book, TXlsxBudget& Budget) {
     if (!Zip.Locate(Part, Ref)) throw EqxWorkbookFile("sem a parte " + Part);
     Declared += std::min<std::uint64_t>(Ref.Size, qxWorkbookMaxUnpackedBytes);
     if (Declared > qxWorkbookMaxUnpackedBytes) Budget.Refuse();
+    // Entries naming the same bytes are one part, read once (entries that disagree on what the
+    // bytes unpack to are a damaged container).
     std::size_t P = 0;
     while (P < Book.Parts.size() && !(Book.Parts[P].Ref == Ref)) ++P;
+    const TXlsxPartRef* Same = P < Book.Parts.size() ? &Book.Parts[P].Ref : nullptr;
+    if (Same && (Same->Size != Ref.Size || Same->Packed != Ref.Packed || Same->Crc != Ref.Crc || Same->Stored != Ref.Stored))
+      throw EqxWorkbookFile("parte danificada: " + Part);
     if (P == Book.Parts.size()) {
       Book.Parts.emplace_back();
       Book.Parts.back().Ref = Ref;
@@ -971,17 +1306,17 @@ void XlsxRead(TXlsxZip& Zip, TqxXlsxBook::TData& Book, TXlsxBudget& Budget) {
   if (Declared > qxWorkbookMaxUnpackedBytes) Budget.Refuse();
 
   if (HasShared) {
-    TXlsxXml X(Zip, Budget, SharedRef, "sharedStrings.xml", true);
+    TXlsxXml X(R, SharedRef, "sharedStrings.xml", true);
     XlsxReadSharedStrings(X, Book.Shared);
   }
   if (HasStyles) {
-    TXlsxXml X(Zip, Budget, StylesRef, "styles.xml", true);
-    Book.Styles = XlsxReadStyles(X);
+    TXlsxXml X(R, StylesRef, "styles.xml", true);
+    Book.Styles = XlsxReadStyles(X, Budget);
   }
   std::size_t CellsLeft = qxWorkbookMaxCells;
   for (std::size_t P = 0; P < Book.Parts.size(); ++P) {
     TXlsxPart& Part = Book.Parts[P];
-    TXlsxXml X(Zip, Budget, Part.Ref, PartNames[P]);
+    TXlsxXml X(R, Part.Ref, PartNames[P]);
     TXlsxSheetReader(X, Book, Part, CellsLeft).Read();
     Part.Unpacked = X.BytesRead();
   }
@@ -1003,13 +1338,17 @@ void XlsxRead(TXlsxZip& Zip, TqxXlsxBook::TData& Book, TXlsxBudget& Budget) {
 
 // Reads the book from the container MakeZip opens; a std::bad_alloc becomes the memory refusal.
 template <class TMakeZip>
-std::unique_ptr<TqxXlsxBook::TData> XlsxReadData(const std::string& Path, TqxXlsxKeep Keep, TMakeZip&& MakeZip) {
+std::unique_ptr<TqxXlsxBook::TData> XlsxReadData(const std::string& Path, TqxXlsxKeep Keep, IqxWorkbookWait* Wait,
+                                                 TMakeZip&& MakeZip) {
   try {
     auto Data = std::make_unique<TqxXlsxBook::TData>();
     Data->Keep = Keep;
+    Data->Path = Path;
     TXlsxZip Zip = MakeZip();
     TXlsxBudget Budget(Path);
-    XlsxRead(Zip, *Data, Budget);
+    TXlsxWatch Watch(Wait, Path);
+    TXlsxReading Reading{Zip, Budget, Watch};
+    XlsxRead(Reading, *Data);
     return Data;
   } catch (const std::bad_alloc&) {
     throw EqxWorkbookLimit(WorkbookNoMemoryMessage(Path));
@@ -1021,13 +1360,13 @@ std::unique_ptr<TqxXlsxBook::TData> XlsxReadData(const std::string& Path, TqxXls
 TqxXlsxBook::TqxXlsxBook(std::unique_ptr<TData> Data) : FData(std::move(Data)) {}
 TqxXlsxBook::~TqxXlsxBook() = default;
 
-std::unique_ptr<TqxXlsxBook> TqxXlsxBook::ReadFile(const std::string& FileName, TqxXlsxKeep Keep) {
-  auto Data = XlsxReadData(FileName, Keep, [&] { return TXlsxZip(FileName); });
+std::unique_ptr<TqxXlsxBook> TqxXlsxBook::ReadFile(const std::string& FileName, TqxXlsxKeep Keep, IqxWorkbookWait* Wait) {
+  auto Data = XlsxReadData(FileName, Keep, Wait, [&] { return TXlsxZip(FileName); });
   return std::unique_ptr<TqxXlsxBook>(new TqxXlsxBook(std::move(Data)));
 }
 
 std::unique_ptr<TqxXlsxBook> TqxXlsxBook::ReadBytes(std::string_view Bytes, const std::string& Name, TqxXlsxKeep Keep) {
-  auto Data = XlsxReadData(Name, Keep, [&] { return TXlsxZip(Bytes); });
+  auto Data = XlsxReadData(Name, Keep, nullptr, [&] { return TXlsxZip(Bytes); });
   return std::unique_ptr<TqxXlsxBook>(new TqxXlsxBook(std::move(Data)));
 }
 
@@ -1065,16 +1404,17 @@ bool TqxXlsxBook::Find(int Sheet, int Row, int Col, TValue& Value) const {
   }
 }
 
-std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook() const {
+std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) const {
+  TXlsxWatch Watch(Wait, FData->Path);
   auto Book = std::make_unique<TqxWorkbook>();
   for (const TXlsxSheet& S : FData->Sheets) {
     if (!Book->AddSheet(S.Name)) throw EqxWorkbookFile("nome de folha inválido: " + S.Name);
     TqxWorksheet& Sheet = Book->Sheet(Book->SheetCount() - 1);
     const TXlsxPart& Part = FData->Parts[S.Part];
-    for (const TXlsxColWidth& W : Part.ColWidths)
-      for (int I = W.First; I <= W.Last; ++I) Sheet.SetColWidth(I, W.Pixels);
+    for (const TqxColRun& W : Part.ColWidths) Sheet.SetColWidths(W.First, W.Last, W.Width);
     for (const auto& [Row, Px] : Part.RowHeights) Sheet.SetRowHeight(Row, Px);
     for (const TXlsxCell& C : Part.Cells) {
+      Watch.Check();
       TqxCell& Cell = Sheet.At(C.Row(), C.Col());
       if (C.StyleSlot() != 0 && C.StyleSlot() <= FData->Styles.size()) Cell.Style = FData->Styles[C.StyleSlot() - 1];
       switch (C.Kind()) {

@@ -5,9 +5,12 @@
 // index of its string, and the text is copied only when a caller reads the cell.
 //
 // The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
-// naming the same part share its cells), one part unpacks to at most qxXlsxMaxPartBytes, and the
-// bytes the workbook unpacks to (each sheet's part counted once per sheet naming it) together with
-// the texts its cells would copy stay below qxWorkbookMaxUnpackedBytes. Over that bound the
+// naming the same part, or directory entries naming the same bytes, share its cells), one part
+// unpacks to at most qxXlsxMaxPartBytes, and the bytes the workbook unpacks to (each sheet's part
+// counted once per sheet naming it, the sizes of zip64 entries as their extra fields give them)
+// together with the texts its cells would copy and the texts of its styles (each kept once) stay
+// below qxWorkbookMaxUnpackedBytes. An element with more than qxXlsxMaxAttributes attributes is
+// refused before it is parsed, and column widths are kept as runs of columns. Over the bound the
 // reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a std::bad_alloc inside it
 // becomes EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of the file raises
 // EqxWorkbookFile with the reason.
@@ -34,7 +37,10 @@ public:
   TqxXlsxBook& operator=(const TqxXlsxBook&) = delete;
 
   // The workbook in file FileName (a zip container), read without holding the file's bytes.
-  static std::unique_ptr<TqxXlsxBook> ReadFile(const std::string& FileName, TqxXlsxKeep Keep);
+  // Wait, when given, is asked about ten times a second whether to go on; once it answers no,
+  // the reading stops with EqxWorkbookCancelled.
+  static std::unique_ptr<TqxXlsxBook> ReadFile(const std::string& FileName, TqxXlsxKeep Keep,
+                                               IqxWorkbookWait* Wait = nullptr);
   // The workbook held in Bytes; Name stands for the file in messages.
   static std::unique_ptr<TqxXlsxBook> ReadBytes(std::string_view Bytes, const std::string& Name, TqxXlsxKeep Keep);
 
@@ -55,7 +61,8 @@ public:
   bool Find(int Sheet, int Row, int Col, TValue& Value) const;
 
   // The whole book as the sheet windows hold it, the first sheet active; Layout books only.
-  std::unique_ptr<TqxWorkbook> MakeWorkbook() const;
+  // Wait as for ReadFile.
+  std::unique_ptr<TqxWorkbook> MakeWorkbook(IqxWorkbookWait* Wait = nullptr) const;
 
   struct TData;  // the reading's result, private to the unit
 

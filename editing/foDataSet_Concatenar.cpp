@@ -280,7 +280,7 @@ void TfoDataSet_ConcatenarObservacoes::btnOKClick() {
   if (!D || !S || !CheckStructure()) return;
   std::vector<int> Listed;
   for (int i = 0; i < LBNovas->count(); ++i) Listed.push_back(LBNovas->item(i)->data(Qt::UserRole).toInt());
-  if (ConcatObservations(*D, *S, ConcatRowNumbers(edIndices->text().toStdString(), Listed))) {
+  if (ConcatObservations(*D, *S, ConcatRowNumbers(edIndices->text().toStdString(), Listed, S->GetNRows()))) {
     // The destination's rows as they are now.
     std::vector<std::string> Names;
     ListRowNames(Names, *D);

@@ -128,6 +128,8 @@ void DefGridSetup(TkpStringAlignGrid& Grid, std::initializer_list<const char*> H
   for (const char* H : Headers) Grid.SetCell(c++, 0, H);
   // The columns share a width of about 480 pixels.
   for (int k = 0; k < Grid.ColCount(); ++k) Grid.State().SetColWidths(k, std::max(90, 480 / Grid.ColCount()));
+  Grid.FitColsToTitles();
+  Grid.FitWidthToCols();
   Grid.setMinimumHeight(110);
 }
 

@@ -1,5 +1,7 @@
 #include "foDataSet_Imprimir.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -220,6 +223,13 @@ TfoDataSet_Imprimir::TfoDataSet_Imprimir(QWidget* Parent) : TfoDataSet_Base(Pare
   sgCores->setToolTip(PrnText("Definições para destaque nas observações"));
   // All four columns in view: the colour column is the one that must not scroll away.
   sgCores->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Stretched columns share the width equally: the table is wide enough for the widest title in
+  // each of them.
+  int Widest = 0;
+  for (int C = 0; C < sgCores->columnCount(); ++C) Widest = std::max(Widest, sgCores->horizontalHeader()->sectionSizeHint(C));
+  const int TitlesWidth = 2 * sgCores->frameWidth() + sgCores->verticalHeader()->sizeHint().width() +
+                          sgCores->verticalScrollBar()->sizeHint().width() + sgCores->columnCount() * Widest;
+  sgCores->setMinimumWidth(TitlesWidth);
   sgCores->setItemDelegateForColumn(3, new TPrnColourCellDelegate(sgCores));
   btnAdicionar = Named<QPushButton>("btnAdicionar", PrnText("A&dicionar"), gbCores);
   btnAdicionar->setToolTip(PrnText("Insere informações para destaque nas linhas impressas"));

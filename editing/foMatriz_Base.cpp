@@ -216,6 +216,7 @@ TfoMatriz_OperacoesGerais::TfoMatriz_OperacoesGerais(QWidget* Parent) : TfoMatri
   lbResName = new QLabel(QString::fromUtf8("Nome do Resultado:"), this);
   edResName = new QLineEdit(this);
   edResName->setObjectName("edResName");
+  lbResName->setBuddy(edResName);   // a caption with an accelerator goes to the name
   gbOptions = new QGroupBox(QString::fromUtf8(" O&pções Saída "), this);
   gbOptions->setObjectName("gbOptions");
   chbArm = new QCheckBox(QString::fromUtf8("Árvore Objetos"), gbOptions);
@@ -236,6 +237,7 @@ TfoMatriz_OperacoesGerais::TfoMatriz_OperacoesGerais(QWidget* Parent) : TfoMatri
   btnInserir->setObjectName("btnInserir");
   frVG = new TFrameCheckListBox(this);
   frVG->Panel->setText(QString::fromUtf8("&Matrizes Resultantes:"));
+  frVG->Panel->setBuddy(frVG->lbItems);
   auto* Res = new QHBoxLayout;
   Res->addWidget(lbResName);
   Res->addWidget(edResName, 1);

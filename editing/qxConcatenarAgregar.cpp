@@ -52,10 +52,10 @@ bool CheckConcatStructure(const TqxDataSet& Destination, const TqxDataSet& Sourc
   return true;
 }
 
-std::vector<int> ConcatRowNumbers(std::string_view IndexText, const std::vector<int>& Listed) {
+std::vector<int> ConcatRowNumbers(std::string_view IndexText, const std::vector<int>& Listed, int SourceRows) {
   if (TrimBlanks(IndexText).empty()) return Listed;
   std::vector<int> Rows;
-  if (const std::unique_ptr<TqxLIVec> V = StrToIndexVec(std::string(IndexText)))
+  if (const std::unique_ptr<TqxLIVec> V = StrToIndexVec(std::string(IndexText), SourceRows))
     for (int k = 1; k <= V->GetLen(); ++k) Rows.push_back(static_cast<int>(V->Get(k)));
   return Rows;
 }

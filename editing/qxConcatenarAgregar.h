@@ -23,9 +23,9 @@ std::string LockedDataSetMessage(const TqxDataSet& DataSet);
 // false is returned.
 bool CheckConcatStructure(const TqxDataSet& Destination, const TqxDataSet& Source);
 
-// The row numbers of IndexText (integers and ranges, EConvertError otherwise) when it holds text,
-// else Listed.
-std::vector<int> ConcatRowNumbers(std::string_view IndexText, const std::vector<int>& Listed);
+// The row numbers of IndexText (integers and ranges, EConvertError otherwise; a range longer than
+// the source's SourceRows rows ERangeError, as StrToIndexVec) when it holds text, else Listed.
+std::vector<int> ConcatRowNumbers(std::string_view IndexText, const std::vector<int>& Listed, int SourceRows);
 
 // Appends copies of Source's rows Rows (1-based, in order, repeats repeated, names kept) to
 // Destination; factor cells are stored as the destination's code of the source's level name (a

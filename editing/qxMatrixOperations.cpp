@@ -28,7 +28,7 @@ std::string MatOpsNameOr(const std::string& Name, const char* Default) { return 
 std::unique_ptr<TqxGeneral> MatOpsGeneralCopy(const TqxMatrix& A) {
   std::unique_ptr<TqxMatrix> C = A.Copy(mkGeneral);
   auto* G = dynamic_cast<TqxGeneral*>(C.get());
-  if (!G) throw Exception("Cópia geral da matriz " + A.GetName() + " não disponível");
+  if (!G) throw Exception("Cópia geral da matriz " + NameInMessage(A.GetName()) + " não disponível");
   (void)C.release();
   return std::unique_ptr<TqxGeneral>(G);
 }
@@ -99,7 +99,7 @@ TqxOpResults SweepOperation(const TqxMatrix& A, const std::string& ColSeq, doubl
   std::unique_ptr<TqxGeneral> W = MatOpsGeneralCopy(A);
   W->SetName(MatOpsNameOr(ResName, "S"));
   W->SetMLab("Matriz operada pelo Sweep");
-  const std::unique_ptr<TqxLIVec> Seq = StrToIndexVec(ColSeq);
+  const std::unique_ptr<TqxLIVec> Seq = StrToIndexVec(ColSeq, W->GetNCols());
   TqxOpResults R;
   for (int s = 1; s <= Seq->GetLen(); ++s) {
     const int k = static_cast<int>(Seq->Get(s));
@@ -144,8 +144,8 @@ TqxOpResults SubMatrixOperation(const TqxMatrix& A, const std::string& RowText, 
   }
   const bool RowsEmpty = TrimBlanks(RowText).empty();
   const bool ColsEmpty = TrimBlanks(ColText).empty();
-  std::unique_ptr<TqxLIVec> Rows = RowsEmpty ? IndexSequence(1, A.GetNRows()) : StrToIndexVec(RowText);
-  std::unique_ptr<TqxLIVec> Cols = ColsEmpty ? IndexSequence(1, A.GetNCols()) : StrToIndexVec(ColText);
+  std::unique_ptr<TqxLIVec> Rows = RowsEmpty ? IndexSequence(1, A.GetNRows()) : StrToIndexVec(RowText, A.GetNRows());
+  std::unique_ptr<TqxLIVec> Cols = ColsEmpty ? IndexSequence(1, A.GetNCols()) : StrToIndexVec(ColText, A.GetNCols());
   if (Cols->GetLen() == 0) {
     GetNotifier().info("Especificação inválida para índice de coluna");
     return {};
@@ -250,7 +250,7 @@ TqxOpResults CopyMatrixOperation(const TqxMatrix& A, int Target, const std::stri
     C = ToDataSet(A);
   else
     C = A.Copy(Target);
-  if (!C) throw Exception("Cópia da matriz " + A.GetName() + " para o tipo pedido não disponível");
+  if (!C) throw Exception("Cópia da matriz " + NameInMessage(A.GetName()) + " para o tipo pedido não disponível");
   C->SetName(MatOpsNameOr(ResName, "NoName"));
   TqxOpResults R;
   R.push_back(MatOpsResult(std::move(C), TqxListMode::Always));
@@ -346,7 +346,7 @@ TqxOpResults CorrelationOperation(const TqxMatrix& A, const std::vector<std::str
   std::unique_ptr<TqxDataSet> Test;
   std::unique_ptr<TqxSymmetric> C = HasWeight ? WCorrelations(*G, *Cols, A.IndexByName(Weight), false, Stats, Test)
                                               : Correlations(*G, *Cols, false, Stats, Test);
-  if (!C) throw Exception("Correlações não calculadas: poucas linhas na matriz " + A.GetName());
+  if (!C) throw Exception("Correlações não calculadas: poucas linhas na matriz " + NameInMessage(A.GetName()));
   C->SetPrecision(5);
   C->SetName(MatOpsNameOr(ResName, "MCor"));
   C->SetMLab("Matriz de correlações");

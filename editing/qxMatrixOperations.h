@@ -50,7 +50,7 @@ TqxOpResults ElementaryOperationStep(std::unique_ptr<TqxMatrix>& Work, const Tqx
 
 // ---- Sweep ---------------------------------------------------------------------------------------
 // A general copy of A named ResName or "S", labelled "Matriz operada pelo Sweep", swept on the
-// columns of ColSeq (StrToIndexVec) with tolerance Tol; an index outside 1..NCols is told
+// columns of ColSeq (StrToIndexVec, a range longer than NCols refused) with tolerance Tol; an index outside 1..NCols is told
 // ("Índice de coluna fora da amplitude") and skipped. ByStep: after each sweep a snapshot named
 // name + k, labelled "Operação Sweep(" + name + ", " + column name + ")", listed always, and no
 // final matrix; otherwise the final matrix, listed always.
@@ -58,8 +58,9 @@ TqxOpResults SweepOperation(const TqxMatrix& A, const std::string& ColSeq, doubl
                             const std::string& ResName);
 
 // ---- Submatrices -----------------------------------------------------------------------------------
-// Rows and columns of A listed in RowText and ColText (blanks, '-' and digits only; empty: all);
-// a new general matrix named ResName or "NoName", listed always.
+// Rows and columns of A listed in RowText and ColText (blanks, '-' and digits only; empty: all;
+// a range longer than A's rows or columns refused as StrToIndexVec refuses it); a new general
+// matrix named ResName or "NoName", listed always.
 TqxOpResults SubMatrixOperation(const TqxMatrix& A, const std::string& RowText, const std::string& ColText,
                                 const std::string& ResName);
 

@@ -75,7 +75,7 @@ std::unique_ptr<TqxDataSet> SelectObservations(const TqxDataSet& DataSet, const 
       Result = FilterDataSet(DataSet, nullptr, Options.Text, Options.AllVariables ? nullptr : &Names);
       break;
     case TqxSelectMode::Indices: {
-      const std::unique_ptr<TqxLIVec> Rows = StrToIndexVec(Options.Text);
+      const std::unique_ptr<TqxLIVec> Rows = StrToIndexVec(Options.Text, DataSet.GetNRows());
       const int N = Rows ? Rows->GetLen() : 0;
       for (int k = 1; k <= N; ++k) {
         const int r = static_cast<int>(Rows->Get(k));

@@ -80,7 +80,7 @@ bool TqxSheetModel::setData(const QModelIndex& Index, const QVariant& Value, int
     }
   } else if (TryParseFloat(Text, V)) {
     const TqxCell* Old = S.Find(R, C);
-    S.SetNumber(R, C, V, Old ? Old->Style.NumberFormat : std::string());
+    S.SetNumber(R, C, V, Old ? Old->Style.NumberFormat : TqxStyleText());
   } else {
     S.SetText(R, C, Text);
   }

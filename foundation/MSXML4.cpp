@@ -1,5 +1,6 @@
 #include "MSXML4.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -63,7 +64,7 @@ private:
 bool IsContinuation(unsigned char C) { return (C & 0xC0) == 0x80; }
 
 // Length of the valid UTF-8 sequence at Text[I], or 0 when the bytes there are not one.
-std::size_t Utf8Length(const std::string& Text, std::size_t I) {
+std::size_t SequenceLength(std::string_view Text, std::size_t I) {
   const auto C = static_cast<unsigned char>(Text[I]);
   std::size_t N;
   unsigned Min;
@@ -83,22 +84,19 @@ std::size_t Utf8Length(const std::string& Text, std::size_t I) {
   return N;
 }
 
-// Messages are UTF-8: bytes of another encoding become U+FFFD.
-std::string ValidUtf8(const std::string& Text) {
-  std::string Result;
-  Result.reserve(Text.size());
-  for (std::size_t I = 0; I < Text.size();) {
-    const std::size_t N = Utf8Length(Text, I);
-    if (N == 0) {
-      Result += "\xEF\xBF\xBD";
-      ++I;
-    } else {
-      Result.append(Text, I, N);
-      I += N;
-    }
-  }
-  return Result;
+// True when the bytes from I to the end of Text are the start of a character that the end cut off.
+bool IsCutCharacter(std::string_view Text, std::size_t I) {
+  const auto C = static_cast<unsigned char>(Text[I]);
+  const std::size_t N = C >= 0xC2 && C <= 0xDF ? 2 : C >= 0xE0 && C <= 0xEF ? 3 : C >= 0xF0 && C <= 0xF4 ? 4 : 0;
+  if (N == 0 || I + N <= Text.size()) return false;
+  for (std::size_t K = I + 1; K < Text.size(); ++K)
+    if (!IsContinuation(static_cast<unsigned char>(Text[K]))) return false;
+  return true;
 }
+
+// Text as valid UTF-8 of at most MaxBytes bytes (Utf8Cut); DropCutEnd: a character cut off at the
+// end of Text is dropped, else it becomes U+FFFD like any other byte that is not UTF-8.
+std::string Utf8Text(std::string_view Text, std::size_t MaxBytes, bool DropCutEnd);
 
 // Text of the 1-based line LineNo of the file, "" when it cannot be read or has no such line.
 std::string SourceLine(const std::string& FileName, int LineNo, int Column) {
@@ -126,7 +124,7 @@ std::string SourceLine(const std::string& FileName, int LineNo, int Column) {
     while (End < Line.size() && IsContinuation(static_cast<unsigned char>(Line[End]))) --End;
     Line = Line.substr(Start, End - Start);
   }
-  return ValidUtf8(Line);
+  return Utf8Text(Line, Line.size() * 3, false);  // a whole line: nothing was cut off
 }
 
 std::string AsString(const xmlChar* Text) {
@@ -205,8 +203,45 @@ TXMLDocument LoadXMLDocument(const std::string& FileName) {
   }
   if (Doc && WellFormed) return Doc;
   Doc.reset();
-  std::string Reason = Report.Have ? Report.Message : "failed to load \"" + FileName + "\"";
-  throw Exception("Invalid Document: " + Reason + "\r" + SourceLine(FileName, Report.Line, Report.Column));
+  const std::string Reason = Report.Have ? Report.Message : "failed to load \"" + FileName + "\"";
+  throw Exception(XMLErrorText("\"" + FileName + "\"", Report.Line, Report.Column, Reason) + "\r" +
+                  SourceLine(FileName, Report.Line, Report.Column));
+}
+
+std::string Utf8Cut(std::string_view Text, std::size_t MaxBytes) { return Utf8Text(Text, MaxBytes, true); }
+
+namespace {
+
+std::string Utf8Text(std::string_view Text, std::size_t MaxBytes, bool DropCutEnd) {
+  static constexpr std::string_view Replacement = "\xEF\xBF\xBD", Mark = "...";
+  std::string Result;
+  Result.reserve(std::min(Text.size(), MaxBytes));
+  for (std::size_t I = 0; I < Text.size();) {
+    if (DropCutEnd && IsCutCharacter(Text, I)) break;
+    const std::size_t N = SequenceLength(Text, I);
+    const std::string_view Piece = N == 0 ? Replacement : Text.substr(I, N);
+    if (Result.size() + Piece.size() > MaxBytes) {
+      // Cut between characters, with room for the mark.
+      while (!Result.empty() && Result.size() + Mark.size() > MaxBytes) {
+        while (IsContinuation(static_cast<unsigned char>(Result.back()))) Result.pop_back();
+        Result.pop_back();
+      }
+      if (Result.size() + Mark.size() <= MaxBytes) Result.append(Mark);
+      break;
+    }
+    Result.append(Piece);
+    I += N == 0 ? 1 : N;
+  }
+  return Result;
+}
+
+}  // namespace
+
+std::string XMLErrorText(std::string_view Where, int Line, int Column, std::string_view Reason) {
+  std::string Text = "XML inválido: ";
+  Text.append(Where);
+  if (Line > 0) Text += ", linha " + std::to_string(Line) + ", coluna " + std::to_string(Column);
+  return Text + ": " + Utf8Cut(Reason, MaxXMLReasonBytes);
 }
 
 xmlNode* XMLDocumentElement(const TXMLDocument& Doc) {

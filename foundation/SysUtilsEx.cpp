@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "qxExceptions.h"
 #include "qxNumText.h"
+#include "qxStopRequest.h"
 
 namespace {
 
@@ -115,37 +117,43 @@ TqxBeepHook& BeepHook() {
 
 // ---- UTF-8 and case folding ----------------------------------------------------------------
 
+namespace {
+
+// The code point of the UTF-8 sequence at Text[i] (i < size) and its length in bytes; a byte
+// that does not start a valid sequence is one character of its own, U+DC00 + the byte.
+size_t Utf8Step(std::string_view Text, size_t i, char32_t& Cp) {
+  const unsigned char B0 = static_cast<unsigned char>(Text[i]);
+  if (B0 < 0x80) {
+    Cp = B0;
+    return 1;
+  }
+  int Len = 0;
+  char32_t Min = 0;
+  Cp = 0;
+  if (B0 >= 0xC2 && B0 <= 0xDF) { Len = 2; Cp = B0 & 0x1F; Min = 0x80; }
+  else if (B0 >= 0xE0 && B0 <= 0xEF) { Len = 3; Cp = B0 & 0x0F; Min = 0x800; }
+  else if (B0 >= 0xF0 && B0 <= 0xF4) { Len = 4; Cp = B0 & 0x07; Min = 0x10000; }
+  bool Ok = Len > 0 && i + static_cast<size_t>(Len) <= Text.size();
+  for (int k = 1; Ok && k < Len; ++k) {
+    unsigned char B = static_cast<unsigned char>(Text[i + static_cast<size_t>(k)]);
+    if ((B & 0xC0) != 0x80) Ok = false;
+    else Cp = (Cp << 6) | (B & 0x3F);
+  }
+  if (Ok && (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))) Ok = false;
+  if (Ok) return static_cast<size_t>(Len);
+  Cp = EscapeBase + B0;
+  return 1;
+}
+
+}  // namespace
+
 std::u32string Utf8Decode(std::string_view Text) {
   std::u32string R;
   R.reserve(Text.size());
-  size_t i = 0;
-  const size_t N = Text.size();
-  while (i < N) {
-    unsigned char B0 = static_cast<unsigned char>(Text[i]);
-    if (B0 < 0x80) {
-      R += B0;
-      ++i;
-      continue;
-    }
-    int Len = 0;
-    char32_t Cp = 0, Min = 0;
-    if (B0 >= 0xC2 && B0 <= 0xDF) { Len = 2; Cp = B0 & 0x1F; Min = 0x80; }
-    else if (B0 >= 0xE0 && B0 <= 0xEF) { Len = 3; Cp = B0 & 0x0F; Min = 0x800; }
-    else if (B0 >= 0xF0 && B0 <= 0xF4) { Len = 4; Cp = B0 & 0x07; Min = 0x10000; }
-    bool Ok = Len > 0 && i + static_cast<size_t>(Len) <= N;
-    for (int k = 1; Ok && k < Len; ++k) {
-      unsigned char B = static_cast<unsigned char>(Text[i + static_cast<size_t>(k)]);
-      if ((B & 0xC0) != 0x80) Ok = false;
-      else Cp = (Cp << 6) | (B & 0x3F);
-    }
-    if (Ok && (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))) Ok = false;
-    if (Ok) {
-      R += Cp;
-      i += static_cast<size_t>(Len);
-    } else {
-      R += EscapeBase + B0;
-      ++i;
-    }
+  char32_t Cp = 0;
+  for (size_t i = 0; i < Text.size();) {
+    i += Utf8Step(Text, i, Cp);
+    R += Cp;
   }
   return R;
 }
@@ -182,7 +190,13 @@ std::string Utf8Encode(std::u32string_view Text) {
   return R;
 }
 
-int Utf8Length(std::string_view Text) { return static_cast<int>(Utf8Decode(Text).size()); }
+int Utf8Length(std::string_view Text) {
+  // Counted in place: a long text is not decoded into four bytes a character to be counted.
+  size_t Count = 0;
+  char32_t Cp = 0;
+  for (size_t i = 0; i < Text.size(); ++Count) i += Utf8Step(Text, i, Cp);
+  return static_cast<int>(Count);
+}
 
 char32_t FoldCase(char32_t Ch) {
   if ((Ch >= U'A' && Ch <= U'Z') || (Ch >= 0xC0 && Ch <= 0xDE && Ch != 0xD7)) return Ch + 0x20;
@@ -280,24 +294,50 @@ std::string ChangeChar(std::string_view Text, char32_t OldChar, char32_t NewChar
   return Utf8Encode(U);
 }
 
-std::string AddCharL(char32_t Ch, std::string_view Text, int Width) {
-  int Missing = Width - Utf8Length(Text);
+void CheckTextLength(std::size_t Bytes) {
+  if (Bytes > MaxTextBytes)
+    throw std::length_error("Memória insuficiente para um texto de " + std::to_string(Bytes) + " bytes");
+}
+
+namespace {
+
+// Before, Count copies of Unit, then After, in one buffer asked for once. The copies double from
+// the first one, then go in blocks of StopCheckBlockBytes with a stop question after each.
+std::string PadText(std::string_view Before, std::string_view Unit, long long Count, std::string_view After) {
+  if (Count <= 0 || Unit.empty()) Count = 0;
+  const std::size_t Run = Unit.size() * static_cast<std::size_t>(Count);
+  CheckTextLength(Before.size() + Run + After.size());
   std::string R;
-  if (Missing > 0) {
-    std::string One = Utf8Encode(Ch);
-    for (int i = 0; i < Missing; ++i) R += One;
+  R.reserve(Before.size() + Run + After.size());
+  R.append(Before);
+  if (Run > 0) {
+    const std::size_t Start = R.size();
+    const std::size_t Block = std::max(Unit.size(), StopCheckBlockBytes / Unit.size() * Unit.size());
+    R.append(Unit);
+    for (std::size_t Done = Unit.size(); Done < Run;) {
+      // Whole units copied from the start of the run, which already holds them.
+      const std::size_t N = std::min({Done, Run - Done, Block});
+      R.append(R, Start, N);
+      Done += N;
+      if (N == Block && Done < Run) CheckStopRequest();
+    }
   }
-  return R.append(Text);
+  R.append(After);
+  return R;  // by name: returning what append returns would copy the whole text
+}
+
+long long MissingChars(std::string_view Text, int Width) {
+  return static_cast<long long>(Width) - ::Utf8Length(Text);
+}
+
+}  // namespace
+
+std::string AddCharL(char32_t Ch, std::string_view Text, int Width) {
+  return PadText({}, Utf8Encode(Ch), MissingChars(Text, Width), Text);
 }
 
 std::string AddCharR(char32_t Ch, std::string_view Text, int Width) {
-  int Missing = Width - Utf8Length(Text);
-  std::string R(Text);
-  if (Missing > 0) {
-    std::string One = Utf8Encode(Ch);
-    for (int i = 0; i < Missing; ++i) R += One;
-  }
-  return R;
+  return PadText(Text, Utf8Encode(Ch), MissingChars(Text, Width), {});
 }
 
 std::string LeftStr(std::string_view Text, int Width) { return AddCharR(U' ', Text, Width); }
@@ -306,10 +346,10 @@ std::string RightStr(std::string_view Text, int Width) { return AddCharL(U' ', T
 std::string StrPadZeroL(std::string_view Text, int Width) { return AddCharL(U'0', TrimBlanks(Text), Width); }
 
 std::string StrCenter(std::string_view Text, int Width) {
-  return Spaces(Width / 2 - Utf8Length(Text) / 2) + std::string(Text);
+  return PadText({}, " ", Width / 2 - Utf8Length(Text) / 2, Text);
 }
 
-std::string Spaces(int N) { return N > 0 ? std::string(static_cast<size_t>(N), ' ') : std::string(); }
+std::string Spaces(int N) { return PadText({}, " ", N, {}); }
 
 char32_t LastChar(std::string_view Text) {
   std::u32string U = Utf8Decode(Text);

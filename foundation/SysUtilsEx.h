@@ -3,6 +3,7 @@
 // Texts are UTF-8; lengths and 1-based positions count code points, not bytes.
 // A character set is given as a UTF-8 text whose code points are its members.
 // Bytes that are not valid UTF-8 count as one character each and come back unchanged.
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -38,6 +39,14 @@ public:
 };
 
 // ---- Trimming, padding and characters ------------------------------------------------------
+
+// Most bytes a text may hold: lengths and positions of texts are 32-bit integers. The padding
+// routines below refuse a longer result before asking any memory, and write a long one block by
+// block with CheckStopRequest between the blocks, so that a huge width can be stopped.
+inline constexpr std::size_t MaxTextBytes = 2147483647;
+// Refuses a text of Bytes bytes beyond MaxTextBytes: std::length_error (a Portuguese text; the
+// script machine shows it as its memory message).
+void CheckTextLength(std::size_t Bytes);
 
 std::string TrimBlanks(std::string_view Text);                    // no leading/trailing blanks, tabs
 // Text without trailing characters of CharSet; a text over 255 characters is a range error.

@@ -1,10 +1,17 @@
 #include "qxFileUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
@@ -12,6 +19,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Private folders are "quantix-" and six letters or digits (mkdtemp's) in the system's temporary
+// folder; each holds a lock file, locked (flock) by the process that made the folder for as long
+// as it runs, so that a folder whose lock nobody holds is known to be left by a process that died
+// without removing it (killed, say).
+constexpr std::string_view TempFolderPrefix = "quantix-";
+constexpr const char* TempLockName = "quantix.lock";
+
+fs::path TempRoot() {
+  std::error_code Ec;
+  fs::path Base = fs::temp_directory_path(Ec);
+  return Ec ? fs::path("/tmp") : Base;
+}
 
 // Owns the private temporary folder. The process that made it removes it at exit; a forked
 // child makes its own on first use, so it never shares or removes its parent's.
@@ -29,19 +49,33 @@ public:
   }
 private:
   void Make() {
-    std::error_code Ec;
-    fs::path Base = fs::temp_directory_path(Ec);
-    if (Ec) Base = "/tmp";
-    std::string Template = AddTrailingBackslash(Base.string()) + "quantix-XXXXXX";
+    // A forked child's copy of its parent's lock goes: the parent's lock stays as long as the
+    // parent holds it.
+    if (FLock >= 0) ::close(FLock);
+    FLock = -1;
+    const fs::path Base = TempRoot();
+    std::string Template = AddTrailingBackslash(Base.string()) + std::string(TempFolderPrefix) + "XXXXXX";
     if (mkdtemp(Template.data()) == nullptr)   // mkdtemp makes it with mode 0700
       throw Exception("Não foi possível criar a pasta temporária: " + Template);
     FPath = AddTrailingBackslash(Template);
     FOwner = getpid();
+    // The lock is taken on a file of another name, then renamed into place: no other process
+    // ever finds the lock file unlocked while this one runs. A folder left without one is never
+    // taken for a dead process's.
+    const std::string Pending = FPath + TempLockName + ".novo";
+    const int Fd = ::open(Pending.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && ::rename(Pending.c_str(), (FPath + TempLockName).c_str()) == 0) {
+      FLock = Fd;
+    } else {
+      if (Fd >= 0) ::close(Fd);
+      ::unlink(Pending.c_str());
+    }
+    RemoveStaleTempFolders();
   }
   std::string FPath;
   pid_t FOwner = 0;
+  int FLock = -1;  // the lock file, open (and locked) while the process runs
 };
-
 TPrivateTempDir& PrivateTempDir() {
   static TPrivateTempDir Dir;
   return Dir;
@@ -94,6 +128,35 @@ bool PathIsInside(const std::string& Path, const std::string& Folder) {
 }
 
 std::string GetTempDirWithSlash() { return PrivateTempDir().Path(); }
+
+void RemoveStaleTempFolders() {
+  const fs::path Root = TempRoot();
+  DIR* D = ::opendir(Root.c_str());
+  if (!D) return;
+  const std::string Own = PrivateTempDir().Path();
+  while (const dirent* E = ::readdir(D)) {
+    const std::string_view Name(E->d_name);
+    if (Name.size() != TempFolderPrefix.size() + 6 || !Name.starts_with(TempFolderPrefix)) continue;
+    if (!std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(TempFolderPrefix.size()), Name.end(),
+                     [](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; }))
+      continue;
+    const std::string Folder = AddTrailingBackslash(Root.string()) + std::string(Name);
+    if (AddTrailingBackslash(Folder) == Own) continue;
+    // Only a real folder of this user that nobody else may enter, holding a lock file of this
+    // user that no running process holds.
+    struct stat St;
+    if (::lstat(Folder.c_str(), &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::geteuid() || (St.st_mode & 077) != 0)
+      continue;
+    const int Fd = ::open((Folder + "/" + TempLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) continue;
+    if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == ::geteuid() && ::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code Ec;
+      fs::remove_all(Folder, Ec);  // what cannot be removed stays for a later try
+    }
+    ::close(Fd);
+  }
+  ::closedir(D);
+}
 
 std::string MakeUniqueFileName(const std::string& Dir, const std::string& Prefix, const std::string& Ext) {
   std::string Folder = Dir;

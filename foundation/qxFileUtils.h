@@ -14,8 +14,14 @@ std::string AddTrailingBackslash(const std::string& Path);
 bool PathIsInside(const std::string& Path, const std::string& Folder);
 
 // This program run's private temporary folder, with a trailing "/": made on first use
-// (owner-only permissions, unpredictable name) and removed with its contents at normal exit.
+// (owner-only permissions, unpredictable name "quantix-XXXXXX" in the system's temporary folder)
+// and removed with its contents at normal exit. While the process runs it holds a lock on a file
+// inside, which tells its folder from one a killed run left.
 std::string GetTempDirWithSlash();
+// Removes the private temporary folders that runs of this user left when they died without
+// removing them (their lock held by no process): done when a run makes its own folder and before
+// each workbook save. Folders of running processes, of other users, or without a lock file stay.
+void RemoveStaleTempFolders();
 
 // Dir + Prefix + N + Ext for the first N = 1, 2, ... naming nothing that exists; creates no
 // file. Dir is created (with its parents) when missing; when Dir is empty or cannot be made,

@@ -174,10 +174,7 @@ private:
 
 }  // namespace
 
-void TqxIniFile::UpdateFile() const {
-  IniMakeFolder(FFileName);
-  SaveFileSafely(FFileName, ToText());
-}
+void TqxIniFile::UpdateFile() const { SaveFileSafely(FFileName, ToText()); }
 
 void TqxIniFile::ChangeFile(const std::string& FileName, const std::function<void(TqxIniFile&)>& Change) {
   IniMakeFolder(FileName);

@@ -4,7 +4,7 @@
 // end of its line, taken verbatim (no trimming, no escapes). Every other line (comments, blank
 // lines, foreign sections) is kept as it was. Files with LF or CR LF line ends are read; the
 // file is written with LF (CR LF after a line whose own text ends in CR, so that it reads back
-// whole). Settings change in memory and reach the disk with UpdateFile.
+// whole). Settings change in memory; ChangeFile reads, changes and writes a file under its lock.
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,14 +26,12 @@ public:
   // file and raises ERangeError instead.
   void WriteString(std::string_view Section, std::string_view Key, std::string_view Value);
 
-  // Writes the document to FileName (through TqxSafeSave: a failure keeps the earlier file),
-  // creating its folder when missing; Exception 'Não foi possível gravar o arquivo "<name>".
-  // <motivo>' when the file cannot be written.
-  void UpdateFile() const;
-  // Reads FileName, lets Change alter the document and writes it back, holding an advisory lock
-  // (flock on FileName + ".lock") from the read until the new file is in place: a second process
-  // changing the same file meanwhile waits and then reads what this one wrote, so neither loses
-  // the other's keys. Errors as UpdateFile.
+  // Reads FileName, lets Change alter the document and writes it back (through TqxSafeSave: a
+  // failure keeps the earlier file), creating its folder when missing, and holding an advisory
+  // lock (flock on FileName + ".lock") from the read until the new file is in place: a second
+  // process changing the same file meanwhile waits and then reads what this one wrote, so neither
+  // loses the other's keys. Exception 'Não foi possível gravar o arquivo "<name>". <motivo>' when
+  // the file cannot be written. The only way a settings file is written.
   static void ChangeFile(const std::string& FileName, const std::function<void(TqxIniFile&)>& Change);
 
   // The document as text (LF line ends), and its replacement from a text.
@@ -41,6 +39,8 @@ public:
   void LoadFromText(std::string_view Text);
 
 private:
+  // Writes the document to FileName (its folder made by the caller); only under the lock.
+  void UpdateFile() const;
   // Index of the header line of Section, -1 when absent.
   int FindSection(std::string_view Section) const;
   // Index of Key's line inside the section that starts at SectionLine, -1 when absent.

@@ -3,6 +3,8 @@
 // whether a stop was requested. Whoever runs such work on the user's behalf installs the check
 // for the time of the run (the check may let the host's events through, which is how a stop
 // request arrives); with no check installed, as in headless code and tests, nothing stops.
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 
 #include "qxExceptions.h"
@@ -33,3 +35,22 @@ public:
 private:
   TqxStopCheck FPrevious;
 };
+
+// Bytes a long fill or copy writes between two questions: a few milliseconds of work, so that a
+// stop reaches it at once and the questions cost nothing beside the writing.
+inline constexpr std::size_t StopCheckBlockBytes = std::size_t{8} << 20;
+
+// Fills Count elements from First with Value, asking CheckStopRequest after each block of
+// StopCheckBlockBytes (a fill of one block asks nothing). Only for memory that nothing else
+// reaches, such as the storage of an object being built: the check may let the host's events
+// through, and they must not meet a half-changed object.
+template <class T> void FillStoppable(T* First, std::size_t Count, const T& Value) {
+  const std::size_t Block = std::max<std::size_t>(1, StopCheckBlockBytes / sizeof(T));
+  while (Count > Block) {
+    std::fill_n(First, Block, Value);
+    First += Block;
+    Count -= Block;
+    CheckStopRequest();
+  }
+  std::fill_n(First, Count, Value);
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ void SplitLines(std::string_view Text, std::string (&Pieces)[Count]) {
 const std::string& ScratchPath(const char* Extension);
 void WriteScratch(const std::string& Path, std::string_view Bytes);
 std::string ReadScratch(const std::string& Path);
+
+// How far the heap grew above where it stood, at most, while Body ran, in bytes as requested
+// (room asked for and never written counts too); -1 without the sanitizers' allocator, whose
+// hooks count it.
+long long HeapGrowthDuring(const std::function<void()>& Body);
 
 // Notices the readers send (the default recorder keeps them) are dropped after each input, so a
 // long run does not grow without end.

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
   } catch (const Exception&) {
   }
+  try { StrToIndexVec(List, 1000); } catch (const Exception&) {}   // for something of 1000 elements
   try { StrToDFVec(List); } catch (const Exception&) {}
   try { StrToLIVec(List); } catch (const Exception&) {}
   try { qxIndexCols(List, {"a", "B", "c.d", "ação"}); } catch (const Exception&) {}

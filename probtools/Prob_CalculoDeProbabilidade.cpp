@@ -23,12 +23,16 @@
 #include "qxDescricoes.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxMatrix.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
+#include "qxOutputViews.h"
 #include "qxProbCalc.h"
 
 namespace {
+
+constexpr const char* CalcOutputTitle = "Distribuições de Probabilidade";
 
 QString CalcQ(const std::string& S) { return QString::fromStdString(S); }
 
@@ -69,7 +73,8 @@ TfoProb_CalculoDeProbabilidade::TfoProb_CalculoDeProbabilidade(QWidget* Parent) 
   setWindowTitle(" Distribuições de Probabilidade: ");
   // One output document per opening, made before anything is computed.
   if (TqxApplication* App = ApplicationModule()) {
-    FOutput = &App->NewOutput("Distribuições de Probalilidade");
+    FOutput = &App->NewOutput(CalcOutputTitle);
+    FView = std::make_unique<TqxModalOutputView>(*FOutput, CalcOutputTitle);
   } else {
     FOwnOutput = std::make_unique<TqxBXML_Output>();
     FOutput = FOwnOutput.get();
@@ -439,6 +444,8 @@ void TfoProb_CalculoDeProbabilidade::btnOKClick() {
   } catch (const std::exception& E) {
     GetNotifier().error(E.what());
   }
+  // Whatever was written, also before a refusal, is seen now rather than when the dialog closes.
+  if (FView) RunGuarded([this] { FView->ShowIfWritten(); });
 }
 
 void TfoProb_CalculoDeProbabilidade::btnAjudaClick() { OpenHelpFile("Probabilidade\\Distribuicoes Geral.htm#calculo"); }

@@ -2,7 +2,8 @@
 // The probability calculator " Distribuições de Probabilidade: ": one of nineteen distributions,
 // lists of parameter values and of x, and what to compute (point or cumulative probabilities,
 // quantiles, densities, measures or a chart). Every result of one opening goes into one output
-// document, made when the dialog is made. The computations are those of qxProbCalc.h.
+// document, made when the dialog is made; what "&Aplicar" writes there while the dialog is modal
+// is shown at once in an output viewer in front of it. The computations are those of qxProbCalc.h.
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class QRadioButton;
 class QStackedWidget;
 class TqxBXML_Output;
 class TqxGeneral;
+class TqxModalOutputView;
 struct TqxProbCalcOptions;
 
 class TfoProb_CalculoDeProbabilidade : public QDialog {
@@ -99,6 +101,7 @@ private:
   std::unique_ptr<TqxBXML_Output> FOwnOutput;   // only without an application
   TqxBXML_Output* FOutput = nullptr;
   std::unique_ptr<TqxGeneral> FResultMatrix;
+  std::unique_ptr<TqxModalOutputView> FView;   // only with an application
   QButtonGroup* FDiscrete;
   QButtonGroup* FContinuous;
 };

@@ -17,7 +17,9 @@
 #include "qxApplication.h"
 #include "qxBXMLTextOutput.h"
 #include "qxGeneral.h"
+#include "qxGuard.h"
 #include "qxNotifier.h"
+#include "qxOutputViews.h"
 #include "qxProbCalc.h"
 #include "qxTabelasDeDistribuicoes.h"
 
@@ -214,8 +216,12 @@ void TfoProb_TabelasDeDistribuicoes::btnOKClick() {
   }
   TqxApplication* App = ApplicationModule();
   if (!App) return;
-  TqxBXML_Output& Out = App->NewOutput("Tabelas De Distribuições:" + TabDistSuffixes()[static_cast<std::size_t>(Index)]);
+  const std::string Title = "Tabelas De Distribuições:" + TabDistSuffixes()[static_cast<std::size_t>(Index)];
+  TqxBXML_Output& Out = App->NewOutput(Title);
+  TqxModalOutputView View(Out, Title);
   Out.WriteObject(*Table);
   FResultTable = Table.get();
   App->AddObject(TqxNewObject(std::unique_ptr<TqxMatrix>(std::move(Table))));
+  // The new document is seen at once, in front of this modal window.
+  RunGuarded([&View] { View.ShowIfWritten(); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The distribution tables dialog " Tabelas de Distribuições": a printed-style table of one of
 // fifteen distributions over ranges or lists of probabilities, values and parameters. Each
-// "&Aplicar" opens a new output document with the table and keeps the table as a new matrix.
+// "&Aplicar" opens a new output document with the table and keeps the table as a new matrix;
+// while the dialog is modal that document is shown at once in an output viewer in front of it.
 #include <QDialog>
 
 class QComboBox;

@@ -15,7 +15,9 @@
 #include "qxApplication.h"
 #include "qxBXMLTextOutput.h"
 #include "qxGlib.h"
+#include "qxGuard.h"
 #include "qxMatrix.h"
+#include "qxOutputViews.h"
 #include "qxProbDistNodes.h"
 #include "qxVec.h"
 
@@ -172,6 +174,7 @@ void TqxBaseNode::DialogToNode() {
   std::unique_ptr<TqxDFVec>* P[3] = {&P1, &P2, &P3};
   for (int k = 0; k < ParamCount && k < 3; ++k) {
     *P[k] = PddVector(D->edP[k]);
+    Typed[k] = DFVecTokens(PddText(D->edP[k]));
     if (!*P[k]) Ready = false;
   }
 }
@@ -187,7 +190,15 @@ void TqxBaseNode::NodeToDialog() {
   YValues.reset();
   std::unique_ptr<TqxDFVec>* P[3] = {&P1, &P2, &P3};
   for (int k = 0; k < ParamCount && k < 3; ++k) {
-    if (*P[k] && D->edP[k]) D->edP[k]->setText(QString::fromStdString(VectorText(**P[k])));
+    if (*P[k] && D->edP[k]) {
+      // A list with a word that is no number shows the words as typed, not the missing value
+      // they were read as, so that the user sees (and mends) what the refusal named.
+      const bool HasMissing = std::any_of(Typed[k].begin(), Typed[k].end(),
+                                          [](const std::string& T) { return IsMissValue(StrToValue(T)); });
+      std::string Text;
+      for (const std::string& T : Typed[k]) Text += (Text.empty() ? "" : " ") + T;
+      D->edP[k]->setText(QString::fromStdString(HasMissing ? Text : VectorText(**P[k])));
+    }
     P[k]->reset();
   }
 }
@@ -287,15 +298,27 @@ std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxUserDiscNode::ShowDialog() {
 
 // ---- the manager window -----------------------------------------------------------------------
 
+namespace {
+constexpr const char* DistTreeOutputTitle = "Distribuições de Probabilidade";
+}  // namespace
+
 TfoGeral_Gerente_ProbDist::TfoGeral_Gerente_ProbDist(QWidget* Parent) : TfoGerenteArvore_Base(Parent) {
   setWindowTitle(QStringLiteral("Distribuições de Probabilidade"));
   resize(674, 630);
   Frame->Splitter->setSizes({262, 412});
   Build();
+  connect(Frame, &TFrame_Geral_ArvoreDeObjetos::DialogApplied, this, [this] {
+    if (FView) RunGuarded([this] { FView->ShowIfWritten(); });
+  });
 }
 
+TfoGeral_Gerente_ProbDist::~TfoGeral_Gerente_ProbDist() = default;
+
 void TfoGeral_Gerente_ProbDist::BuildTree() {
-  if (TqxApplication* App = ApplicationModule()) Output = &App->NewOutput("Distribuições de Probabilidade");
+  if (TqxApplication* App = ApplicationModule()) {
+    Output = &App->NewOutput(DistTreeOutputTitle);
+    FView = std::make_unique<TqxModalOutputView>(*Output, DistTreeOutputTitle);
+  }
   for (auto& N : probdist::CreateContinuousNodes(Output)) AddNode(ContinuousItem, 0, std::move(N));
   for (auto& N : probdist::CreateDiscreteNodes(Output)) AddNode(DiscreteItem, 0, std::move(N));
 }

@@ -61,7 +61,7 @@ TfoProb_EditorExpressoes::TfoProb_EditorExpressoes(QWidget* Parent) : QDialog(Pa
   Ops->setObjectName("gbOperadores");
   auto* OpsGrid = new QGridLayout(Ops);
   const std::vector<std::pair<const char*, const char*>> Operators = {
-      {"/", "Divisão"}, {"+", "Soma"}, {"-", "Subtração"}, {"*", "Produto"}, {"()", "Parenteses"},
+      {"/", "Divisão"}, {"+", "Soma"}, {"-", "Subtração"}, {"*", "Produto"}, {"()", "Parênteses"},
       {"**", "Potência"}, {"<", "Menor que"}, {"<=", "Menor ou Igual a"}, {"=", "Igual"},
       {">=", "Maior ou igual a"}, {">", "Maior que"}, {"&", "Operador 'E' lógico"}, {"|", "'OU' lógico"},
       {"^=", "Diferente"}};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <limits>
 
+#include "SysUtilsEx.h"
 #include "qxApplication.h"
 #include "qxChartBuilder.h"
 #include "qxConstTypes.h"
@@ -92,6 +93,12 @@ std::string VectorText(const TqxDFVec& V) {
   std::string S;
   for (int i = 1; i <= V.GetLen(); ++i) S += (i > 1 ? " " : "") + PdnG(V.Get(i));
   return S;
+}
+
+std::string ParamNotNumberMessage(const std::string& Caption, const std::string& Text) {
+  std::string Name = TrimBlanks(Caption);
+  if (!Name.empty() && Name.back() == ':') Name = TrimBlanks(Name.substr(0, Name.size() - 1));
+  return "Parâmetro \"" + Name + "\": \"" + Text + "\" não é um número válido";
 }
 
 // ---- the leaf tables -------------------------------------------------------------------------
@@ -269,6 +276,18 @@ void TqxBaseNode::Write(const TqxGeneral& M) {
   if (TableSink) TableSink(M);
 }
 
+void TqxBaseNode::ApplyTyped(TqxProb& D, const TqxDistDescriptor& Family, const std::vector<double>& P,
+                             std::vector<double> (*To)(const std::vector<double>&)) const {
+  for (std::size_t k = 0; k < P.size() && k < 3; ++k) {
+    if (!IsMissValue(P[k])) continue;
+    // The lists run in the order typed, so the first token of the list read as missing is this one.
+    for (const std::string& T : Typed[k])
+      if (IsMissValue(StrToValue(T)))
+        throw Exception(ParamNotNumberMessage(k < Captions.size() ? Captions[k] : "P" + std::to_string(k + 1), T));
+  }
+  Family.Apply(D, To ? To(P) : P);
+}
+
 std::vector<const TqxDFVec*> TqxBaseNode::Lists() const {
   std::vector<const TqxDFVec*> L;
   const TqxDFVec* All[3] = {P1.get(), P2.get(), P3.get()};
@@ -384,6 +403,7 @@ void TqxDiscNode::PlotDistribution(const TqxDFVec& X, TqxGeneral& M, int Row, bo
 TqxContLeafNode::TqxContLeafNode(TqxBXML_Output* Output, const TqxContLeaf& Leaf)
     : TqxContNode(Output, Leaf.Caption), Leaf(Leaf) {
   ParamCount = Leaf.ParamCount();
+  Captions = Leaf.Captions;
 }
 
 void TqxContLeafNode::Execute() {
@@ -394,7 +414,7 @@ void TqxContLeafNode::Execute() {
   C.ColumnOffset = Leaf.ParamCount();
   const auto L = Lists();
   const TqxDistDescriptor& Family = Leaf.Descriptor();
-  auto Set = [&](const std::vector<double>& P) { Family.Apply(*D, Leaf.ToFamily ? Leaf.ToFamily(P) : P); };
+  auto Set = [&](const std::vector<double>& P) { ApplyTyped(*D, Family, P, Leaf.ToFamily); };
   auto CurveName = [&](const std::vector<double>& P) {
     if (Leaf.CurveName.empty()) return std::string();
     if (std::string(Leaf.CurveName[0]) == "*") return std::string("f(x)");
@@ -565,6 +585,7 @@ void TqxContUserNode::Execute() {
 TqxDiscLeafNode::TqxDiscLeafNode(TqxBXML_Output* Output, const TqxDiscLeaf& Leaf)
     : TqxDiscNode(Output, Leaf.Caption), Leaf(Leaf) {
   ParamCount = Leaf.ParamCount();
+  Captions = Leaf.Captions;
 }
 
 void TqxDiscLeafNode::MeasureTable(TqxProbDisc& D) {
@@ -572,7 +593,7 @@ void TqxDiscLeafNode::MeasureTable(TqxProbDisc& D) {
   std::unique_ptr<TqxGeneral> M;
   auto Cols = PdnFive(Leaf.MeasureColumns);
   ForEachCombination([&](const std::vector<double>& P, const std::vector<int>& I) {
-    Leaf.Descriptor().Apply(D, P);
+    ApplyTyped(D, Leaf.Descriptor(), P);
     PdnMeasureRow(M, D, Cols, P, PdnRowName(Leaf.RowName, I));
   });
   if (!M) return;
@@ -594,7 +615,7 @@ void TqxDiscLeafNode::FProb(TqxProbDisc& D, RunContext& C) {
   const int NY = YValues->GetLen();
   int r = 1;
   ForEachCombination([&](const std::vector<double>& P, const std::vector<int>&) {
-    Leaf.Descriptor().Apply(D, P);
+    ApplyTyped(D, Leaf.Descriptor(), P);
     ++r;
     T->SetRowName(r, "f(y)");
     for (int k = 0; k < C.ColumnOffset; ++k) T->Set(r, k + 1, P[static_cast<std::size_t>(k)]);
@@ -632,7 +653,7 @@ void TqxDiscLeafNode::Kinds(TqxProbDisc& D) {
     if (!Marks[kind]) continue;
     ForEachCombination([&](const std::vector<double>& P, const std::vector<int>&) {
       const bool CumulativeFlag = kind == 1;
-      Leaf.Descriptor().Apply(D, P);
+      ApplyTyped(D, Leaf.Descriptor(), P);
       std::vector<double> Values;
       std::vector<double> Lead(P.begin(), P.end());
       std::string Title;

@@ -9,8 +9,9 @@
 // A run keeps its state in a RunContext made for that run, so nothing outlives it.
 //
 // Failures: an empty parameter list (or an empty limit or expression of "Definir") makes the run
-// do nothing; a value a distribution rejects raises its own error, which ends the run, keeping
-// what was written before.
+// do nothing; a parameter typed as no number (ParamNotNumberMessage) or a value a distribution
+// rejects (its own error) ends the run when its combination is reached, keeping what was
+// written before.
 #include <array>
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@ class TqxDFVec;
 struct TqxDistDescriptor;
 class TqxGeneral;
 class TqxMatrix;
+class TqxModalOutputView;
+class TqxProb;
 class TqxProbCont;
 class TqxProbDisc;
 
@@ -37,6 +40,10 @@ inline constexpr const char* MsgNoMatrix = "Uma matriz deve ser definida com os 
 
 // The values of V in general format (15 digits), separated by one blank: the edit text of a list.
 std::string VectorText(const TqxDFVec& V);
+
+// The refusal of a parameter whose text Text is no number: the parameter named by Caption, the
+// caption of its edit without the closing colon.
+std::string ParamNotNumberMessage(const std::string& Caption, const std::string& Text);
 
 // The state of one leaf run.
 struct RunContext {
@@ -140,6 +147,10 @@ public:
   std::unique_ptr<TqxDFVec> YValues;
   std::unique_ptr<TqxDFVec> P1, P2, P3;
   int ParamCount = 0;
+  // The captions of the parameter edits (the leaves set them) and the tokens typed in the edits
+  // as DialogToNode read them: a refused value is named by these.
+  std::vector<const char*> Captions;
+  std::vector<std::string> Typed[3];
   // Every table written is also handed here when set (tests read the numbers).
   std::function<void(const TqxGeneral&)> TableSink;
 
@@ -156,6 +167,11 @@ public:
 
 protected:
   void Write(const TqxGeneral& M);
+  // The values P of one combination, as typed, set on D through Family (To, where given, turns
+  // them into the family's first). A missing value, which a token typed as no number becomes, is
+  // refused before: Exception ParamNotNumberMessage of its parameter and the text typed.
+  void ApplyTyped(TqxProb& D, const TqxDistDescriptor& Family, const std::vector<double>& P,
+                  std::vector<double> (*To)(const std::vector<double>&) = nullptr) const;
   std::vector<const TqxDFVec*> Lists() const;   // the ParamCount parameter lists
   // Calls F(values, positions) for every combination, first list outermost.
   void ForEachCombination(const std::function<void(const std::vector<double>&, const std::vector<int>&)>& F) const;
@@ -322,11 +338,17 @@ std::vector<std::unique_ptr<TqxBaseNode>> CreateDiscreteNodes(TqxBXML_Output* Ou
 
 }  // namespace probdist
 
-// The window "Distribuições de Probabilidade": the tree of the 29 distributions.
+// The window "Distribuições de Probabilidade": the tree of the 29 distributions. What a node's
+// "Aplicar" writes into the output document while the window is modal is shown at once in an
+// output viewer in front of it.
 class TfoGeral_Gerente_ProbDist : public TfoGerenteArvore_Base {
   Q_OBJECT
 public:
   explicit TfoGeral_Gerente_ProbDist(QWidget* Parent = nullptr);
+  ~TfoGeral_Gerente_ProbDist() override;
   void BuildTree() override;
   TqxBXML_Output* Output = nullptr;   // made by BuildTree; belongs to the object tree
+
+private:
+  std::unique_ptr<TqxModalOutputView> FView;   // made with Output
 };

@@ -36,6 +36,7 @@ std::string TGlobalObjects::Add(const std::string& Name, std::uint32_t Handle) {
   std::string Candidate = Name;
   for (int N = 1; Exists(Candidate); ++N) Candidate = Name + std::to_string(N);
   FItems.emplace_back(Candidate, Handle);
+  ObjectHandles::KeepAfterRun(Handle);  // the host's to share now, beyond the run
   Changed();
   return Candidate;
 }

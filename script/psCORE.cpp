@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <time.h>
+
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
@@ -407,6 +409,14 @@ std::string psCOREText(const TVariable* V, const std::string& Literal) {
   if (const double* D = std::get_if<double>(&V->Value)) return TVirtualMachine::NumberText(*D);
   return "0";
 }
+// The text of an operand that is read once: a compiler temporary ("@@n") holds a value that
+// one instruction reads and nothing reads again, so its text is taken over instead of copied
+// (a text of gigabytes is then never in memory twice).
+std::string psCORETakeText(TVariable* V, const std::string& Literal) {
+  if (V && V->Name.size() > 1 && V->Name[0] == '@' && V->Name[1] == '@')
+    if (std::string* S = std::get_if<std::string>(&V->Value)) return std::move(*S);
+  return psCOREText(V, Literal);
+}
 double psCORENumber(const TVariable* V, const std::string& Literal) {
   return V ? psCOREValueNumber(V->Value) : psCOREParse(Literal);
 }
@@ -451,25 +461,46 @@ std::string RunTimeErrorText(const std::exception& E) {
   return std::string(Text);
 }
 
+namespace {
+// A cheap clock for the time between pumps: the coarse monotonic clock costs a few nanoseconds
+// and ticks every few milliseconds, well within the interval.
+std::int64_t psCOREMilliseconds() {
+  timespec T{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &T);
+  return static_cast<std::int64_t>(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
+}
+}  // namespace
+
+void TVirtualMachine::Pump() {
+  // A quit request only stops the run; the host's normal quit follows Run.
+  FLastPump = psCOREMilliseconds();
+  if (EventPump && EventPump()) {
+    QuitRequested = true;
+    Stopped = true;
+  }
+}
+
+void TVirtualMachine::PumpIfDue() {
+  if (psCOREMilliseconds() - FLastPump >= PumpIntervalMs) Pump();
+}
+
 void TVirtualMachine::Run() {
   if (!Code) return;
   ExecStack.Clear();
   ReturnStack.clear();
   QuitRequested = false;
+  // The handles given after this one are the objects of this run.
+  struct TRunObjects {
+    std::uint32_t Before;
+    ~TRunObjects() { ObjectHandles::FreeRunObjects(Before); }
+  } RunObjects{ObjectHandles::LastHandle()};
   if (OnRunStart) OnRunStart(*this);
   int Next = 0;
   std::uint64_t Executed = 0;
   Stopped = false;
-  // Lets the host's events through; a quit request only stops the run, and the host's normal
-  // quit follows Run.
-  auto Pump = [this] {
-    if (EventPump && EventPump()) {
-      QuitRequested = true;
-      Stopped = true;
-    }
-  };
+  FLastPump = psCOREMilliseconds();
   // Long library routines ask between their steps, so that a stop reaches them too.
-  TqxStopCheckScope StopCheck([this, Pump] {
+  TqxStopCheckScope StopCheck([this] {
     Pump();
     return Stopped;
   });
@@ -487,7 +518,10 @@ void TVirtualMachine::Run() {
       } catch (const std::exception& E) {
         std::string M;
         TByteCode::Mnemonic(L.Op, M);
-        throw Exception(RunTimeErrorText(E) + ".\rErro ocorrido na linha " + std::to_string(Index) +
+        // The error's sentence ends with one period, its own when it has one ("... no disco.").
+        std::string Text = RunTimeErrorText(E);
+        if (Text.empty() || Text.back() != '.') Text += '.';
+        throw Exception(Text + "\rErro ocorrido na linha " + std::to_string(Index) +
                         " do byte-code.\rInstrução: < " + M + " >\rOperando 1: < " + L.Operand1 +
                         " >\rOperando 2: < " + L.Operand2 + " >\r");
       }
@@ -495,8 +529,15 @@ void TVirtualMachine::Run() {
       const int Steps = (FFused && Next == Index + 2) ? 2 : 1;
       FFused = false;
       if (OnStep) OnStep(*this, Next);
+      bool Pumped = false;
       for (int K = 0; K < Steps; ++K)
-        if (++Executed % 100 == 0) Pump();
+        if (++Executed % 100 == 0) {
+          Pump();
+          Pumped = true;
+        }
+      // Numbers and jumps take a bounded time; calls, creations and strings take what their
+      // data asks, and one of them may have lasted long.
+      if (!Pumped && (L.Op == opCALL || L.Op == opCO || L.Type1 == pvtString)) PumpIfDue();
     }
   } catch (...) {
     CurrentInstruction = nullptr;
@@ -532,7 +573,7 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
     case opASSIGN:
     case opADDLPAR:
       if (L.Type1 == pvtString) {
-        std::string S = psCOREText(L.Var1, L.Operand1);
+        std::string S = psCORETakeText(L.Var1, L.Operand1);
         if (L.Result) L.Result->Value = std::move(S);
       } else {
         psCORESetNumber(L.Result, N1());
@@ -545,7 +586,7 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
       } else if (L.Type1 == pvtBoolean) {
         ExecStack.PushBool(L.Var1 ? psCORETruth(L.Var1) : (psCOREWhole(nullptr, L.Operand1) & 0xFF) != 0);
       } else if (L.Type1 == pvtString) {
-        ExecStack.PushString(psCOREText(L.Var1, L.Operand1));
+        ExecStack.PushString(psCORETakeText(L.Var1, L.Operand1));
       } else if (L.Type1 == pvtObject && L.Var1) {
         ExecStack.PushVariable(L.Var1);
       } else {
@@ -596,13 +637,17 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
 
 int TVirtualMachine::Concatenate(int Index, const TLineCode& L) {
   std::string Tail = psCOREText(L.Var2, L.Operand2);
+  // A text longer than the type holds is refused before any memory is asked.
+  auto Room = [&Tail](const std::string& Head) { CheckTextLength(Head.size() + Tail.size()); };
   // S := S + X appends in place: the string grows by doubling, so a loop of appends is linear.
   // Other variables hold their own copies, so no one else sees the change.
-  auto AppendTo = [&Tail](TVariable& V) {
+  auto AppendTo = [&Tail, &Room](TVariable& V) {
     if (std::string* S = std::get_if<std::string>(&V.Value)) {
+      Room(*S);
       S->append(Tail);
     } else {
       std::string Head = psCOREText(&V, {});
+      Room(Head);
       Head.append(Tail);
       V.Value = std::move(Head);
     }
@@ -622,7 +667,8 @@ int TVirtualMachine::Concatenate(int Index, const TLineCode& L) {
       return Index + 2;
     }
   }
-  std::string S = psCOREText(L.Var1, L.Operand1);
+  std::string S = psCORETakeText(L.Var1, L.Operand1);
+  Room(S);
   S.append(Tail);
   if (L.Result) L.Result->Value = std::move(S);
   return Index + 1;
@@ -666,7 +712,7 @@ void TVirtualMachine::Call(const TLineCode& L) {
     if (L.Result) {
       switch (F->ResultType) {
         case pvtString:
-          if (auto* S = std::get_if<std::string>(&C.Value)) L.Result->Value = *S;
+          if (auto* S = std::get_if<std::string>(&C.Value)) L.Result->Value = std::move(*S);
           else throw Exception("Tipo de resultado inesperado na pilha de execução");
           break;
         case pvtObject: {

@@ -269,12 +269,17 @@ public:
   std::function<void(TVirtualMachine&)> OnRunStart;
   std::function<void(TVirtualMachine&)> OnRunEnd;
   std::function<void(TVirtualMachine&, int Next)> OnStep;
-  // Called every 100 instructions to let the host's events run (a stop request arrives this
-  // way); returns true when a quit request came in, which stops the run.
+  // Called every 100 instructions, after an instruction whose cost depends on its data (a call,
+  // an object's creation, a string operation) when PumpIntervalMs have passed since the last
+  // call, and at each stop question of a long routine (CheckStopRequest), to let the host's
+  // events run (a stop request arrives this way); returns true when a quit request came in,
+  // which stops the run.
   std::function<bool()> EventPump;
+  static constexpr int PumpIntervalMs = 20;
 
   // Runs the program from instruction 0. A failing instruction raises Exception with the error's
-  // text, the instruction's index, mnemonic and operands.
+  // text, the instruction's index, mnemonic and operands. However the run ends, the script's
+  // objects it made and handed to no one are freed (ObjectHandles::FreeRunObjects).
   void Run();
   void Stop() { Stopped = true; }
 
@@ -282,6 +287,10 @@ public:
   static std::string NumberText(double Value);
 
 private:
+  void Pump();
+  // Pump when PumpIntervalMs have passed since the last one.
+  void PumpIfDue();
+  std::int64_t FLastPump = 0;  // coarse monotonic milliseconds
   int Execute(int Index, const TLineCode& L);
   // "+" of strings; returns the next instruction (past a ":=" it took over, FFused set).
   int Concatenate(int Index, const TLineCode& L);

@@ -41,10 +41,12 @@ std::vector<std::unique_ptr<TVariable>> HostScriptVariables(TLib& Lib, TqxTabVar
 // Compiles and runs the script file FileName with Lib and the objects of Vars. Compiler
 // messages, a run-time error or an unreadable file are shown through the notifier (error), and
 // a second run while one is in progress only shows "Um script já está em execução.". Pump is
-// called every 100 instructions and between the steps of long library routines (the host's
-// events) and returns true on a quit request, which stops the run. A run stopped with
-// RequestScriptStop ends with the information StopRequestedMessage. Returns true when the
-// script compiled and ran to its end or its stop.
+// called every 100 instructions, after a call, creation or string operation once 20 ms have
+// passed since the last call, and between the steps of long library routines (the host's
+// events); it returns true on a quit request, which stops the run. A run stopped with
+// RequestScriptStop ends with the information StopRequestedMessage. The objects the script made
+// and handed to no one are freed when the run ends. Returns true when the script compiled and
+// ran to its end or its stop.
 bool RunScriptFile(const std::string& FileName, TLib& Lib, TqxTabVar& Vars, const std::function<bool()>& Pump);
 
 // True while a script runs.

@@ -39,6 +39,7 @@ void TrackScriptWindow(QWidget* Window, std::uint32_t Handle) {
   }
   ScriptWindowsPrune();
   ScriptWindowsList().emplace_back(Window);
+  ObjectHandles::KeepAfterRun(Handle);  // the user's now: the end of the run leaves it open
   QObject::connect(Window, &QObject::destroyed, [Handle]() { ObjectHandles::Invalidate(Handle); });
 }
 

@@ -173,7 +173,7 @@ TfoSimulacao_TCL::TfoSimulacao_TCL(QWidget* Parent) : TfoSimulacao_Base(Parent, 
   SimAddSeries(grHistoMedia->Model, TqxSeriesClass::Line, clBlue, 2);
   grHistoMedia->Rebuild();
   PgL->addWidget(grHistoMedia, 1);
-  PageControl1->addTab(Page, "Distribuição de Fequências da Média");
+  PageControl1->addTab(Page, "Distribuição de Frequências da Média");
   ClientLayout()->insertWidget(1, PageControl1, 1);
 
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_TCL::btnAplicarClick);
@@ -191,9 +191,10 @@ int TfoSimulacao_TCL::Parent() const {
 void TfoSimulacao_TCL::rgParentDistClick() {
   const char* Heads[] = {"Clas", "L.Inf", "L.Sup", "Freq", "F.Rel", "F.Acum", "FR.Acum"};
   for (int j = 0; j < 7; ++j) gdMean->SetCell(j, 0, Heads[j]);
+  gdMean->FitColsToTitles();
   struct { const char *L1, *D1, *L2, *D2; } P[] = {
       {"Média:", "10", "Desv Padrão:", "3"}, {"Lim Inferior:", "1", "Lim Superior:", "10"},
-      {"Média:", "1.5", nullptr, ""},       {"Num Experim:", "10", "Prob Sucess:", "0.5"},
+      {"Lambda (taxa):", "1.5", nullptr, ""}, {"Num Experim:", "10", "Prob Sucess:", "0.5"},
       {"Média:", "3", nullptr, ""}};
   const auto& C = P[Parent()];
   lbPar1->setText(C.L1);
@@ -334,6 +335,7 @@ TfoSimulacao_MDPM::TfoSimulacao_MDPM(QWidget* Parent) : TfoSimulacao_Base_II(Par
   g1->State().SetColWidths(5, 80);
   const char* Heads1[] = {"Obs.", "y", "y-m", "y-y50", "(y-m)**2", "(y-y50)**2", "(y-m)**3", "(y-m)**4"};
   for (int j = 0; j < 8; ++j) g1->SetCell(j, 0, Heads1[j]);
+  g1->FitColsToTitles();
   PageControl1->addTab(g1, "Valores e desvios");
   meRamoFolhas = new QPlainTextEdit(PageControl1);
   meRamoFolhas->setObjectName("meRamoFolhas");
@@ -355,6 +357,7 @@ TfoSimulacao_MDPM::TfoSimulacao_MDPM(QWidget* Parent) : TfoSimulacao_Base_II(Par
     g->SetCell(j, 0, Heads[j]);
     g->State().SetColWidths(j, Widths[j] + 14);
   }
+  g->FitColsToTitles();
   g->setMinimumHeight(120);
   const auto Colours = [](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
     if (QPainter* P = G->Canvas()) P->setPen(Row == 0 ? Qt::blue : Row == G->RowCount() - 1 ? Qt::red : Qt::black);

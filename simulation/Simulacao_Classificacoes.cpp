@@ -36,6 +36,9 @@ void SimClassHeads(TkpStringAlignGrid& G, std::initializer_list<const char*> Row
   for (const char* T : Row0) G.SetCell(j++, 0, T);
   int i = 1;
   for (const char* T : Col0) G.SetCell(0, i++, T);
+  // Every title whole and every column in view.
+  G.FitColsToTitles();
+  G.FitWidthToCols();
 }
 
 // Paints the cells of the last row (Row) or of the last column (Col) red, the others black.
@@ -161,7 +164,7 @@ void TfoSimulacao_OneWay::btnSaveClick() {
 
 TfoSimulacao_TwoWay::TfoSimulacao_TwoWay(QWidget* Parent) : TfoSimulacao_Classificacao(Parent, 6) {
   setObjectName("foSimulacao_TwoWay");
-  setWindowTitle("Análise de da Variação de Classificações Duplas");
+  setWindowTitle("Análise da Variação de Classificações Duplas");
   SimClassHeads(*g, {"Combin", "Médias", "Variâncias", "Repetições"}, {"A1B1", "A1B2", "A2B1", "A2B2", "A3B1", "A3B2"});
   const double Means[6] = {10, 15, 15, 20, 10, 15};
   for (int i = 1; i <= 6; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 // Analyses of variance of simulated normal data: "Análise da Variação de Classificações
-// Simples" (five levels of A) and "Análise de da Variação de Classificações Duplas" (three levels
+// Simples" (five levels of A) and "Análise da Variação de Classificações Duplas" (three levels
 // of A by two of B). The user types each level's (cell's) mean, variance and replications in the
 // grid `g`; a run shows the level statistics, the analysis-of-variance table and bar charts of
 // the means. Modal; each owns its last results until "Salvar Dados". The two-way window shares

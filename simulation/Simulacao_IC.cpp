@@ -77,6 +77,7 @@ TfoSimulacao_IC::TfoSimulacao_IC(QWidget* Parent) : TfoSimulacao_Base_II(Parent)
   g->SetAlignment(alRight);
   const char* Heads[] = {"Amost", "Média Am.", "EP Média", "LInf95", "LSup95", "Cobert95", "LInf99", "LSup99", "Cobert99"};
   for (int j = 0; j < 9; ++j) SetGridText(*g, 0, j, Heads[j]);
+  g->FitColsToTitles();
   g->OnChooseFont = [](TkpStringAlignGrid* G, int Col, int Row, TGridDrawState) {
     QPainter* P = G->Canvas();
     if (!P) return;

@@ -193,6 +193,7 @@ TfoSimulacao_PDisc::TfoSimulacao_PDisc(QWidget* Parent) : TfoSimulacao_Base_II(P
     SetGridText(*g, 0, j, GHeads[j]);
     g->State().SetColWidths(j, Widths[j] + 12);
   }
+  g->FitColsToTitles();
   g->OnChooseFont = [](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
     if (QPainter* P = G->Canvas()) P->setPen(Row == G->RowCount() - 1 && Row > 1 ? Qt::red : Qt::black);
   };
@@ -495,7 +496,7 @@ TfoSimulacao_FTQ::TfoSimulacao_FTQ(QWidget* Parent) : TfoSimulacao_Base(Parent, 
   rbUnilateral->setChecked(true);
   TL->addWidget(rbUnilateral);
   TL->addWidget(rbBilateral);
-  auto* Calc = new QGroupBox(" Cálcular ", Op);
+  auto* Calc = new QGroupBox(" Calcular ", Op);
   auto* CL = new QVBoxLayout(Calc);
   rbArea = new QRadioButton("Área", Calc);
   rbQuantil = new QRadioButton("Quantil", Calc);

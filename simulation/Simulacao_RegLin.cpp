@@ -45,6 +45,7 @@ TkpStringAlignGrid* RegLinGrid(QWidget* Owner, const char* Name, std::initialize
   G->SetAlignment(alRight);
   int j = 0;
   for (const char* H : Heads) G->SetCell(j++, 0, H);
+  G->FitColsToTitles();
   G->setMinimumHeight(60);
   return G;
 }
@@ -132,6 +133,7 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   g->SetAlignment(alRight);
   const char* GHeads[] = {"Tipo", "Obs", "x", "y", "Valor"};
   for (int j = 0; j < 5; ++j) SetGridText(*g, 0, j, GHeads[j]);
+  g->FitColsToTitles();
   SetGridText(*g, 1, 0, "> Resíduo");
   SetGridText(*g, 2, 0, ">  Desvio");
   g->setMinimumHeight(70);

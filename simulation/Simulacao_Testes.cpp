@@ -177,6 +177,7 @@ TfoSimulacao_OSamp::TfoSimulacao_OSamp(QWidget* Parent) : TfoSimulacao_TesteBase
   BuildOutputs("&Limpar simulação");
   const char* Heads[] = {"Amost", "Média Y", "D_Padr Y", "EP_Média", "Estat_T ", "Rejeita5", "Rejeita1"};
   for (int j = 0; j < 7; ++j) SetGridText(*g, 0, j, Heads[j]);
+  g->FitColsToTitles();
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_OSamp::btnAplicarClick);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::OSamp); });
   connect(edxTA, &QLineEdit::textChanged, this, &TfoSimulacao_OSamp::ShowCriticalValues);
@@ -224,13 +225,17 @@ TfoSimulacao_TSamp::TfoSimulacao_TSamp(QWidget* Parent) : TfoSimulacao_TesteBase
   auto* Top = new QHBoxLayout;
   gbPopulacao = new QGroupBox(" Populações ", this);
   auto* PL = new QGridLayout(gbPopulacao);
-  PL->addWidget(new QLabel(" População Normal &X ", gbPopulacao), 0, 0, 1, 2);
+  auto* PopX = new QLabel(" População Normal &X ", gbPopulacao);
+  PL->addWidget(PopX, 0, 0, 1, 2);
   edxMP = SimAddEdit(gbPopulacao, PL, 1, 0, "Média", "edxMP", "10");
+  PopX->setBuddy(edxMP);
   edxDVP = SimAddEdit(gbPopulacao, PL, 2, 0, "Desv. Pad", "edxDVP", "3");
   edxTA = SimAddEdit(gbPopulacao, PL, 3, 0, "Tam. Amost", "edxTA", "15");
   edNA = SimAddEdit(gbPopulacao, PL, 4, 0, "Num. Amost", "edNA", "100");
-  PL->addWidget(new QLabel(" População Normal &Y ", gbPopulacao), 0, 2, 1, 2);
+  auto* PopY = new QLabel(" População Normal &Y ", gbPopulacao);
+  PL->addWidget(PopY, 0, 2, 1, 2);
   edyMP = SimAddEdit(gbPopulacao, PL, 1, 2, "Média", "edyMP", "10");
+  PopY->setBuddy(edyMP);
   edyDVP = SimAddEdit(gbPopulacao, PL, 2, 2, "Desv. Pad", "edyDVP", "3");
   edyTA = SimAddEdit(gbPopulacao, PL, 3, 2, "Tam. Amost", "edyTA", "15");
   Top->addWidget(gbPopulacao);
@@ -257,6 +262,7 @@ TfoSimulacao_TSamp::TfoSimulacao_TSamp(QWidget* Parent) : TfoSimulacao_TesteBase
   BuildOutputs("&Limpar Simulação");
   const char* Heads[] = {"Amost", "Média X", "Média Y", "Var X", "Var Y", "Tam. X", "Tam. Y", "VarComb", "Estat_T", "Rejeita5", "Rejeita1"};
   for (int j = 0; j < 11; ++j) SetGridText(*g, 0, j, Heads[j]);
+  g->FitColsToTitles();
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_TSamp::btnAplicarClick);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::TSamp); });
   connect(edxTA, &QLineEdit::textChanged, this, &TfoSimulacao_TSamp::ShowCriticalValues);

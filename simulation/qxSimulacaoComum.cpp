@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -19,13 +20,18 @@
 TSimChart::TSimChart(QWidget* Parent) : QChartView(Parent) {
   Model.View3D = false;
   Model.LegendVisible = false;
-  setMinimumSize(180, 110);
+  setMinimumSize(180, 120);
   Rebuild();
 }
 
 void TSimChart::Rebuild() {
   auto* C = new QChart;
   RenderChart(Model, *C);
+  // Small charts beside the controls: the plot, its labels and titles take the room that Qt's
+  // wide margins would leave empty.
+  C->layout()->setContentsMargins(0, 0, 0, 0);
+  C->setMargins(QMargins(4, 2, 8, 2));
+  C->setBackgroundRoundness(0);
   QChart* Old = chart();
   setChart(C);
   delete Old;

@@ -142,7 +142,7 @@ TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::s
   }
 
   auto C = FrequencyClasses(Aux, 1);
-  if (C.Freq) C.Freq->SetMLab("Tabela de Frequencias para X");
+  if (C.Freq) C.Freq->SetMLab("Tabela de Frequências para X");
   R.Freq = std::move(C.Freq);
   R.W = C.W;
   R.L = C.L;

@@ -50,7 +50,7 @@ const TOperator Operators[] = {
     {"sbPotenciacao", "**", "Potenciação"},
     {"sbMaior", ">", "Maior que"},
     {"sbDiferente", "^=", "Diferente"},
-    {"sbParenteses", "()", "Parenteses"},
+    {"sbParenteses", "()", "Parênteses"},
     {"sbAtribuicao", ":=", "Atribuição"},
 };
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "SysUtilsEx.h"
@@ -117,6 +118,9 @@ TkpCustomGrid::TkpCustomGrid(QWidget* Parent, std::unique_ptr<TkpGridState> Stat
   FState->OnChanged = [this] { StateChanged(); };
   FState->SetClientSize(viewport()->width(), viewport()->height());
   UpdateScrollBars();
+  FDragTimer = new QTimer(this);
+  FDragTimer->setInterval(60);
+  connect(FDragTimer, &QTimer::timeout, this, [this] { DragScrollTick(); });
 }
 
 TkpCustomGrid::~TkpCustomGrid() {
@@ -136,6 +140,12 @@ TkpCustomGrid::~TkpCustomGrid() {
 QSize TkpCustomGrid::sizeHint() const {
   return {FState->ColCount() * FState->DefaultColWidth() + 2 * frameWidth(),
           FState->RowCount() * FState->DefaultRowHeight() + 2 * frameWidth()};
+}
+
+int TkpCustomGrid::ColsWidth() const {
+  int Width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int C = 0; C < FState->ColCount(); ++C) Width += FState->ColWidths(C) + FState->GridLineWidth;
+  return Width;
 }
 
 QRect TkpCustomGrid::CellBounds(int ACol, int ARow) const {
@@ -447,7 +457,11 @@ void TkpCustomGrid::mousePressEvent(QMouseEvent* Event) {
   }
   const bool Extend = (Event->modifiers() & Qt::ShiftModifier) && !O.Has(goEditing);
   FState->MoveCurrent(C.X, C.Y, !Extend, true);
-  if (!O.Has(goEditing) && O.Has(goRangeSelect)) FDrag = {TGridDragState::gsSelecting, -1, 0};
+  if (!O.Has(goEditing) && O.Has(goRangeSelect)) {
+    FDrag = {TGridDragState::gsSelecting, -1, 0};
+    FDragPoint = Pt;
+    FDragTimer->start();
+  }
 }
 
 void TkpCustomGrid::mouseMoveEvent(QMouseEvent* Event) {
@@ -460,6 +474,7 @@ void TkpCustomGrid::mouseMoveEvent(QMouseEvent* Event) {
       FState->SetRowHeights(FDrag.Index, std::max(Pt.y() - FDrag.Start, 0));
       break;
     case TGridDragState::gsSelecting: {
+      FDragPoint = Pt;
       const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
       if (C.X >= FState->FixedCols() && C.Y >= FState->FixedRows() &&
           !(C.X == FState->CurrentCol() && C.Y == FState->CurrentRow()))
@@ -476,12 +491,23 @@ void TkpCustomGrid::mouseReleaseEvent(QMouseEvent* Event) {
   const QPoint Pt = Event->position().toPoint();
   const TGridSizingInfo Drag = FDrag;
   FDrag = {};
+  FDragTimer->stop();
   const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
   if (Drag.State == TGridDragState::gsRowMoving && C.Y >= FState->FixedRows() && C.Y != Drag.Index)
     FState->ShiftRow(Drag.Index, C.Y);
   else if (Drag.State == TGridDragState::gsColMoving && C.X >= FState->FixedCols() && C.X != Drag.Index)
     FState->ShiftColumn(Drag.Index, C.X);
   Event->accept();
+}
+
+void TkpCustomGrid::DragScrollTick() {
+  // The drag ended without a release reaching the grid (it was hidden, or lost the pointer).
+  if (FDrag.State != TGridDragState::gsSelecting || !isVisible() || !(QApplication::mouseButtons() & Qt::LeftButton)) {
+    if (FDrag.State == TGridDragState::gsSelecting) FDrag = {};
+    FDragTimer->stop();
+    return;
+  }
+  FState->SelectTowards(FDragPoint.x(), FDragPoint.y());
 }
 
 void TkpCustomGrid::mouseDoubleClickEvent(QMouseEvent* Event) {

@@ -12,11 +12,13 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QLineEdit>
+#include <QPoint>
 #include <QRect>
 
 #include "qxGridState.h"
 
 class QPainter;
+class QTimer;
 class TkpCustomGrid;
 
 // The in-place editor: a frameless one-line edit over the current cell, owned by its grid.
@@ -85,6 +87,12 @@ public:
 
   std::function<void(TkpCustomGrid* Sender, int OldCol, int OldRow, int NewCol, int NewRow)> OnCellChange;
 
+  // The least width that shows every column without scrolling: the columns, their lines, the
+  // frame and room for a vertical scroll bar (rows added later must not push a column out).
+  int ColsWidth() const;
+  // Makes ColsWidth the grid's minimum width, so that its layout gives it room for every column.
+  void FitWidthToCols() { setMinimumWidth(ColsWidth()); }
+
   // Keys as the grid takes them (the editor passes its navigation keys here).
   void HandleGridKey(QKeyEvent* Event);
 
@@ -138,11 +146,16 @@ private:
   void StateChanged();
   void UpdateScrollBars();
   void LoadEditor();
+  // While a range selection is dragged with the pointer outside the cells, every tick of
+  // FDragTimer (60 ms) takes the selection one cell further that way, scrolling the grid.
+  void DragScrollTick();
 
   std::unique_ptr<TkpGridState> FState;
   TkpInplaceEdit* FEditor = nullptr;
   QPainter* FCanvas = nullptr;
   TGridSizingInfo FDrag;   // what the left button is doing while held
+  QTimer* FDragTimer = nullptr;
+  QPoint FDragPoint;       // the pointer's last place during a drag, in viewport pixels
   bool FUpdatingScrollBars = false;
   bool FEditorStoring = false;
 };

@@ -118,7 +118,7 @@ void RegisterMathLibrary(TLib& Lib) {
         if (!(std::fabs(X) < 1)) LibMathDomain("ArcTanh");
         return std::atanh(X);
       }),
-      Unary("LnXP1", "Retorna o Logarítmo Natural de (X+1).\rUtilize LnXP1 quando o número for um valor próximo a 0",
+      Unary("LnXP1", "Retorna o Logaritmo Natural de (X+1).\rUtilize LnXP1 quando o número for um valor próximo a 0",
             [](double X) {
               if (!(X > -1)) LibMathDomain("LnXP1");
               return std::log1p(X);

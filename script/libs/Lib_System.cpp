@@ -47,7 +47,7 @@ void RegisterSystemLibrary(TLib& Lib) {
        .Params = {VarParam(pvtObject, Obj)}, .Result = pvtBoolean, .TakesStaleObjects = true,
        .Handler = [](TexeStack& S) { ReturnBool(S, ObjectHandles::IsValid(GetObjectHandleParam(S, 1))); }},
       {.Name = "Random",
-       .Description = "Gera um número aleatório x onde 0 >= x < 1 se o intervalo for igual a 0 e umnúmero aleatório "
+       .Description = "Gera um número aleatório x onde 0 >= x < 1 se o intervalo for igual a 0 e um número aleatório "
                       "x onde 0 >= x < intervalo se intervalo maior que 0",
        .Category = "Sistema", .Params = {pvtInteger}, .Result = pvtReal,
        .Handler = [](TexeStack& S) { ReturnReal(S, ScriptRandom(GetIntParam(S, 1))); }},

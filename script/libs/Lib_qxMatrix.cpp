@@ -19,7 +19,7 @@ TClassRef LibMatClass() { return TScriptClassOf<TqxMatrix>::Desc(); }
 TClassRef LibMatVecClass() { return TScriptClassOf<TqxVec>::Desc(); }
 
 [[noreturn]] void LibMatBadRow(const TqxMatrix& M) {
-  throw Exception("Linha inválida passada para a matriz " + M.GetName());
+  throw Exception("Linha inválida passada para a matriz " + NameInMessage(M.GetName()));
 }
 
 // ---- Rows lent to scripts ------------------------------------------------------------------
@@ -169,7 +169,7 @@ const std::string LibMatCategory = "Quantix (matrizes)";
 // Sizes of products computed in int: refused before they overflow or outgrow the memory.
 void LibMatCheckSize(long long Rows, long long Cols, const std::string& Name) {
   if (Rows < 0 || Cols < 0 || (Rows > 0 && Cols > MaxMatrixElements / Rows))
-    throw Exception("Dimensões grandes demais para a matriz " + Name);
+    throw Exception("Dimensões grandes demais para a matriz " + NameInMessage(Name));
 }
 
 // A product with the matrix of parameter 1; its status goes into var parameter 2.

@@ -10,6 +10,7 @@
 #include "qxActionOperations.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
+#include "qxStopRequest.h"
 #include "qxNotifier.h"
 
 namespace {
@@ -102,7 +103,10 @@ void TOutPut::WriteCenter(const std::string& S, std::uint16_t Width) {
 }
 
 void TOutPut::WriteBlankLines(int N) {
-  for (int I = 0; I < N; ++I) WriteLn(Kind == okHTML ? "<BR>" : "", true);
+  for (int I = 1; I <= N; ++I) {
+    WriteLn(Kind == okHTML ? "<BR>" : "", true);
+    if (I % 65536 == 0) CheckStopRequest();  // a count of billions can be stopped
+  }
 }
 
 void TOutPut::WriteStrings(const TStringList& List) {

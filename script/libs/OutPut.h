@@ -43,6 +43,7 @@ public:
   // One centred line: HTML wraps it in font and center tags; text gets StrCenter(S, Width).
   void WriteCenter(const std::string& S, std::uint16_t Width);
   // N times WriteLn(Blank, True), Blank being "<BR>" (HTML) or empty (text); nothing for N <= 0.
+  // Asks CheckStopRequest as it goes.
   void WriteBlankLines(int N);
   void WriteStrings(const TStringList& List);
   // Saves, then shows the file in a browser window (the installed viewer).

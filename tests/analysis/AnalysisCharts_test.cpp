@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/SettledCharts.h"
 #include "AnalysisTestSupport.h"
 #include "foDataSet_AnaliseDeFrequencias.h"
 #include "foGerenteGrafico.h"
@@ -26,6 +30,7 @@
 #include "qxGraphicNodes.h"
 #include "qxQtChartBuilder.h"
 #include "qxTesteT.h"
+#include "foChart.h"
 
 using namespace qxfix;
 
@@ -128,6 +133,48 @@ TEST_F(AnalysisCharts, ResamplingHistogramShowsTheReplicatesClassCounts) {
   EXPECT_TRUE(Block);
 }
 
+// The resampling histogram at its window's default size: no class label is cut to "...". Labels
+// wider than their class stand upright; where even upright labels would crowd, only some are
+// written, each one whole (the others blank).
+TEST_F(AnalysisCharts, ResamplingHistogramLabelsShowWhole) {
+  for (int R : {199, 1000, 10000}) {
+    SCOPED_TRACE(R);
+    TStoreRecorder Store;
+    TqxBXML_Output Out;
+    auto Groups = std::make_unique<TqxGroupDataSets>(
+        PrepareGroupedDataSets({"sexo", "peso"}, {}, "", *Turma, nullptr, TqxStoreValues::No));
+    TqxTwoSample E(*Groups, Store.Event(), &Out, -1, {2}, {1});
+    std::vector<double> H;
+    ASSERT_TRUE(E.ResamplingTest(H, TTestTwoSided, true, R, 0.05));
+    const int Last = App->ChartFolder->childCount() - 1;
+    auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Last)));
+    ASSERT_TRUE(Node != nullptr && Node->Window() != nullptr);
+    TfoChart& W = *Node->Window();
+    W.show();
+    QChart* Chart = W.View().chart();
+    SettleChartLayouts();
+    ASSERT_EQ(Chart, W.View().chart());
+    QBarCategoryAxis* Classes = nullptr;
+    for (QAbstractAxis* A : Chart->axes()) {
+      EXPECT_FALSE(A->labelsTruncated()) << A->titleText().toStdString();
+      if (auto* C = qobject_cast<QBarCategoryAxis*>(A)) Classes = C;
+    }
+    ASSERT_NE(Classes, nullptr);
+    const TqxChartSeries& Bars = W.Chart().Series[0];
+    ASSERT_EQ(Classes->count(), static_cast<int>(Bars.Points.size()));
+    int Written = 0;
+    for (int c = 0; c < Classes->count(); ++c) {
+      // Blanks are made distinct with zero-width spaces.
+      const QString Shown = Classes->at(c).remove(QChar(0x200B));
+      if (Shown.isEmpty()) continue;
+      ++Written;
+      EXPECT_EQ(Shown.toStdString(), Bars.Points[static_cast<std::size_t>(c)].Label) << c;
+    }
+    EXPECT_GE(Written, 2);
+    W.close();
+  }
+}
+
 TEST_F(AnalysisCharts, GraphManagerHistogramOfANumericColumn) {
   TfoGerenteGrafico M(Turma);
   M.show();
@@ -145,7 +192,7 @@ TEST_F(AnalysisCharts, GraphManagerHistogramOfANumericColumn) {
   Dlg->btnGerar->click();
   EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
   ASSERT_EQ(App->ChartFolder->childCount(), 1);
-  EXPECT_EQ(ChartCaption(0), "Histograma: (turma_1.altura)");
+  EXPECT_EQ(ChartCaption(0), "Histograma: (turma.altura)");
   const TqxChartModel* Chart = ChartAt(0);
   ASSERT_NE(Chart, nullptr);
   ASSERT_EQ(Chart->Series.size(), 1u);

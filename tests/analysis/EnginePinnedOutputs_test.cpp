@@ -5,7 +5,12 @@
 // in place: those changes must not move a single bit. The values themselves are checked against R,
 // NIST and hand derivations by the tests of each engine; here only their sameness is asserted.
 // The only lines added since are the chart blocks of the resampling tests' histograms, which
-// those tests began to write afterwards.
+// those tests began to write afterwards; the only lines changed, the linear models' headers, which
+// now name the data set chosen ("pino") instead of the model's copy of it ("pino1"), the stem-and-leaf
+// titles of the groups, which likewise name the data set and the group ("pino - grupo g1") instead of
+// the group's copy ("pino_1 - Grupo: g1"), and two class counts of the randomization test's
+// "Dist_Freq", where two differences of -7/9 that rounding left just under the limit -7/9 of class 6
+// moved into it.
 // QX_WRITE_ENGINE_OUTPUTS=1 in the environment rewrites the fixture from the code under test
 // instead of comparing (for a deliberate change of an output, reviewed in the fixture's diff).
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include "../app/AppTestSupport.h"
 #include "LinearModelTestSupport.h"
 #include "RegressionTestSupport.h"
+#include "foChart.h"
 #include "foDataSet_GraficoDoModeloDeRegressao.h"
 #include "foGeral_DadosDeComparacoesMedias.h"
 #include "kpEdit.h"
@@ -153,7 +155,7 @@ TEST_F(LMWizard, GroupsRunOnePassEach) {
   ASSERT_EQ(Form->Manager().FrameCount(), 2);
   Next();
   EXPECT_EQ(Page(), 3);
-  EXPECT_EQ(Caption(), Form->Manager().MFrame(1).GetName() + " (2 de 2)");
+  EXPECT_EQ(Caption(), "Dados - grupo g2 (2 de 2)");
   Next();
   EXPECT_EQ(Page(), 1);
   EXPECT_EQ(Caption(), "Modelos Lineares: Definição do Modelo");
@@ -190,7 +192,7 @@ TEST_F(LMWizard, DefaultsAfterShowing) {
   EXPECT_FALSE(Form->OptionBox(2, 14)->isChecked());
   EXPECT_FALSE(Form->Manager().Option(14));
   EXPECT_TRUE(Form->Manager().Option(16));
-  EXPECT_EQ(Form->OptionBox(2, 14)->text().toStdString(), "Infuência (Resumida)");
+  EXPECT_EQ(Form->OptionBox(2, 14)->text().toStdString(), "Influência (Resumida)");
 }
 
 // ---- errors ----------------------------------------------------------------------------------------
@@ -396,6 +398,62 @@ TEST_F(LMWizard, TermTableShowsDotsForMissingTests) {
 
 // ---- end to end ------------------------------------------------------------------------------------
 
+// The header names the data set the user chose, not the model's internal copy of it, which bears
+// the name of another data set of the tree ("escola1").
+TEST_F(LMWizard, HeaderNamesTheChosenDataSet) {
+  ASSERT_TRUE(App->AddObject(qxlm::MakeData("escola1", {{"nota", {1, 2, 3, 4}}}, {})));
+  Open(qxlm::MakeData("escola", {{"nota", {6, 7, 5, 8, 9, 4}}}, {{"turma", {"A", "B"}, {0, 1, 0, 1, 0, 1}}}));
+  Model("nota ~ turma");
+  ASSERT_EQ(Page(), 3);
+  Next();
+  ASSERT_NE(Form->Output(), nullptr);
+  const auto Lines = PropertyLines(*Form->Output());
+  ASSERT_FALSE(Lines.empty());
+  EXPECT_EQ(Lines.front(), (std::pair<std::string, std::string>{"Conjunto de Dados:", "escola"}));
+}
+
+// A model split by groups works on internal copies of the data set named "escola1", "escola2",
+// ..., which the user would take for the data sets of the tree so named: every caption the wizard
+// shows on its way through the groups, and every line it writes, names the data set chosen and the
+// group instead.
+TEST_F(LMWizard, GroupCopiesAreNeverNamedToTheUser) {
+  for (const char* Other : {"escola1", "escola2"})
+    ASSERT_TRUE(App->AddObject(qxlm::MakeData(Other, {{"nota", {1, 2, 3, 4}}}, {})));
+  Open(qxlm::MakeData("escola", {{"nota", {6, 7, 5, 8, 9, 4, 7, 6, 8, 5, 9, 7}}},
+                      {{"turma", {"A", "B"}, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+                       {"serie", {"s1", "s2", "s3"}, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2}}}));
+  Form->lbGrupos->addItem("serie");
+  Form->cbDiscriminacao->setChecked(true);
+  Model("nota ~ turma");
+  ASSERT_EQ(Page(), 3);
+  ASSERT_EQ(Form->Manager().FrameCount(), 3);
+  std::vector<std::string> Captions;
+  // Per group: the discrimination page, back to the options and forward again, then the next group.
+  for (int g = 0; g < 3; ++g) {
+    Next();
+    Captions.push_back(Caption());
+    Form->btnVoltarClick();
+    Captions.push_back(Caption());
+    Next();
+    Captions.push_back(Caption());
+    Next();
+    Captions.push_back(Caption());
+  }
+  const std::string Discrimination = "Discriminação da Variação de Tratamentos - escola - grupo ";
+  const std::vector<std::string> Expected = {
+      Discrimination + "s1", "Opções para Análise da Variação", Discrimination + "s1", "escola - grupo s2 (2 de 3)",
+      Discrimination + "s2", "Opções para Análise da Variação", Discrimination + "s2", "escola - grupo s3 (3 de 3)",
+      Discrimination + "s3", "Opções para Análise da Variação", Discrimination + "s3", "Modelos Lineares: Definição do Modelo"};
+  EXPECT_EQ(Captions, Expected);
+  ASSERT_NE(Form->Output(), nullptr);
+  const TBXML_Output& Out = *Form->Output();
+  for (int b = 0; b < Out.BlockCount(); ++b)
+    for (const std::string& Line : Out.Block(b).Lines)
+      for (const char* Copy : {"escola1", "escola2", "escola3"}) EXPECT_EQ(Line.find(Copy), std::string::npos) << Line;
+  for (const char* Group : {"s1", "s2", "s3"})
+    EXPECT_TRUE(OutputHas("property=\"Grupo:\" value=\"" + std::string(Group) + "\"")) << Group;
+}
+
 TEST_F(LMWizard, PlantGrowthAnovaWithTukey) {
   TqxQtChartBuilder Builder;
   TqxChartBuilderScope Scope(Builder);
@@ -572,6 +630,8 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
   ASSERT_TRUE(Form->Manager().Option(16));
   ASSERT_TRUE(Form->Manager().Option(40));
   int Shown = 0;
+  const int ChartsBefore = App->ChartFolder->childCount();
+  QPointer<TfoChart> FirstChart;
   std::vector<std::pair<std::size_t, std::size_t>> Series;   // per chart: series, points of the first
   double TrendX1 = 0, TrendY1 = 0, TrendX2 = 0, TrendY2 = 0;
   double Partial[4] = {0, 0, 0, 0};
@@ -602,6 +662,12 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     W.sbInsereYClick();
     EXPECT_EQ(W.edInfY->text().toStdString(), "DCook, DFitS");
     W.btnConstruirClick();
+    // The chart is seen at once, in front of the modal window that made it, and is in the tree.
+    EXPECT_EQ(App->ChartFolder->childCount(), ChartsBefore + 1);
+    const auto Made = W.findChildren<TfoChart*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(Made.size(), 1);
+    EXPECT_TRUE(InFrontOfModal(Made.front(), W));
+    FirstChart = Made.front();
     // Component plus residual of speed, through the list (the regressor and its component column).
     W.rbComponente->setChecked(true);
     Choose(*W.lbComponente, "SPEED");
@@ -648,9 +714,11 @@ TEST_F(LMWizard, RegressionPlotsOnCars) {
     EXPECT_FALSE(W.Clearing());
     W.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / "qx_graficos_regressao.png").string()));
   };
-  const int ChartsBefore = App->ChartFolder->childCount();
   Next();
   EXPECT_EQ(Shown, 1);
+  // The window closed: its charts are windows of the main window's area.
+  ASSERT_FALSE(FirstChart.isNull());
+  EXPECT_TRUE(InMainWindowArea(FirstChart, App->MainWindow()));
   EXPECT_NE(std::find(Influence.begin(), Influence.end(), "RSExt"), Influence.end());
   ASSERT_EQ(Series.size(), 3u);
   EXPECT_EQ(Series[0], (std::pair<std::size_t, std::size_t>{2, 50}));

@@ -153,7 +153,7 @@ TEST_F(NLinDialog, ParameterRefusals) {
       {{"exp", "1", "1"}, "Erro: Nome do parametro igual a nome de função."},
       {{"Exp", "1", "1"}, "Erro: Nome do parametro igual a nome de função."},
       {{"X", "1", "1"}, "Erro: Nome do parametro igual a nome de variável (coluna)."},
-      {{"b1", "1", "1"}, "Erro: Parametro já existe."},
+      {{"b1", "1", "1"}, "Erro: Parâmetro já existe."},
       {{"C", "um", "1"}, "Erro: Valor inicial não é um número válido."},
       {{"C", "1", " "},
        "Erro: Derivada não definida para o parâmetro C.\nO método Gauss-Newton usa a derivada de cada parâmetro; "
@@ -171,7 +171,7 @@ TEST_F(NLinDialog, ParameterRefusals) {
   // Renaming row 2 to the first parameter's name, in any case, is refused too.
   Notices.Clear();
   Edit(2, {"b1", "0.0005", "B1*X*EXP(-B2*X)"});
-  EXPECT_EQ(Notes(), std::vector<std::string>{"Erro: Parametro já existe."});
+  EXPECT_EQ(Notes(), std::vector<std::string>{"Erro: Parâmetro já existe."});
   EXPECT_EQ(Form->sgParametros->GetCell(0, 2), "B2");
   // Keeping its own name while editing is fine.
   Notices.Clear();

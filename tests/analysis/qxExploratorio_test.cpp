@@ -138,14 +138,15 @@ TEST_F(Exploratory, StemAndLeafGroupTitlesOnlyWithSeveralGroups) {
   O.Groups = {"g"};
   O.SaveData = true;
   RunStemAndLeaf(*Data, O, Out, Store.Event(), nullptr);
-  // Each diagram's own title (level 3) follows its group's title (level 2).
+  // Each diagram's own title (level 3) follows its group's title (level 2), which names the data set
+  // and the group, not the group's copy ("vinte_1").
   std::vector<std::string> Titles;
   for (const std::string& L : AllLines(Out))
     if (L.find("<title2>") != std::string::npos || L.find("<title3>") != std::string::npos) Titles.push_back(L);
   ASSERT_EQ(Titles.size(), 4u);
-  EXPECT_NE(Titles[0].find("<title2>vinte_1 - Grupo: a</title2>"), std::string::npos) << Titles[0];
+  EXPECT_NE(Titles[0].find("<title2>vinte - grupo a</title2>"), std::string::npos) << Titles[0];
   EXPECT_NE(Titles[1].find("<title3>"), std::string::npos);
-  EXPECT_NE(Titles[2].find("<title2>vinte_2 - Grupo: b</title2>"), std::string::npos) << Titles[2];
+  EXPECT_NE(Titles[2].find("<title2>vinte - grupo b</title2>"), std::string::npos) << Titles[2];
   EXPECT_NE(Titles[3].find("<title3>"), std::string::npos);
   EXPECT_EQ(Store.Objects.size(), 2u);
 }
@@ -215,11 +216,13 @@ TEST_F(Exploratory, MovingMediansChartPerGroup) {
   EXPECT_EQ(Calls[0].Operation, "PlotScatter");
   EXPECT_EQ(Calls[0].MatrixName, "vinte_1_Alisado");
   EXPECT_EQ(Calls[0].Columns, (std::vector<std::string>{"x", "y", "Z"}));
-  // Per group: the smoothed data set, then the chart with its title.
+  // Per group: the smoothed data set, then the chart with its title, which names the data set and
+  // the group, not the group's copy ("vinte_1").
   const std::vector<std::string> Titles = LinesWith(Out, "Gráfico das Medianas Móveis para ");
   ASSERT_EQ(Titles.size(), 2u);
-  EXPECT_NE(Titles[0].find("<string>Gráfico das Medianas Móveis para vinte_1</string>"), std::string::npos) << Titles[0];
-  EXPECT_NE(Titles[1].find("para vinte_2<"), std::string::npos) << Titles[1];
+  EXPECT_NE(Titles[0].find("<string>Gráfico das Medianas Móveis para vinte - grupo a</string>"), std::string::npos)
+      << Titles[0];
+  EXPECT_NE(Titles[1].find("para vinte - grupo b<"), std::string::npos) << Titles[1];
   EXPECT_EQ(MatrixLines(Out).size(), 2u);
   ASSERT_EQ(Store.Objects.size(), 2u);   // the smoothed data sets (the charts went to the tree)
   EXPECT_EQ(Store.Matrix(1)->GetName(), "vinte_2_Alisado");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../fixtures/FaithfulData.h"
 #include "AnalysisTestSupport.h"
 #include "qxChartBuilder.h"
 #include "qxConstTypes.h"
@@ -145,7 +146,7 @@ TEST(FreqClasses, EqualWidthClassesAndLimits) {
     ASSERT_TRUE(D->GetCol(1)->IsFactor());
     const auto T = BuildFrequencyTable(1, -1, *D, Widths.get(), true);
     EXPECT_EQ(T->GetName(), "S_X");
-    EXPECT_EQ(T->GetMLab(), "Tabela de Frequencias para X");
+    EXPECT_EQ(T->GetMLab(), "Tabela de Frequências para X");
     EXPECT_EQ(*T->GetColNames(), (std::vector<std::string>{"X", "L_Inf", "L_Sup", "Freq", "Fq_Rel", "Fq_Acum", "FR_Acum"}));
     ASSERT_EQ(T->GetNRows(), static_cast<int>(C.Lower.size()));
     for (int i = 1; i <= T->GetNRows(); ++i) {
@@ -216,6 +217,17 @@ TEST(FreqTables, ValueAndVectorTables) {
   EXPECT_THROW(BuildFrequencyTable(1, -1, *Empty, nullptr, false), Exception);
 }
 
+// The vector table of values on its limits: 10 values make Trunc(3.322 + 1) + 1 = 5 classes of
+// width 0.35 from 1.6, whose limits the table sums up (1.6 + 0.35 + 0.35 is 2.3000000000000003).
+TEST(FreqTables, VectorTableCountsAValueOnALimitInTheClassItOpens) {
+  auto X = TqxDFVec::CreateFromArray({1.6, 1.95, 2.3, 2.65, 3, 3.35, 1.95, 2.3, 2.65, 3});
+  const auto T = BuildVectorFrequencyTable(*X);
+  ASSERT_EQ(T->GetNRows(), 5);
+  // By hand: 1.6 | 1.95 1.95 | 2.3 2.3 | 2.65 2.65 | 3 3 3.35.
+  EXPECT_EQ(FreqTestColumn(*T, 3), (std::vector<double>{1, 2, 2, 2, 3}));
+  for (int r = 2; r <= 5; ++r) EXPECT_EQ(TrimBlanks(T->GetAsString(r, 1)), TrimBlanks(T->GetAsString(r - 1, 2)));
+}
+
 TEST(FreqTables, RecodeColumnFirstMatchingRule) {
   std::unique_ptr<TqxDataSet> D = NumericDataSet("D", {{"X", {5, 1, MissValue, 12, 3, 7}}});
   RecodeColumn(*D, 1, true, {{1, "baixo", 0, 3}, {3, "alto", 10, 0}, {0, "cinco", 5, 0}}, "X recodificada", "XR");
@@ -259,7 +271,7 @@ TEST_F(FreqEngine, ThreeByThreeWithEveryMeasure) {
 
   const TqxMatrix* Cross = Stored("C_A_B");
   ASSERT_TRUE(Cross);
-  EXPECT_EQ(Cross->GetMLab(), "Tabela de Frequencias para A x B");
+  EXPECT_EQ(Cross->GetMLab(), "Tabela de Frequências para A x B");
   EXPECT_EQ(FreqTestColumn(*Cross, 3), (std::vector<double>{10, 5, 2, 4, 8, 6, 1, 3, 9}));
 
   const TqxMatrix* S = Stored("Estatisticas");
@@ -321,6 +333,18 @@ TEST_F(FreqEngine, CrossedNumericColumnsBothUseTheLimits) {
   // by hand: (X class, Y class) = (1,1) (1,2) (2,3) (3,3) (3,1) (2, missing)
   EXPECT_EQ(FreqTestColumn(*Cross, 3), (std::vector<double>{1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0}));
   EXPECT_EQ(dynamic_cast<const TqxDataSet*>(Cross)->CellAsText(8, 2), FreqMissingLevel);
+}
+
+// R's faithful$eruptions by Sturges' rule, as the frequency analysis counts it: 1.95 and 2.3 sit
+// on the printed lower limits of classes 2 and 3.
+TEST_F(FreqEngine, FaithfulEruptionsByTheLimitsTheTablePrints) {
+  const auto D = NumericDataSet("faithful", {{"E", FaithfulEruptions}});
+  Run(*D, {4}, "E");
+  const TqxMatrix* T = Stored("S_E");
+  ASSERT_TRUE(T);
+  // R: table(cut(faithful$eruptions, c(1.6, 1.95, 2.3, 2.65, 3, 3.35, 3.7, 4.05, 4.4, 4.75, 5.1),
+  //    right = FALSE, include.lowest = TRUE))
+  EXPECT_EQ(FreqTestColumn(*T, 4), (std::vector<double>{44, 37, 13, 3, 4, 12, 29, 52, 54, 24}));
 }
 
 TEST_F(FreqEngine, NameContainingTheWordIsAOneWayTable) {
@@ -400,7 +424,7 @@ TEST_F(FreqEngine, ByGroupsEachGroupGetsItsTables) {
   Run(*Sono, {3, 4}, "extra", FreqSturges, "", "", "", {"group"});
   ASSERT_TRUE(Stored("S_extra", 0));
   ASSERT_TRUE(Stored("S_extra", 1));
-  EXPECT_EQ(Stored("S_extra", 1)->GetMLab(), "Tabela de Frequencias para extra - Grupo: 2");
+  EXPECT_EQ(Stored("S_extra", 1)->GetMLab(), "Tabela de Frequências para extra - Grupo: 2");
   // by hand: 10 values per group in 5 Sturges classes
   double Sum = 0;
   for (double f : FreqTestColumn(*Stored("S_extra", 1), 4)) Sum += f;

@@ -207,6 +207,7 @@ TEST_F(LMManagerTest, HeaderBlockInOrder) {
   auto D = MakeData("H", {{"y", {1, 2, 3, 4, 5, 6, 7, 8}}, {"w", {1, 1, 1, 1, 2, 2, 2, 2}}},
                     {{"A", {"a1", "a2"}, {0, 0, 1, 1, 0, 0, 1, 1}}, {"B", {"b1", "b2"}, {0, 1, 0, 1, 0, 1, 0, 1}},
                      {"G", {"g1", "g2"}, {0, 0, 0, 0, 1, 1, 1, 1}}});
+  D->SetMLab("Ensaio");
   M->Filter = "y > 0";
   M->GroupVars = "G";
   M->WeightVar = "w";
@@ -216,10 +217,12 @@ TEST_F(LMManagerTest, HeaderBlockInOrder) {
   M->ModelMakers[0] = [](TqxLMManager& Mgr) { return std::make_unique<TTestAnova>(Mgr); };
   M->FrameIndex = 1;
   M->CreateAnova();
+  // The data set chosen with its label, never the group's internal copy ("H2"); the group by its level.
   const std::vector<std::pair<std::string, std::string>> Expected = {
-      {"Conjunto de Dados:", "H2 - Grupo: g2"},
+      {"Conjunto de Dados:", "H - Ensaio"},
       {"Filtro:", "y > 0"},
       {"Variáveis de Grupo:", "G"},
+      {"Grupo:", "g2"},
       {"Modelo estrutural:", " A*B"},
       {"Modelo expandido:", "A + B + A.B"},
       {"Resposta(s):", "y"},
@@ -237,7 +240,7 @@ TEST_F(LMManagerTest, HeaderBlockInOrder) {
   M->CreateAnova();
   const auto Lines = qxfix::PropertyLines(Output);
   ASSERT_EQ(Lines.size(), 5u);
-  EXPECT_EQ(Lines[0], (std::pair<std::string, std::string>{"Conjunto de Dados:", "H1"}));
+  EXPECT_EQ(Lines[0], (std::pair<std::string, std::string>{"Conjunto de Dados:", "H - Ensaio"}));
   EXPECT_EQ(Lines[1].first, "Modelo estrutural:");
 }
 

@@ -218,7 +218,8 @@ TEST_F(MeansTestsTest, ComparisonsThroughTheGrid) {
   EXPECT_EQ(MeansText(*G, 3, 4), "B");
 }
 
-// The values of the row "Valores" of the block of the matrix named Name, as the output shows them.
+// The values of the row "Valores" of every block of a matrix named Name, as the output shows them
+// (a missing value, "-", as MissValue).
 std::vector<double> MeansInfoRow(const TBXML_Output& Output, const std::string& Name) {
   std::vector<double> Values;
   for (int b = 0; b < Output.BlockCount(); ++b) {
@@ -226,8 +227,10 @@ std::vector<double> MeansInfoRow(const TBXML_Output& Output, const std::string& 
     for (const std::string& L : Output.Block(b).Lines) {
       Named = Named || L.find("Name=\"" + Name + "\"") != std::string::npos;
       if (!Named || L.find("<row Label=\"Valores\">") == std::string::npos) continue;
-      for (std::size_t At = L.find("<e>"); At != std::string::npos; At = L.find("<e>", At + 3))
-        Values.push_back(std::stod(L.substr(At + 3, L.find("</e>", At) - At - 3)));
+      for (std::size_t At = L.find("<e>"); At != std::string::npos; At = L.find("<e>", At + 3)) {
+        const std::string Cell = L.substr(At + 3, L.find("</e>", At) - At - 3);
+        Values.push_back(Cell == "-" ? MissValue : std::stod(Cell));
+      }
     }
   }
   return Values;
@@ -235,7 +238,7 @@ std::vector<double> MeansInfoRow(const TBXML_Output& Output, const std::string& 
 
 // R's chickwts (weight ~ feed): six feeds of 10 to 14 chicks. The summary row of the comparisons
 // shows the variance of a mean for the harmonic mean of the counts, the count it prints.
-TEST_F(MeansTestsTest, ChickwtsUnequalCountsVarianceOfAMean) {
+std::unique_ptr<TqxDataSet> MeansChickwts() {
   // R: datasets::chickwts$weight, in row order, and as.integer(feed) - 1 (levels casein,
   // horsebean, linseed, meatmeal, soybean, sunflower).
   const std::vector<double> Weight = {179, 160, 136, 227, 217, 168, 108, 124, 143, 140, 309, 229, 181, 141, 260,
@@ -246,8 +249,12 @@ TEST_F(MeansTestsTest, ChickwtsUnequalCountsVarianceOfAMean) {
   const std::vector<int> Feed = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 4,
                                  4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
                                  3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  auto D = MakeData("chickwts", {{"weight", Weight}},
-                    {{"feed", {"casein", "horsebean", "linseed", "meatmeal", "soybean", "sunflower"}, Feed}});
+  return MakeData("chickwts", {{"weight", Weight}},
+                  {{"feed", {"casein", "horsebean", "linseed", "meatmeal", "soybean", "sunflower"}, Feed}});
+}
+
+TEST_F(MeansTestsTest, ChickwtsUnequalCountsVarianceOfAMean) {
+  auto D = MeansChickwts();
   const double MS = 3008.5541691641679;         // R: anova(lm(weight ~ feed, chickwts))["Residuals", "Mean Sq"]
   const double Nh = 11.711026615969581;         // R: n <- table(chickwts$feed); length(n) / sum(1 / n)
   const double VarMedia = 256.89926834096627;   // R: the mean square / the harmonic mean
@@ -280,6 +287,47 @@ TEST_F(MeansTestsTest, ChickwtsUnequalCountsVarianceOfAMean) {
   EXPECT_NEAR(R.Info->Get(1, 2), VarMedia, 1e-12);
   EXPECT_NEAR(R.Info->Get(1, 5), Nh, 1e-12);
   EXPECT_NEAR(R.Info->Get(1, 6), 2 * VarMedia, 1e-12);
+}
+
+// The same model: the contrasts and the polynomial regression print the comparisons' VarMedia,
+// the residual mean square over the harmonic mean of the counts, not over the first count.
+TEST_F(MeansTestsTest, ChickwtsEverySummaryPrintsOneVarianceOfAMean) {
+  const double MS = 3008.5541691641679;         // R: anova(lm(weight ~ feed, chickwts))["Residuals", "Mean Sq"]
+  const double Nh = 11.711026615969581;         // R: n <- table(chickwts$feed); length(n) / sum(1 / n)
+  const double VarMedia = 256.89926834096627;   // R: the mean square / the harmonic mean
+  const std::vector<double> Means = {323.583333333333, 160.2, 218.75, 276.909090909091, 246.428571428571,
+                                     328.916666666667};   // R: tapply(weight, feed, mean)
+  const std::vector<double> Counts = {12, 10, 12, 11, 14, 12};   // R: table(feed)
+  TqxGeneral L(6, 2);
+  for (int i = 1; i <= 6; ++i) {
+    L.SetRowName(i, "n" + std::to_string(i));
+    L.Set(i, 1, Means[static_cast<std::size_t>(i) - 1]);
+    L.Set(i, 2, Counts[static_cast<std::size_t>(i) - 1]);
+  }
+  L.SetColNames({"weight", "weight_n"});
+  // The one routine, from the variance of a mean the term list hands over (MS over casein's 12).
+  const TqxMeansCount C = MeansCount(L, 1, MS / 12);
+  EXPECT_FALSE(C.AllEqual);
+  EXPECT_NEAR(C.n, Nh, 1e-12);
+  EXPECT_NEAR(C.VarMedia, VarMedia, 1e-12);
+  // Equal counts keep the term list's value.
+  EXPECT_EQ(MeansCount(*MeansMatrix({"a", "b"}, {1, 2}, 10), 1, 0.5).VarMedia, 0.5);
+
+  // Each summary as the output shows it (7 digits): the comparisons and the contrasts of the grid,
+  // then the polynomial regression of the same means on the levels 1 to 6.
+  auto D = MeansChickwts();
+  Run(*D, "weight ~ feed");
+  M->RunTests({{"Tukey", "feed", "", "  5 %", ""}}, {{"F", "feed", "", "", ""}}, {});
+  EXPECT_TRUE(Notes.Notices().empty());
+  TqxDFVec Levels(6);
+  for (int i = 1; i <= 6; ++i) Levels.Set(i, i);
+  PolynomialRegression(*M, L, 1, 2, MS / 12, 65, MS, Levels);
+  const std::vector<double> Shown = MeansInfoRow(Output, "InfTeste");
+  // Variancia, VarMedia, GLib, NivSig, nObs, VarContr; Variancia, VarMedia, nObs, GLib, ValCrit;
+  // Variancia, VarMedia, nObs, GLib, OrdMax.
+  ASSERT_EQ(Shown.size(), 16u);
+  for (std::size_t At : {1u, 7u, 12u}) EXPECT_NEAR(Shown[At], VarMedia, 5e-7 * VarMedia) << At;
+  for (std::size_t At : {0u, 6u, 11u}) EXPECT_NEAR(Shown[At], MS, 5e-7 * MS) << At;
 }
 
 // ---- Contrasts ---------------------------------------------------------------------------------

@@ -428,45 +428,145 @@ TEST(NLinFit, HartleyFailureKeepsBestPoint) {
   EXPECT_GT(Failures, 0);  // at least one of these far starts defeats Hartley
 }
 
-// No method, from either NIST start, reports convergence at a point whose residual sum of squares
-// lies more than 1E-6 (relative) above the certified minimum; runs that end otherwise say so with
-// a status that is not convergence. The one exception is a true local minimum, where the
-// parameter criterion is met: Gauss-Newton from MGH09's start 2 ends at B = (0.22536, -0.41475,
-// -0.024453, -0.17797), SSE 4.2367462647E-4 (R at that point: optimHess has the eigenvalues 28.8,
-// 4.94, 0.0650, 0.0400, and optim's BFGS does not move from it).
-TEST(NLinFit, NistConvergenceClaimsOnlyAtTheMinimum) {
-  const TqxNLinMethod Methods[] = {TqxNLinMethod::GaussNewton, TqxNLinMethod::Hartley, TqxNLinMethod::Marquardt,
-                                   TqxNLinMethod::DUD};
+namespace {
+
+// A minimum a claim of convergence is judged against: a problem's certified one, or a local
+// minimum that one method reaches from one start.
+struct TNLinMinimum {
+  double SSE;
+  std::vector<double> Estimates;
+  bool SSEIsNoise = false;  // the sum is rounding noise of the data: only the estimates count
+};
+
+// What is wrong with a claim of convergence at R (empty when nothing is). At the tight precisions
+// (1E-10 and finer) the residual sum of squares may lie no more than 1E-6 of it above the
+// minimum's; at the looser ones the claim is wrong when the sum lies more than 1 % above it and
+// some estimate is wrong in its first digit (off by more than a tenth of its value). Where the
+// minimum's sum is rounding noise, the estimates need 6 correct digits at the tight precisions.
+std::string NLinWrongClaim(const TqxNLinFitResult& R, const TNLinMinimum& M, bool Tight) {
+  double MinLRE = 16;
+  for (std::size_t r = 0; r < M.Estimates.size(); ++r) MinLRE = std::min(MinLRE, NistLRE(R.Estimates[r], M.Estimates[r]));
+  const bool Wrong = M.SSEIsNoise ? MinLRE < (Tight ? 6 : 1)
+                     : Tight      ? R.SSE > M.SSE * (1 + 1E-6)
+                                  : R.SSE > M.SSE * 1.01 && MinLRE < 1;
+  if (!Wrong) return {};
+  std::ostringstream T;
+  T.precision(11);
+  T << "SSE " << R.SSE << " (minimum " << M.SSE << "), correct digits of the worst estimate " << MinLRE;
+  return T.str();
+}
+
+// Fits every single-predictor NIST problem with Method from both starts at precisions 1E-3 (the
+// dialog's default), 1E-6, 1E-8, 1E-10 and 1E-12 with up to 5000 iterations; every claim of
+// convergence must hold against the certified minimum. Runs that end otherwise say so with a
+// status that is not convergence.
+void NLinCheckClaims(TqxNLinMethod Method) {
+  // Gauss-Newton from MGH09's start 2 ends at a true local minimum, where its step criterion is
+  // met (R: BFGS and Gauss-Newton from there converge to these estimates and sum; optimHess has
+  // the eigenvalues 28.8, 4.94, 0.0653, 0.0360, all positive).
   struct TLocalMinimum {
     const char* Name;
     int Start;
     TqxNLinMethod Method;
-    double SSE;
+    TNLinMinimum Minimum;
   };
-  const TLocalMinimum LocalMinima[] = {{"MGH09", 2, TqxNLinMethod::GaussNewton, 4.2367462647E-4}};
+  const TLocalMinimum LocalMinima[] = {
+      {"MGH09", 2, TqxNLinMethod::GaussNewton,
+       {4.2367462647E-4, {0.2253564378, -0.4147538060, -0.0244526962, -0.1779696598}}},
+  };
+  // Gauss-Newton from Gauss3's start 2 falls by its 250th iteration into a cycle at SSE 9857.63
+  // that it never leaves (run to 5000 iterations at every precision, with the same status): 300
+  // iterations show the same in a sixteenth of the time, which counts under the sanitizers.
+  struct TShortRun {
+    const char* Name;
+    int Start;
+    TqxNLinMethod Method;
+    int MaxIter;
+  };
+  const TShortRun ShortRuns[] = {{"Gauss3", 2, TqxNLinMethod::GaussNewton, 300}};
+  const double Precisions[] = {1E-3, 1E-6, 1E-8, 1E-10, 1E-12};
+  int Runs = 0, Claims = 0;
   for (const auto& C : NLinNistCases()) {
     TNistNLin P;
     if (!ReadNistNLin(C.Name, P)) QX_NIST_UNAVAILABLE();
     const auto Names = NLinParamNames(P.Certified.size());
-    // Lanczos1's certified sum (1.4307867721E-25) is rounding noise of its 13-digit data: any sum
-    // below 1E-20 is that minimum.
-    const double Allowed = std::string(C.Name) == "Lanczos1" ? 1E-20 : P.CertifiedSSE * (1 + 1E-6);
-    for (const auto Method : Methods) {
-      TqxNLinFit Fit(C.Model, C.Derivs, Names, "X", Method);
-      for (int Start = 1; Start <= 2; ++Start) {
-        const auto R = Fit.Fit(P.X, P.Y, Start == 1 ? P.Start1 : P.Start2, 1E-12, 2000);
-        double Limit = Allowed;
-        for (const auto& L : LocalMinima)
-          if (std::string(C.Name) == L.Name && Start == L.Start && Method == L.Method) {
-            EXPECT_NEAR(R.SSE, L.SSE, 1E-9 * L.SSE);
-            Limit = L.SSE * (1 + 1E-9);
-          }
-        if (R.Status == nlsConverged) {
-          EXPECT_LE(R.SSE, Limit) << C.Name << " start " << Start << " method " << static_cast<int>(Method);
+    TqxNLinFit Fit(C.Model, C.Derivs, Names, "X", Method);
+    for (int Start = 1; Start <= 2; ++Start) {
+      // Lanczos1's certified sum (1.4307867721E-25) is rounding noise of its 13-digit data.
+      TNLinMinimum Minimum{P.CertifiedSSE, P.Certified, std::string(C.Name) == "Lanczos1"};
+      const TNLinMinimum* Local = nullptr;
+      for (const auto& L : LocalMinima)
+        if (C.Name == std::string(L.Name) && Start == L.Start && Method == L.Method) Local = &L.Minimum;
+      int MaxIter = 5000;
+      for (const auto& S : ShortRuns)
+        if (C.Name == std::string(S.Name) && Start == S.Start && Method == S.Method) MaxIter = S.MaxIter;
+      for (const double Precision : Precisions) {
+        SCOPED_TRACE(std::string(C.Name) + " start " + std::to_string(Start) + " precision " +
+                     std::to_string(Precision));
+        const auto R = Fit.Fit(P.X, P.Y, Start == 1 ? P.Start1 : P.Start2, Precision, MaxIter);
+        const bool Tight = Precision <= 1E-10;
+        ++Runs;
+        if (Local && Tight) {
+          EXPECT_NEAR(R.SSE, Local->SSE, 1E-9 * Local->SSE);
         }
+        if (R.Status != nlsConverged) {
+          EXPECT_NE(NLinStatusText(R, Names).rfind("Convergência alcançada", 0), 0u);
+          continue;
+        }
+        ++Claims;
+        EXPECT_EQ(NLinWrongClaim(R, Local ? *Local : Minimum, Tight), "")
+            << NLinStatusText(R, Names);
       }
     }
   }
+  // Not passed by claiming nothing: every method converges from most starts.
+  EXPECT_GT(Claims, Runs / 4) << Claims << " of " << Runs;
+}
+
+}  // namespace
+
+// One test per method, so that the test program's processes share them out.
+TEST(NLinFit, NistConvergenceClaimsOnlyAtTheMinimumGaussNewton) { NLinCheckClaims(TqxNLinMethod::GaussNewton); }
+TEST(NLinFit, NistConvergenceClaimsOnlyAtTheMinimumHartley) { NLinCheckClaims(TqxNLinMethod::Hartley); }
+TEST(NLinFit, NistConvergenceClaimsOnlyAtTheMinimumMarquardt) { NLinCheckClaims(TqxNLinMethod::Marquardt); }
+TEST(NLinFit, NistConvergenceClaimsOnlyAtTheMinimumDud) { NLinCheckClaims(TqxNLinMethod::DUD); }
+
+// A derivative typed with the wrong sign points every step uphill. Marquardt raises the damping
+// until its steps are tiny and none lowers the sums; that is no minimum, and the status says so.
+// Hartley's ten halvings fail likewise. With the right derivative both reach the least-squares
+// estimate (R: Gauss-Newton iterations to convergence, b = 0.499482630342089, SSE 0.0335569116894694).
+TEST(NLinFit, WrongDerivativeNeverConverges) {
+  const std::vector<double> X{1, 2, 3, 4, 5}, Y{1.6, 2.8, 4.4, 7.5, 12.1};
+  struct TCase {
+    const char* Derivative;
+    TqxNLinMethod Method;
+    int Status;
+  };
+  const TCase Cases[] = {
+      {"-X*EXP(B1*X)", TqxNLinMethod::Marquardt, nlsNoDescent},
+      {"-X*EXP(B1*X)", TqxNLinMethod::Hartley, nlsNoImprovement},
+      {"X*EXP(B1*X)", TqxNLinMethod::Marquardt, nlsConverged},
+      {"X*EXP(B1*X)", TqxNLinMethod::Hartley, nlsConverged},
+  };
+  for (const auto& C : Cases)
+    for (const double Precision : {1E-3, 1E-8}) {
+      SCOPED_TRACE(std::string(C.Derivative) + " method " + std::to_string(static_cast<int>(C.Method)) +
+                   " precision " + std::to_string(Precision));
+      TqxNLinFit Fit("EXP(B1*X)", {C.Derivative}, {"B1"}, "X", C.Method);
+      const auto R = Fit.Fit(X, Y, {0.3}, Precision, 50);
+      EXPECT_EQ(R.Status, C.Status) << NLinStatusText(R, {"B1"});
+      if (C.Status == nlsConverged) {
+        EXPECT_NEAR(R.Estimates[0], 0.499482630342089, Precision * 0.5);
+        EXPECT_NEAR(R.SSE, 0.0335569116894694, Precision * 0.0335569116894694);
+        continue;
+      }
+      EXPECT_EQ(R.Estimates[0], 0.3);  // nothing better was found: the start is kept
+      EXPECT_EQ(R.Iterations, 1);
+    }
+  TqxNLinFit Fit("EXP(B1*X)", {"-X*EXP(B1*X)"}, {"B1"}, "X", TqxNLinMethod::Marquardt);
+  EXPECT_EQ(NLinStatusText(Fit.Fit(X, Y, {0.3}, 1E-3, 50), {"B1"}),
+            "Convergência não alcançada: nenhum passo do método de Marquardt reduziu a soma de quadrados dos "
+            "resíduos, mas as estimativas ainda não atingiram a precisão pedida (confira as derivadas)");
 }
 
 // DUD on Bennett5 from start 2 (-1500, 45, 0.85) at precision 1E-12 either reaches the certified
@@ -535,7 +635,7 @@ TEST(NLinFit, ModelCheckMessages) {
       {"  ", {"A"}, "Definição do modelo é obrigatória"},
       {"A*EXP(B*X)", {"A", "B"}, "Variável dependente não definida no modelo"},
       {"Y = A*EXP(B*X)", {"A", "B"}, "Use ~ entre a variável dependente e a expressão (por exemplo y ~ a*exp(-b*x))"},
-      {"Y ~ A*EXP(B*X)", {"A", "B", "C"}, "Parametro C não utilizado no modelo"},
+      {"Y ~ A*EXP(B*X)", {"A", "B", "C"}, "Parâmetro C não utilizado no modelo"},
       {"Y ~ A*X + B*Z", {"A", "B"}, "Existe mais de uma variável no modelo"},
       {"Y ~ A*EXP(B*Y)", {"A", "B"}, "Variável independente igual à variável dependente"},
       {"Y ~ A*W", {"A"}, "Variável W não existe no conjunto de dados"},
@@ -577,8 +677,8 @@ TEST(NLinFit, ParameterRowCheck) {
       {"exp", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de função."},
       {"Exp", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de função."},
       {"x", "1", "X", true, -1, "Erro: Nome do parametro igual a nome de variável (coluna)."},
-      {"a", "1", "X", true, -1, "Erro: Parametro já existe."},
-      {"a", "1", "X", true, 1, "Erro: Parametro já existe."},   // renaming B to A
+      {"a", "1", "X", true, -1, "Erro: Parâmetro já existe."},
+      {"a", "1", "X", true, 1, "Erro: Parâmetro já existe."},   // renaming B to A
       {"A", "1", "X", true, 0, ""},                              // A edited keeps its name
       {"C", "1,5x", "X", true, -1, "Erro: Valor inicial não é um número válido."},
       {"C", "1.5", "  ", true, -1, "Erro: Derivada não definida."},
@@ -587,3 +687,4 @@ TEST(NLinFit, ParameterRowCheck) {
   for (const auto& C : Cases)
     EXPECT_EQ(NLinCheckParameter(C.Name, C.Value, C.Deriv, C.UsesDerivs, Grid, C.Edited, *D), C.Message) << C.Name;
 }
+

@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "MessageManager.h"
@@ -89,6 +92,36 @@ inline std::vector<std::string> LiteralAmpersandLabels(const QWidget& Window) {
     if (QString(T).remove(QStringLiteral("&&")).contains(QLatin1Char('&'))) Out.push_back(T.toStdString());
   }
   return Out;
+}
+
+// Window stands in front of the modal window Modal while Modal is still the active modal window:
+// visible as a window of its own, kept above Modal by the window system (Modal is its transient
+// parent) and left usable by the modality (Modal is among its parents).
+inline ::testing::AssertionResult InFrontOfModal(const QWidget* Window, const QWidget& Modal) {
+  if (Window == nullptr) return ::testing::AssertionFailure() << "no window";
+  if (QApplication::activeModalWidget() != &Modal) return ::testing::AssertionFailure() << "the dialog is not modal";
+  if (!Window->isWindow() || !Window->isVisible()) return ::testing::AssertionFailure() << "not a visible window";
+  const QWidget* Up = Window->parentWidget();
+  while (Up != nullptr && Up != &Modal) Up = Up->parentWidget();
+  if (Up == nullptr) return ::testing::AssertionFailure() << "behind the dialog's modality";
+  const QWindow* Handle = Window->windowHandle();
+  if (Handle == nullptr || Handle->transientParent() != Modal.windowHandle())
+    return ::testing::AssertionFailure() << "not kept above the dialog";
+  return ::testing::AssertionSuccess();
+}
+
+// The windows of kind T floating above the modal window Modal (FloatAboveModal), in the order made.
+template <class T> std::vector<T*> FloatsAbove(const QWidget& Modal) {
+  std::vector<T*> Out;
+  for (T* W : Modal.findChildren<T*>(QString(), Qt::FindDirectChildrenOnly))
+    if (W->isWindow()) Out.push_back(W);
+  return Out;
+}
+
+// Window is a child window of the main window's area.
+inline bool InMainWindowArea(const QWidget* Window, TfoPrincipal& Main) {
+  const auto* Sub = Window != nullptr ? qobject_cast<const QMdiSubWindow*>(Window->parentWidget()) : nullptr;
+  return Sub != nullptr && Sub->mdiArea() == &Main.MdiArea();
 }
 
 // A fresh folder for one test, removed afterwards.

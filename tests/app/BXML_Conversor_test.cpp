@@ -297,6 +297,16 @@ TEST_F(ConvertTest, ControlProcessorDocuments) {
     } catch (const Exception& E) {
       EXPECT_EQ(E.Message(), "Documento desconhecido: Z");
     }
+    // A block that is not well-formed: the Portuguese text first, naming the document, the
+    // block's line and column, then libxml2's reason.
+    Other.Processor().SetInputFileName("/algum/lugar/relatorio.bxml");
+    try {
+      Other.Processor().Execute("<Control:block xmlns:Control=\"c\"><NewDoc Name=\"A\"></Control:block>");
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message().rfind("XML inválido: bloco de \"/algum/lugar/relatorio.bxml\", linha 1, coluna ", 0), 0u)
+          << E.Message();
+    }
   }
 }
 

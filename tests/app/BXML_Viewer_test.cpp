@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 
@@ -236,6 +237,21 @@ TEST_F(ViewerTest, FileListCanBeHidden) {
   EXPECT_TRUE(V->FileList()->isHidden());
 }
 
+// The progress box beside the status: full once a page is read, empty after a reading that
+// failed; never the "0%" of a reading that seems stuck.
+TEST_F(ViewerTest, ProgressBoxSaysWhatWasRead) {
+  const std::string Good = WriteDocument("bom.bxml", "texto");
+  const std::string Bad = (Scratch.Root() / "ruim.bxml").string();
+  WriteAll(Bad, "<blocks xmlns:qxText=\"t\"><qxText:block>");
+  TBXML_Viewer* V = Open(Good);
+  ASSERT_NE(V->Progress(), nullptr);
+  EXPECT_EQ(V->Progress()->text().toStdString(), "100%");
+  EXPECT_THROW(V->Convert(Bad), Exception);
+  EXPECT_EQ(V->Progress()->text().toStdString(), "");
+  V->Convert(Good);
+  EXPECT_EQ(V->Progress()->text().toStdString(), "100%");
+}
+
 // A file that is not well-formed raises the parser's message and leaves no window nor folder.
 TEST_F(ViewerTest, InvalidDocumentOpensNoViewer) {
   const std::string Doc = (Scratch.Root() / "ruim.bxml").string();
@@ -245,7 +261,7 @@ TEST_F(ViewerTest, InvalidDocumentOpensNoViewer) {
     Open(Doc);
     ADD_FAILURE() << "no exception";
   } catch (const Exception& E) {
-    EXPECT_EQ(E.Message().rfind("Invalid Document: ", 0), 0u) << E.Message();
+    EXPECT_EQ(E.Message().rfind("XML inválido: \"" + Doc + "\", linha ", 0), 0u) << E.Message();
   }
   EXPECT_TRUE(Area.subWindowList().isEmpty());
   EXPECT_EQ(std::distance(fs::directory_iterator(GetTempDirWithSlash()), fs::directory_iterator()), Before);

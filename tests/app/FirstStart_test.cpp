@@ -112,13 +112,33 @@ TEST_F(ActionsTest, FilesNamedOnTheCommandLineOpenAsAbrirWould) {
 
 // A data set imported from a text file names that file in the status line, as an opened one does.
 TEST_F(ActionsTest, ImportedDataSetNamesItsFileInTheStatusLine) {
+  // The line keeps the first 90 characters of the file's name (characters, not bytes: the long
+  // folder's accents make the two differ), whatever folder the test runs in.
+  const fs::path Source = fs::path(QX_FIXTURES_DIR) / ".." / ".." / "examples" / "turma.txt";
+  const fs::path Long = Folder / "Área de Trabalho" / "pasta com acentuação, espaços e um nome bem comprido para passar dos noventa";
+  const struct {
+    fs::path File;
+    bool MustCut;  // longer than 90 characters wherever the test folder is
+  } Cases[] = {{Folder / "t.txt", false}, {Long / "turma.txt", true}};
   StartActions();
-  const fs::path File = fs::path(QX_FIXTURES_DIR) / ".." / ".." / "examples" / "turma.txt";
-  Saves.Files = {File.string()};
-  Window().Action("actnArquivo_Importar_TCC")->trigger();
-  ASSERT_EQ(App->DataSetFolder->childCount(), 1);
-  Select({App->DataSetFolder->child(0)});
-  EXPECT_EQ(Window().StatusText().rfind(" Arquivo: " + File.string() + "\r\n", 0), 0u) << Window().StatusText();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.File.string());
+    fs::create_directories(C.File.parent_path());
+    fs::copy_file(Source, C.File, fs::copy_options::overwrite_existing);
+    Saves.Files = {C.File.string()};
+    Window().Action("actnArquivo_Importar_TCC")->trigger();
+    QTreeWidgetItem* Node = App->DataSetFolder->child(App->DataSetFolder->childCount() - 1);
+    ASSERT_NE(Node, nullptr);
+    Select({Node});
+    // The first 90 characters, counted by Qt's UCS-4 conversion rather than the program's decoder.
+    const QList<uint> Chars = QString::fromStdString(C.File.string()).toUcs4();
+    const std::string Shown = QString::fromUcs4(reinterpret_cast<const char32_t*>(Chars.data()),
+                                                std::min<qsizetype>(Chars.size(), 90)).toStdString();
+    if (C.MustCut) {
+      EXPECT_LT(Shown.size(), C.File.string().size());
+    }
+    EXPECT_EQ(Window().StatusText().rfind(" Arquivo: " + Shown + "\r\n", 0), 0u) << Window().StatusText();
+  }
 }
 
 // The save dialogs suggest the object's name in the last folder; the viewer's opens on the HTML

@@ -151,14 +151,22 @@ TEST_F(ImporterWindowTest, TestImportersListedBoundAndChecked) {
   EXPECT_EQ(W.Host().DataSetFactory().RefCount(), 2);
 }
 
-TEST_F(ImporterWindowTest, OthersActionShowsTheImporterModally) {
+TEST_F(ImporterWindowTest, OthersActionShowsTheImporterModallyAndItsCloseButtonEndsIt) {
   AddTestPlugin("good1");
   bool Seen = false;
   QTimer::singleShot(0, [&] {
     Seen = ImporterWindow != nullptr && ImporterWindow->isVisible() && ImporterWindow->isModal();
     if (ImporterWindow != nullptr) {
       EXPECT_EQ(ImporterWindow->Plugins()->count(), 1);
-      ImporterWindow->reject();
+      // Its own "&Fechar" ends it.
+      auto* Close = ImporterWindow->findChild<QPushButton*>(QStringLiteral("btFechar"));
+      EXPECT_NE(Close, nullptr);
+      if (Close != nullptr) {
+        EXPECT_EQ(Close->text().toStdString(), "&Fechar");
+        Close->click();
+      } else {
+        ImporterWindow->reject();
+      }
     }
   });
   Window().Action("actnArquivo_Importar_Outros")->trigger();

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -153,6 +155,36 @@ TEST_F(WindowConventions, FileDialogTypesArePortuguese) {
   EXPECT_EQ(Model->headerData(2, Qt::Horizontal).toString().toStdString(), "Tipo");
   Dialog.close();
   fs::remove_all(Root);
+}
+
+// The columns of size, type and date of a file dialog show their texts and headers whole, and
+// the dialog is wide enough to show them all beside the names.
+TEST_F(WindowConventions, FileDialogColumnsShowTheirTextsWhole) {
+  const fs::path Root = Folder / "colunas";
+  fs::create_directories(Root / "dados");
+  std::ofstream(Root / "notas.txt") << std::string(799, 'x');
+  std::ofstream(Root / "um nome de arquivo bem comprido.dst") << std::string(123456, 'x');
+  QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.show();
+  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  auto* List = Dialog.findChild<QTreeView*>();
+  ASSERT_NE(Model, nullptr);
+  ASSERT_NE(List, nullptr);
+  const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
+  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < 3; ++Wait) QTest::qWait(20);
+  ASSERT_EQ(Model->rowCount(Parent), 3);
+  // The rows' widths reach the columns, then the dialog's width.
+  const QHeaderView* Header = List->header();
+  (void)QTest::qWaitFor([&] { return Header->length() <= List->viewport()->width(); }, 2000);
+  for (int Column = 1; Column < Header->count(); ++Column) {
+    SCOPED_TRACE(Model->headerData(Column, Qt::Horizontal).toString().toStdString());
+    // sizeHintForColumn is the widest text of the rows shown (public in the base class).
+    EXPECT_GE(List->columnWidth(Column), static_cast<QAbstractItemView*>(List)->sizeHintForColumn(Column));
+    EXPECT_GE(Header->sectionSize(Column), Header->sectionSizeHint(Column));
+  }
+  EXPECT_LE(Header->length(), List->viewport()->width());
+  Dialog.close();
 }
 
 // Before the application starts, the time category becomes pt_BR (Qt's file dialogs date their

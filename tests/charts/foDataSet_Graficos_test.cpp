@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "../simulation/ClippedTexts.h"
 #include "../app/AppTestSupport.h"
 #include "foDataSet_Graficos.h"
 #include "foGeral_EditorDeExpressoesAritmeticas.h"
@@ -80,7 +81,7 @@ TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
   EXPECT_EQ(W.Pages[1].X->text(), "X");
   W.Btn_AvancarClick();
   ASSERT_EQ(App->ChartFolder->childCount(), 6);
-  EXPECT_EQ(App->ChartFolder->child(5)->text(0), "Diagrama de Pontos (W_6)");
+  EXPECT_EQ(App->ChartFolder->child(5)->text(0), "Diagrama de Pontos (W - grupo a2.b3)");
   EXPECT_TRUE(Notices.Notices().empty());
 
   // A filter that keeps no row.
@@ -101,12 +102,12 @@ TEST_F(ChartWizardTest, ScatterPerGroupAndReadiness) {
   EXPECT_TRUE(W.Btn_Avancar->isEnabled());
   ASSERT_NE(W.Pages[16].CubeRoot, nullptr);
   EXPECT_EQ(W.Pages[16].CubeRoot->objectName(), "RaizC15");
-  EXPECT_EQ(W.Pages[16].CubeRoot->text(), "Raíz Cúbica");
+  EXPECT_EQ(W.Pages[16].CubeRoot->text(), "Raiz Cúbica");
   W.Pages[16].CubeRoot->setChecked(true);
   W.Btn_AvancarClick();
   EXPECT_TRUE(Notices.Notices().empty());
   ASSERT_EQ(App->ChartFolder->childCount(), 12);   // one per group
-  EXPECT_EQ(App->ChartFolder->child(11)->text(0), "Probabilidade Qui-Quadrado (W_6)");
+  EXPECT_EQ(App->ChartFolder->child(11)->text(0), "Probabilidade Qui-Quadrado (W - grupo a2.b3)");
 
   // One value a group is too few for a probability plot.
   W.edFiltro->setText("X < 2");
@@ -137,6 +138,20 @@ TEST_F(ChartWizardTest, InteractionNeedsTwoDifferentFactorsAndFunctionsMakeKindZ
   W.RemoveFunction(0);
   EXPECT_FALSE(W.Btn_Avancar->isEnabled());
   EXPECT_FALSE(W.BBDelExp->isEnabled());
+}
+
+// The functions page at the wizard's own size: the list's titles ("Limite Inferior", "Incremento")
+// whole and its four columns in view, as every other text of the page.
+TEST_F(ChartWizardTest, FunctionsPageShowsItsTitlesWhole) {
+  auto DS = WizardDialogDataSet();
+  TfoDataSet_Graficos W(DS.get());
+  W.show();
+  W.Btn_AvancarClick();
+  W.SetKind(0);
+  QApplication::processEvents();
+  ASSERT_TRUE(W.G->isVisible());
+  for (const std::string& C : clipped::ClippedTexts(W)) ADD_FAILURE() << C;
+  EXPECT_LE(W.G->ColsWidth(), W.G->width());
 }
 
 // "&Adicionar ..." opens the builder modally; what is typed there becomes the wizard's first function.

@@ -21,8 +21,13 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
+#include "qxAvaliator.h"
+#include "qxChartDocument.h"
 #include "qxChartModel.h"
 #include "qxChartRender.h"
+#include "qxDataSet.h"
+#include "qxDataSetCol.h"
+#include "qxDataSetGraficos.h"
 #include "qxSeriesList.h"
 
 namespace {
@@ -303,4 +308,45 @@ TEST(ChartRenderer, IntervalsAndBoxesNameTheirPlaces) {
   // The first and the last box stand inside the frame: half a box and a little more beside them.
   EXPECT_LT(Bottom->min(), 1);
   EXPECT_GT(Bottom->max(), 2);
+}
+
+// The wizard's interaction chart draws the cell means over the levels of the second factor: its
+// bottom axis names those levels in level order (not alphabetical), each half a step inside the
+// frame, and shows no numbers between them.
+TEST(ChartRenderer, InteractionChartNamesTheLevelsOfItsFactor) {
+  int Kind = -1;
+  for (int K = 0; K < qxChartKindCount; ++K)
+    if (std::string(ChartKind(K).Item) == "de Interação") Kind = K;
+  ASSERT_GE(Kind, 0);
+  const std::vector<std::vector<std::string>> Cases = {{"F", "M"}, {"baixo", "médio", "alto"}};
+  for (const auto& Levels : Cases) {
+    SCOPED_TRACE(Levels.front());
+    // escola: nota over turma (A, B) and the second factor, every cell filled twice.
+    TqxDataSet D("escola");
+    D.GetStruct().AddNumeric("nota", "", 15, 8);
+    D.GetStruct().AddQualitative("turma", "", 8);
+    auto* Second = static_cast<TqxFactor*>(D.AddColumn("nivel", "", ckQualitative, 8, 0));
+    for (const std::string& L : Levels) Second->AddLevel(L);
+    const int Rows = 4 * static_cast<int>(Levels.size());
+    D.SetRowCount(Rows);
+    for (int I = 1; I <= Rows; ++I) {
+      D.Set(I, 1, 5 + I % 7);
+      D.SetAsString(I, 2, I % 2 ? "A" : "B");
+      D.Set(I, 3, ((I - 1) / 2) % static_cast<int>(Levels.size()));
+    }
+    TFunctions F;
+    auto Docs = BuildDataSetCharts(Kind, {"nota", {}, "turma", "nivel"}, {}, "", D, F, {});
+    ASSERT_EQ(Docs.size(), 1u);
+    QChart Chart;
+    RenderChart(Docs[0]->Chart, Chart);
+    QCategoryAxis* Bottom = KindsLabelAxis(Chart, Qt::Horizontal);
+    ASSERT_NE(Bottom, nullptr);
+    QStringList Expected;
+    for (const std::string& L : Levels) Expected << QString::fromStdString(L);
+    EXPECT_EQ(Bottom->categoriesLabels(), Expected);
+    const double Last = static_cast<double>(Levels.size() - 1);   // level codes 0 .. n - 1
+    EXPECT_LE(Bottom->min(), -0.5);
+    EXPECT_GE(Bottom->max(), Last + 0.5);
+    EXPECT_EQ(Chart.axes(Qt::Horizontal).size(), 1);
+  }
 }

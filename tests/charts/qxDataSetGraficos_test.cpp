@@ -42,8 +42,10 @@ TEST(ChartWizardEngine, ScatterMakesOneChartPerGroup) {
   TFunctions F;
   auto Docs = BuildDataSetCharts(1, {"X", {"Y"}, "", ""}, {"A", "B"}, "", *DS, F, {});
   ASSERT_EQ(Docs.size(), 6u);   // 2 x 3 groups
+  // Each group by the data set and its levels, never by its copy's own name ("W_1").
+  const char* Groups[] = {"a1.b1", "a1.b2", "a1.b3", "a2.b1", "a2.b2", "a2.b3"};
   for (std::size_t i = 0; i < 6; ++i)
-    EXPECT_EQ(Docs[i]->Caption, "Diagrama de Pontos (W_" + std::to_string(i + 1) + ")");
+    EXPECT_EQ(Docs[i]->Caption, std::string("Diagrama de Pontos (W - grupo ") + Groups[i] + ")");
 }
 
 // examples/turma.txt with a second factor "turno" (M for the first five rows, T for the others)
@@ -202,7 +204,7 @@ TEST(ChartWizardEngine, ProbabilityPlotsUseTheQuantilesAtHalfSteps) {
   ASSERT_EQ(Line.size(), 2u);
   EXPECT_NEAR(Line[0].Y, 1.701 + 0.086609047702844694 * -1.64485362695147264, 1e-13);
   EXPECT_NEAR(Line[1].Y, 1.701 + 0.086609047702844694 * 1.64485362695147153, 1e-13);
-  EXPECT_EQ(Docs[0]->Caption, "Probabilidade Normal (turma_1)");
+  EXPECT_EQ(Docs[0]->Caption, "Probabilidade Normal (turma)");
   EXPECT_EQ(Docs[0]->Chart.BottomAxis.Title, "Quantis da Normal");
   // A parameter that is no number.
   try {

@@ -206,7 +206,7 @@ TEST(ChartBuilders, HistogramOfARawDataSetLabelsByTheFactorsValues) {
   ASSERT_EQ(S.Points.size(), 2u);
   EXPECT_EQ(S.Points[0].Label, "2.5");
   EXPECT_EQ(S.Points[1].Label, "10");
-  EXPECT_EQ(Doc->Chart.Title[0], "Histograma para Feqüência Relativa y");
+  EXPECT_EQ(Doc->Chart.Title[0], "Histograma para Frequência Relativa y");
 }
 
 TEST(ChartBuilders, IntervalsSpanTheirRows) {

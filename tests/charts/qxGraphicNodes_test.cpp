@@ -78,9 +78,11 @@ TEST_F(GraphNodesTest, BivariateDrawsOneChartPerGroupAndWritesOneDocument) {
   Dlg->btnAddXClick();
   Dlg->btnGerar->click();
   ASSERT_EQ(App->ChartFolder->childCount(), 6);   // 2 x 3 groups
+  // Each group by the data set and its levels, never by its copy's own name ("D_1").
+  const char* Groups[] = {"a1.b1", "a1.b2", "a1.b3", "a2.b1", "a2.b2", "a2.b3"};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(App->ChartFolder->child(i)->text(0).toStdString(),
-              "Diagrama de Pontos (D_" + std::to_string(i + 1) + ".X)");
+              std::string("Diagrama de Pontos (D - grupo ") + Groups[i] + ".X)");
   ASSERT_EQ(Out.BlockCount() - Before, 7);   // the header, then six charts
   const std::string Header = BlockText(Out, Before);
   for (const char* P : {"Conjunto de Dados:", "D - rótulo", "Variáveis de Grupo:", "A B ", "Variáveis:", "Y X "})
@@ -217,22 +219,22 @@ TEST_F(GraphNodesTest, EveryGeneralNodeDrawsItsChart) {
   struct Case {
     const char* Node;
     std::vector<std::string> Y, X;
-    const char* Caption;   // of the first window, by the captions' patterns
+    const char* Caption;   // of the first window, by the captions' patterns; the one group is "D"
     bool Block;            // a chart block written
   };
   const Case Cases[] = {
-      {"Dispersão Univariado", {"Y"}, {}, "Diagrama de Dispersão Univariado (D_1): ", false},
-      {"Índice", {"Y"}, {}, "Valores Contra Índices (D_1.Y): ", false},
+      {"Dispersão Univariado", {"Y"}, {}, "Diagrama de Dispersão Univariado (D): ", false},
+      {"Índice", {"Y"}, {}, "Valores Contra Índices (D.Y): ", false},
       {"Linhas", {"Y"}, {"X"}, "Gráfico de Linhas (X)", true},
-      {"Colunas", {"Y"}, {"A"}, "Gráfico de Colunas: (D_1.A)", true},
-      {"Setores", {"Y"}, {"A"}, "Gráfico de Setores: (D_1.Y)", true},
-      {"Histograma", {"Y"}, {"A"}, "Histograma: (D_1.A)", true},
-      {"Delineamento", {"Y"}, {"A", "B"}, "Gráfico de Delineamento: (D_1.Y)", true},
-      {"Interação", {"Y"}, {"A", "B"}, "Gráfico de Interação: (D_1.Y)", true},
+      {"Colunas", {"Y"}, {"A"}, "Gráfico de Colunas: (D.A)", true},
+      {"Setores", {"Y"}, {"A"}, "Gráfico de Setores: (D.Y)", true},
+      {"Histograma", {"Y"}, {"A"}, "Histograma: (D.A)", true},
+      {"Delineamento", {"Y"}, {"A", "B"}, "Gráfico de Delineamento: (D.Y)", true},
+      {"Interação", {"Y"}, {"A", "B"}, "Gráfico de Interação: (D.Y)", true},
       {"Caixas", {"Y"}, {}, "Gráfico de Caixas (D)", false},
-      {"Quantis", {"Y"}, {}, "Quantis  (D_1.Y): ", true},
-      {"Quantis Empíricos", {"Y"}, {"X"}, "Quantis Empíricos (D_1.Y.X)", true},
-      {"Simetria", {"Y"}, {}, "Verificação de Simetria: (D_1.Y)", false},
+      {"Quantis", {"Y"}, {}, "Quantis  (D.Y): ", true},
+      {"Quantis Empíricos", {"Y"}, {"X"}, "Quantis Empíricos (D.Y.X)", true},
+      {"Simetria", {"Y"}, {}, "Verificação de Simetria: (D.Y)", false},
   };
   TqxBXML_Output Out;
   auto Nodes = CreateGeneralGraphNodes(&Out);

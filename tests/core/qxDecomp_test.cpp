@@ -153,6 +153,56 @@ TEST_F(DecompTest, HouseholderLeastSquaresByHand) {
   EXPECT_EQ(N.RegressionSS(2), 0);
 }
 
+// A thousand rows (the passes over the rows take them a group at a time) and two responses, on
+// a general matrix's own rows and on a general kind that is worked on in a copy: the same
+// transformed matrix, and the solutions and sums of squares R gives. The columns are 1, x1, x2,
+// x3, y1, y2 with xj the stream j of sine fractions and y2 nearly a combination of the x.
+TEST_F(DecompTest, HouseholderLeastSquaresOverManyRowsAndResponses) {
+  constexpr int N = 1000;
+  const auto Stream = [](int k, int s) {
+    const double x = std::sin(k + 1000003.0 * s) * 43758.5453123;
+    return x - std::floor(x);
+  };
+  // R: bv <- function(n, s) { x <- sin(seq_len(n) + 1000003 * s) * 43758.5453123; x - floor(x) }
+  //    y2 <- x1 + 2 * x2 - x3 + 0.001 * bv(N, 5); f <- lm(cbind(y1, y2) ~ x1 + x2 + x3)
+  //    coef(f); colSums(residuals(f)^2); colSums(fitted(f)^2)
+  const double Coef[2][4] = {
+      {0.4725995253406212737, 0.0306411873950700880, 0.0068094681040537976, 0.0068256286184708598},
+      {0.00056215527210309163, 0.99995985833686940047, 1.99997122791980741496, -1.00003858785840282764}};
+  const double ResidualSS[2] = {8.0847667827380846e+01, 8.0541402967829542e-05};
+  const double RegressionSS[2] = {244.93089547762889, 1498.50265506138794};
+  TqxGeneral Plain(N, 6);
+  DataSetLike Copied(N, 6);
+  for (TqxGeneral* A : {static_cast<TqxGeneral*>(&Plain), static_cast<TqxGeneral*>(&Copied)})
+    for (int k = 1; k <= N; ++k) {
+      const double x1 = Stream(k, 1), x2 = Stream(k, 2), x3 = Stream(k, 3);
+      const double Row[6] = {1, x1, x2, x3, Stream(k, 4), x1 + 2 * x2 - x3 + 0.001 * Stream(k, 5)};
+      for (int j = 1; j <= 6; ++j) A->Set(k, j, Row[j - 1]);
+      A->SetModified(false);
+    }
+  TqxHouseLSP HP(Plain, 5), HC(Copied, 5);
+  ASSERT_EQ(HP.GetErrCode(), 0);
+  ASSERT_EQ(HC.GetErrCode(), 0);
+  HP.Solve();
+  HC.Solve();
+  for (int r = 1; r <= 2; ++r) {
+    SCOPED_TRACE("response " + std::to_string(r));
+    const double* Expected = Coef[r - 1];
+    const double Scale = std::max(std::fabs(Expected[0]), std::fabs(Expected[2]));
+    for (int c = 1; c <= 4; ++c) {
+      EXPECT_NEAR(HP.Solution()->Get(c, r), Expected[c - 1], 1E-13 * Scale) << "coefficient " << c;
+      EXPECT_EQ(HC.Solution()->Get(c, r), HP.Solution()->Get(c, r)) << "coefficient " << c;
+    }
+    EXPECT_NEAR(HP.ResidualSS(r), ResidualSS[r - 1], 1E-12 * ResidualSS[r - 1]);
+    EXPECT_NEAR(HP.RegressionSS(r), RegressionSS[r - 1], 1E-13 * RegressionSS[r - 1]);
+    EXPECT_EQ(HC.ResidualSS(r), HP.ResidualSS(r));
+    EXPECT_EQ(HC.RegressionSS(r), HP.RegressionSS(r));
+  }
+  EXPECT_EQ(ToTable(Copied), ToTable(Plain));
+  EXPECT_TRUE(Plain.GetModified());
+  EXPECT_TRUE(Copied.GetModified());
+}
+
 TEST_F(DecompTest, HouseholderFailsOnAVanishingColumn) {
   auto A = Mat({{1, 0, 1}, {1, 0, 2}, {1, 0, 4}});
   TqxHouseLSP H(*A, 3);

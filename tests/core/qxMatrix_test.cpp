@@ -8,6 +8,7 @@
 #include "MessageManager.h"
 #include "qxConstTypes.h"
 #include "qxGeneral.h"
+#include "qxStopRequest.h"
 
 namespace {
 
@@ -63,6 +64,26 @@ TEST(qxMatrix, NewMatrixHasTheDefaultFieldsAndCountsAsModified) {
   TqxGeneral Empty(0, 0);
   EXPECT_FALSE(Empty.HasColNames());
   EXPECT_EQ(Empty.GetColName(1), "Índice de coluna incorreto");
+}
+
+// A matrix may be made with up to a hundred million columns, each with a name made for it: the
+// names are made with a stop question every 65,536 of them, and a stop leaves no matrix behind.
+// By hand: 200,000 columns ask after names 65,536, 131,072 and 196,608.
+TEST(qxMatrix, MakingTheNamesOfManyColumnsCanBeStopped) {
+  int Asked = 0;
+  {
+    TqxStopCheckScope Count([&Asked] {
+      ++Asked;
+      return false;
+    });
+    const TqxGeneral M(0, 200000);
+    EXPECT_EQ(M.GetColName(200000), "Col200000");
+    EXPECT_EQ(Asked, 3);
+  }
+  Asked = 0;
+  TqxStopCheckScope Stop([&Asked] { return ++Asked == 2; });
+  EXPECT_THROW(TqxGeneral(1, 200000), EStopRequested);
+  EXPECT_EQ(Asked, 2);
 }
 
 TEST(qxMatrix, ColumnNamesAreTrimmedMadeIdentifiersAndCheckedByIndex) {
@@ -223,6 +244,32 @@ TEST(qxMatrix, SetRowTakesOwnershipAndKeepsARowAlreadyInPlace) {
   EXPECT_EQ(MessageOf([&] { M->SetRow(1, nullptr); }), Invalid);
   EXPECT_TRUE(M->GetModified());  // set even when the row is refused
   EXPECT_EQ(M->Get(1, 1), 1.0);
+}
+
+// An object without a name is named "sem nome" in its messages, never left as a gap.
+TEST(qxMatrix, MessagesNameAnUnnamedObject) {
+  auto M = MakeMatrix({{1, 2}, {3, 4}});   // never named, as a matrix a script creates
+  ASSERT_EQ(M->GetName(), "");
+  auto Short = MakeMatrix({{1, 2}, {3, 4}});
+  Short->SetNRows(3);   // counts a row it does not hold
+  std::string Bytes;
+  TqxStreamWriter Writer(Bytes);
+  struct Case {
+    const char* What;
+    std::function<void()> Call;
+    const char* Message;
+  } Cases[] = {
+      {"a row of another length", [&] { M->SetRow(1, TqxDFVec::CreateFromArray({1, 2, 3})); },
+       "Linha inválida passada para a matriz sem nome"},
+      {"no row", [&] { M->Add(nullptr); }, "Linha inválida passada para a matriz sem nome"},
+      {"a save of rows that disagree with the count", [&] { Short->SaveToStream(Writer); },
+       "Matriz sem nome inconsistente: as linhas não conferem com 3 x 2"},
+      {"a vector too long", [] { TqxDFVec V(3); V.SetLen(-1); }, "Falta de memória ao alocar o Vetor sem nome"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    EXPECT_EQ(MessageOf(C.Call), C.Message);
+  }
 }
 
 TEST(qxMatrix, RowsAreAddedInsertedDeletedExchangedAndReplaced) {

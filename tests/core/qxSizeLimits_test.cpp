@@ -22,7 +22,7 @@ TEST(SizeLimits, VectorsAboveOneHundredMillionElementsAreRefused) {
     TqxDFVec V(100000001);
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "Falta de memória ao alocar o Vetor ");
+    EXPECT_EQ(E.Message(), "Falta de memória ao alocar o Vetor sem nome");
   }
   TqxLIVec W(3);
   W.Name = "w";

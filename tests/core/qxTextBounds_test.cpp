@@ -43,6 +43,32 @@ TEST(SequenceTexts, TooManyValuesAreRefusedBeforeAnythingIsMade) {
             "Sequência com elementos demais: 2000000001");
 }
 
+// An index list for something of Limit elements: a range longer than that cannot lie within it
+// and is refused with the range, before its indices are made; ranges that fit, repeats and
+// single indices (which the callers check themselves) pass.
+TEST(SequenceTexts, IndexRangesLongerThanWhatTheyIndexAreRefused) {
+  struct Case {
+    const char* Text;
+    int Limit;
+    const char* Message;   // "" when the list is made
+    int Length;
+  } Cases[] = {
+      {"1-100000000", 10, "Intervalo de índices maior que o número de elementos indexados (10): 1-100000000", 0},
+      {"3 10-1 1-11", 10, "Intervalo de índices maior que o número de elementos indexados (10): 1-11", 0},
+      {"0-9", 9, "Intervalo de índices maior que o número de elementos indexados (9): 0-9", 0},   // 10 indices
+      {"1-2", 0, "Intervalo de índices maior que o número de elementos indexados (0): 1-2", 0},
+      {"1-10 10-1 1-10", 10, "", 30},   // repeats are the caller's to allow
+      {"5 99", 10, "", 2},              // a single index is checked where it is used
+      {"1-20", -1, "", 20},             // no limit: only the count bound of every list
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    std::unique_ptr<TqxLIVec> V;
+    EXPECT_EQ(MessageOf<ERangeError>([&] { V = StrToIndexVec(C.Text, C.Limit); }), C.Message);
+    EXPECT_EQ(V ? V->GetLen() : 0, C.Length);
+  }
+}
+
 TEST(SequenceTexts, ListsWithinTheBoundAreWhatTheyWere) {
   auto V = StrToIndexVec("5-3 7, 1");
   ASSERT_EQ(V->GetLen(), 5);

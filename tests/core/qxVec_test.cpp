@@ -8,6 +8,7 @@
 #include "qxConstTypes.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
+#include "qxStopRequest.h"
 #include "qxVec.h"
 
 namespace {
@@ -184,6 +185,52 @@ TEST(VecElements, NegativeLengthIsTheMemoryMessage) {
     EXPECT_STREQ(E.what(), "Falta de memória ao alocar o Vetor x");
   }
   EXPECT_THROW(TqxLIVec(-1), Exception);
+}
+
+// A new vector of any kind writes its storage in blocks of 8 MiB with a stop question between
+// them: a stop leaves no vector behind (the sanitizer build checks that nothing leaks), and a
+// vector made to its end holds zeros. By hand, 8 MiB hold 1,048,576 doubles, 2,097,152 floats or
+// 4-byte integers and 4,194,304 2-byte ones; three blocks and one element take three questions.
+TEST(VecElements, NewVectorsAreWrittenWithStopQuestions) {
+  struct TCase {
+    const char* Kind;
+    int PerBlock;
+    std::unique_ptr<TqxVec> (*Make)(int N);
+  };
+  const TCase Cases[] = {
+      {"TqxDFVec", 1048576, [](int N) -> std::unique_ptr<TqxVec> { return std::make_unique<TqxDFVec>(N); }},
+      {"TqxDFVec::Create", 1048576, [](int N) -> std::unique_ptr<TqxVec> { return TqxDFVec::Create(N); }},
+      {"TqxSFVec", 2097152, [](int N) -> std::unique_ptr<TqxVec> { return std::make_unique<TqxSFVec>(N); }},
+      {"TqxLIVec", 2097152, [](int N) -> std::unique_ptr<TqxVec> { return std::make_unique<TqxLIVec>(N); }},
+      {"TqxSIVec", 4194304, [](int N) -> std::unique_ptr<TqxVec> { return std::make_unique<TqxSIVec>(N); }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Kind);
+    const int N = 3 * C.PerBlock + 1;
+    int Asked = 0;
+    {
+      TqxStopCheckScope Count([&Asked] {
+        ++Asked;
+        return false;
+      });
+      const std::unique_ptr<TqxVec> V = C.Make(N);
+      EXPECT_EQ(Asked, 3);
+      ASSERT_EQ(V->GetLen(), N);
+      EXPECT_EQ(V->Get(1), 0);
+      EXPECT_EQ(V->Get(N), 0);
+    }
+    Asked = 0;
+    TqxStopCheckScope Stop([&Asked] { return ++Asked == 2; });
+    EXPECT_THROW(C.Make(N), EStopRequested);
+    EXPECT_EQ(Asked, 2);
+    // Changing the length of a vector others may hold asks nothing: the question lets the
+    // host's events through, and they must not meet a vector half changed.
+    Asked = 0;
+    const std::unique_ptr<TqxVec> Small = C.Make(1);
+    Small->SetLen(N);
+    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(Small->Get(N), 0);
+  }
 }
 
 TEST(VecElements, CopyDuplicateExchangeFill) {

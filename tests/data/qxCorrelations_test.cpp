@@ -68,7 +68,7 @@ TEST(Correlations, MatrixStatisticsAndTestOfTwoColumns) {
   auto R = Correlations(*AB(), *Ints({1, 2}), true, Stats, Test);
   ASSERT_TRUE(R);
   EXPECT_EQ(R->GetName(), "Corr_Mat");
-  EXPECT_EQ(R->GetMLab(), "Matriz de correlaçoes simples");
+  EXPECT_EQ(R->GetMLab(), "Matriz de correlações simples");
   EXPECT_EQ(R->GetColName(2), "b");
   EXPECT_EQ(R->GetRowName(2), "b");
   ExpectValue(0.8, R->Get(2, 1), "r");   // R: cor(a, b)
@@ -205,7 +205,7 @@ TEST(WCorrelations, WeightedMatrixStatisticsAndTest) {
   ASSERT_TRUE(Test);
   EXPECT_EQ(Test->GetName(), "WCorr_Test");
   ASSERT_EQ(Test->GetNCols(), 7);
-  EXPECT_EQ(Test->GetCol(7)->GetLabel(), "Significância do teste ao níevl 5% ou 1%");
+  EXPECT_EQ(Test->GetCol(7)->GetLabel(), "Significância do teste ao nível 5% ou 1%");
   // t on 4 - 2 degrees of freedom; p from R: 2 * pt(-t, 2).
   ExpectTestRow(*Test, 1,
                 {"y", "x", {0.9438299251701076, 0.9438299251701076 * 0.9438299251701076, 4.039495305286116,

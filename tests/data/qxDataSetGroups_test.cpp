@@ -76,6 +76,26 @@ TEST(PrepareGroupedDataSets, GroupsConditionAndComputedColumns) {
   EXPECT_EQ(Texts(*DS, 1), GrupoBefore);
 }
 
+// A group's copy is named to the user by the data set it came from and its group.
+TEST(PrepareGroupedDataSets, GroupCaptionNamesTheSourceAndTheGroup) {
+  auto DS = DadosGrupos();
+  auto Groups = PrepareGroupedDataSets(ImcLines, {"grupo"}, "", *DS, nullptr, TqxStoreValues::No);
+  ASSERT_EQ(Groups->Count(), 3);
+  const std::vector<std::string> Expected = {"dados - grupo a", "dados - grupo b", "dados - grupo c"};
+  for (int g = 0; g < 3; ++g)
+    EXPECT_EQ(GroupCaption(DS->GetName(), Groups->GetAs<TqxDataSet>(g)->GetMLab()), Expected[static_cast<std::size_t>(g)]);
+  const struct {
+    const char* Label;
+    const char* Caption;
+  } Cases[] = {
+      {"", "dados"},                             // no group: the data set alone
+      {"Grupo: a.x", "dados - grupo a.x"},       // two group columns
+      {"Médias de Caselas", "dados"},            // a label that names no group
+      {"Grupo: ", "dados - grupo "},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(GroupCaption("dados", C.Label), C.Caption) << C.Label;
+}
+
 TEST(PrepareGroupedDataSets, WithoutGroupsAndWithoutCondition) {
   auto DS = DadosGrupos();
   auto All = PrepareGroupedDataSets({"peso"}, {}, "", *DS, nullptr, TqxStoreValues::No);

@@ -306,3 +306,46 @@ TEST(GridState, SizingBordersInTheFixedArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drag held outside the cells: each step takes the current cell one column or row towards the
+// pointer, the anchor staying, and scrolls it into view.
+TEST(GridState, DragOutsideTheCellsSelectsTowardsThePointer) {
+  // 10 x 20 cells of 64 x 24 with a line of 1 in a 200 x 100 client: the fixed column and row end
+  // at 65 and 25, the cells in view at 200 (columns 1..3, the last partly) and 100 (rows 1..3).
+  struct TCase {
+    const char* Where;
+    int X, Y;
+    TGridCoord Start, View;   // the current cell and anchor, the top-left cell in view
+    TGridCoord Current, TopLeft;
+    bool Moved;
+  };
+  const std::vector<TCase> Cases = {
+      {"below", 100, 130, {1, 3}, {1, 1}, {1, 4}, {1, 2}, true},
+      {"right", 250, 40, {3, 1}, {1, 1}, {4, 1}, {3, 1}, true},
+      {"below and right", 210, 100, {3, 3}, {1, 1}, {4, 4}, {3, 2}, true},
+      {"in the fixed row", 100, 10, {1, 3}, {1, 3}, {1, 2}, {1, 2}, true},
+      {"above", 100, -5, {1, 3}, {1, 3}, {1, 2}, {1, 2}, true},
+      {"in the fixed column", 30, 40, {3, 1}, {3, 1}, {2, 1}, {2, 1}, true},
+      {"inside the cells", 100, 60, {1, 1}, {1, 1}, {1, 1}, {1, 1}, false},
+      // By hand: rows 17..19 fill the 75 pixels below the fixed row.
+      {"below the last row", 100, 130, {1, 19}, {1, 17}, {1, 19}, {1, 17}, false},
+      {"left of the first column", 30, 40, {1, 1}, {1, 1}, {1, 1}, {1, 1}, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Where);
+    TkpGridState G;
+    G.SetColCount(10);
+    G.SetRowCount(20);
+    G.SetClientSize(200, 100);
+    G.MoveCurrent(C.Start.X, C.Start.Y, true, true);
+    G.SetTopLeft(C.View.X, C.View.Y);
+    EXPECT_EQ(G.SelectTowards(C.X, C.Y), C.Moved);
+    EXPECT_EQ(G.Anchor(), C.Start);
+    EXPECT_EQ((TGridCoord{G.CurrentCol(), G.CurrentRow()}), C.Current);
+    EXPECT_EQ(G.TopLeft(), C.TopLeft);
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <zlib.h>
 
 #include "qxFileUtils.h"
@@ -166,6 +167,62 @@ TEST(Workbook, CellsOutsideTheSheetAndOverlappingMergesAreRefused) {
   EXPECT_EQ(S.Merges().size(), 1u);
 }
 
+// Widths given to ranges of columns, one after another, leave runs that neither overlap nor touch
+// with one width (each expected list by hand from the ranges given).
+TEST(Workbook, ColumnWidthsAreKeptAsRuns) {
+  struct TCase {
+    const char* What;
+    std::vector<TqxColRun> Given;  // First, Last, Width, in this order
+    std::vector<TqxColRun> Runs;
+  };
+  const TCase Cases[] = {
+      {"touching, one width", {{0, 0, 10}, {1, 1, 10}}, {{0, 1, 10}}},
+      {"inside another width", {{0, 9, 10}, {3, 5, 20}}, {{0, 2, 10}, {3, 5, 20}, {6, 9, 10}}},
+      {"inside the same width", {{0, 9, 10}, {3, 5, 10}}, {{0, 9, 10}}},
+      {"bridging two of its width", {{2, 3, 5}, {6, 7, 5}, {4, 5, 5}}, {{2, 7, 5}}},
+      {"over all", {{2, 3, 5}, {6, 7, 9}, {0, 10, 1}}, {{0, 10, 1}}},
+      {"before", {{5, 5, 3}, {0, 1, 4}}, {{0, 1, 4}, {5, 5, 3}}},
+      {"touching, another width", {{0, 3, 4}, {4, 7, 8}}, {{0, 3, 4}, {4, 7, 8}}},
+      {"overlapping the end", {{0, 9, 10}, {9, 12, 20}}, {{0, 8, 10}, {9, 12, 20}}},
+      {"overlapping two", {{0, 4, 1}, {5, 9, 2}, {3, 6, 3}}, {{0, 2, 1}, {3, 6, 3}, {7, 9, 2}}},
+  };
+  for (const TCase& C : Cases) {
+    TqxWorksheet S;
+    for (const TqxColRun& R : C.Given) S.SetColWidths(R.First, R.Last, R.Width);
+    EXPECT_EQ(S.ColWidthRuns(), C.Runs) << C.What;
+    // Every column reads the width of its run, the others the default.
+    for (int Col = 0; Col < 14; ++Col) {
+      int Want = qxWorkbookDefaultColWidth;
+      for (const TqxColRun& R : C.Runs)
+        if (Col >= R.First && Col <= R.Last) Want = R.Width;
+      EXPECT_EQ(S.ColWidth(Col), Want) << C.What << ", column " << Col;
+    }
+  }
+  TqxWorksheet S;
+  EXPECT_THROW(S.SetColWidths(5, 4, 1), EqxWorkbookRange);
+  EXPECT_THROW(S.SetColWidths(0, qxWorkbookMaxCols, 1), EqxWorkbookRange);
+  EXPECT_TRUE(S.ColWidthRuns().empty());
+}
+
+// A style's texts are shared by the copies of the style until one of them is given another.
+TEST(Workbook, StyleTextsAreSharedByCopies) {
+  TqxCellStyle A;
+  A.NumberFormat = std::string(1000, '0');
+  const TqxCellStyle B = A;
+  EXPECT_TRUE(TqxStyleText::Shared(A.NumberFormat, B.NumberFormat));
+  EXPECT_TRUE(TqxStyleText::Shared(A.FontName, TqxCellStyle().FontName));  // the default font: one text
+  EXPECT_EQ(B, A);
+  A.NumberFormat = "0.00";
+  EXPECT_EQ(B.NumberFormat.size(), 1000u);
+  EXPECT_EQ(A.NumberFormat, "0.00");
+  EXPECT_FALSE(A == B);
+  A.NumberFormat = std::string(1000, '0');  // equal texts compare equal, shared or not
+  EXPECT_EQ(A, B);
+  EXPECT_FALSE(TqxStyleText::Shared(A.NumberFormat, B.NumberFormat));
+  EXPECT_TRUE(TqxCellStyle().NumberFormat.empty());
+  EXPECT_EQ(TqxCellStyle().FontName, qxWorkbookDefaultFont);
+}
+
 TEST(Workbook, TabTextCopiesAndPastes) {
   TqxWorksheet S;
   const TqxCellRange R = PasteWorksheetText(S, 1, 1, "a\t2.5\r\n\t-1E-3\n");
@@ -239,6 +296,19 @@ TEST_F(WorkbookFiles, XlsxRoundTripKeepsTextsNumbersStylesAndSheets) {
   EXPECT_EQ(L->Sheet(0).ColWidth(0), 120);
   EXPECT_EQ(L->Sheet(0).RowHeight(4), 30);
   EXPECT_EQ(L->Sheet(0).ColWidth(1), qxWorkbookDefaultColWidth);
+}
+
+// Captions that become one name once the characters workbook files refuse are replaced: the later
+// one is cut to 25 characters (never inside an accented letter) and numbered.
+TEST_F(WorkbookFiles, SheetNamesEqualOnceCleanedAreNumberedWholeCharacters) {
+  TqxWorkbook B;
+  ASSERT_TRUE(B.AddSheet("Estatísticas da turma ação: 1"));
+  ASSERT_TRUE(B.AddSheet("Estatísticas da turma ação* 1"));
+  SaveXlsxFile(B, Path("nomes.xlsx"));
+  const auto L = LoadWorkbookFile(Path("nomes.xlsx"));
+  ASSERT_EQ(L->SheetCount(), 2);
+  EXPECT_EQ(L->Sheet(0).Caption(), "Estatísticas da turma ação_ 1");
+  EXPECT_EQ(L->Sheet(1).Caption(), "Estatísticas da turma açã (2)");  // 25 characters, by hand
 }
 
 // Doubles that need all 17 digits, the extremes and a negative zero come back bit for bit, and the

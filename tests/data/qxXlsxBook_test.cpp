@@ -6,15 +6,17 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../fixtures/BoundedRun.h"
+#include "../fixtures/XlsxCraft.h"
 #include "qxWorkbookFiles.h"
 #include "qxWorkbookReader.h"
 #include "qxXlsxBook.h"
@@ -23,104 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ---- A zip container made here, its parts deflated as they are produced -----------------------
-
-// A part: Head, then Body repeated Times times, then Tail.
-struct TCraftPart {
-  std::string Name, Head, Body;
-  std::uint64_t Times = 0;
-  std::string Tail;
-};
-
-void CraftU16(std::string& S, unsigned V) {
-  S += static_cast<char>(V & 0xFF);
-  S += static_cast<char>((V >> 8) & 0xFF);
-}
-void CraftU32(std::string& S, std::uint64_t V) {
-  for (int I = 0; I < 4; ++I) S += static_cast<char>((V >> (8 * I)) & 0xFF);
-}
-
-// Deflates the part's bytes as they come (the unpacked part is never held whole).
-std::string CraftDeflate(const TCraftPart& P, std::uint32_t& Crc, std::uint64_t& Size) {
-  z_stream Z{};
-  EXPECT_EQ(deflateInit2(&Z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string Out;
-  Crc = 0;
-  Size = 0;
-  std::vector<unsigned char> Buf(1 << 16);
-  auto Feed = [&](const std::string& In, bool Last) {
-    Crc = static_cast<std::uint32_t>(crc32(Crc, reinterpret_cast<const Bytef*>(In.data()), static_cast<uInt>(In.size())));
-    Size += In.size();
-    Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(In.data()));
-    Z.avail_in = static_cast<uInt>(In.size());
-    do {
-      Z.next_out = Buf.data();
-      Z.avail_out = static_cast<uInt>(Buf.size());
-      deflate(&Z, Last ? Z_FINISH : Z_NO_FLUSH);
-      Out.append(reinterpret_cast<const char*>(Buf.data()), Buf.size() - Z.avail_out);
-    } while (Z.avail_out == 0 || (Last && Z.avail_in > 0));
-  };
-  Feed(P.Head, false);
-  // The body in blocks of about 1 MB.
-  std::string Block;
-  std::uint64_t PerBlock = P.Body.empty() ? 0 : std::max<std::uint64_t>(1, (1u << 20) / P.Body.size());
-  for (std::uint64_t I = 0; I < PerBlock && I < P.Times; ++I) Block += P.Body;
-  for (std::uint64_t Done = 0; Done < P.Times;) {
-    const std::uint64_t N = std::min(PerBlock, P.Times - Done);
-    Feed(N == PerBlock ? Block : Block.substr(0, N * P.Body.size()), false);
-    Done += N;
-  }
-  Feed(P.Tail, true);
-  deflateEnd(&Z);
-  return Out;
-}
-
-std::string CraftZip(const std::vector<TCraftPart>& Parts) {
-  std::string Out, Central;
-  for (const TCraftPart& P : Parts) {
-    std::uint32_t Crc = 0;
-    std::uint64_t Size = 0;
-    const std::string Data = CraftDeflate(P, Crc, Size);
-    const std::uint64_t Offset = Out.size();
-    CraftU32(Out, 0x04034b50); CraftU16(Out, 20); CraftU16(Out, 0); CraftU16(Out, 8); CraftU16(Out, 0); CraftU16(Out, 0);
-    CraftU32(Out, Crc); CraftU32(Out, Data.size()); CraftU32(Out, Size);
-    CraftU16(Out, static_cast<unsigned>(P.Name.size())); CraftU16(Out, 0);
-    Out += P.Name + Data;
-    CraftU32(Central, 0x02014b50); CraftU16(Central, 20); CraftU16(Central, 20); CraftU16(Central, 0); CraftU16(Central, 8);
-    CraftU16(Central, 0); CraftU16(Central, 0); CraftU32(Central, Crc); CraftU32(Central, Data.size()); CraftU32(Central, Size);
-    CraftU16(Central, static_cast<unsigned>(P.Name.size())); CraftU16(Central, 0); CraftU16(Central, 0); CraftU16(Central, 0);
-    CraftU16(Central, 0); CraftU32(Central, 0); CraftU32(Central, Offset);
-    Central += P.Name;
-  }
-  const std::uint64_t CentralAt = Out.size();
-  Out += Central;
-  CraftU32(Out, 0x06054b50); CraftU16(Out, 0); CraftU16(Out, 0); CraftU16(Out, static_cast<unsigned>(Parts.size()));
-  CraftU16(Out, static_cast<unsigned>(Parts.size())); CraftU32(Out, Central.size()); CraftU32(Out, CentralAt); CraftU16(Out, 0);
-  return Out;
-}
-
-const std::string CraftNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-
-// A book whose sheets S1, S2, ... name the worksheet parts of SheetTargets (one relationship each,
-// targets repeated as given), with the other parts given.
-std::vector<TCraftPart> CraftBook(const std::vector<std::string>& SheetTargets) {
-  std::string Sheets, Rels;
-  for (std::size_t I = 0; I < SheetTargets.size(); ++I) {
-    const std::string N = std::to_string(I + 1);
-    Sheets += "<sheet name=\"S" + N + "\" sheetId=\"" + N + "\" r:id=\"rId" + N + "\"/>";
-    Rels += "<Relationship Id=\"rId" + N + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-            "relationships/worksheet\" Target=\"" + SheetTargets[I] + "\"/>";
-  }
-  return {{"xl/workbook.xml", "<workbook " + CraftNs + "><sheets>" + Sheets + "</sheets></workbook>", "", 0, ""},
-          {"xl/_rels/workbook.xml.rels",
-           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + Rels +
-               "<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-               "sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rIdY\" "
-               "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-               "Target=\"styles.xml\"/></Relationships>",
-           "", 0, ""}};
-}
+using namespace qxcraft;
 
 class XlsxBookTest : public ::testing::Test {
 protected:
@@ -364,4 +269,174 @@ TEST_F(XlsxBookTest, OutOfMemoryIsTheReadersRefusal) {
   TWorkbookReader R;
   R.OpenWorkbook(Path);
   EXPECT_EQ(R.GetCell(225, 1).size(), 4u << 20);
+}
+
+namespace {
+
+// What each reader makes of a book, in a few words: "lido: ..." with what the test looks at, or
+// the refusal with the reader's reason.
+using TSummary = std::function<std::string(const TqxWorkbook&)>;
+
+std::string ReadInSheetWindow(const std::string& Path, const TSummary& Summary) {
+  try {
+    return "lido: " + Summary(*LoadWorkbookFile(Path));
+  } catch (const EqxWorkbookFile& E) {
+    return "recusado: " + E.Message();
+  }
+}
+
+std::string ReadInImporter(const std::string& Path) {
+  try {
+    TWorkbookReader R;
+    R.OpenWorkbook(Path);
+    return "lido: " + std::to_string(R.SheetCount()) + " folhas, A1 = " + R.GetCell(1, 1);
+  } catch (const EqxWorkbookFile& E) {
+    return "recusado: " + E.Message();
+  }
+}
+
+// The shapes of book each has its own summary; the first cell's value is common to all.
+std::string FirstCell(const TqxWorkbook& B) {
+  const TqxCell* C = B.Sheet(0).Find(0, 0);
+  return std::to_string(B.SheetCount()) + " folhas, A1 = " + (C ? CellDisplayText(*C) : "vazia");
+}
+
+}  // namespace
+
+// Books under 1 MB shaped to make the reading take gigabytes or minutes: each reader reads each
+// as it stands or refuses it with its reason, within 5 s of CPU and 200 MB of memory above what
+// the process held, both measured in a child process that does the one reading (getrusage).
+TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
+  constexpr std::uint64_t MiB = 1u << 20;
+  struct TShape {
+    const char* Name;
+    std::vector<TCraftPart> Parts;
+    TCraftOptions Options;
+    TSummary Summary;
+    std::string Expected;
+  };
+  std::vector<TShape> Shapes;
+
+  // A font name and a number format of 5 MiB each, the style of 2,000 cells: 20 GB if every cell
+  // copied them. Kept once, shared by every cell. (The format is none the sheet understands, so
+  // the number shows as it stands.)
+  {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    P.push_back({"xl/styles.xml",
+                 "<styleSheet " + CraftNs + "><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"", "x", 5 * MiB,
+                 "\"/></numFmts><fonts count=\"2\"><font><name val=\"Arial\"/></font><font><name val=\"" +
+                     std::string(5 * MiB, 'F') + "\"/></font></fonts><cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\"/>"
+                     "<xf numFmtId=\"164\" fontId=\"1\"/></cellXfs></styleSheet>"});
+    P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                 "<row>" + CraftRepeat("<c s=\"1\"><v>2.5</v></c>", 20) + "</row>", 100, "</sheetData></worksheet>"});
+    Shapes.push_back({"estilos compartilhados", P, {}, [](const TqxWorkbook& B) {
+                        const TqxWorksheet& S = B.Sheet(0);
+                        const TqxCellStyle& First = S.Find(0, 0)->Style;
+                        std::size_t Shared = 0;
+                        for (const auto& [Key, Cell] : S.Cells())
+                          Shared += TqxStyleText::Shared(Cell.Style.FontName, First.FontName) &&
+                                    TqxStyleText::Shared(Cell.Style.NumberFormat, First.NumberFormat);
+                        return FirstCell(B) + ", " + std::to_string(S.CellCount()) + " células, fonte de " +
+                               std::to_string(First.FontName.size()) + " bytes, formato de " +
+                               std::to_string(First.NumberFormat.size()) + " bytes, " + std::to_string(Shared) +
+                               " com os mesmos textos";
+                      },
+                      "janela lido: 1 folhas, A1 = 2.5, 2000 células, fonte de 5242880 bytes, formato de 5242880 bytes, "
+                      "2000 com os mesmos textos | importador lido: 1 folhas, A1 = 2.5"});
+  }
+  // 250 sheets naming 250 directory entries of one part of 4 MiB: the part is read once. (The
+  // names are all as long as the part's own, as a local header's name must be.)
+  {
+    std::vector<std::string> Targets;
+    TCraftOptions O;
+    for (int I = 1; I <= 250; ++I) {
+      Targets.push_back("worksheets/p" + std::to_string(1000 + I).substr(1) + ".xml");
+      if (I > 1) O.Aliases.push_back({"xl/" + Targets.back(), "xl/worksheets/p001.xml"});
+    }
+    std::vector<TCraftPart> P = CraftBook(Targets);
+    P.push_back({"xl/worksheets/p001.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row></sheetData>", " ",
+                 4 * MiB, "</worksheet>"});
+    Shapes.push_back({"entradas repetidas no diretório", P, O,
+                      [](const TqxWorkbook& B) {
+                        int Same = 0;
+                        for (int I = 0; I < B.SheetCount(); ++I)
+                          Same += B.Sheet(I).CellCount() == 1 && B.Sheet(I).Find(0, 0) && B.Sheet(I).Find(0, 0)->Number == 7;
+                        return FirstCell(B) + ", " + std::to_string(Same) + " com A1 = 7 só";
+                      },
+                      "janela lido: 250 folhas, A1 = 7, 250 com A1 = 7 só | importador lido: 250 folhas, A1 = 7"});
+  }
+  // 2,000,000 column elements of 256 columns each, three sheets naming the part: first one for
+  // each block b of 256 columns (b = 0 .. 63), b mod 10 + 1 characters wide, then the second and
+  // third blocks given 9 and 4 characters by turns. A width of w characters is 7 w pixels (by hand
+  // from the width rule: 7 pixels a character, rounded down); the third and fourth blocks, both 4
+  // characters wide, make one run, so each sheet has 63 runs.
+  {
+    std::string Blocks;
+    for (int B = 0; B < 64; ++B)
+      Blocks += "<col min=\"" + std::to_string(256 * B + 1) + "\" max=\"" + std::to_string(256 * B + 256) +
+                "\" width=\"" + std::to_string(B % 10 + 1) + "\"/>";
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml", "worksheets/sheet1.xml", "worksheets/sheet1.xml"});
+    P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><cols>" + Blocks,
+                 "<col min=\"257\" max=\"512\" width=\"9\"/><col min=\"513\" max=\"768\" width=\"4\"/>", 1000000,
+                 "</cols><sheetData><row r=\"1\"><c r=\"A1\"><v>3</v></c></row></sheetData></worksheet>"});
+    Shapes.push_back({"faixas de colunas", P, {},
+                      [](const TqxWorkbook& B) {
+                        int Right = 0;
+                        std::size_t Runs = 0;
+                        for (int I = 0; I < B.SheetCount(); ++I) {
+                          const TqxWorksheet& S = B.Sheet(I);
+                          Runs += S.ColWidthRuns().size();
+                          for (int Block = 0; Block < 64; ++Block) {
+                            const int Px = Block == 1 ? 63 : Block == 2 ? 28 : 7 * (Block % 10 + 1);
+                            Right += S.ColWidth(256 * Block) == Px && S.ColWidth(256 * Block + 255) == Px;
+                          }
+                        }
+                        return FirstCell(B) + ", " + std::to_string(Right) + " blocos com a largura certa em " +
+                               std::to_string(Runs) + " faixas";
+                      },
+                      "janela lido: 3 folhas, A1 = 3, 192 blocos com a largura certa em 189 faixas | "
+                      "importador lido: 3 folhas, A1 = 3"});
+  }
+  // A cell of 200,000 attributes: refused before the parser meets them.
+  {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    std::string Attributes;
+    for (int I = 0; I < 200000; ++I) Attributes += " a" + std::to_string(I) + "=\"\"";
+    P.push_back({"xl/worksheets/sheet1.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"" + Attributes +
+                     "><v>1</v></c></row></sheetData></worksheet>",
+                 "", 0, ""});
+    Shapes.push_back({"atributos demais", P, {}, FirstCell,
+                      "janela recusado: atributos demais: xl/worksheets/sheet1.xml | "
+                      "importador recusado: atributos demais: xl/worksheets/sheet1.xml"});
+  }
+  // One cell, packed with zip64 records as "zip -fz" writes them, and as other programs do, with
+  // both sizes in the zip64 field and the parts stored.
+  for (const TCraftOptions& O : {TCraftOptions{true, false, false, {}}, TCraftOptions{true, true, true, {}}}) {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    P.push_back({"xl/worksheets/sheet1.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>42</v></c></row></sheetData></worksheet>",
+                 "", 0, ""});
+    Shapes.push_back({O.Stored ? "zip64, partes guardadas" : "zip64", P, O, FirstCell,
+                      "janela lido: 1 folhas, A1 = 42 | importador lido: 1 folhas, A1 = 42"});
+  }
+
+  for (const TShape& Shape : Shapes) {
+    const std::string Path = (Dir / "forma.xlsx").string();
+    std::ofstream(Path, std::ios::binary | std::ios::trunc) << CraftZip(Shape.Parts, Shape.Options);
+    EXPECT_LT(fs::file_size(Path), 1u << 20) << Shape.Name;  // each under 1 MB
+    const qxfix::TBoundedRun Runs[] = {qxfix::RunBounded([&] { return ReadInSheetWindow(Path, Shape.Summary); }),
+                                       qxfix::RunBounded([&] { return ReadInImporter(Path); })};
+    EXPECT_EQ("janela " + Runs[0].Said + " | importador " + Runs[1].Said, Shape.Expected) << Shape.Name;
+    for (const qxfix::TBoundedRun& Run : Runs) {
+      // Under the sanitizers the code runs several times slower and freed memory is held back, so
+      // only the plain build is held to the bounds.
+      if (!qxfix::SanitizedBuild) {
+        EXPECT_LT(Run.CpuSeconds, 5.0) << Shape.Name;
+        EXPECT_LT(Run.PeakRiseMb, 200.0) << Shape.Name;
+      }
+      std::printf("%s: %.2f s CPU, %.0f MB\n", Shape.Name, Run.CpuSeconds, Run.PeakRiseMb);
+    }
+  }
 }

@@ -1,5 +1,6 @@
 // Spreadsheet books: the book object, its window and frame, the sheet model and the page registry.
 #include <QAction>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <fstream>
@@ -11,12 +12,15 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include "../fixtures/TempFolderRuns.h"
+#include "../fixtures/WorkbookWaitWatch.h"
 #include "Book_Classes.h"
 #include "EditingTestSupport.h"
 #include "MessageManager.h"
 #include "SpreadSheetBook.h"
 #include "qxSheetModel.h"
 #include "qxWorkbookFiles.h"
+#include "qxWorkbookWaitBox.h"
 
 #include <xlsxwriter.h>
 
@@ -288,4 +292,54 @@ TEST(SpreadSheetBook, FormatDialogStylesTheSelection) {
   EXPECT_EQ(S.GetDisplayText(1, 1), "3.1416");  // by hand: four decimals
   const TqxSheetModel& M = B.Form()->Frame().Model();
   EXPECT_TRUE(M.data(M.index(1, 0), Qt::FontRole).value<QFont>().bold());
+}
+
+// Opening a workbook that takes seconds to read: the wait box "Lendo a planilha <file> ..." comes
+// up after half a second, and its "Cancelar" stops the reading: the book stays as it was, no
+// message, nothing left in the temporary folder.
+TEST(SpreadSheetBook, SlowWorkbookReadingShowsAWaitBoxThatCancels) {
+  const auto Dir = qxfix::NewFolder();
+  const std::string Slow = (Dir / "lenta.xlsx").string();
+  qxfix::WriteSlowXlsx(Slow);
+  qxfix::TScriptedChooser Chooser;
+  qxfix::TChooserScope Scope(Chooser);
+  TqxRecordingNotifier Notes;
+  TqxNotifierScope NotesScope(Notes);
+  struct THook {
+    TqxWorkbookWaitHook Previous = SetWorkbookWaitHook(TqxWorkbookWaitBox::Hook());  // as the program has it
+    ~THook() { SetWorkbookWaitHook(std::move(Previous)); }
+  } Hook;
+  TSpreadSheetBook B;
+  B.GetActiveSheet().WriteText(1, 1, "antes");
+  const std::set<std::string> Temp = qxfix::PrivateTempEntries();
+  Chooser.OpenFiles = {Slow};
+  qxfix::TCancelWhenBoxShows Watch;
+  B.Form()->Frame().OpenFromMenu();
+  EXPECT_TRUE(Watch.Clicked);
+  EXPECT_GE(Watch.ShownAfterMs, TqxWorkbookWaitBox::ShowAfterMs);
+  EXPECT_EQ(Watch.Label, "Lendo a planilha lenta.xlsx ...");
+  EXPECT_TRUE(Notes.Notices().empty());
+  EXPECT_EQ(B.GetPageCount(), 1);
+  EXPECT_EQ(B.GetActiveSheet().GetText(1, 1), "antes");
+  EXPECT_EQ(B.GetActiveSheet().GetText(1, 2), "");
+  EXPECT_EQ(qxfix::PrivateTempEntries(), Temp);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A run killed while it saved a workbook left its private folder with the scratch files; the
+// next save of a workbook removes it.
+TEST(SpreadSheetBook, SaveRemovesTheFolderAKilledRunLeft) {
+  const std::string Killed = qxfix::FolderOfKilledRun();
+  ASSERT_FALSE(Killed.empty());
+  ASSERT_TRUE(std::filesystem::exists(Killed + "qxlivro1.xlsx"));
+  const auto Dir = qxfix::NewFolder();
+  qxfix::TScriptedChooser Chooser;
+  qxfix::TChooserScope Scope(Chooser);
+  TSpreadSheetBook B;
+  B.GetActiveSheet().WriteText(1, 1, "x");
+  Chooser.SaveFile = (Dir / "salvo.xlsx").string();
+  B.Form()->Frame().SaveFromMenu();
+  EXPECT_TRUE(std::filesystem::exists(*Chooser.SaveFile));
+  EXPECT_FALSE(std::filesystem::exists(Killed));
+  EXPECT_TRUE(std::filesystem::is_directory(GetTempDirWithSlash()));
 }

@@ -45,6 +45,31 @@ TEST(TkpStringAlignGrid, PicturesAreDrawnAtTheCellCorner) {
   EXPECT_EQ(G.GetCellObject(2, 2), nullptr);
 }
 
+// A selection dragged below the last row in view scrolls the grid down on the grid's own timer
+// while the button is held, the press's cell staying the anchor; the release stops it.
+TEST(TkpStringAlignGrid, DragBelowTheCellsScrollsWhileTheButtonIsHeld) {
+  TkpStringAlignGrid G;
+  G.SetRowCount(100);
+  G.resize(340, 150);
+  G.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&G));
+  const int LastInView = G.VisibleRowCount();
+  QTest::mousePress(G.viewport(), Qt::LeftButton, {}, G.CellBounds(1, 1).center());
+  const QPointF Below(G.CellBounds(1, 1).center().x(), G.viewport()->height() + 20);
+  QMouseEvent Move(QEvent::MouseMove, Below, G.viewport()->mapToGlobal(Below), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(G.viewport(), &Move);
+  EXPECT_EQ(G.State().TopLeft().Y, 1);   // nothing moves before the timer runs
+  EXPECT_TRUE(QTest::qWaitFor([&] { return G.State().TopLeft().Y >= 4; }, 10000));
+  EXPECT_GT(G.CurrentRow(), LastInView);
+  EXPECT_EQ(G.State().Anchor(), (TGridCoord{1, 1}));
+  EXPECT_EQ(G.State().Selection(), (TGridRect{1, 1, 1, G.CurrentRow()}));
+  QTest::mouseRelease(G.viewport(), Qt::LeftButton, {}, Below.toPoint());
+  const int Top = G.State().TopLeft().Y;
+  QTest::qWait(200);
+  EXPECT_EQ(G.State().TopLeft().Y, Top);
+}
+
 class GridEditing : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -59,7 +59,7 @@ TEST(ConcatObservations, RepeatedRowWithNameAndNewLevel) {
   const auto S = MakeSource();
   TAnswering Answers;
   TChangeCounter Changes(*D);
-  ASSERT_TRUE(ConcatObservations(*D, *S, ConcatRowNumbers("2 2", {})));
+  ASSERT_TRUE(ConcatObservations(*D, *S, ConcatRowNumbers("2 2", {}, S->GetNRows())));
   ASSERT_EQ(D->GetNRows(), 4);
   EXPECT_EQ(RowNames(*D), (std::vector<std::string>{"d1", "d2", "s2", "s2"}));
   EXPECT_EQ(ColumnValues(*D, 1), (std::vector<double>{1, 2, 20, 20}));

@@ -157,6 +157,20 @@ TEST_F(MatrixOps, SubMatrices) {
     EXPECT_TRUE(SubMatrixOperation(*A, C.Rows, C.Cols, "").empty()) << C.Rows;
     EXPECT_EQ(Said(), MatOpsTexts{C.Message}) << C.Rows << " / " << C.Cols;
   }
+  // A range longer than the rows or columns it picks from is refused with the range, before its
+  // indices are made (eleven characters would otherwise ask for 10^8 of them).
+  const Case Ranges[] = {
+      {"1-100000000", "", "Intervalo de índices maior que o número de elementos indexados (3): 1-100000000"},
+      {"", "4-0", "Intervalo de índices maior que o número de elementos indexados (4): 4-0"},
+  };
+  for (const Case& C : Ranges) {
+    try {
+      SubMatrixOperation(*A, C.Rows, C.Cols, "");
+      ADD_FAILURE() << "no error for " << C.Rows << " / " << C.Cols;
+    } catch (const ERangeError& E) {
+      EXPECT_EQ(E.Message(), C.Message);
+    }
+  }
 }
 
 TEST_F(MatrixOps, SingularValueDecomposition) {

@@ -136,6 +136,7 @@ TEST(SelectObservations, BadInputCreatesNothing) {
   } Cases[] = {
       {TqxSelectMode::Indices, "0", "Índice de observação fora da amplitude: 0"},
       {TqxSelectMode::Indices, "1 7", "Índice de observação fora da amplitude: 7"},
+      {TqxSelectMode::Indices, "1-100000000", "Intervalo de índices maior que o número de elementos indexados (4): 1-100000000"},
       {TqxSelectMode::Exactly, "abc", "'abc' não é um valor inteiro válido"},
       {TqxSelectMode::Approximately, "1,5", "'1,5' não é um valor de ponto flutuante válido"},
   };

@@ -104,10 +104,20 @@ TEST_F(XMLDocumentTest, AttributesInDocumentOrder) {
 
 TEST_F(XMLDocumentTest, MalformedFileRaisesReasonAndOffendingLine) {
   testing::internal::CaptureStderr();
-  const std::string Msg = LoadError(WriteFile("bad.xml", "<a>\n <b>x</c>\n</a>\n"));
+  const std::string Path = WriteFile("bad.xml", "<a>\n <b>x</c>\n</a>\n");
+  const std::string Msg = LoadError(Path);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");   // reported only through the exception
-  const std::string Prefix = "Invalid Document: ";
-  ASSERT_EQ(Msg.rfind(Prefix, 0), 0u) << Msg;
+  // The Portuguese part first: the file, then the line and column of the fault (by hand: line 2,
+  // where "</c>" takes columns 6 to 9 and libxml2 points into it or just past it), then
+  // libxml2's reason.
+  const std::string Head = "XML inválido: \"" + Path + "\", linha 2, coluna ";
+  ASSERT_EQ(Msg.rfind(Head, 0), 0u) << Msg;
+  const std::size_t Colon = Msg.find(": ", Head.size());
+  ASSERT_NE(Colon, std::string::npos) << Msg;
+  const int Column = std::stoi(Msg.substr(Head.size(), Colon - Head.size()));
+  EXPECT_GE(Column, 6);
+  EXPECT_LE(Column, 10);
+  const std::string Prefix = Msg.substr(0, Colon + 2);
   const std::size_t Cr = Msg.find('\r');
   ASSERT_NE(Cr, std::string::npos) << Msg;
   EXPECT_GT(Cr, Prefix.size());                             // libxml2 gave a reason
@@ -116,13 +126,70 @@ TEST_F(XMLDocumentTest, MalformedFileRaisesReasonAndOffendingLine) {
   EXPECT_EQ(xmlStructuredError, nullptr);
 }
 
+// A reason libxml2 gives with a long name of the document in it, cut by its own buffer inside a
+// character, or too long to show: the message stays valid UTF-8 and bounded, its Portuguese part
+// whole, however the text ends.
+TEST_F(XMLDocumentTest, MessagesAreCutBetweenCharacters) {
+  // By hand: "é" is C3 A9, "€" is E2 82 AC; Latin-1 "é" alone (E9) is no UTF-8 at all.
+  struct TCase {
+    std::string Reason, Expected;
+  };
+  const std::string A508(508, 'a'), A509(509, 'a');
+  const TCase Cases[] = {
+      {"tag mismatch: caf\xC3\xA9", "tag mismatch: caf\xC3\xA9"},
+      {"tag mismatch: caf\xC3", "tag mismatch: caf"},                   // cut inside "é"
+      {"x \xE2\x82", "x "},                                            // cut inside "€"
+      {"caf\xE9 ok", "caf\xEF\xBF\xBD ok"},                            // a stray byte becomes U+FFFD
+      {A508 + "\xC3\xA9\xC3\xA9", A508 + "\xC3\xA9\xC3\xA9"},               // 512 bytes: whole
+      {A509 + "\xC3\xA9\xC3\xA9", A509 + "..."},                          // 513: cut before a character
+      {std::string(600, 'a'), A509 + "..."},
+  };
+  for (const TCase& C : Cases) {
+    const std::string Msg = XMLErrorText("\"f.xml\"", 3, 7, C.Reason);
+    EXPECT_EQ(Msg, "XML inválido: \"f.xml\", linha 3, coluna 7: " + C.Expected) << C.Reason.size();
+    EXPECT_TRUE(IsUtf8Shaped(Msg)) << C.Reason.size();
+  }
+  // Every cut of a text of two-byte characters is whole characters and the mark, within the bound.
+  std::string Accents;
+  for (int I = 0; I < 300; ++I) Accents += "\xC3\xA9";
+  for (std::size_t Max = 3; Max <= 20; ++Max) {
+    const std::string Cut = Utf8Cut(Accents, Max);
+    EXPECT_LE(Cut.size(), Max);
+    EXPECT_EQ(Cut, [&] {
+      std::string E;
+      while (E.size() + 2 + 3 <= Max) E += "\xC3\xA9";
+      return E + "...";
+    }()) << Max;
+  }
+  EXPECT_EQ(XMLErrorText("\"f.xml\"", 0, 0, "failed"), "XML inválido: \"f.xml\": failed");  // no position
+}
+
+// libxml2 builds a reason longer than its buffer allows by keeping the first 149 bytes of it, and
+// a mismatch of two names of 32001 bytes each is such a reason. By hand: "Opening and ending tag
+// mismatch: " is 33 bytes, so byte 149 is byte 116 of the first name "a" + "é"..., the first byte
+// of its 58th "é". The message is still valid UTF-8, its reason ends with the 57 whole ones.
+TEST_F(XMLDocumentTest, ReasonCutByTheParserInsideACharacter) {
+  std::string Accents;
+  for (int I = 0; I < 16000; ++I) Accents += "\xC3\xA9";
+  const std::string Path = WriteFile("nomes.xml", "<a" + Accents + "></b" + Accents + ">\n");
+  const std::string Msg = LoadError(Path);
+  EXPECT_TRUE(IsUtf8Shaped(Msg));
+  EXPECT_EQ(Msg.rfind("XML inválido: \"" + Path + "\", linha 1, coluna ", 0), 0u) << Msg.substr(0, 300);
+  const std::size_t Cr = Msg.find('\r');
+  ASSERT_NE(Cr, std::string::npos);
+  std::string Whole = "a";
+  for (int I = 0; I < 57; ++I) Whole += "\xC3\xA9";
+  EXPECT_EQ(Msg.substr(0, Cr).substr(Cr - Whole.size()), Whole) << Msg.substr(0, Cr);
+  EXPECT_LE(Msg.size() - Cr - 1, 1024u + 3);  // the shown line: a window of the 64 KB line
+}
+
 TEST_F(XMLDocumentTest, UnreadableOrEmptyFilesRaise) {
   const std::string Missing = (FDir / "missing.xml").string();
   const std::vector<std::string> Paths{Missing, WriteFile("empty.xml", ""), FDir.string(),
                                        WriteFile("trunc.xml", "<a>\n<b>")};
   for (const auto& Path : Paths) {
     const std::string Msg = LoadError(Path);
-    EXPECT_EQ(Msg.rfind("Invalid Document: ", 0), 0u) << Path << ": " << Msg;
+    EXPECT_EQ(Msg.rfind("XML inválido: \"" + Path + "\"", 0), 0u) << Path << ": " << Msg;
     EXPECT_NE(Msg.find('\r'), std::string::npos) << Msg;
   }
   EXPECT_NE(LoadError(Missing).find("missing.xml"), std::string::npos);

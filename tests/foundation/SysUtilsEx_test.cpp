@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
+#include "qxStopRequest.h"
 
 using Strings = std::vector<std::string>;
 
@@ -27,6 +29,23 @@ TEST(SysUtilsExUtf8, CountsCodePointsAndKeepsInvalidBytes) {
   EXPECT_EQ(Utf8Length(Bad), 4);
   EXPECT_EQ(Utf8Encode(Utf8Decode(Bad)), Bad);
   EXPECT_EQ(ChangeChar(Bad, U'z', U'y'), "a\xE9y\xC3");
+  // Counted as the decoding reads them, by hand: a byte that starts no valid sequence is one.
+  struct TCase {
+    const char* Text;
+    int Length;
+  };
+  const TCase Cases[] = {
+      {"\xF0\x9F\x98\x80", 1},        // U+1F600
+      {"\xF0\x9F\x98", 3},            // cut
+      {"\xC0\x80", 2},                // overlong 0
+      {"\xED\xA0\x80", 3},            // a surrogate
+      {"\xF4\x90\x80\x80", 4},        // above U+10FFFF
+      {"\xE2\x82\xACx\x80", 3},       // "€", "x", a lone continuation byte
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(Utf8Length(C.Text), C.Length) << C.Text;
+    EXPECT_EQ(Utf8Decode(C.Text).size(), static_cast<std::size_t>(C.Length)) << C.Text;
+  }
 }
 
 TEST(SysUtilsExTrim, TrimmingAndBlankRuns) {
@@ -55,6 +74,38 @@ TEST(SysUtilsExPad, PaddingCountsCharacters) {
   EXPECT_EQ(Spaces(-3), "");
   EXPECT_EQ(LastChar("pé"), U'é');
   EXPECT_EQ(LastChar(""), U'\0');
+}
+
+// Long paddings: whole characters in one buffer, a stop question after each full block of 8 MiB
+// past the first one, and a result beyond 2^31 - 1 bytes refused before any memory is asked.
+TEST(SysUtilsExPad, LongPaddingsAreWholeStoppableAndBounded) {
+  // 3,000,001 euro signs (3 bytes each) span more than the first 8 MiB (8,388,608 bytes).
+  std::string Euros;
+  for (int I = 0; I < 3000001; ++I) Euros += "\xE2\x82\xAC";
+  EXPECT_EQ(AddCharL(U'€', "ab", 3000003), Euros + "ab");
+  EXPECT_EQ(AddCharR(U'€', "ab", 3000003), "ab" + Euros);
+  int Asked = 0;
+  {
+    // By hand: 40,000,000 blanks are the first 8,388,608 then three full blocks and 6,445,568.
+    TqxStopCheckScope Count([&Asked] {
+      ++Asked;
+      return false;
+    });
+    EXPECT_EQ(Spaces(40000000), std::string(40000000, ' '));
+    EXPECT_EQ(Asked, 3);
+  }
+  Asked = 0;
+  {
+    TqxStopCheckScope Stop([&Asked] { return ++Asked == 2; });
+    EXPECT_THROW(StrCenter("x", 80000000), EStopRequested);  // 40,000,000 blanks in front
+    EXPECT_EQ(Asked, 2);
+  }
+  // By hand: 1,500,000,000 two-byte characters are 3,000,000,000 bytes; 2,147,483,646 blanks
+  // after a character of four bytes are 2,147,483,650.
+  EXPECT_THROW(AddCharL(U'é', "", 1500000000), std::length_error);
+  EXPECT_THROW(AddCharR(U' ', "\xF0\x9F\x98\x80", 2147483647), std::length_error);
+  EXPECT_THROW(CheckTextLength(MaxTextBytes + 1), std::length_error);
+  EXPECT_NO_THROW(CheckTextLength(MaxTextBytes));
 }
 
 TEST(SysUtilsExSearch, PositionsAreCharacterPositions) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../fixtures/TempFolderRuns.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
 
@@ -190,4 +191,40 @@ TEST_F(FileUtilsTest, FindFolderFilesListsFullPathsInNameOrder) {
   }
   EXPECT_THROW(FindFolderFiles(Root + "a.txt", None, false, nullptr), Exception);
   EXPECT_TRUE(None.empty());
+}
+
+// A run killed while its folder held a workbook's scratch file leaves the folder; the next run
+// removes it when it makes its own folder, and so does a save (RemoveStaleTempFolders). The
+// folder of a running process stays, as do one without a lock file (a run of an older version,
+// or one being made) and one that others may enter.
+TEST(qxFileUtils, FoldersOfKilledRunsAreRemovedOthersStay) {
+  const std::string Own = GetTempDirWithSlash();
+  const std::string Killed = qxfix::FolderOfKilledRun();
+  ASSERT_FALSE(Killed.empty());
+  ASSERT_TRUE(fs::exists(Killed + "qxlivro1.xlsx"));
+  {
+    qxfix::TLiveRun Next;  // the next run makes its folder
+    ASSERT_FALSE(Next.Folder().empty());
+    EXPECT_FALSE(fs::exists(Killed));
+  }
+
+  const std::string Again = qxfix::FolderOfKilledRun();
+  const std::string Open = qxfix::FolderOfKilledRun();
+  ASSERT_FALSE(Again.empty());
+  ASSERT_FALSE(Open.empty());
+  fs::permissions(Open, fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::add);
+  std::string Lockless = (fs::temp_directory_path() / "quantix-XXXXXX").string();
+  ASSERT_NE(mkdtemp(Lockless.data()), nullptr);
+  std::ofstream(Lockless + "/qxlivro1.xlsx") << "x";
+  qxfix::TLiveRun Live;
+  ASSERT_FALSE(Live.Folder().empty());
+  RemoveStaleTempFolders();
+  EXPECT_FALSE(fs::exists(Again));
+  EXPECT_TRUE(fs::exists(Live.Folder() + "qxlivro1.xlsx"));
+  EXPECT_TRUE(fs::exists(Lockless + "/qxlivro1.xlsx"));
+  EXPECT_TRUE(fs::exists(Open + "qxlivro1.xlsx"));
+  EXPECT_TRUE(fs::is_directory(Own));
+  fs::remove_all(Lockless);
+  fs::remove_all(Open);
 }

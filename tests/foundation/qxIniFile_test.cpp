@@ -43,12 +43,10 @@ TEST(IniFile, ValueWithALineBreakIsRefused) {
 TEST(IniFile, FileRoundTripsByteForByte) {
   const std::string Dir = MakeUniqueFileName(GetTempDirWithSlash(), "ini", "");
   const std::string Name = Dir + "/sub/Quantix.ini";   // the folder is created on writing
-  {
-    TqxIniFile Missing(Name);
+  TqxIniFile::ChangeFile(Name, [](TqxIniFile& Missing) {
     EXPECT_EQ(Missing.ReadString("Paths", "LastDir", "d"), "d");
     Missing.WriteString("Paths", "LastDir", "C:/a, b ção");
-    Missing.UpdateFile();
-  }
+  });
   std::ifstream In(Name, std::ios::binary);
   const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   EXPECT_EQ(Bytes, "[Paths]\nLastDir=C:/a, b ção\n");

@@ -9,20 +9,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "BXML_Viewer.h"
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
+#include "qxChartNodes.h"
 #include "qxGeneral.h"
 #include "qxVars.h"
 #include "qxObjectNodes.h"
 #include "qxActionManager.h"
 #include "qxProbToolsActions.h"
 #include "qxProbDistNodes.h"
+#include "qxQtChartBuilder.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxValueGenerationNodes.h"
 
@@ -122,6 +127,124 @@ TEST_F(DistTrees, NormalThroughItsDialog) {
   D->edP[0]->setText("");
   QTest::mouseClick(D->btnGerar, Qt::LeftButton);
   EXPECT_EQ(Written.size(), 2u);
+}
+
+// The chart of "Aplicar" enters the tree and is seen at once, in front of the modal window; it
+// joins the main window's area when the window closes.
+TEST_F(DistTrees, ChartOfApplyStandsInFrontOfTheWindow) {
+  TqxQtChartBuilder Charts;
+  TqxChartBuilderScope Scope(Charts);
+  TfoGeral_Gerente_ProbDist W;
+  W.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+  W.show();
+  QTreeWidgetItem* Item = W.ContinuousItem->child(11);   // Normal
+  W.Frame->ArvoreClick(Item);
+  auto* D = dynamic_cast<probdist::TfoProb_DP_Cont*>(W.Frame->DockedDialog());
+  ASSERT_NE(D, nullptr);
+  D->edP[0]->setText("0");
+  D->edP[1]->setText("1");
+  D->cbG->setChecked(true);
+  const int Before = App->ChartFolder->childCount();
+  QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+  ASSERT_EQ(App->ChartFolder->childCount(), Before + 1);
+  auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Before)));
+  ASSERT_NE(Node, nullptr);
+  EXPECT_TRUE(InFrontOfModal(Node->Window(), W));
+  W.close();
+  ASSERT_NE(Node->Window(), nullptr);
+  EXPECT_TRUE(InMainWindowArea(Node->Window(), Window()));
+  EXPECT_EQ(App->ChartFolder->childCount(), Before + 1);
+}
+
+// A parameter typed as no number: the run is refused with a message naming the parameter (its
+// caption in the dialog) and the text typed when its combination is reached; what was written
+// before stays (the probability table of each Poisson mean is written as it is made).
+TEST_F(DistTrees, AParameterTypedAsTextIsRefusedByName) {
+  struct Case {
+    bool Continuous;
+    int Child;
+    std::vector<const char*> Params;
+    const char* Message;
+    std::vector<std::string> Kept;   // with only "Função de Probabilidade" marked; else nothing
+  };
+  const Case Cases[] = {
+      {true, 11, {"abc", "1"}, "Parâmetro \"Posição (Média)\": \"abc\" não é um número válido", {}},
+      {true, 11, {"0", "1 x2"}, "Parâmetro \"Dispersão (Desv.Padrão)\": \"x2\" não é um número válido", {}},
+      {false, 1, {"abc", "0.5"}, "Parâmetro \"Núm. de Experimentos (n)\": \"abc\" não é um número válido", {}},
+      {false, 5, {"2 um"}, "Parâmetro \"Média (Mi)\": \"um\" não é um número válido", {"Poisson"}},
+  };
+  TfoGeral_Gerente_ProbDist W;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Message);
+    Notices.Clear();
+    QTreeWidgetItem* Item = (C.Continuous ? W.ContinuousItem : W.DiscreteItem)->child(C.Child);
+    auto* Node = dynamic_cast<probdist::TqxBaseNode*>(TFrame_Geral_ArvoreDeObjetos::NodeOf(Item));
+    ASSERT_NE(Node, nullptr);
+    std::vector<std::string> Written;
+    Node->TableSink = [&](const TqxGeneral& M) { Written.push_back(M.GetName()); };
+    W.Frame->ArvoreClick(Item);
+    auto* D = dynamic_cast<probdist::TfoProb_DP_Base*>(W.Frame->DockedDialog());
+    ASSERT_NE(D, nullptr);
+    for (std::size_t k = 0; k < C.Params.size(); ++k) D->edP[k]->setText(C.Params[k]);
+    if (C.Kept.empty()) {
+      D->edXVal->setText("1");
+      D->cbPA->setChecked(true);
+      D->cbMD->setChecked(true);
+    } else {
+      for (QCheckBox* B : {D->cbPA, D->cbC, D->cbG, D->cbMD}) B->setChecked(false);
+      dynamic_cast<probdist::TfoProb_DP_Disc*>(D)->cbProb->setChecked(true);
+    }
+    QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+    EXPECT_EQ(Written, C.Kept);
+    EXPECT_EQ(Notes(), std::vector<std::string>{C.Message});
+    // Back at the node, the boxes hold what was typed, not the missing value the word was read as.
+    W.Frame->ArvoreClick(W.ContinuousItem);
+    W.Frame->ArvoreClick(Item);
+    D = dynamic_cast<probdist::TfoProb_DP_Base*>(W.Frame->DockedDialog());
+    ASSERT_NE(D, nullptr);
+    for (std::size_t k = 0; k < C.Params.size(); ++k) EXPECT_EQ(D->edP[k]->text().toStdString(), C.Params[k]);
+  }
+}
+
+// The tables of "Aplicar" are seen at once: the window's document in an output viewer in front of
+// the modal window, the same viewer refreshed by the next "Aplicar"; it joins the main window's
+// area when the window closes, and the document stays in the tree.
+TEST_F(DistTrees, TablesOfApplyAreSeenInFrontOfTheWindow) {
+  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+  QPointer<TBXML_Viewer> Viewer;
+  {
+    TfoGeral_Gerente_ProbDist W;
+    W.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+    W.show();
+    W.Frame->ArvoreClick(W.ContinuousItem->child(11));   // Normal
+    auto* D = dynamic_cast<probdist::TfoProb_DP_Cont*>(W.Frame->DockedDialog());
+    ASSERT_NE(D, nullptr);
+    D->edP[0]->setText("0");
+    D->edP[1]->setText("1");
+    D->cbPA->setChecked(true);
+    // R: pnorm(1) = 0.8413447, pnorm(2) = 0.9772499
+    const struct {
+      const char* X;
+      const char* Probability;
+    } Applies[] = {{"1", "0.8413"}, {"2", "0.9772"}};
+    for (const auto& A : Applies) {
+      D->edXVal->setText(A.X);
+      QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+      const std::vector<TBXML_Viewer*> Floats = FloatsAbove<TBXML_Viewer>(W);
+      ASSERT_EQ(Floats.size(), 1u) << A.X;
+      if (Viewer.isNull()) Viewer = Floats.front();
+      EXPECT_EQ(Floats.front(), Viewer.data()) << A.X;
+      EXPECT_TRUE(InFrontOfModal(Viewer, W)) << A.X;
+      const std::string Page = Viewer->Browser()->toPlainText().toStdString();
+      EXPECT_NE(Page.find(A.Probability), std::string::npos) << Page;
+    }
+    EXPECT_TRUE(Notes().empty());
+    W.close();
+  }
+  ASSERT_FALSE(Viewer.isNull());
+  EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
+  ASSERT_EQ(App->OutputFolder->childCount(), 1);
+  EXPECT_EQ(App->OutputFolder->child(0)->text(0).toStdString(), "Distribuições de Probabilidade");
 }
 
 TEST_F(DistTrees, UserDiscreteWithAndWithoutMatrix) {

@@ -11,6 +11,9 @@
 #include <QStackedWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "BXML_Viewer.h"
 #include "Prob_AnaliseComb.h"
 #include "Prob_CalculoDeIntegrais.h"
 #include "Prob_CalculoDeProbabilidade.h"
@@ -63,6 +67,16 @@ public:
 std::string ProbToolsBytes(const std::filesystem::path& P) {
   std::ifstream F(P, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+}
+
+// What a viewer's page shows, as text.
+std::string ProbToolsPage(const TBXML_Viewer& Viewer) { return Viewer.Browser()->toPlainText().toStdString(); }
+
+// How often Part occurs in Text.
+int ProbToolsCount(const std::string& Text, const std::string& Part) {
+  int N = 0;
+  for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + Part.size())) ++N;
+  return N;
 }
 
 class ProbToolsDialogs : public AppTest {
@@ -117,7 +131,7 @@ TEST_F(ProbToolsDialogs, CalculatorOpenedAndClosedLeavesItsDocument) {
     Click(F, "btnFechar");
   }
   ASSERT_EQ(App->OutputFolder->childCount(), 1);
-  EXPECT_EQ(Text(App->OutputFolder->child(0)), "Distribuições de Probalilidade");
+  EXPECT_EQ(Text(App->OutputFolder->child(0)), "Distribuições de Probabilidade");
 }
 
 TEST_F(ProbToolsDialogs, CalculatorOptionGroupsFollowTheDistribution) {
@@ -192,10 +206,13 @@ TEST_F(ProbToolsDialogs, CalculatorRefusalsWriteNothing) {
   EXPECT_EQ(F.Output().BlockCount(), 1);
 }
 
-TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTree) {
+// The chart of "&Aplicar" enters the tree and is seen at once, in front of the modal calculator;
+// once the calculator closes it is a window of the main window's area.
+TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTreeInFrontOfTheCalculator) {
   TqxQtChartBuilder Charts;
   TqxChartBuilderScope Scope(Charts);
   TfoProb_CalculoDeProbabilidade F;
+  F.setWindowModality(Qt::ApplicationModal);   // as its action shows it
   F.show();
   F.distrib->setCurrentRow(10);   // Poisson
   SetText(F, "EdtPar1", "4");
@@ -215,6 +232,70 @@ TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTree) {
   ASSERT_FALSE(Chart.Title.empty());
   EXPECT_EQ(Chart.Title.back(), "Gráfico da Distribuição: Poisson");
   EXPECT_EQ(Text(App->ChartFolder->child(0)), "Gráfico da Distribuição: Poisson");
+  EXPECT_TRUE(InFrontOfModal(Node->Window(), F));
+  Click(F, "btnFechar");
+  ASSERT_EQ(App->ChartFolder->childCount(), 1);
+  ASSERT_NE(Node->Window(), nullptr);
+  EXPECT_TRUE(InMainWindowArea(Node->Window(), Window()));
+}
+
+// "&Aplicar" with only a probability asked is seen at once: the calculator's document in an output
+// viewer in front of the modal calculator. A later "&Aplicar" refreshes that viewer, scrolled to the
+// new result at the end; once the calculator closes, the viewer is a window of the main window's area
+// and the document stays in the tree.
+TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
+  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+  RegisterProbToolsActions(App->Actions());
+  QPointer<TBXML_Viewer> Viewer;
+  bool Ran = false;
+  const auto Checks = [&](TfoProb_CalculoDeProbabilidade* F) {
+    ASSERT_NE(F, nullptr);
+    F->distrib->setCurrentRow(8);   // Normal
+    ASSERT_TRUE(F->RbProbAcumDC->isChecked());
+    SetText(*F, "EdtPar1", "0");
+    SetText(*F, "EdtPar2", "1");
+    F->cbValor->setEditText("1");
+    Click(*F, "btnOK");
+    std::vector<TBXML_Viewer*> Floats = FloatsAbove<TBXML_Viewer>(*F);
+    ASSERT_EQ(Floats.size(), 1u);
+    Viewer = Floats.front();
+    EXPECT_TRUE(InFrontOfModal(Viewer, *F));
+    EXPECT_EQ(Viewer->windowTitle().toStdString(), "Distribuições de Probabilidade");
+    std::string Page = ProbToolsPage(*Viewer);
+    EXPECT_NE(Page.find("0.8413"), std::string::npos) << Page;   // R: pnorm(1) = 0.8413447
+    EXPECT_EQ(ProbToolsCount(Page, "Dist_Normal"), 1) << Page;
+    // Sixteen means at x = 2: a table longer than the viewer.
+    SetText(*F, "EdtPar1", "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
+    F->cbValor->setEditText("2");
+    Click(*F, "btnOK");
+    Floats = FloatsAbove<TBXML_Viewer>(*F);
+    ASSERT_EQ(Floats.size(), 1u);
+    EXPECT_EQ(Floats.front(), Viewer.data());
+    EXPECT_TRUE(InFrontOfModal(Viewer, *F));
+    Page = ProbToolsPage(*Viewer);
+    EXPECT_NE(Page.find("0.9772"), std::string::npos) << Page;   // R: pnorm(2) = 0.9772499
+    EXPECT_EQ(ProbToolsCount(Page, "Dist_Normal"), 2) << Page;
+    const QScrollBar* Bar = Viewer->Browser()->verticalScrollBar();
+    EXPECT_GT(Bar->maximum(), 0);
+    EXPECT_EQ(Bar->value(), Bar->maximum());
+    EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
+    Ran = true;
+  };
+  QTimer::singleShot(0, [&] {
+    // However the checks end, the dialog closes and the action returns.
+    QWidget* Modal = QApplication::activeModalWidget();
+    Checks(qobject_cast<TfoProb_CalculoDeProbabilidade*>(Modal));
+    if (Modal != nullptr) Modal->close();
+  });
+  App->Actions().Execute("actnProb_CalculoDeDistribuicoes");
+  ASSERT_TRUE(Ran);
+  ASSERT_FALSE(Viewer.isNull());
+  EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
+  EXPECT_FALSE(Viewer->parentWidget()->isHidden());
+  EXPECT_EQ(Viewer->parentWidget()->windowTitle().toStdString(), "Distribuições de Probabilidade");
+  ASSERT_EQ(App->OutputFolder->childCount(), 1);
+  EXPECT_EQ(Text(App->OutputFolder->child(0)), "Distribuições de Probabilidade");
+  EXPECT_EQ(OutputAt(0).BlockCount(), 3);   // the title and the two tables
 }
 
 TEST_F(ProbToolsDialogs, DistributionChartsTitleAndStepTheirAxes) {
@@ -328,6 +409,37 @@ TEST_F(ProbToolsDialogs, TablesMakeOneDocumentAndOneMatrix) {
   ASSERT_EQ(Notices.Notices().size(), 1u);
   EXPECT_EQ(Notices.Notices()[0].Text, "Erro na especificação de valores ou parâmetros");
   EXPECT_EQ(App->OutputFolder->childCount(), 1);
+}
+
+// Each "&Aplicar" of the modal tables window makes a new document: each is seen at once in a viewer
+// of its own in front of the window, and joins the main window's area when the window closes.
+TEST_F(ProbToolsDialogs, TablesShowEachDocumentInFrontOfTheWindow) {
+  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+  std::vector<QPointer<TBXML_Viewer>> Viewers;
+  {
+    TfoProb_TabelasDeDistribuicoes F;
+    F.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+    F.show();
+    F.distrib->setCurrentIndex(7);   // standard normal
+    for (const char* Values : {"1.96", "2.5758"}) {
+      SetText(F, "valx", Values);
+      Click(F, "btnOK");
+      const std::vector<TBXML_Viewer*> Floats = FloatsAbove<TBXML_Viewer>(F);
+      ASSERT_EQ(Floats.size(), Viewers.size() + 1);
+      Viewers.emplace_back(Floats.back());
+      EXPECT_TRUE(InFrontOfModal(Floats.back(), F));
+      EXPECT_EQ(Floats.back()->windowTitle().toStdString(), "Tabelas De Distribuições: Norm Padrão");
+      const std::string Page = ProbToolsPage(*Floats.back());
+      EXPECT_NE(Page.find(Values), std::string::npos) << Page;
+    }
+    EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
+    F.close();
+  }
+  ASSERT_EQ(App->OutputFolder->childCount(), 2);
+  for (const QPointer<TBXML_Viewer>& V : Viewers) {
+    ASSERT_FALSE(V.isNull());
+    EXPECT_TRUE(InMainWindowArea(V, Window()));
+  }
 }
 
 // ---- expression editor ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Every writer of a file a user saves goes through the one safe save: a write failing at any
 // point leaves the earlier file byte for byte and no temporary file, and raises the writer's
 // own error with the system's reason.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,7 +60,16 @@ struct TWriterCase {
   std::function<void(const std::string& Path, int Version)> Save;
   std::string Message;   // the error of a full disk; "@" stands for the path
   bool Clock = false;    // the file holds the time it was written
+  const char* Beside = nullptr;  // a file the writer keeps beside its own (the settings' lock)
 };
+
+// What the writer's folder holds: its file, and the one it keeps beside it.
+std::vector<std::string> SafeWriterFolder(const TWriterCase& C) {
+  std::vector<std::string> Names{C.File};
+  if (C.Beside) Names.push_back(C.Beside);
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
 
 std::vector<TWriterCase> SafeWriterCases() {
   const std::string Create = "Não foi possível criar o arquivo \"@\". Não há espaço no disco.";
@@ -84,12 +94,12 @@ std::vector<TWriterCase> SafeWriterCases() {
       {"text data", "d.txt", [](const std::string& P, int V) { SaveDataSetText(*SafeWriterDataSet(V), P); }, Create},
       {"settings", "Quantix.ini",
        [](const std::string& P, int V) {
-         TqxIniFile Ini(P);
-         Ini.LoadFromText("");   // this version's keys alone, whatever the file held
-         for (const std::string& L : SafeWriterLines(V)) Ini.WriteString("Paths", L, "valor");
-         Ini.UpdateFile();
+         TqxIniFile::ChangeFile(P, [V](TqxIniFile& Ini) {
+           Ini.LoadFromText("");   // this version's keys alone, whatever the file held
+           for (const std::string& L : SafeWriterLines(V)) Ini.WriteString("Paths", L, "valor");
+         });
        },
-       Write},
+       Write, false, "Quantix.ini.lock"},
       {"script string list", "lista.txt",
        [](const std::string& P, int V) {
          TStringList L;
@@ -186,7 +196,7 @@ TEST(SafeSaveWriters, AFailedWriteAtAnyPointKeepsTheEarlierFileWhole) {
         if (!Failed && Try < 2 && fs::file_size(Target) < N) continue;
         EXPECT_TRUE(Failed) << "no error";
         EXPECT_EQ(SafeSaveFileBytes(Target), Earlier);
-        EXPECT_EQ(SafeSaveFolderNames(Folder), std::vector<std::string>{C.File});
+        EXPECT_EQ(SafeSaveFolderNames(Folder), SafeWriterFolder(C));
         break;
       }
     }
@@ -199,7 +209,7 @@ TEST(SafeSaveWriters, AFailedWriteAtAnyPointKeepsTheEarlierFileWhole) {
     } else {
       EXPECT_EQ(Saved, Measured);
     }
-    EXPECT_EQ(SafeSaveFolderNames(Folder), std::vector<std::string>{C.File});
+    EXPECT_EQ(SafeSaveFolderNames(Folder), SafeWriterFolder(C));
   }
   std::error_code Ec;
   fs::remove_all(Dir, Ec);

@@ -152,7 +152,7 @@ TEST(ScriptLibs, RegistrationOrderAndDescriptions) {
                                       "Min", "Max", "ABS", "Trunc"}));
   EXPECT_EQ(ScriptLibsNames(Lib.Procedures), (std::vector<std::string>{"FreeObject", "Randomize", "SinCos"}));
   const TFunctionObject* Random = Lib.Functions.GetItem(Lib.Functions.IndexOf("Random"));
-  EXPECT_NE(Random->Description.find("umnúmero"), std::string::npos);
+  EXPECT_NE(Random->Description.find("um número"), std::string::npos);
   EXPECT_EQ(Lib.Functions.GetItem(Lib.Functions.IndexOf("Ldexp"))->Description, "Calcula X * 2 ** P ");
   EXPECT_EQ(Lib.Functions.GetItem(Lib.Functions.IndexOf("Log2"))->Description,
             "Retorna o logarítimo de base 2 de um número");

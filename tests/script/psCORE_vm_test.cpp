@@ -1,12 +1,15 @@
 // The virtual machine on hand-built bytecode. Expected values are hand arithmetic.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <variant>
+#include <vector>
 
 #include "psCORE.h"
 #include "qxExceptions.h"
@@ -451,6 +454,100 @@ TEST_F(psCOREVm, StopInsideARoutine) {
   EXPECT_EQ(Num(X), 0);
   EXPECT_EQ(Ends, 1);
   EXPECT_NO_THROW(CheckStopRequest());  // the run's check is gone with the run
+}
+
+// An instruction whose cost depends on its data (here a call that lasts 30 ms) lets the host's
+// events through as soon as it ends, not only every 100 instructions: a stop request then
+// reaches a loop of long calls at once.
+TEST_F(psCOREVm, LongCallsPumpAsTheyEnd) {
+  Lib.Procedures.AddFunction("Demora", "", "", {}, {}, {}, pvtNull, nullptr, [](const std::string&, TexeStack&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  });
+  for (int I = 0; I < 3; ++I) {
+    TLineCode& Call = Emit(opCALL, nullptr, "Demora", "P");
+    Call.IOp1 = -1;
+    Call.IOp2 = 0;
+  }
+  int Pumps = 0;
+  VM.EventPump = [&] {
+    if (++Pumps == 2) VM.Stop();
+    return false;
+  };
+  VM.Run();
+  EXPECT_EQ(Pumps, 2);  // after the first call and the second, which the stop ends the run after
+  EXPECT_TRUE(VM.Stopped);
+}
+
+// However a run ends, the script objects it made and handed to no one are freed when it ends;
+// what it handed on (KeepAfterRun) and what was there before it stay.
+TEST_F(psCOREVm, ARunFreesTheObjectsItMadeAndHandedToNoOne) {
+  int Freed = 0;
+  auto Make = [&Freed] {
+    return ObjectHandles::Register(new psCOREVmThing, TScriptClassOf<psCOREVmThing>::Desc(),
+                                   TObjectOwnership::ScriptOwned, [&Freed](void* P) {
+                                     ++Freed;
+                                     delete static_cast<psCOREVmThing*>(P);
+                                   });
+  };
+  std::vector<std::uint32_t> Kept;
+  // Cria(Entrega): a new object of the script, handed on when Entrega.
+  Lib.Procedures.AddFunction("Cria", "", "", {pvtBoolean}, {}, {false}, pvtNull, nullptr,
+                             [&](const std::string&, TexeStack& S) {
+                               const std::uint32_t H = Make();
+                               if (GetBoolParam(S, 1)) {
+                                 ObjectHandles::KeepAfterRun(H);
+                                 Kept.push_back(H);
+                               }
+                             });
+  // Fim(Como): 0 goes on to the end, 1 stops the run, 2 fails.
+  Lib.Procedures.AddFunction("Fim", "", "", {pvtReal}, {}, {false}, pvtNull, nullptr,
+                             [this](const std::string&, TexeStack& S) {
+                               const int How = GetIntParam(S, 1);
+                               if (How == 1) VM.Stop();
+                               if (How == 2) throw Exception("falhou");
+                             });
+  auto Call = [&](int Routine) {
+    TLineCode& C = Emit(opCALL, nullptr, Routine == 0 ? "Cria" : "Fim", "P");
+    C.IOp1 = -1;
+    C.IOp2 = Routine;
+  };
+  TVariable* How = V("Como");
+  for (const char* Flag : {"0", "1", "0"}) {
+    Emit(opADDPAR, nullptr, Flag, {}, pvtBoolean);
+    Call(0);
+  }
+  Emit(opADDPAR, nullptr, How, {}, pvtReal);
+  Call(1);
+  const std::uint32_t Before = Make();
+  for (int Ending = 0; Ending < 3; ++Ending) {
+    SCOPED_TRACE(Ending);
+    Freed = 0;
+    How->Value = static_cast<double>(Ending);
+    if (Ending == 2)
+      EXPECT_THROW(VM.Run(), Exception);
+    else
+      VM.Run();
+    EXPECT_EQ(Freed, 2);  // the two it kept to itself
+    ASSERT_FALSE(Kept.empty());
+    EXPECT_TRUE(ObjectHandles::IsValid(Kept.back()));
+    EXPECT_TRUE(ObjectHandles::IsValid(Before));
+  }
+  for (std::uint32_t H : Kept) ObjectHandles::FreeObject(H);
+  ObjectHandles::FreeObject(Before);
+}
+
+// A text a compiler temporary holds is read once: the instruction that reads it takes it over
+// (nothing is in memory twice); a named variable's text is copied and stays.
+TEST_F(psCOREVm, TemporaryTextsAreTakenOverNamedOnesCopied) {
+  TVariable* Temp = V("@@1", pvtString, TVariableValue{std::string("texto longo")});
+  TVariable* S = V("S", pvtString);
+  TVariable* T = V("T", pvtString);
+  Emit(opASSIGN, S, Temp, {}, pvtString);
+  Emit(opASSIGN, T, S, {}, pvtString);
+  VM.Run();
+  EXPECT_EQ(Str(S), "texto longo");
+  EXPECT_EQ(Str(T), "texto longo");
+  EXPECT_EQ(Str(Temp), "");
 }
 
 // Run-time messages never show the C++ library's texts.

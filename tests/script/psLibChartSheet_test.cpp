@@ -500,11 +500,13 @@ TEST_F(psChartSheet, ClosingAKeptSheetOnlyHidesIt) {
   EXPECT_EQ(S->GetText(1, 1), "x");
 }
 
-// The user closes the windows while the script runs (at the first pump, after 100 instructions);
-// the script then reaches for the sheet, a chart's title list or the chart's series.
+// The user closes the windows while the script runs (at the first pump after they are shown: a
+// long call may pump before); the script then reaches for the sheet, a chart's title list or the
+// chart's series.
 TEST_F(psChartSheet, ObjectsOfWindowsClosedDuringTheRunStopTheScript) {
   PS.Machine().EventPump = []() {
     for (QWidget* W : QApplication::topLevelWidgets()) {
+      if (!W->isVisible()) continue;  // only what the user sees can be closed
       if (auto* C = qobject_cast<TfoChart*>(W)) C->SetDestroyOnClose(true);
       W->close();
     }

@@ -2,8 +2,11 @@
 // one run at a time, and handles that die with their objects.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -11,6 +14,20 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QX_RUNNER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QX_RUNNER_ASAN 1
+#endif
+#endif
+#if QX_RUNNER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+#include "../foundation/SafeSaveTestSupport.h"
+#include "Lib_BuiltIn.h"
+#include "Lib_StringList.h"
 #include "Lib_qxVec.h"
 #include "MessageManager.h"
 #include "psBase.h"
@@ -24,6 +41,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The memory the process holds now (resident pages, /proc/self/statm). Under the address
+// sanitizer its quarantine of freed blocks is handed back first: that memory is the sanitizer's,
+// not the program's.
+long long qxRunnerResidentBytes() {
+#if QX_RUNNER_ASAN
+  __sanitizer_purge_allocator();
+#endif
+  std::ifstream In("/proc/self/statm");
+  long long Size = 0, Resident = 0;
+  In >> Size >> Resident;
+  return Resident * static_cast<long long>(sysconf(_SC_PAGESIZE));
+}
 
 class qxScriptRunnerTest : public ::testing::Test {
 protected:
@@ -81,6 +111,25 @@ TEST_F(qxScriptRunnerTest, RunTimeErrorIsShown) {
   EXPECT_EQ(Notes.Notices()[0].Text,
             "Divisão por zero.\nErro ocorrido na linha 2 do byte-code.\nInstrução: < DIV >\nOperando 1: < 1 >\n"
             "Operando 2: < A >\n");
+}
+
+// A run-time error whose message ends its sentence keeps one period: a full disk under a
+// script's save reads "... no disco.", then the instruction.
+TEST_F(qxScriptRunnerTest, RunTimeErrorEndsWithOnePeriod) {
+  Lib.RegisterLibrary(RegisterStringListClass);
+  const fs::path Target = fs::temp_directory_path() / ("qx_runner_" + std::to_string(getpid()) + ".txt");
+  Write("VAR l: OBJECT;\nBEGIN l := CREATEOBJECT(TStringList); l.Add('x'); l.SaveToFile('" + Target.string() +
+        "') END.\n");
+  {
+    const TSaveHookGuard Full({0, {}});
+    EXPECT_FALSE(Run());
+  }
+  ASSERT_EQ(Notes.Notices().size(), 1u);
+  const std::string& Text = Notes.Notices()[0].Text;
+  const std::string Expected = "Não foi possível gravar o arquivo \"" + Target.string() +
+                               "\". Não há espaço no disco.\nErro ocorrido na linha ";
+  EXPECT_EQ(Text.rfind(Expected, 0), 0u) << Text;
+  EXPECT_FALSE(fs::exists(Target));
 }
 
 TEST_F(qxScriptRunnerTest, OneRunAtATime) {
@@ -150,7 +199,7 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
   };
   const Case Cases[] = {
       {"PROCEDURE r;\nBEGIN r END;\nBEGIN r END.\n", "Chamadas aninhadas demais (recursão sem fim?).\n"},
-      {"VAR v: OBJECT;\nBEGIN v := CREATEOBJECT(TqxDFVec, 268435456) END.\n", "Falta de memória ao alocar o Vetor .\n"},
+      {"VAR v: OBJECT;\nBEGIN v := CREATEOBJECT(TqxDFVec, 268435456) END.\n", "Falta de memória ao alocar o Vetor sem nome.\n"},
       {"BEGIN Exhaust END.\n", "Memória insuficiente para continuar a execução do script.\n"},
   };
   for (const Case& C : Cases) {
@@ -161,6 +210,52 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
     const std::string& Text = Notes.Notices()[0].Text;
     EXPECT_EQ(Text.rfind(C.Start, 0), 0u) << Text;
     EXPECT_EQ(Text.find("std::"), std::string::npos) << Text;
+  }
+}
+
+// "Parar" reaches a routine writing a text of two billion characters, one writing the billion
+// blanks that centre a text in a width of two billion, and a loop making vectors of 80 MB: each
+// case of the corpus's "stop" area, asked to stop 1 s in, ends within 0.5 s with the stop message,
+// and the memory of the process is back within 50 MB of what it was before the run.
+// Under the address sanitizer, asking for a block and freeing it take time in proportion to its
+// size (the sanitizer marks a byte of shadow memory for every 8), before a routine's first stop
+// question and after its last: that time, measured here for the case's largest block, is added.
+TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBack) {
+  for (const TLibRegistration& Library : BuiltInScriptLibraries()) Lib.RegisterLibrary(Library);
+  using TClock = std::chrono::steady_clock;
+  struct TCase {
+    const char* Name;
+    std::size_t LargestBlock;  // bytes
+  };
+  const TCase Cases[] = {{"addcharl", 2000000000}, {"strcenter", 1000000004}, {"vectors", 80000000}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::ifstream In(std::string(QX_SCRIPT_CORPUS_DIR) + "/stop/" + C.Name + ".pscript", std::ios::binary);
+    Write(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
+    Notes.Clear();
+    TClock::duration Bound = std::chrono::milliseconds(500);
+#if QX_RUNNER_ASAN
+    const TClock::time_point Asking = TClock::now();
+    void* volatile Block = std::malloc(C.LargestBlock);
+    std::free(Block);
+    Bound += TClock::now() - Asking;
+#endif
+    const long long Before = qxRunnerResidentBytes();
+    const TClock::time_point Start = TClock::now();
+    TClock::time_point Asked{};
+    EXPECT_TRUE(Run([&] {
+      if (Asked == TClock::time_point{} && TClock::now() - Start >= std::chrono::seconds(1)) {
+        Asked = TClock::now();
+        RequestScriptStop();
+      }
+      return false;
+    }));
+    const TClock::duration After = TClock::now() - Asked;
+    ASSERT_NE(Asked, TClock::time_point{});
+    EXPECT_LE(After, Bound);
+    ASSERT_EQ(Notes.Notices().size(), 1u);
+    EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Info, "Execução do script interrompida pelo usuário."}));
+    EXPECT_LE(qxRunnerResidentBytes() - Before, 50LL << 20);
   }
 }
 

@@ -367,7 +367,10 @@ TEST_F(TeachingWindows, CentralLimitWindow) {
   const auto& PB = W.grParentDist->Model.Series[0].Points;
   ASSERT_EQ(11u, PB.size());
   for (int k = 0; k <= 10; ++k) EXPECT_NEAR(DBinom[k], PB[k].Y, 1e-15);
+  // The exponential's field is its rate, and says so: 1.5 gives means about 1 / 1.5.
   W.rbParent[2]->click();
+  EXPECT_EQ("Lambda (taxa):", W.lbPar1->text().toStdString());
+  EXPECT_EQ("1.5", Txt(W.edPar1));
   Click(W.btnAplicar);
   const auto& CE = W.grHistoMedia->Model.Series[1].Points;
   const double S = std::sqrt(1 / (1.5 * 1.5) / 30);

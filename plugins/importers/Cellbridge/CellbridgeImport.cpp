@@ -35,7 +35,7 @@ std::string CellbridgeImportBody(const std::string& FileName, IqxDataSetFactory 
   const bool Windows = qobject_cast<QApplication*>(QApplication::instance()) != nullptr;
   TWorkbookReader Reader;
   {
-    // This module holds its own copy of the readers: a slow ".xls" shows its own wait box.
+    // This module holds its own copy of the readers: a slow reading shows its own wait box.
     struct TWaitHook {
       TqxWorkbookWaitHook Previous;
       ~TWaitHook() { SetWorkbookWaitHook(std::move(Previous)); }

@@ -388,13 +388,18 @@ void TDlgExcel::CaptureSelection() {
 
 // ---- Variables ------------------------------------------------------------------------------------
 
-bool TDlgExcel::ColumnHoldsText(int Col) const {
-  for (int R = 1; R < FGrid->rowCount(); ++R)
-    if (CellbridgeIsText(GridText(Col, R))) return true;
-  return false;
+// A column of mostly numbers is numeric, its few texts reported before the import (a stray
+// "faltou" must not turn 30 marks into 31 levels); a column of mostly texts, or as many texts as
+// numbers, is a qualitative factor.
+int TDlgExcel::DefaultKind(int Col) const {
+  int Numbers = 0, Texts = 0;
+  for (int R = 1; R < FGrid->rowCount(); ++R) {
+    const QString T = GridText(Col, R);
+    if (CellbridgeIsText(T)) ++Texts;
+    else if (!T.trimmed().isEmpty()) ++Numbers;
+  }
+  return Texts > 0 && Texts >= Numbers ? 1 : 0;
 }
-
-int TDlgExcel::DefaultKind(int Col) const { return ColumnHoldsText(Col) ? 1 : 0; }
 
 // Settings made for a grid filled since stand no more: the defaults until the rows are built again.
 int TDlgExcel::ColumnKind(int Col) const {
@@ -508,8 +513,8 @@ void TDlgExcel::BuildVariableRows() {
     Row.Title = new QLineEdit(GridText(I, 0), FRowsHolder);
     Row.Kind = new QComboBox(FRowsHolder);
     for (const char* Name : CellbridgeKindNames) Row.Kind->addItem(QString::fromUtf8(Name));
-    // A column holding text shows its default, the qualitative factor; a numeric one no kind.
-    Row.Kind->setCurrentIndex(FColumnKinds[static_cast<std::size_t>(I)] == 0 ? -1 : FColumnKinds[static_cast<std::size_t>(I)]);
+    // Every column shows the kind it will get, numeric ones included.
+    Row.Kind->setCurrentIndex(FColumnKinds[static_cast<std::size_t>(I)]);
     Row.Comment = new QLineEdit(FRowsHolder);
     Row.Size = new QLineEdit(QString::number(CellbridgeDefaultSize), FRowsHolder);
     Row.Precision = new QLineEdit(QString::number(CellbridgeDefaultPrecision), FRowsHolder);

@@ -8,9 +8,10 @@
 // empty rows and columns collapse (the grid remembers the sheet row and column of each of its
 // own). When the first row copied is text over a column of numbers it is offered as the titles:
 // it moves to row 0 and "Primeira linha com os nomes das variáveis" is checked (unchecking puts it
-// back as data). A column holding text is a qualitative factor unless the user chooses another
-// kind; confirming with a numeric column holding texts first lists those cells (they would be
-// missing values) and asks whether to import anyway.
+// back as data). A column whose filled cells are mostly numbers is numeric, any other column
+// holding text a qualitative factor, unless the user chooses another kind; every variable row
+// shows its column's kind. Confirming with a numeric column holding texts first lists those cells
+// (they would be missing values) and asks whether to import anyway.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -71,8 +72,8 @@ public:
   // both from 1 as the sheet names them.
   int SheetRowOf(int Row) const;
   int SheetColOf(int Col) const;
-  // Settings of grid column Col; the defaults for a column without a variable row (a column
-  // holding text: a qualitative factor, else numeric).
+  // Settings of grid column Col; the defaults for a column without a variable row (more numbers
+  // than texts, or no text: numeric; else a qualitative factor).
   int ColumnKind(int Col) const;
   QString ColumnComment(int Col) const;
   int ColumnSize(int Col) const;
@@ -129,7 +130,6 @@ private:
   void RemoveEmptyRowsAndCols();
   void Filled();
   void UseFirstRowAsNames(bool Use);
-  bool ColumnHoldsText(int Col) const;
   int DefaultKind(int Col) const;
   bool Confirm();
   void PageChanged(int Index);

@@ -15,6 +15,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include "MSXML4.h"
 #include "PluginFileUtils.h"
 #include "SysUtilsEx.h"
 #include "ProcessorFrame.h"
@@ -96,14 +97,19 @@ void TProcessor::Process() {
                                                            "block.xml", "UTF-8",
                                                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   std::string Reason;
+  int Line = 0, Column = 0;
   if (!Doc || Ctxt->wellFormed == 0) {
     const xmlError* E = xmlCtxtGetLastError(Ctxt);
     Reason = E && E->message ? E->message : "";
     while (!Reason.empty() && (Reason.back() == '\n' || Reason.back() == ' ')) Reason.pop_back();
+    if (E) {
+      Line = E->line;
+      Column = E->int2;
+    }
     Doc.reset();
   }
   xmlFreeParserCtxt(Ctxt);
-  if (!Doc) throw std::runtime_error("Invalid Document: " + Reason);
+  if (!Doc) throw std::runtime_error(XMLErrorText("bloco de \"" + InputFileName + "\"", Line, Column, Reason));
 
   const xmlNode* Root = xmlDocGetRootElement(Doc.get());
   if (Root == nullptr) return;

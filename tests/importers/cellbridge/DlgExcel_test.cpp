@@ -296,7 +296,7 @@ TEST_F(ImportTest, RefillingLosesTheVariableSettings) {
                   D.KindCombo(0)->setCurrentIndex(3);
                   FillDados(D);
                   EXPECT_EQ(D.TitleEdit(0)->text().toStdString(), "");
-                  EXPECT_EQ(D.KindCombo(0)->currentIndex(), -1);
+                  EXPECT_EQ(D.KindCombo(0)->currentIndex(), 0);  // back to its default, "Numérica"
                   D.OKButton()->click();
                 }),
             "");

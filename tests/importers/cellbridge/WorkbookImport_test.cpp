@@ -13,10 +13,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../../fixtures/WorkbookWaitWatch.h"
 #include "CellbridgeImport.h"
 #include "CellbridgeTestSupport.h"
 #include "DlgExcel.h"
@@ -91,9 +93,12 @@ struct TImportRun {
   std::vector<QStringList> Reports;
 };
 
+// Watch, when given, receives the published slot, so that a hook can see whether anything was made.
 TImportRun Import(const std::string& File, std::function<void(TDlgExcel&)> Drive,
-                  std::function<TCellbridgeAnswer()> AnswerReport = [] { return TCellbridgeAnswer::Yes; }) {
+                  std::function<TCellbridgeAnswer()> AnswerReport = [] { return TCellbridgeAnswer::Yes; },
+                  std::unique_ptr<TqxDataSet>** Watch = nullptr) {
   TImportRun Run;
+  if (Watch) *Watch = &Run.Published;
   TqxDataSetFactory* F = TqxDataSetFactory::Create([&](std::unique_ptr<TqxDataSet> D) { Run.Published = std::move(D); });
   TCellbridgeHooks H;
   H.Exec = Drive;
@@ -134,7 +139,7 @@ TEST(WorkbookImport, NamesFactorsAndNumbersAsTheSheetHoldsThem) {
     for (int I = 0; I < 6; ++I) {
       EXPECT_EQ(D.TitleEdit(I)->text().toStdString(), Nomes[I]);
       const bool Text = I == 0 || I == 1 || I == 5;
-      EXPECT_EQ(D.KindCombo(I)->currentIndex(), Text ? 1 : -1) << Nomes[I];  // "Qualitativa" shown, numbers none
+      EXPECT_EQ(D.KindCombo(I)->currentText().toStdString(), Text ? "Qualitativa" : "Numérica") << Nomes[I];
     }
     D.OKButton()->click();
   });
@@ -175,13 +180,16 @@ TEST(WorkbookImport, NumericColumnWithATextReportsItBeforeAnythingIsMade) {
   const std::string File = WriteNotas(Files, "faltou");
   TCellbridgeAnswer Answer = TCellbridgeAnswer::No;
   int Shown = 0;
-  const TImportRun Run = Import(
+  bool MadeBeforeReport = false;
+  std::unique_ptr<TqxDataSet>* Published = nullptr;
+  TImportRun Run = Import(
       File,
       [&](TDlgExcel& D) {
         SelectAll(D);
+        // 30 numbers and one text: numeric by default, and the list says so.
+        EXPECT_EQ(D.ColumnKind(3), 0);
         D.Pages()->setCurrentIndex(1);
-        EXPECT_EQ(D.KindCombo(3)->currentIndex(), 1);  // nota holds a text: a factor unless chosen otherwise
-        D.KindCombo(3)->setCurrentIndex(0);            // "Numérica"
+        EXPECT_EQ(D.KindCombo(3)->currentText().toStdString(), "Numérica");
         D.show();
         D.OKButton()->click();
         Shown = D.isVisible() ? 1 : 0;  // No: back to the dialog, nothing made
@@ -189,13 +197,72 @@ TEST(WorkbookImport, NumericColumnWithATextReportsItBeforeAnythingIsMade) {
         Answer = TCellbridgeAnswer::Yes;
         D.OKButton()->click();
       },
-      [&] { return Answer; });
+      [&] {
+        MadeBeforeReport = MadeBeforeReport || (Published && *Published);
+        return Answer;
+      },
+      &Published);
   EXPECT_EQ(Shown, 1);
+  EXPECT_FALSE(MadeBeforeReport);
   ASSERT_EQ(Run.Reports.size(), 2u);
   EXPECT_EQ(Run.Reports[0], QStringList{QStringLiteral("nota (coluna D), linha 12: \"faltou\"")});
   ASSERT_TRUE(Run.Published);
+  EXPECT_FALSE(Run.Published->GetCol(4)->IsFactor());
   EXPECT_TRUE(IsMissValue(Run.Published->Get(11, 4)));  // sheet row 12 is the 11th student
   EXPECT_EQ(Run.Published->Get(12, 4), Alunos()[11].Nota);
+}
+
+// The default kind of a column follows what most of its filled cells hold: more numbers than
+// texts make it numeric (its texts reported), as many texts as numbers or more a factor.
+TEST(WorkbookImport, DefaultKindFollowsWhatMostCellsHold) {
+  struct TCol {
+    const char* Name;
+    std::vector<const char*> Cells;  // a text that reads as a number is written as a number
+    bool Factor;
+  };
+  const TCol Cols[] = {
+      {"numeros", {"1", "2", "3", "4"}, false},
+      {"quase", {"1", "2", "", "x"}, false},      // two numbers, one text, one empty cell
+      {"empate", {"1", "a", "2", "b"}, true},
+      {"textos", {"a", "b", "3", "c"}, true},
+      {"palavras", {"a", "b", "c", "d"}, true},
+  };
+  cbtest::TScratch Files;
+  const std::string Path = Files.Path("tipos.xlsx");
+  lxw_workbook* Book = workbook_new(Path.c_str());
+  lxw_worksheet* S = workbook_add_worksheet(Book, "T");
+  for (std::size_t C = 0; C < std::size(Cols); ++C) {
+    const auto Col = static_cast<lxw_col_t>(C);
+    worksheet_write_string(S, 0, Col, Cols[C].Name, nullptr);
+    for (std::size_t R = 0; R < Cols[C].Cells.size(); ++R) {
+      const std::string T = Cols[C].Cells[R];
+      const auto Row = static_cast<lxw_row_t>(R + 1);
+      if (T.empty()) continue;
+      if (T.find_first_not_of("0123456789") == std::string::npos)
+        worksheet_write_number(S, Row, Col, std::stod(T), nullptr);
+      else
+        worksheet_write_string(S, Row, Col, T.c_str(), nullptr);
+    }
+  }
+  ASSERT_EQ(workbook_close(Book), LXW_NO_ERROR);
+  const TImportRun Run = Import(Path, [&](TDlgExcel& D) {
+    D.ColumnsEdit()->setText(QStringLiteral("A-E"));
+    D.RowsEdit()->setText(QStringLiteral("1-5"));
+    D.SelectButton()->click();
+    D.Pages()->setCurrentIndex(1);
+    ASSERT_EQ(D.VariableRowCount(), static_cast<int>(std::size(Cols)));
+    for (int I = 0; I < D.VariableRowCount(); ++I)
+      EXPECT_EQ(D.KindCombo(I)->currentText().toStdString(), Cols[I].Factor ? "Qualitativa" : "Numérica")
+          << Cols[I].Name;
+    D.OKButton()->click();
+  });
+  // Only the text of the numeric column is reported: row 5 of the sheet.
+  ASSERT_EQ(Run.Reports.size(), 1u);
+  EXPECT_EQ(Run.Reports[0], QStringList{QStringLiteral("quase (coluna B), linha 5: \"x\"")});
+  ASSERT_TRUE(Run.Published);
+  ASSERT_EQ(Run.Published->GetNCols(), static_cast<int>(std::size(Cols)));
+  for (int J = 1; J <= Run.Published->GetNCols(); ++J)
+    EXPECT_EQ(Run.Published->GetCol(J)->IsFactor(), Cols[J - 1].Factor) << Cols[J - 1].Name;
 }
 
 // The offer of names can be refused, and is not made over a first row of numbers.
@@ -249,4 +316,21 @@ TEST(WorkbookImport, DatesStayNumbers) {
   EXPECT_EQ(Run.Published->GetCol(1)->GetName(), "dia");
   EXPECT_FALSE(Run.Published->GetCol(1)->IsFactor());
   EXPECT_EQ(Run.Published->Get(1, 1), 45322);  // R: as.numeric(as.Date("2024-01-31") - as.Date("1899-12-30"))
+}
+
+// A workbook that takes seconds to read: after half a second the importer's wait box comes up
+// ("Lendo a planilha <file> ..."), and its "Cancelar" ends the import with the reader's message,
+// before the dialog opens and with nothing made.
+TEST(WorkbookImport, SlowReadingCancelledFromTheWaitBox) {
+  cbtest::TScratch Files;
+  const std::string File = Files.Path("lenta.xlsx");
+  qxfix::WriteSlowXlsx(File);
+  qxfix::TCancelWhenBoxShows Watch;
+  const TImportRun Run = Import(File, [](TDlgExcel&) { ADD_FAILURE() << "the dialog opened"; });
+  EXPECT_TRUE(Watch.Clicked);
+  EXPECT_GE(Watch.ShownAfterMs, 500);
+  EXPECT_EQ(Watch.Label, "Lendo a planilha lenta.xlsx ...");
+  EXPECT_EQ(Run.Error, "Leitura da planilha \"" + File + "\" cancelada.");
+  EXPECT_FALSE(Run.Published);
+  EXPECT_TRUE(Run.NamesOffered.empty());
 }

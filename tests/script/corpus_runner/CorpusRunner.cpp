@@ -1,6 +1,7 @@
 #include "CorpusRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -264,7 +265,7 @@ QApplication& CorpusApplication() {
 }
 
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore,
-                      bool WithHostMatrix, const std::vector<std::string>& UIAnswers) {
+                      bool WithHostMatrix, const std::vector<std::string>& UIAnswers, int StopAfterMs) {
   // Chart and sheet scripts open windows.
   CorpusApplication();
   CorpusScratch Scratch;
@@ -298,9 +299,12 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
     PS.Scanner().Errors = &Lex;
     PS.OptimizeCode = Optimize;
     int Pumps = 0;
+    auto Started = std::chrono::steady_clock::now();
     PS.Machine().EventPump = [&]() {
       ++Pumps;
-      if (StopAtPump > 0 && Pumps == StopAtPump) {
+      const bool Late =
+          StopAfterMs > 0 && std::chrono::steady_clock::now() - Started >= std::chrono::milliseconds(StopAfterMs);
+      if ((StopAtPump > 0 && Pumps == StopAtPump) || (Late && !StoppedByHook)) {
         StoppedByHook = true;
         PS.Stop();
       }
@@ -318,6 +322,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
     if (Ok) {
       T << "COMPILED\n";
       try {
+        Started = std::chrono::steady_clock::now();
         PS.Run();
         if (StoppedByHook) T << "STOPPED\n";
       } catch (const std::exception& E) {
@@ -369,7 +374,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
 }
 
 std::string Run(const TCase& Case, bool Optimize) {
-  int Stop = 0;
+  int Stop = 0, StopAfter = 0;
   bool WithStore = false;
   bool WithHostMatrix = false;
   std::vector<std::string> Answers;
@@ -382,12 +387,13 @@ std::string Run(const TCase& Case, bool Optimize) {
       std::string Word;
       In >> Word;
       if (Word == "STOP") In >> Stop;
+      if (Word == "STOPAFTER") In >> StopAfter;
       if (Word == "GLOBALOBJECTS") WithStore = true;
       if (Word == "HOSTMATRIX") WithHostMatrix = true;
       if (Word == "INPUT" || Word == "CANCEL" || Word == "DIR") Answers.push_back(Line);
     }
   }
-  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix, Answers);
+  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix, Answers, StopAfter);
 }
 
 }  // namespace ScriptCorpus
