@@ -91,15 +91,16 @@ std::unique_ptr<TqxLIVec> EntryColumns(const TqxDataSet& Group, const std::vecto
 }
 
 // The table of a group: Group's columns Cols (weights in WeightCol), the group's label GroupLabel
-// (Group may be the data set itself, read in place for a split of nothing).
+// (Group may be the data set itself, read in place for a split of nothing); Buffer: the room for
+// the percentiles' column numbers that every group of the run shares.
 std::unique_ptr<TqxGeneral> GroupTable(const TqxDataSet& Group, const TqxLIVec& Cols, const TqxLIVec& Codes,
                                        const TqxDescriptiveOptions& Options, int WeightCol,
-                                       const std::string& GroupLabel) {
+                                       const std::string& GroupLabel, TqxColumnBuffer& Buffer) {
   std::unique_ptr<TqxGeneral> Table;
   const bool Weighted = HasWeight(Options);
   if (Options.Family == TqxDescFamily::Percentiles) {
     // The quantile table names the group's label in its own.
-    Table = Group.ColQuantiles(Cols, Codes);
+    Table = Group.ColQuantiles(Cols, Codes, &Buffer);
     Table->SetMLab("Quantis dos Dados - " + GroupLabel);
     return Table;
   }
@@ -161,7 +162,8 @@ int ComputeDescriptiveStats(const TqxDataSet& DataSet, const TqxDescriptiveOptio
       return 0;
     }
     const std::unique_ptr<TqxLIVec> Cols = EntryColumns(DataSet, Options.Entries);
-    std::unique_ptr<TqxGeneral> Table = GroupTable(DataSet, *Cols, *Codes, Options, InPlace.back(), "");
+    TqxColumnBuffer Buffer;
+    std::unique_ptr<TqxGeneral> Table = GroupTable(DataSet, *Cols, *Codes, Options, InPlace.back(), "", Buffer);
     Table->SetName(TableName);
     if (Output && Options.PrintStats) Output->WriteObject(*Table, Table->GetName());
     StoreOrFree(std::move(Table), Options.StoreStats, Store, Sender);
@@ -176,9 +178,11 @@ int ComputeDescriptiveStats(const TqxDataSet& DataSet, const TqxDescriptiveOptio
   }
 
   const std::unique_ptr<TqxLIVec> Cols = EntryColumns(*Groups.Item(0), Options.Entries);
+  TqxColumnBuffer Buffer;
   for (int g = 0; g < Groups.Count(); ++g) {
     TqxDataSet& Group = *Groups.Item(g);
-    std::unique_ptr<TqxGeneral> Table = GroupTable(Group, *Cols, *Codes, Options, Group.GetNCols(), Group.GetMLab());
+    std::unique_ptr<TqxGeneral> Table =
+        GroupTable(Group, *Cols, *Codes, Options, Group.GetNCols(), Group.GetMLab(), Buffer);
     // Named before it is written, so that the output shows the name it is kept under.
     Table->SetName(TableName);
     if (Output && Options.PrintData) Output->WriteObject(Group, Group.GetName());

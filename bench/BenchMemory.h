@@ -33,6 +33,6 @@ template <class F>
 double PeakOf(F Step) {
   ResetPeak();
   const double Before = MemoryField("VmRSS:");
-  auto Kept = Step();
+  [[maybe_unused]] const auto Kept = Step();
   return MemoryField("VmHWM:") - Before;
 }

@@ -5,6 +5,7 @@
 // included). bench/vs_r.sh runs the same computations in R on data made the same way:
 //   cross table      CRUZ(A;B) of two 10-level factors with the chi-square family
 //   descriptive      the default statistics (mean, variance, standard deviation, range) of 10 columns
+//   percentiles      the default percentiles (minimum, quartiles, maximum) of 10 columns
 //   correlation      the Pearson matrix of 20 columns with its tests
 //   regression       y on 9 regressors: coefficients and the analysis-of-variance table
 //   one-way anova    y by a 10-level factor
@@ -102,6 +103,15 @@ void RunDescriptive(const TqxDataSet& D) {
   benchmark::DoNotOptimize(ComputeDescriptiveStats(D, O, nullptr, DropStored, nullptr));
 }
 
+void RunPercentiles(const TqxDataSet& D) {
+  TqxDescriptiveOptions O;
+  O.Entries = ColNames(DescCols);
+  O.Family = TqxDescFamily::Percentiles;
+  O.Codes = DefaultDescriptiveCodes(TqxDescFamily::Percentiles);
+  O.StoreStats = true;
+  benchmark::DoNotOptimize(ComputeDescriptiveStats(D, O, nullptr, DropStored, nullptr));
+}
+
 const std::vector<TRowsCol> CorrCols = NumericCols("x", 20);
 void RunCorrelation(const TqxDataSet& D) {
   TqxCorrOptions Bits;
@@ -154,6 +164,7 @@ void RunTTest(const TqxDataSet& D) {
 
 TRowsWorkload Cross() { return {[](int n) { return RowsData(n, CrossCols); }, RunCross}; }
 TRowsWorkload Descriptive() { return {[](int n) { return RowsData(n, DescCols); }, RunDescriptive}; }
+TRowsWorkload Percentiles() { return {[](int n) { return RowsData(n, DescCols); }, RunPercentiles}; }
 TRowsWorkload Correlation() { return {[](int n) { return RowsData(n, CorrCols); }, RunCorrelation}; }
 TRowsWorkload Regression() { return {[](int n) { return RowsData(n, RegressionCols()); }, RunRegression}; }
 TRowsWorkload OneWay() {
@@ -194,6 +205,7 @@ void RowsPeak(benchmark::State& State, const TRowsWorkload& W) {
 
 QX_ROWS_BENCH(CrossTableChi, Cross, Arg(100000)->Arg(1000000)->Arg(10000000))
 QX_ROWS_BENCH(DescriptiveDefault, Descriptive, Arg(1000000))
+QX_ROWS_BENCH(DescriptivePercentiles, Percentiles, Arg(1000000)->Arg(10000000))
 QX_ROWS_BENCH(CorrelationMatrix, Correlation, Arg(1000000))
 QX_ROWS_BENCH(RegressionFit, Regression, Arg(1000000))
 QX_ROWS_BENCH(OneWayAnova, OneWay, Arg(1000000))

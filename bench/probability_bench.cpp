@@ -1,12 +1,17 @@
-// Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments.
+// Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, and of the
+// beta probability at one pair of shapes; the normal quantiles of a vector, with the peak memory
+// of making them.
 // Links: foundation (the routines), core (NormalQuantileVec).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "BenchData.h"
+#include "BenchMemory.h"
 #include "qxFuncoesDeProbabilidade.h"
 #include "qxProbVec.h"
 #include "qxVec.h"
@@ -90,6 +95,19 @@ void BM_BetaProb(benchmark::State& State) {
   CallLoop(State, 1, Calls, [](const TArgs& R, std::uint16_t& S) { return BetaProb(R.X, R.A, R.B, R.Tail, S); });
 }
 
+// The lower tail at shapes (2.5, 7) of x = value k of stream 0, k = 1..10^6 (R: pbeta(x, 2.5, 7)).
+void BM_BetaProbShapes(benchmark::State& State) {
+  const std::vector<double> X = BenchValues(Calls);
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (const double V : X) {
+      std::uint16_t S = 0;
+      Sum += BetaProb(V, 2.5, 7.0, TqxTail::Lower, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
 void BM_IncompleteGammaProb(benchmark::State& State) {
   CallLoop(State, 2, Calls,
            [](const TArgs& R, std::uint16_t& S) { return IncompleteGammaProb(R.X, R.A, R.LnGammaA, R.Tail, S); });
@@ -99,14 +117,28 @@ void BM_NormalQuantile(benchmark::State& State) {
   CallLoop(State, 3, Calls, [](const TArgs& R, std::uint16_t& S) { return NormalQuantile(R.X, 1e-15, R.Tail, S); });
 }
 
-void BM_NormalQuantileVec(benchmark::State& State) {
+std::unique_ptr<TqxDFVec> QuantileArguments() {
   const auto Args = MakeArgs(3);
-  TqxDFVec V(Calls);
-  for (int I = 1; I <= Calls; ++I) V.Set(I, Args[I % Distinct].X);
+  auto V = TqxDFVec::Create(Calls);
+  for (int I = 1; I <= Calls; ++I) V->Set(I, Args[I % Distinct].X);
+  return V;
+}
+
+void BM_NormalQuantileVec(benchmark::State& State) {
+  const auto V = QuantileArguments();
   for (auto _ : State) {
-    auto R = NormalQuantileVec(V);
+    auto R = NormalQuantileVec(*V);
     benchmark::DoNotOptimize(R->Get(1));
   }
+}
+
+// Counter "PeakMB": the peak memory of one call above what the process held with its argument
+// made (the result's 8 MB included).
+void BM_NormalQuantileVecPeak(benchmark::State& State) {
+  const auto V = QuantileArguments();
+  double Peak = 0;
+  for (auto _ : State) Peak = PeakOf([&] { return NormalQuantileVec(*V); });
+  State.counters["PeakMB"] = Peak / 1e6;
 }
 
 void BM_TDistQuantile(benchmark::State& State) {
@@ -136,9 +168,11 @@ void BM_FDistQuantile(benchmark::State& State) {
 
 BENCHMARK(BM_TDistProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BetaProbShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IncompleteGammaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantileVec)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NormalQuantileVecPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TDistQuantile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ChiSqrQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,12 +1,15 @@
 // Sorting and order statistics: TqxVec::QuickSort on random, reversed, nearly sorted (first and
 // last swapped), constant and organ-pipe inputs; quartiles (five-number summary) and the column
-// quantiles of a 10^6 x 10 matrix.
+// quantiles (all of them, or the quartiles with their peak memory) of a 10^6 x 10 matrix.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "BenchData.h"
+#include "BenchMemory.h"
 #include "qxFiveNumberSummary.h"
 #include "qxGeneral.h"
 #include "qxVec.h"
@@ -86,20 +89,49 @@ void BM_Quartiles(benchmark::State& State) {
 }
 BENCHMARK(BM_Quartiles)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
-// Every order statistic of ColQuantiles for each column of an n x 10 matrix; column j holds
-// stream j.
-void BM_ColQuantiles(benchmark::State& State) {
-  const int n = static_cast<int>(State.range(0)), p = 10;
-  TqxGeneral M(n, p);
+// The column quantiles of an n x 10 matrix whose column j holds stream j: every order statistic
+// of ColQuantiles, or the quartiles with the extremes (R: apply(X, 2, quantile, type = 2)), with
+// the peak memory of the latter above what the matrix takes.
+std::unique_ptr<TqxGeneral> StreamColumns(int n, int p) {
+  auto M = std::make_unique<TqxGeneral>(n, p);
   for (int j = 1; j <= p; ++j) {
     const std::vector<double> Col = BenchValues(static_cast<std::size_t>(n), j);
-    for (int i = 1; i <= n; ++i) M.RowNumbers(i)[j - 1] = Col[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= n; ++i) M->RowNumbers(i)[j - 1] = Col[static_cast<std::size_t>(i - 1)];
   }
-  TqxLIVec Cols(p), Codes(20);
+  return M;
+}
+
+void ColQuantilesBench(benchmark::State& State, const std::vector<std::int32_t>& Codes) {
+  const int p = 10;
+  const auto M = StreamColumns(static_cast<int>(State.range(0)), p);
+  TqxLIVec Cols(p);
   for (int j = 1; j <= p; ++j) Cols.SetInt(j, j);
-  for (int c = 1; c <= 20; ++c) Codes.SetInt(c, c - 1);
-  for (auto _ : State) benchmark::DoNotOptimize(M.ColQuantiles(Cols, Codes));
+  const auto CodeVec = TqxLIVec::CreateFromArray(Codes);
+  for (auto _ : State) benchmark::DoNotOptimize(M->ColQuantiles(Cols, *CodeVec));
+}
+
+const std::vector<std::int32_t> QuartileCodes{0, 4, 5, 6, 7};
+
+void BM_ColQuantiles(benchmark::State& State) {
+  std::vector<std::int32_t> Every(20);
+  for (int c = 0; c < 20; ++c) Every[static_cast<std::size_t>(c)] = c;
+  ColQuantilesBench(State, Every);
 }
 BENCHMARK(BM_ColQuantiles)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ColQuartiles(benchmark::State& State) { ColQuantilesBench(State, QuartileCodes); }
+BENCHMARK(BM_ColQuartiles)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ColQuartilesPeak(benchmark::State& State) {
+  const int p = 10;
+  const auto M = StreamColumns(static_cast<int>(State.range(0)), p);
+  TqxLIVec Cols(p);
+  for (int j = 1; j <= p; ++j) Cols.SetInt(j, j);
+  const auto Codes = TqxLIVec::CreateFromArray(QuartileCodes);
+  double Peak = 0;
+  for (auto _ : State) Peak = PeakOf([&] { return M->ColQuantiles(Cols, *Codes); });
+  State.counters["PeakMB"] = Peak / 1e6;
+}
+BENCHMARK(BM_ColQuartilesPeak)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

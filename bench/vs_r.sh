@@ -128,13 +128,19 @@ WORKLOADS=(
   "Sort rows 1e5 reversed|BM_SortRowsReverse/100000|M <- cbind(sort(bv(1e5), decreasing = TRUE), 1:1e5)|M[order(M[, 1]), ]"
   "Quartiles 1e7|BM_Quartiles/10000000|x <- bv(1e7)|quantile(x, c(0, .25, .5, .75, 1), type = 2, names = FALSE, na.rm = TRUE)"
   "ColQuantiles 1e6x10|BM_ColQuantiles/1000000|X <- cols(1e6, 10)|apply(X, 2, colq)"
+  "Column quartiles 1e6x10|BM_ColQuartiles/1000000|X <- cols(1e6, 10)|apply(X, 2, quantile, type = 2)|BM_ColQuartilesPeak/1000000"
+  "Percentiles 1e6x10|BM_DescriptivePercentiles/1000000|D <- numdf(1e6, 10)|sapply(D, quantile, type = 2)|BM_DescriptivePercentilesPeak/1000000"
+  "Percentiles 1e7x10|BM_DescriptivePercentiles/10000000|D <- numdf(1e7, 10)|sapply(D, quantile, type = 2)|BM_DescriptivePercentilesPeak/10000000"
   "DescStats 1e7|BM_DescStats|x <- rnorm(1e7, 1000, 10)|descstats(x)"
   "Summing pass 1e7|BM_SumPass BM_PlainSum|x <- rnorm(1e7, 1000, 10)|sum(x)"
   "TDistQuantile 1e6|BM_TDistQuantile|NULL|tq()"
   "NormalQuantile 1e6|BM_NormalQuantile|NULL|nq()"
-  "NormalQuantileVec 1e6|BM_NormalQuantileVec|NULL|qnorm(qp6)"
-  "Symmetric inverse 1000|BM_SymmetricInv/1000|A <- spd(1000)|chol2inv(chol(A))"
+  "NormalQuantileVec 1e6|BM_NormalQuantileVec|NULL|qnorm(qp6)|BM_NormalQuantileVecPeak"
+  "BetaProb 1e6 (2.5, 7)|BM_BetaProbShapes|x <- bv(1e6)|pbeta(x, 2.5, 7)"
+  "Symmetric inverse 1000|BM_SymmetricInv/1000|A <- spd(1000)|chol2inv(chol(A))|BM_SymmetricInvPeak/1000"
   "Solve 1000 rhs|BM_GeneralSolve/1000|A <- gen(1000, 0, 1000); B <- gen(1000, 1, 0)|solve(A, B)"
+  "Solve 1000 identity|BM_GeneralSolveIdentity/1000|A <- gen(1000, 0, 1000)|solve(A, diag(1000))|BM_GeneralSolveIdentityPeak/1000"
+  "Least squares 1e6x11|BM_LeastSquares/1000000|D <- cbind(data.frame(y = bv(1e6, 11)), numdf(1e6, 10))|anova(lm(y ~ ., data = D))|BM_LeastSquaresPeak/1000000"
   "General inverse 1000|BM_GeneralInv/1000|A <- gen(1000, 0, 1000)|solve(A)"
   "Symmetric eigen 500|BM_SymmetricEigen/500|A <- spd(500)|eigen(A, symmetric = TRUE)"
   "Vector save 1e7|BM_VecSave/10000000|x <- bv(1e7)|saveRDS(x, tmpf, compress = FALSE)"
@@ -227,6 +233,11 @@ done
 if [ -n "${PROJECT[DescStats 1e7]:-}" ] && [ -n "${PROJECT[Summing pass 1e7]:-}" ]; then
   awk -v d="${PROJECT[DescStats 1e7]}" -v s="${PROJECT[Summing pass 1e7]}" \
     'BEGIN { printf "DescStats 1e7 / summing pass 1e7 (project): %.1f\n", (s > 0 ? d / s : 0) }'
+fi
+# The percentiles' time per row at 10^7 rows against 10^6 (project).
+if [ -n "${PROJECT[Percentiles 1e7x10]:-}" ] && [ -n "${PROJECT[Percentiles 1e6x10]:-}" ]; then
+  awk -v a="${PROJECT[Percentiles 1e7x10]}" -v b="${PROJECT[Percentiles 1e6x10]}" \
+    'BEGIN { printf "Percentiles per row, 1e7 / 1e6 (project): %.2f\n", (b > 0 ? a / (10 * b) : 0) }'
 fi
 
 # Workbook reading against python's openpyxl (read-only mode, every row's values kept, as the

@@ -480,12 +480,13 @@ std::unique_ptr<TqxGraphics> PlotBoxPlots(const TqxDataSets& Groups, const std::
   Quantiles.clear();
   Quantiles.resize(static_cast<std::size_t>(Groups.Count()));
   int Box = 0;
+  TqxColumnBuffer Buffer;  // the groups' columns share one room
   for (int G = 0; G < Groups.Count(); ++G) {
     const TqxMatrix* M = Groups.GetMatrix(G);
     if (M == nullptr) continue;
     std::vector<std::int32_t> Cols;
     for (const auto& V : Variables) Cols.push_back(GraficosCol(*M, V));
-    auto Q = M->ColQuantiles(*TqxLIVec::CreateFromArray(Cols), *Codes);
+    auto Q = M->ColQuantiles(*TqxLIVec::CreateFromArray(Cols), *Codes, &Buffer);
     for (std::size_t S = 0; S < Cols.size(); ++S) {
       const int QR = static_cast<int>(S) + 1;
       const double AdjLow = Q->Get(QR, 11), AdjHigh = Q->Get(QR, 12);

@@ -12,6 +12,7 @@
 
 #include "MessageManager.h"
 #include "qxExceptions.h"
+#include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxMatrixKinds.h"
 #include "qxNumText.h"
@@ -546,6 +547,23 @@ void TqxMatrix::GatherElements(const std::vector<int>& Cols, int n, double* Out)
   }
 }
 
+int TqxMatrix::CollectColumn(int j, bool WithMissing, double* Out) const {
+  const bool Stored = dynamic_cast<const TqxGeneral*>(this) != nullptr;
+  const int Rows = Stored ? std::min(FNRows, RowCount()) : 0;
+  int n = 0;
+  for (int r = 0; r < Rows; ++r) {
+    int Len = 0;
+    const double* X = StoredNumbers(static_cast<std::size_t>(r), Len);
+    const double V = j <= Len ? X[j - 1] : Get(r + 1, j);
+    if (WithMissing || !::IsMissValue(V)) Out[n++] = V;
+  }
+  for (int i = Rows + 1; i <= FNRows; ++i) {
+    const double V = Get(i, j);
+    if (WithMissing || !::IsMissValue(V)) Out[n++] = V;
+  }
+  return n;
+}
+
 void TqxMatrix::WriteRowRecord(TqxStreamWriter& Writer, int i) const {
   const TqxRowSlot& S = Slot(i);
   if (S.Vec())
@@ -668,15 +686,18 @@ void TqxMatrix::PermuteCols(const TqxVec& Index) {
 
 std::unique_ptr<TqxDFVec> TqxMatrix::CopyCol(int j, bool WithMissing) const {
   if (j < 1 || j > FNCols) throw ERangeError("Índice de coluna fora dos limites (" + std::to_string(j) + ")");
-  auto Col = TqxDFVec::Create(0);
-  Col->Name = GetColName(j);
-  std::vector<double> Values;
-  Values.reserve(static_cast<std::size_t>(FNRows));
-  for (int i = 1; i <= FNRows; ++i) {
-    const double X = Get(i, j);
-    if (WithMissing || !::IsMissValue(X)) Values.push_back(X);
+  std::unique_ptr<TqxDFVec> Col;
+  if (WithMissing) {
+    Col = TqxDFVec::CreateForOverwrite(FNRows);
+    CollectColumn(j, true, Col->Data());
+  } else {
+    const std::unique_ptr<double[]> Values(new double[static_cast<std::size_t>(FNRows)]);
+    const int n = CollectColumn(j, false, Values.get());
+    Col = TqxDFVec::CreateForOverwrite(n);
+    std::copy_n(Values.get(), n, Col->Data());
   }
-  Col->AddValues(Values);
+  Col->Name = GetColName(j);
+  Col->Modified = Col->GetLen() > 0;  // as element-wise Set leaves it
   return Col;
 }
 

@@ -5,6 +5,7 @@
 // from it. Rows and columns are 1-based everywhere.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -65,6 +66,17 @@ inline constexpr long long MaxMatrixElements = 100000000;
 #endif
 // Error code of a matrix or data-set file that cannot be read.
 inline constexpr std::int16_t qxFileReadError = 1501;
+
+// Room for one column's numbers that a caller keeps across the column statistics of several
+// matrices (the groups of one analysis), so that each is not mapped afresh: grown when a longer
+// column needs it, never zeroed.
+class TqxColumnBuffer {
+public:
+  double* Room(std::size_t N);  // room for N numbers, valid until the next call
+private:
+  std::unique_ptr<double[]> FNumbers;
+  std::size_t FRoom = 0;
+};
 
 class TqxMatrix : public T_NRC_InterfacedObject, public IqxBXMLBlock {
 public:
@@ -194,8 +206,10 @@ public:
   std::unique_ptr<TqxDFVec> DescStatsVec(const TqxLIVec& Cols, const TqxLIVec& Codes) const;
   std::unique_ptr<TqxDFVec> WDescStatsVec(const TqxLIVec& Cols, const TqxLIVec& Codes, int WeightCol) const;
   // Order statistics 0..19 of each listed column; "Variaveis", label "Quantis dos Dados - " +
-  // MLab; a column without valid values gives a row of MissValue.
-  std::unique_ptr<TqxGeneral> ColQuantiles(const TqxLIVec& Cols, const TqxLIVec& Codes) const;
+  // MLab; a column without valid values gives a row of MissValue. Buffer: the caller's room for
+  // the columns' numbers, kept across calls (else one of the call's own).
+  std::unique_ptr<TqxGeneral> ColQuantiles(const TqxLIVec& Cols, const TqxLIVec& Codes,
+                                           TqxColumnBuffer* Buffer = nullptr) const;
   // One value over the non-missing elements by function code: 21 sum of |x|, 22 mean, 23 sum,
   // 24 sum of squares, 29 Euclidean norm, 43 trace, 46 maximum, 47 minimum; Count := values
   // used. Another code gives 0; mean, maximum and minimum of no value give MissValue.
@@ -548,6 +562,11 @@ protected:
   // Out[r * Cols.size() + k] := element (r + 1, Cols[k]) for r = 0..n-1, read straight from the
   // stored rows (Get for an element a stored row does not hold).
   void GatherElements(const std::vector<int>& Cols, int n, double* Out) const;
+  // The elements of column j (1..NCols) in row order, the missing ones left out unless
+  // WithMissing, into Out (room for NRows); returns how many. A general matrix's (or data set's)
+  // stored rows are read where they lie; any other kind, and an element a stored row does not
+  // hold, through Get.
+  int CollectColumn(int j, bool WithMissing, double* Out) const;
   // Writes stored row i as the record TqxVec::SaveToStream writes.
   void WriteRowRecord(TqxStreamWriter& Writer, int i) const;
   // MaxIDSize := Width when larger (at most 255).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "qxConstTypes.h"
@@ -218,21 +220,66 @@ std::unique_ptr<TqxDFVec> StatsVector(const TqxMatrix& M, const char* Routine, c
   return R;
 }
 
-// The order statistics of the valid values V (n >= 1; reordered), indexed by code. The
-// quantiles come by selection; the adjacent values and the counts beyond the fences by one pass.
-std::vector<double> OrderStats(std::vector<double>& V, int NRows) {
-  static constexpr double Probs[11] = {0, 0.01, 0.05, 0.10, 0.25, 0.5, 0.75, 0.90, 0.95, 0.99, 1};
-  TqxDFVec P(11);
-  for (int k = 1; k <= 11; ++k) P.Set(k, Probs[k - 1]);
+// The codes of ColQuantiles (keys in QuantileStatKeys) that are not one quantile, and the
+// probabilities of those that are (-1 for the others).
+enum : int {
+  qsMin = 0, qsQuart25 = 4, qsQuart75 = 6, qsMax = 7, qsRange = 8, qsIQR = 9, qsLowFence = 13, qsHighFence = 14,
+  qsBelow = 15, qsAbove = 16, qsNObs = 17, qsLowAdjacent = 18, qsHighAdjacent = 19
+};
+constexpr double CodeProbability[QuantileStatCount] = {0, 0.01, 0.05, 0.10, 0.25, 0.5, 0.75, 1,  -1, -1,
+                                                       0.90, 0.95, 0.99, -1, -1, -1, -1, -1, -1, -1};
+
+// What the codes asked for need: the quantiles (by code), and a pass over the values for the
+// counts beyond the fences and the adjacent values.
+struct TOrderNeeds {
+  bool Quantile[QuantileStatCount] = {};
+  bool FencePass = false;
+};
+
+TOrderNeeds NeedsOf(const std::vector<int>& Codes) {
+  TOrderNeeds N;
+  for (const int Code : Codes) {
+    if (CodeProbability[Code] >= 0) N.Quantile[Code] = true;
+    if (Code == qsRange) N.Quantile[qsMin] = N.Quantile[qsMax] = true;
+    if (Code == qsIQR || Code == qsLowFence || Code == qsHighFence) N.Quantile[qsQuart25] = N.Quantile[qsQuart75] = true;
+    if (Code == qsBelow || Code == qsAbove || Code == qsLowAdjacent || Code == qsHighAdjacent) {
+      N.Quantile[qsQuart25] = N.Quantile[qsQuart75] = true;
+      N.FencePass = true;
+    }
+    // The adjacent values start from the extremes.
+    if (Code == qsLowAdjacent || Code == qsHighAdjacent) N.Quantile[qsMin] = N.Quantile[qsMax] = true;
+  }
+  return N;
+}
+
+// The order statistics of the valid values V (at least one; reordered) that Needs asks for,
+// indexed by code (the others missing). The quantiles come by selection of only the ranks they
+// need; the adjacent values and the counts beyond the fences by one pass.
+std::vector<double> OrderStats(std::span<double> V, const TOrderNeeds& Needs, int NRows) {
+  std::vector<double> Stats(QuantileStatCount, MissValue);
+  std::vector<int> Asked;
+  for (int Code = 0; Code < QuantileStatCount; ++Code)
+    if (Needs.Quantile[Code]) Asked.push_back(Code);
+  TqxDFVec P(static_cast<int>(Asked.size()));
+  for (std::size_t k = 0; k < Asked.size(); ++k) P.Set(static_cast<int>(k) + 1, CodeProbability[Asked[k]]);
   QuantilesBySelection(V, P);
-  const int n = static_cast<int>(V.size());
+  for (std::size_t k = 0; k < Asked.size(); ++k)
+    Stats[static_cast<std::size_t>(Asked[k])] = P.Get(static_cast<int>(k) + 1);
+  const double Min = Stats[qsMin], Max = Stats[qsMax];
+  if (Needs.Quantile[qsMin] && Needs.Quantile[qsMax]) Stats[qsRange] = Num(static_cast<long double>(Max) - Min);
+  Stats[qsNObs] = NRows;
+  if (!Needs.Quantile[qsQuart25] || !Needs.Quantile[qsQuart75]) return Stats;
   // Fences in extended precision, so the adjacent values are found even where a fence lies
   // beyond the Double range.
-  const long double Q1 = P.Get(5), Q3 = P.Get(7);
+  const long double Q1 = Stats[qsQuart25], Q3 = Stats[qsQuart75];
   const long double IQR = Q3 - Q1;
   const long double Lower = Q1 - 1.5L * IQR;
   const long double Upper = Q3 + 1.5L * IQR;
-  const double Min = P.Get(1), Max = P.Get(11);
+  Stats[qsIQR] = Num(IQR);
+  Stats[qsLowFence] = Num(Lower);
+  Stats[qsHighFence] = Num(Upper);
+  if (!Needs.FencePass) return Stats;
+  const int n = static_cast<int>(V.size());
   // In sorted order: r - 1 values lie below the lower fence and r is the first at or above it
   // (at most n); s is the last at or below the upper fence (at least 1).
   int Below = 0, Above = 0;
@@ -244,11 +291,11 @@ std::vector<double> OrderStats(std::vector<double>& V, int NRows) {
     else if (X > HighAdjacent) HighAdjacent = X;
   }
   const int r = std::min(Below + 1, n), s = std::max(n - Above, 1);
-  return {Min,        P.Get(2),   P.Get(3),         P.Get(4),          P.Get(5),
-          P.Get(6),   P.Get(7),   Max,              Num(static_cast<long double>(Max) - Min),
-          Num(IQR),   P.Get(8),   P.Get(9),         P.Get(10),         Num(Lower),
-          Num(Upper), double(r - 1), double(n - s), double(NRows),     LowAdjacent,
-          HighAdjacent};
+  Stats[qsBelow] = r - 1;
+  Stats[qsAbove] = n - s;
+  Stats[qsLowAdjacent] = LowAdjacent;
+  Stats[qsHighAdjacent] = HighAdjacent;
+  return Stats;
 }
 
 }  // namespace
@@ -281,21 +328,36 @@ std::unique_ptr<TqxDFVec> TqxMatrix::WDescStatsVec(const TqxLIVec& Cols, const T
 
 // ---- Order statistics ----------------------------------------------------------------------------
 
-std::unique_ptr<TqxGeneral> TqxMatrix::ColQuantiles(const TqxLIVec& Cols, const TqxLIVec& Codes) const {
+double* TqxColumnBuffer::Room(std::size_t N) {
+  if (N > FRoom) {
+    FNumbers.reset();  // the old room goes before the new one is asked for
+    FNumbers.reset(new double[N]);
+    FRoom = N;
+  }
+  return FNumbers.get();
+}
+
+std::unique_ptr<TqxGeneral> TqxMatrix::ColQuantiles(const TqxLIVec& Cols, const TqxLIVec& Codes,
+                                                    TqxColumnBuffer* Buffer) const {
   CheckColumns("ColQuantiles", *this, Cols);
   CheckCodes("ColQuantiles", Codes, QuantileStatCount);
+  const std::vector<int> CodeList = IntsOf(Codes);
+  const TOrderNeeds Needs = NeedsOf(CodeList);
   auto R = std::make_unique<TqxGeneral>(Cols.GetLen(), Codes.GetLen());
   R->SetName("Variaveis");
   R->SetMLab("Quantis dos Dados - " + GetMLab());
   for (int c = 1; c <= Codes.GetLen(); ++c) R->SetColName(c, QuantileStatKeys[Codes.GetInt(c)]);
+  // One buffer for every column: each is read into it once, where its rows lie, and its order
+  // statistics selected there.
+  TqxColumnBuffer Own;
+  double* const Values = (Buffer ? *Buffer : Own).Room(static_cast<std::size_t>(GetNRows()));
   for (int k = 1; k <= Cols.GetLen(); ++k) {
     R->SetRowName(k, GetColName(Cols.GetInt(k)));
-    const std::unique_ptr<TqxDFVec> Col = CopyCol(Cols.GetInt(k), false);
-    std::vector<double> V(Col->Data(), Col->Data() + Col->GetLen());
+    const int n = CollectColumn(Cols.GetInt(k), false, Values);
     // A column without valid values has no quantiles: its whole row is missing.
     std::vector<double> Stats(QuantileStatCount, MissValue);
-    if (!V.empty()) Stats = OrderStats(V, GetNRows());
-    for (int c = 1; c <= Codes.GetLen(); ++c) R->Set(k, c, Stats[static_cast<std::size_t>(Codes.GetInt(c))]);
+    if (n > 0) Stats = OrderStats(std::span<double>(Values, static_cast<std::size_t>(n)), Needs, GetNRows());
+    for (int c = 1; c <= Codes.GetLen(); ++c) R->Set(k, c, Stats[static_cast<std::size_t>(CodeList[static_cast<std::size_t>(c - 1)])]);
   }
   return R;
 }

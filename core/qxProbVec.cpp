@@ -47,7 +47,7 @@ double CheckedNormalQuantile(double P, double Tol) {
 
 std::unique_ptr<TqxDFVec> NormalQuantileVec(const TqxVec& V) {
   const int N = V.GetLen();
-  auto R = TqxDFVec::Create(N);
+  auto R = TqxDFVec::CreateForOverwrite(N);
   double* Out = R->Data();
   // A vector of doubles is read straight from its storage, any other kind element by element.
   const auto* DF = dynamic_cast<const TqxDFVec*>(&V);

@@ -253,10 +253,10 @@ TqxDFVec::TqxDFVec(int N) {
   InitFormat();
 }
 
-TqxDFVec::TqxDFVec(int N, TqxInlineRoom) : FRoom(-N) {
+TqxDFVec::TqxDFVec(int N, TqxInlineRoom, bool Zeroed) : FRoom(-N) {
   FData = reinterpret_cast<double*>(reinterpret_cast<char*>(this) + sizeof(TqxDFVec));
   AdviseLargePages(FData, sizeof(double) * static_cast<std::size_t>(N));
-  FillStoppable(FData, static_cast<std::size_t>(N), 0.0);
+  if (Zeroed) FillStoppable(FData, static_cast<std::size_t>(N), 0.0);
   Len = N;
   InitFormat();
 }
@@ -291,19 +291,23 @@ void AdviseLargePages(void* Block, std::size_t Bytes) noexcept {
 #endif
 }
 
-std::unique_ptr<TqxDFVec> TqxDFVec::Create(int N) {
+std::unique_ptr<TqxDFVec> TqxDFVec::CreateInline(int N, bool Zeroed) {
   static_assert(sizeof(TqxDFVec) % alignof(double) == 0, "the numbers follow the object");
   if (N <= 0 || N > MaxVectorElements) return std::make_unique<TqxDFVec>(N);
   const TqxInlineRoom Room{sizeof(double) * static_cast<std::size_t>(N)};
   try {
-    return std::unique_ptr<TqxDFVec>(new (Room) TqxDFVec(N, Room));
+    return std::unique_ptr<TqxDFVec>(new (Room) TqxDFVec(N, Room, Zeroed));
   } catch (const std::bad_alloc&) {
     throw Exception("Falta de memória ao alocar o Vetor ");
   }
 }
 
+std::unique_ptr<TqxDFVec> TqxDFVec::Create(int N) { return CreateInline(N, true); }
+
+std::unique_ptr<TqxDFVec> TqxDFVec::CreateForOverwrite(int N) { return CreateInline(N, false); }
+
 std::unique_ptr<TqxDFVec> TqxDFVec::CreateFromArray(const std::vector<double>& Values) {
-  auto V = Create(CheckedLen(static_cast<long long>(Values.size())));
+  auto V = CreateForOverwrite(CheckedLen(static_cast<long long>(Values.size())));
   std::copy(Values.begin(), Values.end(), V->FData);
   return V;
 }
@@ -780,7 +784,7 @@ TqxVec& TqxVec::Quantiles(TqxVec& P) const {
   return P;
 }
 
-TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P) {
+TqxVec& QuantilesBySelection(std::span<double> Values, TqxVec& P) {
   const int n = static_cast<int>(Values.size());
   // The order statistics the probabilities need, then each put in its place by selection.
   std::vector<std::ptrdiff_t> Ranks;

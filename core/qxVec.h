@@ -11,6 +11,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -282,6 +283,9 @@ public:
   // allocation (one block instead of two: what a matrix row of fixed length wants). Growing it
   // later moves the numbers to a buffer of their own, as for any vector.
   static std::unique_ptr<TqxDFVec> Create(int N);
+  // As Create, the numbers left unset: for a vector each of whose elements is written next (no
+  // pass that zeroes them first).
+  static std::unique_ptr<TqxDFVec> CreateForOverwrite(int N);
   static std::unique_ptr<TqxDFVec> CreateFromArray(const std::vector<double>& Values);
   // A vector over N numbers it does not own (a matrix row whose numbers the matrix keeps in one
   // block): it never frees them, and growing it moves them to a buffer of its own. The numbers
@@ -312,7 +316,8 @@ private:
   };
   static void* operator new(std::size_t Size, TqxInlineRoom Room);
   static void operator delete(void* P, TqxInlineRoom Room) noexcept;
-  TqxDFVec(int N, TqxInlineRoom Room);
+  TqxDFVec(int N, TqxInlineRoom Room, bool Zeroed);
+  static std::unique_ptr<TqxDFVec> CreateInline(int N, bool Zeroed);
   TqxDFVec(double* Numbers, int N);
   // SetLen; Fresh (a vector being made): the new elements are written in blocks with a stop
   // question between them.
@@ -393,9 +398,10 @@ extern template class TqxIntVec<std::int32_t, TqxLIVec>;
 std::string NameInMessage(std::string_view Name);
 
 // The quantiles of the values in Values (none missing; reordered) at the probabilities of P,
-// as Quantiles of the sorted values gives them, found by selection instead of a sort. At least
-// one value unless every probability lies outside [0, 1]. Returns P.
-TqxVec& QuantilesBySelection(std::vector<double>& Values, TqxVec& P);
+// as Quantiles of the sorted values gives them, found by selection instead of a sort (only the
+// order statistics they need). At least one value unless every probability lies outside [0, 1].
+// Returns P.
+TqxVec& QuantilesBySelection(std::span<double> Values, TqxVec& P);
 
 // ---- element-wise builders (missing-aware; results into a new TqxDFVec or in place) -------------
 std::unique_ptr<TqxDFVec> ProdEscVec(TqxVec& V, bool NewVec, double X);   // X * V(i)

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "qxConstTypes.h"
 #include "qxGlib.h"
@@ -105,6 +106,213 @@ long double LnInvBeta(double A, double B) {
   return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
 }
 
+// ---- Extended logs and exponential of the prefactor -------------------------------------------
+// The library's extended log and log1p run the x87 logarithm (several times a double log), and
+// ExpL leaves the prefactor half an ulp of the double exponential. Where the exponent holds the
+// logs at a small multiple, a table of 184 logs and a short series give them to a few units of
+// the extended format's last place, and a table of 64 powers of two the exponential. The tables
+// are constants: a compiler that evaluates the library's logs while compiling would round them
+// otherwise than the library does at run time.
+
+// ln(j / 256) for j = 180..363, correctly rounded to the extended format (mpmath at 90 digits;
+// the library's logl misses the last bit of about a quarter of them), and 256 / j: m in
+// [0.703, 1.415] is read as c (1 + r) with c = j / 256 the nearest and |r| < 2^-8.4.
+constexpr int LogTableFirst = 180, LogTableLast = 363;
+constexpr long double LogTable[LogTableLast - LogTableFirst + 1] = {
+    -0xb.45641f4e350a0d3p-5L, -0xb.1801859d56249dcp-5L, -0xa.eadeefacaf97d35p-5L, -0xa.bdfba9e468fd6f7p-5L,
+    -0xa.9157039c51ebe71p-5L, -0xa.64f04f0b961df77p-5L, -0xa.38c6e138e20d832p-5L, -0xa.0cda11eaf46390ep-5L,
+    -0x9.e1293b9998c1daap-5L, -0x9.b5b3bb5f088b767p-5L, -0x9.8a78f0e9ae71d85p-5L, -0x9.5f783e6e49a9cfap-5L,
+    -0x9.34b1089a6dc93c2p-5L, -0x9.0a22b6875c6a1f8p-5L, -0x8.dfccb1ad35ca6edp-5L, -0x8.b5ae65d67db9acep-5L,
+    -0x8.8bc74113f23def2p-5L, -0x8.6216b3b0b17188bp-5L, -0x8.389c3026ac3139bp-5L, -0x8.0f572b1363487bap-5L,
+    -0xf.cc8e3659d9bcbedp-6L, -0xf.7ad6f26e7ff2ef7p-6L, -0xf.29877ff38809091p-6L, -0xe.d89ed86a44a01aap-6L,
+    -0xe.881bf932af3dac1p-6L, -0xe.37fde37807b84e3p-6L, -0xd.e8439c1dec56877p-6L, -0xd.98ec2bade71e539p-6L,
+    -0xd.49f69e456cf1b79p-6L, -0xc.fb6203844b3209bp-6L, -0xc.ad2d6e7b80bf914p-6L, -0xc.5f57f59c7f46156p-6L,
+    -0xc.11e0b2a8d1e0ddcp-6L, -0xb.c4c6c2a226399fp-6L, -0xb.780945bab55dce4p-6L, -0xb.2ba75f46099cf8bp-6L,
+    -0xa.dfa035aa1ed8fdcp-6L, -0xa.93f2f250dac67d2p-6L, -0xa.489ec199dab06f3p-6L, -0x9.fda2d2cc9465c4fp-6L,
+    -0x9.b2fe580ac80b17dp-6L, -0x9.68b08643409ceb6p-6L, -0x9.1eb89524e100d24p-6L, -0x8.d515bf11fb94f1dp-6L,
+    -0x8.8bc74113f23def2p-6L, -0x8.42cc5acf1d03445p-6L, -0xf.f4489cedeab2ca7p-7L, -0xf.639cc185088fe5dp-7L,
+    -0xe.d393b1c2235128p-7L, -0xe.442c00de2591b47p-7L, -0xd.b56446d6ad8dfp-7L, -0xd.273b2058de1bd49p-7L,
+    -0xc.99af2eaca4c4571p-7L, -0xc.0cbf17a071f80ddp-7L, -0xb.8069857560707a3p-7L, -0xa.f4ad26cbc8e5be7p-7L,
+    -0xa.6988ae903f562edp-7L, -0x9.defad3e8f73217bp-7L, -0x9.550252238bd245dp-7L, -0x8.cb9de8a32ab368bp-7L,
+    -0x8.42cc5acf1d03445p-7L, -0xf.7518e0035c3dd83p-8L, -0xe.65b9e6eed965c37p-8L, -0xd.5779687d887e0d2p-8L,
+    -0xc.4a550a4fd9a19a9p-8L, -0xb.3e4a796a5dac208p-8L, -0xa.33576a16f1f4c64p-8L, -0x9.297997c68c1f4d7p-8L,
+    -0x8.20aec4f3a222381p-8L, -0xe.31e9760a5578c64p-9L, -0xc.24929464655f45dp-9L, -0xa.195492cc06604e6p-9L,
+    -0x8.102b2c49ac23a5p-9L, -0xc.122451c45155105p-10L, -0x8.080abac46f38946p-10L, -0x8.0402acac459abf3p-11L,
+    0.0L, 0xf.f805515885e025p-12L, 0xf.f015358833c47e2p-11L, 0xb.ee23afc0853b6e9p-10L,
+    0xf.e054587e01f1e7dp-10L, 0x9.e75221a352ba77ap-9L, 0xb.dc8d83ead88d549p-9L, 0xd.cfe013d7c8cbfdfp-9L,
+    0xf.c14d873c1980268p-9L, 0x8.d86cc491ecbfe16p-8L, 0x9.cf43dcff5eafd48p-8L, 0xa.c52dd7e4726a463p-8L,
+    0xb.ba2c7b196e7e232p-8L, 0xc.ae41876471f5bebp-8L, 0xd.a16eb88cb8df614p-8L, 0xe.93b5c56d85a908fp-8L,
+    0xf.85186008b15330cp-8L, 0x8.3acc1acc7238981p-7L, 0x8.b29b7751bd70743p-7L, 0x9.29fb17850a0b7c8p-7L,
+    0x9.a0ebcb0de8e8495p-7L, 0xa.176e5f5323781dep-7L, 0xa.8d839f830c1fb49p-7L, 0xb.032c549ba861d8fp-7L,
+    0xb.78694572b5a5cdfp-7L, 0xb.ed3b36bd8966422p-7L, 0xc.61a2eb18cd907adp-7L, 0xc.d5a1231019d66dfp-7L,
+    0xd.49369d256ab1b28p-7L, 0xd.bc6415d876d0842p-7L, 0xe.2f2a47ade3a18afp-7L, 0xe.a189eb3659aeaf2p-7L,
+    0xf.1383b7157972f4fp-7L, 0xf.85186008b15330cp-7L, 0xf.f64898edf55d551p-7L, 0x8.338a89652cb7151p-6L,
+    0x8.6bbf3e68472cb35p-6L, 0x8.a3c2c233a156345p-6L, 0x8.db956a97b3d0148p-6L, 0x9.13378c852d65bebp-6L,
+    0x9.4aa97c0ffa91a6p-6L, 0x9.81eb8c723fe97f5p-6L, 0x9.b8fe100f47ba1dep-6L, 0x9.efe158766314e55p-6L,
+    0xa.2695b665be8f33fp-6L, 0xa.5d1b79cd2af2ad1p-6L, 0xa.9372f1d0da1bd17p-6L, 0xa.c99c6ccc1042e9ap-6L,
+    0xa.ff983853c9e9e44p-6L, 0xb.3566a13956a86f7p-6L, 0xb.6b07f38ce90e46bp-6L, 0xb.a07c7aa01bd264ep-6L,
+    0xb.d5c481086c848dfp-6L, 0xc.0ae050a1abf56b4p-6L, 0xc.3fd032906488481p-6L, 0xc.74946f4436a0553p-6L,
+    0xc.a92d4e7a2b5a3b2p-6L, 0xc.dd9b173efdc1aafp-6L, 0xd.11de0ff15ab18cap-6L, 0xd.45f67e44178c617p-6L,
+    0xd.79e4a7405ff96c6p-6L, 0xd.ada8cf47dad2374p-6L, 0xd.e1433a16c66b15p-6L, 0xe.14b42ac60c60518p-6L,
+    0xe.47fbe3cd4d10d61p-6L, 0xe.7b1aa704e2ee247p-6L, 0xe.ae10b5a7ddc8addp-6L, 0xe.e0de5055f63eb07p-6L,
+    0xf.1383b7157972f4fp-6L, 0xf.460129552d2ff49p-6L, 0xf.7856e5ee2c9b291p-6L, 0xf.aa852b25bd9b839p-6L,
+    0xf.dc8c36af1f1546bp-6L, 0x8.073622d6a80e634p-5L, 0x8.2012ca5a68206d7p-5L, 0x8.38dc2fe6ac868e9p-5L,
+    0x8.51927139c871afcp-5L, 0x8.6a35abcd5ba5904p-5L, 0x8.82c5fcd7256a8c5p-5L, 0x8.9b438149d4582f7p-5L,
+    0x8.b3ae55d5d30701dp-5L, 0x8.cc0696ea11b7b3ap-5L, 0x8.e44c60b4ccfd7dep-5L, 0x8.fc7fcf24517946cp-5L,
+    0x9.14a0fde7bcb2d12p-5L, 0x9.2cb0086fbb1cf78p-5L, 0x9.44ad09ef4351af6p-5L, 0x9.5c981d5c4e924edp-5L,
+    0x9.74715d708e984e1p-5L, 0x9.8c38e4aa20c27d6p-5L, 0x9.a3eecd4c3eaa6b2p-5L, 0x9.bb93315fec2d793p-5L,
+    0x9.d3262ab4a2f4e39p-5L, 0x9.eaa7d2e0fb87c3ap-5L, 0xa.0218434353f1de8p-5L, 0xa.197795027409dadp-5L,
+    0xa.30c5e10e2f613e8p-5L, 0xa.4803402004e866p-5L, 0xa.5f2fcabbbc506dap-5L, 0xa.764b99300134d7bp-5L,
+    0xa.8d56c396fc1684ep-5L, 0xa.a45161d6e93167ep-5L, 0xa.bb3b8ba2ad362a5p-5L, 0xa.d215587a67f0ce3p-5L,
+    0xa.e8dedfac04e5284p-5L, 0xa.ff983853c9e9e44p-5L, 0xb.1641795ce3ca97bp-5L, 0xb.2cdab981f0f940fp-5L,
+};
+constexpr auto LogInverse = [] {
+  std::array<long double, LogTableLast - LogTableFirst + 1> T{};
+  for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = 256.0L / J;
+  return T;
+}();
+
+// ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11.
+constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
+constexpr long double Ln2Lo = 0.693147180559945309417232121458176568L - Ln2Hi;
+
+// ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
+// in long double and the rest (below 2^-26, to r^8) in double, paired so that its steps overlap.
+// W outside the double's normal range goes to the library.
+inline long double LogExtended(long double W) {
+  const double Wd = static_cast<double>(W);
+  if (!(Wd >= DBL_MIN && Wd <= DBL_MAX)) return std::log(W);
+  int K = static_cast<int>((std::bit_cast<std::uint64_t>(Wd) >> 52) & 0x7FF) - 1023;
+  // 2^-K as a double: M = W 2^-K exactly (its rounded image Md picks the table row).
+  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);
+  double Md = Wd * Scale;
+  long double M = W * Scale;
+  if (Md > 1.41421356237309504880) {
+    Md *= 0.5;
+    M *= 0.5L;
+    ++K;
+  }
+  const int J = static_cast<int>(Md * 256.0 + 0.5);
+  const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
+  // M - j / 256 is exact (the two lie within a factor 2 of each other).
+  const long double R = (M - J / 256.0L) * LogInverse[Row];
+  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  const double Rest =
+      Rd * R2 * ((1.0 / 3 - Rd / 4) + R2 * ((1.0 / 5 - Rd / 6) + R2 * (1.0 / 7 - Rd / 8)));
+  return (K * Ln2Hi + LogTable[Row]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
+}
+
+// ln(1 + Z) for Z > -1: the log of W = 1 + Z and the first-order part of what rounding W lost.
+inline long double Log1pExtended(long double Z) {
+  const long double W = 1.0L + Z;
+  const long double Lost = Z - (W - 1.0L);
+  const long double L = LogExtended(W);
+  return Lost == 0.0L ? L : L + Lost / W;
+}
+
+// 2^(j / 64), j = 0..63, correctly rounded to the extended format (mpmath at 90 digits).
+constexpr long double PowerTable[64] = {
+    0x8.0p-3L, 0x8.164d1f3bc030773p-3L, 0x8.2cd8698ac2ba1d7p-3L, 0x8.43a28c3acde4046p-3L,
+    0x8.5aac367cc487b15p-3L, 0x8.71f61969e8d101p-3L, 0x8.8980e8092da8527p-3L, 0x8.a14d575496efd9ap-3L,
+    0x8.b95c1e3ea8bd6e7p-3L, 0x8.d1adf5b7e5ba9e6p-3L, 0x8.ea4398b45cd53cp-3L, 0x9.031dc431466b1dcp-3L,
+    0x9.1c3d373ab11c336p-3L, 0x9.35a2b2f13e6e92cp-3L, 0x9.4f4efa8fef70961p-3L, 0x9.6942d3720185ap-3L,
+    0x9.837f0518db8a96fp-3L, 0x9.9e0459320b7fa65p-3L, 0x9.b8d39b9d54e5539p-3L, 0x9.d3ed9a72cffb751p-3L,
+    0x9.ef5326091a111aep-3L, 0xa.0b0510fb9714fc2p-3L, 0xa.27043030c496819p-3L, 0xa.43515ae09e6809ep-3L,
+    0xa.5fed6a9b15138eap-3L, 0xa.7cd93b4e965356ap-3L, 0xa.9a15ab4ea7c0ef8p-3L, 0xa.b7a39b5a93ed337p-3L,
+    0xa.d583eea42a14ac6p-3L, 0xa.f3b78ad690a4375p-3L, 0xb.123f581d2ac259p-3L, 0xb.311c412a9112489p-3L,
+    0xb.504f333f9de6484p-3L, 0xb.6fd91e328d17791p-3L, 0xb.8fbaf4762fb9ee9p-3L, 0xb.aff5ab2133e45fbp-3L,
+    0xb.d08a39f580c36bfp-3L, 0xb.f1799b67a731083p-3L, 0xc.12c4cca66709456p-3L, 0xc.346ccda24976407p-3L,
+    0xc.5672a115506daddp-3L, 0xc.78d74c8abb9b15dp-3L, 0xc.9b9bd866e2f27a3p-3L, 0xc.bec14fef2727c5dp-3L,
+    0xc.e248c151f8480e4p-3L, 0xd.06333daef2b2595p-3L, 0xd.2a81d91f12ae45ap-3L, 0xd.4f35aabcfedfa1fp-3L,
+    0xd.744fccad69d6af4p-3L, 0xd.99d15c278afd7b6p-3L, 0xd.bfbb797daf23755p-3L, 0xd.e60f4825e0e9124p-3L,
+    0xe.0ccdeec2a94e111p-3L, 0xe.33f8972be8a5a51p-3L, 0xe.5b906e77c8348a8p-3L, 0xe.8396a503c4bdc68p-3L,
+    0xe.ac0c6e7dd24392fp-3L, 0xe.d4f301ed9942b84p-3L, 0xe.fe4b99bdcdaf5cbp-3L, 0xf.281773c59ffb13ap-3L,
+    0xf.5257d152486cc2cp-3L, 0xf.7d0df730ad13bb9p-3L, 0xf.a83b2db722a033ap-3L, 0xf.d3e0c0cf486c175p-3L,
+};
+
+// e^E to about 2e-19 relative (ExpL: 0.5 ulp of a double): E = (64 n + j) ln 2 / 64 + r with
+// |r| <= ln 2 / 128, e^r by its series (the terms from r^3 on in double).
+inline long double ExpExtended(long double E) {
+  const double Hi = static_cast<double>(E);
+  if (!(Hi > -700.0 && Hi < 700.0)) return std::exp(E);  // beyond the double range
+  constexpr long double InvStep = 92.3324826168936580710351795841L;  // 64 / ln 2
+  // ln 2 / 64 in two parts: K times the first (40 bits) is exact.
+  constexpr long double StepHi = 0xb17217f7d1p-46L;
+  constexpr long double StepLo = 1.151719150807468578411569e-14L;
+  // The nearest whole number by the double's own rounding (|E| 64 / ln 2 < 2^51; no library call).
+  constexpr double Round = 0x1.8p52;
+  const double Kd = (static_cast<double>(E * InvStep) + Round) - Round;
+  const int K = static_cast<int>(Kd);
+  const long double R = (E - Kd * StepHi) - Kd * StepLo;
+  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  const double Rest = Rd * R2 * ((1.0 / 6 + Rd / 24) + R2 * ((1.0 / 120 + Rd / 720) + R2 / 5040));
+  const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
+  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
+  return PowerTable[K & 63] * Series * Scale;
+}
+
+// ---- Per pair of shapes ---------------------------------------------------------------------
+// What the beta tails need of their shapes alone: -ln B(A, B) (three extended log-gammas, more
+// than a whole tail costs) and the coefficients of the first steps of the continued fraction of
+// I_x(A, B) at x = 1. Callers run through vectors, tables and quantile iterations at a few pairs,
+// so each thread keeps the last 64 pairs in a direct-mapped cache. (The upper tail's fraction is
+// that of I_y(B, A): the pair (B, A).)
+constexpr int TabledSteps = 24;
+
+struct TBetaShapes {
+  double A = -1.0, B = -1.0;
+  bool HasLn = false;
+  long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
+  bool HasTable = false;
+  // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)), d(2m + 1) = -(A + m)(A + B + m) / ((A + 2m)(A + 2m + 1)).
+  long double Even[TabledSteps];
+  long double Odd[TabledSteps];
+};
+
+inline TBetaShapes& ShapesOf(double A, double B) {
+  // On the heap: 64 entries would weigh on every thread's static storage.
+  thread_local std::unique_ptr<std::array<TBetaShapes, 64>> Cache;
+  if (!Cache) Cache = std::make_unique<std::array<TBetaShapes, 64>>();
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
+  TBetaShapes& E = (*Cache)[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
+  if (E.A != A || E.B != B) {
+    E.A = A;
+    E.B = B;
+    E.HasLn = E.HasTable = false;
+  }
+  return E;
+}
+
+// -ln B(A, B) (B = 0: ln Gamma(A)), kept per pair.
+long double CachedLn(double A, double B) {
+  TBetaShapes& E = ShapesOf(A, B);
+  if (!E.HasLn) {
+    E.Ln = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
+    E.HasLn = true;
+  }
+  return E.Ln;
+}
+
+// The coefficients of the first steps of the fraction of I_x(A, B), at x = 1.
+struct TFractionTable {
+  const long double* Even;
+  const long double* Odd;
+  int Count;
+};
+
+TFractionTable FractionTable(double A, double B) {
+  TBetaShapes& E = ShapesOf(A, B);
+  if (!E.HasTable) {
+    const long double Al = A, Bl = B;
+    for (int M = 1; M <= TabledSteps; ++M) {
+      E.Even[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+      E.Odd[M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+    }
+    E.HasTable = true;
+  }
+  return {E.Even, E.Odd, TabledSteps};
+}
+
 // What the t distribution's routines need of DF alone: -ln B(1/2, DF/2), ln DF, and the
 // constants of Hill's start for the quantile. Callers run through tables and vectors at a few
 // degrees of freedom, so each thread keeps the last values in a small direct-mapped cache (the
@@ -146,40 +354,72 @@ long double TLnInvBeta(double DF) { return TConstants(DF).LnInvB; }
 // H = 1 / (1 + d1 / (1 + d2 / (1 + ...))), by the forward recurrence of its numerators and
 // denominators (one division for each pair of terms, one for the convergent; rescaled by a power
 // of two before they leave the range). Fast for x below about (a + 1) / (a + b + 2). False when
-// it does not settle.
+// it does not settle. Table: the first steps' coefficients at x = 1 (one product each, where
+// computing them costs two divisions).
 template <typename Real>
-bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps) {
+bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
+                  const TFractionTable* Table = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
   const Real Qab = A + B;
   // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...).
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
-  Real H = Q1 / P1;
+  [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
   for (int M = 1; M <= MaxSteps; ++M) {
-    const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
-    const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
-    const Real Inv = 1 / (De * Do);
-    const Real Even = Ne * Do * Inv, Odd = No * De * Inv;
+    Real Even, Odd;
+    if (Table && M <= Table->Count) {
+      Even = Table->Even[M - 1] * X;
+      Odd = Table->Odd[M - 1] * X;
+    } else {
+      const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
+      const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
+      const Real Inv = 1 / (De * Do);
+      Even = Ne * Do * Inv;
+      Odd = No * De * Inv;
+    }
     const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
     const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
-    P0 = P2;
-    Q0 = Q2;
-    P1 = P3;
-    Q1 = Q3;
-    if (std::fabs(P1) > Big || std::fabs(Q1) > Big) {
-      P0 *= Small;
-      Q0 *= Small;
-      P1 *= Small;
-      Q1 *= Small;
+    if constexpr (sizeof(Real) > sizeof(double)) {
+      // |Q3 / P3 - Q1 / P1| <= Eps |Q3 / P3| with the two products in place of the two divisions
+      // (the extended range holds them); the convergent is divided out once, at the end.
+      const Real Cross = Q3 * P1, Before = Q1 * P3;
+      P0 = P2;
+      Q0 = Q2;
+      P1 = P3;
+      Q1 = Q3;
+      if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross)) {
+        if (P1 == 0) return false;  // a zero denominator: the fraction has no value
+        Result = Q1 / P1;
+        return std::isfinite(Result);
+      }
+      // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
+      // leave the extended range from 2^500 for shapes below 1e290.
+      if (M % 8 == 0 && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
+        P0 *= Small;
+        Q0 *= Small;
+        P1 *= Small;
+        Q1 *= Small;
+      }
+    } else {
+      P0 = P2;
+      Q0 = Q2;
+      P1 = P3;
+      Q1 = Q3;
+      if (std::fabs(P1) > Big || std::fabs(Q1) > Big) {
+        P0 *= Small;
+        Q0 *= Small;
+        P1 *= Small;
+        Q1 *= Small;
+      }
+      const Real Next = Q1 / P1;
+      if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
+        if (!std::isfinite(Next)) return false;  // a zero denominator: the fraction has no value
+        Result = Next;
+        return true;
+      }
+      H = Next;
     }
-    const Real Next = Q1 / P1;
-    if (!std::isfinite(Next)) return false;
-    if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
-      Result = Next;
-      return true;
-    }
-    H = Next;
   }
   return false;
 }
@@ -230,43 +470,52 @@ struct TBetaTail {
   bool Converged = false;
 };
 
-// The fraction of I_x(A, B) times its prefactor exp(E) / A; false when it does not settle within
-// MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after 30 steps), so a
-// probability runs it in long double (Precise). Where its first denominator 1 - (a + b) x / (a + 1)
-// nearly cancels (large shapes near the mean, or a large b with x near 1), each step repeats that
-// cancellation at up to b ulps: long double on the extended x then in any case, and below 1e-3
-// by Lentz's method, which stays stable where the recurrence does not.
-bool BetaSide(double A, double B, long double X, long double E, long double& Tail, int MaxSteps, bool Precise) {
+// The fraction of I_x(A, B) times its prefactor Pre = x^A (1-x)^B / B(A, B), over A; false when it
+// does not settle within MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after
+// 30 steps), so a probability runs it in long double (Precise), its first steps' coefficients
+// taken from the pair's table. Where its first
+// denominator 1 - (a + b) x / (a + 1) nearly cancels (large shapes near the mean, or a large b
+// with x near 1), each step repeats that cancellation at up to b ulps: long double on the extended
+// x then in any case, every coefficient computed in place, and below 1e-3 by Lentz's method,
+// which stays stable where the recurrence does not.
+bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise) {
   long double H = 0.0L;
   bool Ok;
   const long double D0 = std::fabs(1.0L - (A + B) * X / (A + 1.0L));
-  if (D0 < 1e-3L)
+  if (D0 < 1e-3L) {
     Ok = BetaFractionLentz(A, B, X, H, MaxSteps);
-  else if (Precise || D0 < 0.1L)
+  } else if (D0 < 0.1L) {
     Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
-  else
+  } else if (Precise) {
+    const TFractionTable Table = FractionTable(A, B);
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps, &Table);
+  } else {
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
+  }
   if (!Ok || !(H > 0.0L)) return false;
-  Tail = ExpL(E) * H / A;
+  Tail = Pre * H / A;
   return Tail <= 1.0L;
 }
 
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
+// ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
+// a double's.
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB, bool Precise = true, int Wanted = -1) {
+                   long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false) {
   TBetaTail T;
   const long double E = A * LnX + B * LnY + LnInvB;
+  const long double Pre = ExactPrefactor ? ExpExtended(E) : ExpL(E);
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
-  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, E, T.Direct, MaxFractionSteps, Precise)
-                                : BetaSide(B, A, Y, E, T.Direct, MaxFractionSteps, Precise);
+  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
+                                : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
   if (!T.Converged) return T;
   // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
   // The other fraction still converges there, only more slowly: take it when it does.
   if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
     long double Other = 0.0L;
-    if (T.LowerIsDirect ? BetaSide(B, A, Y, E, Other, 500, Precise) : BetaSide(A, B, X, E, Other, 500, Precise)) {
+    if (T.LowerIsDirect ? BetaSide(B, A, Y, Pre, Other, 500, Precise) : BetaSide(A, B, X, Pre, Other, 500, Precise)) {
       T.Direct = Other;
       T.LowerIsDirect = !T.LowerIsDirect;
     }
@@ -561,13 +810,33 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
   return std::clamp(Swapped == IsUpper(Upper) ? I : 1.0 - I, 0.0, 1.0);
 }
 
+namespace {
+
+// Whether the exponent A ln x + B ln y of a probability's prefactor holds its logs at most 64
+// times: their rounding in the extended format's last place then moves it by less than a
+// sixteenth of a double's last place, and the table-driven logs with the exact prefactor give
+// the tail to its last bit more often than the library's logs with ExpL did. Beyond, a change of
+// the logs in that last place would move the result by a good part of a double's: there the
+// library's logs and ExpL stay, and the result with them.
+bool ExactExponent(double A, double B, long double LnX, long double LnY) {
+  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 64.0L;
+}
+
+}  // namespace
+
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
   const long double Xl = X;
-  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, std::log(Xl), std::log1p(-Xl), LnInvBeta(A, B));
+  long double LnX = LogExtended(Xl), LnY = Log1pExtended(-Xl);
+  const bool Exact = ExactExponent(A, B, LnX, LnY);
+  if (!Exact) {
+    LnX = std::log(Xl);
+    LnY = std::log1p(-Xl);
+  }
+  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, CachedLn(A, B), true, -1, Exact);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -587,8 +856,13 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
     const double A = NumDF / 2.0, B = DenDF / 2.0;
-    const TBetaTail T = BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R),
-                                 -std::log1p(1.0L / R), -std::log1p(R), LnInvBeta(A, B));
+    long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);
+    const bool Exact = ExactExponent(A, B, LnX, LnY);
+    if (!Exact) {
+      LnX = -std::log1p(1.0L / R);
+      LnY = -std::log1p(R);
+    }
+    const TBetaTail T = BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
@@ -939,24 +1213,6 @@ struct TTailPoint {
   long double LnXDensity = 0.0L;
   long double Bend = 0.0L;
 };
-
-// -ln B(A, B) (B = 0: ln Gamma(A)) for the quantiles, which callers ask at a few parameters over
-// and over: the last values kept per thread in a small direct-mapped cache, as for the t.
-long double CachedLn(double A, double B) {
-  struct TEntry {
-    double A = -1.0, B = -1.0;
-    long double Value = 0.0L;
-  };
-  thread_local std::array<TEntry, 64> Cache;
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
-  TEntry& E = Cache[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
-  if (E.A != A || E.B != B) {
-    E.Value = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
-    E.A = A;
-    E.B = B;
-  }
-  return E.Value;
-}
 
 // Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
 // g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly

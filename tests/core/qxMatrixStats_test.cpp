@@ -9,12 +9,15 @@
 
 #include "qxColumnsTestSupport.h"
 #include "qxConstTypes.h"
+#include "qxDiagonal.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
 #include "qxMatrixStats.h"
 #include "qxNistTestSupport.h"
 #include "qxNumText.h"
+#include "qxSymmetric.h"
+#include "qxTriangular.h"
 
 namespace {
 
@@ -288,6 +291,69 @@ TEST(ColQuantiles, ColumnWithoutValuesGivesARowOfMissingValues) {
   auto S = One->ColQuantiles(*Ints({1}), *Ints({0, 1, 5, 12, 8, 9, 15, 16, 18, 19}));
   const double Expected[] = {7, 7, 7, 7, 0, 0, 0, 0, 7, 7};
   for (int c = 0; c < 10; ++c) EXPECT_DOUBLE_EQ(S->Get(1, c + 1), Expected[c]) << c;
+}
+
+// Each code asked alone (or with others it shares no statistic with) needs only some order
+// statistics: it must still give what it gives among all twenty. Expected values as in the two
+// tests above (R and by hand).
+TEST(ColQuantiles, EachCodeAloneAsAmongAll) {
+  const double OneToTen[QuantileStatCount] = {1, 1, 1, 1.5, 3, 5.5, 8, 10, 9, 5, 9.5, 10, 10, -4.5, 15.5, 0, 0, 11, 1, 10};
+  auto A = FromColumns({{10, 3, 1, 8, 2, 9, Miss, 4, 7, 5, 6}});
+  for (int c = 0; c < QuantileStatCount; ++c)
+    EXPECT_DOUBLE_EQ(A->ColQuantiles(*Ints({1}), *Ints({c}))->Get(1, 1), OneToTen[c]) << QuantileStatKeys[c];
+  // Outside the fences: the counts and adjacent values alone, and with the extremes after them.
+  auto B = FromColumns({{100, 2, 3, 4, 5, 40, 6, 7, 8, 9, -30}});
+  const struct { std::vector<std::int32_t> Codes; std::vector<double> Expected; } Cases[] = {
+      {{15}, {1}}, {{16}, {2}}, {{18}, {2}}, {{19}, {9}}, {{13, 14}, {-6, 18}}, {{19, 7, 0}, {9, 100, -30}},
+      {{8}, {130}}, {{9, 16}, {6, 2}},
+  };
+  for (const auto& C : Cases) {
+    const auto R = B->ColQuantiles(*Ints({1}), *Ints(C.Codes));
+    for (std::size_t k = 0; k < C.Codes.size(); ++k)
+      EXPECT_DOUBLE_EQ(R->Get(1, static_cast<int>(k) + 1), C.Expected[k]) << QuantileStatKeys[C.Codes[k]];
+  }
+}
+
+// One buffer kept across matrices of other lengths (the groups of an analysis) gives what each
+// gives alone: the medians and maxima by hand.
+TEST(ColQuantiles, ABufferKeptAcrossMatricesOfOtherLengths) {
+  TqxColumnBuffer Buffer;
+  const struct { std::vector<double> Col; double Median, Max; } Cases[] = {
+      {{5, 1, 3}, 3, 5}, {{9, 2, 7, 4, 8, 1, 6}, 6, 9}, {{2, 10}, 6, 10}, {{Miss, 4, Miss, 3, 11, 2, 7, 5, 6}, 5, 11}};
+  for (const auto& C : Cases) {
+    const auto R = FromColumns({C.Col})->ColQuantiles(*Ints({1}), *Ints({5, 7}), &Buffer);
+    EXPECT_EQ(R->Get(1, 1), C.Median) << C.Col.size();
+    EXPECT_EQ(R->Get(1, 2), C.Max) << C.Col.size();
+  }
+}
+
+// The kinds that store rows of their own shape (symmetric, triangular, diagonal) are read as
+// their Get gives each element; general matrices where their rows lie.
+TEST(ColQuantiles, EveryKindIsReadAsItsElementsRead) {
+  TqxSymmetric S(3);  // by hand: columns {1, 2, 4}, {2, 3, 5}, {4, 5, 6}
+  TqxTriangular T(3);  // columns {1, 2, 4}, {0, 3, 5}, {0, 0, 6}
+  TqxDiagonal D(3);    // columns {7, 0, 0}, {0, 8, 0}, {0, 0, 9}
+  const double Lower[3][3] = {{1, 0, 0}, {2, 3, 0}, {4, 5, 6}};
+  for (int i = 1; i <= 3; ++i) {
+    D.Set(i, i, 6 + i);
+    for (int j = 1; j <= i; ++j) {
+      S.Set(i, j, Lower[i - 1][j - 1]);
+      T.Set(i, j, Lower[i - 1][j - 1]);
+    }
+  }
+  const struct { const TqxMatrix* M; double Median[3], Max[3]; } Cases[] = {
+      {&S, {2, 3, 5}, {4, 5, 6}}, {&T, {2, 3, 0}, {4, 5, 6}}, {&D, {0, 0, 0}, {7, 8, 9}}};
+  for (const auto& C : Cases) {
+    const auto R = C.M->ColQuantiles(*Ints({1, 2, 3}), *Ints({5, 7}));
+    for (int j = 1; j <= 3; ++j) {
+      SCOPED_TRACE(C.M->GetObjectClassName() + " column " + std::to_string(j));
+      EXPECT_EQ(R->Get(j, 1), C.Median[j - 1]);
+      EXPECT_EQ(R->Get(j, 2), C.Max[j - 1]);
+      const auto Col = C.M->CopyCol(j, true);
+      ASSERT_EQ(Col->GetLen(), 3);
+      for (int i = 1; i <= 3; ++i) EXPECT_EQ(Col->Get(i), C.M->Get(i, j)) << i;
+    }
+  }
 }
 
 // ---- Reductions and column routines --------------------------------------------------------------
