@@ -178,24 +178,26 @@ constexpr long double Ln2Lo = 0.693147180559945309417232121458176568L - Ln2Hi;
 
 // ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
 // in long double and the rest (below 2^-26, to r^8) in double, paired so that its steps overlap.
-// W outside the double's normal range goes to the library.
-inline long double LogExtended(long double W) {
+// W outside the double's normal range goes to the library. Real: long double, or double where W
+// is one (its scaling and m - c are then exact in double, and the same numbers).
+template <typename Real>
+inline long double LogExtended(Real W) {
   const double Wd = static_cast<double>(W);
-  if (!(Wd >= DBL_MIN && Wd <= DBL_MAX)) return std::log(W);
+  if (!(Wd >= DBL_MIN && Wd <= DBL_MAX)) return std::log(static_cast<long double>(W));
   int K = static_cast<int>((std::bit_cast<std::uint64_t>(Wd) >> 52) & 0x7FF) - 1023;
   // 2^-K as a double: M = W 2^-K exactly (its rounded image Md picks the table row).
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);
   double Md = Wd * Scale;
-  long double M = W * Scale;
+  Real M = W * Scale;
   if (Md > 1.41421356237309504880) {
     Md *= 0.5;
-    M *= 0.5L;
+    M *= 0.5;
     ++K;
   }
   const int J = static_cast<int>(Md * 256.0 + 0.5);
   const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
   // M - j / 256 is exact (the two lie within a factor 2 of each other).
-  const long double R = (M - J / 256.0L) * LogInverse[Row];
+  const long double R = static_cast<long double>(M - J / static_cast<Real>(256)) * LogInverse[Row];
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
   const double Rest =
       Rd * R2 * ((1.0 / 3 - Rd / 4) + R2 * ((1.0 / 5 - Rd / 6) + R2 * (1.0 / 7 - Rd / 8)));
@@ -366,18 +368,9 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
   [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
-  for (int M = 1; M <= MaxSteps; ++M) {
-    Real Even, Odd;
-    if (Table && M <= Table->Count) {
-      Even = Table->Even[M - 1] * X;
-      Odd = Table->Odd[M - 1] * X;
-    } else {
-      const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
-      const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
-      const Real Inv = 1 / (De * Do);
-      Even = Ne * Do * Inv;
-      Odd = No * De * Inv;
-    }
+  // Pair M of steps with its coefficients: 1 where the fraction has settled (Result set), -1
+  // where it has no value, 0 to go on.
+  const auto Step = [&](int M, Real Even, Real Odd) {
     const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
     const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
     if constexpr (sizeof(Real) > sizeof(double)) {
@@ -389,9 +382,9 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
       P1 = P3;
       Q1 = Q3;
       if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross)) {
-        if (P1 == 0) return false;  // a zero denominator: the fraction has no value
+        if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
         Result = Q1 / P1;
-        return std::isfinite(Result);
+        return std::isfinite(Result) ? 1 : -1;
       }
       // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
       // leave the extended range from 2^500 for shapes below 1e290.
@@ -414,12 +407,23 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
       }
       const Real Next = Q1 / P1;
       if (std::fabs(Next - H) <= Eps * std::fabs(Next)) {
-        if (!std::isfinite(Next)) return false;  // a zero denominator: the fraction has no value
+        if (!std::isfinite(Next)) return -1;  // a zero denominator: the fraction has no value
         Result = Next;
-        return true;
+        return 1;
       }
       H = Next;
     }
+    return 0;
+  };
+  int M = 1;
+  // The tabled steps first, in a loop of their own (no test of the table per step).
+  for (const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0; M <= Tabled; ++M)
+    if (const int Done = Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X)) return Done > 0;
+  for (; M <= MaxSteps; ++M) {
+    const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
+    const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
+    const Real Inv = 1 / (De * Do);
+    if (const int Done = Step(M, Ne * Do * Inv, No * De * Inv)) return Done > 0;
   }
   return false;
 }
@@ -481,7 +485,8 @@ struct TBetaTail {
 bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise) {
   long double H = 0.0L;
   bool Ok;
-  const long double D0 = std::fabs(1.0L - (A + B) * X / (A + 1.0L));
+  const long double N = (A + B) * X, Den = A + 1.0L;
+  const long double D0 = N <= 0.875L * Den ? 1.0L : std::fabs(1.0L - N / Den);
   if (D0 < 1e-3L) {
     Ok = BetaFractionLentz(A, B, X, H, MaxSteps);
   } else if (D0 < 0.1L) {
@@ -824,13 +829,13 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
 
 }  // namespace
 
-double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
   const long double Xl = X;
-  long double LnX = LogExtended(Xl), LnY = Log1pExtended(-Xl);
+  long double LnX = LogExtended(X), LnY = Log1pExtended(-Xl);
   const bool Exact = ExactExponent(A, B, LnX, LnY);
   if (!Exact) {
     LnX = std::log(Xl);
