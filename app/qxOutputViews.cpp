@@ -63,5 +63,3 @@ void TqxModalOutputView::ShowIfWritten() {
   FViewer = ShowInViewer(FDoc, FTitle, FViewer.data());
   FSeen = FDoc.BlockCount();
 }
-
-TBXML_Viewer* TqxModalOutputView::Viewer() const { return FViewer.data(); }

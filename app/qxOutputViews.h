@@ -25,7 +25,6 @@ class TqxModalOutputView {
 public:
   TqxModalOutputView(TBXML_Output& Doc, std::string Title);
   void ShowIfWritten();
-  TBXML_Viewer* Viewer() const;   // nullptr before the first showing or once closed
 
 private:
   TBXML_Output& FDoc;
