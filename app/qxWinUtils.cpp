@@ -191,6 +191,7 @@ private:
 bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock) {
   QWidget* Modal = QApplication::activeModalWidget();
   if (Window == nullptr || Modal == nullptr || Modal == Window || !Modal->isVisible()) return false;
+  if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) != nullptr) return false;   // docked already
   TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true);
   return true;
 }

@@ -54,7 +54,8 @@ QRect DialogArea(const QWidget& Dialog);
 // keeps it in front and the modality leaves it usable), placed beside the modal window where the
 // screen has room. When that modal window closes, Window floats above the one still open under
 // it; once none is, Dock(Window, Shown) takes it (Shown: the user had not closed it meanwhile).
-// False, doing nothing, when no modal window is open (the caller docks Window itself).
+// False, doing nothing, when no modal window is open or Window is a child window of an MDI area
+// already (the caller docks Window itself).
 bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock);
 
 // ---- Groups of controls ---------------------------------------------------------------------------

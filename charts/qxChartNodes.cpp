@@ -100,7 +100,7 @@ void ChartNodesDock(TfoChart* Window, bool Shown) {
 void ShowChartAsMdi(TfoChart* Window) {
   if (Window == nullptr) return;
   // Made by a button of a modal window: in front of it now, in the main window once none is open.
-  if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) == nullptr && ApplicationModule() != nullptr &&
+  if (ApplicationModule() != nullptr &&
       FloatAboveModal(Window, [](QWidget* W, bool Shown) { ChartNodesDock(static_cast<TfoChart*>(W), Shown); }))
     return;
   ChartNodesDock(Window, true);
