@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "HTMLHelpViewer.h"
+#include "SysUtilsEx.h"
 #include "foMatriz_Editor.h"
 #include "foProb_EditorExpressoes.h"
 #include "kpEdit.h"
@@ -193,11 +194,7 @@ void TqxBaseNode::NodeToDialog() {
     if (*P[k] && D->edP[k]) {
       // A list with a word that is no number shows the words as typed, not the missing value
       // they were read as, so that the user sees (and mends) what the refusal named.
-      const bool HasMissing = std::any_of(Typed[k].begin(), Typed[k].end(),
-                                          [](const std::string& T) { return IsMissValue(StrToValue(T)); });
-      std::string Text;
-      for (const std::string& T : Typed[k]) Text += (Text.empty() ? "" : " ") + T;
-      D->edP[k]->setText(QString::fromStdString(HasMissing ? Text : VectorText(**P[k])));
+      D->edP[k]->setText(QString::fromStdString(TypedNotNumber(k) ? JoinStrings(Typed[k], U' ') : VectorText(**P[k])));
     }
     P[k]->reset();
   }

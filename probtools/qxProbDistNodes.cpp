@@ -281,11 +281,16 @@ void TqxBaseNode::ApplyTyped(TqxProb& D, const TqxDistDescriptor& Family, const 
   for (std::size_t k = 0; k < P.size() && k < 3; ++k) {
     if (!IsMissValue(P[k])) continue;
     // The lists run in the order typed, so the first token of the list read as missing is this one.
-    for (const std::string& T : Typed[k])
-      if (IsMissValue(StrToValue(T)))
-        throw Exception(ParamNotNumberMessage(k < Captions.size() ? Captions[k] : "P" + std::to_string(k + 1), T));
+    if (const std::string* T = TypedNotNumber(static_cast<int>(k)))
+      throw Exception(ParamNotNumberMessage(k < Captions.size() ? Captions[k] : "P" + std::to_string(k + 1), *T));
   }
   Family.Apply(D, To ? To(P) : P);
+}
+
+const std::string* TqxBaseNode::TypedNotNumber(int k) const {
+  for (const std::string& T : Typed[k])
+    if (IsMissValue(StrToValue(T))) return &T;
+  return nullptr;
 }
 
 std::vector<const TqxDFVec*> TqxBaseNode::Lists() const {

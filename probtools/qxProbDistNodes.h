@@ -172,6 +172,8 @@ protected:
   // refused before: Exception ParamNotNumberMessage of its parameter and the text typed.
   void ApplyTyped(TqxProb& D, const TqxDistDescriptor& Family, const std::vector<double>& P,
                   std::vector<double> (*To)(const std::vector<double>&) = nullptr) const;
+  // The first token typed in parameter list k (0..2) that reads as no number, or nullptr.
+  const std::string* TypedNotNumber(int k) const;
   std::vector<const TqxDFVec*> Lists() const;   // the ParamCount parameter lists
   // Calls F(values, positions) for every combination, first list outermost.
   void ForEachCombination(const std::function<void(const std::vector<double>&, const std::vector<int>&)>& F) const;
