@@ -509,14 +509,11 @@ void ChartRenderFitCategoryBars(const TqxChartModel& Model, QChart& Chart, QBarC
     for (const auto& T : Texts) Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromStdString(T)));
     const double Slot = (Horizontal ? Area.height() : Area.width()) / static_cast<double>(Texts.size());
     const int Gap = 6;   // between neighbouring labels
-    bool Upright = false;
-    int K = 1;
-    if (Horizontal || OwnAngle) {
-      K = std::max(1, static_cast<int>(std::ceil((Metrics.height() + Gap) / Slot)));
-    } else if (Widest + Gap > Slot) {
-      Upright = true;
-      K = std::max(1, static_cast<int>(std::ceil((Metrics.height() + Gap) / Slot)));
-    }
+    const bool Upright = !Horizontal && !OwnAngle && Widest + Gap > Slot;
+    // Labels one above the other (on the left, or upright, or at the chart's angle): every K-th
+    // one, as their height allows.
+    const int K =
+        Horizontal || OwnAngle || Upright ? std::max(1, static_cast<int>(std::ceil((Metrics.height() + Gap) / Slot))) : 1;
     const int Angle = OwnAngle || Horizontal ? Cat.labelsAngle() : Upright ? -90 : 0;
     if (Angle == Cat.labelsAngle() && K == *Every) return;
     // After the layout pass that told the plot's size: changed within it, the labels would keep
