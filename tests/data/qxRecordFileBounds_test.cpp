@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../fixtures/BoundedRun.h"
+#include "../fixtures/SavedBytes.h"
 #include "qxDataSet.h"
 #include "qxFileUtils.h"
 #include "qxGeneral.h"
@@ -57,17 +58,10 @@ std::string RfbRecords(const std::vector<int>& Lengths, TRfbNames Names = TRfbNa
   return Bytes;
 }
 
-std::string RfbSave(TqxMatrix& M) {
-  std::string Bytes;
-  TqxStreamWriter Writer(Bytes);
-  M.SaveToStream(Writer);
-  return Bytes;
-}
-
 // The file the system writes for M (one row of Cols numbers, labelled "marca") with Records as
 // its rows and HeaderRows as the row count of its header; what follows the rows stays as written.
 std::string RfbFrame(TqxMatrix& M, int Cols, int HeaderRows, const std::string& Records) {
-  const std::string Sound = RfbSave(M);
+  const std::string Sound = qxfix::SavedBytes(M);
   const std::string Row = RfbRecord(Cols, 1);
   const std::size_t Start = Sound.find(Row);
   std::string Label, Count;
@@ -115,10 +109,10 @@ std::string RfbSoundMat(int Rows, int Cols) {
   TqxGeneral M(Rows, Cols);
   for (int r = 1; r <= Rows; ++r)
     for (int c = 1; c <= Cols; ++c) M.Set(r, c, RfbValue(r, c));
-  return RfbSave(M);
+  return qxfix::SavedBytes(M);
 }
 
-std::string RfbSoundDst(int Rows, int Cols) { return RfbSave(*RfbDataSet(Rows, Cols)); }
+std::string RfbSoundDst(int Rows, int Cols) { return qxfix::SavedBytes(*RfbDataSet(Rows, Cols)); }
 
 std::vector<int> RfbAlternating(int Count, int A, int B) {
   std::vector<int> L(static_cast<std::size_t>(Count));
