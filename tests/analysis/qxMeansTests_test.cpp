@@ -253,63 +253,58 @@ std::unique_ptr<TqxDataSet> MeansChickwts() {
                   {{"feed", {"casein", "horsebean", "linseed", "meatmeal", "soybean", "sunflower"}, Feed}});
 }
 
+// Its summaries: the residual mean square, the harmonic mean of the counts and the variance of a
+// mean for it; and the level means with their counts, as the term list hands them over.
+constexpr double ChickwtsMS = 3008.5541691641679;  // R: anova(lm(weight ~ feed, chickwts))["Residuals", "Mean Sq"]
+constexpr double ChickwtsNh = 11.711026615969581;  // R: n <- table(chickwts$feed); length(n) / sum(1 / n)
+constexpr double ChickwtsVarMedia = 256.89926834096627;  // R: the mean square / the harmonic mean
+
+std::unique_ptr<TqxGeneral> ChickwtsLevelMeans() {
+  const std::vector<std::string> Feeds = {"casein", "horsebean", "linseed", "meatmeal", "soybean", "sunflower"};
+  const std::vector<double> Means = {323.583333333333, 160.2, 218.75, 276.909090909091, 246.428571428571,
+                                     328.916666666667};   // R: tapply(weight, feed, mean)
+  const std::vector<double> Counts = {12, 10, 12, 11, 14, 12};   // R: table(feed)
+  auto L = std::make_unique<TqxGeneral>(6, 2);
+  for (int i = 1; i <= 6; ++i) {
+    L->SetRowName(i, Feeds[static_cast<std::size_t>(i) - 1]);
+    L->Set(i, 1, Means[static_cast<std::size_t>(i) - 1]);
+    L->Set(i, 2, Counts[static_cast<std::size_t>(i) - 1]);
+  }
+  L->SetColNames({"weight", "weight_n"});
+  return L;
+}
+
 TEST_F(MeansTestsTest, ChickwtsUnequalCountsVarianceOfAMean) {
   auto D = MeansChickwts();
-  const double MS = 3008.5541691641679;         // R: anova(lm(weight ~ feed, chickwts))["Residuals", "Mean Sq"]
-  const double Nh = 11.711026615969581;         // R: n <- table(chickwts$feed); length(n) / sum(1 / n)
-  const double VarMedia = 256.89926834096627;   // R: the mean square / the harmonic mean
   // Through the grid, as the wizard runs it: the row as the output shows it (7 digits).
   Run(*D, "weight ~ feed");
   M->RunTests({{"Tukey", "feed", "", "  5 %", ""}}, {}, {});
   EXPECT_TRUE(Notes.Notices().empty());
   const std::vector<double> Shown = MeansInfoRow(Output, "InfTeste");
   ASSERT_EQ(Shown.size(), 6u);   // Variancia, VarMedia, GLib, NivSig, nObs, VarContr
-  EXPECT_NEAR(Shown[0], MS, 5e-7 * MS);
-  EXPECT_NEAR(Shown[1], VarMedia, 5e-7 * VarMedia);
+  EXPECT_NEAR(Shown[0], ChickwtsMS, 5e-7 * ChickwtsMS);
+  EXPECT_NEAR(Shown[1], ChickwtsVarMedia, 5e-7 * ChickwtsVarMedia);
   EXPECT_EQ(Shown[2], 65);                      // R: the residual degrees of freedom
-  EXPECT_NEAR(Shown[4], Nh, 5e-7 * Nh);
-  EXPECT_NEAR(Shown[5], 2 * VarMedia, 5e-7 * 2 * VarMedia);
+  EXPECT_NEAR(Shown[4], ChickwtsNh, 5e-7 * ChickwtsNh);
+  EXPECT_NEAR(Shown[5], 2 * ChickwtsVarMedia, 5e-7 * 2 * ChickwtsVarMedia);
   // The row's values in full, from the variance of a mean the term list hands over (the mean
   // square over the first level's count, casein's 12) and the level means of R's tapply.
-  const std::vector<std::string> Feeds = {"casein", "horsebean", "linseed", "meatmeal", "soybean", "sunflower"};
-  const std::vector<double> Means = {323.583333333333, 160.2, 218.75, 276.909090909091, 246.428571428571,
-                                     328.916666666667};   // R: tapply(weight, feed, mean)
-  const std::vector<double> Counts = {12, 10, 12, 11, 14, 12};   // R: table(feed)
-  TqxGeneral L(6, 2);
-  for (int i = 1; i <= 6; ++i) {
-    L.SetRowName(i, Feeds[static_cast<std::size_t>(i) - 1]);
-    L.Set(i, 1, Means[static_cast<std::size_t>(i) - 1]);
-    L.Set(i, 2, Counts[static_cast<std::size_t>(i) - 1]);
-  }
-  L.SetColNames({"weight", "weight_n"});
-  TqxComparisonResult R = PairwiseComparisons(*M, 1, L, MS / 12, 65, MS, 0.05, 1);
+  TqxComparisonResult R = PairwiseComparisons(*M, 1, *ChickwtsLevelMeans(), ChickwtsMS / 12, 65, ChickwtsMS, 0.05, 1);
   ASSERT_NE(R.Info, nullptr);
-  EXPECT_NEAR(R.Info->Get(1, 2), VarMedia, 1e-12);
-  EXPECT_NEAR(R.Info->Get(1, 5), Nh, 1e-12);
-  EXPECT_NEAR(R.Info->Get(1, 6), 2 * VarMedia, 1e-12);
+  EXPECT_NEAR(R.Info->Get(1, 2), ChickwtsVarMedia, 1e-12);
+  EXPECT_NEAR(R.Info->Get(1, 5), ChickwtsNh, 1e-12);
+  EXPECT_NEAR(R.Info->Get(1, 6), 2 * ChickwtsVarMedia, 1e-12);
 }
 
 // The same model: the contrasts and the polynomial regression print the comparisons' VarMedia,
 // the residual mean square over the harmonic mean of the counts, not over the first count.
 TEST_F(MeansTestsTest, ChickwtsEverySummaryPrintsOneVarianceOfAMean) {
-  const double MS = 3008.5541691641679;         // R: anova(lm(weight ~ feed, chickwts))["Residuals", "Mean Sq"]
-  const double Nh = 11.711026615969581;         // R: n <- table(chickwts$feed); length(n) / sum(1 / n)
-  const double VarMedia = 256.89926834096627;   // R: the mean square / the harmonic mean
-  const std::vector<double> Means = {323.583333333333, 160.2, 218.75, 276.909090909091, 246.428571428571,
-                                     328.916666666667};   // R: tapply(weight, feed, mean)
-  const std::vector<double> Counts = {12, 10, 12, 11, 14, 12};   // R: table(feed)
-  TqxGeneral L(6, 2);
-  for (int i = 1; i <= 6; ++i) {
-    L.SetRowName(i, "n" + std::to_string(i));
-    L.Set(i, 1, Means[static_cast<std::size_t>(i) - 1]);
-    L.Set(i, 2, Counts[static_cast<std::size_t>(i) - 1]);
-  }
-  L.SetColNames({"weight", "weight_n"});
+  const auto L = ChickwtsLevelMeans();
   // The one routine, from the variance of a mean the term list hands over (MS over casein's 12).
-  const TqxMeansCount C = MeansCount(L, 1, MS / 12);
+  const TqxMeansCount C = MeansCount(*L, 1, ChickwtsMS / 12);
   EXPECT_FALSE(C.AllEqual);
-  EXPECT_NEAR(C.n, Nh, 1e-12);
-  EXPECT_NEAR(C.VarMedia, VarMedia, 1e-12);
+  EXPECT_NEAR(C.n, ChickwtsNh, 1e-12);
+  EXPECT_NEAR(C.VarMedia, ChickwtsVarMedia, 1e-12);
   // Equal counts keep the term list's value.
   EXPECT_EQ(MeansCount(*MeansMatrix({"a", "b"}, {1, 2}, 10), 1, 0.5).VarMedia, 0.5);
 
@@ -321,13 +316,13 @@ TEST_F(MeansTestsTest, ChickwtsEverySummaryPrintsOneVarianceOfAMean) {
   EXPECT_TRUE(Notes.Notices().empty());
   TqxDFVec Levels(6);
   for (int i = 1; i <= 6; ++i) Levels.Set(i, i);
-  PolynomialRegression(*M, L, 1, 2, MS / 12, 65, MS, Levels);
+  PolynomialRegression(*M, *L, 1, 2, ChickwtsMS / 12, 65, ChickwtsMS, Levels);
   const std::vector<double> Shown = MeansInfoRow(Output, "InfTeste");
   // Variancia, VarMedia, GLib, NivSig, nObs, VarContr; Variancia, VarMedia, nObs, GLib, ValCrit;
   // Variancia, VarMedia, nObs, GLib, OrdMax.
   ASSERT_EQ(Shown.size(), 16u);
-  for (std::size_t At : {1u, 7u, 12u}) EXPECT_NEAR(Shown[At], VarMedia, 5e-7 * VarMedia) << At;
-  for (std::size_t At : {0u, 6u, 11u}) EXPECT_NEAR(Shown[At], MS, 5e-7 * MS) << At;
+  for (std::size_t At : {1u, 7u, 12u}) EXPECT_NEAR(Shown[At], ChickwtsVarMedia, 5e-7 * ChickwtsVarMedia) << At;
+  for (std::size_t At : {0u, 6u, 11u}) EXPECT_NEAR(Shown[At], ChickwtsMS, 5e-7 * ChickwtsMS) << At;
 }
 
 // ---- Contrasts ---------------------------------------------------------------------------------

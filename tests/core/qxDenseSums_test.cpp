@@ -104,6 +104,27 @@ Table SumsSolve(const Table& A, const Table& B) {
   return ToTable(*X);
 }
 
+// The LU factors of A in place; with Perm, the permutation's rows (index, sign of the exchanges).
+Table SumsLU(const Table& A, Table* Perm = nullptr) {
+  auto F = Mat(A);
+  std::unique_ptr<TqxLIVec> P;
+  int D = 0;
+  std::int16_t Err = -1;
+  bool Replaced = true;
+  F->LUDecomp(P, D, Err, Replaced);
+  if (Perm)
+    for (int j = 1; j <= P->GetLen(); ++j) Perm->push_back({static_cast<double>(P->GetInt(j)), static_cast<double>(D)});
+  return ToTable(*F);
+}
+
+// The Cholesky factor of the symmetric A (later pivots below 1E-8 dropped); with Rank, its rank.
+Table SumsCholesky(const Table& A, int* Rank = nullptr) {
+  int R = 0;
+  auto L = Sym(A)->Cholesky(R, true, 1E-8);
+  if (Rank) *Rank = R;
+  return ToTable(*L);
+}
+
 Table SumsInverse(const Table& A) {
   auto S = Sym(A);
   std::int16_t Err = -1;
@@ -152,15 +173,8 @@ TEST_F(DenseSums, EveryKernelGivesTheSameDoubles) {
   const auto Run = [] {
     std::vector<Table> Out;
     for (int n : {9, 70, 200}) {
-      auto F = Mat(SumsMatrix(n, 4, 1, false));
-      std::unique_ptr<TqxLIVec> Perm;
-      int D = 0;
-      std::int16_t Err = -1;
-      bool Replaced = true;
-      F->LUDecomp(Perm, D, Err, Replaced);
-      Out.push_back(ToTable(*F));
       Table P;
-      for (int j = 1; j <= n; ++j) P.push_back({static_cast<double>(Perm->GetInt(j)), static_cast<double>(D)});
+      Out.push_back(SumsLU(SumsMatrix(n, 4, 1, false), &P));
       Out.push_back(P);
       Out.push_back(SumsSolve(SumsMatrix(n, 5, 2, false), SumsMatrix(n, 6, 0, false)));
       Out.push_back(SumsInverse(SumsMatrix(n, 7, n, true)));
@@ -171,8 +185,7 @@ TEST_F(DenseSums, EveryKernelGivesTheSameDoubles) {
       const Table G = Prod(X, X, false, true), Half = Prod(Y, Y, false, true);
       for (const Table* T : {&G, &Half}) {
         int Rank = 0;
-        auto L = Sym(*T)->Cholesky(Rank, true, 1E-8);
-        Out.push_back(ToTable(*L));
+        Out.push_back(SumsCholesky(*T, &Rank));
         Out.push_back({{static_cast<double>(Rank)}});
       }
     }
@@ -200,24 +213,11 @@ TEST_F(DenseSums, ValuesBeyondTheSafeMagnitudesTakeTheLongDoubleWay) {
   for (auto& Row : Big)
     for (double& v : Row) v *= 1E150;
   Tiny[7][2] = 1E-150;
-  const auto LU = [](const Table& M) {
-    auto F = Mat(M);
-    std::unique_ptr<TqxLIVec> Perm;
-    int D = 0;
-    std::int16_t Err = -1;
-    bool Replaced = true;
-    F->LUDecomp(Perm, D, Err, Replaced);
-    return ToTable(*F);
-  };
-  const auto Cholesky = [](const Table& M) {
-    int Rank = 0;
-    return ToTable(*Sym(M)->Cholesky(Rank, true, 1E-8));
-  };
-  EXPECT_EQ(LU(A), SumsInLongDouble([&] { return LU(A); }));
+  EXPECT_EQ(SumsLU(A), SumsInLongDouble([&] { return SumsLU(A); }));
   EXPECT_EQ(SumsSolve(Big, B), SumsInLongDouble([&] { return SumsSolve(Big, B); }));
   EXPECT_EQ(SumsSolve(SumsMatrix(20, 14, 3, false), Tiny),
             SumsInLongDouble([&] { return SumsSolve(SumsMatrix(20, 14, 3, false), Tiny); }));
-  EXPECT_EQ(Cholesky(S), SumsInLongDouble([&] { return Cholesky(S); }));
+  EXPECT_EQ(SumsCholesky(S), SumsInLongDouble([&] { return SumsCholesky(S); }));
   EXPECT_EQ(SumsInverse(S), SumsInLongDouble([&] { return SumsInverse(S); }));
   // By hand: L = [[1, 0], [1E300, 1]] gives M = L^-1 = [[1, 0], [-1E300, 1]] and (L L')^-1 =
   // M' M, whose element (1, 1) is 1 + 1E600: beyond the Double range, an arithmetic fault.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "../fixtures/SavedBytes.h"
 #include "qxDiagonal.h"
 #include "qxGeneratedMatrix.h"
 #include "qxKindsTestSupport.h"
@@ -177,12 +178,6 @@ namespace {
 
 class KindFiles : public KindsTest {
 protected:
-  static std::string Bytes(TqxMatrix& M) {
-    std::string Out;
-    TqxStreamWriter Writer(Out);
-    M.SaveToStream(Writer);
-    return Out;
-  }
   static std::unique_ptr<TqxMatrix> Load(const std::string& Data, std::int16_t& Err) {
     TqxStreamReader Reader(Data);
     return TqxMatrix::LoadFromStream(Reader, Err);
@@ -200,7 +195,7 @@ TEST_F(KindFiles, EveryKindRoundTripsByteForByte) {
     else if (K != mkDiagonal)
       for (int i = 1; i <= 4; ++i) M->SetRowName(i, "r" + std::to_string(i));
     M->SetColName(2, "Peso");
-    const std::string First = Bytes(*M);
+    const std::string First = qxfix::SavedBytes(*M);
     std::int16_t Err = -1;
     const auto L = Load(First, Err);
     ASSERT_EQ(Err, 0);
@@ -214,7 +209,7 @@ TEST_F(KindFiles, EveryKindRoundTripsByteForByte) {
     if (K != mkDiagonal) {
       EXPECT_EQ(L->GetRowName(3), M->GetRowName(3));
     }
-    EXPECT_EQ(Bytes(*L), First);
+    EXPECT_EQ(qxfix::SavedBytes(*L), First);
   }
 }
 
@@ -222,7 +217,7 @@ TEST_F(KindFiles, EveryKindRoundTripsByteForByte) {
 TEST_F(KindFiles, NoRowNamesWriteAnEmptyList) {
   for (int K : {mkVandermonde, mkToeplitz}) {
     auto M = Sample(K);
-    const std::string First = Bytes(*M);
+    const std::string First = qxfix::SavedBytes(*M);
     ASSERT_GE(First.size(), 2u);
     EXPECT_EQ(First.substr(First.size() - 2), std::string("\x01\x00", 2));
     std::int16_t Err = -1;
@@ -230,7 +225,7 @@ TEST_F(KindFiles, NoRowNamesWriteAnEmptyList) {
     ASSERT_NE(L, nullptr);
     EXPECT_FALSE(static_cast<const TqxGeneratedMatrix&>(*L).HasRowNames());
     EXPECT_EQ(L->GetRowName(2), "Lin2");
-    EXPECT_EQ(Bytes(*L), First);
+    EXPECT_EQ(qxfix::SavedBytes(*L), First);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/SavedBytes.h"
 #include "qxConstTypes.h"
 #include "qxGeneral.h"
 #include "qxTaggedStream.h"
@@ -27,13 +28,6 @@ std::vector<std::vector<double>> Contents(const TqxMatrix& M) {
   std::vector<std::vector<double>> R;
   for (int i = 1; i <= M.RowCount(); ++i) R.emplace_back(M.RowNumbers(i), M.RowNumbers(i) + M.RowLength(i));
   return R;
-}
-
-std::string Bytes(TqxMatrix& M) {
-  std::string Out;
-  TqxStreamWriter Writer(Out);
-  M.SaveToStream(Writer);
-  return Out;
 }
 
 TEST(qxMatrixRowStorage, TheRowObjectWorksOnTheStoredNumbers) {
@@ -121,8 +115,8 @@ TEST(qxMatrixRowStorage, FilesDoNotDependOnHowRowsAreHeld) {
     M->Set(3, 2, MissValue);
   }
   for (int i = 1; i <= 5; ++i) Lent->GetRow(i);
-  const std::string Saved = Bytes(*Held);
-  EXPECT_EQ(Bytes(*Lent), Saved);
+  const std::string Saved = qxfix::SavedBytes(*Held);
+  EXPECT_EQ(qxfix::SavedBytes(*Lent), Saved);
 
   TqxStreamReader Reader(Saved);
   std::int16_t Err = -1;
@@ -133,7 +127,7 @@ TEST(qxMatrixRowStorage, FilesDoNotDependOnHowRowsAreHeld) {
   EXPECT_EQ(Loaded->GetRowName(4), "quarta");
   EXPECT_EQ(Loaded->GetRowName(5), "");
   EXPECT_FALSE(Loaded->GetModified());
-  EXPECT_EQ(Bytes(*Loaded), Saved);
+  EXPECT_EQ(qxfix::SavedBytes(*Loaded), Saved);
 }
 
 }  // namespace

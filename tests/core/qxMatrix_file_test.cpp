@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/SavedBytes.h"
 #include "qxConstTypes.h"
 #include "qxFileUtils.h"
 #include "qxGeneral.h"
@@ -19,12 +20,6 @@ class qxMatrixFile : public ::testing::Test {
 protected:
   void SetUp() override { RegisterGeneralKind(); }
 
-  static std::string Bytes(TqxMatrix& M) {
-    std::string Out;
-    TqxStreamWriter Writer(Out);
-    M.SaveToStream(Writer);
-    return Out;
-  }
 
   // Loads from memory; fails the test when the load does not succeed.
   static std::unique_ptr<TqxMatrix> Load(const std::string& Data) {
@@ -86,7 +81,7 @@ TEST_F(qxMatrixFile, OneByOneMatrixHasTheExactBytes) {
   auto M = OneByOne();
   const std::string Expected = OneByOneBytes();
   ASSERT_EQ(Expected.size(), 1074u);
-  EXPECT_EQ(Bytes(*M), Expected);
+  EXPECT_EQ(qxfix::SavedBytes(*M), Expected);
 
   const std::string Path = Dir() + "um.mat";
   M->SaveToFile(Path);
@@ -94,7 +89,7 @@ TEST_F(qxMatrixFile, OneByOneMatrixHasTheExactBytes) {
   auto Back = TqxMatrix::LoadFromFile(Path);
   EXPECT_FALSE(Back->GetModified());
   EXPECT_EQ(Back->GetFileName(), Path);
-  EXPECT_EQ(Bytes(*Back), Expected);
+  EXPECT_EQ(qxfix::SavedBytes(*Back), Expected);
 }
 
 TEST_F(qxMatrixFile, RoundTripsKeepEveryStoredField) {
@@ -116,14 +111,14 @@ TEST_F(qxMatrixFile, RoundTripsKeepEveryStoredField) {
   auto LongLabel = OneByOne();
   LongLabel->SetMLab(std::string(300, 'r'));
 
-  const std::string AccentedBytes = Bytes(*Accented);
+  const std::string AccentedBytes = qxfix::SavedBytes(*Accented);
   EXPECT_NE(AccentedBytes.find("\x14\x0C\x00\x00\x00" "Média final"s), std::string::npos);
-  const std::string LongBytes = Bytes(*LongLabel);
+  const std::string LongBytes = qxfix::SavedBytes(*LongLabel);
   EXPECT_NE(LongBytes.find("\x0C\x2C\x01\x00\x00"s + std::string(300, 'r')), std::string::npos);
 
   auto Back = Load(AccentedBytes);
   ASSERT_NE(Back, nullptr);
-  EXPECT_EQ(Bytes(*Back), AccentedBytes);
+  EXPECT_EQ(qxfix::SavedBytes(*Back), AccentedBytes);
   EXPECT_EQ(Back->GetName(), "Medidas");
   EXPECT_EQ(Back->GetMLab(), "Média final");
   EXPECT_EQ(Back->GetNRows(), 3);
@@ -141,7 +136,7 @@ TEST_F(qxMatrixFile, RoundTripsKeepEveryStoredField) {
 
   auto LongBack = Load(LongBytes);
   ASSERT_NE(LongBack, nullptr);
-  EXPECT_EQ(Bytes(*LongBack), LongBytes);
+  EXPECT_EQ(qxfix::SavedBytes(*LongBack), LongBytes);
 }
 
 TEST_F(qxMatrixFile, KindIsTakenModulo128AndVersionIsCutToTenCharacters) {
@@ -162,7 +157,7 @@ TEST_F(qxMatrixFile, KindIsTakenModulo128AndVersionIsCutToTenCharacters) {
 TEST_F(qxMatrixFile, RepeatedColumnNamesAreMadeUnique) {
   TqxGeneral M(1, 4);
   M.SetColNames({"x", "x", "x", "X"});
-  auto Back = Load(Bytes(M));
+  auto Back = Load(qxfix::SavedBytes(M));
   ASSERT_NE(Back, nullptr);
   EXPECT_EQ(*Back->GetColNames(), (std::vector<std::string>{"x", "x2", "x3", "X4"}));  // case ignored
 }
@@ -171,13 +166,13 @@ TEST_F(qxMatrixFile, MatrixWithoutColumnNamesComesBackWithoutThem) {
   TqxGeneral M(2, 3);
   M.Set(2, 3, 6.0);
   M.ClearColNames();
-  const std::string Saved = Bytes(M);
+  const std::string Saved = qxfix::SavedBytes(M);
   auto Back = Load(Saved);
   ASSERT_NE(Back, nullptr);
   EXPECT_FALSE(Back->HasColNames());
   EXPECT_EQ(Back->GetNCols(), 3);
   EXPECT_EQ(Back->Get(2, 3), 6.0);
-  EXPECT_EQ(Bytes(*Back), Saved);
+  EXPECT_EQ(qxfix::SavedBytes(*Back), Saved);
 }
 
 TEST_F(qxMatrixFile, InconsistentMatrixIsNotWrittenOverAGoodFile) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/SavedBytes.h"
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
@@ -46,13 +47,6 @@ int BlkObjectsMade(const TqxMatrix& M) {
   int N = 0;
   for (int i = 1; i <= M.RowCount(); ++i) N += M.RowObjectIfMade(i) ? 1 : 0;
   return N;
-}
-
-std::string BlkStream(TqxMatrix& M) {
-  std::string Out;
-  TqxStreamWriter Writer(Out);
-  M.SaveToStream(Writer);
-  return Out;
 }
 
 class qxDataSetBlocksFile : public ::testing::Test {
@@ -205,8 +199,8 @@ TEST_F(qxDataSetBlocksFile, DataSetFileBytesDoNotDependOnHowRowsAreHeld) {
     D->SetRowName(2, "r2");
   }
   for (int i = 1; i <= 3; ++i) Lent->GetRow(i);
-  const std::string Saved = BlkStream(*Held);
-  EXPECT_EQ(BlkStream(*Lent), Saved);
+  const std::string Saved = qxfix::SavedBytes(*Held);
+  EXPECT_EQ(qxfix::SavedBytes(*Lent), Saved);
 
   // The rows and the identifier as the file holds them: a list of vector records ("TPF0", the
   // length as an 8-bit integer, the name, the doubles little-endian), then the empty identifier.
@@ -231,7 +225,7 @@ TEST_F(qxDataSetBlocksFile, DataSetFileBytesDoNotDependOnHowRowsAreHeld) {
   EXPECT_EQ(L->CellAsText(2, 3), "b");
   EXPECT_EQ(L->RowObjectIfMade(1), nullptr);   // an unnamed row is read into a block
   EXPECT_FALSE(L->GetModified());
-  EXPECT_EQ(BlkStream(*L), Saved);
+  EXPECT_EQ(qxfix::SavedBytes(*L), Saved);
 }
 
 TEST(qxDataSetBlocks, TextFileBytesDoNotDependOnHowRowsAreHeld) {

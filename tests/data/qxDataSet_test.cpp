@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/SavedBytes.h"
 #include "BaseSpreadSheetBook.h"
 #include "MSXML4.h"
 #include "qxConstTypes.h"
@@ -48,13 +49,6 @@ std::unique_ptr<TqxDataSet> Dados() {
   DS->Set(2, 1, 2);
   DS->Set(2, 2, 1);
   return DS;
-}
-
-std::string StreamBytes(TqxMatrix& M) {
-  std::string Out;
-  TqxStreamWriter Writer(Out);
-  M.SaveToStream(Writer);
-  return Out;
 }
 
 std::unique_ptr<TqxMatrix> LoadBytes(const std::string& Bytes, std::int16_t& Err) {
@@ -240,7 +234,7 @@ TEST_F(qxDataSetFile, ExchangedColumnsAreSavedWithTheirObjects) {
   auto DS = DadosComNivel();
   DS->ExchangeCols(1, 3);
   std::int16_t Err = -1;
-  auto Loaded = LoadBytes(StreamBytes(*DS), Err);
+  auto Loaded = LoadBytes(qxfix::SavedBytes(*DS), Err);
   ASSERT_EQ(Err, 0);
   auto* L = dynamic_cast<TqxDataSet*>(Loaded.get());
   ASSERT_NE(L, nullptr);
@@ -509,7 +503,7 @@ TEST_F(qxDataSetFile, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(DS->GetFileName(), Path + ".dst");
   EXPECT_FALSE(DS->GetModified());
   const std::string First = ReadFileBytes(Path + ".dst");
-  EXPECT_EQ(First, StreamBytes(*DS));
+  EXPECT_EQ(First, qxfix::SavedBytes(*DS));
 
   auto M = TqxMatrix::LoadFromFile(Path + ".dst");
   auto* L = dynamic_cast<TqxDataSet*>(M.get());
@@ -529,7 +523,7 @@ TEST_F(qxDataSetFile, SaveLoadSaveGivesTheSameBytes) {
   ASSERT_NE(LS.GetContrMatrix(), nullptr);
   EXPECT_EQ(LS.GetContrMatrix()->Get(1, 1), -1.0);
   EXPECT_EQ(L->GetCol(4)->GetDataSet(), L);
-  EXPECT_EQ(StreamBytes(*L), First);
+  EXPECT_EQ(qxfix::SavedBytes(*L), First);
 }
 
 TEST_F(qxDataSetFile, AFileCutShortLoadsNothing) {
@@ -539,7 +533,7 @@ TEST_F(qxDataSetFile, AFileCutShortLoadsNothing) {
   static_cast<TqxFactor*>(DS->GetCol(2))->SetContrMatrix(std::make_unique<TqxGeneral>(2, 1));
   DS->GetRow(1)->Append(0);
   DS->GetRow(2)->Append(0);
-  const std::string Bytes = StreamBytes(*DS);
+  const std::string Bytes = qxfix::SavedBytes(*DS);
   for (std::size_t N = 0; N < Bytes.size(); ++N) {
     const std::string Cut = Bytes.substr(0, N);
     std::int16_t Err = 0;

@@ -4,13 +4,9 @@
 // read error, in under 5 s of CPU and 200 MB of memory above what the process held before.
 //
 // How it is measured: ru_maxrss is the peak of the whole process, which the tests before this
-// one have already raised. So each file is loaded in a child process (fork) that reads its own
-// rusage before and after the load: the peak's increase in the child is the load's, and the
-// child's CPU time counts from the fork. The child reports through a pipe and ends with _exit.
+// one have already raised. So each file is loaded in a child process (qxfix::RunBounded) that
+// reads its own rusage before and after the load: the peak's increase in the child is the load's.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -21,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/BoundedRun.h"
+#include "../fixtures/SavedBytes.h"
 #include "qxDataSet.h"
 #include "qxFileUtils.h"
 #include "qxGeneral.h"
@@ -30,7 +28,7 @@
 namespace {
 
 constexpr double RfbCpuLimit = 5.0;          // seconds
-constexpr long RfbMemoryLimitKb = 200 * 1024;
+constexpr double RfbMemoryLimitMb = 200;
 constexpr std::size_t RfbMaxFileBytes = 1 << 20;
 
 // The numbers of the sound files: row r (1-based), column c; exact in binary, and row 1's
@@ -60,17 +58,10 @@ std::string RfbRecords(const std::vector<int>& Lengths, TRfbNames Names = TRfbNa
   return Bytes;
 }
 
-std::string RfbSave(TqxMatrix& M) {
-  std::string Bytes;
-  TqxStreamWriter Writer(Bytes);
-  M.SaveToStream(Writer);
-  return Bytes;
-}
-
 // The file the system writes for M (one row of Cols numbers, labelled "marca") with Records as
 // its rows and HeaderRows as the row count of its header; what follows the rows stays as written.
 std::string RfbFrame(TqxMatrix& M, int Cols, int HeaderRows, const std::string& Records) {
-  const std::string Sound = RfbSave(M);
+  const std::string Sound = qxfix::SavedBytes(M);
   const std::string Row = RfbRecord(Cols, 1);
   const std::size_t Start = Sound.find(Row);
   std::string Label, Count;
@@ -118,10 +109,10 @@ std::string RfbSoundMat(int Rows, int Cols) {
   TqxGeneral M(Rows, Cols);
   for (int r = 1; r <= Rows; ++r)
     for (int c = 1; c <= Cols; ++c) M.Set(r, c, RfbValue(r, c));
-  return RfbSave(M);
+  return qxfix::SavedBytes(M);
 }
 
-std::string RfbSoundDst(int Rows, int Cols) { return RfbSave(*RfbDataSet(Rows, Cols)); }
+std::string RfbSoundDst(int Rows, int Cols) { return qxfix::SavedBytes(*RfbDataSet(Rows, Cols)); }
 
 std::vector<int> RfbAlternating(int Count, int A, int B) {
   std::vector<int> L(static_cast<std::size_t>(Count));
@@ -157,58 +148,6 @@ std::string RfbVectorOutcome(const TqxVec& V) {
   return std::to_string(V.GetLen()) + (Right ? "" : ", valores errados");
 }
 
-struct TRfbReport {
-  double CpuSeconds = 0;
-  long PeakIncreaseKb = 0;
-  char Outcome[600] = {};
-};
-
-double RfbCpu(const rusage& U) {
-  return static_cast<double>(U.ru_utime.tv_sec + U.ru_stime.tv_sec) +
-         static_cast<double>(U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs Load in a child process and returns its outcome, CPU time and peak memory increase.
-TRfbReport RfbMeasuredInChild(const std::function<std::string()>& Load) {
-  int Pipe[2];
-  if (::pipe(Pipe) != 0) ADD_FAILURE() << "pipe";
-  const pid_t Child = ::fork();
-  if (Child == 0) {
-    ::close(Pipe[0]);
-    TRfbReport R;
-    rusage Before{}, After{};
-    ::getrusage(RUSAGE_SELF, &Before);
-    std::string Outcome;
-    try {
-      Outcome = Load();
-    } catch (const Exception& E) {
-      Outcome = E.Message();
-    } catch (const std::exception& E) {
-      Outcome = std::string("exceção de outro tipo: ") + E.what();
-    }
-    ::getrusage(RUSAGE_SELF, &After);
-    R.CpuSeconds = RfbCpu(After);
-    R.PeakIncreaseKb = After.ru_maxrss - Before.ru_maxrss;
-    std::strncpy(R.Outcome, Outcome.c_str(), sizeof R.Outcome - 1);
-    const bool Sent = ::write(Pipe[1], &R, sizeof R) == static_cast<ssize_t>(sizeof R);
-    ::_exit(Sent ? 0 : 1);
-  }
-  ::close(Pipe[1]);
-  TRfbReport R;
-  std::size_t Got = 0;
-  while (Got < sizeof R) {
-    const ssize_t N = ::read(Pipe[0], reinterpret_cast<char*>(&R) + Got, sizeof R - Got);
-    if (N <= 0) break;
-    Got += static_cast<std::size_t>(N);
-  }
-  ::close(Pipe[0]);
-  int Status = 0;
-  ::waitpid(Child, &Status, 0);
-  if (Got != sizeof R || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
-    std::strcpy(R.Outcome, "o processo filho não terminou normalmente");
-  return R;
-}
-
 struct TRfbCase {
   const char* What;
   const char* Ext;
@@ -237,18 +176,22 @@ protected:
     // A vector file's reader refuses with the stream's error (EReadError), which the program
     // turns into a message naming the file.
     const std::string VectorRefused = "recusado";
-    const TRfbReport R = RfbMeasuredInChild([&] {
-      if (!Vector) return RfbMatrixOutcome(*TqxMatrix::LoadFromFile(Path));
+    const qxfix::TBoundedRun R = qxfix::RunBounded([&]() -> std::string {
       try {
-        return RfbVectorOutcome(*TqxVec::LoadFromFile(Path));
-      } catch (const EReadError&) {
-        return VectorRefused;
+        if (!Vector) return RfbMatrixOutcome(*TqxMatrix::LoadFromFile(Path));
+        try {
+          return RfbVectorOutcome(*TqxVec::LoadFromFile(Path));
+        } catch (const EReadError&) {
+          return VectorRefused;
+        }
+      } catch (const Exception& E) {
+        return E.Message();
       }
     });
     const std::string Refusal = Vector ? VectorRefused : "Erro de leitura do arquivo: \r\n" + Path;
-    EXPECT_EQ(R.Outcome, C.Expected ? std::string(C.Expected) : Refusal);
+    EXPECT_EQ(R.Said, C.Expected ? std::string(C.Expected) : Refusal);
     EXPECT_LT(R.CpuSeconds, RfbCpuLimit);
-    EXPECT_LT(R.PeakIncreaseKb, RfbMemoryLimitKb);
+    EXPECT_LT(R.PeakRiseMb, RfbMemoryLimitMb);
   }
 
   std::string FDir;

@@ -4,7 +4,6 @@
 // reading take gigabytes or minutes are refused with the messages the user sees.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -213,26 +212,14 @@ TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
 // Out of memory while reading: the reader's own refusal, never a std::bad_alloc escaping. Run in
 // a child process whose address space is capped (not under the sanitizers, which reserve far more).
 TEST_F(XlsxBookTest, OutOfMemoryIsTheReadersRefusal) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "address space capped: not under AddressSanitizer";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "address space capped: not under AddressSanitizer";
-#endif
-#endif
+  if (qxfix::SanitizedBuild) GTEST_SKIP() << "address space capped: not under AddressSanitizer";
   // 225 cells of one 4 MiB shared string: 900 MiB of text, under the 1 GiB bound.
   std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
   Parts.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>", "y", 4u << 20, "</t></si></sst>"});
   Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
                    "<row><c t=\"s\"><v>0</v></c></row>", 225, "</sheetData></worksheet>"});
   const std::string Path = Write("memoria.xlsx", Parts);
-  int Fds[2];
-  ASSERT_EQ(::pipe(Fds), 0);
-  const pid_t Pid = ::fork();
-  ASSERT_GE(Pid, 0);
-  if (Pid == 0) {
-    ::close(Fds[0]);
-    std::string Said = "nothing raised";
+  const std::string Said = qxfix::RunBounded([&]() -> std::string {
     // The address space now plus 300 MB.
     std::ifstream Status("/proc/self/status");
     std::string Key;
@@ -247,23 +234,14 @@ TEST_F(XlsxBookTest, OutOfMemoryIsTheReadersRefusal) {
     try {
       LoadWorkbookFile(Path);
     } catch (const EqxWorkbookLimit& E) {
-      Said = E.Message();
+      return E.Message();
     } catch (const std::bad_alloc&) {
-      Said = "std::bad_alloc escaped";
+      return "std::bad_alloc escaped";
     } catch (...) {
-      Said = "another exception";
+      return "another exception";
     }
-    [[maybe_unused]] const auto N = ::write(Fds[1], Said.data(), Said.size());
-    ::_exit(0);
-  }
-  ::close(Fds[1]);
-  std::string Said;
-  char Buf[512];
-  ssize_t N;
-  while ((N = ::read(Fds[0], Buf, sizeof Buf)) > 0) Said.append(Buf, static_cast<std::size_t>(N));
-  ::close(Fds[0]);
-  int Status = 0;
-  ::waitpid(Pid, &Status, 0);
+    return "nothing raised";
+  }).Said;
   EXPECT_EQ(Said, "Memória insuficiente para ler a planilha \"" + Path + "\".");
   // The importer keeps the texts once, so it reads this book.
   TWorkbookReader R;

@@ -14,14 +14,8 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QX_RUNNER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QX_RUNNER_ASAN 1
-#endif
-#endif
-#if QX_RUNNER_ASAN
+#include "../fixtures/Sanitized.h"
+#if QX_TEST_ASAN
 #include <sanitizer/allocator_interface.h>
 #endif
 
@@ -46,7 +40,7 @@ namespace {
 // sanitizer its quarantine of freed blocks is handed back first: that memory is the sanitizer's,
 // not the program's.
 long long qxRunnerResidentBytes() {
-#if QX_RUNNER_ASAN
+#if QX_TEST_ASAN
   __sanitizer_purge_allocator();
 #endif
   std::ifstream In("/proc/self/statm");
@@ -234,7 +228,7 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     Write(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
     Notes.Clear();
     TClock::duration Bound = std::chrono::milliseconds(500);
-#if QX_RUNNER_ASAN
+#if QX_TEST_ASAN
     const TClock::time_point Asking = TClock::now();
     void* volatile Block = std::malloc(C.LargestBlock);
     std::free(Block);
