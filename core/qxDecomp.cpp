@@ -473,10 +473,11 @@ void THouseRefinement::Refine(int Col, std::vector<double>& xh, std::vector<doub
     // dr = f + P [e; 0], e = D (h - f1), P [e; 0] = [e; 0] - V T V' [e; 0].
     for (std::size_t j = 0; j < q; ++j) e[j] = h[j] - f1[j];
     Flip(e);
-    for (std::size_t i = 0; i < q; ++i) {
-      double S = 0.0;
-      for (std::size_t j = i; j < q; ++j) S += VRow(j, Top.data())[i] * e[j];
-      z[i] = S;
+    // z = V' [e; 0], row j of V made once: each z[i] still sums over j = i.. in order.
+    std::fill(z.begin(), z.end(), 0.0);
+    for (std::size_t j = 0; j < q; ++j) {
+      const double* v = VRow(j, Top.data());
+      for (std::size_t i = 0; i <= j; ++i) z[i] += v[i] * e[j];
     }
     ApplyT(z, y, false);
     for (std::size_t k = 0; k < FN; ++k) {

@@ -163,7 +163,7 @@ struct TXlsxPartRef {
 };
 
 // Why the bytes of a part stopped coming.
-enum class TXlsxStop : std::uint8_t { None, Damaged, PartTooBig, BookTooBig, Markup, Cancelled };
+enum class TXlsxStop : std::uint8_t { None, Damaged, BookTooBig, Markup, Cancelled };
 
 // Entries a container's directory may list (a workbook has a few for each sheet), and the longest
 // entry name kept (no part the reader looks for has a longer one).
@@ -524,7 +524,8 @@ int XlsxStreamRead(void* Context, char* Buf, int Len) {
     S->Stop = TXlsxStop::Cancelled;
     return -1;
   }
-  // A part holds what its entry declares and no more.
+  // A part holds what its entry declares and no more (a size over qxXlsxMaxPartBytes is refused
+  // before the part is opened).
   Len = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(Len, 0)), S->Size - S->Bytes));
   if (Len == 0) return 0;
   const int N = S->Reading->Zip.Read(Buf, Len);
@@ -533,10 +534,6 @@ int XlsxStreamRead(void* Context, char* Buf, int Len) {
     return -1;
   }
   S->Bytes += static_cast<std::uint64_t>(N);
-  if (S->Bytes > qxXlsxMaxPartBytes) {
-    S->Stop = TXlsxStop::PartTooBig;
-    return -1;
-  }
   if (!S->Reading->Budget.Add(static_cast<std::uint64_t>(N))) {
     S->Stop = TXlsxStop::BookTooBig;
     return -1;
@@ -653,7 +650,6 @@ private:
     switch (FStream.Stop) {
       case TXlsxStop::None: return;
       case TXlsxStop::Damaged: throw EqxWorkbookFile("parte danificada: " + FName);
-      case TXlsxStop::PartTooBig: throw EqxWorkbookFile("parte grande demais: " + FName);
       case TXlsxStop::BookTooBig: FStream.Reading->Budget.Refuse();
       case TXlsxStop::Markup:
         throw EqxWorkbookFile((FStream.Tags.InDeclaration() ? "declaração de tipo recusada: " : "atributos demais: ") + FName);
