@@ -18,6 +18,23 @@ inline std::string SaveMatrix(TqxMatrix& M) {
   return Bytes;
 }
 
+// What loaded saves, loads again and saves again to the same bytes.
+inline void MatrixRoundTrip(TqxMatrix& M) {
+  const std::string First = SaveMatrix(M);
+  std::unique_ptr<TqxMatrix> Again;
+  try {
+    TqxStreamReader Reader(First);
+    std::int16_t Err = 0;
+    Again = TqxMatrix::LoadFromStream(Reader, Err);
+    Check(Err == 0 && Again != nullptr, "a saved matrix does not load");
+  } catch (const Exception& E) {
+    Finding("a saved matrix does not load", E.Message());
+  }
+  Check(Again->GetKind() == M.GetKind() && Again->GetNRows() == M.GetNRows() && Again->GetNCols() == M.GetNCols(),
+        "matrix kind or shape changed");
+  Check(SaveMatrix(*Again) == First, "a saved matrix does not save again byte for byte");
+}
+
 inline void MatrixFileRoundTrip(std::string_view Bytes) {
   TNoticeReset Reset;
   std::unique_ptr<TqxMatrix> M;
@@ -30,19 +47,7 @@ inline void MatrixFileRoundTrip(std::string_view Bytes) {
     return;
   }
   Check(M != nullptr, "a matrix file read as nothing without an error");
-  const std::string First = SaveMatrix(*M);
-  std::unique_ptr<TqxMatrix> Again;
-  try {
-    TqxStreamReader Reader(First);
-    std::int16_t Err = 0;
-    Again = TqxMatrix::LoadFromStream(Reader, Err);
-    Check(Err == 0 && Again != nullptr, "a saved matrix does not load");
-  } catch (const Exception& E) {
-    Finding("a saved matrix does not load", E.Message());
-  }
-  Check(Again->GetKind() == M->GetKind() && Again->GetNRows() == M->GetNRows() && Again->GetNCols() == M->GetNCols(),
-        "matrix kind or shape changed");
-  Check(SaveMatrix(*Again) == First, "a saved matrix does not save again byte for byte");
+  MatrixRoundTrip(*M);
 }
 
 }  // namespace qxfuzz

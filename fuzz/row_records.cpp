@@ -178,6 +178,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     qxfuzz::Check(R.Name.empty() || M->GetRowName(r) == R.Name, "a row's name was lost");
   }
-  qxfuzz::MatrixFileRoundTrip(File);
+  qxfuzz::MatrixRoundTrip(*M);
   return 0;
 }

@@ -304,6 +304,11 @@ void TScope::ShiftEntryPoints(int Index) {
 
 // ---- Bytecode ----
 
+namespace {
+// A variable the compiler made for an intermediate value ("@@n", NewTemp).
+bool psCOREIsTemp(const TVariable* V) { return V && V->Name.rfind("@@", 0) == 0; }
+}  // namespace
+
 TLineCode& TByteCode::GetInstruction(int Index) {
   if (Index < 0 || Index >= Count()) throw ERangeError("Índice Inválido (TByteCode[" + std::to_string(Index) + "])");
   return FCode[static_cast<std::size_t>(Index)];
@@ -344,12 +349,11 @@ void TByteCode::DeleteInstruction(int Index) {
 }
 
 void TByteCode::Optimize() {
-  auto IsTemp = [](const TVariable* V) { return V && V->Name.rfind("@@", 0) == 0; };
   int I = 1;
   while (I < Count() - 1) {
     TLineCode& P = FCode[static_cast<std::size_t>(I - 1)];
     TLineCode& C = FCode[static_cast<std::size_t>(I)];
-    if (C.Op == opASSIGN && P.Op != opLCALL && C.Result && C.Var1 && IsTemp(P.Result) && P.Result == C.Var1) {
+    if (C.Op == opASSIGN && P.Op != opLCALL && C.Result && C.Var1 && psCOREIsTemp(P.Result) && P.Result == C.Var1) {
       P.Result = C.Result;
       DeleteInstruction(I);
     } else if (P.Op == opASSIGN && C.Op == opASSIGN && C.Result && C.Result == P.Result && C.Var1 != P.Result) {
@@ -413,7 +417,7 @@ std::string psCOREText(const TVariable* V, const std::string& Literal) {
 // one instruction reads and nothing reads again, so its text is taken over instead of copied
 // (a text of gigabytes is then never in memory twice).
 std::string psCORETakeText(TVariable* V, const std::string& Literal) {
-  if (V && V->Name.size() > 1 && V->Name[0] == '@' && V->Name[1] == '@')
+  if (psCOREIsTemp(V))
     if (std::string* S = std::get_if<std::string>(&V->Value)) return std::move(*S);
   return psCOREText(V, Literal);
 }
@@ -659,7 +663,7 @@ int TVirtualMachine::Concatenate(int Index, const TLineCode& L) {
   // Without the optimiser the same statement is "+" into a temporary and ":=" of it into S: done
   // as one append, as the optimiser's fold would compile it. Hosts that watch every step see
   // the two instructions run one by one.
-  if (!OnStep && L.Result && L.Var1 && L.Result->Name.rfind("@@", 0) == 0 && Index + 1 < Code->Count()) {
+  if (!OnStep && psCOREIsTemp(L.Result) && L.Var1 && Index + 1 < Code->Count()) {
     const TLineCode& N = Code->GetInstruction(Index + 1);
     if (N.Op == opASSIGN && N.Type1 == pvtString && N.Var1 == L.Result && N.Result == L.Var1) {
       AppendTo(*L.Var1);
