@@ -188,6 +188,14 @@ void TqxSheetView::PaintFrozenCell(QPainter& Painter, const QRect& Rect, const Q
   }
 }
 
+void TqxSheetView::scrollTo(const QModelIndex& Index, ScrollHint Hint) {
+  if (!FFrozen || !Index.isValid() || (Index.row() > 0 && Index.column() > 0)) return QTableView::scrollTo(Index, Hint);
+  const int Col = horizontalScrollBar()->value(), Row = verticalScrollBar()->value();
+  QTableView::scrollTo(Index, Hint);
+  if (Index.column() == 0) horizontalScrollBar()->setValue(Col);
+  if (Index.row() == 0) verticalScrollBar()->setValue(Row);
+}
+
 void TqxSheetView::PickFrozenCell(const QModelIndex& Cell) {
   if (!Cell.isValid() || !selectionModel()) return;
   setFocus(Qt::MouseFocusReason);

@@ -33,6 +33,9 @@ public:
   void FreezeFirstRowAndColumn();
   bool Frozen() const { return FFrozen; }
 
+  // A frozen cell is always in view along its frozen direction: the cells stay where they are that way.
+  void scrollTo(const QModelIndex& Index, ScrollHint Hint = EnsureVisible) override;
+
 protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;

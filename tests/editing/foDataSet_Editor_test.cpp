@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -494,8 +495,12 @@ TEST_F(DataSetEditorSheet, PressesOnTheFrozenCellsPickThem) {
   Shown->UpdateMenu();
   EXPECT_TRUE(Shown->Menu_CriarVariavel->menuAction()->isEnabled());
   EXPECT_FALSE(Shown->Menu_InserirLinha->isEnabled());
-  // A row number.
+  // A row number, the columns scrolled: they stay where they are.
+  V.horizontalScrollBar()->setValue(5);
+  const int FirstCol = V.columnAt(0);
+  ASSERT_GT(FirstCol, 1);
   Press(*Side.viewport(), {Side.width() / 2, Side.sectionViewportPosition(2) + 5}, Qt::LeftButton);
   EXPECT_EQ(V.currentIndex(), At(2, 0));
   EXPECT_TRUE(V.selectionModel()->isSelected(At(2, 0)));
+  EXPECT_EQ(V.columnAt(0), FirstCol);
 }
