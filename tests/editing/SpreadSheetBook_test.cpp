@@ -119,7 +119,7 @@ TEST(SpreadSheetBook, SelectionAndClipboard) {
 TEST(SpreadSheetBook, SelectionDraggedBelowTheSheetGoesOnToItsLastRow) {
   TSpreadSheetBook B;
   TSpreadSheetBookForm& F = *B.Form();
-  F.resize(400, 300);
+  F.resize(320, 200);
   F.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
   QTableView& V = F.Frame().View();

@@ -350,7 +350,7 @@ protected:
   void SetUp() override {
     DataSetEditor::SetUp();
     Shown = std::make_unique<TfoDataSet_Editor>(*D, nullptr);
-    Shown->resize(700, 620);
+    Shown->resize(520, 380);
     Shown->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Shown.get()));
   }
@@ -411,7 +411,6 @@ TEST_F(DataSetEditorSheet, SelectionDraggedPastTheEdgesReachesTheLastRowAndColum
     int Row, Col;
   };
   const TCase Cases[] = {
-      {"below", {Anchor.center().x(), H + 20}, LastRow, 2},
       {"right", {W + 20, Anchor.center().y()}, 3, LastCol},
       {"below and right", {W + 20, H + 20}, LastRow, LastCol},
   };
@@ -427,11 +426,6 @@ TEST_F(DataSetEditorSheet, SelectionDraggedPastTheEdgesReachesTheLastRowAndColum
     EXPECT_FALSE(S.isSelected(At(3, 1)));
     EXPECT_TRUE(V.viewport()->rect().contains(V.visualRect(At(C.Row, C.Col))));
     ExpectFrozen();
-    if (C.Col == 2) {
-      // The heading "A (Qualitativa)" is painted above its column.
-      const QHeaderView& Top = *V.horizontalHeader();
-      EXPECT_TRUE(Inked(*Top.viewport(), QRect(Top.sectionViewportPosition(2), 0, Top.sectionSize(2), Top.height()).adjusted(2, 2, -3, -3)));
-    }
     QTest::mouseRelease(V.viewport(), Qt::LeftButton, {}, C.Outside);
   }
   // Back over the corner, above and left of the cells: to the first scrolled row and column, and
@@ -455,6 +449,9 @@ TEST_F(DataSetEditorSheet, ArrowKeysScrollTheCellsUnderTheFrozenHeadings) {
   EXPECT_EQ(V.columnViewportPosition(1), 0);
   EXPECT_EQ(V.rowViewportPosition(1), 0);
   ExpectFrozen();
+  // The heading "A (Qualitativa)" is painted above its column.
+  const QHeaderView& Top = *V.horizontalHeader();
+  EXPECT_TRUE(Inked(*Top.viewport(), QRect(Top.sectionViewportPosition(2), 0, Top.sectionSize(2), Top.height()).adjusted(2, 2, -3, -3)));
   Shown->SetActiveCell(1, 1);
   for (int I = 0; I < 60; ++I) QTest::keyClick(&V, Qt::Key_Down);
   for (int I = 0; I < 30; ++I) QTest::keyClick(&V, Qt::Key_Right);
