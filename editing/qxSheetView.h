@@ -5,9 +5,9 @@
 // A range selection dragged with the pointer held outside the cells goes one cell towards the
 // pointer on each tick of the grids' drag scrolling (qxDragScroll.h), the pressed cell staying
 // the anchor, as far as the last row and column; the view follows the moving cell. The item
-// view's own drag scrolling is not used: it starts only when a move finds no new cell under the
-// pointer, and the current cell it then moves scrolls the view back to that cell, so the two take
-// turns and the sheet stops.
+// view's own drag scrolling is not used: its timer starts only when a move finds no new cell
+// under the pointer, but held past the edge the pointer lies over a row (column) beyond the view,
+// which the move makes current and scrolls to once, and then nothing goes on.
 //
 // With the first row and column frozen (the editor's headings and row numbers), those stand in the
 // view's two header strips and its corner, painted as the sheet's cells and kept in line with the
