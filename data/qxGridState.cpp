@@ -320,6 +320,11 @@ void TkpGridState::ScrollInView(int ACol, int ARow) {
   SetTopLeft(T.X, T.Y);
 }
 
+int DragScrollStep(int P, int CellsStart, int CellsEnd) {
+  if (P < CellsStart) return -1;
+  return P >= CellsEnd ? 1 : 0;
+}
+
 bool TkpGridState::SelectTowards(int X, int Y) {
   // The end of the cells in view along one direction (the client edge when they fill it).
   auto CellsEnd = [&](bool Cols) {
@@ -329,10 +334,7 @@ bool TkpGridState::SelectTowards(int X, int Y) {
       Pos += (Cols ? ColWidths(I) : RowHeights(I)) + GridLineWidth;
     return std::min(Pos, Limit);
   };
-  auto Step = [&](int P, bool Cols) {
-    if (P < qxGridState_FixedExtent(*this, Cols)) return -1;
-    return P >= CellsEnd(Cols) ? 1 : 0;
-  };
+  auto Step = [&](int P, bool Cols) { return DragScrollStep(P, qxGridState_FixedExtent(*this, Cols), CellsEnd(Cols)); };
   const int C = std::clamp(FCurrent.X + Step(X, true), FFixedCols, FColCount - 1);
   const int R = std::clamp(FCurrent.Y + Step(Y, false), FFixedRows, FRowCount - 1);
   const TGridCoord Was = FCurrent;

@@ -49,6 +49,10 @@ using TGridDrawState = std::uint8_t;
 // a selected cell that is not focused, or any selected cell with goDrawFocusSelected or goRowSelect.
 bool CellUsesFocusColors(TGridDrawState State, TGridOptions Options);
 
+// One step of a range selection dragged with the pointer at P along one direction, the cells in
+// view spanning [CellsStart, CellsEnd): -1 before them, 1 at or past their end, 0 over them.
+int DragScrollStep(int P, int CellsStart, int CellsEnd);
+
 // Keys of the grid's keyboard moves.
 enum class TGridKey : std::uint8_t { Up, Down, Left, Right, PageUp, PageDown, Home, End, Tab };
 

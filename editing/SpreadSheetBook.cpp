@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "MessageManager.h"
@@ -24,6 +23,7 @@
 #include "qxNotifier.h"
 #include "qxPrompts.h"
 #include "qxSheetModel.h"
+#include "qxSheetView.h"
 #include "qxWaitCursor.h"
 #include "qxWinUtils.h"
 #include "qxWorkbookFiles.h"
@@ -117,7 +117,7 @@ void TSheet::WriteClipboard(const std::string& Text) {
 TqxSheetFrameBase::TqxSheetFrameBase(QWidget* Parent) : QWidget(Parent) {
   FWorkbook.AddSheet("Folha 1");
   FModel = new TqxSheetModel(FWorkbook, this);
-  FView = new QTableView(this);
+  FView = new TqxSheetView(this);
   FView->setObjectName("SpreadSheet");
   FView->setModel(FModel);
   FView->horizontalHeader()->setMinimumSectionSize(1);

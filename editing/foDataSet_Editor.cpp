@@ -41,6 +41,7 @@
 #include "qxNumText.h"
 #include "qxPrompts.h"
 #include "qxSheetModel.h"
+#include "qxSheetView.h"
 #include "qxVars.h"
 #include "qxWaitCursor.h"
 #include "qxWinUtils.h"
@@ -116,11 +117,11 @@ TfoDataSet_Editor::TfoDataSet_Editor(TqxDataSet& DataSet, TqxTabVar* Vars, QWidg
     WriteCell(Row, 0, std::to_string(Row), true);
     Changed();
   };
-  p = new QTableView(this);
+  p = new TqxSheetView(this);
   p->setObjectName("p");
+  // Headings and row numbers stay in view while the observations scroll.
+  p->FreezeFirstRowAndColumn();
   p->setModel(FModel);
-  p->horizontalHeader()->setVisible(false);
-  p->verticalHeader()->setVisible(false);
   p->horizontalHeader()->setMinimumSectionSize(1);
   p->verticalHeader()->setMinimumSectionSize(1);
   p->horizontalHeader()->setDefaultSectionSize(qxWorkbookDefaultColWidth);
@@ -128,7 +129,7 @@ TfoDataSet_Editor::TfoDataSet_Editor(TqxDataSet& DataSet, TqxTabVar* Vars, QWidg
   p->setContextMenuPolicy(Qt::CustomContextMenu);
   Progress = new QProgressBar(this);
   Progress->setObjectName("Progress");
-  Progress->setValue(0);
+  Progress->reset();   // empty, without a percentage, while nothing runs
 
   Menu_Planilha = new QMenu(this);
   auto Item = [](QMenu* M, const char* Name, const char* Text) {
@@ -302,7 +303,7 @@ void TfoDataSet_Editor::WriteBack() {
     if (auto* F = dynamic_cast<TqxFactor*>(FDataSet.GetCol(J))) F->RemoveUnusedLevels();
   FDataSet.NotifyChange(mcChange1 | mcChange2 | mcChange3);
   FModified = false;
-  Progress->setValue(0);
+  Progress->reset();
 }
 
 int TfoDataSet_Editor::ActiveRow() const {

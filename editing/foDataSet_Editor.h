@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include "qxSheetView.h"
 #include "qxWorkbook.h"
 
 class QAction;
@@ -18,7 +19,6 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QTableView;
 class TqxDataSet;
 class TqxDSStructure;
 class TqxDataSetCol;
@@ -69,7 +69,7 @@ public:
   QLineEdit* edRotulo;
   QPushButton* btnHelp;
   QLabel* labInstrucao;
-  QTableView* p;
+  TqxSheetView* p;
   QProgressBar* Progress;
   QMenu* Menu_Planilha;
   QAction* Menu_Editar;

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include "SysUtilsEx.h"
@@ -118,9 +117,6 @@ TkpCustomGrid::TkpCustomGrid(QWidget* Parent, std::unique_ptr<TkpGridState> Stat
   FState->OnChanged = [this] { StateChanged(); };
   FState->SetClientSize(viewport()->width(), viewport()->height());
   UpdateScrollBars();
-  FDragTimer = new QTimer(this);
-  FDragTimer->setInterval(60);
-  connect(FDragTimer, &QTimer::timeout, this, [this] { DragScrollTick(); });
 }
 
 TkpCustomGrid::~TkpCustomGrid() {
@@ -438,6 +434,7 @@ void TkpCustomGrid::mousePressEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(Event);
   setFocus(Qt::MouseFocusReason);
   const QPoint Pt = Event->position().toPoint();
+  FDragScroll.Stop();   // an earlier drag whose release never came
   FDrag = FState->CalcSizingState(Pt.x(), Pt.y());
   if (FDrag.State != TGridDragState::gsNormal) return;   // sizing a column or row
   const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
@@ -459,8 +456,7 @@ void TkpCustomGrid::mousePressEvent(QMouseEvent* Event) {
   FState->MoveCurrent(C.X, C.Y, !Extend, true);
   if (!O.Has(goEditing) && O.Has(goRangeSelect)) {
     FDrag = {TGridDragState::gsSelecting, -1, 0};
-    FDragPoint = Pt;
-    FDragTimer->start();
+    FDragScroll.Start(Pt);
   }
 }
 
@@ -474,7 +470,7 @@ void TkpCustomGrid::mouseMoveEvent(QMouseEvent* Event) {
       FState->SetRowHeights(FDrag.Index, std::max(Pt.y() - FDrag.Start, 0));
       break;
     case TGridDragState::gsSelecting: {
-      FDragPoint = Pt;
+      FDragScroll.Move(Pt);
       const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
       if (C.X >= FState->FixedCols() && C.Y >= FState->FixedRows() &&
           !(C.X == FState->CurrentCol() && C.Y == FState->CurrentRow()))
@@ -491,23 +487,13 @@ void TkpCustomGrid::mouseReleaseEvent(QMouseEvent* Event) {
   const QPoint Pt = Event->position().toPoint();
   const TGridSizingInfo Drag = FDrag;
   FDrag = {};
-  FDragTimer->stop();
+  FDragScroll.Stop();
   const TGridCoord C = FState->CellAtPoint(Pt.x(), Pt.y());
   if (Drag.State == TGridDragState::gsRowMoving && C.Y >= FState->FixedRows() && C.Y != Drag.Index)
     FState->ShiftRow(Drag.Index, C.Y);
   else if (Drag.State == TGridDragState::gsColMoving && C.X >= FState->FixedCols() && C.X != Drag.Index)
     FState->ShiftColumn(Drag.Index, C.X);
   Event->accept();
-}
-
-void TkpCustomGrid::DragScrollTick() {
-  // The drag ended without a release reaching the grid (it was hidden, or lost the pointer).
-  if (FDrag.State != TGridDragState::gsSelecting || !isVisible() || !(QApplication::mouseButtons() & Qt::LeftButton)) {
-    if (FDrag.State == TGridDragState::gsSelecting) FDrag = {};
-    FDragTimer->stop();
-    return;
-  }
-  FState->SelectTowards(FDragPoint.x(), FDragPoint.y());
 }
 
 void TkpCustomGrid::mouseDoubleClickEvent(QMouseEvent* Event) {

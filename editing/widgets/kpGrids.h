@@ -15,10 +15,10 @@
 #include <QPoint>
 #include <QRect>
 
+#include "qxDragScroll.h"
 #include "qxGridState.h"
 
 class QPainter;
-class QTimer;
 class TkpCustomGrid;
 
 // The in-place editor: a frameless one-line edit over the current cell, owned by its grid.
@@ -146,16 +146,15 @@ private:
   void StateChanged();
   void UpdateScrollBars();
   void LoadEditor();
-  // While a range selection is dragged with the pointer outside the cells, every tick of
-  // FDragTimer (60 ms) takes the selection one cell further that way, scrolling the grid.
-  void DragScrollTick();
 
   std::unique_ptr<TkpGridState> FState;
   TkpInplaceEdit* FEditor = nullptr;
   QPainter* FCanvas = nullptr;
   TGridSizingInfo FDrag;   // what the left button is doing while held
-  QTimer* FDragTimer = nullptr;
-  QPoint FDragPoint;       // the pointer's last place during a drag, in viewport pixels
+  // While a range selection is dragged with the pointer outside the cells, each tick takes the
+  // selection one cell further that way, scrolling the grid (viewport pixels).
+  TqxDragScroll FDragScroll{*this, [this](QPoint At) { FState->SelectTowards(At.x(), At.y()); },
+                            [this] { FDrag = {}; }};
   bool FUpdatingScrollBars = false;
   bool FEditorStoring = false;
 };

@@ -10,6 +10,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -87,6 +91,26 @@ T* Child(const QObject& Parent, const char* Name) {
   T* W = Parent.findChild<T*>(Name);
   EXPECT_NE(W, nullptr) << "no control " << Name;
   return W;
+}
+
+// Presses the left button over cell From of a shown sheet view and holds the pointer at Outside
+// (viewport pixels), the view's drag-scroll ticking whenever the event loop is idle so that a
+// long drag takes a moment; true once the current cell is Until (within 10 s). The button stays
+// down.
+inline bool HoldDragOutside(QTableView& View, const QModelIndex& From, QPoint Outside, const QModelIndex& Until) {
+  QTimer* Tick = View.findChild<QTimer*>("DragScrollTimer");
+  if (Tick == nullptr) return false;
+  Tick->setInterval(0);
+  QTest::mousePress(View.viewport(), Qt::LeftButton, {}, View.visualRect(From).center());
+  QMouseEvent Move(QEvent::MouseMove, QPointF(Outside), View.viewport()->mapToGlobal(QPointF(Outside)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(View.viewport(), &Move);
+  QElapsedTimer Clock;
+  Clock.start();
+  // The ticks go on while the button is held, so there is always another event to wait for.
+  while (View.currentIndex() != Until && Tick->isActive() && Clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return View.currentIndex() == Until;
 }
 
 // A fresh folder for one test.

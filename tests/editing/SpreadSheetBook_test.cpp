@@ -115,6 +115,23 @@ TEST(SpreadSheetBook, SelectionAndClipboard) {
   EXPECT_EQ(S.GetActiveText(), "a");
 }
 
+// A selection dragged below the book's sheet, the pointer held there, goes on to the last row.
+TEST(SpreadSheetBook, SelectionDraggedBelowTheSheetGoesOnToItsLastRow) {
+  TSpreadSheetBook B;
+  TSpreadSheetBookForm& F = *B.Form();
+  F.resize(320, 200);
+  F.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
+  QTableView& V = F.Frame().View();
+  const QAbstractItemModel& M = *V.model();
+  const int LastRow = M.rowCount() - 1;
+  const QPoint Below(V.visualRect(M.index(2, 1)).center().x(), V.viewport()->height() + 20);
+  ASSERT_TRUE(qxfix::HoldDragOutside(V, M.index(2, 1), Below, M.index(LastRow, 1)));
+  EXPECT_EQ(V.selectionModel()->selectedIndexes().size(), LastRow - 1);
+  EXPECT_TRUE(V.viewport()->rect().contains(V.visualRect(M.index(LastRow, 1))));
+  QTest::mouseRelease(V.viewport(), Qt::LeftButton, {}, Below);
+}
+
 TEST(SpreadSheetBook, PopupMenuItemsInOrder) {
   TSpreadSheetBook B;
   QStringList Items;

@@ -1,13 +1,21 @@
 // The data-set editor: the sheet it shows, typing, creating variables, the identifier column,
 // writing back, closing and exporting.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
@@ -323,4 +331,173 @@ TEST_F(DataSetEditor, EditColumnActionOpensTheColumnDialogOnce) {
   W->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(D->IsLocked());
+}
+
+TEST_F(DataSetEditor, ProgressBarIsEmptyWhileNothingRuns) {
+  Open();
+  EXPECT_EQ(Editor->Progress->text(), "");
+  Type(1, 1, "2");
+  Editor->WriteBack();
+  EXPECT_EQ(Editor->Progress->text(), "");
+  Editor->close();
+}
+
+namespace {
+
+// The editor on its own window, shown, for the pointer and the keys.
+class DataSetEditorSheet : public DataSetEditor {
+protected:
+  void SetUp() override {
+    DataSetEditor::SetUp();
+    Shown = std::make_unique<TfoDataSet_Editor>(*D, nullptr);
+    Shown->resize(520, 380);
+    Shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Shown.get()));
+  }
+  void TearDown() override {
+    Shown.reset();
+    DataSetEditor::TearDown();
+  }
+  TqxSheetView& View() const { return *Shown->p; }
+  QModelIndex At(int Row, int Col) const { return Shown->Model().index(Row, Col); }
+  // The headings row and the row numbers stand above and beside the cells, each in line with the
+  // column (row) it heads, and the scrolled cells never show them.
+  void ExpectFrozen() const {
+    const TqxSheetView& V = View();
+    const QHeaderView& Top = *V.horizontalHeader();
+    const QHeaderView& Side = *V.verticalHeader();
+    ASSERT_TRUE(Top.isVisible());
+    ASSERT_TRUE(Side.isVisible());
+    EXPECT_EQ(Top.height(), 40);   // the first row is 40 pixels deep
+    EXPECT_EQ(Side.width(), V.columnWidth(0));
+    EXPECT_EQ(Top.geometry().bottom() + 1, V.viewport()->geometry().top());
+    EXPECT_EQ(Side.geometry().right() + 1, V.viewport()->geometry().left());
+    EXPECT_GE(V.rowAt(0), 1);
+    EXPECT_GE(V.columnAt(0), 1);
+    for (int Y : {0, V.viewport()->height() / 2, V.viewport()->height() - 1}) EXPECT_EQ(Side.logicalIndexAt(Y), V.rowAt(Y)) << Y;
+    for (int X : {0, V.viewport()->width() / 2, V.viewport()->width() - 1}) EXPECT_EQ(Top.logicalIndexAt(X), V.columnAt(X)) << X;
+  }
+  // Whether anything but the cell background is painted inside Rect of W.
+  static bool Inked(QWidget& W, const QRect& Rect) {
+    const QImage Img = W.grab(Rect).toImage();
+    const QRgb Back = W.palette().color(QPalette::Base).rgb();
+    for (int Y = 0; Y < Img.height(); ++Y)
+      for (int X = 0; X < Img.width(); ++X)
+        if (Img.pixel(X, Y) != Back) return true;
+    return false;
+  }
+
+  std::unique_ptr<TfoDataSet_Editor> Shown;
+};
+
+}  // namespace
+
+// A selection dragged past the sheet's edges, the pointer held outside, goes on one cell a tick
+// (the dialog grids' 60 ms) to the last row and column, spare ones past the data included, the
+// pressed cell staying the anchor and the moving end in view; the headings and row numbers stay.
+TEST_F(DataSetEditorSheet, SelectionDraggedPastTheEdgesReachesTheLastRowAndColumn) {
+  TqxSheetView& V = View();
+  const QTimer* Tick = V.findChild<QTimer*>("DragScrollTimer");
+  ASSERT_NE(Tick, nullptr);
+  EXPECT_EQ(Tick->interval(), 60);
+  const int LastRow = Shown->Model().rowCount() - 1, LastCol = Shown->Model().columnCount() - 1;
+  ASSERT_GT(LastRow, 60);   // far more rows and columns than the window shows
+  ASSERT_GT(LastCol, 20);
+  const QRect Anchor = V.visualRect(At(3, 2));
+  const int W = V.viewport()->width(), H = V.viewport()->height();
+  struct TCase {
+    const char* Where;
+    QPoint Outside;
+    int Row, Col;
+  };
+  const TCase Cases[] = {
+      {"right", {W + 20, Anchor.center().y()}, 3, LastCol},
+      {"below and right", {W + 20, H + 20}, LastRow, LastCol},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Where);
+    V.scrollTo(At(1, 1));
+    ASSERT_TRUE(qxfix::HoldDragOutside(V, At(3, 2), C.Outside, At(C.Row, C.Col)));
+    const QItemSelectionModel& S = *V.selectionModel();
+    EXPECT_EQ(S.selectedIndexes().size(), (C.Row - 2) * (C.Col - 1));
+    EXPECT_TRUE(S.isSelected(At(3, 2)));
+    EXPECT_TRUE(S.isSelected(At(C.Row, C.Col)));
+    EXPECT_FALSE(S.isSelected(At(2, 2)));
+    EXPECT_FALSE(S.isSelected(At(3, 1)));
+    EXPECT_TRUE(V.viewport()->rect().contains(V.visualRect(At(C.Row, C.Col))));
+    ExpectFrozen();
+    QTest::mouseRelease(V.viewport(), Qt::LeftButton, {}, C.Outside);
+  }
+  // Back over the corner, above and left of the cells: to the first scrolled row and column, and
+  // no further into the headings or the row numbers.
+  ASSERT_TRUE(qxfix::HoldDragOutside(V, At(LastRow, LastCol), {-5, -5}, At(1, 1)));
+  QTest::qWait(30);
+  EXPECT_EQ(V.currentIndex(), At(1, 1));
+  EXPECT_EQ(V.selectionModel()->selectedIndexes().size(), LastRow * LastCol);
+  EXPECT_EQ(V.rowViewportPosition(1), 0);
+  EXPECT_EQ(V.columnViewportPosition(1), 0);
+  ExpectFrozen();
+  QTest::mouseRelease(V.viewport(), Qt::LeftButton, {}, {-5, -5});
+}
+
+// The arrow keys scroll the cells under the headings and beside the row numbers; moving up from
+// the first row makes the heading the active cell without scrolling the headings row into the cells.
+TEST_F(DataSetEditorSheet, ArrowKeysScrollTheCellsUnderTheFrozenHeadings) {
+  TqxSheetView& V = View();
+  // Opened: the first variable and the first observation whole at the cells' top left corner,
+  // though the first column was widened after the sheet was laid out.
+  EXPECT_EQ(V.columnViewportPosition(1), 0);
+  EXPECT_EQ(V.rowViewportPosition(1), 0);
+  ExpectFrozen();
+  // The heading "A (Qualitativa)" is painted above its column.
+  const QHeaderView& Top = *V.horizontalHeader();
+  EXPECT_TRUE(Inked(*Top.viewport(), QRect(Top.sectionViewportPosition(2), 0, Top.sectionSize(2), Top.height()).adjusted(2, 2, -3, -3)));
+  Shown->SetActiveCell(1, 1);
+  for (int I = 0; I < 60; ++I) QTest::keyClick(&V, Qt::Key_Down);
+  for (int I = 0; I < 30; ++I) QTest::keyClick(&V, Qt::Key_Right);
+  const int LastCol = Shown->Model().columnCount() - 1;
+  EXPECT_EQ(V.currentIndex(), At(61, LastCol));
+  EXPECT_GT(V.rowAt(0), 1);
+  EXPECT_GT(V.columnAt(0), 1);
+  EXPECT_TRUE(V.viewport()->rect().contains(V.visualRect(At(61, LastCol))));
+  ExpectFrozen();
+  for (int I = 0; I < 61; ++I) QTest::keyClick(&V, Qt::Key_Up);
+  EXPECT_EQ(V.currentIndex(), At(0, LastCol));
+  EXPECT_EQ(V.rowViewportPosition(1), 0);
+  ExpectFrozen();
+  Shown->UpdateMenu();
+  EXPECT_FALSE(Shown->Menu_InserirLinha->isEnabled());   // the active row is the headings row
+}
+
+// The frozen cells are cells: a press picks one as the active cell, and the right button's menu
+// comes from there, at the place pressed.
+TEST_F(DataSetEditorSheet, PressesOnTheFrozenCellsPickThem) {
+  TqxSheetView& V = View();
+  QHeaderView& Top = *V.horizontalHeader();
+  QHeaderView& Side = *V.verticalHeader();
+  auto Press = [](QWidget& Where, QPoint Pt, Qt::MouseButton Button) {
+    QMouseEvent E(QEvent::MouseButtonPress, QPointF(Pt), Where.mapToGlobal(QPointF(Pt)), Button, Button, Qt::NoModifier);
+    QApplication::sendEvent(&Where, &E);
+  };
+  // The heading of the first free column (3): "Criar Variável ..." there, no "Inserir Linha".
+  const QPoint OnHeading(Top.sectionViewportPosition(3) + 5, Top.height() / 2);
+  QSignalSpy Menu(&V, &QWidget::customContextMenuRequested);
+  Press(*Top.viewport(), OnHeading, Qt::RightButton);
+  QContextMenuEvent Context(QContextMenuEvent::Mouse, OnHeading, Top.viewport()->mapToGlobal(OnHeading));
+  QApplication::sendEvent(Top.viewport(), &Context);
+  Shown->Menu_Planilha->hide();
+  EXPECT_EQ(V.currentIndex(), At(0, 3));
+  ASSERT_EQ(Menu.count(), 1);
+  EXPECT_EQ(V.viewport()->mapToGlobal(Menu[0][0].toPoint()), Top.viewport()->mapToGlobal(OnHeading));
+  Shown->UpdateMenu();
+  EXPECT_TRUE(Shown->Menu_CriarVariavel->menuAction()->isEnabled());
+  EXPECT_FALSE(Shown->Menu_InserirLinha->isEnabled());
+  // A row number, the columns scrolled: they stay where they are.
+  V.horizontalScrollBar()->setValue(5);
+  const int FirstCol = V.columnAt(0);
+  ASSERT_GT(FirstCol, 1);
+  Press(*Side.viewport(), {Side.width() / 2, Side.sectionViewportPosition(2) + 5}, Qt::LeftButton);
+  EXPECT_EQ(V.currentIndex(), At(2, 0));
+  EXPECT_TRUE(V.selectionModel()->isSelected(At(2, 0)));
+  EXPECT_EQ(V.columnAt(0), FirstCol);
 }
