@@ -1303,6 +1303,16 @@ TBothTails BothTails(double P, bool Upper) {
   return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
 }
 
+// A quantile is solved on the smaller of its two tails: P above 1/2 becomes 1 - P (exact there)
+// of the other tail. Solved on P itself, a tail near 1 would be the complement of a small one,
+// and the root would keep only the digits that the rounding of P left to that small tail.
+void OnSmallerTail(double& P, bool& Upper) {
+  if (P > 0.5) {
+    P = 1.0 - P;
+    Upper = !Upper;
+  }
+}
+
 // The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
 // below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
 // rounding is divided by A.
@@ -1319,6 +1329,7 @@ bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, d
 // x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
 // (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
 bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+  OnSmallerTail(P, Upper);
   // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
   // deviate (one) where the upper tail is known exactly.
   if (A == 1.0) {
@@ -1370,6 +1381,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
 // root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
 // (AS 109), then TailRoot. 0 < P < 1.
 bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
+  OnSmallerTail(P, Upper);
   const TBothTails T = BothTails(P, Upper);
   // AS 109 on the smaller of the two tails.
   const bool Swap = T.Low > 0.5;

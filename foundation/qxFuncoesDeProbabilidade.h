@@ -83,9 +83,10 @@ double KolmogorovProb(double X);
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status);
 // The chi-square, beta and F quantiles: Halley steps on the exact tails from the starts of AS 91
 // (chi-square) and AS 109 (beta), to a few ulps at any P a double holds and parameters up to 1e7
-// (inside any Tol, which is relative); 0 where the true quantile is below the double range. Only
-// where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011 where it
-// uses a normal approximation).
+// (inside any Tol, which is relative); 0 where the true quantile is below the double range. A P
+// above 1/2 is solved as 1 - P of the other tail, exact there, so that P near 1 loses nothing.
+// Only where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011
+// where it uses a normal approximation).
 // Chi-square quantile; DF <= 0: 2030; P outside (0, 1): 2031 (P = 0 lower / 1 upper give 0).
 double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint16_t& Status);
 // Lower chi-square percentage point: AS 91's range and codes, the root as ChiSqrQuantile's (AS 91's
