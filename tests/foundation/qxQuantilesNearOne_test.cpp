@@ -9,7 +9,7 @@
 
 #include "qxFuncoesDeProbabilidade.h"
 
-namespace {
+namespace qxnearone {
 
 enum TKind { Beta, F, TOne, TTwo, ChiSqr };
 constexpr TqxTail Lower = TqxTail::Lower;
@@ -91,9 +91,10 @@ const TQuantileRow QuantileRows[] = {
       {ChiSqr, 100, 0, Upper, {46.50133071594172978, 34.399823994610660744, 28.211532839044229959, 23.951372440003363137, 23.523249252167321841}},
 };
 
-}  // namespace
+}  // namespace qxnearone
 
 TEST(QuantilesNearOne, EveryPADoubleHoldsToAFewUlps) {
+  using namespace qxnearone;
   const double Ps[5] = {1 - 1e-6, 1 - 1e-10, 1 - 1e-13, 1 - 0x1p-52, 1 - 0x1p-53};
   for (const TQuantileRow& R : QuantileRows) {
     for (int I = 0; I < 5; ++I) {
