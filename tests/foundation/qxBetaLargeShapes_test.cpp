@@ -152,3 +152,20 @@ TEST(LargeShapes, TQuantilesToAFewUlps) {
     EXPECT_EQ(S, 0);
   }
 }
+
+// What the expansion needs of a pair of shapes is kept in each thread's cache of 64 pairs: run
+// through 100 pairs twice over, half with a second shape of 1, where I_x(A, 1) = x^A (the
+// library's pow, within an ulp), half with 1/2, whose constants would spoil the others' if an
+// entry kept them when its pair changed.
+TEST(LargeShapes, CachedConstantsFollowTheirPairs) {
+  for (int Round = 0; Round < 2; ++Round)
+    for (int K = 0; K < 100; ++K) {
+      std::uint16_t S = 0;
+      if (K % 2) {
+        BetaProb(0.97, 60.0 + 7 * K, 0.5, TqxTail::Lower, S);
+        continue;
+      }
+      const double A = 1e4 + 1000 * K;
+      EXPECT_LE(qxlargeshapes::UlpsOff(BetaProb(0.99, A, 1, TqxTail::Lower, S), std::pow(0.99, A)), 4.0) << A;
+    }
+}
