@@ -269,6 +269,9 @@ struct TBetaShapes {
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)), d(2m + 1) = -(A + m)(A + B + m) / ((A + 2m)(A + 2m + 1)).
   long double Even[TabledSteps];
   long double Odd[TabledSteps];
+  // The constants of the expansion for a large shape A and a small one B (LargeShapeTails).
+  bool HasExpansion = false;
+  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -280,7 +283,7 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasTable = false;
+    E.HasLn = E.HasTable = E.HasExpansion = false;
   }
   return E;
 }
@@ -352,13 +355,26 @@ const TTConstants& TConstants(double DF) {
 
 long double TLnInvBeta(double DF) { return TConstants(DF).LnInvB; }
 
+// Whether a slowly converging fraction has settled, from its last two relative changes: the rest
+// is about Change r / (1 - r), r = Change / Last.
+template <typename Real>
+bool SlowFractionSettled(Real Change, Real Last) {
+  const Real R = Change / Last;
+  return R < 1 && Change * R <= (1 - R) * (DBL_EPSILON / 4);
+}
+
 // The continued fraction of I_x(a, b): I_x(a, b) = x^a (1-x)^b / (a B(a, b)) * H with
 // H = 1 / (1 + d1 / (1 + d2 / (1 + ...))), by the forward recurrence of its numerators and
 // denominators (one division for each pair of terms, one for the convergent; rescaled by a power
 // of two before they leave the range). Fast for x below about (a + 1) / (a + b + 2). False when
 // it does not settle. Table: the first steps' coefficients at x = 1 (one product each, where
 // computing them costs two divisions).
-template <typename Real>
+//
+// Slow (long double only): the fraction converges slowly (x well above that point, on the other
+// side of a skewed law), so that what is left after a change below the tolerance is many such
+// changes: it goes on until that rest, about the last change times r / (1 - r) with r the ratio
+// of the last two changes, is below an eighth of the tolerance.
+template <typename Real, bool Slow = false>
 bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
                   const TFractionTable* Table = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
@@ -368,6 +384,7 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
   [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
+  [[maybe_unused]] Real LastChange = 1;  // relative, for Slow
   // Pair M of steps with its coefficients: 1 where the fraction has settled (Result set), -1
   // where it has no value, 0 to go on.
   const auto Step = [&](int M, Real Even, Real Odd) {
@@ -382,10 +399,15 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
       P1 = P3;
       Q1 = Q3;
       if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross)) {
-        if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
-        Result = Q1 / P1;
-        return std::isfinite(Result) ? 1 : -1;
+        bool Settled = true;
+        if constexpr (Slow) Settled = SlowFractionSettled(std::fabs(Cross - Before) / std::fabs(Cross), LastChange);
+        if (Settled) {
+          if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
+          Result = Q1 / P1;
+          return std::isfinite(Result) ? 1 : -1;
+        }
       }
+      if constexpr (Slow) LastChange = std::fabs(Cross - Before) / std::fabs(Cross);
       // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
       // leave the extended range from 2^500 for shapes below 1e290.
       if (M % 8 == 0 && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
@@ -431,6 +453,7 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
 // The same fraction by the modified Lentz method, in long double: two divisions per term more than
 // the recurrence, but stable where the terms nearly cancel (x near 1 with a large b, where the
 // recurrence loses everything).
+template <bool Slow = false>
 bool BetaFractionLentz(long double A, long double B, long double X, long double& Result, int MaxSteps) {
   using Real = long double;
   constexpr Real Tiny = 1e-300;
@@ -439,7 +462,7 @@ bool BetaFractionLentz(long double A, long double B, long double X, long double&
   Real C = 1, D = 1 - Qab * X / Qap;
   if (std::fabs(D) < Tiny) D = Tiny;
   D = 1 / D;
-  Real H = D;
+  Real H = D, LastChange = 1;
   for (int M = 1; M <= MaxSteps; ++M) {
     const Real M2 = 2 * M;
     Real Aa = M * (B - M) * X / ((Qam + M2) * (A + M2));
@@ -457,12 +480,219 @@ bool BetaFractionLentz(long double A, long double B, long double X, long double&
     D = 1 / D;
     const Real Del = D * C;
     H *= Del;
-    if (std::fabs(Del - 1) <= Eps) {
-      Result = H;
-      return std::isfinite(Result);
+    const Real Change = std::fabs(Del - 1);
+    if (Change <= Eps) {
+      bool Settled = true;
+      if constexpr (Slow) Settled = SlowFractionSettled(Change, LastChange);
+      if (Settled) {
+        Result = H;
+        return std::isfinite(Result);
+      }
     }
+    LastChange = Change;
   }
   return false;
+}
+
+// ---- Large shapes ---------------------------------------------------------------------------
+// With large shapes the continued fraction falls short in two ways. Its prefactor
+// x^A y^B / B(A, B) is the exponential of a sum of terms of the size of the shapes, which cancel
+// to a number of order one: each term's rounding in the extended format's last place moves the
+// result by a fraction of a double's last place per thousand of the shapes. And where one shape is
+// large and the other small, the variable of the large one lies near 1, where the fraction's
+// first denominator nearly cancels and every step repeats that loss. The prefactor of two large
+// shapes is formed about the mean instead; one large shape and one small go by an expansion in
+// incomplete gamma functions.
+
+template <typename Real>
+bool GammaFraction(Real X, Real A, long double& Result);
+template <typename Real>
+bool GammaSeries(Real X, Real A, long double& Result);
+
+// t - ln(1 + t) for t > -1, to a few units of the extended format's last place relative: near 0
+// by the series of ln(1 + t) = 2 atanh(t / (2 + t)), whose leading t^2 / (2 + t) is taken out.
+long double Log1pRest(long double T) {
+  if (T < -0.6L || T > 1.0L) return T - std::log1p(T);
+  if (T == 0.0L) return 0.0L;
+  const long double W = T / (2.0L + T), W2 = W * W;
+  long double Power = W * W2, Sum = 0.0L;  // w^3/3 + w^5/5 + ...
+  for (int K = 3; K < 200; K += 2) {
+    const long double Part = Power / K;
+    Sum += Part;
+    if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
+    Power *= W2;
+  }
+  return T * T / (2.0L + T) - 2.0L * Sum;
+}
+
+// x^A y^B / B(A, B) with lambda = A - (A + B) x given without cancellation, for shapes of 20 and
+// more: with x0 = A / (A + B), y0 = B / (A + B), it is
+//   sqrt(A B / (2 pi (A + B))) e^(mu(A + B) - mu(A) - mu(B)) (x / x0)^A (y / y0)^B,
+// mu Stirling's remainder, and (x / x0)^A (y / y0)^B = e^-(A r(-lambda / A) + B r(lambda / B)),
+// r(t) = t - ln(1 + t): two positive terms of the size of the exponent itself.
+// Where the prefactor is formed so: both shapes of 20 or more, summing to 4000 or more (below,
+// the terms that cancel leave less than an ulp).
+bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B >= 4000.0; }
+
+[[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
+  const long double Al = A, Bl = B, C = Al + Bl;
+  const long double Ln = 0.5L * std::log(Al / C * Bl) - LnSqrt2Pi + StirlingRest(C) - StirlingRest(Al) -
+                         StirlingRest(Bl);
+  const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
+  const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRest(Ex);
+  const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRest(Ey);
+  return ExpExtended(Ln - (Al * Rx + Bl * Ry));
+}
+
+// Whether the beta law with shapes A and B takes the expansion below where its variable nears 1:
+// A large, B small, where the fraction loses more than a few ulps: with B below 1 from A = 50,
+// above only from 10^4. The expansion's terms fall by about B^3 / (24 A^2) each: B^3 <= A^2 / 10
+// keeps them to a dozen.
+bool LargeAndSmall(double A, double B) {
+  return B < 1.0 ? A >= 50.0 : A >= 1e4 && B * B * B <= A * A / 10.0;
+}
+
+// ln(sinh(s/2) / (s/2)) = sum c_k s^2k for |s| < 2 pi, c_k = B_2k / (2k (2k)!) (B_2k the Bernoulli
+// numbers), k = 1..30; mpmath at 60 digits, rounded to the extended format.
+constexpr int SinhTerms = 30;
+constexpr long double LnSinhCoef[SinhTerms] = {
+    0xaaaaaaaaaaaaaaabp-68L,  -0xb60b60b60b60b60bp-75L, 0xb8ef1d2ab6399c7dp-81L,  -0xddebbc99a7785563p-87L,
+    0x8f76c77fc6c4bdaap-92L,  -0xc1aae8ed819a9fa3p-98L, 0x8687c38402989b59p-103L, -0xbed270fbccaae260p-109L,
+    0x897ca45f414b7d46p-114L, -0xc898a29eaab93850p-120L, 0x93d0c577e9fcb440p-125L, -0xdba90acd1723d9ebp-131L,
+    0xa45a92252e0a162cp-136L, -0xf768ac33659316bep-142L, 0xbb2c3028f458fa7fp-147L, -0x8e3befcb6f1c57e2p-152L,
+    0xd9048689f1bf1bc3p-158L, -0xa6229f42d176694dp-163L, 0xff2733f5a59fef80p-169L, -0xc47a76ce95a65f86p-174L,
+    0x97acf3a5c63325bbp-179L, -0xeab5e48359b82085p-185L, 0xb5fa3be7716d5f43p-190L, -0x8d5bfcf8e257b9bep-195L,
+    0xdbff205f65ce39a9p-201L, -0xab76c603aff21fa2p-206L, 0x85d5fe867c5534c1p-211L, -0xd137c21a7319e7d2p-217L,
+    0xa3bcdfa34366cf98p-222L, -0x804bfc98a2fa452fp-227L,
+};
+
+// Both tails of the beta law with a large shape A (the exponent of x) and a small one B, at
+// x = e^-S. With t = e^-s the density is e^-Ts s^(B-1) f(s) / B(A, B), T = A + (B - 1) / 2,
+// f(s) = (sinh(s/2) / (s/2))^(B-1) = sum d_n s^2n (|s| < 2 pi); integrated term by term, with
+// u = T S and K = Gamma(A + B) / (Gamma(A) T^B),
+//   I_x(A, B)     = K sum d_n T^-2n Gamma(B + 2n, u) / Gamma(B)   (asymptotic in 1 / T),
+//   1 - I_x(A, B) = K sum d_n T^-2n gamma(B + 2n, u) / Gamma(B)   (convergent for S < 2 pi).
+// The smaller of the two is summed (its first term is Q(B, u) or P(B, u)), the other is its
+// complement. The incomplete gammas follow from the first by their two-step recurrence, forward
+// for the upper ones and backward, from a series at the last, for the lower ones, so that every
+// step adds positive numbers. Lower = I_x(A, B), Upper its complement; LowerIsDirect says which
+// was summed. False where the sum does not settle (A too small for B).
+bool LargeShapeTails(double A, double B, long double S, long double& Lower, long double& Upper,
+                     bool& LowerIsDirect) {
+  const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L, U = T * S, S2 = S * S, T2 = T * T;
+  if (!(U > 0.0L) || !std::isfinite(U)) return false;
+  // What depends on the shapes alone, kept with the pair: K, whose log is (A - 1/2) ln(1 + B/A) -
+  // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), and the log-gammas of B and B + 1.
+  TBetaShapes& Pair = ShapesOf(A, B);
+  if (!Pair.HasExpansion) {
+    Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
+                         StirlingRest(Al + Bl) - StirlingRest(Al));
+    Pair.LnGammaB = Bl == 0.5L ? LnSqrtPi : LnGammaL(Bl);
+    Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+    Pair.HasExpansion = true;
+  }
+  const long double LnU = LogExtended(U);
+  // R = u^B e^-u / Gamma(B); its log for B of 20 and more by Stirling's form about u = B, where no
+  // two terms of the size of B ln B cancel.
+  const long double R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
+                                               : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) -
+                                                     Bl * Log1pRest((U - Bl) / Bl));
+  // P(B, u) and Q(B, u), the smaller one computed directly.
+  long double P0, Q0;
+  if (Bl == 0.5L) {
+    // The t distribution's case: P(1/2, u) = erf(sqrt u); erf(0.4769...) = 1/2.
+    const long double Root = std::sqrt(U);
+    if (Root < 0.4769362762044698733814L) {
+      P0 = std::erf(Root);
+      Q0 = 1.0L - P0;
+    } else {
+      Q0 = std::erfc(Root);
+      P0 = 1.0L - Q0;
+    }
+  } else if (U <= 1.0L) {
+    // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
+    // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
+    const long double W = Bl * LnU - Pair.LnGammaB1;
+    long double Term = 1.0L, Sum = 0.0L;
+    for (int K = 1; K < 200; ++K) {
+      Term *= -U / K;
+      const long double Part = Term / (Bl + K);
+      Sum += Part;
+      if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
+    }
+    const long double EW = std::exp(W);
+    P0 = EW * (1.0L + Bl * Sum);
+    Q0 = -std::expm1(W) - EW * Bl * Sum;
+  } else {
+    long double H = 0.0L;
+    if (U >= Bl) {
+      if (!GammaFraction<long double>(U, Bl, H)) return false;
+      Q0 = R * H;
+      P0 = 1.0L - Q0;
+    } else {
+      if (!GammaSeries<long double>(U, Bl, H)) return false;
+      P0 = R * H / Bl;
+      Q0 = 1.0L - P0;
+    }
+  }
+  // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
+  long double D[SinhTerms];
+  D[0] = 1.0L;
+  const auto Coefficient = [&](int N) {
+    long double Sum = 0.0L;
+    for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
+    D[N] = (Bl - 1.0L) * Sum / N;
+  };
+  long double Sum = 0.0L;
+  if (Q0 <= P0) {
+    // J(n) = Gamma(B + 2n, u) / (Gamma(B) T^2n), forward from Q(B, u):
+    // J(n+1) = ((B + 2n)(B + 2n + 1) J(n) + (B + 2n + 1 + u) R S^2n) / T^2.
+    long double J = Q0, Power = R;
+    Sum = J;
+    bool Settled = false;
+    for (int N = 1; N < SinhTerms && !Settled; ++N) {
+      const long double Sb = Bl + 2 * (N - 1);
+      J = (Sb * (Sb + 1.0L) * J + (Sb + 1.0L + U) * Power) / T2;
+      Power *= S2;
+      Coefficient(N);
+      const long double Part = D[N] * J;
+      Sum += Part;
+      Settled = std::fabs(Part) <= 1e-21L * std::fabs(Sum);
+    }
+    if (!Settled || !(Sum >= 0.0L)) return false;
+    Lower = Pair.K * Sum;
+    Upper = 1.0L - Lower;
+    LowerIsDirect = true;
+  } else {
+    // J(n) = gamma(B + 2n, u) / (Gamma(B) T^2n) is at most S^2n times P(B, u): the terms needed
+    // are known before summing, and the recurrence runs backward from a series at the last.
+    int Last = 0;
+    long double Bound = 1.0L;
+    do {
+      if (++Last >= SinhTerms) return false;
+      Coefficient(Last);
+      Bound *= S2;
+    } while (std::fabs(D[Last]) * Bound > 1e-21L);
+    const long double Top = Bl + 2 * Last;
+    long double Term = 1.0L / Top, Series = Term;
+    for (int K = 1; K < 1000 && Term > 1e-21L * Series; ++K) {
+      Term *= U / (Top + K);
+      Series += Term;
+    }
+    long double Power = R * Bound, J = Power * Series;
+    Sum = D[Last] * J;
+    for (int N = Last - 1; N >= 0; --N) {
+      Power /= S2;
+      const long double Sb = Bl + 2 * N;
+      J = (T2 * J + (Sb + 1.0L + U) * Power) / (Sb * (Sb + 1.0L));
+      Sum += D[N] * J;
+    }
+    if (!(Sum > 0.0L)) return false;
+    Upper = Pair.K * Sum;
+    Lower = 1.0L - Upper;
+    LowerIsDirect = false;
+  }
+  return std::isfinite(Lower) && std::isfinite(Upper) && Lower >= 0.0L && Upper >= 0.0L;
 }
 
 // One tail of the beta distribution computed directly; the other is its complement. X and
@@ -482,18 +712,21 @@ struct TBetaTail {
 // with x near 1), each step repeats that cancellation at up to b ulps: long double on the extended
 // x then in any case, every coefficient computed in place, and below 1e-3 by Lentz's method,
 // which stays stable where the recurrence does not.
-bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise) {
+bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
+              bool Slow = false) {
   long double H = 0.0L;
   bool Ok;
   const long double N = (A + B) * X, Den = A + 1.0L;
   const long double D0 = N <= 0.875L * Den ? 1.0L : std::fabs(1.0L - N / Den);
   if (D0 < 1e-3L) {
-    Ok = BetaFractionLentz(A, B, X, H, MaxSteps);
+    Ok = Slow && Precise ? BetaFractionLentz<true>(A, B, X, H, MaxSteps) : BetaFractionLentz(A, B, X, H, MaxSteps);
   } else if (D0 < 0.1L) {
-    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
+    Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
+                         : BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else if (Precise) {
     const TFractionTable Table = FractionTable(A, B);
-    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps, &Table);
+    Ok = Slow ? BetaFraction<long double, true>(A, B, X, H, MaxSteps, &Table)
+              : BetaFraction<long double>(A, B, X, H, MaxSteps, &Table);
   } else {
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   }
@@ -502,16 +735,55 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
   return Tail <= 1.0L;
 }
 
+// BetaSide on the slow side of a skewed law, run to convergence (kept out of line: the common
+// path, inlined into the probabilities, stays as lean as before).
+[[gnu::noinline]] bool SlowBetaSide(double A, double B, long double X, long double Pre, long double& Tail,
+                                    bool Precise) {
+  return BetaSide(A, B, X, Pre, Tail, 1000, Precise, true);
+}
+
+// Both tails by LargeShapeTails where one shape is large and the other small and the large one's
+// variable lies within 0.05 of 1; false elsewhere.
+[[gnu::noinline]] bool ExpansionTail(double A, double B, long double X, long double Y, long double LnX,
+                                     long double LnY, TBetaTail& T) {
+  long double Lower = 0.0L, Upper = 0.0L;
+  bool Summed = false;
+  if (LargeAndSmall(A, B) && Y <= 0.05L && LargeShapeTails(A, B, -LnX, Lower, Upper, Summed)) {
+    T.LowerIsDirect = Summed;
+  } else if (LargeAndSmall(B, A) && X <= 0.05L && LargeShapeTails(B, A, -LnY, Upper, Lower, Summed)) {
+    T.LowerIsDirect = !Summed;
+  } else {
+    return false;
+  }
+  T.Direct = T.LowerIsDirect ? Lower : Upper;
+  T.Converged = true;
+  return true;
+}
+
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
 // a double's.
+// Lambda: A - (A + B) x without cancellation, needed where CentralShapes holds (null: not given).
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false) {
+                   long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
+                   const long double* Lambda = nullptr) {
   TBetaTail T;
-  const long double E = A * LnX + B * LnY + LnInvB;
-  const long double Pre = ExactPrefactor ? ExpExtended(E) : ExpL(E);
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
+  const long double E = A * LnX + B * LnY + LnInvB;
+  long double Pre;
+  // Every way below for large shapes needs a shape of 50 or more.
+  const bool Large = std::max(A, B) >= 50.0;
+  if (Large) [[unlikely]] {
+    // One large shape and one small with the large one's variable near 1: the fraction of the
+    // large one's side (x's for A) cancels there, and the expansion takes its place.
+    if (Precise && T.LowerIsDirect == (A > B) && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
+    Pre = Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
+          : ExactPrefactor               ? ExpExtended(E)
+                                         : ExpL(E);
+  } else {
+    Pre = ExactPrefactor ? ExpExtended(E) : ExpL(E);
+  }
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
   if (!T.Converged) return T;
@@ -519,13 +791,21 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
   // The other fraction still converges there, only more slowly: take it when it does.
   if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
+    if (Large && Precise && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
     long double Other = 0.0L;
-    if (T.LowerIsDirect ? BetaSide(B, A, Y, Pre, Other, 500, Precise) : BetaSide(A, B, X, Pre, Other, 500, Precise)) {
+    if (T.LowerIsDirect ? SlowBetaSide(B, A, Y, Pre, Other, Precise) : SlowBetaSide(A, B, X, Pre, Other, Precise)) {
       T.Direct = Other;
       T.LowerIsDirect = !T.LowerIsDirect;
     }
   }
   return T;
+}
+
+// A - (A + B) x for a double x, without the rounding of (A + B) x: its parts by exact products.
+long double LambdaOf(double A, double B, double X) {
+  const double C = A + B, CLost = A >= B ? (A - C) + B : (B - C) + A;
+  const double Product = C * X, ProductLost = std::fma(C, X, -Product);
+  return (static_cast<long double>(A) - Product) - ProductLost - static_cast<long double>(CLost) * X;
 }
 
 // The tail asked for from a direct tail; Status 2005 where it is 1 minus a value near 1.
@@ -841,7 +1121,8 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
     LnX = std::log(Xl);
     LnY = std::log1p(-Xl);
   }
-  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, CachedLn(A, B), true, -1, Exact);
+  const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
+  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -867,7 +1148,10 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
       LnX = -std::log1p(1.0L / R);
       LnY = -std::log1p(R);
     }
-    const TBetaTail T = BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact);
+    // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
+    const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
+    const TBetaTail T =
+        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
@@ -1303,6 +1587,16 @@ TBothTails BothTails(double P, bool Upper) {
   return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
 }
 
+// A quantile is solved on the smaller of its two tails: P above 1/2 becomes 1 - P (exact there)
+// of the other tail. Solved on P itself, a tail near 1 would be the complement of a small one,
+// and the root would keep only the digits that the rounding of P left to that small tail.
+void OnSmallerTail(double& P, bool& Upper) {
+  if (P > 0.5) {
+    P = 1.0 - P;
+    Upper = !Upper;
+  }
+}
+
 // The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
 // below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
 // rounding is divided by A.
@@ -1319,6 +1613,7 @@ bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, d
 // x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
 // (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
 bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+  OnSmallerTail(P, Upper);
   // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
   // deviate (one) where the upper tail is known exactly.
   if (A == 1.0) {
@@ -1370,6 +1665,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
 // root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
 // (AS 109), then TailRoot. 0 < P < 1.
 bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
+  OnSmallerTail(P, Upper);
   const TBothTails T = BothTails(P, Upper);
   // AS 109 on the smaller of the two tails.
   const bool Swap = T.Low > 0.5;
@@ -1429,7 +1725,9 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
     const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
     // A rough tail may be a complement; an exact one only where the other side does not settle.
-    const TBetaTail Bt = BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2);
+    const long double Lambda = CentralShapes(Sa, Sb) ? LambdaOf(Sa, Sb, X) : 0.0L;
+    const TBetaTail Bt =
+        BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2, false, &Lambda);
     if (!Bt.Converged) return false;
     Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
     Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
@@ -1864,9 +2162,10 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
   if (!(Start > 0.0) || !std::isfinite(Start)) return false;
   double Lo = 0.0, Hi = HUGE_VAL, X = Start;
   for (int Step = 0; Step < 50; ++Step) {
-    // The double fraction (a few ulps) steers the steps; the root is then that close.
+    // The double fraction (a few ulps) steers the steps; the root is then that close. From 10^5
+    // degrees of freedom the fraction's slow side loses more: the exact tails then.
     TTTails R;
-    if (!TTails(X, DF, LnInvB, R, false, LnDF)) return false;
+    if (!TTails(X, DF, LnInvB, R, DF >= 1e5, LnDF)) return false;
     const double Diff = Outer ? R.Outer - W : W - R.Inner;  // > 0: X lies below the root
     if (Diff == 0.0) {
       T = X;

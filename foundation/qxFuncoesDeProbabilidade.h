@@ -58,14 +58,15 @@ double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status);
 // LnAB = ln Gamma(A+B) - LnA1 - LnB1.
 double IncompleteBetaSeries(double X, double A, double B, double LnA1, double LnB1, double LnAB, TqxTail Upper);
 // Beta probability of X with shapes A (exponent of X) and B; the smaller tail computed directly,
-// to a few ulps (2005 where a tail below 0.1 is still 1 minus the other; Peizer-Pratt, 2011, only
-// where the fraction does not settle, with a shape above 500).
+// within 4 ulps for shapes up to 1e5, and for a shape up to 15 against any other (2005 where a
+// tail below 0.1 is still 1 minus the other; Peizer-Pratt, 2011, only where the fraction does not
+// settle, with a shape above 500).
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status);
 // F probability; a degrees-of-freedom argument <= 0 stands for infinite degrees of freedom.
-// Statuses as BetaProb (ChiSqrProb for an infinite side).
+// Accuracy and statuses as BetaProb (ChiSqrProb for an infinite side).
 double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status);
-// Student t probability (DF <= 0: the normal limit). TwoSided + Upper is P(|T| > |t|). Statuses
-// as BetaProb.
+// Student t probability (DF <= 0: the normal limit). TwoSided + Upper is P(|T| > |t|). Within 4
+// ulps at any DF > 0 (tested to 1e8); statuses as BetaProb.
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status);
 // I_X(A, B) by the continued fraction (about 3e-7 relative); X outside [0, 1]: 2001 and 0.
 double IncompleteBeta(double A, double B, double X, std::uint16_t& Status);
@@ -83,9 +84,10 @@ double KolmogorovProb(double X);
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status);
 // The chi-square, beta and F quantiles: Halley steps on the exact tails from the starts of AS 91
 // (chi-square) and AS 109 (beta), to a few ulps at any P a double holds and parameters up to 1e7
-// (inside any Tol, which is relative); 0 where the true quantile is below the double range. Only
-// where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011 where it
-// uses a normal approximation).
+// (inside any Tol, which is relative); 0 where the true quantile is below the double range. A P
+// above 1/2 is solved as 1 - P of the other tail, exact there, so that P near 1 loses nothing.
+// Only where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011
+// where it uses a normal approximation).
 // Chi-square quantile; DF <= 0: 2030; P outside (0, 1): 2031 (P = 0 lower / 1 upper give 0).
 double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint16_t& Status);
 // Lower chi-square percentage point: AS 91's range and codes, the root as ChiSqrQuantile's (AS 91's

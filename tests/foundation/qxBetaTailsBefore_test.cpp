@@ -221,6 +221,14 @@ double UlpsApart(double A, double B) {
   return std::fabs(A - B) / (std::nextafter(Larger, INFINITY) - Larger);
 }
 
+// Where a shape below 1 meets one of 20 or more and the large one's variable lies within 0.05 of
+// 1, the present routines run the slow side of the fraction to convergence or, from 50 on, sum an
+// expansion in incomplete gammas; the old ones stopped that side early and lost up to tens of ulps
+// there. Those points are held against mpmath in the tests of large shapes instead.
+bool SkewedNearOne(double A, double B, double X) {
+  return (B < 1 && A >= 20 && 1 - X <= 0.05) || (A < 1 && B >= 20 && X <= 0.05);
+}
+
 // A double in [0, 1) from 53 bits of a fully specified generator.
 double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-53; }
 
@@ -233,13 +241,15 @@ double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-5
 // points the new value is the correctly rounded one at 11,038 (the old at 378), and at every
 // point that moved by two or three ulps the old value was more than an ulp off; over a sample of
 // all points the correctly rounded share rose from 79 % to 90 % (beta) and from 83 % to 96 % (F).
-// The bounds stand a little above those counts.
+// The bounds stand a little above those counts. Since the skewed laws near 1 are left out (2,862
+// points, at each of which that moved by two ulps or more the present value is within 0.55 ulp of
+// mpmath and the old one was not): 11,080 differ, 11,009 by one ulp, 66 by two and 5 by three.
 TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   const double Shapes[] = {0.5, 1, 2, 2.5, 3, 3.5, 7, 10, 20, 25, 30, 40, 50, 120, 450, 500, 600, 700};
   const double DFs[] = {1, 2, 3, 5, 8, 10, 12, 20, 30, 50, 60, 120, 200, 1000};
   constexpr int NShapes = sizeof Shapes / sizeof Shapes[0], NDFs = sizeof DFs / sizeof DFs[0];
   std::mt19937_64 R(20240611);
-  int Differ = 0, ByUlps[4] = {0, 0, 0, 0};
+  int Differ = 0, ByUlps[4] = {0, 0, 0, 0}, Skewed = 0;
   for (int I = 0; I < 100000; ++I) {
     const TqxTail Tail = (I / 2) % 2 ? TqxTail::Upper : TqxTail::Lower;
     double X, A, B, Now, Before;
@@ -250,12 +260,20 @@ TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
       const double Mean = A / (A + B), Sd = std::sqrt(A * B / ((A + B) * (A + B) * (A + B + 1)));
       X = (I / 4) % 2 ? qxbetabefore::Unit(R) : Mean + 6 * Sd * (qxbetabefore::Unit(R) - 0.5);
       if (!(X > 0 && X < 1)) X = qxbetabefore::Unit(R);
+      if (qxbetabefore::SkewedNearOne(A, B, X)) {
+        ++Skewed;
+        continue;
+      }
       Now = BetaProb(X, A, B, Tail, SNow);
       Before = qxbetabefore::BetaProb(X, A, B, Tail, SBefore);
     } else {
       A = DFs[R() % NDFs];
       B = DFs[R() % NDFs];
       X = std::exp(8 * (qxbetabefore::Unit(R) - 0.5));
+      if (qxbetabefore::SkewedNearOne(A / 2, B / 2, A * X / (B + A * X))) {
+        ++Skewed;
+        continue;
+      }
       Now = FDistProb(X, A, B, Tail, SNow);
       Before = qxbetabefore::FDistProb(X, A, B, Tail, SBefore);
     }
@@ -267,8 +285,8 @@ TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
       ++ByUlps[static_cast<int>(Ulps + 0.5)];
     }
   }
-  std::printf("beta and F at 1e5 points: %d differ (%d by 1 ulp, %d by 2, %d by 3)\n", Differ, ByUlps[1], ByUlps[2],
-              ByUlps[3]);
+  std::printf("beta and F at 1e5 points: %d left out (skewed, near 1), %d differ (%d by 1 ulp, %d by 2, %d by 3)\n",
+              Skewed, Differ, ByUlps[1], ByUlps[2], ByUlps[3]);
   EXPECT_LE(Differ, 12500);
   EXPECT_LE(ByUlps[2] + ByUlps[3], 100);
 }

@@ -1,0 +1,171 @@
+// Beta, F and t probabilities at large and very unequal shapes, both tails, to a few ulps. Two
+// shapes of 10^4 and more used to leave the exponential of a sum of terms of their size, which
+// cancel, with a fraction of an ulp of error per thousand of the shapes (Beta(1e5, 1e5) at 1/2
+// gave 0.5000000000000063); one large shape against a small one put the continued fraction on
+// its slow, cancelling side (up to 76 ulps at shapes of 1000, 6e-12 relative for t with 10^8
+// degrees of freedom).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "qxFuncoesDeProbabilidade.h"
+
+namespace qxlargeshapes {
+
+enum TLawKind { Beta, F, T };
+
+// Expected values: mpmath at 60 digits on the exact doubles, the regularized incomplete beta by
+// its continued fraction written out in mpmath (agreeing with mpmath's betainc to 45 digits
+// wherever that converges); F through its beta variable R / (1 + R), R = A F / B; t through
+// P(|T| > t) = I_y(DF / 2, 1/2), y = DF / (DF + t^2), and P(|T| <= t) = I_x(1/2, DF / 2).
+// Beta: X, shapes A (exponent of X) and B. F: X the F value, A and B the degrees of freedom.
+// T: X the t value, A the degrees of freedom; Lower and Upper P(|T| <= t) and P(|T| > t).
+// The notes: standard deviations from the mean where both shapes are large.
+struct TLawRow {
+  TLawKind Kind;
+  double X, A, B;
+  double Lower, Upper;
+};
+
+const TLawRow LawRows[] = {
+      {Beta, 0.5, 10000, 10000, 0.5, 0.5},  // 0 sd
+      {Beta, 0.5035354455208995, 10000, 10000, 0.841338696876042782, 0.158661303123957218},  // 1 sd
+      {Beta, 0.4823227723955024, 10000, 10000, 2.8461296343087551421e-7, 0.99999971538703656912},  // -5 sd
+      {Beta, 0.5, 100000, 100000, 0.5, 0.5},  // 0 sd
+      {Beta, 0.5003354093581026, 100000, 100000, 0.61791100600084311192, 0.38208899399915688808},  // 0.3 sd
+      {Beta, 0.49888196880632457, 100000, 100000, 0.15865585885750702616, 0.84134414114249297384},  // -1 sd
+      {Beta, 0.505590155968377, 100000, 100000, 0.99999971355279568186, 2.8644720431813505179e-7},  // 5 sd
+      {Beta, 0.23076923076923078, 30000, 100000, 0.50047136255475718317, 0.49952863744524281683},  // 0 sd
+      {Beta, 0.23193777169840932, 30000, 100000, 0.84134432171363146435, 0.15865567828636853565},  // 1 sd
+      {Beta, 0.22492652612333813, 30000, 100000, 2.4667531283575264007e-7, 0.99999975332468716425},  // -5 sd
+      {Beta, 0.7692307692307693, 100000, 30000, 0.49952863744526176832, 0.50047136255473823168},  // 0 sd
+      {Beta, 0.7703993101599478, 100000, 30000, 0.84134432250865879609, 0.15865567749134120391},  // 1 sd
+      {Beta, 0.7633880645848766, 100000, 30000, 3.310726069601553993e-7, 0.99999966892739303984},  // -5 sd
+      {Beta, 0.9970089730807578, 100000, 300, 0.49235669068776211377, 0.50764330931223788623},  // 0 sd
+      {Beta, 0.9971814007917337, 100000, 300, 0.84148243358207328418, 0.15851756641792671582},  // 1 sd
+      {Beta, 0.9961468345258779, 100000, 300, 2.041940420304128087e-6, 0.99999795805957969587},  // -5 sd
+      {Beta, 0.0029910269192422734, 300, 100000, 0.50764330931230208556, 0.49235669068769791444},  // 0 sd
+      {Beta, 0.0031634546302182474, 300, 100000, 0.84147155997763658534, 0.15852844002236341466},  // 1 sd
+      {Beta, 0.002128888364362403, 300, 100000, 1.344026059388242918e-8, 0.99999998655973940612},  // -5 sd
+      {Beta, 0.00029991002699190244, 30, 100000, 0.52427212060276595425, 0.47572787939723404575},  // 0 sd
+      {Beta, 0.00035465737081297676, 30, 100000, 0.84253308607120038828, 0.15746691392879961172},  // 1 sd
+      {Beta, 2.617330788653072e-05, 30, 100000, 1.0363024052743384914e-21, 1.0},  // -5 sd
+      {Beta, 0.9998000399920016, 100000, 20, 0.47026614934972299498, 0.52973385065027700502},  // 0 sd
+      {Beta, 0.9998447477150038, 100000, 20, 0.84374288837690731444, 0.15625711162309268556},  // 1 sd
+      {Beta, 0.9995765013769912, 100000, 20, 4.7320856946729537717e-5, 0.99995267914305327046},  // -5 sd
+      {Beta, 9.999000099990002e-05, 0.1, 1000, 0.82751398089368270918, 0.17248601910631729082},  // unequal
+      {Beta, 0.9999000099990001, 1000, 0.1, 0.17248601910630474638, 0.82751398089369525362},  // unequal
+      {Beta, 1.2349024293190777e-05, 0.5, 100000, 0.88394833806886648357, 0.11605166193113351643},  // unequal
+      {Beta, 0.9999506975911275, 100000, 0.5, 0.0016884683106615890237, 0.99831153168933841098},  // unequal
+      {Beta, 0.00011053572532047387, 0.01, 1000, 0.98274744085349808845, 0.017252559146501911548},  // unequal
+      {Beta, 6.62083823445484e-06, 2, 1e+06, 0.98984687545713534634, 0.010153124542864653664},  // unequal
+      {Beta, 0.9999995, 1e+06, 0.1, 0.058597566011804330752, 0.94140243398819566925},  // unequal
+      {Beta, 0.9241868980306543, 20, 0.01, 9.5791374440001049654e-4, 0.9990420862555999895},  // unequal
+      {Beta, 0.9991750737475091, 50, 0.01, 0.026334334913485602212, 0.97366566508651439779},  // unequal
+      {Beta, 0.999000999000999, 10, 0.01, 0.04013564641143733821, 0.95986435358856266179},  // unequal
+      {Beta, 0.9983710731481646, 0.1, 0.01, 0.14612449698898259653, 0.85387550301101740347},  // unequal
+      {Beta, 0.9950248756218907, 2, 0.01, 0.042215024913979570294, 0.95778497508602042971},  // unequal
+      {Beta, 0.9950248756218905, 10, 0.05, 0.11988806179776634772, 0.88011193820223365228},  // unequal
+      {Beta, 0.004975124378109453, 0.05, 10, 0.88011193820223290251, 0.11988806179776709749},  // unequal
+      {F, 0.9935824376386359, 100000, 100000, 0.1543455727741472429, 0.8456544272258527571},  // F
+      {F, 1.0012973640988447, 100000, 100000, 0.58121308027930112956, 0.41878691972069887044},  // F
+      {F, 2.4640895924451063, 1, 100000, 0.88352166396195654648, 0.11647833603804345352},  // F
+      {F, 1.0175261978010361, 300, 100000, 0.59489117865629002908, 0.40510882134370997092},  // F
+      {F, 0.9208319333737817, 100000, 300, 0.14697255732381516784, 0.85302744267618483216},  // F
+      {F, 0.40527249755113265, 3000, 1, 0.1163299113478956696, 0.8836700886521043304},  // F
+      {F, 2.03369239324131, 2, 100000, 0.86914311518659946089, 0.13085688481340053911},  // F
+      {F, 0.40042442772895653, 100000, 1, 0.114041194281127619, 0.885958805718872381},  // F
+      {T, 2.0, 100000, 0, 0.95449703654249353675, 0.045502963457506463249},  // t
+      {T, 3.1484709022382367, 1e+06, 0, 0.99835868114004532159, 0.0016413188599546784056},  // t
+      {T, 1.9643306259906954, 1e+07, 0, 0.95050821009004598636, 0.049491789909954013635},  // t
+      {T, 1.990347665240681, 1e+08, 0, 0.95344734657557542229, 0.046552653424424577706},  // t
+      {T, 6.179928842638981, 1e+08, 0, 0.99999999935869253522, 6.4130746478451275554e-10},  // t
+      {T, 10.015688881087659, 1e+08, 0, 1.0, 1.3005602488065557425e-23},  // t
+      {T, 0.5, 1e+08, 0, 0.38292492144782206284, 0.61707507855217793716},  // t
+      {T, 30.296077284642628, 1e+08, 0, 1.0, 1.2939102522361447341e-201},  // t
+};
+
+// Distance in units of the last place of the expected value.
+double UlpsOff(double Actual, double Expected) {
+  if (Actual == Expected) return 0.0;
+  const double Size = std::max(std::fabs(Expected), DBL_MIN);
+  return std::fabs(Actual - Expected) / (std::nextafter(Size, INFINITY) - Size);
+}
+
+}  // namespace qxlargeshapes
+
+TEST(LargeShapes, TailsWithinFourUlps) {
+  using namespace qxlargeshapes;
+  for (const TLawRow& R : LawRows) {
+    for (const TqxTail Tail : {TqxTail::Lower, TqxTail::Upper}) {
+      const double Expected = Tail == TqxTail::Upper ? R.Upper : R.Lower;
+      std::uint16_t S = 99;
+      double P = 0.0;
+      switch (R.Kind) {
+        case Beta: P = BetaProb(R.X, R.A, R.B, Tail, S); break;
+        case F: P = FDistProb(R.X, R.A, R.B, Tail, S); break;
+        case T: P = TDistProb(R.X, R.A, TqxSides::TwoSided, Tail, S); break;
+      }
+      EXPECT_LE(UlpsOff(P, Expected), 4.0) << "kind " << R.Kind << " x = " << R.X << " (" << R.A << ", " << R.B
+                                           << ") tail " << static_cast<int>(Tail) << ": " << P << " against "
+                                           << Expected;
+      // No small tail here is a complement (that would be flagged 2005).
+      EXPECT_EQ(S, 0);
+    }
+    if (R.Kind == T) {
+      // One-sided: the far tail is half the two-sided one, the near tail 1 minus that.
+      std::uint16_t S = 99;
+      EXPECT_LE(UlpsOff(TDistProb(R.X, R.A, TqxSides::OneSided, TqxTail::Upper, S), R.Upper / 2), 4.0) << R.A;
+      EXPECT_LE(UlpsOff(TDistProb(-R.X, R.A, TqxSides::OneSided, TqxTail::Lower, S), R.Upper / 2), 4.0) << R.A;
+    }
+  }
+}
+
+// The t quantile at 10^6 to 10^8 degrees of freedom, whose steps ran on the double fraction's
+// slow side (off by up to 6e-13). Expected values: mpmath at 60 digits, Newton steps on the beta
+// tail through which the t tail is written (as above), to 1e-40. OneSided: the t with P its
+// tail; TwoSided: P(|T| > t) = P (Upper) or P(|T| <= t) = P (Lower).
+TEST(LargeShapes, TQuantilesToAFewUlps) {
+  using enum TqxSides;
+  using enum TqxTail;
+  struct Case { TqxSides Sides; double P, DF; TqxTail Tail; double Expected; } const Cases[] = {
+      {OneSided, 0.05, 1e+06, Lower, -1.6448551507220404657},
+      {TwoSided, 0.05, 1e+06, Upper, 1.9599663568141070115},
+      {OneSided, 0.001, 1e+06, Upper, 3.0902404563165196028},
+      {TwoSided, 1e-10, 1e+06, Lower, 1.2533144506440737918e-10},
+      {OneSided, 0.05, 1e+07, Lower, -1.6448537793284016474},
+      {TwoSided, 0.05, 1e+07, Upper, 1.9599642217672054666},
+      {OneSided, 0.001, 1e+07, Upper, 3.0902331211809118109},
+      {TwoSided, 1e-10, 1e+07, Lower, 1.2533141686483541214e-10},
+      {OneSided, 0.05, 1e+08, Lower, -1.6448536421891643057},
+      {TwoSided, 0.05, 1e+08, Upper, 1.959964008262766797},
+      {OneSided, 0.001, 1e+08, Upper, 3.0902323876691056396},
+      {TwoSided, 1e-10, 1e+08, Lower, 1.2533141404487856441e-10},
+  };
+  for (const Case& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_NEAR(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), C.Expected, 2e-15 * std::fabs(C.Expected))
+        << C.P << " " << C.DF << " tail " << static_cast<int>(C.Tail);
+    EXPECT_EQ(S, 0);
+  }
+}
+
+// What the expansion needs of a pair of shapes is kept in each thread's cache of 64 pairs: run
+// through 100 pairs twice over, half with a second shape of 1, where I_x(A, 1) = x^A (the
+// library's pow, within an ulp), half with 1/2, whose constants would spoil the others' if an
+// entry kept them when its pair changed.
+TEST(LargeShapes, CachedConstantsFollowTheirPairs) {
+  for (int Round = 0; Round < 2; ++Round)
+    for (int K = 0; K < 100; ++K) {
+      std::uint16_t S = 0;
+      if (K % 2) {
+        BetaProb(0.97, 60.0 + 7 * K, 0.5, TqxTail::Lower, S);
+        continue;
+      }
+      const double A = 1e4 + 1000 * K;
+      EXPECT_LE(qxlargeshapes::UlpsOff(BetaProb(0.99, A, 1, TqxTail::Lower, S), std::pow(0.99, A)), 4.0) << A;
+    }
+}
