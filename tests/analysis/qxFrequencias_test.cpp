@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../fixtures/FaithfulData.h"
+#include "../fixtures/ManyDigitClasses.h"
 #include "AnalysisTestSupport.h"
 #include "qxChartBuilder.h"
 #include "qxConstTypes.h"
@@ -377,27 +378,10 @@ TEST_F(FreqEngine, FaithfulEruptionsByTheLimitsTheTablePrints) {
   EXPECT_EQ(FreqTestColumn(*T, 4), (std::vector<double>{44, 37, 13, 3, 4, 12, 29, 52, 54, 24}));
 }
 
-// Data of six to nine significant digits through the frequency analysis, whose class table
-// counts by the limits it prints. R: table(cut(x, c(-Inf, L_Inf[2:k], Inf), right = FALSE)), with
-// the L_Inf printed below (the stored ones are min(x) + (0:(k-1)) * (max(x) - min(x)) / k).
+// Data of many significant digits (fixture) through the frequency analysis, whose class table
+// counts by the limits it prints.
 TEST_F(FreqEngine, ManyDigitDataAreCountedByThePrintedLimits) {
-  struct Case {
-    const char* What;
-    int Method;
-    std::vector<double> X;
-    std::vector<std::string> Lower;   // L_Inf as printed
-    std::vector<double> Counts;
-  };
-  const Case Cases[] = {
-      // The stored limits 500000.333.. and 500000.666.. would count 2, 0, 1.
-      {"Sturges", FreqSturges, {500000, 500000.33, 500001}, {"500000", "500000.33", "500000.67"}, {1, 1, 1}},
-      {"square root", FreqSquareRoot,
-       {-1999999.08, -1999999.11, -1999997.2, -1999998.15, -1999998.11, -1999996.3, -1999998.1, -1999998.14, -2000000,
-        -1999997.22, -1999997.21, -1999999.1},
-       {"-2000000", "-1999999.1", "-1999998.1", "-1999997.2"},
-       {2, 5, 3, 2}},
-  };
-  for (const Case& C : Cases) {
+  for (const TManyDigitClasses& C : ManyDigitClasses) {
     SCOPED_TRACE(C.What);
     Store.Objects.clear();
     const auto D = NumericDataSet("D", {{"X", C.X}});

@@ -26,6 +26,19 @@ protected:
   }
 };
 
+// Filip's columns y and x1 .. x10 (x to x^10), and the formula of y on the ten.
+TColumns FilipColumns(const TNistLinear& N, std::string& Formula) {
+  TColumns Cols{{"y", {}}};
+  Formula = "y ~ x1";
+  for (int k = 1; k <= 10; ++k) Cols.push_back({"x" + std::to_string(k), {}});
+  for (int k = 2; k <= 10; ++k) Formula += " + x" + std::to_string(k);
+  for (const auto& R : N.Rows) {
+    Cols[0].second.push_back(R[0]);
+    for (int k = 1; k <= 10; ++k) Cols[static_cast<std::size_t>(k)].second.push_back(std::pow(R[1], k));
+  }
+  return Cols;
+}
+
 // ---- NIST StRD linear regression ----------------------------------------------------------------
 
 struct TNistCase {
@@ -92,14 +105,8 @@ TEST_F(URegTest, NistLinearRegressionReferenceData) {
 TEST_F(URegTest, FilipIsEitherRightOrShowsAnAliasedRegressor) {
   TNistLinear N;
   if (!N.Read("Filip")) QX_NIST_UNAVAILABLE();
-  TColumns Cols{{"y", {}}};
-  std::string Formula = "y ~ x1";
-  for (int k = 1; k <= 10; ++k) Cols.push_back({"x" + std::to_string(k), {}});
-  for (int k = 2; k <= 10; ++k) Formula += " + x" + std::to_string(k);
-  for (const auto& R : N.Rows) {
-    Cols[0].second.push_back(R[0]);
-    for (int k = 1; k <= 10; ++k) Cols[static_cast<std::size_t>(k)].second.push_back(std::pow(R[1], k));
-  }
+  std::string Formula;
+  const TColumns Cols = FilipColumns(N, Formula);
   auto Reg = Fit(Cols, Formula);
   const TqxMatrix* Coef = Last("Coefic");
   ASSERT_NE(Coef, nullptr);
@@ -120,14 +127,8 @@ TEST_F(URegTest, FilipIsEitherRightOrShowsAnAliasedRegressor) {
 TEST_F(URegTest, FilipNamesTheRegressorsLeftOut) {
   TNistLinear N;
   if (!N.Read("Filip")) QX_NIST_UNAVAILABLE();
-  TColumns Cols{{"y", {}}};
-  std::string Formula = "y ~ x1";
-  for (int k = 1; k <= 10; ++k) Cols.push_back({"x" + std::to_string(k), {}});
-  for (int k = 2; k <= 10; ++k) Formula += " + x" + std::to_string(k);
-  for (const auto& R : N.Rows) {
-    Cols[0].second.push_back(R[0]);
-    for (int k = 1; k <= 10; ++k) Cols[static_cast<std::size_t>(k)].second.push_back(std::pow(R[1], k));
-  }
+  std::string Formula;
+  const TColumns Cols = FilipColumns(N, Formula);
   auto Reg = Fit(Cols, Formula, {8});
   std::vector<std::string> Warnings;
   int FirstWarning = -1, Table = -1;

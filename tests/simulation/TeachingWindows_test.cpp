@@ -445,8 +445,10 @@ TEST_F(TeachingWindows, DescriptiveWindowShowsTheLimitsItCountsBy) {
     EXPECT_EQ(Lower[k - 1], TeachTrim(W->g->GetCell(1, k)));
     EXPECT_EQ(Upper[k - 1], TeachTrim(W->g->GetCell(2, k)));
     EXPECT_EQ(Counts[k - 1], TeachTrim(W->g->GetCell(3, k)));
-    for (int c = 1; c <= 2; ++c)
-      EXPECT_LE(Metrics.horizontalAdvance(QString::fromStdString(W->g->GetCell(c, k))) + 4, W->g->State().ColWidths(c));
+    for (int c = 1; c <= 2; ++c) {
+      const int Needs = Metrics.horizontalAdvance(QString::fromStdString(W->g->GetCell(c, k))) + 4;
+      EXPECT_LE(Needs, W->g->State().ColWidths(c));
+    }
   }
   W->close();
 }
