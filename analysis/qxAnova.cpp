@@ -62,13 +62,6 @@ void qxAnovaSetSS(TqxTerm& T, const std::vector<double>& SS) {
   T.MS = std::move(M);
 }
 
-void qxAnovaWarn(TqxLMManager& M, const std::string& Text) {
-  if (!M.Output) return;
-  M.Output->BeginText();
-  M.Output->WriteWarning(Text);
-  M.Output->EndText();
-}
-
 }  // namespace
 
 // ---- Balanced classes -------------------------------------------------------------------------
@@ -264,7 +257,7 @@ void TqxUBAncova::Compute() {
     for (int k = 1; k <= NE; ++k) Status.SetInt(k, 1);
     for (int s = 1; s <= CC; ++s) {
       SweepPivot(M, s, Status, 1E-9);
-      if (Status.GetInt(s) == 1) qxAnovaWarn(Manager, "Coluna " + std::to_string(s) + " não pode ser operada");
+      if (Status.GetInt(s) == 1) WriteWarning("Coluna " + std::to_string(s) + " não pode ser operada");
     }
   };
   AdjustedSSP = std::make_unique<TqxSymmetric>(NE);
@@ -482,7 +475,7 @@ bool TqxNBAnova::SweepColumn(int k) {
   const int Before = Status->GetInt(k);
   SweepPivot(S, k, *Status, Tolerances->Get(k));
   if (Status->GetInt(k) == Before) {
-    qxAnovaWarn(Manager, "Coluna " + std::to_string(k) + " não pode ser operada");
+    WriteWarning("Coluna " + std::to_string(k) + " não pode ser operada");
     return false;
   }
   return true;

@@ -479,33 +479,34 @@ std::unique_ptr<TqxDataSet> BuildVectorFrequencyTable(TqxDFVec& Vector) {
   const int k = static_cast<int>(std::trunc(3.322 * std::log10(static_cast<double>(n)) + 1));
   const int c = k + 1;
   const double e = (Vector.Get(n) - Vector.Get(1)) / c;
-  auto T = std::make_unique<TqxDataSet>("Dist_Freq");
-  T->SetMLab("Distribuição de Frequências " + Vector.Name);
-  const int LimitPrecision = 5;
-  T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 10, LimitPrecision));
-  T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 10, LimitPrecision));
-  AppendFreqCountCols(*T, 11, 8);
-  T->SetRowCount(c);
-  int Pos = 1;
-  double Lo = Vector.Get(1), Acum = 0;
-  const double Magnitude = std::max(std::fabs(Vector.Get(1)), std::fabs(Vector.Get(n)));
+  // Each lower limit is the one before plus the width, so a class's upper limit is the next
+  // class's lower one; a value is counted in the class the limits, as the table prints them,
+  // show it in.
+  TFreqClasses Classes;
+  Classes.ByLimits = true;
+  double Lo = Vector.Get(1);
   for (int r = 1; r <= c; ++r) {
     if (r > 1) Lo += e;
-    const double Hi = Lo + e;
-    // A value that reaches the next class's lower limit (this class's upper one) is counted there.
-    const double Next = FreqClassOpening(Hi, e, Magnitude, LimitPrecision);
-    double f = 0;
-    if (r < c) {
-      while (Pos <= n && Vector.Get(Pos) < Next) {
-        ++f;
-        ++Pos;
-      }
-    } else {
-      f = n - Acum;
-    }
+    Classes.Lower.push_back(Lo);
+    Classes.Widths.push_back(e);
+  }
+  const int LimitPrecision = 5;   // the digits the table prints its limits with
+  Classes.Open(LimitPrecision);
+  std::vector<double> Freq(static_cast<std::size_t>(c), 0.0), Limits = Classes.Lower;
+  for (int i = 1; i <= n; ++i) Freq[static_cast<std::size_t>(Classes.Settle(0, Vector.Get(i)))] += 1;
+  for (double L : Classes.Lower) Limits.push_back(L + e);
+
+  auto T = std::make_unique<TqxDataSet>("Dist_Freq");
+  T->SetMLab("Distribuição de Frequências " + Vector.Name);
+  AppendFreqLimitCols(*T, 10, Classes.Digits, Limits);
+  AppendFreqCountCols(*T, 11, 8);
+  T->SetRowCount(c);
+  double Acum = 0;
+  for (int r = 1; r <= c; ++r) {
+    const double f = Freq[static_cast<std::size_t>(r - 1)];
     Acum += f;
-    T->Set(r, 1, Lo);
-    T->Set(r, 2, Hi);
+    T->Set(r, 1, Classes.Lower[static_cast<std::size_t>(r - 1)]);
+    T->Set(r, 2, Classes.Lower[static_cast<std::size_t>(r - 1)] + e);
     T->Set(r, 3, f);
     T->Set(r, 4, f / n);
     T->Set(r, 5, Acum);

@@ -102,6 +102,13 @@ bool TqxLinearModel::Option(int Bit) const { return Manager.Option(Bit); }
 
 int TqxLinearModel::VariableCount() const { return static_cast<int>(Manager.Variables.size()); }
 
+void TqxLinearModel::WriteWarning(const std::string& Text) const {
+  if (!Manager.Output) return;
+  Manager.Output->BeginText();
+  Manager.Output->WriteWarning(Text);
+  Manager.Output->EndText();
+}
+
 std::string TqxLinearModel::VariableName(int i) const {
   return UpperFold(Manager.Variables.at(static_cast<std::size_t>(i)));
 }

@@ -97,6 +97,9 @@ protected:
   bool Option(int Bit) const;
   // Number of model variables (rows of the incidence matrix).
   int VariableCount() const;
+  // A warning in a text block of its own in the manager's output (nothing without an output):
+  // how a fit tells the user of a column the sweep could not operate.
+  void WriteWarning(const std::string& Text) const;
   // Name of model variable i (0-based), upper-cased.
   std::string VariableName(int i) const;
   // Code of variable i (0-based) in term j (0-based).

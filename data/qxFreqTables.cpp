@@ -1,7 +1,7 @@
 #include "qxFreqTables.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
@@ -29,17 +29,45 @@ const TqxFactor& FreqFactor(const TqxDataSet& D, int Column) {
   return *F;
 }
 
-double FreqClassOpening(double L, double h, double Magnitude, int Precision) {
-  const double Room = h / 1024;
-  double Opens = L;
-  // Min, Max and h each carry half a unit in the last place of the values' magnitude, and so does
-  // a value typed as the limit; eight units cover their sum.
-  const double Rounding = 8 * std::numeric_limits<double>::epsilon() * Magnitude;
-  if (Rounding <= Room) Opens = L - Rounding;
+double FreqPrintedLimit(double L, int Digits) {
   double Printed = L;
-  if (TryParseFloat(FormatFloat(L, Precision, 3), Printed) && Printed < Opens && L - Printed <= Room)
-    Opens = Printed;
-  return Opens;
+  return TryParseFloat(FormatFloat(L, Digits, 3), Printed) ? Printed : L;
+}
+
+int FreqLimitDigits(const std::vector<double>& Lower, const std::vector<double>& Widths, int Precision) {
+  const std::size_t k = Lower.size();
+  const bool WithUpper = k > 0 && Widths.size() == k;
+  // Printed with p digits: the lower limits increase strictly (and the last upper limit is above
+  // the last lower one when that class has a width); Joined, each class's upper limit, its lower
+  // limit plus its width, also prints as the next class's lower limit.
+  auto Apart = [&](int p, bool Joined) {
+    for (std::size_t c = 1; c < k; ++c) {
+      const double Next = FreqPrintedLimit(Lower[c], p);
+      if (!(FreqPrintedLimit(Lower[c - 1], p) < Next)) return false;
+      if (Joined && WithUpper && FreqPrintedLimit(Lower[c - 1] + Widths[c - 1], p) != Next) return false;
+    }
+    return !WithUpper || !(Widths.back() > 0) ||
+           FreqPrintedLimit(Lower.back(), p) < FreqPrintedLimit(Lower.back() + Widths.back(), p);
+  };
+  for (bool Joined : {true, false})
+    for (int p = std::max(Precision, 1); p <= FreqMaxLimitPrecision; ++p)
+      if (Apart(p, Joined)) return p;
+  return 0;
+}
+
+void TFreqClasses::Open(int Precision) {
+  const int p = FreqLimitDigits(Lower, Widths, Precision);
+  Digits = p > 0 ? p : Precision;
+  Opens.clear();
+  for (double L : Lower) Opens.push_back(p > 0 ? FreqPrintedLimit(L, p) : L);
+}
+
+void AppendFreqLimitCols(TqxDataSet& T, int Size, int Digits, const std::vector<double>& Limits) {
+  int Width = Size;
+  for (double L : Limits)
+    if (!FreqIsMissing(L)) Width = std::max(Width, static_cast<int>(FormatFloat(L, Digits, 3).size()));
+  T.AppendCol(FreqNumCol("L_Inf", "Limite Inferior", Width, Digits));
+  T.AppendCol(FreqNumCol("L_Sup", "Limite Superior", Width, Digits));
 }
 
 std::unique_ptr<TqxQuantitative> TFreqClasses::Column(const TqxDataSetCol& Old) const {
@@ -73,12 +101,14 @@ void FreqReplaceColumn(TqxDataSet& D, int Column, std::unique_ptr<TqxDataSetCol>
 
 }  // namespace
 
-std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits) {
+std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits,
+                                         int Precision) {
   const TqxDataSetCol& Old = *DataSet.GetCol(Column);
   const int n = DataSet.GetNRows();
   std::vector<double> X(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) X[static_cast<std::size_t>(i - 1)] = DataSet.Get(i, Column);
-  const TFreqClasses C = FreqClassesOf(n, [&X](int i) { return X[static_cast<std::size_t>(i - 1)]; }, Method, Limits);
+  const TFreqClasses C =
+      FreqClassesOf(n, [&X](int i) { return X[static_cast<std::size_t>(i - 1)]; }, Method, Limits, Precision);
   std::vector<double> Codes(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) Codes[static_cast<std::size_t>(i)] = C.Code(X[static_cast<std::size_t>(i)]);
   FreqReplaceColumn(DataSet, Column, C.Column(Old), Codes);
@@ -100,18 +130,34 @@ void MissingToLevel(TqxDataSet& DataSet, int Column) {
 }
 
 std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector<double>& Freq, double W,
-                                           const TqxDFVec* Widths, bool WithLimits) {
+                                           const TqxDFVec* Widths, bool WithLimits, int Precision) {
   const std::string Var = F.GetName();
   const int L = F.LevelCount();
   const auto* Q = dynamic_cast<const TqxQuantitative*>(&F);
   WithLimits = WithLimits && Q;
 
+  // The limits of each level, and the classes' lower limits and widths as they were classified
+  // (the missing level is none of them), which give the digits the limits print with.
+  std::vector<double> Lo, Up, Lower, ClassWidths;
+  if (WithLimits)
+    for (int c = 0; c < L; ++c) {
+      const double V = Q->GetLevelsValue().Get(c + 1);
+      const bool HasWidth = Widths && c < Widths->GetLen();
+      Lo.push_back(V);
+      Up.push_back(FreqIsMissing(V) || !HasWidth ? MissValue : V + Widths->Get(c + 1));
+      if (FreqIsMissing(V)) continue;
+      Lower.push_back(V);
+      if (HasWidth) ClassWidths.push_back(Widths->Get(c + 1));
+    }
+  const int Digits = FreqLimitDigits(Lower, ClassWidths, Precision);
+
   auto T = std::make_unique<TqxDataSet>("S_" + Var);
   T->SetMLab("Tabela de Frequências para " + Var);
   T->AppendCol(CloneColumn(F));
   if (WithLimits) {
-    T->AppendCol(FreqNumCol("L_Inf", "Limite Inferior", 15, FreqLimitPrecision));
-    T->AppendCol(FreqNumCol("L_Sup", "Limite Superior", 15, FreqLimitPrecision));
+    std::vector<double> Limits = Lo;
+    Limits.insert(Limits.end(), Up.begin(), Up.end());
+    AppendFreqLimitCols(*T, 15, Digits > 0 ? Digits : Precision, Limits);
   }
   AppendFreqCountCols(*T, 13, 7);
   T->SetRowCount(L);
@@ -120,10 +166,8 @@ std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector
     int j = 1;
     T->Set(c + 1, j++, c);
     if (WithLimits) {
-      const double Lo = Q->GetLevelsValue().Get(c + 1);
-      const bool HasWidth = Widths && c < Widths->GetLen();
-      T->Set(c + 1, j++, Lo);
-      T->Set(c + 1, j++, FreqIsMissing(Lo) || !HasWidth ? MissValue : Lo + Widths->Get(c + 1));
+      T->Set(c + 1, j++, Lo[static_cast<std::size_t>(c)]);
+      T->Set(c + 1, j++, Up[static_cast<std::size_t>(c)]);
     }
     const double f = Freq[static_cast<std::size_t>(c)];
     Acum += f;
@@ -136,7 +180,7 @@ std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector
 }
 
 std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, const TqxDataSet& DataSet,
-                                                const TqxDFVec* Widths, bool WithLimits) {
+                                                const TqxDFVec* Widths, bool WithLimits, int Precision) {
   if (DataSet.GetNRows() == 0) throw Exception(FreqEmptyDataMessage);
   const TqxFactor& F = FreqFactor(DataSet, Column);
   const int L = F.LevelCount();
@@ -144,7 +188,7 @@ std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, co
   const std::vector<double> Freq = FreqCountLevels(
       DataSet.GetNRows(), L, [&](int i) { return CellLevelCode(DataSet.Get(i, Column), L); },
       [&](int i) { return FreqRowWeight(DataSet, i, WeightColumn); }, W);
-  return FreqLevelTable(F, Freq, W, Widths, WithLimits);
+  return FreqLevelTable(F, Freq, W, Widths, WithLimits, Precision);
 }
 
 std::unique_ptr<TqxDataSet> ColumnClassTable(const TqxDataSet& Set, const std::string& Column) {

@@ -4,7 +4,6 @@
 // factor (BuildFrequencyTable), with the pieces the frequency analysis counts its tables with.
 // Plain code. Every returned table is new and the caller's; a data set passed by reference is
 // changed only where a routine says so.
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -55,32 +54,42 @@ const TqxFactor& FreqFactor(const TqxDataSet& D, int Column);
 
 // Significant digits the class tables print their limits with.
 inline constexpr int FreqLimitPrecision = 8;
+// The most significant digits a numeric column prints.
+inline constexpr int FreqMaxLimitPrecision = 15;
 
-// Where an equal-width class whose lower limit is L opens, for classes of width h over values of
-// magnitude up to Magnitude, in a table that prints its limits to Precision significant digits.
-// Min + c h and a value typed as that limit differ in doubles by a few units in the last place
-// ((2.3 - 1.6) / 0.35 is 1.9999999999999996), and the table prints the limit 1.9500000000000002
-// as 1.95: a value that reaches the limit as stored, as printed or up to that rounding is counted
-// in the class it opens. The opening is never more than a thousandth of a width below L, so where
-// the printed digits cannot tell the classes apart the stored limits hold.
-double FreqClassOpening(double L, double h, double Magnitude, int Precision = FreqLimitPrecision);
+// L as a table prints it with Digits significant digits, read back.
+double FreqPrintedLimit(double L, int Digits);
+
+// The significant digits a table prints the limits of the classes with lower limits Lower and
+// widths Widths with (a class's upper limit is its lower limit plus its width): the fewest, from
+// Precision up to FreqMaxLimitPrecision, that print the lower limits strictly increasing, the
+// last upper limit above the last lower one, and each other upper limit as the next class's lower
+// limit; where no number of digits prints the upper limits so, the fewest that meet the rest; 0
+// where none prints the lower limits apart.
+int FreqLimitDigits(const std::vector<double>& Lower, const std::vector<double>& Widths, int Precision);
 
 // The classes ClassifyColumn makes of the n values of a numeric column, and the class code of a
 // value: the last class for a missing value (the class "Valor_Perdido" follows the others).
 struct TFreqClasses {
   std::vector<double> Lower;   // class lower limits
   std::vector<double> Widths;
-  // Where each class opens (FreqClassOpening; given limits open their classes as they are).
+  // Where each class opens: its lower limit as the table prints it (Digits significant digits),
+  // so that a value is counted in the class the printed limits show it in; the stored limits
+  // where no number of digits prints the limits apart.
   std::vector<double> Opens;
+  int Digits = FreqLimitPrecision;
   bool AnyMissing = false, AnyValid = false, ByLimits = false;
   double Min = 0, h = 0;
   int k = 0;
 
+  // Digits and Opens, for a table that prints the limits with at least Precision digits.
+  void Open(int Precision);
+
   double Code(double V) const {
     if (Lower.empty()) return 0;
     if (FreqIsMissing(V)) return static_cast<double>(Lower.size());
-    // Equal widths: the class number (V - Min) / h, which rounding can leave one class off;
-    // Settle moves it to the class whose opening V is not below. Given limits: from the first.
+    // Equal widths: the class number (V - Min) / h, which can be a class or more off the one the
+    // printed limits show; Settle moves it there. Given limits: from the first.
     int c = 0;
     if (!ByLimits && h != 0) {
       const double q = (V - Min) / h;
@@ -103,8 +112,9 @@ struct TFreqClasses {
 };
 
 // Cell(i) gives value i of n (i from 1). Method 2 checks Limits (Exception FreqBadLimitsMessage).
+// The limits print with at least Precision significant digits (TFreqClasses::Open).
 template <class TCell>
-TFreqClasses FreqClassesOf(int n, TCell Cell, int Method, const TqxDFVec* Limits) {
+TFreqClasses FreqClassesOf(int n, TCell Cell, int Method, const TqxDFVec* Limits, int Precision = FreqLimitPrecision) {
   TFreqClasses C;
   double Max = 0;
   for (int i = 1; i <= n; ++i) {
@@ -141,8 +151,7 @@ TFreqClasses FreqClassesOf(int n, TCell Cell, int Method, const TqxDFVec* Limits
       }
     }
   }
-  for (double L : C.Lower)
-    C.Opens.push_back(C.ByLimits ? L : FreqClassOpening(L, C.h, std::max(std::fabs(C.Min), std::fabs(Max))));
+  C.Open(Precision);
   return C;
 }
 
@@ -150,9 +159,11 @@ TFreqClasses FreqClassesOf(int n, TCell Cell, int Method, const TqxDFVec* Limits
 // (levels "Classe_1".., level value = the lower limit; "Valor_Perdido" with the missing value
 // when any value is missing, and every missing value gets its code). Method 2 reads Limits (at
 // least two ascending values, else Exception FreqBadLimitsMessage); values below the first limit
-// go to the first class, values not below the last to the last one. Returns the widths, one per
-// class (zeros when all values are equal). The rows keep their order.
-std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits);
+// go to the first class, values not below the last to the last one; a value is counted by the
+// limits as a table printing them with at least Precision digits shows them (TFreqClasses).
+// Returns the widths, one per class (zeros when all values are equal). The rows keep their order.
+std::unique_ptr<TqxDFVec> ClassifyColumn(TqxDataSet& DataSet, int Column, int Method, const TqxDFVec* Limits,
+                                         int Precision = FreqLimitPrecision);
 
 // A factor column whose cells hold the missing value (or no level) gets the level "Valor_Perdido"
 // and those cells its code; nothing otherwise.
@@ -174,17 +185,24 @@ std::vector<double> FreqCountLevels(int n, int L, TCode Code, TWeight Weight, do
   return Freq;
 }
 
+// Appends the limit columns "L_Inf" and "L_Sup" of a class table, printing Digits significant
+// digits, Size wide or as wide as the widest of Limits so printed.
+void AppendFreqLimitCols(TqxDataSet& T, int Size, int Digits, const std::vector<double>& Limits);
+
 // The class table of factor F from its counts Freq (one per level) and their total W (see
 // BuildFrequencyTable).
 std::unique_ptr<TqxDataSet> FreqLevelTable(const TqxFactor& F, const std::vector<double>& Freq, double W,
-                                           const TqxDFVec* Widths, bool WithLimits);
+                                           const TqxDFVec* Widths, bool WithLimits, int Precision = FreqLimitPrecision);
 
 // The class table "S_" + name of a factor column (a classified column or any factor): one row per
-// level; L_Inf/L_Sup when WithLimits (from the quantitative level values and Widths); Freq counts
-// rows or sums WeightColumn (-1 for none; rows whose weight is missing or not above 0 are
-// skipped); Fq_Rel, Fq_Acum, FR_Acum. Exception FreqEmptyDataMessage for a data set without rows.
+// level; L_Inf/L_Sup when WithLimits (from the quantitative level values and Widths, printed with
+// the digits FreqLimitDigits gives for Precision: the digits ClassifyColumn counted by);
+// Freq counts rows or sums WeightColumn (-1 for none; rows whose weight is missing or not above 0
+// are skipped); Fq_Rel, Fq_Acum, FR_Acum. Exception FreqEmptyDataMessage for a data set without
+// rows.
 std::unique_ptr<TqxDataSet> BuildFrequencyTable(int Column, int WeightColumn, const TqxDataSet& DataSet,
-                                                const TqxDFVec* Widths, bool WithLimits);
+                                                const TqxDFVec* Widths, bool WithLimits,
+                                                int Precision = FreqLimitPrecision);
 
 // The class table of the column named Column of Set, as the frequency analysis makes it by
 // Sturges' rule: a factor by its levels (MissingToLevel first), a numeric column by its classes

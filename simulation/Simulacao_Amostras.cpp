@@ -1,10 +1,12 @@
 #include "Simulacao_Amostras.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include "kpStringGrids.h"
 #include "qxApplication.h"
 #include "qxDataSet.h"
+#include "qxDataSetCol.h"
 #include "qxDescricoes.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxGeneral.h"
@@ -57,13 +60,25 @@ void AmPoints(TqxChartSeries& S, const std::vector<double>& X, const std::vector
   for (std::size_t i = 0; i < X.size(); ++i) S.Points.push_back({X[i], Y[i], "", clDefault});
 }
 
-// The frequency-table grid: class number, limits and frequencies.
-void AmFillClasses(TkpStringAlignGrid& G, const TqxDataSet& F, const int Digits[6]) {
+// The frequency-table grid: class number, limits and frequencies. The limits print with the
+// digits their table prints them with, by which it counted its classes; the frequencies with
+// CountDigits. A column too narrow for its texts is widened.
+void AmFillClasses(TkpStringAlignGrid& G, const TqxDataSet& F, const int CountDigits[4]) {
   const int K = F.RowCount();
   G.SetRowCount(K + 1);
-  for (int k = 1; k <= K; ++k) {
-    G.SetCell(0, k, std::to_string(k));
-    for (int j = 2; j <= 7; ++j) AmCell(G, j - 1, k, F.Get(k, j), Digits[j - 2]);
+  for (int k = 1; k <= K; ++k) G.SetCell(0, k, std::to_string(k));
+  const QFontMetrics Metrics(G.font());
+  for (int j = 2; j <= 7; ++j) {
+    const auto* Limit = j <= 3 ? dynamic_cast<const TqxNumeric*>(F.GetCol(j)) : nullptr;
+    const int Digits = Limit ? Limit->GetPrecision() : CountDigits[j > 3 ? j - 4 : 0];
+    int Need = 0;
+    for (int k = 1; k <= K; ++k) {
+      AmCell(G, j - 1, k, F.Get(k, j), Digits);
+      // As FitColsToTitles measures a title.
+      Need = std::max(Need, Metrics.horizontalAdvance(QString::fromStdString(G.GetCell(j - 1, k))) + 6 +
+                                G.State().GridLineWidth);
+    }
+    if (Need > G.State().ColWidths(j - 1)) G.State().SetColWidths(j - 1, Need);
   }
   G.viewport()->update();
 }
@@ -226,7 +241,7 @@ void TfoSimulacao_TCL::btnAplicarClick() {
 
   const auto& Classes = R.Classes;
   if (!Classes.Freq) return;
-  const int Digits[] = {5, 5, 5, 4, 5, 4};
+  const int Digits[] = {5, 4, 5, 4};
   AmFillClasses(*gdMean, *Classes.Freq, Digits);
   auto& H = grHistoMedia->Model.Series[0];
   H.Points.clear();
@@ -443,7 +458,7 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
   auto& Bars = Histo->Model.Series[0];
   Bars.Points.clear();
   if (R.Freq) {
-    const int Digits[] = {4, 4, 4, 4, 4, 4};
+    const int Digits[] = {4, 4, 4, 4};
     AmFillClasses(*g, *R.Freq, Digits);
     for (std::size_t k = 0; k < R.Mid.size(); ++k)
       Bars.Points.push_back({R.Mid[k], R.Count[k], SimGeneral(R.Mid[k], 2), clDefault});

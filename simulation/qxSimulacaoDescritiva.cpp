@@ -141,7 +141,7 @@ TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::s
     if (k + 1 < Ls.size() && Ls[k + 1].rfind("SUP:", 0) == 0) R.StemLines.push_back(Ls[k + 1]);
   }
 
-  auto C = FrequencyClasses(Aux, 1);
+  auto C = FrequencyClasses(Aux, 1, SimDescriptiveLimitDigits);
   if (C.Freq) C.Freq->SetMLab("Tabela de Frequências para X");
   R.Freq = std::move(C.Freq);
   R.W = C.W;
@@ -166,15 +166,15 @@ TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::s
   return R;
 }
 
-TqxClassTable FrequencyClasses(TqxDataSet& D, int Column) {
+TqxClassTable FrequencyClasses(TqxDataSet& D, int Column, int LimitDigits) {
   TqxClassTable R;
-  const auto Widths = ClassifyColumn(D, Column, FreqSturges, nullptr);
+  const auto Widths = ClassifyColumn(D, Column, FreqSturges, nullptr, LimitDigits);
   R.W = Widths && Widths->GetLen() > 0 ? Widths->Get(1) : 0;
   if (!(R.W > 0)) {
     GetNotifier().info(SimAllEqualMessage);
     return R;
   }
-  R.Freq = BuildFrequencyTable(Column, -1, D, Widths.get(), true);
+  R.Freq = BuildFrequencyTable(Column, -1, D, Widths.get(), true, LimitDigits);
   const int K = R.Freq->RowCount();
   R.L = R.Freq->Get(1, 2);
   R.U = R.Freq->Get(K, 3);

@@ -50,13 +50,20 @@ struct TqxDescriptiveRun {
 // SimAllEqualMessage); empty Values raise the classification's error.
 TqxDescriptiveRun DescriptiveRun(const std::vector<double>& Values, const std::string& Label);
 
+// Significant digits the class limits are shown with: the descriptive-statistics window's grid and
+// the central-limit window's grid of the means.
+inline constexpr int SimDescriptiveLimitDigits = 4;
+inline constexpr int SimMeansLimitDigits = 5;
+
 // Equal-width classes (Trunc(1 + 3.32 log10 n) + 1) of column Column of D, which becomes a factor:
 // the frequency table, the class width W, the first lower limit L, the last upper limit U and
-// the midpoints, frequencies and relative frequencies of the classes. All values equal: no
+// the midpoints, frequencies and relative frequencies of the classes. The table's limit columns
+// print LimitDigits significant digits, or more where those do not tell the limits apart, and
+// every value is counted in the class those printed limits show it in. All values equal: no
 // table (null), the information message SimAllEqualMessage.
 struct TqxClassTable {
   std::unique_ptr<TqxDataSet> Freq;
   double W = 0, L = 0, U = 0;
   std::vector<double> Mid, Count, Relative;
 };
-TqxClassTable FrequencyClasses(TqxDataSet& D, int Column);
+TqxClassTable FrequencyClasses(TqxDataSet& D, int Column, int LimitDigits);

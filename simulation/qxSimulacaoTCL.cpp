@@ -71,7 +71,7 @@ TqxCentralLimitRun CentralLimitRun(TqxCLTParent Parent, double A1, double A2, in
       }
   }
 
-  R.Classes = FrequencyClasses(*R.Means, 1);
+  R.Classes = FrequencyClasses(*R.Means, 1, SimMeansLimitDigits);
   if (R.Classes.Freq) ScaledNormalCurve(R.Normal.Mean, R.Normal.StdError, R.Classes.W, R.CurveX, R.CurveY);
   return R;
 }

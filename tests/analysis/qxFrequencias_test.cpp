@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../fixtures/FaithfulData.h"
+#include "../fixtures/ManyDigitClasses.h"
 #include "AnalysisTestSupport.h"
 #include "qxChartBuilder.h"
 #include "qxConstTypes.h"
@@ -217,15 +218,45 @@ TEST(FreqTables, ValueAndVectorTables) {
   EXPECT_THROW(BuildFrequencyTable(1, -1, *Empty, nullptr, false), Exception);
 }
 
-// The vector table of values on its limits: 10 values make Trunc(3.322 + 1) + 1 = 5 classes of
-// width 0.35 from 1.6, whose limits the table sums up (1.6 + 0.35 + 0.35 is 2.3000000000000003).
-TEST(FreqTables, VectorTableCountsAValueOnALimitInTheClassItOpens) {
-  auto X = TqxDFVec::CreateFromArray({1.6, 1.95, 2.3, 2.65, 3, 3.35, 1.95, 2.3, 2.65, 3});
-  const auto T = BuildVectorFrequencyTable(*X);
-  ASSERT_EQ(T->GetNRows(), 5);
-  // By hand: 1.6 | 1.95 1.95 | 2.3 2.3 | 2.65 2.65 | 3 3 3.35.
-  EXPECT_EQ(FreqTestColumn(*T, 3), (std::vector<double>{1, 2, 2, 2, 3}));
-  for (int r = 2; r <= 5; ++r) EXPECT_EQ(TrimBlanks(T->GetAsString(r, 1)), TrimBlanks(T->GetAsString(r - 1, 2)));
+// The vector table of the resampling tests prints its limits with five significant digits and
+// counts by them. 10 values make Trunc(3.322 + 1) + 1 = 5 classes; each lower limit is the one
+// before plus the width.
+TEST(FreqTables, VectorTableCountsByTheLimitsItPrints) {
+  struct Case {
+    const char* What;
+    std::vector<double> X;
+    std::vector<std::string> Lower;   // L_Inf as printed
+    std::vector<double> Counts;
+  };
+  const Case Cases[] = {
+      // Width 0.35 from 1.6; 1.6 + 0.35 + 0.35 is 2.3000000000000003. By hand:
+      // 1.6 | 1.95 1.95 | 2.3 2.3 | 2.65 2.65 | 3 3 3.35.
+      {"on the limits", {1.6, 1.95, 2.3, 2.65, 3, 3.35, 1.95, 2.3, 2.65, 3}, {"1.6", "1.95", "2.3", "2.65", "3"},
+       {1, 2, 2, 2, 3}},
+      // Width 0.18 from 1000: 1000.18 prints as 1000.2. R: table(cut(x, c(-Inf, 1000.2, 1000.4,
+      // 1000.5, 1000.7, Inf), right = FALSE)).
+      {"five digits", {1000, 1000.18, 1000.19, 1000.2, 1000.36, 1000.4, 1000.54, 1000.6, 1000.72, 1000.9},
+       {"1000", "1000.2", "1000.4", "1000.5", "1000.7"}, {3, 2, 1, 2, 2}},
+      // Width 0.3 from 123456: five digits print every limit as 1.2346E005, six do not tell
+      // 123456 from 123456.3, seven do. R: table(cut(x, c(-Inf, 123456.3, 123456.6, 123456.9,
+      // 123457.2, Inf), right = FALSE)).
+      {"seven digits",
+       {123456, 123456.25, 123456.3, 123456.55, 123456.6, 123456.9, 123456.95, 123457.2, 123457.45, 123457.5},
+       {"123456", "123456.3", "123456.6", "123456.9", "123457.2"}, {2, 2, 1, 2, 3}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    auto X = TqxDFVec::CreateFromArray(C.X);
+    const auto T = BuildVectorFrequencyTable(*X);
+    ASSERT_EQ(T->GetNRows(), 5);
+    EXPECT_EQ(FreqTestColumn(*T, 3), C.Counts);
+    for (int r = 1; r <= 5; ++r) {
+      EXPECT_EQ(TrimBlanks(T->GetAsString(r, 1)), C.Lower[static_cast<std::size_t>(r - 1)]);
+      if (r > 1) {
+        EXPECT_EQ(TrimBlanks(T->GetAsString(r, 1)), TrimBlanks(T->GetAsString(r - 1, 2)));
+      }
+    }
+  }
 }
 
 TEST(FreqTables, RecodeColumnFirstMatchingRule) {
@@ -345,6 +376,22 @@ TEST_F(FreqEngine, FaithfulEruptionsByTheLimitsTheTablePrints) {
   // R: table(cut(faithful$eruptions, c(1.6, 1.95, 2.3, 2.65, 3, 3.35, 3.7, 4.05, 4.4, 4.75, 5.1),
   //    right = FALSE, include.lowest = TRUE))
   EXPECT_EQ(FreqTestColumn(*T, 4), (std::vector<double>{44, 37, 13, 3, 4, 12, 29, 52, 54, 24}));
+}
+
+// Data of many significant digits (fixture) through the frequency analysis, whose class table
+// counts by the limits it prints.
+TEST_F(FreqEngine, ManyDigitDataAreCountedByThePrintedLimits) {
+  for (const TManyDigitClasses& C : ManyDigitClasses) {
+    SCOPED_TRACE(C.What);
+    Store.Objects.clear();
+    const auto D = NumericDataSet("D", {{"X", C.X}});
+    Run(*D, {4}, "X", C.Method);
+    const auto* T = dynamic_cast<const TqxDataSet*>(Stored("S_X"));
+    ASSERT_TRUE(T);
+    EXPECT_EQ(FreqTestColumn(*T, 4), C.Counts);
+    for (std::size_t r = 0; r < C.Lower.size(); ++r)
+      EXPECT_EQ(TrimBlanks(T->GetAsString(static_cast<int>(r) + 1, 2)), C.Lower[r]);
+  }
 }
 
 TEST_F(FreqEngine, NameContainingTheWordIsAOneWayTable) {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "../fixtures/FaithfulData.h"
+#include "../fixtures/ManyDigitClasses.h"
 #include "qxDataPrepTestSupport.h"
 #include "qxDataSet.h"
 #include "qxFreqTables.h"
+#include "qxNumText.h"
 
 using namespace qxprep;
 
@@ -99,21 +101,29 @@ TEST(qxFreqTables, FaithfulEruptionsAreCountedInTheClassesThePrintedLimitsShow) 
 }
 
 // Values sitting on the limits of classes whose width is no binary fraction, each as typed
-// (0.3, 2.3, 2.8) or as the limit computed (1 + 1/3): each value lands in the class it opens,
-// the largest in the last class. Eleven values make Trunc(3.32 log10 11 + 1) + 1 = 5 classes.
-TEST(qxFreqTables, AValueOnALowerLimitOpensItsClass) {
+// (0.3, 2.3, 2.8) or as the limit computed (1 + 1/3). Eleven values make
+// Trunc(3.32 log10 11 + 1) + 1 = 5 classes. A value is counted in the class the printed lower
+// limits show it in, the largest in the last class.
+TEST(qxFreqTables, AValueOnAPrintedLowerLimitOpensItsClass) {
+  // Each value in the class its limit opens.
+  const std::vector<double> Opened = {0, 1, 2, 3, 4, 4, 1, 2, 3, 4, 0};
   struct Case {
     const char* What;
     std::vector<double> Limits;   // the six limits, the first the minimum and the last the maximum
+    std::vector<double> Codes;
   };
   const Case Cases[] = {
-      {"0.1 from 0", {0, 0.1, 0.2, 0.3, 0.4, 0.5}},
-      {"0.35 from 1.6", {1.6, 1.95, 2.3, 2.65, 3, 3.35}},
-      {"0.7 from 0.7", {0.7, 1.4, 2.1, 2.8, 3.5, 4.2}},
-      {"0.7 from -2.1", {-2.1, -1.4, -0.7, 0, 0.7, 1.4}},
-      {"1/3 from 1", {1, 1 + 1 / 3.0, 1 + 2 / 3.0, 1 + 3 / 3.0, 1 + 4 / 3.0, 1 + 5 / 3.0}},
-      // Limits that eight printed digits do not tell apart (all "1.7E009"): the stored ones hold.
-      {"10 from 1.7E9", {1.7e9, 1.7e9 + 10, 1.7e9 + 20, 1.7e9 + 30, 1.7e9 + 40, 1.7e9 + 50}},
+      {"0.1 from 0", {0, 0.1, 0.2, 0.3, 0.4, 0.5}, Opened},
+      {"0.35 from 1.6", {1.6, 1.95, 2.3, 2.65, 3, 3.35}, Opened},
+      {"0.7 from 0.7", {0.7, 1.4, 2.1, 2.8, 3.5, 4.2}, Opened},
+      {"0.7 from -2.1", {-2.1, -1.4, -0.7, 0, 0.7, 1.4}, Opened},
+      // 1 + 2/3 is 1.6666666666666665, below the printed limit 1.6666667. R: x the eleven values;
+      // cut(x, c(-Inf, 1.3333333, 1.6666667, 2, 2.3333333, Inf), right = FALSE).
+      {"1/3 from 1",
+       {1, 1 + 1 / 3.0, 1 + 2 / 3.0, 1 + 3 / 3.0, 1 + 4 / 3.0, 1 + 5 / 3.0},
+       {0, 1, 1, 3, 4, 4, 1, 1, 3, 4, 0}},
+      // Limits that eight printed digits do not tell apart (all "1.7E009") print with nine.
+      {"10 from 1.7E9", {1.7e9, 1.7e9 + 10, 1.7e9 + 20, 1.7e9 + 30, 1.7e9 + 40, 1.7e9 + 50}, Opened},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -121,18 +131,41 @@ TEST(qxFreqTables, AValueOnALowerLimitOpensItsClass) {
     std::vector<double> X = C.Limits;
     X.insert(X.end(), C.Limits.begin() + 1, C.Limits.begin() + 5);
     X.push_back(C.Limits[0]);
-    const std::vector<double> Codes = {0, 1, 2, 3, 4, 4, 1, 2, 3, 4, 0};
     auto D = MakeDataSet("d", {{"x", X}});
     const auto T = ColumnClassTable(*D, "x");
     const auto Widths = ClassifyColumn(*D, 1, FreqSturges, nullptr);
     ASSERT_EQ(Widths->GetLen(), 5);
-    EXPECT_EQ(ColumnOf(*D, "x"), Codes);
-    // The same on the lower limits as the table holds them (the extremes kept).
-    const std::vector<double> Stored = ColumnOf(*T, "L_Inf");
+    EXPECT_EQ(ColumnOf(*D, "x"), C.Codes);
+    // Values typed as the table prints the lower limits open their classes (the extremes kept).
+    const std::vector<std::string> Printed = TextsOf(*T, "L_Inf");
     std::vector<double> Y = X;
-    for (std::size_t i : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u}) Y[i] = Stored[static_cast<std::size_t>(Codes[i])];
+    for (std::size_t i : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u})
+      ASSERT_TRUE(TryParseFloat(Printed[static_cast<std::size_t>(Opened[i])], Y[i]));
     D = MakeDataSet("d", {{"x", Y}});
     ClassifyColumn(*D, 1, FreqSturges, nullptr);
-    EXPECT_EQ(ColumnOf(*D, "x"), Codes);
+    EXPECT_EQ(ColumnOf(*D, "x"), Opened);
+  }
+}
+
+// Data of many significant digits (fixture) counted by the limits their table prints.
+TEST(qxFreqTables, ManyDigitDataAreCountedByThePrintedLimits) {
+  for (const TManyDigitClasses& C : ManyDigitClasses) {
+    SCOPED_TRACE(C.What);
+    // As the simulations classify a column in place and table it.
+    auto D = MakeDataSet("d", {{"x", C.X}});
+    const auto Widths = ClassifyColumn(*D, 1, C.Method, nullptr);
+    const auto T = BuildFrequencyTable(1, -1, *D, Widths.get(), true);
+    EXPECT_EQ(TextsOf(*T, "L_Inf"), C.Lower);
+    EXPECT_EQ(ColumnOf(*T, "Freq"), C.Counts);
+    // Each class's printed upper limit is the next one's printed lower limit.
+    const std::vector<std::string> Upper = TextsOf(*T, "L_Sup");
+    EXPECT_EQ(std::vector<std::string>(Upper.begin(), Upper.end() - 1),
+              std::vector<std::string>(C.Lower.begin() + 1, C.Lower.end()));
+    // As the graph manager's histogram and the frequency analysis make the table.
+    if (C.Method == FreqSturges) {
+      const auto S = ColumnClassTable(*MakeDataSet("d", {{"x", C.X}}), "x");
+      EXPECT_EQ(TextsOf(*S, "L_Inf"), C.Lower);
+      EXPECT_EQ(ColumnOf(*S, "Freq"), C.Counts);
+    }
   }
 }

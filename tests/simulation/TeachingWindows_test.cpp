@@ -426,6 +426,33 @@ TEST_F(TeachingWindows, DescriptiveWindowWithChosenVector) {
   W->close();
 }
 
+// The frequency grid shows the class limits with the digits the classes were counted by: four,
+// or more where four do not tell them apart, in columns wide enough for them.
+TEST_F(TeachingWindows, DescriptiveWindowShowsTheLimitsItCountsBy) {
+  AddVector("v", {1000, 1000.1, 1000.2, 1000.3, 1000.45, 1000.6, 1000.7, 1000.79, 1000.8, 1001});
+  auto* W = new TfoSimulacao_MDPM;
+  W->rbSimula->setChecked(false);
+  W->ComboBox1->setCurrentText("v");
+  Click(W->btnAplicar);
+  // Width 0.2 from 1000, which four digits print as 1000, 1000, 1000, 1001, 1001. R: table(cut(v,
+  // c(-Inf, 1000.2, 1000.4, 1000.6, 1000.8, Inf), right = FALSE)).
+  const char* Lower[] = {"1000", "1000.2", "1000.4", "1000.6", "1000.8"};
+  const char* Upper[] = {"1000.2", "1000.4", "1000.6", "1000.8", "1001"};
+  const char* Counts[] = {"2", "2", "1", "3", "2"};
+  ASSERT_EQ(6, W->g->RowCount());
+  const QFontMetrics Metrics(W->g->font());
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(Lower[k - 1], TeachTrim(W->g->GetCell(1, k)));
+    EXPECT_EQ(Upper[k - 1], TeachTrim(W->g->GetCell(2, k)));
+    EXPECT_EQ(Counts[k - 1], TeachTrim(W->g->GetCell(3, k)));
+    for (int c = 1; c <= 2; ++c) {
+      const int Needs = Metrics.horizontalAdvance(QString::fromStdString(W->g->GetCell(c, k))) + 4;
+      EXPECT_LE(Needs, W->g->State().ColWidths(c));
+    }
+  }
+  W->close();
+}
+
 TEST_F(TeachingWindows, DescriptiveWindowGeneratesThreeForZero) {
   auto* W = new TfoSimulacao_MDPM;
   W->edNVals->setText("0");

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "SysUtilsEx.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxDistribuicoesRandomicas.h"
@@ -75,6 +78,40 @@ TEST_F(SimulacaoDescritiva, AllEqualSkipsTheFrequencyTable) {
   EXPECT_EQ(SimAllEqualMessage, Notices.Notices()[0].Text);
   EXPECT_EQ(4, R.Stats->Get(1, 3));
   EXPECT_EQ(4, R.FiveNum->Get(1, 3));
+}
+
+// The window shows the class limits with four significant digits, and the classes are counted by
+// the limits so shown; where four digits do not tell the limits apart, the table prints them with
+// as many as do. Ten values make Trunc(1 + 3.32 log10 10) + 1 = 5 classes.
+TEST_F(SimulacaoDescritiva, ClassesAreCountedByTheLimitsShown) {
+  struct Case {
+    const char* What;
+    std::vector<double> X;
+    int Digits;
+    std::vector<std::string> Lower;   // L_Inf as printed
+    std::vector<double> Counts;
+  };
+  const Case Cases[] = {
+      // Width 1.998 from 10: 11.998 shows as 12, 15.994 as 15.99. R: table(cut(x, c(-Inf, 12, 14,
+      // 15.99, 17.99, Inf), right = FALSE)).
+      {"four digits", {10, 11.999, 12, 13.997, 14, 15.993, 15.995, 17.991, 17.995, 19.99}, 4,
+       {"10", "12", "14", "15.99", "17.99"}, {2, 2, 1, 2, 3}},
+      // Width 0.2 from 1000: four digits show 1000, 1000, 1000, 1001, 1001. R: table(cut(x,
+      // c(-Inf, 1000.2, 1000.4, 1000.6, 1000.8, Inf), right = FALSE)).
+      {"five digits", {1000, 1000.1, 1000.2, 1000.3, 1000.45, 1000.6, 1000.7, 1000.79, 1000.8, 1001}, 5,
+       {"1000", "1000.2", "1000.4", "1000.6", "1000.8"}, {2, 2, 1, 3, 2}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const auto R = DescriptiveRun(C.X, "v");
+    ASSERT_TRUE(R.Freq);
+    EXPECT_EQ(R.Count, C.Counts);
+    const auto* L = dynamic_cast<const TqxNumeric*>(R.Freq->GetCol(2));
+    ASSERT_TRUE(L);
+    EXPECT_EQ(L->GetPrecision(), C.Digits);
+    for (std::size_t r = 0; r < C.Lower.size(); ++r)
+      EXPECT_EQ(TrimBlanks(R.Freq->GetAsString(static_cast<int>(r) + 1, 2)), C.Lower[r]);
+  }
 }
 
 TEST_F(SimulacaoDescritiva, TablesLeaveTheCallersVectorInOrder) {
