@@ -1323,6 +1323,7 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     if (R) Declared += std::min<std::uint64_t>(R->Size, qxWorkbookMaxUnpackedBytes);
   std::vector<std::string> PartNames;
   for (std::size_t I = 0; I < Refs.size(); ++I) {
+    R.Watch.Check();
     const auto It = Targets.find(Refs[I].Id);
     const std::string Part = It != Targets.end() ? It->second : "xl/worksheets/sheet" + std::to_string(I + 1) + ".xml";
     if (!Zip.Locate(Part, Ref)) throw EqxWorkbookFile("sem a parte " + Part);

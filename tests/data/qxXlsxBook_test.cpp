@@ -285,6 +285,21 @@ std::string ReadInImporter(const std::string& Path) {
   }
 }
 
+// A picture of Bytes bytes that no reading looks at (bytes that do not pack): beside parts that
+// pack a thousand to one, it keeps the file at the few hundred to one of a book a spreadsheet
+// program writes.
+TCraftPart Picture(std::size_t Bytes) {
+  std::string Noise(Bytes, ' ');
+  std::uint32_t Seed = 2463534242u;
+  for (char& C : Noise) {
+    Seed ^= Seed << 13;
+    Seed ^= Seed >> 17;
+    Seed ^= Seed << 5;
+    C = static_cast<char>(Seed & 0xFF);
+  }
+  return {"xl/media/image1.png", Noise, "", 0, ""};
+}
+
 // The shapes of book each has its own summary; the first cell's value is common to all.
 std::string FirstCell(const TqxWorkbook& B) {
   const TqxCell* C = B.Sheet(0).Find(0, 0);
@@ -415,25 +430,29 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
   }
 
   // Five million cells in rows without references, of one number and of one shared text (76 and
-  // 110 MB of XML): more than a sheet window holds, refused as soon as the reading passes its
-  // million. (The importer, at 16 bytes a cell, reads them: they are its own bound of cells.)
+  // 110 MB of XML, with a picture of 200 KB): more than a sheet window holds, refused as soon as
+  // the reading passes its million. (The importer, at 16 bytes a cell, reads them: they are its
+  // own bound of cells.)
   for (const bool Text : {false, true}) {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
     if (Text) P.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>texto</t></si></sst>", "", 0, ""});
     P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
                  "<row>" + CraftRepeat(Text ? "<c t=\"s\"><v>0</v></c>" : "<c><v>1</v></c>", 50) + "</row>", 100000,
                  "</sheetData></worksheet>"});
+    P.push_back(Picture(200000));
     Shapes.push_back({Text ? "5 milhões de células de um texto" : "5 milhões de células de um número", P, {}, FirstCell,
                       "janela recusado: A planilha \"" + (Dir / "forma.xlsx").string() +
                           "\" é grande demais para ser mostrada (mais de 1 milhão de células).",
                       true, true});
   }
-  // 120 cells naming one shared string of 8 MiB: 960 MiB if each cell copied it, 8 MiB shared.
+  // 120 cells naming one shared string of 8 MiB (with a picture of 40 KB): 960 MiB if each cell
+  // copied it, 8 MiB shared.
   {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
     P.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>", "x", 8 * MiB, "</t></si></sst>"});
     P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
                  "<row>" + CraftRepeat("<c t=\"s\"><v>0</v></c>", 12) + "</row>", 10, "</sheetData></worksheet>"});
+    P.push_back(Picture(40000));
     Shapes.push_back({"120 células de um texto de 8 MiB", P, {},
                       [](const TqxWorkbook& B) {
                         const TqxWorksheet& S = B.Sheet(0);
