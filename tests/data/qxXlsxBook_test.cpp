@@ -463,7 +463,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                                " com o mesmo texto";
                       },
                       "janela lido: 1 folhas, A1 = xxxxxxxx... (8388608 bytes), 120 células, 120 com o mesmo texto | "
-                      "importador lido: 1 folhas, A1 = xxxxxxxx... (8388608 bytes)"});
+                      "importador lido: 1 folhas, A1 = xxxxxxxx... (8388608 bytes)",
+                      true});
   }
   // 1,024 sheets naming one part of 4,096 merges (A1:B1, A2:B2, ...): 4,194,304 merges, each
   // sheet's checked together rather than each merge against those before it.
@@ -485,7 +486,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                                " terminando em A4096:B4096";
                       },
                       "janela lido: 1024 folhas, A1 = vazia, 4194304 mesclagens, 1024 terminando em A4096:B4096 | "
-                      "importador lido: 1024 folhas, A1 = "});
+                      "importador lido: 1024 folhas, A1 = ",
+                      true});
   }
 
   for (const TShape& Shape : Shapes) {
