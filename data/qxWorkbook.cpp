@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <new>
 #include <ostream>
 
 #include "qxNumText.h"
@@ -70,6 +74,43 @@ const std::string& TqxStyleText::Empty() {
 
 std::ostream& operator<<(std::ostream& Out, const TqxStyleText& T) { return Out << T.str(); }
 
+// ---- TqxCellText ----
+
+TqxCellText::TqxCellText(std::string_view Text) {
+  if (Text.empty()) return;
+  void* Raw = ::operator new(BlockBytes(Text.size()));
+  FBlock = new (Raw) TBlock{{1}, Text.size()};
+  char* To = reinterpret_cast<char*>(FBlock + 1);
+  std::memcpy(To, Text.data(), Text.size());
+  To[Text.size()] = 0;
+}
+
+TqxCellText& TqxCellText::operator=(const TqxCellText& Other) noexcept {
+  Other.Hold();
+  Release();
+  FBlock = Other.FBlock;
+  return *this;
+}
+
+TqxCellText& TqxCellText::operator=(TqxCellText&& Other) noexcept {
+  if (this != &Other) {
+    Release();
+    FBlock = Other.FBlock;
+    Other.FBlock = nullptr;
+  }
+  return *this;
+}
+
+void TqxCellText::Release() noexcept {
+  if (FBlock && FBlock->Count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    FBlock->~TBlock();
+    ::operator delete(FBlock);
+  }
+  FBlock = nullptr;
+}
+
+std::ostream& operator<<(std::ostream& Out, const TqxCellText& T) { return Out << T.view(); }
+
 // ---- TqxWorksheet ----
 
 const TqxCell* TqxWorksheet::Find(int Row, int Col) const {
@@ -82,11 +123,11 @@ TqxCell& TqxWorksheet::At(int Row, int Col) {
   return FCells[{Row, Col}];
 }
 
-void TqxWorksheet::SetText(int Row, int Col, std::string Text) {
+void TqxWorksheet::SetText(int Row, int Col, std::string_view Text) {
   TqxCell& C = At(Row, Col);
   C.IsNumber = false;
   C.Number = 0;
-  C.Text = std::move(Text);
+  C.Text = Text;
 }
 
 void TqxWorksheet::SetNumber(int Row, int Col, double Value, TqxStyleText NumberFormat) {
@@ -157,15 +198,64 @@ int TqxWorksheet::UsedColCount() const {
   return N;
 }
 
-void TqxWorksheet::AddMerge(const TqxCellRange& Range) {
+namespace {
+
+void WorkbookCheckMerge(const TqxCellRange& Range) {
   WorkbookCheckCell(Range.Row1, Range.Col1);
   WorkbookCheckCell(Range.Row2, Range.Col2);
   if (Range.Row2 < Range.Row1 || Range.Col2 < Range.Col1) throw EqxWorkbookRange();
-  // Overlapping merges make a file other programs refuse to open.
+}
+
+// Overlapping merges make a file other programs refuse to open.
+[[noreturn]] void WorkbookMergesOverlap() { throw EqxWorkbookRange("Células já mescladas"); }
+
+// Whether two of the merges of A and B overlap, by a sweep down the rows: each merge enters at its
+// first row and leaves after its last; the merges present at a row are disjoint runs of columns
+// (else two overlap), kept by their first column, so a merge entering overlaps one of them only
+// if it overlaps the run before it or the run after it.
+bool WorkbookAnyOverlap(const std::vector<TqxCellRange>& A, const std::vector<TqxCellRange>& B) {
+  struct TEvent {
+    int Row;
+    bool Enters;  // leaving sorts first: a merge ending on the row before another starts does not meet it
+    int Col1, Col2;
+    bool operator<(const TEvent& O) const { return Row != O.Row ? Row < O.Row : Enters < O.Enters; }
+  };
+  std::vector<TEvent> Events;
+  Events.reserve(2 * (A.size() + B.size()));
+  for (const std::vector<TqxCellRange>* V : {&A, &B})
+    for (const TqxCellRange& M : *V) {
+      Events.push_back({M.Row1, true, M.Col1, M.Col2});
+      Events.push_back({M.Row2 + 1, false, M.Col1, M.Col2});
+    }
+  std::sort(Events.begin(), Events.end());
+  std::map<int, int> Present;  // first column -> last column
+  for (const TEvent& E : Events) {
+    if (!E.Enters) {
+      Present.erase(E.Col1);
+      continue;
+    }
+    const auto After = Present.lower_bound(E.Col1);
+    if (After != Present.end() && After->first <= E.Col2) return true;
+    if (After != Present.begin() && std::prev(After)->second >= E.Col1) return true;
+    Present.emplace_hint(After, E.Col1, E.Col2);
+  }
+  return false;
+}
+
+}  // namespace
+
+void TqxWorksheet::AddMerge(const TqxCellRange& Range) {
+  WorkbookCheckMerge(Range);
   for (const TqxCellRange& M : FMerges)
     if (Range.Row1 <= M.Row2 && M.Row1 <= Range.Row2 && Range.Col1 <= M.Col2 && M.Col1 <= Range.Col2)
-      throw EqxWorkbookRange("Células já mescladas");
+      WorkbookMergesOverlap();
   FMerges.push_back(Range);
+}
+
+void TqxWorksheet::AddMerges(const std::vector<TqxCellRange>& Ranges) {
+  for (const TqxCellRange& R : Ranges) WorkbookCheckMerge(R);
+  if (WorkbookAnyOverlap(FMerges, Ranges)) WorkbookMergesOverlap();
+  FMerges.insert(FMerges.end(), Ranges.begin(), Ranges.end());
 }
 
 int TqxWorksheet::ColWidth(int Col) const {
@@ -277,7 +367,7 @@ std::string FixedNumberFormat(int Decimals) {
 }
 
 std::string CellDisplayText(const TqxCell& Cell) {
-  if (!Cell.IsNumber) return Cell.Text;
+  if (!Cell.IsNumber) return Cell.Text.str();
   bool Percent = false;
   const int Decimals = WorkbookFixedDecimals(Cell.Style.NumberFormat, Percent);
   if (Decimals < 0 || Decimals > 18) {
@@ -391,7 +481,7 @@ TqxCellRange PasteWorksheetText(TqxWorksheet& Sheet, int Row, int Col, std::stri
       else if (TryParseFloat(Field, V))
         Sheet.SetNumber(R, C, V, Sheet.Find(R, C) ? Sheet.Find(R, C)->Style.NumberFormat : TqxStyleText());
       else
-        Sheet.SetText(R, C, std::string(Field));
+        Sheet.SetText(R, C, Field);
       Written.Row2 = std::max(Written.Row2, R);
       Written.Col2 = std::max(Written.Col2, C);
     }

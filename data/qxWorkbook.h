@@ -4,6 +4,7 @@
 // column widths and row heights. Plain C++: the sheet widgets and the file readers and writers
 // work on it. Rows and columns here are 0-based; the sheet interface's (Row, Col) from 1 is
 // (Row - 1, Col - 1).
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <iosfwd>
@@ -72,6 +73,57 @@ private:
   std::shared_ptr<const std::string> FText;  // null: empty
 };
 
+// The text of a cell: one block of its bytes shared, counted, by every cell holding it, so that a
+// text read once from a file (a shared string named by many cells) or copied with a sheet costs
+// its bytes once. A cell holds a pointer (none for an empty text); the block holds the count, the
+// length and the bytes with a closing NUL. Reads as a std::string_view; assigning a text gives
+// the cell a block of its own.
+class TqxCellText {
+public:
+  TqxCellText() = default;  // empty
+  explicit TqxCellText(std::string_view Text);
+  TqxCellText(const TqxCellText& Other) noexcept : FBlock(Other.FBlock) { Hold(); }
+  TqxCellText(TqxCellText&& Other) noexcept : FBlock(Other.FBlock) { Other.FBlock = nullptr; }
+  TqxCellText& operator=(const TqxCellText& Other) noexcept;
+  TqxCellText& operator=(TqxCellText&& Other) noexcept;
+  TqxCellText& operator=(std::string_view Text) { return *this = TqxCellText(Text); }
+  ~TqxCellText() { Release(); }
+
+  std::string_view view() const { return FBlock ? std::string_view(Chars(), FBlock->Size) : std::string_view(); }
+  operator std::string_view() const { return view(); }
+  std::string str() const { return std::string(view()); }
+  const char* c_str() const { return FBlock ? Chars() : ""; }
+  bool empty() const { return FBlock == nullptr; }
+  std::size_t size() const { return FBlock ? FBlock->Size : 0; }
+  void clear() { *this = TqxCellText(); }
+  // Whether A and B hold the very same block (shared, not merely equal).
+  static bool Shared(const TqxCellText& A, const TqxCellText& B) { return A.FBlock == B.FBlock; }
+  // Bytes a block of a text of Size bytes takes, its header and closing NUL included.
+  static std::size_t BlockBytes(std::size_t Size) { return sizeof(TBlock) + Size + 1; }
+
+  friend bool operator==(const TqxCellText& A, const TqxCellText& B) {
+    return A.FBlock == B.FBlock || A.view() == B.view();
+  }
+  template <class T>
+    requires(std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, TqxCellText>)
+  friend bool operator==(const TqxCellText& A, const T& B) {
+    return A.view() == std::string_view(B);
+  }
+  friend std::ostream& operator<<(std::ostream& Out, const TqxCellText& T);
+
+private:
+  struct TBlock {
+    std::atomic<std::size_t> Count;
+    std::size_t Size;
+  };
+  const char* Chars() const { return reinterpret_cast<const char*>(FBlock + 1); }
+  void Hold() const noexcept {
+    if (FBlock) FBlock->Count.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Release() noexcept;
+  TBlock* FBlock = nullptr;
+};
+
 struct TqxCellStyle {
   TqxStyleText NumberFormat;                 // empty: general (shortest round-trip text)
   TqxStyleText FontName = TqxStyleText::DefaultFont();
@@ -89,7 +141,7 @@ struct TqxCellStyle {
 struct TqxCell {
   bool IsNumber = false;
   double Number = 0;  // when IsNumber
-  std::string Text;   // when not IsNumber (UTF-8)
+  TqxCellText Text;   // when not IsNumber (UTF-8)
   TqxCellStyle Style;
 };
 
@@ -123,7 +175,7 @@ public:
   const TqxCell* Find(int Row, int Col) const;
   // The cell at (Row, Col), created empty (default style) when absent; EqxWorkbookRange outside.
   TqxCell& At(int Row, int Col);
-  void SetText(int Row, int Col, std::string Text);
+  void SetText(int Row, int Col, std::string_view Text);
   void SetNumber(int Row, int Col, double Value, TqxStyleText NumberFormat = {});
   void Erase(int Row, int Col);  // the cell, content and style
   void Clear();                  // every cell and merge (widths and heights stay)
@@ -145,9 +197,12 @@ public:
   const std::map<std::pair<int, int>, TqxCell>& Cells() const { return FCells; }
 
   // Merges (0-based corners); AddMerge refuses (EqxWorkbookRange) ranges outside the sheet,
-  // inverted, or overlapping an earlier merge.
+  // inverted, or overlapping an earlier merge ("Células já mescladas"). AddMerges adds Ranges in
+  // their order as AddMerge one by one would, all checked at once in O(n log n) for the n merges
+  // old and new; a refusal adds none of them.
   const std::vector<TqxCellRange>& Merges() const { return FMerges; }
   void AddMerge(const TqxCellRange& Range);
+  void AddMerges(const std::vector<TqxCellRange>& Ranges);
 
   // Widths and heights in pixels; unset ones are the defaults. Widths are kept as runs of
   // columns, so a width given to many columns at once costs one run, not one entry a column.
@@ -168,6 +223,15 @@ private:
   std::vector<TqxColRun> FColWidths;
   std::map<int, int> FRowHeights;
 };
+
+// What a worksheet holds for a cell, a row height, a width run and a merge, in bytes (a node of
+// a map counted as its value and four words): the readers bound what a file may make a sheet
+// hold by these (a cell's text counted apart, by TqxCellText::BlockBytes).
+inline constexpr std::size_t qxWorksheetCellBytes =
+    sizeof(std::pair<const std::pair<int, int>, TqxCell>) + 4 * sizeof(void*);
+inline constexpr std::size_t qxWorksheetRowHeightBytes = sizeof(std::pair<const int, int>) + 4 * sizeof(void*);
+inline constexpr std::size_t qxWorksheetColRunBytes = sizeof(TqxColRun);
+inline constexpr std::size_t qxWorksheetMergeBytes = sizeof(TqxCellRange);
 
 class TqxWorkbook {
 public:

@@ -270,7 +270,7 @@ std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes, const std::st
 }
 
 // The ".xls" reading itself, run in the child process of LoadXlsFile.
-static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileName) {
+static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileName, std::size_t MaxCells) {
   const void* H = nullptr;
   struct TCloser {
     const void*& H;
@@ -284,7 +284,7 @@ static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileN
       Count > static_cast<unsigned>(qxWorkbookMaxSheets))
     throw EqxWorkbookFile("número de folhas inválido");
   auto Book = std::make_unique<TqxWorkbook>();
-  std::size_t CellsLeft = qxWorkbookMaxCells;
+  std::size_t CellsLeft = std::min(MaxCells, qxWorkbookMaxCells);
   for (unsigned short I = 0; I < Count; ++I) {
     const char* Name = nullptr;
     if (freexl_get_worksheet_name(H, I, &Name) != FREEXL_OK || !Name || !Book->AddSheet(Name))
@@ -299,7 +299,10 @@ static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileN
       for (unsigned short C = 0; C < Cols; ++C) {
         FreeXL_CellValue V{};
         if (freexl_get_cell_value(H, R, C, &V) != FREEXL_OK || V.type == FREEXL_CELL_NULL) continue;
-        if (CellsLeft == 0) throw EqxWorkbookFile("células demais");
+        if (CellsLeft == 0) {
+          if (MaxCells < qxWorkbookMaxCells) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(FileName));
+          throw EqxWorkbookFile("células demais");
+        }
         --CellsLeft;
         switch (V.type) {
           case FREEXL_CELL_INT: Sheet.SetNumber(static_cast<int>(R), C, V.value.int_value); break;
@@ -323,7 +326,7 @@ static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileN
 namespace {
 
 void WorkbookXlsPut(std::string& Out, const void* P, std::size_t N) { Out.append(static_cast<const char*>(P), N); }
-void WorkbookXlsPutText(std::string& Out, const std::string& T) {
+void WorkbookXlsPutText(std::string& Out, std::string_view T) {
   const auto N = static_cast<std::uint32_t>(T.size());
   WorkbookXlsPut(Out, &N, sizeof N);
   Out += T;
@@ -447,7 +450,7 @@ std::string WorkbookCancelledMessage(const std::string& Path) {
   return "Leitura da planilha \"" + Path + "\" cancelada.";
 }
 
-std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
+std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName, std::size_t MaxCells) {
   int Fds[2];
   if (::pipe2(Fds, O_CLOEXEC) != 0) throw EqxWorkbookFile("não foi possível ler a planilha .xls");
   const pid_t Pid = ::fork();
@@ -466,14 +469,16 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
 #endif
     if (const int Null = ::open("/dev/null", O_WRONLY); Null >= 0) ::dup2(Null, STDERR_FILENO);
 #endif
-    // The child: read, send "B" and the book or "E" and the reason, and leave without running
-    // the parent's exit handlers.
+    // The child: read, send "B" and the book, "L" and the user's message of a bound, or "E" and
+    // the reason, and leave without running the parent's exit handlers.
     ::close(Fds[0]);
     int Status = 1;
     try {
       std::string Out;
       try {
-        Out = "B" + WorkbookXlsSerialize(*WorkbookLoadXlsHere(FileName));
+        Out = "B" + WorkbookXlsSerialize(*WorkbookLoadXlsHere(FileName, MaxCells));
+      } catch (const EqxWorkbookLimit& E) {
+        Out = "L" + E.Message();
       } catch (const EqxWorkbookFile& E) {
         Out = "E" + E.Message();
       }
@@ -530,6 +535,7 @@ std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName) {
   if (Hung || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0 || Bytes.empty())
     throw EqxWorkbookFile("planilha .xls danificada");
   if (Bytes[0] == 'E') throw EqxWorkbookFile(Bytes.substr(1));
+  if (Bytes[0] == 'L') throw EqxWorkbookLimit(Bytes.substr(1));
   if (Bytes[0] != 'B') throw EqxWorkbookFile("planilha .xls danificada");
   try {
     return WorkbookXlsDeserialize(std::string_view(Bytes).substr(1));
@@ -551,7 +557,7 @@ TqxWorkbookFormat WorkbookFileFormat(const std::string& FileName) {
 
 std::unique_ptr<TqxWorkbook> LoadWorkbookFile(const std::string& FileName) {
   try {
-    if (WorkbookFileFormat(FileName) == TqxWorkbookFormat::Xls) return LoadXlsFile(FileName);
+    if (WorkbookFileFormat(FileName) == TqxWorkbookFormat::Xls) return LoadXlsFile(FileName, qxWorkbookMaxWindowCells);
     const std::unique_ptr<IqxWorkbookWait> Wait = MakeWorkbookWait(FileName);
     return TqxXlsxBook::ReadFile(FileName, TqxXlsxKeep::Layout, Wait.get())->MakeWorkbook(Wait.get());
   } catch (const std::bad_alloc&) {

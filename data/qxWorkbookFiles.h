@@ -30,6 +30,8 @@ public:
 std::string WorkbookTooBigMessage(const std::string& Path);
 // "Memória insuficiente para ler a planilha "<Path>"."
 std::string WorkbookNoMemoryMessage(const std::string& Path);
+// "A planilha "<Path>" é grande demais para ser mostrada (mais de 1 milhão de células)."
+std::string WorkbookTooManyCellsMessage(const std::string& Path);
 
 // Limits of what a file may make us hold.
 inline constexpr std::size_t qxXlsxMaxPartBytes = 256u << 20;  // one unpacked XML part
@@ -37,6 +39,12 @@ inline constexpr std::size_t qxXlsxMaxPartBytes = 256u << 20;  // one unpacked X
 // names it) and the texts its cells copy.
 inline constexpr std::uint64_t qxWorkbookMaxUnpackedBytes = 1ull << 30;
 inline constexpr std::size_t qxWorkbookMaxCells = 5000000;     // cells of a whole book
+// Cells of a whole book opened in a sheet window (LoadWorkbookFile, ReadXlsxBytes): each is a
+// node of the sheet's map (qxWorksheetCellBytes, 112 bytes on x86-64), so a million take some
+// 110 MB, while the window shows a few hundred at a time. Past it the reading stops with EqxWorkbookLimit
+// (WorkbookTooManyCellsMessage); the workbook importer, which keeps 16 bytes a cell, reads up to
+// qxWorkbookMaxCells.
+inline constexpr std::size_t qxWorkbookMaxWindowCells = 1000000;
 inline constexpr int qxWorkbookMaxSheets = 1024;
 inline constexpr std::size_t qxWorkbookMaxMerges = 4096;       // per sheet
 // Attributes of one element of an ".xlsx" part: no element of a workbook has a quarter of them,
@@ -50,8 +58,10 @@ inline constexpr int qxXlsxMaxAttributes = 64;
 std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes, const std::string& Name = {});
 // The ".xls" workbook (BIFF, read by libfreexl) in file FileName: sheet names, texts and numbers.
 // The reading runs in a child process; while it works the wait hook (below) is asked, and when
-// it answers false the child is killed and EqxWorkbookCancelled is raised.
-std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName);
+// it answers false the child is killed and EqxWorkbookCancelled is raised. A book of more than
+// MaxCells cells (below qxWorkbookMaxCells: the bound of a sheet window) is refused with
+// EqxWorkbookLimit (WorkbookTooManyCellsMessage).
+std::unique_ptr<TqxWorkbook> LoadXlsFile(const std::string& FileName, std::size_t MaxCells = qxWorkbookMaxCells);
 // The format of the workbook in FileName, told apart by its first bytes (a zip container or a
 // compound file) whatever its extension; EqxWorkbookFile for a missing file or any other bytes.
 enum class TqxWorkbookFormat { Xlsx, Xls };

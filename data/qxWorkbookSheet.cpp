@@ -182,7 +182,7 @@ void TqxWorkbookSheet::WriteVectorInRow(const IqxDataVector& V, int Row, int Fir
 std::string TqxWorkbookSheet::GetText(int Row, int Col) const {
   const TqxCell* C = Active().Find(Row - 1, Col - 1);
   if (!C) return {};
-  return C->IsNumber ? ShortestFloatText(C->Number) : C->Text;
+  return C->IsNumber ? ShortestFloatText(C->Number) : C->Text.str();
 }
 
 std::string TqxWorkbookSheet::GetDisplayText(int Row, int Col) const {

@@ -28,6 +28,10 @@ std::string WorkbookNoMemoryMessage(const std::string& Path) {
   return "Memória insuficiente para ler a planilha \"" + Path + "\".";
 }
 
+std::string WorkbookTooManyCellsMessage(const std::string& Path) {
+  return "A planilha \"" + Path + "\" é grande demais para ser mostrada (mais de 1 milhão de células).";
+}
+
 bool XlsxCellRef(std::string_view Ref, int& Row, int& Col) {
   std::size_t I = 0;
   long long C = 0, R = 0;
@@ -477,7 +481,7 @@ class TXlsxWatch {
 public:
   TXlsxWatch(IqxWorkbookWait* Wait, std::string Path) : FWait(Wait), FPath(std::move(Path)) {}
   // False once the user stopped the reading. Cheap enough for every cell: the clock is read at
-  // every 64th call.
+  // every 64th call, the wait asked at the first reading of the clock and then every 100 ms.
   bool KeepReading() {
     if (!FWait || FStopped) return !FStopped;
     if (++FCalls % 64 != 0) return true;
@@ -496,7 +500,7 @@ private:
   IqxWorkbookWait* FWait;
   std::string FPath;
   std::uint64_t FCalls = 0;
-  std::chrono::steady_clock::time_point FAsked = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point FAsked{};
   bool FStopped = false;
 };
 
@@ -969,11 +973,14 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
   return Styles;
 }
 
-// Reads one sheet part into Part. CellsLeft counts down the cells the book may still hold.
+// Reads one sheet part into Part. CellsLeft counts down the cells the book may still hold, and
+// for a sheet window (Layout) WindowCellsLeft the cells it may still keep.
 class TXlsxSheetReader {
 public:
-  TXlsxSheetReader(TXlsxXml& X, TqxXlsxBook::TData& Book, TXlsxPart& Part, std::size_t& CellsLeft)
-      : FX(X), FBook(Book), FPart(Part), FCellsLeft(CellsLeft), FLayout(Book.Keep == TqxXlsxKeep::Layout) {
+  TXlsxSheetReader(TXlsxReading& Reading, TXlsxXml& X, TqxXlsxBook::TData& Book, TXlsxPart& Part,
+                   std::size_t& CellsLeft, std::size_t& WindowCellsLeft)
+      : FWatch(Reading.Watch), FX(X), FBook(Book), FPart(Part), FCellsLeft(CellsLeft),
+        FWindowCellsLeft(WindowCellsLeft), FLayout(Book.Keep == TqxXlsxKeep::Layout) {
     FDimension = X.Intern("dimension");
     FColsTag = X.Intern("cols");
     FColTag = X.Intern("col");
@@ -1029,7 +1036,7 @@ private:
     // A hint for the room the cells need, never more than the part can hold (a cell takes at
     // least 15 bytes of XML).
     const std::uint64_t Declared = (std::uint64_t(R.Row2) - R.Row1 + 1) * (std::uint64_t(R.Col2) - R.Col1 + 1);
-    FReserve = std::min<std::uint64_t>({Declared, FPart.Ref.Size / 15, FCellsLeft});
+    FReserve = std::min<std::uint64_t>({Declared, FPart.Ref.Size / 15, FCellsLeft, FLayout ? FWindowCellsLeft : FCellsLeft});
   }
 
   void Column() {
@@ -1171,6 +1178,10 @@ private:
       Kind = XlsxNumber;
       Value = std::bit_cast<std::uint64_t>(XlsxReal(FValue, "número"));
     }
+    if (FLayout) {
+      if (FWindowCellsLeft == 0) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(FBook.Path));
+      --FWindowCellsLeft;
+    }
     if (FPart.Cells.empty() && FReserve > 0) FPart.Cells.reserve(static_cast<std::size_t>(FReserve));
     const std::uint64_t Key = (XlsxPlace(FRow, FCol) << XlsxPlaceShift) | (Kind << XlsxKindShift) |
                               (FLayout ? StyleSlot : 0);
@@ -1195,6 +1206,7 @@ private:
                        [](const TXlsxCell& A, const TXlsxCell& B) { return A.Place() < B.Place(); });
       std::size_t Out = 0;
       for (std::size_t I = 0; I < Cells.size(); ++I) {
+        FWatch.Check();
         if (Out > 0 && Cells[Out - 1].Place() == Cells[I].Place()) {
           TXlsxCell& Into = Cells[Out - 1];
           const TXlsxCell& From = Cells[I];
@@ -1212,7 +1224,10 @@ private:
       Cells.resize(Out);
     }
     Cells.shrink_to_fit();
-    for (const TXlsxCell& C : Cells) FPart.TextBytes += TextBytes(C);
+    for (const TXlsxCell& C : Cells) {
+      FWatch.Check();
+      FPart.TextBytes += TextBytes(C);
+    }
     for (int Col = 0; Col < static_cast<int>(FWidths.size()); ++Col) {
       if (FWidths[Col] == 0) continue;
       const int Px = FWidths[Col] - 1;
@@ -1232,10 +1247,12 @@ private:
     }
   }
 
+  TXlsxWatch& FWatch;
   TXlsxXml& FX;
   TqxXlsxBook::TData& FBook;
   TXlsxPart& FPart;
   std::size_t& FCellsLeft;
+  std::size_t& FWindowCellsLeft;
   const bool FLayout;
   int FRow = -1, FCol = -1;
   std::uint64_t FReserve = 0;
@@ -1245,6 +1262,32 @@ private:
   const xmlChar *FDimension, *FColsTag, *FColTag, *FSheetData, *FRowTag, *FCellTag, *FValueTag, *FInlineTag,
       *FMergeCells, *FMergeCell;
 };
+
+// What a sheet window keeps of a sheet naming Part, its texts apart: cells, row heights, width
+// runs and merges at what each costs in a worksheet.
+std::uint64_t XlsxWindowSheetBytes(const TXlsxPart& Part) {
+  return Part.Cells.size() * qxWorksheetCellBytes + Part.RowHeights.size() * qxWorksheetRowHeightBytes +
+         Part.ColWidths.size() * qxWorksheetColRunBytes + Part.Merges.size() * qxWorksheetMergeBytes;
+}
+
+// The texts a sheet window keeps of the book: each text its cells show once, however many cells
+// and sheets show it (MakeWorkbook makes each once and shares it).
+std::uint64_t XlsxWindowTextBytes(TXlsxWatch& Watch, const TqxXlsxBook::TData& Book) {
+  std::vector<bool> SharedMade(Book.Shared.Count()), OwnMade(Book.Own.Count());
+  std::uint64_t Bytes = 0;
+  for (const TXlsxPart& Part : Book.Parts)
+    for (const TXlsxCell& C : Part.Cells) {
+      Watch.Check();
+      const bool IsShared = C.Kind() == XlsxShared;
+      if (!IsShared && C.Kind() != XlsxOwn) continue;
+      std::vector<bool>::reference Made = (IsShared ? SharedMade : OwnMade)[C.Value];
+      if (Made) continue;
+      Made = true;
+      const std::size_t Size = (IsShared ? Book.Shared : Book.Own).Get(C.Value).size();
+      if (Size > 0) Bytes += TqxCellText::BlockBytes(Size);
+    }
+  return Bytes;
+}
 
 void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   TXlsxZip& Zip = R.Zip;
@@ -1280,6 +1323,7 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     if (R) Declared += std::min<std::uint64_t>(R->Size, qxWorkbookMaxUnpackedBytes);
   std::vector<std::string> PartNames;
   for (std::size_t I = 0; I < Refs.size(); ++I) {
+    R.Watch.Check();
     const auto It = Targets.find(Refs[I].Id);
     const std::string Part = It != Targets.end() ? It->second : "xl/worksheets/sheet" + std::to_string(I + 1) + ".xml";
     if (!Zip.Locate(Part, Ref)) throw EqxWorkbookFile("sem a parte " + Part);
@@ -1309,26 +1353,32 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     TXlsxXml X(R, StylesRef, "styles.xml", true);
     Book.Styles = XlsxReadStyles(X, Budget);
   }
-  std::size_t CellsLeft = qxWorkbookMaxCells;
+  std::size_t CellsLeft = qxWorkbookMaxCells, WindowCellsLeft = qxWorkbookMaxWindowCells;
   for (std::size_t P = 0; P < Book.Parts.size(); ++P) {
     TXlsxPart& Part = Book.Parts[P];
     TXlsxXml X(R, Part.Ref, PartNames[P]);
-    TXlsxSheetReader(X, Book, Part, CellsLeft).Read();
+    TXlsxSheetReader(R, X, Book, Part, CellsLeft, WindowCellsLeft).Read();
     Part.Unpacked = X.BytesRead();
   }
   // A part named again by a later sheet: its cells count again, and so do the bytes it unpacked
-  // to and the texts its cells show.
+  // to and what its sheet keeps. The importer copies a cell's text each time it reads the cell;
+  // a sheet window holds every sheet's cells, widths, heights and merges, and each text once.
+  const bool Window = Book.Keep == TqxXlsxKeep::Layout;
   std::vector<bool> Seen(Book.Parts.size(), false);
   for (const TXlsxSheet& S : Book.Sheets) {
+    R.Watch.Check();
     const TXlsxPart& Part = Book.Parts[S.Part];
     if (Seen[S.Part]) {
       if (Part.CellElements > CellsLeft) throw EqxWorkbookFile("células demais");
       CellsLeft -= Part.CellElements;
+      if (Window && Part.Cells.size() > WindowCellsLeft) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(Book.Path));
+      if (Window) WindowCellsLeft -= Part.Cells.size();
       Budget.Charge(Part.Unpacked);
     }
     Seen[S.Part] = true;
-    Budget.Charge(Part.TextBytes);
+    Budget.Charge(Window ? XlsxWindowSheetBytes(Part) : Part.TextBytes);
   }
+  if (Window) Budget.Charge(XlsxWindowTextBytes(R.Watch, Book));
   if (Book.Keep == TqxXlsxKeep::Values) Book.Styles.clear();
 }
 
@@ -1403,12 +1453,27 @@ bool TqxXlsxBook::Find(int Sheet, int Row, int Col, TValue& Value) const {
 std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) const {
   TXlsxWatch Watch(Wait, FData->Path);
   auto Book = std::make_unique<TqxWorkbook>();
+  // Each text of the reading made once, when a cell first shows it, and shared by every cell
+  // showing it, in every sheet.
+  std::vector<TqxCellText> SharedTexts(FData->Shared.Count()), OwnTexts(FData->Own.Count());
+  const auto Text = [](std::vector<TqxCellText>& Made, const TXlsxTexts& From, std::uint64_t I) -> const TqxCellText& {
+    if (Made[I].empty()) Made[I] = From.Get(I);  // an empty text stays empty: nothing to make
+    return Made[I];
+  };
+  const TqxCellText True("VERDADEIRO"), False("FALSO");
   for (const TXlsxSheet& S : FData->Sheets) {
+    Watch.Check();
     if (!Book->AddSheet(S.Name)) throw EqxWorkbookFile("nome de folha inválido: " + S.Name);
     TqxWorksheet& Sheet = Book->Sheet(Book->SheetCount() - 1);
     const TXlsxPart& Part = FData->Parts[S.Part];
-    for (const TqxColRun& W : Part.ColWidths) Sheet.SetColWidths(W.First, W.Last, W.Width);
-    for (const auto& [Row, Px] : Part.RowHeights) Sheet.SetRowHeight(Row, Px);
+    for (const TqxColRun& W : Part.ColWidths) {
+      Watch.Check();
+      Sheet.SetColWidths(W.First, W.Last, W.Width);
+    }
+    for (const auto& [Row, Px] : Part.RowHeights) {
+      Watch.Check();
+      Sheet.SetRowHeight(Row, Px);
+    }
     for (const TXlsxCell& C : Part.Cells) {
       Watch.Check();
       TqxCell& Cell = Sheet.At(C.Row(), C.Col());
@@ -1418,19 +1483,19 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
           Cell.IsNumber = true;
           Cell.Number = std::bit_cast<double>(C.Value);
           break;
-        case XlsxShared: Cell.Text = FData->Shared.Get(C.Value); break;
-        case XlsxOwn: Cell.Text = FData->Own.Get(C.Value); break;
-        case XlsxTrue: Cell.Text = "VERDADEIRO"; break;
-        case XlsxFalse: Cell.Text = "FALSO"; break;
+        case XlsxShared: Cell.Text = Text(SharedTexts, FData->Shared, C.Value); break;
+        case XlsxOwn: Cell.Text = Text(OwnTexts, FData->Own, C.Value); break;
+        case XlsxTrue: Cell.Text = True; break;
+        case XlsxFalse: Cell.Text = False; break;
         default: break;
       }
     }
-    for (const TqxCellRange& M : Part.Merges) {
-      try {
-        Sheet.AddMerge(M);
-      } catch (const EqxWorkbookRange&) {
-        throw EqxWorkbookFile("mesclagem inválida");
-      }
+    // All of a sheet's merges checked at once (at most qxWorkbookMaxMerges: a thousandth of a
+    // second), not each against those before it.
+    try {
+      Sheet.AddMerges(Part.Merges);
+    } catch (const EqxWorkbookRange&) {
+      throw EqxWorkbookFile("mesclagem inválida");
     }
   }
   Book->SetActiveSheet(0);

@@ -2,18 +2,25 @@
 // The cells of an ".xlsx" workbook as its file holds them, read in one pass: the zip container
 // through minizip, every XML part through libxml2's pull parser (no document tree), the shared
 // strings once. A cell keeps its value and, when asked, its style's index: a text cell holds the
-// index of its string, and the text is copied only when a caller reads the cell.
+// index of its string, and the text is copied only when a caller reads the cell. The book made
+// for a sheet window (MakeWorkbook) makes each text once and shares it among the cells showing
+// it, as the styles share their font names and formats.
 //
 // The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
 // naming the same part, or directory entries naming the same bytes, share its cells), one part
 // unpacks to at most qxXlsxMaxPartBytes, and the bytes the workbook unpacks to (each sheet's part
 // counted once per sheet naming it, the sizes of zip64 entries as their extra fields give them)
-// together with the texts its cells would copy and the texts of its styles (each kept once) stay
-// below qxWorkbookMaxUnpackedBytes. An element with more than qxXlsxMaxAttributes attributes is
-// refused before it is parsed, and column widths are kept as runs of columns. Over the bound the
-// reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a std::bad_alloc inside it
-// becomes EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of the file raises
-// EqxWorkbookFile with the reason.
+// together with the texts of its styles (each kept once) and what its cells keep stay below
+// qxWorkbookMaxUnpackedBytes: for the importer (Values) the texts its cells would copy, for a
+// sheet window (Layout) each sheet's cells, row heights, width runs and merges at their size in
+// a worksheet, and each text once. A sheet window's book holds at most qxWorkbookMaxWindowCells
+// cells (EqxWorkbookLimit, WorkbookTooManyCellsMessage, as soon as the reading passes it). An
+// element with more than qxXlsxMaxAttributes attributes is refused before it is parsed, and
+// column widths are kept as runs of columns. Over the bound the reading stops with
+// EqxWorkbookLimit (WorkbookTooBigMessage), and a std::bad_alloc inside it becomes
+// EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of the file raises
+// EqxWorkbookFile with the reason. The user's wait (IqxWorkbookWait) is asked throughout: while
+// the parts unpack and in every loop over the book's cells, sheets, widths, heights and merges.
 #include <cstdint>
 #include <memory>
 #include <string>

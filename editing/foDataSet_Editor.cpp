@@ -223,7 +223,7 @@ std::string TfoDataSet_Editor::HeaderOf(const TqxDataSetCol& Col) const {
 std::string TfoDataSet_Editor::CellText(int Row, int Col) const {
   const TqxCell* C = FBook.Sheet(0).Find(Row, Col);
   if (!C) return {};
-  return C->IsNumber ? ShortestFloatText(C->Number) : C->Text;
+  return C->IsNumber ? ShortestFloatText(C->Number) : C->Text.str();
 }
 
 void TfoDataSet_Editor::WriteCell(int Row, int Col, const std::string& Text, bool Bold) {

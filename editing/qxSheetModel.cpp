@@ -39,7 +39,7 @@ QVariant TqxSheetModel::data(const QModelIndex& Index, int Role) const {
   switch (Role) {
     case Qt::DisplayRole: return QString::fromStdString(CellDisplayText(*C));
     case Qt::EditRole:
-      return QString::fromStdString(C->IsNumber ? ShortestFloatText(C->Number) : C->Text);
+      return QString::fromStdString(C->IsNumber ? ShortestFloatText(C->Number) : C->Text.str());
     case Qt::FontRole: {
       QFont F(QString::fromStdString(C->Style.FontName));
       F.setPointSize(std::max(1, C->Style.FontSize));

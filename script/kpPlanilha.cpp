@@ -310,7 +310,7 @@ void TPlanilha::LoadFromFile(const std::string& FileName) {
   const bool Compound = Bytes.size() >= 8 && Bytes.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0;
   try {
     if (Zip || Compound) {
-      std::unique_ptr<TqxWorkbook> Book = Zip ? ReadXlsxBytes(Bytes, FileName) : LoadXlsFile(FileName);
+      std::unique_ptr<TqxWorkbook> Book = Zip ? ReadXlsxBytes(Bytes, FileName) : LoadXlsFile(FileName, qxWorkbookMaxWindowCells);
       if (!Book || Book->SheetCount() == 0) throw Exception(Fail);
       Loaded = Book->Sheet(Book->ActiveSheet());
       Loaded.SetCaptionUnchecked(F.Sheet().Caption());
@@ -411,7 +411,7 @@ std::string TPlanilha::GetText(int Row, int Col) const {
 std::string TPlanilha::GetEntry(int Row, int Col) const {
   const TqxCell* C = Find(Row, Col);
   if (!C) return {};
-  return C->IsNumber ? ShortestFloatText(C->Number) : C->Text;
+  return C->IsNumber ? ShortestFloatText(C->Number) : C->Text.str();
 }
 
 void TPlanilha::SetMaxRow(int N) {

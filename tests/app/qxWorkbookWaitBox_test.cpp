@@ -1,11 +1,20 @@
 // The wait of a slow ".xls" reading: a wait cursor at once, after half a second a box naming the
-// file with "Cancelar", and the answer "stop" once the user cancels.
+// file with "Cancelar", and the answer "stop" once the user cancels; and "Cancelar" while a sheet
+// window's book is made of what an ".xlsx" reading kept.
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "../fixtures/WorkbookWaitWatch.h"
+#include "../fixtures/XlsxCraft.h"
 #include "qxWorkbookWaitBox.h"
+#include "qxXlsxBook.h"
 
 TEST(WorkbookWaitBox, WaitCursorThenABoxWhoseCancelStopsTheReading) {
   {
@@ -26,5 +35,48 @@ TEST(WorkbookWaitBox, WaitCursorThenABoxWhoseCancelStopsTheReading) {
     Cancel->click();
     EXPECT_FALSE(Wait.KeepWaiting());
   }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// 1,024 sheets naming one part of 4,096 merges: the reading is quick, the making of the window's
+// book is all merges (4,194,304 of them). "Cancelar" in the box (shown already, as after half a
+// second of a longer reading) ends the making within half a second of the click, with no book
+// made, the box gone and the cursor back.
+TEST(WorkbookWaitBox, CancelWhileTheMergesAreMadeEndsTheReading) {
+  using namespace qxcraft;
+  const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("qx_espera_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(Dir);
+  const std::string Path = (Dir / "mesclas.xlsx").string();
+  std::string Merges;
+  for (int I = 1; I <= 4096; ++I) Merges += "<mergeCell ref=\"A" + std::to_string(I) + ":B" + std::to_string(I) + "\"/>";
+  std::vector<TCraftPart> Parts = CraftBook(std::vector<std::string>(1024, "worksheets/sheet1.xml"));
+  Parts.push_back({"xl/worksheets/sheet1.xml",
+                   "<worksheet " + CraftNs + "><sheetData/><mergeCells>" + Merges + "</mergeCells></worksheet>", "", 0, ""});
+  std::ofstream(Path, std::ios::binary) << CraftZip(Parts);
+  const std::unique_ptr<TqxXlsxBook> Read = TqxXlsxBook::ReadFile(Path, TqxXlsxKeep::Layout);
+
+  std::unique_ptr<TqxWorkbook> Book;
+  std::string Said;
+  qint64 EndedAfterMs = 0;
+  std::unique_ptr<qxfix::TCancelWhenBoxShows> Watch;
+  {
+    TqxWorkbookWaitBox Wait(Path);
+    Wait.Box().show();
+    Watch = std::make_unique<qxfix::TCancelWhenBoxShows>();
+    QElapsedTimer Clock;
+    Clock.start();
+    try {
+      Book = Read->MakeWorkbook(&Wait);
+    } catch (const EqxWorkbookCancelled& E) {
+      Said = E.Message();
+    }
+    EndedAfterMs = Clock.elapsed();
+  }
+  std::filesystem::remove_all(Dir);
+  ASSERT_TRUE(Watch->Clicked);
+  EXPECT_LT(EndedAfterMs - Watch->ShownAfterMs, 500);
+  EXPECT_EQ(Book, nullptr);
+  EXPECT_EQ(Said, "Leitura da planilha \"" + Path + "\" cancelada.");
+  for (QWidget* W : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QProgressDialog*>(W) && W->isVisible());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

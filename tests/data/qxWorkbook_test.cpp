@@ -167,6 +167,123 @@ TEST(Workbook, CellsOutsideTheSheetAndOverlappingMergesAreRefused) {
   EXPECT_EQ(S.Merges().size(), 1u);
 }
 
+// Merges added together are refused exactly when adding them one by one would be: when two of
+// them, or one of them and an earlier merge, share a cell (each expectation by hand from the
+// rectangles; rows and columns 0-based). A refusal adds none of them.
+TEST(Workbook, MergesAddedTogetherAreRefusedAsOneByOne) {
+  struct TCase {
+    const char* What;
+    std::vector<TqxCellRange> Earlier, Added;
+    bool Refused;
+  };
+  const TCase Cases[] = {
+      {"disjoint rows", {{0, 0, 0, 1}}, {{1, 0, 1, 1}, {2, 0, 2, 1}}, false},
+      {"touching sides and corners", {{0, 0, 1, 1}}, {{0, 2, 1, 3}, {2, 0, 3, 1}, {2, 2, 3, 3}}, false},
+      {"one ends on the row before the next starts, same columns", {}, {{0, 0, 4, 0}, {5, 0, 9, 0}}, false},
+      {"one cell shared with an earlier merge", {{0, 0, 1, 1}}, {{1, 1, 2, 2}}, true},
+      {"two new ones share a corner cell", {}, {{0, 0, 1, 1}, {5, 5, 6, 6}, {1, 1, 3, 3}}, true},
+      {"one inside another", {}, {{0, 0, 9, 9}, {3, 3, 4, 4}}, true},
+      {"the same range twice", {}, {{2, 2, 3, 3}, {2, 2, 3, 3}}, true},
+      {"a cross: columns of one, rows of the other", {}, {{0, 5, 9, 5}, {5, 0, 5, 9}}, true},
+      {"a tall one meeting a later wide one far below", {}, {{0, 0, 1000, 0}, {10, 5, 10, 6}, {900, 0, 900, 3}}, true},
+      {"the last rows and columns of the sheet", {}, {{qxWorkbookMaxRows - 2, qxWorkbookMaxCols - 2, qxWorkbookMaxRows - 1, qxWorkbookMaxCols - 1}}, false},
+  };
+  for (const TCase& C : Cases) {
+    TqxWorksheet Together, OneByOne;
+    for (const TqxCellRange& M : C.Earlier) {
+      Together.AddMerge(M);
+      OneByOne.AddMerge(M);
+    }
+    bool RefusedOneByOne = false;
+    try {
+      for (const TqxCellRange& M : C.Added) OneByOne.AddMerge(M);
+    } catch (const EqxWorkbookRange& E) {
+      RefusedOneByOne = true;
+      EXPECT_EQ(E.Message(), "Células já mescladas") << C.What;
+    }
+    EXPECT_EQ(RefusedOneByOne, C.Refused) << C.What;
+    try {
+      Together.AddMerges(C.Added);
+      EXPECT_FALSE(C.Refused) << C.What;
+      std::vector<TqxCellRange> All = C.Earlier;
+      All.insert(All.end(), C.Added.begin(), C.Added.end());
+      EXPECT_EQ(Together.Merges(), All) << C.What;  // in the order given
+    } catch (const EqxWorkbookRange& E) {
+      EXPECT_TRUE(C.Refused) << C.What;
+      EXPECT_EQ(E.Message(), "Células já mescladas") << C.What;
+      EXPECT_EQ(Together.Merges(), C.Earlier) << C.What;
+    }
+  }
+  // Ranges outside the sheet or inverted are refused as AddMerge refuses them.
+  TqxWorksheet S;
+  EXPECT_THROW(S.AddMerges({{0, 0, 0, 1}, {3, 3, 2, 3}}), EqxWorkbookRange);
+  EXPECT_THROW(S.AddMerges({{0, 0, qxWorkbookMaxRows, 0}}), EqxWorkbookRange);
+  EXPECT_TRUE(S.Merges().empty());
+}
+
+// Many small merges scattered over a small area, added in batches: each batch is refused exactly
+// when a pairwise test of every two rectangles (the same question asked another way) finds two
+// sharing a cell.
+TEST(Workbook, MergesAddedTogetherAgreeWithAPairwiseTest) {
+  std::uint32_t Seed = 12345;
+  const auto Next = [&Seed](int N) {
+    Seed = Seed * 1103515245u + 12345u;
+    return static_cast<int>((Seed >> 16) % static_cast<std::uint32_t>(N));
+  };
+  const auto Meet = [](const TqxCellRange& A, const TqxCellRange& B) {
+    return A.Row1 <= B.Row2 && B.Row1 <= A.Row2 && A.Col1 <= B.Col2 && B.Col1 <= A.Col2;
+  };
+  int Refusals = 0;
+  for (int Trial = 0; Trial < 400; ++Trial) {
+    TqxWorksheet S;
+    std::vector<TqxCellRange> Kept;
+    for (int Batch = 0; Batch < 3; ++Batch) {
+      std::vector<TqxCellRange> Added;
+      for (int I = 0, N = 1 + Next(12); I < N; ++I) {
+        const int R = Next(60), C = Next(60);
+        Added.push_back({R, C, R + Next(4), C + Next(4)});
+      }
+      bool Overlap = false;
+      for (std::size_t I = 0; I < Added.size(); ++I) {
+        for (std::size_t J = 0; J < I; ++J) Overlap = Overlap || Meet(Added[I], Added[J]);
+        for (const TqxCellRange& K : Kept) Overlap = Overlap || Meet(Added[I], K);
+      }
+      bool Refused = false;
+      try {
+        S.AddMerges(Added);
+        Kept.insert(Kept.end(), Added.begin(), Added.end());
+      } catch (const EqxWorkbookRange&) {
+        Refused = true;
+      }
+      ASSERT_EQ(Refused, Overlap) << "trial " << Trial << ", batch " << Batch;
+      Refusals += Refused;
+      ASSERT_EQ(S.Merges(), Kept);
+    }
+  }
+  EXPECT_GT(Refusals, 100);  // both answers were put to the test
+  EXPECT_LT(Refusals, 1100);
+}
+
+// A cell's text is one block shared by the copies of the cell (a copied sheet holds no second
+// copy of its texts); writing a cell gives it a block of its own and leaves the copies as they were.
+TEST(Workbook, CellTextsAreSharedByCopiesAndOwnedOnceWritten) {
+  TqxWorksheet S;
+  S.SetText(0, 0, "Pressão");
+  S.SetText(0, 1, "");
+  const TqxWorksheet Copy = S;
+  EXPECT_TRUE(TqxCellText::Shared(Copy.Find(0, 0)->Text, S.Find(0, 0)->Text));
+  EXPECT_EQ(std::string(Copy.Find(0, 0)->Text.c_str()), "Pressão");
+  EXPECT_TRUE(Copy.Find(0, 1)->Text.empty());
+  EXPECT_EQ(std::string(Copy.Find(0, 1)->Text.c_str()), "");
+  S.SetText(0, 0, "Temperatura");
+  EXPECT_EQ(S.Find(0, 0)->Text, "Temperatura");
+  EXPECT_EQ(Copy.Find(0, 0)->Text, "Pressão");
+  EXPECT_EQ(Copy.Find(0, 0)->Text, TqxCellText("Pressão"));  // equal though not shared
+  EXPECT_FALSE(TqxCellText::Shared(Copy.Find(0, 0)->Text, TqxCellText("Pressão")));
+  S.SetNumber(0, 0, 2.5);
+  EXPECT_TRUE(S.Find(0, 0)->Text.empty());
+}
+
 // Widths given to ranges of columns, one after another, leave runs that neither overlap nor touch
 // with one width (each expected list by hand from the ranges given).
 TEST(Workbook, ColumnWidthsAreKeptAsRuns) {
@@ -406,6 +523,23 @@ TEST(WorkbookXls, FixtureLoadsWithSheetNamesTextsAndNumbers) {
   EXPECT_EQ(B->Sheet(1).Find(0, 0)->Number, 42);
   EXPECT_EQ(B->Sheet(1).Find(1, 2)->Text, "fim");
   EXPECT_EQ(B->Sheet(1).Find(0, 1), nullptr);
+}
+
+// A sheet window reads an ".xls" of at most its bound of cells; past it, the reading is refused
+// with the user's message. (The bound set to the fixture's own count of cells, and to one less.)
+TEST(WorkbookXls, ABookOverTheWindowsBoundOfCellsIsRefused) {
+  const std::string Path = (WorkbookTestFixtures() / "livro.xls").string();
+  const auto Whole = LoadXlsFile(Path);
+  std::size_t Cells = 0;
+  for (int I = 0; I < Whole->SheetCount(); ++I) Cells += Whole->Sheet(I).CellCount();
+  ASSERT_GT(Cells, 2u);
+  EXPECT_EQ(LoadXlsFile(Path, Cells)->Sheet(1).Find(1, 2)->Text, "fim");
+  try {
+    LoadXlsFile(Path, Cells - 1);
+    ADD_FAILURE() << "read past the bound";
+  } catch (const EqxWorkbookLimit& E) {
+    EXPECT_EQ(E.Message(), "A planilha \"" + Path + "\" é grande demais para ser mostrada (mais de 1 milhão de células).");
+  }
 }
 
 TEST_F(WorkbookFiles, BadFilesAreRefused) {

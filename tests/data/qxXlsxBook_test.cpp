@@ -166,7 +166,9 @@ TEST_F(XlsxBookTest, SheetsNamingOnePartShareItsCells) {
 
 // The three workbooks crafted to exhaust the reading: the cells of a few kilobytes copying one
 // 8 MB shared string (3.2 GB of text), 1,024 sheets naming one 64 MB part (64 GB to unpack), and
-// 200 MB of empty cells. Each is refused by both readers.
+// 200 MB of empty cells. Each is refused by both readers, but for the first: a sheet window's
+// cells share the one text, so the window reads it; the importer, whose caller copies each
+// cell's text as it reads it, refuses it.
 TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
   // 400 cells of one shared string of 8 MiB: 3.2 GiB once copied into the cells.
   std::vector<TCraftPart> Copies = CraftBook({"worksheets/sheet1.xml"});
@@ -200,7 +202,7 @@ TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
   EXPECT_LT(fs::file_size(SheetsPath), 200000u);
   EXPECT_LT(fs::file_size(EmptyPath), 400000u);
 
-  EXPECT_EQ(SheetWindowRefusal(CopiesPath), TooBig(CopiesPath));
+  EXPECT_EQ(SheetWindowRefusal(CopiesPath), "");
   EXPECT_EQ(ImporterRefusal(CopiesPath), TooBig(CopiesPath));
   EXPECT_EQ(SheetWindowRefusal(SheetsPath), TooBig(SheetsPath));
   EXPECT_EQ(ImporterRefusal(SheetsPath), TooBig(SheetsPath));
@@ -213,14 +215,14 @@ TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
 // a child process whose address space is capped (not under the sanitizers, which reserve far more).
 TEST_F(XlsxBookTest, OutOfMemoryIsTheReadersRefusal) {
   if (qxfix::SanitizedBuild) GTEST_SKIP() << "address space capped: not under AddressSanitizer";
-  // 225 cells of one 4 MiB shared string: 900 MiB of text, under the 1 GiB bound.
+  // A million cells, the most a sheet window holds: some 110 MB in the window's sheet, over the
+  // 64 MB the reading is given.
   std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
-  Parts.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>", "y", 4u << 20, "</t></si></sst>"});
   Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
-                   "<row><c t=\"s\"><v>0</v></c></row>", 225, "</sheetData></worksheet>"});
+                   "<row>" + CraftRepeat("<c><v>1</v></c>", 50) + "</row>", 20000, "</sheetData></worksheet>"});
   const std::string Path = Write("memoria.xlsx", Parts);
   const std::string Said = qxfix::RunBounded([&]() -> std::string {
-    // The address space now plus 300 MB.
+    // The address space now plus 64 MB.
     std::ifstream Status("/proc/self/status");
     std::string Key;
     long long Kb = 0;
@@ -229,7 +231,7 @@ TEST_F(XlsxBookTest, OutOfMemoryIsTheReadersRefusal) {
         Status >> Kb;
         break;
       }
-    const rlimit Cap{static_cast<rlim_t>(Kb * 1024 + (300ll << 20)), static_cast<rlim_t>(Kb * 1024 + (300ll << 20))};
+    const rlimit Cap{static_cast<rlim_t>(Kb * 1024 + (64ll << 20)), static_cast<rlim_t>(Kb * 1024 + (64ll << 20))};
     ::setrlimit(RLIMIT_AS, &Cap);
     try {
       LoadWorkbookFile(Path);
@@ -243,9 +245,14 @@ TEST_F(XlsxBookTest, OutOfMemoryIsTheReadersRefusal) {
     return "nothing raised";
   }).Said;
   EXPECT_EQ(Said, "Memória insuficiente para ler a planilha \"" + Path + "\".");
-  // The importer keeps the texts once, so it reads this book.
+  // 225 cells of one 4 MiB shared string: 900 MiB if each cell copied it. The importer keeps the
+  // text once, so it reads this book.
+  Parts.pop_back();
+  Parts.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>", "y", 4u << 20, "</t></si></sst>"});
+  Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                   "<row><c t=\"s\"><v>0</v></c></row>", 225, "</sheetData></worksheet>"});
   TWorkbookReader R;
-  R.OpenWorkbook(Path);
+  R.OpenWorkbook(Write("copias.xlsx", Parts));
   EXPECT_EQ(R.GetCell(225, 1).size(), 4u << 20);
 }
 
@@ -263,20 +270,40 @@ std::string ReadInSheetWindow(const std::string& Path, const TSummary& Summary) 
   }
 }
 
+// A text as the summaries show it: a long one by its start and its length.
+std::string Abridged(const std::string& Text) {
+  return Text.size() <= 64 ? Text : Text.substr(0, 8) + "... (" + std::to_string(Text.size()) + " bytes)";
+}
+
 std::string ReadInImporter(const std::string& Path) {
   try {
     TWorkbookReader R;
     R.OpenWorkbook(Path);
-    return "lido: " + std::to_string(R.SheetCount()) + " folhas, A1 = " + R.GetCell(1, 1);
+    return "lido: " + std::to_string(R.SheetCount()) + " folhas, A1 = " + Abridged(R.GetCell(1, 1));
   } catch (const EqxWorkbookFile& E) {
     return "recusado: " + E.Message();
   }
 }
 
+// A picture of Bytes bytes that no reading looks at (bytes that do not pack): beside parts that
+// pack a thousand to one, it keeps the file at the few hundred to one of a book a spreadsheet
+// program writes.
+TCraftPart Picture(std::size_t Bytes) {
+  std::string Noise(Bytes, ' ');
+  std::uint32_t Seed = 2463534242u;
+  for (char& C : Noise) {
+    Seed ^= Seed << 13;
+    Seed ^= Seed >> 17;
+    Seed ^= Seed << 5;
+    C = static_cast<char>(Seed & 0xFF);
+  }
+  return {"xl/media/image1.png", Noise, "", 0, ""};
+}
+
 // The shapes of book each has its own summary; the first cell's value is common to all.
 std::string FirstCell(const TqxWorkbook& B) {
   const TqxCell* C = B.Sheet(0).Find(0, 0);
-  return std::to_string(B.SheetCount()) + " folhas, A1 = " + (C ? CellDisplayText(*C) : "vazia");
+  return std::to_string(B.SheetCount()) + " folhas, A1 = " + (C ? Abridged(CellDisplayText(*C)) : "vazia");
 }
 
 }  // namespace
@@ -292,6 +319,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     TCraftOptions Options;
     TSummary Summary;
     std::string Expected;
+    bool Heavy = false;       // seconds of work under the sanitizers: the plain build alone reads it
+    bool WindowOnly = false;  // a book for the sheet window alone (Expected has no importer part)
   };
   std::vector<TShape> Shapes;
 
@@ -400,13 +429,76 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "janela lido: 1 folhas, A1 = 42 | importador lido: 1 folhas, A1 = 42"});
   }
 
+  // Five million cells in rows without references, of one number and of one shared text (76 and
+  // 110 MB of XML, with a picture of 200 KB): more than a sheet window holds, refused as soon as
+  // the reading passes its million. (The importer, at 16 bytes a cell, reads them: they are its
+  // own bound of cells.)
+  for (const bool Text : {false, true}) {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    if (Text) P.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>texto</t></si></sst>", "", 0, ""});
+    P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                 "<row>" + CraftRepeat(Text ? "<c t=\"s\"><v>0</v></c>" : "<c><v>1</v></c>", 50) + "</row>", 100000,
+                 "</sheetData></worksheet>"});
+    P.push_back(Picture(200000));
+    Shapes.push_back({Text ? "5 milhões de células de um texto" : "5 milhões de células de um número", P, {}, FirstCell,
+                      "janela recusado: A planilha \"" + (Dir / "forma.xlsx").string() +
+                          "\" é grande demais para ser mostrada (mais de 1 milhão de células).",
+                      true, true});
+  }
+  // 120 cells naming one shared string of 8 MiB (with a picture of 40 KB): 960 MiB if each cell
+  // copied it, 8 MiB shared.
+  {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    P.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>", "x", 8 * MiB, "</t></si></sst>"});
+    P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                 "<row>" + CraftRepeat("<c t=\"s\"><v>0</v></c>", 12) + "</row>", 10, "</sheetData></worksheet>"});
+    P.push_back(Picture(40000));
+    Shapes.push_back({"120 células de um texto de 8 MiB", P, {},
+                      [](const TqxWorkbook& B) {
+                        const TqxWorksheet& S = B.Sheet(0);
+                        std::size_t Shared = 0;
+                        for (const auto& [Key, Cell] : S.Cells())
+                          Shared += Cell.Text.size() == 8 * MiB && TqxCellText::Shared(Cell.Text, S.Find(0, 0)->Text);
+                        return FirstCell(B) + ", " + std::to_string(S.CellCount()) + " células, " + std::to_string(Shared) +
+                               " com o mesmo texto";
+                      },
+                      "janela lido: 1 folhas, A1 = xxxxxxxx... (8388608 bytes), 120 células, 120 com o mesmo texto | "
+                      "importador lido: 1 folhas, A1 = xxxxxxxx... (8388608 bytes)",
+                      true});
+  }
+  // 1,024 sheets naming one part of 4,096 merges (A1:B1, A2:B2, ...): 4,194,304 merges, each
+  // sheet's checked together rather than each merge against those before it.
+  {
+    std::string Merges;
+    for (int I = 1; I <= 4096; ++I) Merges += "<mergeCell ref=\"A" + std::to_string(I) + ":B" + std::to_string(I) + "\"/>";
+    std::vector<TCraftPart> P = CraftBook(std::vector<std::string>(1024, "worksheets/sheet1.xml"));
+    P.push_back({"xl/worksheets/sheet1.xml",
+                 "<worksheet " + CraftNs + "><sheetData/><mergeCells count=\"4096\">" + Merges + "</mergeCells></worksheet>",
+                 "", 0, ""});
+    Shapes.push_back({"1.024 folhas de 4.096 mesclagens", P, {},
+                      [](const TqxWorkbook& B) {
+                        std::size_t Merges = 0, Last = 0;
+                        for (int I = 0; I < B.SheetCount(); ++I) {
+                          Merges += B.Sheet(I).Merges().size();
+                          Last += B.Sheet(I).Merges().back() == TqxCellRange{4095, 0, 4095, 1};
+                        }
+                        return FirstCell(B) + ", " + std::to_string(Merges) + " mesclagens, " + std::to_string(Last) +
+                               " terminando em A4096:B4096";
+                      },
+                      "janela lido: 1024 folhas, A1 = vazia, 4194304 mesclagens, 1024 terminando em A4096:B4096 | "
+                      "importador lido: 1024 folhas, A1 = ",
+                      true});
+  }
+
   for (const TShape& Shape : Shapes) {
+    if (Shape.Heavy && qxfix::SanitizedBuild) continue;
     const std::string Path = (Dir / "forma.xlsx").string();
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << CraftZip(Shape.Parts, Shape.Options);
     EXPECT_LT(fs::file_size(Path), 1u << 20) << Shape.Name;  // each under 1 MB
-    const qxfix::TBoundedRun Runs[] = {qxfix::RunBounded([&] { return ReadInSheetWindow(Path, Shape.Summary); }),
-                                       qxfix::RunBounded([&] { return ReadInImporter(Path); })};
-    EXPECT_EQ("janela " + Runs[0].Said + " | importador " + Runs[1].Said, Shape.Expected) << Shape.Name;
+    std::vector<qxfix::TBoundedRun> Runs = {qxfix::RunBounded([&] { return ReadInSheetWindow(Path, Shape.Summary); })};
+    if (!Shape.WindowOnly) Runs.push_back(qxfix::RunBounded([&] { return ReadInImporter(Path); }));
+    EXPECT_EQ("janela " + Runs[0].Said + (Shape.WindowOnly ? "" : " | importador " + Runs[1].Said), Shape.Expected)
+        << Shape.Name;
     for (const qxfix::TBoundedRun& Run : Runs) {
       // Under the sanitizers the code runs several times slower and freed memory is held back, so
       // only the plain build is held to the bounds.

@@ -22,8 +22,6 @@
 #include "qxWorkbookFiles.h"
 #include "qxWorkbookWaitBox.h"
 
-#include <xlsxwriter.h>
-
 namespace {
 
 void SheetBookTestFlush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -242,19 +240,20 @@ TEST(SpreadSheetBook, BadFilesLeaveTheBookAsItWas) {
   }
   const std::string Cut = (Dir / "cortado.xlsx").string();
   { std::ofstream(Cut, std::ios::binary) << Bytes.substr(0, Bytes.size() / 2); }
-  // A workbook whose cells would copy more than 1 GB of text (33,000 cells of one shared text of
-  // 32,767 characters, the most a cell holds): the reader's own message.
+  // A workbook of more cells than a sheet window holds (20,001 rows of 50 numbers): the reader's
+  // own message.
   const std::string Large = (Dir / "enorme.xlsx").string();
-  lxw_workbook* Book = workbook_new(Large.c_str());
-  lxw_worksheet* Sheet = workbook_add_worksheet(Book, "Texto");
-  const std::string Long(32767, 'a');
-  for (int I = 0; I < 33000; ++I)
-    worksheet_write_string(Sheet, static_cast<lxw_row_t>(I / 10), static_cast<lxw_col_t>(I % 10), Long.c_str(), nullptr);
-  ASSERT_EQ(workbook_close(Book), LXW_NO_ERROR);
+  {
+    using namespace qxcraft;
+    std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
+    Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                     "<row>" + CraftRepeat("<c><v>1</v></c>", 50) + "</row>", 20001, "</sheetData></worksheet>"});
+    std::ofstream(Large, std::ios::binary) << CraftZip(Parts);
+  }
   const std::pair<std::string, std::string> Cases[] = {
       {Text, "Arquivo Inválido: " + Text},
       {Cut, "Arquivo Inválido: " + Cut},
-      {Large, "A planilha \"" + Large + "\" é grande demais para ser lida (mais de 1 GB descompactado)."}};
+      {Large, "A planilha \"" + Large + "\" é grande demais para ser mostrada (mais de 1 milhão de células)."}};
   for (const auto& [File, Message] : Cases) {
     Notes.Clear();
     Chooser.OpenFiles = {File};
