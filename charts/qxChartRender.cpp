@@ -221,6 +221,15 @@ void ChartRenderZoomed(double Zoom, double& Lo, double& Hi) {
 // of 1, 2 or 5 x 10^k, at least the axis increment, and no more of them than fit in Pixels. An
 // axis of labels (a category axis) takes the range only.
 void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double Hi, bool Horizontal, double Pixels) {
+  // Qt Charts holds no span of 1E-12 or less (it shows 0 .. 1 instead, where ticks fitted to the
+  // span asked would number 1E12 and more: drawing their labels never ends), nor one below a
+  // 1E-12 part of the values' size (it keeps the series' own). Such a span is widened about its
+  // middle to one Qt holds.
+  const double Mid = Lo / 2 + Hi / 2, Least = std::max(1e-12, std::fabs(Mid) * 1e-11);
+  if (Hi - Lo < 2 * Least) {
+    Lo = Mid - Least;
+    Hi = Mid + Least;
+  }
   V.setRange(Lo, Hi);
   if (qobject_cast<QCategoryAxis*>(&V) != nullptr) return;
   const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
