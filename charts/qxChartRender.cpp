@@ -11,6 +11,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -758,15 +759,27 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   ChartRenderAxisLook(YAxis, Horizontal ? Model.BottomAxis : Model.LeftAxis);
 }
 
-QImage RenderChartImage(const TqxChartModel& Model) {
-  QImage Image(Model.Width, Model.Height, QImage::Format_RGB32);
-  Image.fill(Qt::white);
-  QGraphicsScene Scene;
+QChart& LayOutChartImage(const TqxChartModel& Model, QGraphicsScene& Scene) {
   auto* Chart = new QChart;
   Scene.addItem(Chart);   // the scene owns the chart
   RenderChart(Model, *Chart);
   Chart->setGeometry(0, 0, Model.Width, Model.Height);
+  // An axis fits its labels in calls it queues for itself once a layout pass has told it the
+  // plot's size (a window's event loop runs them next). No loop runs here: each pass delivers
+  // the axes' own calls at once and lays the chart out again, until its labels stand still.
+  for (int Pass = 0; Pass < 4; ++Pass) {
+    if (Chart->layout()) Chart->layout()->activate();
+    for (QAbstractAxis* A : Chart->axes()) QCoreApplication::sendPostedEvents(A, QEvent::MetaCall);
+  }
   if (Chart->layout()) Chart->layout()->activate();
+  return *Chart;
+}
+
+QImage RenderChartImage(const TqxChartModel& Model) {
+  QImage Image(Model.Width, Model.Height, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  QGraphicsScene Scene;
+  LayOutChartImage(Model, Scene);
   QPainter P(&Image);
   P.setRenderHint(QPainter::Antialiasing, true);
   Scene.render(&P, QRectF(0, 0, Model.Width, Model.Height), QRectF(0, 0, Model.Width, Model.Height));
