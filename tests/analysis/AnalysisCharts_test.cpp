@@ -62,6 +62,16 @@ protected:
     for (const auto& P : S.Points) R.push_back(P.Y);
     return R;
   }
+  // The two-sided permutation test of peso between the sexos with R replicates, its output in
+  // Out and its histogram's window in the tree.
+  void Permute(int R, TqxBXML_Output& Out) {
+    TStoreRecorder Store;
+    auto Groups = std::make_unique<TqxGroupDataSets>(
+        PrepareGroupedDataSets({"sexo", "peso"}, {}, "", *Turma, nullptr, TqxStoreValues::No));
+    TqxTwoSample E(*Groups, Store.Event(), &Out, -1, {2}, {1});
+    std::vector<double> H;
+    ASSERT_TRUE(E.ResamplingTest(H, TTestTwoSided, true, R, 0.05));
+  }
   TqxQtChartBuilder Builder;
   TqxChartBuilderScope Scope{Builder};
   TqxDataSet* Turma = nullptr;
@@ -162,13 +172,8 @@ void ExpectClassLabelsWhole(const QChart& Chart, const TqxChartSeries& Bars) {
 TEST_F(AnalysisCharts, ResamplingHistogramLabelsShowWhole) {
   for (int R : {199, 1000, 10000}) {
     SCOPED_TRACE(R);
-    TStoreRecorder Store;
     TqxBXML_Output Out;
-    auto Groups = std::make_unique<TqxGroupDataSets>(
-        PrepareGroupedDataSets({"sexo", "peso"}, {}, "", *Turma, nullptr, TqxStoreValues::No));
-    TqxTwoSample E(*Groups, Store.Event(), &Out, -1, {2}, {1});
-    std::vector<double> H;
-    ASSERT_TRUE(E.ResamplingTest(H, TTestTwoSided, true, R, 0.05));
+    ASSERT_NO_FATAL_FAILURE(Permute(R, Out));
     const int Last = App->ChartFolder->childCount() - 1;
     auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Last)));
     ASSERT_TRUE(Node != nullptr && Node->Window() != nullptr);
@@ -187,13 +192,8 @@ TEST_F(AnalysisCharts, ResamplingHistogramLabelsShowWhole) {
 TEST_F(AnalysisCharts, ResamplingHistogramBlockImageLabelsShowWhole) {
   for (int R : {199, 10000}) {
     SCOPED_TRACE(R);
-    TStoreRecorder Store;
     TqxBXML_Output Out;
-    auto Groups = std::make_unique<TqxGroupDataSets>(
-        PrepareGroupedDataSets({"sexo", "peso"}, {}, "", *Turma, nullptr, TqxStoreValues::No));
-    TqxTwoSample E(*Groups, Store.Event(), &Out, -1, {2}, {1});
-    std::vector<double> H;
-    ASSERT_TRUE(E.ResamplingTest(H, TTestTwoSided, true, R, 0.05));
+    ASSERT_NO_FATAL_FAILURE(Permute(R, Out));
     std::string Block;
     for (int b = 0; b < Out.BlockCount() && Block.empty(); ++b)
       if (Out.Block(b).Prefix == "TeeChart")
