@@ -11,6 +11,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -221,6 +222,15 @@ void ChartRenderZoomed(double Zoom, double& Lo, double& Hi) {
 // of 1, 2 or 5 x 10^k, at least the axis increment, and no more of them than fit in Pixels. An
 // axis of labels (a category axis) takes the range only.
 void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double Hi, bool Horizontal, double Pixels) {
+  // Qt Charts holds no span of 1E-12 or less (it shows 0 .. 1 instead, where ticks fitted to the
+  // span asked would number 1E12 and more: drawing their labels never ends), nor one below a
+  // 1E-12 part of the values' size (it keeps the series' own). Such a span is widened about its
+  // middle to one Qt holds.
+  const double Mid = Lo / 2 + Hi / 2, Least = std::max(1e-12, std::fabs(Mid) * 1e-11);
+  if (Hi - Lo < 2 * Least) {
+    Lo = Mid - Least;
+    Hi = Mid + Least;
+  }
   V.setRange(Lo, Hi);
   if (qobject_cast<QCategoryAxis*>(&V) != nullptr) return;
   const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
@@ -749,15 +759,27 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   ChartRenderAxisLook(YAxis, Horizontal ? Model.BottomAxis : Model.LeftAxis);
 }
 
-QImage RenderChartImage(const TqxChartModel& Model) {
-  QImage Image(Model.Width, Model.Height, QImage::Format_RGB32);
-  Image.fill(Qt::white);
-  QGraphicsScene Scene;
+QChart& LayOutChartImage(const TqxChartModel& Model, QGraphicsScene& Scene) {
   auto* Chart = new QChart;
   Scene.addItem(Chart);   // the scene owns the chart
   RenderChart(Model, *Chart);
   Chart->setGeometry(0, 0, Model.Width, Model.Height);
+  // An axis fits its labels in calls it queues for itself once a layout pass has told it the
+  // plot's size (a window's event loop runs them next). No loop runs here: each pass delivers
+  // the axes' own calls at once and lays the chart out again, until its labels stand still.
+  for (int Pass = 0; Pass < 4; ++Pass) {
+    if (Chart->layout()) Chart->layout()->activate();
+    for (QAbstractAxis* A : Chart->axes()) QCoreApplication::sendPostedEvents(A, QEvent::MetaCall);
+  }
   if (Chart->layout()) Chart->layout()->activate();
+  return *Chart;
+}
+
+QImage RenderChartImage(const TqxChartModel& Model) {
+  QImage Image(Model.Width, Model.Height, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  QGraphicsScene Scene;
+  LayOutChartImage(Model, Scene);
   QPainter P(&Image);
   P.setRenderHint(QPainter::Antialiasing, true);
   Scene.render(&P, QRectF(0, 0, Model.Width, Model.Height), QRectF(0, 0, Model.Width, Model.Height));

@@ -8,6 +8,7 @@
 #include "qxChartModel.h"
 
 class QChart;
+class QGraphicsScene;
 
 // Block colours and Qt colours. System colours: the window colour and the default give white,
 // the window-text colour black, the button face light grey, any other system colour black; no
@@ -18,5 +19,9 @@ TColor QColorToTColor(const QColor& Color);
 
 // Fills Chart (new and empty) from Model: series, axes with the model's ranges, titles, legend.
 void RenderChart(const TqxChartModel& Model, QChart& Chart);
-// Model drawn into a new image of its Width x Height on white (needs a QGuiApplication).
+// Model laid out off screen in Scene (which owns the new chart) at its Width x Height, as its
+// image is drawn: axes and labels fitted to the plot as in a chart window, so that crowded
+// category labels stand upright or every k-th, each whole (needs a QGuiApplication).
+QChart& LayOutChartImage(const TqxChartModel& Model, QGraphicsScene& Scene);
+// Model drawn into a new image of its Width x Height on white, laid out by LayOutChartImage.
 QImage RenderChartImage(const TqxChartModel& Model);

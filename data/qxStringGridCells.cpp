@@ -227,11 +227,15 @@ void TkpStringGridCells::SetCellFloat(int ACol, int ARow, double Value) {
   SetCell(ACol, ARow, FormatFloat(Value, 15, 0));
 }
 
-void TkpStringGridCells::SetCellFloatDigits(int ACol, int ARow, double Value, int Digits) {
+std::string FloatDigitsText(double Value, int Digits) {
   std::string T = FormatFloat(Value, Digits, 3);
   const int Width = Digits + 3;
   if (int(T.size()) < Width) T.insert(0, std::size_t(Width - int(T.size())), ' ');
-  SetCell(ACol, ARow, std::move(T));
+  return T;
+}
+
+void TkpStringGridCells::SetCellFloatDigits(int ACol, int ARow, double Value, int Digits) {
+  SetCell(ACol, ARow, FloatDigitsText(Value, Digits));
 }
 
 void TkpStringGridCells::SetCellBool(int ACol, int ARow, bool Value) { SetCell(ACol, ARow, Value ? "SIM" : "NÃO"); }

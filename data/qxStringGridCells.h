@@ -19,6 +19,11 @@ enum TMyAlign : std::uint8_t { alRight, alLeft, alCenter };
 // Right - TextWidth - 4, alLeft Left. The text is drawn 2 pixels to the right of it.
 int AlignedTextX(TMyAlign Align, int Left, int Right, int TextWidth);
 
+// Value with Digits significant digits in the general format (an exponent of at least three
+// digits), padded at the left with blanks to Digits + 3 characters: the text of
+// TkpStringGridCells::SetCellFloatDigits.
+std::string FloatDigitsText(double Value, int Digits);
+
 class TkpStringGridCells;
 
 // A string list over one row (item i is cell (i, row)) or one column (cell (column, i)).

@@ -109,6 +109,8 @@ TfoProb_Usuario::TfoProb_Usuario(QWidget* Parent) : TfoSimulacao_Base(Parent, fa
   for (int r = 1; r <= 5; ++r) g3->SetCell(0, r, Names[r - 1]);
   g3->State().SetColWidths(0, 100);
   g3->State().SetColWidths(1, 120);
+  // The moments' seven significant digits, however small or large.
+  g3->FitColToFloatDigits(1, 7);
   g3->setMinimumHeight(165);
   ClientLayout()->addWidget(g3);
 

@@ -62,26 +62,27 @@ void AmPoints(TqxChartSeries& S, const std::vector<double>& X, const std::vector
 
 // The frequency-table grid: class number, limits and frequencies. The limits print with the
 // digits their table prints them with, by which it counted its classes; the frequencies with
-// CountDigits. A column too narrow for its texts is widened.
+// CountDigits (columns 3 to 6). A column too narrow for its texts is widened.
 void AmFillClasses(TkpStringAlignGrid& G, const TqxDataSet& F, const int CountDigits[4]) {
   const int K = F.RowCount();
   G.SetRowCount(K + 1);
   for (int k = 1; k <= K; ++k) G.SetCell(0, k, std::to_string(k));
-  const QFontMetrics Metrics(G.font());
   for (int j = 2; j <= 7; ++j) {
     const auto* Limit = j <= 3 ? dynamic_cast<const TqxNumeric*>(F.GetCol(j)) : nullptr;
     const int Digits = Limit ? Limit->GetPrecision() : CountDigits[j > 3 ? j - 4 : 0];
-    int Need = 0;
-    for (int k = 1; k <= K; ++k) {
-      AmCell(G, j - 1, k, F.Get(k, j), Digits);
-      // As FitColsToTitles measures a title.
-      Need = std::max(Need, Metrics.horizontalAdvance(QString::fromStdString(G.GetCell(j - 1, k))) + 6 +
-                                G.State().GridLineWidth);
-    }
-    if (Need > G.State().ColWidths(j - 1)) G.State().SetColWidths(j - 1, Need);
+    for (int k = 1; k <= K; ++k) AmCell(G, j - 1, k, F.Get(k, j), Digits);
   }
-  G.viewport()->update();
+  G.FitColsToTexts();
 }
+
+// The frequency-table grid's limit and relative-frequency columns sized for the widest values of
+// their digits (the counts take what their titles give them).
+void AmSizeClasses(TkpStringAlignGrid& G, const int Digits[6]) {
+  for (int j : {1, 2, 4, 6}) G.FitColToFloatDigits(j, Digits[j - 1]);
+}
+
+constexpr int AmTCLDigits[6] = {5, 5, 5, 4, 5, 4};
+constexpr int AmMDPMDigits[6] = {4, 4, 4, 4, 4, 4};
 
 }  // namespace
 
@@ -181,7 +182,7 @@ TfoSimulacao_TCL::TfoSimulacao_TCL(QWidget* Parent) : TfoSimulacao_Base(Parent, 
   gdMean->SetAlignment(alRight);
   const int Widths[] = {28, 46, 53, 48, 57, 51, 58};
   for (int j = 0; j < 7; ++j) gdMean->State().SetColWidths(j, Widths[j] + 10);
-  gdMean->setMinimumWidth(400);
+  AmSizeClasses(*gdMean, AmTCLDigits);
   PgL->addWidget(gdMean);
   grHistoMedia = AmChart(Page, "grHistoMedia", "Distribuição de Frequências da Média Aritmética das Amostras", "Classes", "Freq");
   SimAddSeries(grHistoMedia->Model, TqxSeriesClass::Bar, clRed).BarWidthPercent = 90;
@@ -207,6 +208,7 @@ void TfoSimulacao_TCL::rgParentDistClick() {
   const char* Heads[] = {"Clas", "L.Inf", "L.Sup", "Freq", "F.Rel", "F.Acum", "FR.Acum"};
   for (int j = 0; j < 7; ++j) gdMean->SetCell(j, 0, Heads[j]);
   gdMean->FitColsToTitles();
+  gdMean->FitWidthToCols();
   struct { const char *L1, *D1, *L2, *D2; } P[] = {
       {"Média:", "10", "Desv Padrão:", "3"}, {"Lim Inferior:", "1", "Lim Superior:", "10"},
       {"Lambda (taxa):", "1.5", nullptr, ""}, {"Num Experim:", "10", "Prob Sucess:", "0.5"},
@@ -241,8 +243,7 @@ void TfoSimulacao_TCL::btnAplicarClick() {
 
   const auto& Classes = R.Classes;
   if (!Classes.Freq) return;
-  const int Digits[] = {5, 4, 5, 4};
-  AmFillClasses(*gdMean, *Classes.Freq, Digits);
+  AmFillClasses(*gdMean, *Classes.Freq, AmTCLDigits + 2);
   auto& H = grHistoMedia->Model.Series[0];
   H.Points.clear();
   for (std::size_t k = 0; k < Classes.Mid.size(); ++k)
@@ -302,8 +303,10 @@ TfoSimulacao_MDPM::TfoSimulacao_MDPM(QWidget* Parent) : TfoSimulacao_Base_II(Par
                           "Máximo", "Quartil 1 (y25)", "Quartil 3 (y75)", "Adjacente Inf", "Adjacente Sup",
                           "Cerca Inferior", "Cerca Superior"};
   for (int i = 0; i < 14; ++i) g2->SetCell(0, i, Heads2[i]);
+  g2->FitColsToTexts();
+  g2->FitColToFloatDigits(1, 4);
   g2->setMinimumHeight(200);
-  g2->setFixedWidth(190);
+  g2->setFixedWidth(g2->ColsWidth());
   Left->addStretch(1);
 
   auto* Top = new QHBoxLayout;
@@ -350,6 +353,8 @@ TfoSimulacao_MDPM::TfoSimulacao_MDPM(QWidget* Parent) : TfoSimulacao_Base_II(Par
   g1->State().SetColWidths(5, 80);
   const char* Heads1[] = {"Obs.", "y", "y-m", "y-y50", "(y-m)**2", "(y-y50)**2", "(y-m)**3", "(y-m)**4"};
   for (int j = 0; j < 8; ++j) g1->SetCell(j, 0, Heads1[j]);
+  // Four or five digits in each row, five in the totals.
+  for (int j = 1; j < 8; ++j) g1->FitColToFloatDigits(j, 5);
   g1->FitColsToTitles();
   PageControl1->addTab(g1, "Valores e desvios");
   meRamoFolhas = new QPlainTextEdit(PageControl1);
@@ -372,6 +377,7 @@ TfoSimulacao_MDPM::TfoSimulacao_MDPM(QWidget* Parent) : TfoSimulacao_Base_II(Par
     g->SetCell(j, 0, Heads[j]);
     g->State().SetColWidths(j, Widths[j] + 14);
   }
+  AmSizeClasses(*g, AmMDPMDigits);
   g->FitColsToTitles();
   g->setMinimumHeight(120);
   const auto Colours = [](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
@@ -458,8 +464,7 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
   auto& Bars = Histo->Model.Series[0];
   Bars.Points.clear();
   if (R.Freq) {
-    const int Digits[] = {4, 4, 4, 4};
-    AmFillClasses(*g, *R.Freq, Digits);
+    AmFillClasses(*g, *R.Freq, AmMDPMDigits + 2);
     for (std::size_t k = 0; k < R.Mid.size(); ++k)
       Bars.Points.push_back({R.Mid[k], R.Count[k], SimGeneral(R.Mid[k], 2), clDefault});
   } else {
@@ -484,7 +489,7 @@ void TfoSimulacao_MDPM::btnAplicarClick() {
     g1->SetCell(0, i, i == Rows ? "Total" : std::to_string(i));
     for (int j = 1; j <= 7; ++j) AmCell(*g1, j, i, T.Get(i, j), i == Rows ? 5 : Prec[j - 1]);
   }
-  g1->viewport()->update();
+  g1->FitColsToTexts();
 
   const TqxDescriptiveSummary& S = R.Summary;
   auto& Box = BoxPlot->Model.Series[0];

@@ -31,14 +31,33 @@ TkpStringAlignGrid* SimClassGrid(QWidget* Owner, const char* Name, int Cols, int
   return G;
 }
 
-void SimClassHeads(TkpStringAlignGrid& G, std::initializer_list<const char*> Row0, std::initializer_list<const char*> Col0) {
+// Columns First, First + 1, ... sized for the values written with Digits[0], Digits[1], ...
+// significant digits (0: a count, sized by its title), every title whole and every column in
+// view, so that no run's values are cut nor pushed out of sight.
+void SimClassSize(TkpStringAlignGrid& G, int First, std::initializer_list<int> Digits) {
+  for (int D : Digits) {
+    if (D > 0) G.FitColToFloatDigits(First, D);
+    ++First;
+  }
+  G.FitColsToTitles();
+  G.FitWidthToCols();
+}
+
+void SimClassHeads(TkpStringAlignGrid& G, std::initializer_list<const char*> Row0, std::initializer_list<const char*> Col0,
+                   std::initializer_list<int> Digits) {
   int j = 0;
   for (const char* T : Row0) G.SetCell(j++, 0, T);
   int i = 1;
   for (const char* T : Col0) G.SetCell(0, i++, T);
-  // Every title whole and every column in view.
-  G.FitColsToTitles();
-  G.FitWidthToCols();
+  SimClassSize(G, 1, Digits);
+}
+
+// After a run: whatever it wrote shows whole.
+void SimClassShow(std::initializer_list<TkpStringAlignGrid*> Grids) {
+  for (TkpStringAlignGrid* G : Grids) {
+    G->FitColsToTexts();
+    G->FitWidthToCols();
+  }
 }
 
 // Paints the cells of the last row (Row) or of the last column (Col) red, the others black.
@@ -101,14 +120,16 @@ void TfoSimulacao_Classificacao::ReadInputs(std::vector<double>& Means, std::vec
 TfoSimulacao_OneWay::TfoSimulacao_OneWay(QWidget* Parent) : TfoSimulacao_Classificacao(Parent, 5) {
   setObjectName("foSimulacao_OneWay");
   setWindowTitle("Análise da Variação de Classificações Simples");
-  SimClassHeads(*g, {"Nível", "Médias", "Variâncias", "Repetições"}, {"A1", "A2", "A3", "A4", "A5"});
+  SimClassHeads(*g, {"Nível", "Médias", "Variâncias", "Repetições"}, {"A1", "A2", "A3", "A4", "A5"}, {});
   for (int i = 1; i <= 5; ++i) {
     g->SetCellFloat(1, i, 10);
     g->SetCellFloat(2, i, 9);
     g->SetCellFloat(3, i, 5);
   }
-  SimClassHeads(*g2, {"Nível", "Média", "SQ Entre", "GLib", "SQ Dentro", "VarDentro"}, {"A1", "A2", "A3", "A4", "A5", "Geral"});
-  SimClassHeads(*g3, {"Fontes", "GLib", "S. Quadr", "Q. Médio", "Estat F", "Valor p"}, {"Fator A", "Resíduo", "Total"});
+  SimClassHeads(*g2, {"Nível", "Média", "SQ Entre", "GLib", "SQ Dentro", "VarDentro"}, {"A1", "A2", "A3", "A4", "A5", "Geral"},
+                {6, 6, 0, 6, 6});
+  SimClassHeads(*g3, {"Fontes", "GLib", "S. Quadr", "Q. Médio", "Estat F", "Valor p"}, {"Fator A", "Resíduo", "Total"},
+                {0, 6, 6, 5, 4});
   SimClassRed(*g2, true, false);
   SimChartSetup(grHisto->Model, "Médias observadas: geral e por amostra", "Níveis", "Y");
   grHisto->Rebuild();
@@ -149,7 +170,7 @@ void TfoSimulacao_OneWay::btnAplicarClick() {
     SimClassNum(*g3, 5, r, L.P, 4);
   }
   grHisto->Rebuild();
-  for (auto* G : {g2, g3}) G->viewport()->update();
+  SimClassShow({g2, g3});
 }
 
 void TfoSimulacao_OneWay::btnSaveClick() {
@@ -165,7 +186,7 @@ void TfoSimulacao_OneWay::btnSaveClick() {
 TfoSimulacao_TwoWay::TfoSimulacao_TwoWay(QWidget* Parent) : TfoSimulacao_Classificacao(Parent, 6) {
   setObjectName("foSimulacao_TwoWay");
   setWindowTitle("Análise da Variação de Classificações Duplas");
-  SimClassHeads(*g, {"Combin", "Médias", "Variâncias", "Repetições"}, {"A1B1", "A1B2", "A2B1", "A2B2", "A3B1", "A3B2"});
+  SimClassHeads(*g, {"Combin", "Médias", "Variâncias", "Repetições"}, {"A1B1", "A1B2", "A2B1", "A2B2", "A3B1", "A3B2"}, {});
   const double Means[6] = {10, 15, 15, 20, 10, 15};
   for (int i = 1; i <= 6; ++i) {
     g->SetCellFloat(1, i, Means[i - 1]);
@@ -174,17 +195,19 @@ TfoSimulacao_TwoWay::TfoSimulacao_TwoWay(QWidget* Parent) : TfoSimulacao_Classif
   }
   g2->SetColCount(4);
   g2->SetRowCount(5);
-  SimClassHeads(*g2, {"Nível", "B1", "B2", "Geral"}, {"A1", "A2", "A3", "Geral"});
+  SimClassHeads(*g2, {"Nível", "B1", "B2", "Geral"}, {"A1", "A2", "A3", "Geral"}, {6, 6, 6});
   g3->SetRowCount(6);
   SimClassHeads(*g3, {"Fontes", "GL", "S. Quadr", "Q. Médio", "Estat F", "Valor p"},
-                {"Fator A", "Fator B", "Inter AB", "Resíduo", "Total"});
+                {"Fator A", "Fator B", "Inter AB", "Resíduo", "Total"}, {0, 6, 6, 5, 4});
   g4 = SimClassGrid(this, "g4", 6, 8);
   SimClassHeads(*g4, {"Nível", "Média", "SQ Entre", "GL", "SQ Dentro", "VarDentro"},
-                {"A1B1", "A1B2", "A2B1", "A2B2", "A3B1", "A3B2", "Geral"});
+                {"A1B1", "A1B2", "A2B1", "A2B2", "A3B1", "A3B2", "Geral"}, {6, 6, 0, 6, 6});
   g5 = SimClassGrid(this, "g5", 1, 5, 0);
   g5->SetCell(0, 0, "SQ A");
+  SimClassSize(*g5, 0, {6});
   g6 = SimClassGrid(this, "g6", 4, 1);
   g6->SetCell(0, 0, "SQ B");
+  SimClassSize(*g6, 1, {6, 6, 6});
   SimClassRed(*g2, true, true);
   SimClassRed(*g3, true, false);
   SimClassRed(*g4, true, false);
@@ -274,7 +297,7 @@ void TfoSimulacao_TwoWay::btnAplicarClick() {
     }
   }
   for (TSimChart* C : {grHisto, grB, grInter}) C->Rebuild();
-  for (auto* G : {g2, g3, g4, g5, g6}) G->viewport()->update();
+  SimClassShow({g2, g3, g4, g5, g6});
 }
 
 void TfoSimulacao_TwoWay::btnSaveClick() {

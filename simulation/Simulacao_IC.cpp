@@ -159,7 +159,8 @@ void TfoSimulacao_IC::btnAplicarClick() {
     }
     Ch->Rebuild();
   }
-  g->viewport()->update();
+  // The "0.###" texts are as long as the values' integer parts: the columns follow them.
+  g->FitColsToTexts();
 }
 
 void TfoSimulacao_IC::btnSalvaClick() {

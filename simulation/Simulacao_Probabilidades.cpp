@@ -170,7 +170,9 @@ TfoSimulacao_PDisc::TfoSimulacao_PDisc(QWidget* Parent) : TfoSimulacao_Base_II(P
   const char* Heads[] = {"Medidas", "Média (m)", "Variância", "D_Padrão", "Assimetria", "Curtose"};
   SetGridText(*kpMDValues, 0, 1, "Valores");
   for (int i = 0; i < 6; ++i) SetGridText(*kpMDValues, i, 0, Heads[i]);
-  kpMDValues->setFixedSize(175, 6 * 24 + 6);
+  // Five significant digits (general format), as wide as the widest such value.
+  kpMDValues->FitColToFloatDigits(1, 5);
+  kpMDValues->setFixedSize(std::max(175, kpMDValues->ColsWidth()), 6 * 24 + 6);
   Top->addWidget(kpMDValues);
   grHistoProb = ProbChart(this, "grHistoProb", "Função de Probabilidade", "y", "f(y)");
   SimAddSeries(grHistoProb->Model, TqxSeriesClass::Point, clRed);
@@ -193,6 +195,8 @@ TfoSimulacao_PDisc::TfoSimulacao_PDisc(QWidget* Parent) : TfoSimulacao_Base_II(P
     SetGridText(*g, 0, j, GHeads[j]);
     g->State().SetColWidths(j, Widths[j] + 12);
   }
+  // The digits of a run: four for y, f(y) and F(y), five for the moments.
+  for (int j = 1; j <= 8; ++j) g->FitColToFloatDigits(j, j <= 3 ? 4 : 5);
   g->FitColsToTitles();
   g->OnChooseFont = [](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
     if (QPainter* P = G->Canvas()) P->setPen(Row == G->RowCount() - 1 && Row > 1 ? Qt::red : Qt::black);
@@ -257,7 +261,7 @@ void TfoSimulacao_PDisc::btnAplicarClick() {
   for (int i = 0; i < 5; ++i) kpMDValues->SetCell(1, i + 1, SimGeneral(V[i], 5));
   grHistoProb->Rebuild();
   grHistoFD->Rebuild();
-  g->viewport()->update();
+  g->FitColsToTexts();
   kpMDValues->viewport()->update();
 }
 

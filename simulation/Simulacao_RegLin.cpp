@@ -35,7 +35,11 @@ namespace {
 // Series of grRetaRes: the points, then the lines of the seven check boxes.
 enum { RegPts = 0, RegMediaX, RegMediaY, RegICMInf, RegICMSup, RegICPInf, RegICPSup, RegReta, RegMaiorRes, RegMaiorDesv };
 
-TkpStringAlignGrid* RegLinGrid(QWidget* Owner, const char* Name, std::initializer_list<const char*> Heads) {
+// Digits: the significant digits of the values of columns 1, 2, ... (0 for a count), whose
+// columns are sized for the widest of them; the other grids show as many digits as the user asks
+// and fit their columns after each run.
+TkpStringAlignGrid* RegLinGrid(QWidget* Owner, const char* Name, std::initializer_list<const char*> Heads,
+                               std::initializer_list<int> Digits = {}) {
   auto* G = new TkpStringAlignGrid(Owner);
   G->setObjectName(Name);
   G->SetColCount(static_cast<int>(Heads.size()));
@@ -45,6 +49,11 @@ TkpStringAlignGrid* RegLinGrid(QWidget* Owner, const char* Name, std::initialize
   G->SetAlignment(alRight);
   int j = 0;
   for (const char* H : Heads) G->SetCell(j++, 0, H);
+  j = 1;
+  for (int D : Digits) {
+    if (D > 0) G->FitColToFloatDigits(j, D);
+    ++j;
+  }
   G->FitColsToTitles();
   G->setMinimumHeight(60);
   return G;
@@ -133,9 +142,10 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   g->SetAlignment(alRight);
   const char* GHeads[] = {"Tipo", "Obs", "x", "y", "Valor"};
   for (int j = 0; j < 5; ++j) SetGridText(*g, 0, j, GHeads[j]);
-  g->FitColsToTitles();
   SetGridText(*g, 1, 0, "> Resíduo");
   SetGridText(*g, 2, 0, ">  Desvio");
+  for (int j = 2; j <= 4; ++j) g->FitColToFloatDigits(j, 5);
+  g->FitColsToTexts();
   g->setMinimumHeight(70);
   Panel2->setMaximumHeight(90);
 
@@ -143,12 +153,12 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   PageControl1->setObjectName("PageControl1");
   auto* P1 = new QWidget;
   auto* P1L = new QVBoxLayout(P1);
-  g2 = RegLinGrid(P1, "g2", {"Fontes", "GL", "S.Quadr", "Q.Médio", "Estat_F", "Valor_p", "CoefDet"});
+  g2 = RegLinGrid(P1, "g2", {"Fontes", "GL", "S.Quadr", "Q.Médio", "Estat_F", "Valor_p", "CoefDet"}, {0, 6, 6, 4, 4, 4});
   g2->SetRowCount(4);
   g2->SetCell(0, 1, "Reg Lin");
   g2->SetCell(0, 2, "Resíduo");
   g2->SetCell(0, 3, "Total");
-  g3 = RegLinGrid(P1, "g3", {"Var", "b0", "b1", "s(b1)", "Estat T", "Valor p", "LI(b1)", "LS(b1)"});
+  g3 = RegLinGrid(P1, "g3", {"Var", "b0", "b1", "s(b1)", "Estat T", "Valor p", "LI(b1)", "LS(b1)"}, {6, 6, 5, 4, 4, 6, 6});
   g3->SetCell(0, 1, "Y");
   xyDif = RegLinGrid(P1, "xyDif", {"Obs.", "x", "y", "Desv_x", "Desv_y", "Qxx", "Qyy", "Qxy"});
   xyDif->OnChooseFont = [](TkpStringAlignGrid* G, int, int Row, TGridDrawState) {
@@ -376,7 +386,7 @@ void TfoSimulacao_RegLin::btnAplicarClick() {
   Limit(*grIndDFits, 2, -FL);
   Limit(*grIndH, 1, 4.0 / N);
   for (TSimChart* C : {grEstimRes, grIndDFits, grXRes, grIndH, grRetaRes}) C->Rebuild();
-  for (auto* G : {g, g2, g3, g4, xyDif}) G->viewport()->update();
+  for (auto* G : {g, g2, g3, g4, xyDif}) G->FitColsToTexts();
 }
 
 void TfoSimulacao_RegLin::ShowLine(int Index, bool On) {

@@ -43,6 +43,10 @@ void SimTestFill(QComboBox& Box, const std::vector<std::string>& Names, int Sele
   if (Select < Box.count()) Box.setCurrentIndex(Select);
 }
 
+// Significant digits of the two-sample grid's columns 1 .. 8 (means, variances, sizes, pooled
+// variance, t).
+constexpr int TSampDigits[8] = {6, 6, 6, 6, 4, 4, 6, 4};
+
 // The chosen vector's values (the variable table's unknown-variable error when there is none).
 TqxVec& SimTestVector(const QComboBox& Box) {
   TqxApplication* App = ApplicationModule();
@@ -130,7 +134,7 @@ void TfoSimulacao_TesteBase::TakeResults(TqxTestResults& R, bool NewSeries, int 
   const int Rows = FTests->GetNRows();
   g->SetRowCount(Rows + 1);
   for (int i = 1; i <= Rows; ++i) WriteRow(i);
-  g->viewport()->update();
+  g->FitColsToTexts();
 }
 
 void TfoSimulacao_TesteBase::btnLimparClick() {
@@ -177,7 +181,10 @@ TfoSimulacao_OSamp::TfoSimulacao_OSamp(QWidget* Parent) : TfoSimulacao_TesteBase
   BuildOutputs("&Limpar simulação");
   const char* Heads[] = {"Amost", "Média Y", "D_Padr Y", "EP_Média", "Estat_T ", "Rejeita5", "Rejeita1"};
   for (int j = 0; j < 7; ++j) SetGridText(*g, 0, j, Heads[j]);
+  // The digits of WriteRow.
+  for (int j = otMean; j <= otT; ++j) g->FitColToFloatDigits(j, j == otT ? 4 : 6);
   g->FitColsToTitles();
+  g->FitWidthToCols();
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_OSamp::btnAplicarClick);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::OSamp); });
   connect(edxTA, &QLineEdit::textChanged, this, &TfoSimulacao_OSamp::ShowCriticalValues);
@@ -262,7 +269,11 @@ TfoSimulacao_TSamp::TfoSimulacao_TSamp(QWidget* Parent) : TfoSimulacao_TesteBase
   BuildOutputs("&Limpar Simulação");
   const char* Heads[] = {"Amost", "Média X", "Média Y", "Var X", "Var Y", "Tam. X", "Tam. Y", "VarComb", "Estat_T", "Rejeita5", "Rejeita1"};
   for (int j = 0; j < 11; ++j) SetGridText(*g, 0, j, Heads[j]);
+  // The digits of WriteRow; the sample sizes are counts.
+  for (int j = ttMeanX; j <= ttT; ++j)
+    if (j != ttNX && j != ttNY) g->FitColToFloatDigits(j, TSampDigits[j - 1]);
   g->FitColsToTitles();
+  g->FitWidthToCols();
   connect(btnAplicar, &QPushButton::clicked, this, &TfoSimulacao_TSamp::btnAplicarClick);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(qxsimhelp::TSamp); });
   connect(edxTA, &QLineEdit::textChanged, this, &TfoSimulacao_TSamp::ShowCriticalValues);
@@ -300,10 +311,9 @@ void TfoSimulacao_TSamp::btnAplicarClick() {
 void TfoSimulacao_TSamp::WriteRow(int i) {
   const TqxDataSet& T = *FTests;
   SetGridInt(*g, i, 0, i);
-  const int Digits[8] = {6, 6, 6, 6, 4, 4, 6, 4};
   for (int j = ttMeanX; j <= ttT; ++j) {
     if (IsMissValue(T.Get(i, j))) SetGridText(*g, i, j, "");
-    else g->SetCellFloatDigits(j, i, T.Get(i, j), Digits[j - 1]);
+    else g->SetCellFloatDigits(j, i, T.Get(i, j), TSampDigits[j - 1]);
   }
   g->SetCellBool(ttReject5, i, T.Get(i, ttReject5) == 1);
   g->SetCellBool(ttReject1, i, T.Get(i, ttReject1) == 1);

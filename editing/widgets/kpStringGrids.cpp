@@ -77,14 +77,39 @@ void TkpStringAlignGrid::SetTitleAlignment(int Index, TMyAlign Align) {
   viewport()->update();
 }
 
+void TkpStringAlignGrid::WidenColFor(int Col, const QFontMetrics& Metrics, const QString& Text) {
+  // The text starts 2 pixels in (DrawCell); as much again on the right, and the grid line.
+  const int Need = Metrics.horizontalAdvance(Text) + 6 + State().GridLineWidth;
+  if (Need > State().ColWidths(Col)) State().SetColWidths(Col, Need);
+}
+
 void TkpStringAlignGrid::FitColsToTitles() {
   const QFontMetrics Metrics(font());
   for (int R = 0; R < FixedRows() && R < RowCount(); ++R)
-    for (int C = 0; C < ColCount(); ++C) {
-      // The text starts 2 pixels in (DrawCell); as much again on the right, and the grid line.
-      const int Need = Metrics.horizontalAdvance(QString::fromStdString(GetCell(C, R))) + 6 + State().GridLineWidth;
-      if (Need > State().ColWidths(C)) State().SetColWidths(C, Need);
-    }
+    for (int C = 0; C < ColCount(); ++C) WidenColFor(C, Metrics, QString::fromStdString(GetCell(C, R)));
+  viewport()->update();
+}
+
+void TkpStringAlignGrid::FitColsToTexts() {
+  const QFontMetrics Metrics(font());
+  Cells().ForEachText([&](int C, int, const std::string& T) { WidenColFor(C, Metrics, QString::fromStdString(T)); });
+  viewport()->update();
+}
+
+void TkpStringAlignGrid::FitColToFloatDigits(int Col, int Digits) {
+  const QFontMetrics Metrics(font());
+  // The font's widest digit stands for every digit.
+  QChar Wide = QLatin1Char('0');
+  for (char D = '1'; D <= '9'; ++D)
+    if (Metrics.horizontalAdvance(QLatin1Char(D)) > Metrics.horizontalAdvance(Wide)) Wide = QLatin1Char(D);
+  // The longest texts of the form: negative with a negative three-digit exponent, and negative
+  // fixed with the most zeros after the point.
+  for (double V : {-1.1111111111111111e-300, -1.1111111111111111e-4}) {
+    QString T = QString::fromStdString(FloatDigitsText(V, Digits));
+    for (QChar& C : T)
+      if (C.isDigit()) C = Wide;
+    WidenColFor(Col, Metrics, T);
+  }
   viewport()->update();
 }
 

@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+class QFontMetrics;
+
 #include "kpGrids.h"
 #include "qxStringGridCells.h"
 
@@ -79,6 +81,13 @@ public:
   // Widens every column whose title (the texts of the fixed rows) does not fit in it, so that
   // no title is cut; narrower titles leave their columns as they are.
   void FitColsToTitles();
+  // The same for every text of the grid, titles and values: what a run has just written shows
+  // whole (the grid scrolls to columns that no longer fit in view).
+  void FitColsToTexts();
+  // Widens column Col to hold every text SetCellFloatDigits can write with Digits significant
+  // digits: sign, digits, point and an exponent as long as "E-308". Sized so when the window is
+  // made, the column shows any value of that form whole and the layout never has to grow.
+  void FitColToFloatDigits(int Col, int Digits);
 
   double TryGetCellFloat(int ACol, int ARow, bool& Failed) const { return Cells().TryGetCellFloat(ACol, ARow, Failed); }
   double GetCellFloat(int ACol, int ARow) const { return Cells().GetCellFloat(ACol, ARow); }
@@ -92,6 +101,9 @@ protected:
   void PaintOver(QPainter& Painter) override;
 
 private:
+  // Widens column Col when Text, drawn in Metrics, does not fit in it.
+  void WidenColFor(int Col, const QFontMetrics& Metrics, const QString& Text);
+
   TMyAlign FAlignment = alLeft;
   std::map<int, TMyAlign> FColAlignments, FTitleAlignments;
 };

@@ -10,6 +10,7 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include "foGerenteGrafico.h"
 #include "qxAnalysisActions.h"
 #include "qxChartNodes.h"
+#include "qxChartRender.h"
+#include "qxChartXML.h"
 #include "qxDataSetGroups.h"
 #include "qxDecomp.h"
 #include "qxDataSetText.h"
@@ -58,6 +61,16 @@ protected:
     std::vector<double> R;
     for (const auto& P : S.Points) R.push_back(P.Y);
     return R;
+  }
+  // The two-sided permutation test of peso between the sexos with R replicates, its output in
+  // Out and its histogram's window in the tree.
+  void Permute(int R, TqxBXML_Output& Out) {
+    TStoreRecorder Store;
+    auto Groups = std::make_unique<TqxGroupDataSets>(
+        PrepareGroupedDataSets({"sexo", "peso"}, {}, "", *Turma, nullptr, TqxStoreValues::No));
+    TqxTwoSample E(*Groups, Store.Event(), &Out, -1, {2}, {1});
+    std::vector<double> H;
+    ASSERT_TRUE(E.ResamplingTest(H, TTestTwoSided, true, R, 0.05));
   }
   TqxQtChartBuilder Builder;
   TqxChartBuilderScope Scope{Builder};
@@ -133,19 +146,34 @@ TEST_F(AnalysisCharts, ResamplingHistogramShowsTheReplicatesClassCounts) {
   EXPECT_TRUE(Block);
 }
 
-// The resampling histogram at its window's default size: no class label is cut to "...". Labels
-// wider than their class stand upright; where even upright labels would crowd, only some are
-// written, each one whole (the others blank).
+// No label of Chart is cut to "...", and the class axis writes the labels of Bars, each whole in
+// its place or left blank (labels wider than their class stand upright; where even upright labels
+// would crowd, only some are written).
+void ExpectClassLabelsWhole(const QChart& Chart, const TqxChartSeries& Bars) {
+  QBarCategoryAxis* Classes = nullptr;
+  for (QAbstractAxis* A : Chart.axes()) {
+    EXPECT_FALSE(A->labelsTruncated()) << A->titleText().toStdString();
+    if (auto* C = qobject_cast<QBarCategoryAxis*>(A)) Classes = C;
+  }
+  ASSERT_NE(Classes, nullptr);
+  ASSERT_EQ(Classes->count(), static_cast<int>(Bars.Points.size()));
+  int Written = 0;
+  for (int c = 0; c < Classes->count(); ++c) {
+    // Blanks are made distinct with zero-width spaces.
+    const QString Shown = Classes->at(c).remove(QChar(0x200B));
+    if (Shown.isEmpty()) continue;
+    ++Written;
+    EXPECT_EQ(Shown.toStdString(), Bars.Points[static_cast<std::size_t>(c)].Label) << c;
+  }
+  EXPECT_GE(Written, 2);
+}
+
+// The resampling histogram at its window's default size: no class label is cut.
 TEST_F(AnalysisCharts, ResamplingHistogramLabelsShowWhole) {
   for (int R : {199, 1000, 10000}) {
     SCOPED_TRACE(R);
-    TStoreRecorder Store;
     TqxBXML_Output Out;
-    auto Groups = std::make_unique<TqxGroupDataSets>(
-        PrepareGroupedDataSets({"sexo", "peso"}, {}, "", *Turma, nullptr, TqxStoreValues::No));
-    TqxTwoSample E(*Groups, Store.Event(), &Out, -1, {2}, {1});
-    std::vector<double> H;
-    ASSERT_TRUE(E.ResamplingTest(H, TTestTwoSided, true, R, 0.05));
+    ASSERT_NO_FATAL_FAILURE(Permute(R, Out));
     const int Last = App->ChartFolder->childCount() - 1;
     auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Last)));
     ASSERT_TRUE(Node != nullptr && Node->Window() != nullptr);
@@ -154,24 +182,29 @@ TEST_F(AnalysisCharts, ResamplingHistogramLabelsShowWhole) {
     QChart* Chart = W.View().chart();
     SettleChartLayouts();
     ASSERT_EQ(Chart, W.View().chart());
-    QBarCategoryAxis* Classes = nullptr;
-    for (QAbstractAxis* A : Chart->axes()) {
-      EXPECT_FALSE(A->labelsTruncated()) << A->titleText().toStdString();
-      if (auto* C = qobject_cast<QBarCategoryAxis*>(A)) Classes = C;
-    }
-    ASSERT_NE(Classes, nullptr);
-    const TqxChartSeries& Bars = W.Chart().Series[0];
-    ASSERT_EQ(Classes->count(), static_cast<int>(Bars.Points.size()));
-    int Written = 0;
-    for (int c = 0; c < Classes->count(); ++c) {
-      // Blanks are made distinct with zero-width spaces.
-      const QString Shown = Classes->at(c).remove(QChar(0x200B));
-      if (Shown.isEmpty()) continue;
-      ++Written;
-      EXPECT_EQ(Shown.toStdString(), Bars.Points[static_cast<std::size_t>(c)].Label) << c;
-    }
-    EXPECT_GE(Written, 2);
+    ExpectClassLabelsWhole(*Chart, W.Chart().Series[0]);
     W.close();
+  }
+}
+
+// The same histogram as a block of the output document, laid out as the chart processor draws its
+// image (which the page saved by "Salvar Como" copies): its labels fitted as in the window.
+TEST_F(AnalysisCharts, ResamplingHistogramBlockImageLabelsShowWhole) {
+  for (int R : {199, 10000}) {
+    SCOPED_TRACE(R);
+    TqxBXML_Output Out;
+    ASSERT_NO_FATAL_FAILURE(Permute(R, Out));
+    std::string Block;
+    for (int b = 0; b < Out.BlockCount() && Block.empty(); ++b)
+      if (Out.Block(b).Prefix == "TeeChart")
+        for (const std::string& L : Out.Block(b).Lines) Block += L + "\n";
+    ASSERT_FALSE(Block.empty());
+    TqxChartModel Model;
+    LoadChart(Model, Block);
+    ASSERT_EQ(Model.Series.size(), 1u);
+    QGraphicsScene Scene;
+    const QChart& Chart = LayOutChartImage(Model, Scene);
+    ExpectClassLabelsWhole(Chart, Model.Series[0]);
   }
 }
 

@@ -10,6 +10,11 @@
 #include "PluginFileUtils.h"
 #include "qxExceptions.h"
 #include "qxNotifier.h"
+#include "qxNumText.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 using namespace qxtest;
 
@@ -64,6 +69,52 @@ TEST_F(ConvertTest, StandardDocumentGivesOneAsciiPage) {
   // Each block is a fragment of the one page.
   EXPECT_FALSE(Contains(Html, "<html")) << Html;
   EXPECT_FALSE(Contains(Html, "<!DOCTYPE")) << Html;
+}
+
+// A page narrower than its tables: no number is broken over two lines (the permutation test's
+// D_Perc once read "-9.64666" over "7"), in matrix, vector and text tables alike, while a text
+// cell still wraps at its words.
+TEST_F(ConvertTest, NumbersInTablesNeverWrap) {
+  CopyShipped(Plugins);
+  TqxBXML_Output Doc;
+  std::vector<double> Quantiles;
+  for (int j = 0; j < 12; ++j) Quantiles.push_back(-9.646667 + 1.7535 * j);
+  auto Perc = MakeNamedMatrix("D_Perc", {Quantiles});
+  Doc.WriteObject(*Perc, "D_Perc");
+  auto V = TqxDFVec::CreateFromArray({-9.646667e-300, 1.23456789012345e15});
+  V->Name = "v";
+  Doc.WriteObject(*V, "v");
+  Doc.BeginText();
+  Doc.BeginTable(1, 0);
+  Doc.BeginRow();
+  for (double Q : Quantiles) Doc.WriteCell(FormatFloat(Q, 7, 0), 0);
+  Doc.WriteCell("um texto que pode quebrar entre as suas palavras", 0);
+  Doc.EndRow();
+  Doc.EndTable();
+  Doc.EndText();
+  Doc.SaveToFile(Input);
+  const std::string Html = Convert();
+  ASSERT_FALSE(Html.empty());
+  EnsureApplication();
+  QTextDocument Page;
+  Page.setHtml(QString::fromUtf8(Html.data(), static_cast<int>(Html.size())));
+  Page.setTextWidth(400);
+  Page.size();   // lays the page out
+  int Numbers = 0, Wrapped = 0;
+  for (QTextBlock B = Page.begin(); B.isValid(); B = B.next()) {
+    const QString T = B.text().trimmed();
+    bool Number = false;
+    T.toDouble(&Number);
+    ASSERT_NE(B.layout(), nullptr);
+    if (Number) {
+      ++Numbers;
+      EXPECT_EQ(B.layout()->lineCount(), 1) << T.toStdString();
+    } else if (T.startsWith("um texto")) {
+      Wrapped = B.layout()->lineCount();
+    }
+  }
+  EXPECT_GE(Numbers, 12 + 2 + 12);
+  EXPECT_GT(Wrapped, 1);
 }
 
 // A document of the two control blocks alone gives an empty page.

@@ -2,17 +2,27 @@
 // the refusals of blocks it cannot use.
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <QAbstractAxis>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QImage>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "BXML_DLL_Processor.h"
+#include "qxChartRender.h"
 #include "qxChartXML.h"
 #include "qxFileUtils.h"
+#include "qxNumText.h"
 #include "qxSeriesList.h"
 
 namespace {
@@ -127,6 +137,46 @@ TJPEGFacts ReadJPEG(const std::string& File) {
   return F;
 }
 
+// The pixels of a JPEG file (libjpeg's own error exit ends the test program on a bad file).
+QImage DecodeJPEG(const std::string& File) {
+  std::FILE* F = std::fopen(File.c_str(), "rb");
+  if (F == nullptr) return {};
+  jpeg_decompress_struct Info{};
+  jpeg_error_mgr Err{};
+  Info.err = jpeg_std_error(&Err);
+  jpeg_create_decompress(&Info);
+  jpeg_stdio_src(&Info, F);
+  jpeg_read_header(&Info, TRUE);
+  Info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&Info);
+  QImage Image(static_cast<int>(Info.output_width), static_cast<int>(Info.output_height), QImage::Format_RGB888);
+  while (Info.output_scanline < Info.output_height) {
+    JSAMPROW Row = Image.scanLine(static_cast<int>(Info.output_scanline));
+    jpeg_read_scanlines(&Info, &Row, 1);
+  }
+  jpeg_finish_decompress(&Info);
+  jpeg_destroy_decompress(&Info);
+  std::fclose(F);
+  return Image;
+}
+
+// A histogram of 14 classes named by their lower limits ("-9.646667", ...), as the permutation
+// test draws one: far wider labels than the classes.
+std::string CrowdedHistogramBlock() {
+  TqxChartModel Chart;
+  Chart.Width = 500;
+  Chart.Height = 330;
+  Chart.LegendVisible = false;
+  TSeriesList L(Chart);
+  auto& S = L.GetSeries(L.AddBarSeries("Fq_Rel", clRed, 0, 0));
+  for (int K = 0; K < 14; ++K) AddXY(S, K, 0.01 * (K + 1), FormatFloat(-9.646667 + 1.4237513 * K, 7, 0));
+  std::vector<std::string> Out;
+  WriteChartBlock(Chart, Out, 2);
+  std::string Text;
+  for (const auto& Line : Out) Text += Line + "\n";
+  return Text;
+}
+
 }  // namespace
 
 TEST_F(TeeChartProcessorTest, ImagesAndLinesBesideTheDocument) {
@@ -183,4 +233,37 @@ TEST_F(TeeChartProcessorTest, TheSourceIsEncoded) {
   EXPECT_TRUE(fs::exists(Dir + "/a b&c_files/Chart1.jpg"));
   ASSERT_EQ(Lines.Items.size(), 1u);
   EXPECT_NE(Lines.Items[0].find("src=\"a%20b%26c_files/Chart1.jpg\""), std::string::npos);
+}
+
+// The image of a crowded histogram (and so the one a saved page copies) is the chart laid out with
+// its class labels fitted as in a chart window: upright, every k-th where they crowd, each whole;
+// not every label cut to "-...".
+TEST_F(TeeChartProcessorTest, CrowdedClassLabelsAreFittedInTheImage) {
+  const std::string Block = CrowdedHistogramBlock();
+  TqxChartModel Model;
+  LoadChart(Model, Block);
+  QGraphicsScene Scene;
+  const QChart& Chart = LayOutChartImage(Model, Scene);
+  QBarCategoryAxis* Classes = nullptr;
+  for (QAbstractAxis* A : Chart.axes()) {
+    EXPECT_FALSE(A->labelsTruncated()) << A->titleText().toStdString();
+    if (auto* C = qobject_cast<QBarCategoryAxis*>(A)) Classes = C;
+  }
+  ASSERT_NE(Classes, nullptr);
+  EXPECT_EQ(Classes->labelsAngle(), -90);
+  EXPECT_EQ(Classes->at(0).toStdString(), "-9.646667");
+
+  ASSERT_EQ(Run(Block), nullptr);
+  const QImage Drawn = DecodeJPEG(Dir + "/rel_files/Chart1.jpg");
+  const QImage Expected = RenderChartImage(Model).convertToFormat(QImage::Format_RGB888);
+  ASSERT_EQ(Drawn.size(), Expected.size());
+  // JPEG at quality 100 moves a channel by a step or two; labels drawn otherwise move hundreds of
+  // pixels by up to 255.
+  long long Off = 0;
+  for (int Y = 0; Y < Drawn.height(); ++Y)
+    for (int X = 0; X < Drawn.width(); ++X) {
+      const QRgb A = Drawn.pixel(X, Y), B = Expected.pixel(X, Y);
+      Off += std::abs(qRed(A) - qRed(B)) > 24 || std::abs(qGreen(A) - qGreen(B)) > 24 || std::abs(qBlue(A) - qBlue(B)) > 24;
+    }
+  EXPECT_LT(Off, 20) << "pixels that differ";
 }

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 #include "foChart.h"
@@ -145,6 +146,32 @@ TEST(ChartRenderer, ImageHasTheModelsSizeAndShowsTheSeries) {
     }
   EXPECT_TRUE(Red);
   EXPECT_TRUE(Blue);   // the box drawn by our own layer
+}
+
+// Values spread over 1E-12 or less, which Qt Charts takes for no span at all (it would show 0 .. 1
+// with ticks fitted to the tiny span: 1E12 labels and more, a window that never finishes drawing):
+// each axis keeps a span Qt holds, about the values, with a handful of ticks.
+TEST(ChartRenderer, TinySpansKeepAScaleAboutTheirValues) {
+  struct {
+    double Lo, Hi;
+  } Cases[] = {{-1.00823e-199, -1.02881e-200}, {1, 1 + 1e-13}, {-3e-13, 4e-13}};
+  for (const auto& C : Cases) {
+    TqxChartModel Model;
+    TSeriesList L(Model);
+    auto& S = L.GetSeries(L.AddPointSeries("p", clRed));
+    AddXY(S, C.Lo, C.Lo);
+    AddXY(S, C.Hi, C.Hi);
+    QChart Chart;   // never laid out: drawing the old axes would not end
+    RenderChart(Model, Chart);
+    for (QAbstractAxis* A : Chart.axes()) {
+      auto* V = qobject_cast<QValueAxis*>(A);
+      ASSERT_NE(V, nullptr);
+      EXPECT_GT(V->max() - V->min(), 1e-12) << C.Lo;
+      EXPECT_LE(V->min(), C.Lo) << C.Lo;
+      EXPECT_GE(V->max(), C.Hi) << C.Lo;
+      EXPECT_LE((V->max() - V->min()) / V->tickInterval(), 20) << C.Lo;
+    }
+  }
 }
 
 TEST(ChartWindow, KeysMoveOnlyAChartWithSeries) {

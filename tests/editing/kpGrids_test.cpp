@@ -2,6 +2,7 @@
 #include "kpStringGrids.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -43,6 +44,52 @@ TEST(TkpStringAlignGrid, PicturesAreDrawnAtTheCellCorner) {
   EXPECT_EQ(Img.pixelColor(int((R.left() + 5) * Ratio), int((R.top() + 5) * Ratio)).rgb(), QColor(Qt::red).rgb());
   G.ClearCells(false);
   EXPECT_EQ(G.GetCellObject(2, 2), nullptr);
+}
+
+// A column sized for a number of digits holds the longest texts those digits give: negative, with
+// a negative three-digit exponent, or fixed with four zeros after the point (texts by hand from
+// the general format: Digits significant digits, trailing zeros dropped).
+TEST(TkpStringAlignGrid, ColumnsSizedForTheirDigitsHoldTheLongestValues) {
+  struct {
+    double Value;
+    int Digits;
+    const char* Text;
+  } Cases[] = {
+      {-4.9406564584124654e-324, 4, "-4.941E-324"},   // the smallest subnormal
+      {-1.7976931348623157e308, 6, "-1.79769E308"},
+      {-9.8765e-5, 5, "-9.8765E-005"},
+      {-0.00012345, 5, "-0.00012345"},
+      {-2.2250738585072014e-308, 15, "-2.2250738585072E-308"},
+      {-5e-300, 1, "-5E-300"},
+      {9.343e-6, 4, "9.343E-006"},   // the p-value once shown as ".343E-006"
+  };
+  for (const auto& C : Cases) {
+    TkpStringAlignGrid G;
+    G.SetColCount(3);
+    G.SetAlignment(alRight);
+    G.FitColToFloatDigits(1, C.Digits);
+    G.SetCellFloatDigits(1, 1, C.Value, C.Digits);
+    EXPECT_EQ(C.Text, G.GetCell(1, 1).substr(G.GetCell(1, 1).find_first_not_of(' ')));
+    const int Needs = QFontMetrics(G.font()).horizontalAdvance(QString::fromStdString(G.GetCell(1, 1))) + 4;
+    EXPECT_LE(Needs, G.State().ColWidths(1)) << C.Text;
+    EXPECT_EQ(G.State().DefaultColWidth(), G.State().ColWidths(2));   // the others as they were
+  }
+}
+
+// After a run: every column as wide as its widest text, titles and values; a wider one stays.
+TEST(TkpStringAlignGrid, ColumnsFitTheirTexts) {
+  TkpStringAlignGrid G;
+  G.SetColCount(3);
+  G.SetRowCount(4);
+  G.State().SetColWidths(2, 300);
+  G.SetCell(1, 0, "p");
+  G.SetCell(1, 3, "-1.23456789012345E-308");
+  G.SetCell(2, 2, "1");
+  G.FitColsToTexts();
+  const QFontMetrics M(G.font());
+  EXPECT_LE(M.horizontalAdvance("-1.23456789012345E-308") + 4, G.State().ColWidths(1));
+  EXPECT_EQ(300, G.State().ColWidths(2));
+  EXPECT_EQ(G.State().DefaultColWidth(), G.State().ColWidths(0));
 }
 
 // A selection dragged below the last row in view scrolls the grid down on the grid's own timer

@@ -1,8 +1,8 @@
 #pragma once
 // The texts of a window that do not show whole at its present size: button and check-box texts,
 // labels on one line, group-box titles, tab captions, the headers of Qt's item views and of the
-// kp grids, and the labels of chart axes (Qt Charts cuts those to "..."). Each width is compared
-// with the room the style gives it.
+// kp grids, the values of the kp grids, and the labels of chart axes (Qt Charts cuts those to
+// "..."). Each width is compared with the room the style gives it.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -183,6 +183,23 @@ inline void Headers(const QWidget& Window, std::vector<std::string>& Out) {
   }
 }
 
+// The values of the kp grids, each whole in its column: a grid right-aligns its numbers and
+// cuts what does not fit at the left, so that "9.343E-006" would read ".343E-006".
+inline void Values(const QWidget& Window, std::vector<std::string>& Out) {
+  for (const TkpStringAlignGrid* G : Window.findChildren<TkpStringAlignGrid*>()) {
+    if (!G->isVisibleTo(&Window)) continue;
+    const QFontMetrics Metrics(G->font());
+    const std::string Kind = "valor da grade " + G->objectName().toStdString();
+    G->Cells().ForEachText([&](int C, int R, const std::string& Text) {
+      if (R < G->FixedRows()) return;   // the titles, with Headers
+      const QString T = QString::fromStdString(Text);
+      // As a title: 2 pixels in and as much on its right.
+      const int Needs = Metrics.horizontalAdvance(T) + 4, Has = G->State().ColWidths(C);
+      if (Needs > Has) Out.push_back(Note(Kind.c_str(), T, Needs, Has));
+    });
+  }
+}
+
 inline void AxisLabels(const QWidget& Window, std::vector<std::string>& Out) {
   for (const QChartView* V : Window.findChildren<QChartView*>()) {
     if (!V->isVisibleTo(&Window) || !V->chart()) continue;
@@ -200,14 +217,23 @@ inline std::vector<std::string> ClippedTexts(const QWidget& Window) {
   Labels(Window, Out);
   Tabs(Window, Out);
   Headers(Window, Out);
+  Values(Window, Out);
   AxisLabels(Window, Out);
   return Out;
 }
 
-// ClippedTexts on every page of every tab widget of Window (a page lays itself out when shown),
-// each text once; the pages shown at first are shown again afterwards.
-inline std::vector<std::string> ClippedTextsOnEveryPage(QWidget& Window) {
-  std::vector<std::string> Out = ClippedTexts(Window);
+// The titles and values of the kp grids of Window that are cut at its present size.
+inline std::vector<std::string> GridTexts(const QWidget& Window) {
+  std::vector<std::string> Out;
+  Headers(Window, Out);
+  Values(Window, Out);
+  return Out;
+}
+
+// Check (ClippedTexts, GridTexts) on every page of every tab widget of Window (a page lays itself
+// out when shown), each text once; the pages shown at first are shown again afterwards.
+template <class TCheck> std::vector<std::string> OnEveryPage(QWidget& Window, TCheck Check) {
+  std::vector<std::string> Out = Check(Window);
   auto Add = [&Out](const std::vector<std::string>& More) {
     for (const std::string& S : More)
       if (std::find(Out.begin(), Out.end(), S) == Out.end()) Out.push_back(S);
@@ -217,11 +243,13 @@ inline std::vector<std::string> ClippedTextsOnEveryPage(QWidget& Window) {
     const int Was = Pages->currentIndex();
     for (int P = 0; P < Pages->count(); ++P) {
       Pages->setCurrentIndex(P);
-      Add(ClippedTexts(Window));
+      Add(Check(Window));
     }
     Pages->setCurrentIndex(Was);
   }
   return Out;
 }
+
+inline std::vector<std::string> ClippedTextsOnEveryPage(QWidget& Window) { return OnEveryPage(Window, ClippedTexts); }
 
 }  // namespace clipped

@@ -1,8 +1,10 @@
 // Every window the main window's menus open, as a newcomer meets them with a data set selected:
 // no title with blanks around it, no minimize button on a modal window, no label that shows its
 // accelerator's "&" instead of underlining a letter, no text cut at the window's default size
-// (buttons, labels, tabs, grid and list headers, chart axis labels) and no misspelt word. (This
-// test program links every layer with windows but the script editor, which is why it lives here.)
+// (buttons, labels, tabs, grid and list headers, grid values, chart axis labels) and no misspelt
+// word; and a simulation window's grid titles and values again after one run of its defaults,
+// which fills them. (This test program links every layer with windows but the script editor,
+// which is why it lives here.)
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -29,10 +31,12 @@
 #include "../app/AppTestSupport.h"
 #include "../fixtures/QxFixtures.h"
 #include "ClippedTexts.h"
+#include "foSimulacao_Base.h"
 #include "kpStringGrids.h"
 #include "qxActionManager.h"
 #include "qxAnalysisActions.h"
 #include "qxChartActions.h"
+#include "qxDistribuicoesRandomicas.h"
 #include "qxEditingActions.h"
 #include "qxProbToolsActions.h"
 #include "qxSimulationActions.h"
@@ -82,6 +86,27 @@ protected:
     for (const QString& T : ReadTexts(W))
       for (const char* Wrong : Misspelt)
         if (T.contains(QString::fromUtf8(Wrong))) ADD_FAILURE() << Title << ": \"" << T.toStdString() << "\"";
+    if (Run(W))
+      for (const std::string& C : clipped::OnEveryPage(W, clipped::GridTexts)) ADD_FAILURE() << Title << " (após Aplicar): " << C;
+  }
+  // A simulation window with grids in use (titled) runs once with its defaults, which fills
+  // them; false for any other window.
+  static bool Run(QWidget& W) {
+    auto* S = qobject_cast<TfoSimulacao_Base*>(&W);
+    const QList<TkpStringAlignGrid*> Grids = W.findChildren<TkpStringAlignGrid*>();
+    const bool Titled = std::any_of(Grids.begin(), Grids.end(), [](const TkpStringAlignGrid* G) {
+      for (int C = 0; C < G->ColCount(); ++C)
+        if (!G->GetCell(C, 0).empty()) return true;
+      return false;
+    });
+    if (!S || !Titled || !S->btnAplicar->isEnabled()) return false;
+    S->btnAplicar->click();
+    QCoreApplication::sendPostedEvents();
+    return true;
+  }
+  void TearDown() override {
+    UseClockRandomSeeds();
+    WindowRulesTest::TearDown();
   }
   std::vector<std::string> Seen;
 };
@@ -90,6 +115,7 @@ protected:
 
 TEST_F(MenuWindows, EveryMenuWindowFollowsTheRulesAtItsDefaultSize) {
   Start();
+  FixRandomSeeds(20261215);   // the same runs every walk
   RegisterAnalysisActions(App->Actions());
   RegisterEditingActions(App->Actions());
   RegisterChartActions(App->Actions());

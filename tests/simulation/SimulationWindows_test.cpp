@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/SettledCharts.h"
+#include "ClippedTexts.h"
 #include "Simulacao_Classificacoes.h"
 #include "Simulacao_IC.h"
 #include "Simulacao_RegLin.h"
@@ -29,6 +31,7 @@
 #include "kpStringGrids.h"
 #include "qxActionManager.h"
 #include "qxDataSet.h"
+#include "qxDistribuicoesRandomicas.h"
 #include "qxGeneral.h"
 #include "qxConstTypes.h"
 #include "qxSimulacaoComum.h"
@@ -61,6 +64,7 @@ protected:
   }
   void TearDown() override {
     Flush();
+    UseClockRandomSeeds();
     AppTest::TearDown();
   }
   static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -360,6 +364,100 @@ TEST_F(SimulationWindows, TwoSampleLayoutAndChosenVectors) {
   Click(W->btnAplicar);
   EXPECT_NEAR(-1.860813467486853, W->FTests->Get(1, 8), 1e-10);  // R: t.test(var.equal = TRUE)
   W->close();
+}
+
+// ---- the longest values ---------------------------------------------------------------------------------
+
+// Runs whose values are the longest their grids can show: p-values below 1E-100, negative values
+// with three-digit negative exponents, t statistics of 1E11, long fixed texts. Every title and
+// value of every grid shows whole at the window's default size: a right-aligned grid cuts a text
+// at its left, and 9.343E-006 once read ".343E-006", a value 27 times smaller.
+TEST_F(SimulationWindows, TheLongestValuesShowWhole) {
+  FixRandomSeeds(7);
+  // x = 1 .. 40 and y = 2x, each y off by 1E-4 up or down: a line all but exact, t near 1E6 on
+  // 38 degrees of freedom.
+  std::vector<double> X, Y;
+  for (int i = 1; i <= 40; ++i) {
+    X.push_back(i);
+    Y.push_back(2 * i + (i % 2 ? 1e-4 : -1e-4));
+  }
+  AddVector("xlin", X);
+  AddVector("ylin", Y);
+  auto Whole = [](QWidget& W) {
+    W.show();
+    SettleChartLayouts();
+    for (const std::string& C : clipped::OnEveryPage(W, clipped::GridTexts))
+      ADD_FAILURE() << W.windowTitle().toStdString() << ": " << C;
+  };
+  // The p-value a grid shows, read back: the run reached the tail it is about.
+  auto Tiny = [](const TkpStringAlignGrid& G, int Col, int Row) {
+    bool Failed = false;
+    const double P = G.TryGetCellFloat(Col, Row, Failed);
+    EXPECT_FALSE(Failed) << G.GetCell(Col, Row);
+    EXPECT_GT(P, 0) << G.GetCell(Col, Row);
+    EXPECT_LE(P, 1e-100) << G.GetCell(Col, Row);
+  };
+  {
+    // Five levels 10 apart with variance 1E-20: F near 1E23 on 4 and 20 degrees of freedom.
+    TfoSimulacao_OneWay W;
+    for (int i = 1; i <= 5; ++i) {
+      W.g->SetCellFloat(1, i, 10.0 * i);
+      W.g->SetCell(2, i, "1e-20");
+    }
+    Click(W.btnAplicar);
+    ASSERT_TRUE(W.FTable);
+    Tiny(*W.g3, 5, 1);
+    Whole(W);
+  }
+  {
+    TfoSimulacao_TwoWay W;
+    for (int i = 1; i <= 6; ++i) W.g->SetCell(2, i, "1e-20");
+    Click(W.btnAplicar);
+    ASSERT_TRUE(W.FTable);
+    Tiny(*W.g3, 5, 1);   // Fator A
+    Tiny(*W.g3, 5, 2);   // Fator B
+    Whole(W);
+  }
+  {
+    auto* W = new TfoSimulacao_RegLin;
+    W->rbSimula->setChecked(false);
+    W->cbListaX->setCurrentText("xlin");
+    W->cbListaY->setCurrentText("ylin");
+    Click(W->btnAplicar);
+    ASSERT_TRUE(W->FData);
+    Tiny(*W->g2, 5, 1);
+    Tiny(*W->g3, 5, 1);
+    Whole(*W);
+    W->close();
+  }
+  {
+    auto* W = new TfoSimulacao_OSamp;
+    W->edxMP->setText("-10");
+    W->edxDVP->setText("1e-10");
+    W->edH0->setText("0");
+    Click(W->btnAplicar);
+    ASSERT_TRUE(W->FTests);
+    Whole(*W);
+    W->close();
+  }
+  {
+    auto* W = new TfoSimulacao_TSamp;
+    W->edxMP->setText("-10");
+    W->edxDVP->setText("1e-10");
+    W->edyDVP->setText("1e-10");
+    Click(W->btnAplicar);
+    ASSERT_TRUE(W->FTests);
+    Whole(*W);
+    W->close();
+  }
+  {
+    // "0.###" texts as long as the integer parts: -123456789.123.
+    TfoSimulacao_IC W;
+    W.edMP->setText("-123456789");
+    Click(W.btnAplicar);
+    ASSERT_TRUE(W.FCoverage);
+    Whole(W);
+  }
 }
 
 // ---- actions ----------------------------------------------------------------------------------------------

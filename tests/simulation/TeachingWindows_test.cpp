@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/SettledCharts.h"
+#include "ClippedTexts.h"
 #include "Simulacao_Amostras.h"
 #include "Simulacao_Probabilidades.h"
 #include "kpEdit.h"
@@ -460,6 +462,65 @@ TEST_F(TeachingWindows, DescriptiveWindowGeneratesThreeForZero) {
   EXPECT_EQ("3", Txt(W->edNVals));
   EXPECT_EQ(3u, W->Pontos1->Model.Series[0].Points.size());
   W->close();
+}
+
+// ---- the longest values ---------------------------------------------------------------------------------
+
+// Values of the most characters their grids' digits allow (negative, with an exponent of three
+// digits): every one, and every title, shows whole at the window's default size.
+TEST_F(TeachingWindows, TheLongestValuesShowWhole) {
+  FixRandomSeeds(11);
+  AddVector("neg", {-1.2345678e-200, -2.3456789e-200, -3.4567891e-200, -4.5678912e-200, -5.6789123e-200,
+                    -6.7891234e-200, -7.8912345e-200, -8.9123456e-200, -9.1234567e-200, -9.8765432e-200});
+  AddMatrix("dneg", {-3.7037037e-200, -2.4691358e-200, -1.2345679e-200}, {0.25, 0.5, 0.25});
+  auto Whole = [](QWidget& W) {
+    W.show();
+    SettleChartLayouts();
+    for (const std::string& C : clipped::OnEveryPage(W, clipped::GridTexts))
+      ADD_FAILURE() << W.windowTitle().toStdString() << ": " << C;
+  };
+  // The run wrote values as long as they come: some cell of G holds a negative three-digit exponent.
+  auto Long = [](const TkpStringAlignGrid& G) {
+    bool Found = false;
+    G.Cells().ForEachText([&Found](int, int, const std::string& T) {
+      Found = Found || T.find("E-1") != std::string::npos || T.find("E-2") != std::string::npos;
+    });
+    EXPECT_TRUE(Found) << G.objectName().toStdString();
+  };
+  {
+    TfoSimulacao_TCL W;
+    W.edPar1->setText("-1e-150");
+    W.edPar2->setText("1e-150");
+    Click(W.btnAplicar);
+    Long(*W.gdMean);
+    Whole(W);
+  }
+  {
+    auto* W = new TfoSimulacao_MDPM;
+    W->rbSimula->setChecked(false);
+    W->ComboBox1->setCurrentText("neg");
+    Click(W->btnAplicar);
+    for (const TkpStringAlignGrid* G : {W->g, W->g1, W->g2}) Long(*G);
+    Whole(*W);
+    W->close();
+  }
+  {
+    auto* W = new TfoSimulacao_PDisc;
+    W->cbProbVal->setCurrentText("dneg");
+    Click(W->btnAplicar);
+    Long(*W->g);
+    Long(*W->kpMDValues);
+    Whole(*W);
+    W->close();
+  }
+  {
+    // Mean 0.3: probabilities and their differences down to 1E-5 and below.
+    TfoSimulacao_NorBin W;
+    W.edT->setText("1000");
+    W.edP->setText("0.0003");
+    Click(W.btnAplicar);
+    Whole(W);
+  }
 }
 
 // ---- actions ----------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- Matrix and data-set blocks as HTML 4: name and label, a header of the column (or variable)
      names, one row per matrix row with its label first and the values right-aligned, each in
-     its colour when it has one; the variable labels when the block asks for them. -->
+     its colour when it has one; the variable labels when the block asks for them. A value never
+     wraps: a page narrower than the table scrolls rather than break "-9.646667" over two lines. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:output method="html" encoding="US-ASCII" indent="no"/>
   <xsl:strip-space elements="*"/>
@@ -40,7 +41,7 @@
         <tr>
           <td><b><xsl:value-of select="@Label"/></b></td>
           <xsl:for-each select="*[local-name()='e']">
-            <td align="right">
+            <td align="right" style="white-space:nowrap">
               <xsl:choose>
                 <xsl:when test="@cor"><font color="{@cor}"><xsl:value-of select="."/></font></xsl:when>
                 <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>

@@ -71,6 +71,7 @@
 
   <xsl:template match="*[local-name()='cell']">
     <td>
+      <xsl:call-template name="number-nowrap"/>
       <xsl:choose>
         <xsl:when test="@bold and @bold != '0'"><b><xsl:apply-templates/></b></xsl:when>
         <xsl:otherwise><xsl:apply-templates/></xsl:otherwise>
@@ -107,9 +108,23 @@
           <xsl:if test="@propPercent"><xsl:attribute name="width"><xsl:value-of select="@propPercent"/></xsl:attribute></xsl:if>
           <b><xsl:value-of select="@property"/></b>
         </td>
-        <td><xsl:value-of select="@value"/></td>
+        <td>
+          <xsl:call-template name="number-nowrap">
+            <xsl:with-param name="text" select="normalize-space(@value)"/>
+          </xsl:call-template>
+          <xsl:value-of select="@value"/>
+        </td>
       </tr>
     </table>
+  </xsl:template>
+
+  <!-- The style of a cell whose text is a number (digits, sign, point, exponent): kept on one
+       line, so that a narrow page never breaks "-9.646667" over two. Other texts wrap as usual. -->
+  <xsl:template name="number-nowrap">
+    <xsl:param name="text" select="normalize-space(.)"/>
+    <xsl:if test="$text != '' and translate($text, '0123456789.+-Ee', '') = '' and translate($text, '.+-Ee', '') != ''">
+      <xsl:attribute name="style">white-space:nowrap</xsl:attribute>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template match="*[local-name()='link']">
