@@ -363,6 +363,7 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
 
 QRect PlaceFloat(const TqxFloatScene& S, QSize Wanted, QSize Least) {
   constexpr int Gap = 8;   // from the dialog's edge, and around what stays in sight
+  if (S.Room.isEmpty()) return QRect(S.Dialog.topLeft(), Wanted);   // no screen to fit
   Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
   Least = Least.boundedTo(Wanted);
   std::vector<QRect> Keep;
