@@ -52,6 +52,14 @@ void nlinAKeep(std::unique_ptr<TqxMatrix> M, bool Print, bool Store, TqxBXML_Out
   StoreOrFree(std::move(M), Store, Event, Sender);
 }
 
+// The line telling how the iterations of one group ended, as a text block of its own.
+void nlinAWriteStatus(TqxBXML_Output* Output, const TqxNLinFitResult& R, const std::vector<std::string>& ParamNames) {
+  if (!Output) return;
+  Output->BeginText();
+  Output->WriteWarning(NLinStatusText(R, ParamNames));
+  Output->EndText();
+}
+
 }  // namespace
 
 double NLinPrecisionOf(std::string_view Text) {
@@ -168,10 +176,13 @@ void TqxNLinAnalysis::WriteGroup(int g, TqxDataSet& Group, const TqxNLinFitResul
     if (Output) Output->WriteObject(*F, F->GetName());
   }
 
-  // 3. Estimates, asymptotic standard errors and limits.
+  // 3. Estimates, asymptotic standard errors and limits, with how the iterations ended just above
+  // them: estimates where the fit stopped short must not read as final.
+  nlinAWriteStatus(Output, R, FOptions.ParamNames);
   auto E = std::make_unique<TqxGeneral>(4, p);
   E->SetName("Estatisticas");
-  E->SetMLab("Estimativas, erros padrões e intervalo de confiança (5%) assintóticos");
+  E->SetMLab(std::string("Estimativas, erros padrões e intervalo de confiança (5%) assintóticos") +
+             (R.Converged ? "" : " (sem convergência)"));
   E->SetRowName(1, "Estimativas");
   E->SetRowName(2, "Erro padrão");
   E->SetRowName(3, "Extr. Inferior");
@@ -235,10 +246,6 @@ void TqxNLinAnalysis::WriteGroup(int g, TqxDataSet& Group, const TqxNLinFitResul
     nlinAKeep(std::move(Q), FOptions.Bit(9), FOptions.Bit(10), Output, Store, Sender);
   }
 
-  // 6. How the iterations ended.
-  if (Output) {
-    Output->BeginText();
-    Output->WriteWarning(NLinStatusText(R, FOptions.ParamNames));
-    Output->EndText();
-  }
+  // 6. How the iterations ended, again below everything.
+  nlinAWriteStatus(Output, R, FOptions.ParamNames);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The nonlinear-model analysis of a data set: checks the model and its parameters, splits the rows
 // by groups under the filter, fits every group with TqxNLinFit and writes (or hands to the store
-// event) the fitted values and residuals, the analysis table "Fontes", the parameter table
-// "Estatisticas", "Covar", "Correl", the iteration table and the convergence message. Plain code,
-// so the analysis runs headless; the dialog only gathers these options.
+// event) the fitted values and residuals, the analysis table "Fontes", the convergence message,
+// the parameter table "Estatisticas" (its title ending in "(sem convergência)" when the iterations
+// did not converge), the iteration table, "Covar", "Correl" and the convergence message again.
+// Plain code, so the analysis runs headless; the dialog only gathers these options.
 #include <memory>
 #include <string>
 #include <string_view>

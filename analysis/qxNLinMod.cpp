@@ -718,6 +718,7 @@ TqxNLinFitResult TqxNLinFit::Fit(const std::vector<double>& X, const std::vector
   R.SSE = S.SSE;
   R.Fitted = S.Fitted;
   R.Residuals = S.Resid;
+  R.Converged = R.Status == nlsConverged;
   WriteCovariance(R, S);
   return R;
 }

@@ -32,6 +32,8 @@ struct TqxNLinStep {
 
 struct TqxNLinFitResult {
   int Status = nlsConverged;
+  bool Converged = false;              // the iterations met the precision (Status may then still
+                                       // tell that the covariance could not be formed)
   int Iterations = 0;
   int SingularParam = -1;              // 0-based parameter of status 3
   int N = 0;                           // observations

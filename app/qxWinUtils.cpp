@@ -1,7 +1,15 @@
 #include "qxWinUtils.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <tuple>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -13,7 +21,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -128,7 +138,7 @@ public:
     const auto Known = std::find_if(FFloats.begin(), FFloats.end(), [Window](const TFloat& F) { return F.Window == Window; });
     if (Known == FFloats.end()) {
       Window->setParent(FModal, Window->windowFlags() | Qt::Window);
-      Place(*Window, static_cast<int>(FFloats.size()));
+      Place(*Window);
       FFloats.push_back({Window, std::move(Dock)});
     }
     if (!Shown) return;
@@ -149,19 +159,14 @@ private:
     TDock Dock;
   };
 
-  // Beside the modal window, right then left, where its screen has room; else over its right part.
-  void Place(QWidget& Window, int Index) const {
-    const QScreen* Screen = FModal->screen();
-    const QRect Room = Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1280, 720);
-    const QRect Modal = FModal->frameGeometry();
-    const QSize Size = QSize(520, 480).boundedTo(Room.size() - QSize(16, 40));
-    const int Step = 24 * Index;
-    int X = Modal.right() + 8 + Step;
-    if (X + Size.width() > Room.right()) X = Modal.left() - 8 - Size.width() - Step;
-    if (X < Room.left()) X = std::max(Room.left(), Room.right() - Size.width() - Step);
-    const int Y = std::clamp(Modal.top() + Step, Room.top(), std::max(Room.top(), Room.bottom() - Size.height() - 40));
-    Window.resize(Size);
-    Window.move(X, Y);
+  // Where the scene of the modal window leaves room, at the size a chart or a page reads well.
+  void Place(QWidget& Window) const {
+    // A new window gets decorations like the modal window's (none before the first show).
+    const QSize Frame = FModal->frameGeometry().size() - FModal->geometry().size();
+    const QSize Least = Window.minimumSizeHint().expandedTo(Window.minimumSize()).expandedTo(FloatLeast);
+    const QRect R = PlaceFloat(FloatScene(*FModal), FloatWanted + Frame, Least + Frame);
+    Window.resize(R.size() - Frame);
+    Window.move(R.topLeft());
   }
 
   void PassOn() {
@@ -194,6 +199,211 @@ bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock) 
   if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) != nullptr) return false;   // docked already
   TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true);
   return true;
+}
+
+namespace {
+
+// What a floated window must leave in sight: what the user clicks, picks from or types into.
+bool FloatKeepsClear(const QWidget& W) {
+  return qobject_cast<const QAbstractButton*>(&W) || qobject_cast<const QAbstractItemView*>(&W) ||
+         qobject_cast<const QLineEdit*>(&W) || qobject_cast<const QComboBox*>(&W) ||
+         qobject_cast<const QAbstractSpinBox*>(&W) || qobject_cast<const QTextEdit*>(&W) ||
+         qobject_cast<const QPlainTextEdit*>(&W) || qobject_cast<const QTabBar*>(&W) ||
+         qobject_cast<const QAbstractSlider*>(&W);
+}
+
+// The part of W its parents show, in screen coordinates (empty when scrolled out of sight).
+QRect FloatVisiblePart(const QWidget& W, const QWidget& Dialog) {
+  QRect R(W.mapTo(&Dialog, QPoint(0, 0)), W.size());
+  for (const QWidget* P = W.parentWidget(); P != nullptr && P != &Dialog; P = P->parentWidget())
+    R &= QRect(P->mapTo(&Dialog, QPoint(0, 0)), P->size());
+  R &= Dialog.rect();
+  return R.translated(Dialog.geometry().topLeft());
+}
+
+long long FloatArea(const QRect& R) { return R.isEmpty() ? 0 : static_cast<long long>(R.width()) * R.height(); }
+
+long long FloatCovered(const QRect& R, const std::vector<QRect>& Rects) {
+  long long A = 0;
+  for (const QRect& O : Rects) A += FloatArea(R & O);
+  return A;
+}
+
+// The gap between two rectangles (0 when they touch or overlap), squared.
+long long FloatGap2(const QRect& A, const QRect& B) {
+  const long long Dx = std::max({0, B.left() - A.right() - 1, A.left() - B.right() - 1});
+  const long long Dy = std::max({0, B.top() - A.bottom() - 1, A.top() - B.bottom() - 1});
+  return Dx * Dx + Dy * Dy;
+}
+
+// The empty rectangles of Room among Obstacles that cannot grow right or down: for every corner
+// where a free column and a free row begin (the room's edge or just past an obstacle), the
+// staircase of widths that the obstacles below it leave. Every largest empty rectangle is one.
+std::vector<QRect> FloatFreeRects(const QRect& Room, const std::vector<QRect>& Obstacles) {
+  std::vector<QRect> Obs;
+  for (const QRect& O : Obstacles)
+    if (const QRect C = O & Room; !C.isEmpty()) Obs.push_back(C);
+  std::vector<int> Lefts{Room.left()}, Tops{Room.top()};
+  for (const QRect& O : Obs) {
+    if (O.right() < Room.right()) Lefts.push_back(O.right() + 1);
+    if (O.bottom() < Room.bottom()) Tops.push_back(O.bottom() + 1);
+  }
+  for (std::vector<int>* V : {&Lefts, &Tops}) {
+    std::sort(V->begin(), V->end());
+    V->erase(std::unique(V->begin(), V->end()), V->end());
+  }
+  std::vector<QRect> Free;
+  for (const int L : Lefts)
+    for (const int T : Tops) {
+      if (std::any_of(Obs.begin(), Obs.end(), [&](const QRect& O) { return O.contains(L, T); })) continue;
+      int Right = Room.right();
+      bool Closed = false;
+      // Obstacles reaching row T come first (their top counts as T), then the lower ones by top.
+      std::vector<const QRect*> Below;
+      for (const QRect& O : Obs)
+        if (O.right() >= L && O.bottom() >= T) Below.push_back(&O);
+      std::stable_sort(Below.begin(), Below.end(),
+                       [T](const QRect* A, const QRect* B) { return std::max(A->top(), T) < std::max(B->top(), T); });
+      for (const QRect* O : Below) {
+        if (O->left() > Right) continue;
+        const int Top = std::max(O->top(), T);
+        if (Top > T) Free.emplace_back(QPoint(L, T), QPoint(Right, Top - 1));
+        if (O->left() <= L) {
+          Closed = true;
+          break;
+        }
+        Right = O->left() - 1;
+      }
+      if (!Closed) Free.emplace_back(QPoint(L, T), QPoint(Right, Room.bottom()));
+    }
+  const auto Order = [](const QRect& A, const QRect& B) {
+    return std::make_tuple(A.top(), A.left(), A.bottom(), A.right()) < std::make_tuple(B.top(), B.left(), B.bottom(), B.right());
+  };
+  std::sort(Free.begin(), Free.end(), Order);
+  Free.erase(std::unique(Free.begin(), Free.end()), Free.end());
+  return Free;
+}
+
+// How good a place is; greater is better, compared field by field.
+struct TqxFloatRank {
+  long long Size;       // 11 for the wanted size, else its share of the wanted area in tenths
+  long long Floats;     // minus the area of earlier floats covered
+  int Outside;          // 1 beside the dialog (or over its margin only), 0 over it
+  long long Away;       // beside: minus (side, distance); over: the distance from the buttons
+  long long Over;       // minus the area of the dialog covered
+  auto Key() const { return std::make_tuple(Size, Floats, Outside, Away, Over); }
+};
+
+TqxFloatRank FloatRankOf(const TqxFloatScene& S, const QRect& R, const QSize& Wanted, int Gap) {
+  TqxFloatRank K{};
+  const long long WantedArea = std::max(1LL, static_cast<long long>(Wanted.width()) * Wanted.height());
+  K.Size = R.size() == Wanted ? 11 : 10 * FloatArea(R) / WantedArea;
+  K.Floats = -FloatCovered(R, S.Floats);
+  // Beside the dialog also where it covers no more than the dialog's margin, a tenth of itself.
+  const QRect& D = S.Dialog;
+  K.Outside = FloatArea(R & D) * 10 <= FloatArea(R) ? 1 : 0;
+  if (K.Outside == 1) {
+    // Right, left, below, above (the side it stands out most beyond), each nearest the dialog and
+    // aligned with its top or left edge.
+    const int Beyond[] = {R.right() - D.right(), D.left() - R.left(), R.bottom() - D.bottom(), D.top() - R.top()};
+    const int Side = static_cast<int>(std::max_element(std::begin(Beyond), std::end(Beyond)) - std::begin(Beyond));
+    const int Apart[] = {R.left() - D.right() - 1, D.left() - R.right() - 1, R.top() - D.bottom() - 1,
+                         D.top() - R.bottom() - 1};
+    const long long Off = Side < 2 ? std::abs(R.top() - D.top()) : std::abs(R.left() - D.left());
+    K.Away = -(Side * 100000000LL + std::abs(Apart[Side] - Gap) * 10000LL + Off);
+  } else {
+    long long Near = std::numeric_limits<long long>::max();
+    for (const QRect& B : S.Buttons) Near = std::min(Near, FloatGap2(R, B));
+    K.Away = S.Buttons.empty() ? 0 : Near;
+  }
+  K.Over = -FloatArea(R & D);
+  return K;
+}
+
+// The positions worth trying for a window of size Size inside the free rectangle F: its corners,
+// and touching the dialog or an earlier float where that lies inside F.
+std::vector<QPoint> FloatPositions(const TqxFloatScene& S, const QRect& F, const QSize& Size, int Gap) {
+  const int X0 = F.left(), X1 = F.right() + 1 - Size.width();
+  const int Y0 = F.top(), Y1 = F.bottom() + 1 - Size.height();
+  std::vector<int> Xs{X0, X1, S.Dialog.right() + 1 + Gap, S.Dialog.left() - Gap - Size.width(), S.Dialog.left(),
+                      S.Dialog.right() + 1 - Size.width()};
+  std::vector<int> Ys{Y0, Y1, S.Dialog.bottom() + 1 + Gap, S.Dialog.top() - Gap - Size.height(), S.Dialog.top(),
+                      S.Dialog.bottom() + 1 - Size.height()};
+  for (const QRect& O : S.Floats) {
+    Xs.insert(Xs.end(), {O.right() + 1 + Gap, O.left() - Gap - Size.width()});
+    Ys.insert(Ys.end(), {O.bottom() + 1 + Gap, O.top() - Gap - Size.height()});
+  }
+  std::vector<QPoint> P;
+  for (const int X : Xs)
+    for (const int Y : Ys)
+      if (X >= X0 && X <= X1 && Y >= Y0 && Y <= Y1) P.emplace_back(X, Y);
+  return P;
+}
+
+}  // namespace
+
+TqxFloatScene FloatScene(const QWidget& Dialog) {
+  TqxFloatScene S;
+  const QScreen* Screen = Dialog.screen();
+  S.Room = Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1280, 720);
+  S.Dialog = Dialog.frameGeometry();
+  for (const QWidget* W : Dialog.findChildren<QWidget*>()) {
+    if (W->window() == &Dialog) {
+      if (!W->isVisible() || !FloatKeepsClear(*W)) continue;
+      const QRect R = FloatVisiblePart(*W, Dialog);
+      if (R.isEmpty()) continue;
+      S.Keep.push_back(R);
+      if (qobject_cast<const QPushButton*>(W)) S.Buttons.push_back(R);
+    } else if (W->parentWidget() == &Dialog && W->isWindow() && W->isVisible()) {
+      S.Floats.push_back(W->frameGeometry());
+    }
+  }
+  return S;
+}
+
+QRect PlaceFloat(const TqxFloatScene& S, QSize Wanted, QSize Least) {
+  constexpr int Gap = 8;   // from the dialog's edge, and around what stays in sight
+  if (S.Room.isEmpty()) return QRect(S.Dialog.topLeft(), Wanted);   // no screen to fit
+  Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
+  Least = Least.boundedTo(Wanted);
+  std::vector<QRect> Keep;
+  for (const QRect& K : S.Keep) Keep.push_back(K.adjusted(-Gap / 2, -Gap / 2, Gap / 2, Gap / 2));
+  // First the earlier floats stay clear too; only where that leaves no place of Least may the
+  // window cover some of them.
+  for (const bool ClearOfFloats : {true, false}) {
+    std::vector<QRect> Obstacles = Keep;
+    if (ClearOfFloats) Obstacles.insert(Obstacles.end(), S.Floats.begin(), S.Floats.end());
+    std::optional<std::pair<TqxFloatRank, QRect>> Best;
+    for (const QRect& F : FloatFreeRects(S.Room, Obstacles)) {
+      const QSize Size = Wanted.boundedTo(F.size());
+      if (Size.width() < Least.width() || Size.height() < Least.height()) continue;
+      for (const QPoint& P : FloatPositions(S, F, Size, Gap)) {
+        const QRect R(P, Size);
+        const TqxFloatRank K = FloatRankOf(S, R, Wanted, Gap);
+        if (!Best || K.Key() > Best->first.Key()) Best.emplace(K, R);
+      }
+    }
+    if (Best) return Best->second;
+  }
+  // Every place of Least covers some of what should stay in sight: the one that covers least,
+  // tried where free columns and rows begin.
+  std::vector<int> Xs{S.Room.left(), S.Room.right() + 1 - Least.width()};
+  std::vector<int> Ys{S.Room.top(), S.Room.bottom() + 1 - Least.height()};
+  for (const QRect& K : Keep) {
+    Xs.insert(Xs.end(), {K.right() + 1, K.left() - Least.width()});
+    Ys.insert(Ys.end(), {K.bottom() + 1, K.top() - Least.height()});
+  }
+  std::optional<std::tuple<long long, long long, QRect>> Best;
+  for (const int X : Xs)
+    for (const int Y : Ys) {
+      const QRect R(QPoint(std::clamp(X, S.Room.left(), S.Room.right() + 1 - Least.width()),
+                           std::clamp(Y, S.Room.top(), S.Room.bottom() + 1 - Least.height())),
+                    Least);
+      const long long Covered = FloatCovered(R, Keep), Floats = FloatCovered(R, S.Floats);
+      if (!Best || std::make_pair(Covered, Floats) < std::make_pair(std::get<0>(*Best), std::get<1>(*Best)))
+        Best.emplace(Covered, Floats, R);
+    }
+  return std::get<2>(*Best);
 }
 
 void ClearControls(std::initializer_list<QWidget*> Controls) {

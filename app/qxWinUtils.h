@@ -6,7 +6,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
+#include <QRect>
 #include <QString>
 #include <QTreeWidgetItem>
 
@@ -14,8 +16,6 @@ class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QPoint;
-class QRect;
-class QSize;
 class QPlainTextEdit;
 class QTextEdit;
 class QTreeWidget;
@@ -51,12 +51,41 @@ QRect DialogArea(const QWidget& Dialog);
 
 // What a button of a modal window makes is seen at once. While a modal window is open, Window
 // floats above it: a window of its own whose parent is the modal window (so the window system
-// keeps it in front and the modality leaves it usable), placed beside the modal window where the
-// screen has room. When that modal window closes, Window floats above the one still open under
-// it; once none is, Dock(Window, Shown) takes it (Shown: the user had not closed it meanwhile).
-// False, doing nothing, when no modal window is open or Window is a child window of an MDI area
-// already (the caller docks Window itself).
+// keeps it in front and the modality leaves it usable), placed by PlaceFloat on the modal
+// window's FloatScene. When that modal window closes, Window floats above the one still open
+// under it (placed anew); once none is, Dock(Window, Shown) takes it (Shown: the user had not
+// closed it meanwhile). False, doing nothing, when no modal window is open or Window is a child
+// window of an MDI area already (the caller docks Window itself).
 bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock);
+
+// The client size a floated window asks for (a chart or a page reads well at it) and the least
+// it shrinks to where the screen has less room.
+inline constexpr QSize FloatWanted{520, 480};
+inline constexpr QSize FloatLeast{200, 150};
+
+// Where a window floated in front of a dialog may go; rectangles in screen coordinates.
+struct TqxFloatScene {
+  QRect Room;                  // the screen's available area
+  QRect Dialog;                // the dialog's frame
+  std::vector<QRect> Keep;     // what must stay in sight: the dialog's buttons, lists and entry fields
+  std::vector<QRect> Buttons;  // its push buttons (in Keep too)
+  std::vector<QRect> Floats;   // the frames of the windows floating in front of it already
+};
+
+// The scene of a window about to float in front of Dialog (shown): its screen's available area,
+// its frame, the visible parts of its buttons (push, check, radio, tool), tab bars, lists, trees,
+// tables, line and text edits, combo and spin boxes and sliders, and the windows floating in
+// front of it (visible windows whose parent it is).
+TqxFloatScene FloatScene(const QWidget& Dialog);
+
+// The frame of a window floated in front of the scene's dialog: Wanted is the frame size it
+// would have, Least the smallest it may shrink to. It lies inside Room and covers nothing of
+// Keep wherever that can be: beside the dialog where the room holds it whole (right, left,
+// below, above), else where it can be largest, down to Least, over the part of the dialog
+// furthest from its buttons. It covers an earlier float only where no place of at least Least
+// is left otherwise; where every place of Least covers some of Keep, it takes the one that
+// covers least.
+QRect PlaceFloat(const TqxFloatScene& Scene, QSize Wanted, QSize Least);
 
 // ---- Groups of controls ---------------------------------------------------------------------------
 

@@ -19,6 +19,12 @@
 #include "qxDistNodes.h"
 #include "qxGenericNode.h"
 #include "qxGraphicNodes.h"
+#include "qxGuard.h"
+#include "qxOutputViews.h"
+
+namespace {
+constexpr const char* GraphManagerOutputTitle = "Gráficos/Ajustamento de Distribuições";
+}  // namespace
 
 TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutput, QWidget* Parent)
     : QDialog(Parent), DataSet(ADataSet) {
@@ -91,11 +97,17 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
   Output = AOutput;
   if (Output == nullptr) {
     if (TqxApplication* App = ApplicationModule())
-      Output = &App->NewOutput("Gráficos/Ajustamento de Distribuições");
+      Output = &App->NewOutput(GraphManagerOutputTitle);
     else {
       FOwnOutput = std::make_unique<TqxBXML_Output>();
       Output = FOwnOutput.get();
     }
+  }
+  // What an "Aplicar" writes (the header, the charts' blocks, the fits' tables) is seen at once.
+  if (ApplicationModule() != nullptr) {
+    FView = std::make_unique<TqxModalOutputView>(*Output, GraphManagerOutputTitle);
+    connect(Frame, &TFrame_Geral_ArvoreDeObjetos::DialogApplied, this,
+            [this] { RunGuarded([this] { FView->ShowIfWritten(); }); });
   }
   for (auto& N : CreateGeneralGraphNodes(Output)) AddNode(GeneralFolder, 0, std::move(N));
   for (auto& N : CreateDistributionNodes(Output)) AddNode(FittingFolder, 0, std::move(N));

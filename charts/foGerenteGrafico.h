@@ -1,7 +1,9 @@
 #pragma once
 // The graph manager of one data set: a page choosing group variables and a filter, and the tree
 // of graph nodes whose docked dialogs draw one chart per group into one output document. The
-// window owns its nodes; the output document belongs to the object tree.
+// window owns its nodes; the output document belongs to the object tree. The charts a node's
+// "Aplicar" makes, and what it writes into the document, are seen at once, in front of the
+// window while it is modal.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ class TFrame_Geral_ArvoreDeObjetos;
 class TqxBXML_Output;
 class TqxDataSet;
 class TqxGraphicNode;
+class TqxModalOutputView;
 
 class TfoGerenteGrafico : public QDialog {
   Q_OBJECT
@@ -56,6 +59,7 @@ public:
 
 private:
   std::unique_ptr<TqxBXML_Output> FOwnOutput;
+  std::unique_ptr<TqxModalOutputView> FView;   // only with an application
   std::vector<std::unique_ptr<TqxGraphicNode>> FNodes;
 };
 

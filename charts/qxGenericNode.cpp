@@ -75,10 +75,13 @@ void TqxGenericNode::Apply(QObject*) {
 void TqxGenericNode::AddChartsToTree(std::vector<TqxTreeEntry> Objects) {
   for (auto& Entry : Objects) {
     if (auto* W = std::get_if<TfoChart*>(&Entry)) {
+      if (*W == nullptr) continue;
       // Without a tree nobody takes the window: free it rather than leak it.
-      if (*W != nullptr && AddChartToTree(*W) == nullptr) delete *W;
+      if (AddChartToTree(*W) == nullptr) delete *W;
+      else ShowChartAsMdi(*W);
     } else if (auto* G = std::get_if<TqxGraphics*>(&Entry)) {
-      if (*G != nullptr) AddChartSetToTree(**G);
+      if (*G != nullptr)
+        for (TfoChart* Window : AddChartSetToTree(**G)) ShowChartAsMdi(Window);
     } else if (auto* O = std::get_if<TqxNewObject>(&Entry)) {
       if (TqxApplication* App = ApplicationModule()) App->AddObject(std::move(*O));
     }

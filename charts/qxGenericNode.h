@@ -92,7 +92,8 @@ public:
 
   // Prepare, DialogToNode when the dialog exists, Execute. An exception leaves at that point.
   void Apply(QObject* Sender);
-  // Every non-empty entry into the object tree; a window that finds no tree is freed.
+  // Every non-empty entry into the object tree, each chart window shown at once (in front of the
+  // modal window open, ShowChartAsMdi); a window that finds no tree is freed.
   void AddChartsToTree(std::vector<TqxTreeEntry> Objects);
   // Every non-null block into Output, with no block name; nothing without Output.
   void WriteMatrices(const std::vector<const IqxBXMLBlock*>& Blocks);

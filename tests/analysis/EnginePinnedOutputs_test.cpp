@@ -5,7 +5,8 @@
 // in place: those changes must not move a single bit. The values themselves are checked against R,
 // NIST and hand derivations by the tests of each engine; here only their sameness is asserted.
 // The only lines added since are the chart blocks of the resampling tests' histograms, which
-// those tests began to write afterwards; the only lines changed, the linear models' headers, which
+// those tests began to write afterwards, and the nonlinear fits' status lines, which now stand
+// above the estimates as well as after the tables; the only lines changed, the linear models' headers, which
 // now name the data set chosen ("pino") instead of the model's copy of it ("pino1"), the stem-and-leaf
 // titles of the groups, which likewise name the data set and the group ("pino - grupo g1") instead of
 // the group's copy ("pino_1 - Grupo: g1"), and two class counts of the randomization test's

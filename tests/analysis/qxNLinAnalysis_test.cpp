@@ -206,3 +206,61 @@ TEST(NLinAnalysis, NonFiniteFitWritesNoNan) {
       EXPECT_TRUE(Before || After) << T;
     }
 }
+
+// How each group's fit ended is written just above its estimates as well as after everything,
+// and the estimates' title says when they are not final. Misra1a from NIST start 1 (500, 1E-4),
+// far from the certified minimum (238.9, 5.5E-4), needs more than two iterations with every
+// method, so a cap of 2 stops each of them short; with 50 iterations Gauss-Newton converges.
+TEST(NLinAnalysis, StatusAboveTheEstimates) {
+  auto D = NLinAMisra1a();
+  struct TCase {
+    TqxNLinMethod Method;
+    const char* MaxIterations;
+    const char* Status;   // the status line's start
+  };
+  const char* const Short = "Número de iterações insuficientes para convergência";
+  const TCase Cases[] = {
+      {TqxNLinMethod::GaussNewton, "2", Short},
+      {TqxNLinMethod::Hartley, "2", Short},
+      {TqxNLinMethod::Marquardt, "2", Short},
+      {TqxNLinMethod::DUD, "2", Short},
+      {TqxNLinMethod::GaussNewton, "50", "Convergência alcançada com "},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Status) + " " + std::to_string(static_cast<int>(C.Method)));
+    TqxNLinOptions O = NLinAMisraOptions();
+    O.Initial = {500, 1E-4};
+    O.Method = C.Method;
+    O.MaxIterationsText = C.MaxIterations;
+    for (int b : {3, 5, 7, 9}) O.Bits[static_cast<std::size_t>(b)] = true;
+    TqxNLinAnalysis A(*D, O);
+    TqxBXML_Output Out;
+    A.Execute(&Out, {});
+    // The blocks in order: the header, "Fontes", the status, the estimates, the iteration table,
+    // "Covar", "Correl", the status again.
+    std::vector<std::string> Warnings;
+    int FirstWarning = -1, Estimates = -1, Steps = -1;
+    std::string EstimatesTitle;
+    for (int b = 0; b < Out.BlockCount(); ++b)
+      for (const std::string& L : Out.Block(b).Lines) {
+        if (const auto At = L.find("<warning>"); At != std::string::npos) {
+          Warnings.push_back(L.substr(At + 9, L.find("</warning>") - At - 9));
+          if (FirstWarning < 0) FirstWarning = b;
+        }
+        if (L.find("Name=\"Estatisticas\"") != std::string::npos) {
+          Estimates = b;
+          const auto At = L.find("Label=\"") + 7;
+          EstimatesTitle = L.substr(At, L.find('"', At) - At);
+        }
+        if (L.find("Label=\"Resultados do Processo Iterativo\"") != std::string::npos) Steps = b;
+      }
+    ASSERT_EQ(Warnings.size(), 2u);
+    EXPECT_EQ(Warnings[0], Warnings[1]);
+    EXPECT_EQ(Warnings[0].rfind(C.Status, 0), 0u) << Warnings[0];
+    EXPECT_EQ(FirstWarning + 1, Estimates);
+    EXPECT_LT(Estimates, Steps);
+    const bool Converged = Warnings[0].rfind("Convergência alcançada", 0) == 0;
+    EXPECT_EQ(EstimatesTitle, std::string("Estimativas, erros padrões e intervalo de confiança (5%) assintóticos") +
+                                  (Converged ? "" : " (sem convergência)"));
+  }
+}

@@ -111,10 +111,11 @@ inline ::testing::AssertionResult InFrontOfModal(const QWidget* Window, const QW
 }
 
 // The windows of kind T floating above the modal window Modal (FloatAboveModal), in the order made.
+// (By dynamic_cast: a window class without its own meta-object would match every widget.)
 template <class T> std::vector<T*> FloatsAbove(const QWidget& Modal) {
   std::vector<T*> Out;
-  for (T* W : Modal.findChildren<T*>(QString(), Qt::FindDirectChildrenOnly))
-    if (W->isWindow()) Out.push_back(W);
+  for (QWidget* W : Modal.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* Window = dynamic_cast<T*>(W); Window != nullptr && W->isWindow()) Out.push_back(Window);
   return Out;
 }
 

@@ -1,11 +1,23 @@
 #include "qxWinUtils.h"
 
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+// Rectangles in the failure messages.
+void PrintTo(const QRect& R, std::ostream* Out) {
+  *Out << "(" << R.x() << ", " << R.y() << ", " << R.width() << " x " << R.height() << ")";
+}
 
 namespace {
 
@@ -114,6 +126,160 @@ TEST(WinUtils, CaretAndControls) {
   EXPECT_EQ(Edit.palette().color(QPalette::Base), QColor(255, 0, 0));
   SetControlsVisible({&Edit}, true);
   EXPECT_FALSE(Edit.isHidden());
+}
+
+// ---- Windows floated in front of a dialog ----------------------------------------------------------
+
+const QRect FloatRoom(0, 0, 1280, 720);   // the screen the windows are designed for
+
+bool FloatCoversAny(const QRect& R, const std::vector<QRect>& Rects) {
+  return std::any_of(Rects.begin(), Rects.end(), [&R](const QRect& K) { return R.intersects(K); });
+}
+
+// Beside the dialog where the room holds the whole window: right, else left, else below, else
+// above, next to the dialog (8 pixels off) and aligned with its top or left edge. By hand from
+// the rectangles.
+TEST(WinUtils, FloatBesideTheDialogWhereThereIsRoom) {
+  struct TCase {
+    QRect Dialog;
+    QRect Expected;
+  };
+  const TCase Cases[] = {
+      {QRect(100, 100, 400, 300), QRect(508, 100, 520, 480)},   // right: 1280 - 500 leaves 780
+      {QRect(700, 100, 400, 300), QRect(172, 100, 520, 480)},   // left: 700 - 8 - 520 = 172
+      {QRect(40, 0, 1200, 200), QRect(40, 208, 520, 480)},      // below: 720 - 208 leaves 512
+      {QRect(40, 500, 1200, 220), QRect(40, 12, 520, 480)},     // above: 500 - 8 - 480 = 12
+      {QRect(900, 600, 300, 100), QRect(372, 240, 520, 480)},   // left, raised to stay on screen
+  };
+  for (const TCase& C : Cases) {
+    TqxFloatScene S;
+    S.Room = FloatRoom;
+    S.Dialog = C.Dialog;
+    // Controls all over the dialog: beside it they do not matter.
+    for (int y = C.Dialog.top() + 10; y + 30 <= C.Dialog.bottom(); y += 30)
+      S.Keep.emplace_back(C.Dialog.left() + 10, y, C.Dialog.width() - 20, 20);
+    EXPECT_EQ(PlaceFloat(S, FloatWanted, FloatLeast), C.Expected) << C.Dialog.x() << "," << C.Dialog.y();
+  }
+}
+
+// No room beside the dialog: the window goes over it where it covers no control, as far from the
+// buttons as it can and covering as little of the dialog as it can; whole while that fits, else
+// as large as the free room allows. By hand: the list (padded by 4) leaves x >= 604, the room
+// x <= 760 for 520 pixels; the buttons y + 480 <= 596; the entry field, where given, y >= 128.
+TEST(WinUtils, FloatOverTheDialogKeepsItsControlsInSight) {
+  struct TCase {
+    bool Entry;
+    QRect Expected;
+  };
+  const TCase Cases[] = {
+      {false, QRect(760, 0, 520, 480)},    // whole, at the top, furthest from the buttons
+      {true, QRect(760, 128, 520, 468)},   // between the entry and the buttons: 596 - 128 high
+  };
+  for (const TCase& C : Cases) {
+    TqxFloatScene S;
+    S.Room = FloatRoom;
+    S.Dialog = QRect(230, 80, 820, 560);
+    S.Buttons = {QRect(900, 600, 140, 28)};
+    S.Keep = {QRect(240, 100, 360, 500), S.Buttons[0]};   // a list on the left; the buttons
+    if (C.Entry) S.Keep.emplace_back(620, 100, 200, 24);
+    const QRect R = PlaceFloat(S, FloatWanted, FloatLeast);
+    EXPECT_EQ(R, C.Expected) << C.Entry;
+    EXPECT_FALSE(FloatCoversAny(R, S.Keep));
+  }
+}
+
+// A second window floated in front of the same dialog does not stack on the first: a dialog full
+// of controls in the middle of the screen leaves a strip 316 pixels wide on either side (the
+// controls padded by 4); the first window takes the right one, the second the left one.
+TEST(WinUtils, FloatsInFrontOfOneDialogDoNotStack) {
+  TqxFloatScene S;
+  S.Room = FloatRoom;
+  S.Dialog = QRect(320, 134, 640, 452);
+  S.Keep = {S.Dialog};
+  const QRect First = PlaceFloat(S, FloatWanted, FloatLeast);
+  EXPECT_EQ(First, QRect(964, 134, 316, 480));
+  S.Floats = {First};
+  EXPECT_EQ(PlaceFloat(S, FloatWanted, FloatLeast), QRect(0, 134, 316, 480));
+  // No strip left: the third covers the earlier ones rather than the dialog.
+  S.Floats.push_back(QRect(0, 134, 316, 480));
+  const QRect Third = PlaceFloat(S, FloatWanted, FloatLeast);
+  EXPECT_FALSE(FloatCoversAny(Third, {QRect(316, 130, 648, 460)}));
+  EXPECT_TRUE(FloatRoom.contains(Third));
+}
+
+// Where every place of the least size covers some control, the window takes the least size where
+// it covers least: two controls (padded by 4) leave a column 252 pixels wide, the window needs 300.
+TEST(WinUtils, FloatCoversLeastWhereNothingIsFree) {
+  TqxFloatScene S;
+  S.Room = FloatRoom;
+  S.Dialog = FloatRoom;
+  S.Keep = {QRect(0, 0, 640, 720), QRect(900, 0, 380, 720)};
+  const QRect R = PlaceFloat(S, FloatWanted, QSize(300, 180));
+  EXPECT_EQ(R.size(), QSize(300, 180));
+  EXPECT_TRUE(FloatRoom.contains(R));
+  EXPECT_GE(R.left(), 644 - 48);   // covers no more than the 48 pixels the column lacks
+  EXPECT_LE(R.right(), 895 + 48);
+}
+
+// Against a search of every fourth position: wherever some place of the whole size covers no
+// control, the window takes such a place. Scenes of up to twelve controls at random (fixed seed).
+TEST(WinUtils, FloatFindsEveryFreePlace) {
+  std::mt19937 Rng(20240611);
+  std::uniform_int_distribution<int> X(0, 1200), Y(0, 680), W(10, 400), H(10, 300), N(1, 12);
+  int Free = 0;
+  for (int Scene = 0; Scene < 60; ++Scene) {
+    TqxFloatScene S;
+    S.Room = FloatRoom;
+    S.Dialog = QRect(200, 100, 880, 520);
+    for (int k = N(Rng); k > 0; --k) S.Keep.emplace_back(X(Rng), Y(Rng), W(Rng), H(Rng));
+    std::vector<QRect> Padded;
+    for (const QRect& K : S.Keep) Padded.push_back(K.adjusted(-4, -4, 4, 4));
+    bool Exists = false;
+    for (int y = 0; y + 480 <= 720 && !Exists; y += 4)
+      for (int x = 0; x + 520 <= 1280 && !Exists; x += 4) Exists = !FloatCoversAny(QRect(x, y, 520, 480), Padded);
+    const QRect R = PlaceFloat(S, FloatWanted, FloatLeast);
+    EXPECT_TRUE(FloatRoom.contains(R)) << Scene;
+    if (!Exists) continue;
+    ++Free;
+    EXPECT_EQ(R.size(), FloatWanted) << Scene;
+    EXPECT_FALSE(FloatCoversAny(R, Padded)) << Scene;
+  }
+  EXPECT_GT(Free, 10);   // the scenes do test something
+}
+
+// The scene of a dialog: the visible part of what the user works with, not labels, hidden
+// controls or what a scroll area hides; the windows floating in front of it.
+TEST(WinUtils, FloatSceneOfADialog) {
+  QDialog D;
+  D.setGeometry(100, 100, 400, 300);
+  auto* Button = new QPushButton("OK", &D);
+  Button->setGeometry(300, 260, 80, 28);
+  auto* List = new QListWidget(&D);
+  List->setGeometry(10, 10, 150, 200);
+  auto* Label = new QLabel("Rótulo", &D);
+  Label->setGeometry(170, 10, 100, 20);
+  auto* Hidden = new QLineEdit(&D);
+  Hidden->setGeometry(170, 40, 100, 20);
+  Hidden->hide();
+  auto* Pane = new QWidget(&D);   // a pane showing only the top 30 pixels of its 60-pixel entry
+  Pane->setGeometry(170, 70, 200, 30);
+  auto* Clipped = new QLineEdit(Pane);
+  Clipped->setGeometry(0, 10, 100, 60);
+  auto* Float = new QWidget(&D, Qt::Window);
+  Float->setGeometry(600, 100, 200, 150);
+  D.show();
+  Float->show();
+  const TqxFloatScene S = FloatScene(D);
+  EXPECT_EQ(S.Dialog, D.frameGeometry());
+  const QPoint O = D.geometry().topLeft();
+  std::vector<QRect> Keep = S.Keep;
+  const auto ByPlace = [](const QRect& A, const QRect& B) { return std::make_pair(A.x(), A.y()) < std::make_pair(B.x(), B.y()); };
+  std::sort(Keep.begin(), Keep.end(), ByPlace);
+  const std::vector<QRect> Expected{QRect(10, 10, 150, 200).translated(O), QRect(170, 80, 100, 20).translated(O),
+                                    QRect(300, 260, 80, 28).translated(O)};
+  EXPECT_EQ(Keep, Expected);
+  EXPECT_EQ(S.Buttons, std::vector<QRect>{QRect(300, 260, 80, 28).translated(O)});
+  EXPECT_EQ(S.Floats, std::vector<QRect>{Float->frameGeometry()});
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include <vector>
 
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "BXML_Viewer.h"
 #include "qxBXMLTextOutput.h"
 #include "qxChartNodes.h"
 #include "qxConstTypes.h"
@@ -210,6 +214,57 @@ TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
   EXPECT_LE(M.minimumSizeHint().height(), 720);
 }
 
+// What "Aplicar" makes while the manager is modal is seen at once, in front of it: the interaction
+// chart in its window, the document (the header, the chart's block, the means) in an output
+// viewer. Both join the main window's area when the manager closes.
+TEST_F(GraphNodesTest, InteractionIsSeenWhileTheManagerIsOpen) {
+  Start();
+  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+  QPointer<TfoChart> Chart;
+  QPointer<TBXML_Viewer> Viewer;
+  {
+    TfoGerenteGrafico M(DS.get());
+    M.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+    M.show();
+    QTreeWidgetItem* Item = M.GeneralFolder->child(9);
+    ASSERT_EQ(Item->text(0), "Interação");
+    M.Frame->ArvoreClick(Item);
+    auto* Dlg = qobject_cast<TfoGRF_Geral_ABAn*>(M.Frame->DockedDialog());
+    ASSERT_NE(Dlg, nullptr);
+    Dlg->lbVars->item(3)->setSelected(true);   // Y
+    Dlg->btnAddYClick();
+    Dlg->lbVars->clearSelection();
+    Dlg->lbVars->item(0)->setSelected(true);   // A
+    Dlg->lbVars->item(1)->setSelected(true);   // B
+    Dlg->btnAddXFactorClick();
+    const int Before = App->ChartFolder->childCount();
+    QTest::mouseClick(Dlg->btnGerar, Qt::LeftButton);
+    EXPECT_TRUE(Notices.Notices().empty());
+    ASSERT_EQ(App->ChartFolder->childCount(), Before + 1);
+    auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Before)));
+    ASSERT_NE(Node, nullptr);
+    EXPECT_EQ(Node->GetName(), "Gráfico de Interação: (D.Y)");
+    Chart = Node->Window();
+    EXPECT_TRUE(InFrontOfModal(Chart, M));
+    const std::vector<TBXML_Viewer*> Viewers = FloatsAbove<TBXML_Viewer>(M);
+    ASSERT_EQ(Viewers.size(), 1u);
+    Viewer = Viewers.front();
+    EXPECT_TRUE(InFrontOfModal(Viewer, M));
+    const std::string Page = Viewer->Browser()->toPlainText().toStdString();
+    EXPECT_NE(Page.find("Conjunto de Dados:"), std::string::npos) << Page;
+    // Neither covers the manager's controls nor the other.
+    const TqxFloatScene Scene = FloatScene(M);
+    for (const QWidget* W : {static_cast<QWidget*>(Chart.data()), static_cast<QWidget*>(Viewer.data())})
+      for (const QRect& K : Scene.Keep) EXPECT_FALSE(W->frameGeometry().intersects(K));
+    EXPECT_FALSE(Chart->frameGeometry().intersects(Viewer->frameGeometry()));
+    M.close();
+  }
+  ASSERT_FALSE(Chart.isNull());
+  EXPECT_TRUE(InMainWindowArea(Chart, Window()));
+  ASSERT_FALSE(Viewer.isNull());
+  EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
+}
+
 }  // namespace
 
 namespace {
@@ -254,6 +309,12 @@ TEST_F(GraphNodesTest, EveryGeneralNodeDrawsItsChart) {
     Node->Apply(nullptr);
     ASSERT_GT(App->ChartFolder->childCount(), Before) << C.Node;
     EXPECT_EQ(App->ChartFolder->child(Before)->text(0).toStdString(), C.Caption) << C.Node;
+    // Every window made is shown at once, here (no modal window) in the main window's area.
+    for (int i = Before; i < App->ChartFolder->childCount(); ++i) {
+      auto* Made = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(i)));
+      ASSERT_NE(Made, nullptr) << C.Node;
+      EXPECT_TRUE(InMainWindowArea(Made->Window(), Window())) << C.Node << " " << i;
+    }
     bool Chart = false;
     for (int b = Blocks; b < Out.BlockCount(); ++b) Chart = Chart || Out.Block(b).Prefix == "TeeChart";
     EXPECT_EQ(Chart, C.Block) << C.Node;
