@@ -49,7 +49,8 @@ std::string RealText(double X, int Width, int Prec) {
 
 // A length computed in 64 bits that must fit a vector.
 int CheckedLen(long long N) {
-  if (N < 0 || N > INT_MAX) throw Exception("Falta de memória ao alocar o Vetor ");
+  if (N < 0) throw Exception("Falta de memória ao alocar o Vetor ");
+  if (N > MaxVectorElements) RaiseVectorTooLong("", static_cast<double>(N));
   return static_cast<int>(N);
 }
 
@@ -131,27 +132,75 @@ std::string NameInMessage(std::string_view Name) { return Name.empty() ? std::st
 
 void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + NameInMessage(Name)); }
 
+void RaiseVectorTooLong(std::string_view Name, double Count) {
+  throw Exception("Vetor " + NameInMessage(Name) + " grande demais: " + FormatFloat(Count, 15, 0) +
+                  " elementos pedidos, o máximo permitido é " + IntegerToStr(MaxVectorElements));
+}
+
+void TqxVec::CheckNewLen(int N) const {
+  if (N < 0) RaiseNoMemory();
+  if (N > MaxVectorElements) RaiseVectorTooLong(Name, N);
+}
+
+namespace {
+
+// A vector being made: nothing else reaches it, so it is alive after every question.
+const TqxVecAlive& NothingElseReachesIt() {
+  static const TqxVecAlive Always = [] { return true; };
+  return Always;
+}
+
+// The question between two blocks of a long growth: a stop, then whether the vector still lives
+// (the question lets the host's events through, and they may have freed it). A freed vector is
+// never touched again.
+void VecAskBetweenBlocks(const TqxVecAlive& Alive) {
+  CheckStopRequest();
+  if (!Alive()) throw Exception("Objeto inválido ou já liberado");
+}
+
+// Does Step(From, Count) over 0..Total in blocks of Block, asking between the blocks.
+template <class TStep> void VecInBlocks(std::size_t Total, std::size_t Block, const TqxVecAlive& Alive, TStep Step) {
+  for (std::size_t From = 0; From < Total; From += Block) {
+    if (From > 0) VecAskBetweenBlocks(Alive);
+    Step(From, std::min(Block, Total - From));
+  }
+}
+
+}  // namespace
+
 template <class T>
-void TqxVec::ResizeStorage(std::vector<T>& Data, int N, bool Fresh) {
-  if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
+void TqxVec::ResizeStorage(std::vector<T>& Data, int N, const TqxVecAlive* Alive) {
+  CheckNewLen(N);
   const auto Wanted = static_cast<std::size_t>(N);
+  const std::size_t Block = StopCheckBlockBytes / sizeof(T);
   try {
-    if (Fresh) {
-      Data.reserve(Wanted);
-      const std::size_t Block = StopCheckBlockBytes / sizeof(T);
-      while (Wanted - Data.size() > Block) {
-        Data.resize(Data.size() + Block, T{});
-        CheckStopRequest();
-      }
+    if (Alive && Wanted > Data.size() + Block) {
+      // Built beside the old storage and swapped in only when whole: a stop leaves the vector as
+      // it was.
+      std::vector<T> New;
+      New.reserve(Wanted);
+      VecInBlocks(Data.size(), Block, *Alive, [&](std::size_t From, std::size_t Count) {
+        const auto First = Data.begin() + static_cast<std::ptrdiff_t>(From);
+        New.insert(New.end(), First, First + static_cast<std::ptrdiff_t>(Count));
+      });
+      const std::size_t Old = New.size();
+      VecInBlocks(Wanted - Old, Block, *Alive,
+                  [&](std::size_t, std::size_t Count) { New.resize(New.size() + Count, T{}); });
+      Data.swap(New);
+    } else {
+      Data.resize(Wanted, T{});
     }
-    Data.resize(Wanted, T{});
-  } catch (const EStopRequested&) {
+  } catch (const Exception&) {
     throw;
   } catch (const std::exception&) {
     RaiseNoMemory();
   }
   Len = N;
 }
+
+void TqxVec::SetLen(int N) { Resize(N, nullptr); }
+
+void TqxVec::SetLenStoppable(int N, const TqxVecAlive& Alive) { Resize(N, &Alive); }
 
 std::string TqxVec::GetAsString(int I) const { return RealText(Get(I), Width, Precision); }
 
@@ -244,7 +293,7 @@ void TqxVec::SetText(int I, const std::string& S) { Set(I, StrToFloatDefault(S, 
 
 TqxDFVec::TqxDFVec(int N) {
   try {
-    Resize(N, true);
+    Resize(N, &NothingElseReachesIt());
   } catch (...) {
     // Stopped or refused while made: the destructor will not run.
     if (FRoom > 0) ::operator delete(FData);
@@ -325,10 +374,11 @@ double TqxDFVec::Get(int I) const {
 
 int TqxDFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
 
-void TqxDFVec::SetLen(int N) { Resize(N, false); }
-
-void TqxDFVec::Resize(int N, bool Fresh) {
-  if (N < 0 || N > MaxVectorElements) RaiseNoMemory();
+// The elements beyond Len are reached by nothing until Len moves, at the end: a stop between the
+// blocks leaves the vector as it was (its room perhaps larger).
+void TqxDFVec::Resize(int N, const TqxVecAlive* Alive) {
+  CheckNewLen(N);
+  const std::size_t Block = StopCheckBlockBytes / sizeof(double);
   const int Room = FRoom < 0 ? -FRoom : FRoom;
   if (N > Room) {
     // A buffer of its own, grown as std::vector grows (at least twice the length).
@@ -339,16 +389,22 @@ void TqxDFVec::Resize(int N, bool Fresh) {
     } catch (const std::exception&) {
       RaiseNoMemory();
     }
-    if (Len > 0) std::copy_n(FData, Len, P);
+    try {
+      VecInBlocks(static_cast<std::size_t>(Len), Alive ? Block : static_cast<std::size_t>(Len) + 1,
+                  Alive ? *Alive : NothingElseReachesIt(),
+                  [&](std::size_t From, std::size_t Count) { std::copy_n(FData + From, Count, P + From); });
+    } catch (...) {
+      ::operator delete(P);
+      throw;
+    }
     if (FRoom > 0) ::operator delete(FData);
     FData = P;
     FRoom = NewRoom;
   }
   if (N > Len) {
-    if (Fresh)
-      FillStoppable(FData + Len, static_cast<std::size_t>(N - Len), 0.0);
-    else
-      std::fill(FData + Len, FData + N, 0.0);
+    const auto Added = static_cast<std::size_t>(N - Len);
+    VecInBlocks(Added, Alive ? Block : Added, Alive ? *Alive : NothingElseReachesIt(),
+                [&](std::size_t From, std::size_t Count) { std::fill_n(FData + Len + From, Count, 0.0); });
   }
   Len = N;
 }
@@ -369,7 +425,7 @@ const float MissFloat = static_cast<float>(MissValue);
 }
 
 TqxSFVec::TqxSFVec(int N) {
-  ResizeStorage(FData, N, true);
+  ResizeStorage(FData, N, &NothingElseReachesIt());
   InitFormat();
 }
 
@@ -393,7 +449,7 @@ double TqxSFVec::Get(int I) const {
 
 int TqxSFVec::GetAsInteger(int I) const { return TruncTo<int>(Get(I)); }
 
-void TqxSFVec::SetLen(int N) { ResizeStorage(FData, N); }
+void TqxSFVec::Resize(int N, const TqxVecAlive* Alive) { ResizeStorage(FData, N, Alive); }
 
 std::unique_ptr<TqxVec> TqxSFVec::NewOfKind(int N) const { return std::make_unique<TqxSFVec>(N); }
 
@@ -405,7 +461,7 @@ void TqxSFVec::SortStorage(bool Ascending, std::int32_t* Positions) {
 }
 
 template <class T, class TKind> TqxIntVec<T, TKind>::TqxIntVec(int N) {
-  ResizeStorage(FData, N, true);
+  ResizeStorage(FData, N, &NothingElseReachesIt());
   InitFormat();
 }
 
@@ -433,7 +489,9 @@ template <class T, class TKind> void TqxIntVec<T, TKind>::SetElement(int I, T N)
   FData[static_cast<std::size_t>(I - 1)] = N;
 }
 
-template <class T, class TKind> void TqxIntVec<T, TKind>::SetLen(int N) { ResizeStorage(FData, N); }
+template <class T, class TKind> void TqxIntVec<T, TKind>::Resize(int N, const TqxVecAlive* Alive) {
+  ResizeStorage(FData, N, Alive);
+}
 
 template <class T, class TKind> std::unique_ptr<TqxVec> TqxIntVec<T, TKind>::NewOfKind(int N) const {
   return std::make_unique<TKind>(N);

@@ -8,6 +8,7 @@
 // Status arguments are 0 on success and 701 when two vectors differ in length.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -63,6 +64,12 @@ inline constexpr int MaxVectorElements = 100000;
 #else
 inline constexpr int MaxVectorElements = 100000000;
 #endif
+// Refuses a vector of Count elements beyond MaxVectorElements: Exception naming the vector (Name,
+// "sem nome" when empty), the count asked and the largest allowed.
+[[noreturn]] void RaiseVectorTooLong(std::string_view Name, double Count);
+// Asked of a vector's owner between the blocks of a long growth that may be stopped: whether the
+// vector still lives.
+using TqxVecAlive = std::function<bool()>;
 
 // Asks that a new block of numbers of many megabytes (vector or matrix storage) be held in the
 // system's large pages where it offers them on request: its first writes then take one page
@@ -93,10 +100,16 @@ public:
   // Real kinds: general format with Precision digits (or "." when missing), right-aligned in
   // Width; integer kinds: the plain decimal integer.
   virtual std::string GetAsString(int I) const;
-  // Resize: kept elements keep their values, new ones are 0. Negative N, N above
-  // MaxVectorElements or no memory: Exception "Falta de memória ao alocar o Vetor " + Name
-  // (NameInMessage).
-  virtual void SetLen(int N) = 0;
+  // Resize: kept elements keep their values, new ones are 0. Negative N or no memory: Exception
+  // "Falta de memória ao alocar o Vetor " + Name (NameInMessage); N above MaxVectorElements:
+  // RaiseVectorTooLong. No stop question is asked: others may hold this vector.
+  void SetLen(int N);
+  // SetLen for a run that may be stopped ("Parar"): a growth of many megabytes asks
+  // CheckStopRequest between its blocks. The question lets the host's events through, and they
+  // may free this vector: Alive is asked after each question, and when it answers false the
+  // routine ends at once with Exception "Objeto inválido ou já liberado", touching nothing. A
+  // stop leaves the vector as it was.
+  void SetLenStoppable(int N, const TqxVecAlive& Alive);
   virtual std::uint8_t ElementSize() const = 0;
   // The semicolon record: "Len;Name", then the elements joined by ";" with Digits significant
   // digits (exponent of at least four digits); an empty vector writes the first line only.
@@ -256,10 +269,14 @@ protected:
   TqxVec() = default;
   void CheckIndex(int I) const;                         // ERangeError outside 1..Len
   [[noreturn]] void RaiseNoMemory() const;
-  // Resizes a kind's storage (new elements 0) and sets Len; the memory message on failure.
-  // Fresh (a vector being made, which nothing else reaches yet): the storage grows in blocks
-  // with a stop question between them (CheckStopRequest), so a huge one can be stopped.
-  template <class T> void ResizeStorage(std::vector<T>& Data, int N, bool Fresh = false);
+  // The refusals of SetLen for a length N that no vector may have.
+  void CheckNewLen(int N) const;
+  // The kind's SetLen. Alive given (SetLenStoppable, or a vector being made): a growth of many
+  // megabytes is written in blocks with a stop question between them, after which Alive is asked.
+  virtual void Resize(int N, const TqxVecAlive* Alive) = 0;
+  // Resizes a kind's storage (new elements 0) and sets Len, as Resize; the memory message on
+  // failure. A growth asked with Alive is built beside the storage and swapped in when whole.
+  template <class T> void ResizeStorage(std::vector<T>& Data, int N, const TqxVecAlive* Alive);
   // Sorts the kind's own storage in place (values compared as numbers, missing ones as the
   // small number they are); Positions, when given, follows every move. Sets Modified when
   // there is an element.
@@ -294,7 +311,6 @@ public:
   void Set(int I, double X) override;
   double Get(int I) const override;
   int GetAsInteger(int I) const override;
-  void SetLen(int N) override;
   std::uint8_t ElementSize() const override { return 8; }
   std::unique_ptr<TqxDFVec> ElemOpScalar(std::uint8_t Op, bool NewVec, double X, bool ScalarFirst) override;
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
@@ -319,9 +335,7 @@ private:
   TqxDFVec(int N, TqxInlineRoom Room, bool Zeroed);
   static std::unique_ptr<TqxDFVec> CreateInline(int N, bool Zeroed);
   TqxDFVec(double* Numbers, int N);
-  // SetLen; Fresh (a vector being made): the new elements are written in blocks with a stop
-  // question between them.
-  void Resize(int N, bool Fresh);
+  void Resize(int N, const TqxVecAlive* Alive) override;
   // Elements in a buffer of their own hold FRoom of them; FRoom < 0: the vector does not own
   // them (they follow the object, as Create makes it, or CreateOver lent them), with room for
   // the length it was made with.
@@ -337,12 +351,12 @@ public:
   void Set(int I, double X) override;   // rounded to float; beyond the float range: EMathError
   double Get(int I) const override;
   int GetAsInteger(int I) const override;
-  void SetLen(int N) override;
   std::uint8_t ElementSize() const override { return 4; }
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
   std::string KindName() const override { return "TqxSFVec"; }
 
 protected:
+  void Resize(int N, const TqxVecAlive* Alive) override;
   void SortStorage(bool Ascending, std::int32_t* Positions) override;
 
 private:
@@ -358,11 +372,11 @@ public:
   double Get(int I) const override;
   int GetAsInteger(int I) const override;
   std::string GetAsString(int I) const override;
-  void SetLen(int N) override;
   std::uint8_t ElementSize() const override { return sizeof(T); }
   std::unique_ptr<TqxVec> NewOfKind(int N) const override;
 
 protected:
+  void Resize(int N, const TqxVecAlive* Alive) override;
   explicit TqxIntVec(int N);
   T Element(int I) const;   // ERangeError outside 1..Len
   void SetElement(int I, T N);   // leaves Modified alone

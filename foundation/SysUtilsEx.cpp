@@ -386,15 +386,32 @@ std::string CopyBetween(std::string_view Text, int P1, int P2) {
   return Utf8Encode(CopyCP(Utf8Decode(Text), P1 + 1, P2 - P1 - 1));
 }
 
+// A long text is searched a block at a time, with a stop question after each block of
+// StopCheckBlockBytes searched or written, so that a replacement in a huge text can be stopped.
 std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart) {
   if (OldPart.empty()) return std::string(Text);
   std::string R;
-  size_t From = 0;
-  for (size_t P; (P = Text.find(OldPart, From)) != std::string_view::npos; From = P + OldPart.size()) {
-    R.append(Text.substr(From, P - From));
-    R.append(NewPart);
+  size_t From = 0, Work = 0;
+  while (From < Text.size()) {
+    // A match must start in [From, End); the window reaches OldPart's length further.
+    const size_t End = std::min(Text.size(), From + StopCheckBlockBytes);
+    const size_t P = Text.substr(0, std::min(Text.size(), End + OldPart.size() - 1)).find(OldPart, From);
+    const size_t Kept = (P == std::string_view::npos ? End : P) - From;
+    CheckTextLength(R.size() + Kept + (P == std::string_view::npos ? 0 : NewPart.size()));
+    R.append(Text.substr(From, Kept));
+    Work += Kept;
+    if (P == std::string_view::npos) {
+      From = End;
+    } else {
+      R.append(NewPart);
+      Work += NewPart.size() + OldPart.size();
+      From = P + OldPart.size();
+    }
+    if (Work >= StopCheckBlockBytes) {
+      Work = 0;
+      CheckStopRequest();
+    }
   }
-  R.append(Text.substr(From));
   return R;
 }
 

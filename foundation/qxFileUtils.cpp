@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -27,6 +30,79 @@ namespace {
 constexpr std::string_view TempFolderPrefix = "quantix-";
 constexpr const char* TempLockName = "quantix.lock";
 
+// Where an entry lives: its file system, and its mount where the system tells it (a folder bound
+// inside another one of the same file system has its own mount, not its own device).
+struct TqxMountOf {
+  dev_t Dev = 0;
+  std::uint64_t Mount = 0;
+  bool HasMount = false;
+  bool Same(const TqxMountOf& O) const { return Dev == O.Dev && (!HasMount || !O.HasMount || Mount == O.Mount); }
+};
+
+bool MountOfAt(int Fd, const char* Name, TqxMountOf& M, bool& IsDir) {
+  struct statx Sx;
+  const int Flags = AT_SYMLINK_NOFOLLOW | (*Name ? 0 : AT_EMPTY_PATH);
+  if (::statx(Fd, Name, Flags, STATX_TYPE | STATX_MNT_ID, &Sx) != 0) return false;
+  M.Dev = makedev(Sx.stx_dev_major, Sx.stx_dev_minor);
+  M.HasMount = (Sx.stx_mask & STATX_MNT_ID) != 0;
+  M.Mount = Sx.stx_mnt_id;
+  IsDir = S_ISDIR(Sx.stx_mode);
+  return true;
+}
+
+// Removes what the folder open as Fd holds without leaving Where: a file system mounted inside
+// (a mount point) stays, with all it holds, and so does what cannot be removed. Fd is taken (closed
+// here). True when the folder was left empty. Deeper than Depth is left too: each level holds a
+// descriptor.
+bool ClearFolderOn(int Fd, const TqxMountOf& Where, int Depth) {
+  DIR* D = ::fdopendir(Fd);
+  if (!D) {
+    ::close(Fd);
+    return false;
+  }
+  bool Empty = true;
+  while (const dirent* E = ::readdir(D)) {
+    const char* Name = E->d_name;
+    if (std::strcmp(Name, ".") == 0 || std::strcmp(Name, "..") == 0) continue;
+    TqxMountOf M;
+    bool IsDir = false;
+    if (!MountOfAt(Fd, Name, M, IsDir) || !M.Same(Where)) {
+      Empty = false;
+      continue;
+    }
+    bool Gone = false;
+    if (!IsDir) {
+      Gone = ::unlinkat(Fd, Name, 0) == 0;
+    } else if (Depth > 0) {
+      const int Sub = ::openat(Fd, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      TqxMountOf Opened;
+      bool OpenedDir = false;
+      // Asked again of what was opened: the name may have been replaced meanwhile.
+      if (Sub >= 0 && MountOfAt(Sub, "", Opened, OpenedDir) && Opened.Same(Where))
+        Gone = ClearFolderOn(Sub, Where, Depth - 1) && ::unlinkat(Fd, Name, AT_REMOVEDIR) == 0;
+      else if (Sub >= 0)
+        ::close(Sub);
+    }
+    Empty = Empty && Gone;
+  }
+  ::closedir(D);
+  return Empty;
+}
+
+// Removes Folder and what it holds, as fs::remove_all would, but never into another file system
+// mounted inside it: such a mount point, what is under it and the folders above it stay.
+void RemoveFolderOnItsDevice(const std::string& Folder) {
+  const int Fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Fd < 0) return;
+  TqxMountOf Where;
+  bool IsDir = false;
+  if (!MountOfAt(Fd, "", Where, IsDir)) {
+    ::close(Fd);
+    return;
+  }
+  if (ClearFolderOn(Fd, Where, 256)) ::rmdir(Folder.c_str());
+}
+
 fs::path TempRoot() {
   std::error_code Ec;
   fs::path Base = fs::temp_directory_path(Ec);
@@ -38,10 +114,7 @@ fs::path TempRoot() {
 class TPrivateTempDir {
 public:
   ~TPrivateTempDir() {
-    if (!FPath.empty() && FOwner == getpid()) {
-      std::error_code Ec;
-      fs::remove_all(FPath, Ec);
-    }
+    if (!FPath.empty() && FOwner == getpid()) RemoveFolderOnItsDevice(FPath);
   }
   const std::string& Path() {
     if (FPath.empty() || FOwner != getpid()) Make();
@@ -150,8 +223,7 @@ void RemoveStaleTempFolders() {
     const int Fd = ::open((Folder + "/" + TempLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (Fd < 0) continue;
     if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && St.st_uid == ::geteuid() && ::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
-      std::error_code Ec;
-      fs::remove_all(Folder, Ec);  // what cannot be removed stays for a later try
+      RemoveFolderOnItsDevice(Folder);  // what cannot be removed stays for a later try
     }
     ::close(Fd);
   }

@@ -39,7 +39,7 @@ std::int32_t PdnTrunc(double X) {
 
 // A table of more values than a vector can hold is refused before anything is tabulated.
 void PdnCheckCount(double N, const char* Name) {
-  if (!(N <= MaxVectorElements)) throw Exception(std::string("Falta de memória ao alocar o Vetor ") + Name);
+  if (!(N <= MaxVectorElements)) RaiseVectorTooLong(Name, N);
 }
 
 std::vector<const char*> PdnFive(std::vector<const char*> Params) {

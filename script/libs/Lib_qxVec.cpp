@@ -122,7 +122,11 @@ void Tps_qxVec::AddMethods() {
          LibVecSetVar(Max, B);
        }},
       {.Name = "SetLen", .Params = {pvtInteger},
-       .Handler = [](TexeStack& S) { LibVecResizable(S)->SetLen(GetIntParam(S, 1)); }},
+       .Handler = [](TexeStack& S) {
+         // A long growth lets "Parar" in; the host's events it lets through may free the vector.
+         const std::uint32_t Self = GetSelfHandle(S);
+         LibVecResizable(S)->SetLenStoppable(GetIntParam(S, 1), [Self] { return ObjectHandles::Find(Self) != nullptr; });
+       }},
       // ---- functions ----
       {.Name = "Copy", .Result = pvtObject, .ResultClass = V,
        .Handler = [](TexeStack& S) { LibVecReturnNew(S, LibVecSelf(S)->Duplicate()); }},

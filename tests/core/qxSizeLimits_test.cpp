@@ -22,7 +22,7 @@ TEST(SizeLimits, VectorsAboveOneHundredMillionElementsAreRefused) {
     TqxDFVec V(100000001);
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "Falta de memória ao alocar o Vetor sem nome");
+    EXPECT_EQ(E.Message(), "Vetor sem nome grande demais: 100000001 elementos pedidos, o máximo permitido é 100000000");
   }
   TqxLIVec W(3);
   W.Name = "w";
@@ -30,7 +30,7 @@ TEST(SizeLimits, VectorsAboveOneHundredMillionElementsAreRefused) {
     W.SetLen(2000000000);
     FAIL() << "no error";
   } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "Falta de memória ao alocar o Vetor w");
+    EXPECT_EQ(E.Message(), "Vetor w grande demais: 2000000000 elementos pedidos, o máximo permitido é 100000000");
   }
   EXPECT_EQ(W.GetLen(), 3);   // left as it was
 }

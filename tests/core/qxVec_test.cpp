@@ -230,6 +230,31 @@ TEST(VecElements, NewVectorsAreWrittenWithStopQuestions) {
     Small->SetLen(N);
     EXPECT_EQ(Asked, 0);
     EXPECT_EQ(Small->Get(N), 0);
+    // A script's SetLen asks, and asks the owner after each question whether the vector lives:
+    // a stop leaves it as it was, and a vector freed meanwhile is not touched again.
+    const std::unique_ptr<TqxVec> Grown = C.Make(2);
+    Grown->Set(2, 7);
+    int Lives = 0;
+    Asked = 0;
+    EXPECT_THROW(Grown->SetLenStoppable(N, [&Lives] { return ++Lives > 0; }), EStopRequested);
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(Lives, 1);
+    ASSERT_EQ(Grown->GetLen(), 2);
+    EXPECT_EQ(Grown->Get(2), 7);
+    Asked = -100;   // no stop from here on
+    try {
+      Grown->SetLenStoppable(N, [] { return false; });
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+      EXPECT_STREQ(E.what(), "Objeto inválido ou já liberado");
+    }
+    ASSERT_EQ(Grown->GetLen(), 2);
+    Lives = 0;
+    Grown->SetLenStoppable(N, [&Lives] { return ++Lives > 0; });
+    EXPECT_EQ(Lives, 2);   // 3 blocks less 2 elements: two questions
+    ASSERT_EQ(Grown->GetLen(), N);
+    EXPECT_EQ(Grown->Get(2), 7);
+    EXPECT_EQ(Grown->Get(N), 0);
   }
 }
 

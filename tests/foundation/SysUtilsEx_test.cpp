@@ -141,6 +141,39 @@ TEST(SysUtilsExReplace, EveryOccurrenceAnyLength) {
   EXPECT_EQ(ReplaceSubStr(Long, "a", "bb").size(), 80000u);
 }
 
+// A long text is gone through in blocks of 8 MiB with a stop question after each block searched
+// or written: a stop ends the replacement, and a match that straddles the end of a block is found
+// whole. Expected texts made another way: the pieces put together by hand.
+TEST(SysUtilsExReplace, LongTextsAreStoppableAndMatchesAcrossBlocksFound) {
+  const std::size_t Block = StopCheckBlockBytes;
+  int Asked = 0;
+  {
+    TqxStopCheckScope Count([&Asked] {
+      ++Asked;
+      return false;
+    });
+    // "xyz" starting two bytes before the end of the first block, and again at the very start of
+    // the second one.
+    const std::string Head(Block - 2, 'a');
+    EXPECT_EQ(ReplaceSubStr(Head + "xyz" + "b" + Head + "xyz", "xyz", "Q"), Head + "Q" + "b" + Head + "Q");
+    const std::string Edge(Block, 'a');
+    EXPECT_EQ(ReplaceSubStr(Edge + "xyz", "xyz", "QQ"), Edge + "QQ");
+    Asked = 0;
+    // 20 MiB without a match: a question after each of the two whole blocks.
+    const std::string None(20u << 20, 'a');
+    EXPECT_EQ(ReplaceSubStr(None, "b", "c"), None);
+    EXPECT_EQ(Asked, 2);
+    // Every character replaced by two: 10 MiB read and 20 MiB written ask as they go.
+    Asked = 0;
+    EXPECT_EQ(ReplaceSubStr(std::string(10u << 20, 'a'), "a", "cc"), std::string(20u << 20, 'c'));
+    EXPECT_GE(Asked, 3);
+  }
+  Asked = 0;
+  TqxStopCheckScope Stop([&Asked] { return ++Asked == 2; });
+  EXPECT_THROW(ReplaceSubStr(std::string(20u << 20, 'a'), "b", "c"), EStopRequested);
+  EXPECT_EQ(Asked, 2);
+}
+
 TEST(SysUtilsExReplace, DeleteSubStrRemovesStretches) {
   EXPECT_EQ(DeleteSubStr("a{x}b{y}c", U'{', U'}'), "abc");
   EXPECT_EQ(DeleteSubStr("ab{cd", U'{', U'}'), "ab");   // unclosed: to the end

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,4 +231,45 @@ TEST(qxFileUtils, FoldersOfKilledRunsAreRemovedOthersStay) {
   EXPECT_TRUE(fs::is_directory(Own));
   fs::remove_all(Lockless);
   fs::remove_all(Open);
+}
+
+// A file system mounted inside a killed run's folder (a tmpfs, and a folder of the same file system
+// bound there) is not the run's to remove: the sweep removes the run's own files and leaves the
+// mounts and what they hold. Needs the right to mount (root): the mounts are made in a mount
+// namespace of a forked child, so nothing outside the test sees them.
+TEST(qxFileUtils, StaleFolderRemovalStaysOnItsFileSystem) {
+  const qxfix::TPrivateTempRoot Root;
+  ASSERT_TRUE(Root.Made());
+  const std::string Outside = fs::temp_directory_path().string() + "/fora/";
+  ASSERT_TRUE(fs::create_directory(Outside));
+  std::ofstream(Outside + "dados.txt") << "de outro";
+  const pid_t Pid = ::fork();
+  if (Pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
+    const std::string Killed = qxfix::FolderOfKilledRun();
+    if (Killed.empty() || ::mkdir((Killed + "tmp").c_str(), 0700) != 0 || ::mkdir((Killed + "ligada").c_str(), 0700) != 0)
+      ::_exit(2);
+    if (::mount("tmpfs", (Killed + "tmp").c_str(), "tmpfs", 0, "size=1m") != 0 ||
+        ::mount(Outside.c_str(), (Killed + "ligada").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(77);
+    std::ofstream(Killed + "tmp/montado.txt") << "fica";
+    RemoveStaleTempFolders();
+    int Code = 0;
+    if (fs::exists(Killed + "qxlivro1.xlsx")) Code |= 4;        // the run's own file goes
+    if (!fs::exists(Killed + "tmp/montado.txt")) Code |= 8;     // the tmpfs keeps its file
+    if (!fs::exists(Killed + "ligada/dados.txt")) Code |= 16;   // the bound folder keeps its file
+    ::umount((Killed + "tmp").c_str());
+    ::umount((Killed + "ligada").c_str());
+    ::_exit(Code);
+  }
+  ASSERT_GT(Pid, 0);
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Pid, &Status, 0), Pid);
+  ASSERT_TRUE(WIFEXITED(Status));
+  if (WEXITSTATUS(Status) == 77) GTEST_SKIP() << "no right to mount here";
+  EXPECT_EQ(WEXITSTATUS(Status) & 4, 0) << "the run's own file stayed";
+  EXPECT_EQ(WEXITSTATUS(Status) & 8, 0) << "a file on the tmpfs mounted inside was removed";
+  EXPECT_EQ(WEXITSTATUS(Status) & 16, 0) << "a file in the folder bound inside was removed";
+  EXPECT_EQ(WEXITSTATUS(Status) & 3, 0);
+  EXPECT_TRUE(fs::exists(Outside + "dados.txt"));
 }

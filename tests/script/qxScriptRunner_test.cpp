@@ -193,7 +193,8 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
   };
   const Case Cases[] = {
       {"PROCEDURE r;\nBEGIN r END;\nBEGIN r END.\n", "Chamadas aninhadas demais (recursão sem fim?).\n"},
-      {"VAR v: OBJECT;\nBEGIN v := CREATEOBJECT(TqxDFVec, 268435456) END.\n", "Falta de memória ao alocar o Vetor sem nome.\n"},
+      {"VAR v: OBJECT;\nBEGIN v := CREATEOBJECT(TqxDFVec, 268435456) END.\n",
+       "Vetor sem nome grande demais: 268435456 elementos pedidos, o máximo permitido é 100000000.\n"},
       {"BEGIN Exhaust END.\n", "Memória insuficiente para continuar a execução do script.\n"},
   };
   for (const Case& C : Cases) {
@@ -208,7 +209,8 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 }
 
 // "Parar" reaches a routine writing a text of two billion characters, one writing the billion
-// blanks that centre a text in a width of two billion, and a loop making vectors of 80 MB: each
+// blanks that centre a text in a width of two billion, a loop making vectors of 80 MB, a vector
+// lengthened to a hundred million numbers and a replacement in a text of 500 MB: each
 // case of the corpus's "stop" area, asked to stop 1 s in, ends within 0.5 s with the stop message,
 // and the memory of the process is back within 50 MB of what it was before the run.
 // Under the address sanitizer, asking for a block and freeing it take time in proportion to its
@@ -221,7 +223,8 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     const char* Name;
     std::size_t LargestBlock;  // bytes
   };
-  const TCase Cases[] = {{"addcharl", 2000000000}, {"strcenter", 1000000004}, {"vectors", 80000000}};
+  const TCase Cases[] = {{"addcharl", 2000000000}, {"strcenter", 1000000004}, {"vectors", 80000000},
+                         {"setlen", 800000000}, {"replacesubstr", 500000000}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     std::ifstream In(std::string(QX_SCRIPT_CORPUS_DIR) + "/stop/" + C.Name + ".pscript", std::ios::binary);
