@@ -1,15 +1,18 @@
 #pragma once
 // The cells of an ".xlsx" workbook as its file holds them, read in one pass: the zip container
-// through minizip, every XML part through libxml2's pull parser (no document tree), the shared
-// strings once. A cell keeps its value and, when asked, its style's index: a text cell holds the
+// by its directory (zip64 records included), each part inflated with zlib and checked against
+// its size and checksum, every XML part through libxml2's pull parser (no document tree), the
+// shared strings once. A cell keeps its value and, when asked, its style's index: a text cell holds the
 // index of its string, and the text is copied only when a caller reads the cell.
 //
 // The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
-// naming the same part, or directory entries naming the same bytes, share its cells), one part
-// unpacks to at most qxXlsxMaxPartBytes, and the bytes the workbook unpacks to (each sheet's part
-// counted once per sheet naming it, the sizes of zip64 entries as their extra fields give them)
-// together with the texts its cells would copy and the texts of its styles (each kept once) stay
-// below qxWorkbookMaxUnpackedBytes. An element with more than qxXlsxMaxAttributes attributes is
+// naming the same part, or directory entries naming the same bytes, share its cells; entries
+// whose packed bytes overlap in part only are a damaged file), one part unpacks to at most
+// qxXlsxMaxPartBytes, the bytes unpacked stay below qxXlsxMaxUnpackRatio times the file's (or
+// qxXlsxUnpackFloor), and the bytes the workbook unpacks to (each sheet's part counted once per
+// sheet naming it, the sizes of zip64 entries as their extra fields give them) together with the
+// texts its cells would copy and the texts of its styles (each kept once) stay below
+// qxWorkbookMaxUnpackedBytes. An element with more than qxXlsxMaxAttributes attributes is
 // refused before it is parsed, and column widths are kept as runs of columns. Over the bound the
 // reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a std::bad_alloc inside it
 // becomes EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of the file raises
