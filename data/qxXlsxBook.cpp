@@ -394,6 +394,7 @@ private:
   // Exactly N bytes of the container from At; false past its end or on a read error.
   bool ReadAt(std::uint64_t At, void* Into, std::size_t N) {
     if (At > FSize || N > FSize - At) return false;
+    if (N == 0) return true;  // Into may then be null
     auto* Buf = static_cast<char*>(Into);
     if (FFd < 0) {
       std::memcpy(Buf, FMemory.data() + At, N);
