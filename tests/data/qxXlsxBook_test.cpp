@@ -445,7 +445,7 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "janela recusado: parte danificada: xl/worksheets/p0002.xml | "
                       "importador recusado: parte danificada: xl/worksheets/p0002.xml"});
   }
-  // One part of 255 MiB (whitespace and empty elements) packed into 260 KB: past what a file of
+  // One part of 255 MiB (whitespace and empty elements) packed into 345 KB: past what a file of
   // that size may unpack to (the reading stops at 128 MiB, the least bound of any file).
   {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
@@ -456,7 +456,7 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     Shapes.push_back({"fluxo grande demais para o arquivo", P, {}, FirstCell,
                       "janela recusado: " + Big + " | importador recusado: " + Big});
   }
-  // 16 MiB of empty comments and processing instructions in a sheet (25 KB of file): the parser
+  // 16 MiB of empty comments and processing instructions in a sheet (35 KB of file): the parser
   // would keep every one, 400 MB in all; they are left out before it.
   {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
