@@ -445,9 +445,10 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "janela recusado: parte danificada: xl/worksheets/p0002.xml | "
                       "importador recusado: parte danificada: xl/worksheets/p0002.xml"});
   }
-  // One part of 255 MiB (whitespace and empty elements) packed into 345 KB: past what a file of
-  // that size may unpack to (the reading stops at 128 MiB, the least bound of any file).
-  {
+  // One part of 255 MiB (whitespace and empty elements) packed into 360 KB: past what a file of
+  // that size may unpack to (the reading stops at 128 MiB, the least bound of any file). Not under
+  // the sanitizers, where parsing 128 MiB twice takes a quarter of a minute.
+  if (!qxfix::SanitizedBuild) {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
     P.push_back({"xl/worksheets/sheet1.xml",
                  "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",
@@ -456,7 +457,7 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     Shapes.push_back({"fluxo grande demais para o arquivo", P, {}, FirstCell,
                       "janela recusado: " + Big + " | importador recusado: " + Big});
   }
-  // 16 MiB of empty comments and processing instructions in a sheet (35 KB of file): the parser
+  // 16 MiB of empty comments and processing instructions in a sheet (34 KB of file): the parser
   // would keep every one, 400 MB in all; they are left out before it.
   {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
