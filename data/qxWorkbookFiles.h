@@ -38,6 +38,13 @@ inline constexpr std::size_t qxXlsxMaxPartBytes = 256u << 20;  // one unpacked X
 // A whole ".xlsx" book: the bytes its parts unpack to (a part counted once for every sheet that
 // names it) and the texts its cells copy.
 inline constexpr std::uint64_t qxWorkbookMaxUnpackedBytes = 1ull << 30;
+// The bytes a ".xlsx" book's reading unpacks (a part read twice counted twice) stay below
+// qxXlsxMaxUnpackRatio times the bytes of its file, or below qxXlsxUnpackFloor for a smaller
+// file, so that the reading's time follows the file's size. Books written by spreadsheet programs
+// unpack to 5 to 20 times their file; cells without references, all alike, to about 300 times
+// (5,000,000 of them stay below the floor).
+inline constexpr std::uint64_t qxXlsxMaxUnpackRatio = 200;
+inline constexpr std::uint64_t qxXlsxUnpackFloor = 128u << 20;
 inline constexpr std::size_t qxWorkbookMaxCells = 5000000;     // cells of a whole book
 // Cells of a whole book opened in a sheet window (LoadWorkbookFile, ReadXlsxBytes): each is a
 // node of the sheet's map (qxWorksheetCellBytes, 112 bytes on x86-64), so a million take some

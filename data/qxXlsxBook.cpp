@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
-#include <unzip.h>
-
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <new>
 #include <unordered_map>
@@ -94,7 +95,17 @@ bool XlsxRangeRef(std::string_view Ref, TqxCellRange& Range) {
 
 class TXlsxBudget {
 public:
-  explicit TXlsxBudget(std::string Path) : FPath(std::move(Path)) {}
+  // The book's file holds FileSize bytes.
+  TXlsxBudget(std::string Path, std::uint64_t FileSize)
+      : FPath(std::move(Path)),
+        FUnpackBound(std::max(qxXlsxUnpackFloor, std::min(FileSize, qxWorkbookMaxUnpackedBytes) * qxXlsxMaxUnpackRatio)) {}
+  // Counts N more bytes unpacked from the file (and so against both bounds); false once either
+  // total passes its bound.
+  bool Unpack(std::uint64_t N) {
+    if (N > FUnpackBound - FUnpacked) return false;
+    FUnpacked += N;
+    return Add(N);
+  }
   // Counts N more bytes; false once the total passes the bound.
   bool Add(std::uint64_t N) {
     if (N > qxWorkbookMaxUnpackedBytes - FUsed) {
@@ -113,51 +124,14 @@ public:
 private:
   std::string FPath;
   std::uint64_t FUsed = 0;
+  std::uint64_t FUnpackBound, FUnpacked = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
 // The zip container, from a file or from memory.
 
-struct TXlsxMemory {
-  std::string_view Bytes;
-  std::uint64_t Pos = 0;
-};
-
-voidpf XlsxMemOpen(voidpf Opaque, const void*, int) { return Opaque; }
-
-uLong XlsxMemRead(voidpf, voidpf Stream, void* Buf, uLong Size) {
-  auto* M = static_cast<TXlsxMemory*>(Stream);
-  if (M->Pos >= M->Bytes.size()) return 0;
-  const std::uint64_t N = std::min<std::uint64_t>(Size, M->Bytes.size() - M->Pos);
-  std::memcpy(Buf, M->Bytes.data() + M->Pos, N);
-  M->Pos += N;
-  return static_cast<uLong>(N);
-}
-
-uLong XlsxMemWrite(voidpf, voidpf, const void*, uLong) { return 0; }
-
-ZPOS64_T XlsxMemTell(voidpf, voidpf Stream) { return static_cast<TXlsxMemory*>(Stream)->Pos; }
-
-long XlsxMemSeek(voidpf, voidpf Stream, ZPOS64_T Offset, int Origin) {
-  auto* M = static_cast<TXlsxMemory*>(Stream);
-  std::uint64_t Base = 0;
-  switch (Origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: Base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: Base = M->Pos; break;
-    case ZLIB_FILEFUNC_SEEK_END: Base = M->Bytes.size(); break;
-    default: return -1;
-  }
-  if (Offset > M->Bytes.size() || Base > M->Bytes.size() - Offset) return -1;
-  M->Pos = Base + Offset;
-  return 0;
-}
-
-int XlsxMemClose(voidpf, voidpf) { return 0; }
-int XlsxMemError(voidpf, voidpf) { return 0; }
-
-// A part of the container: its directory entry, where its bytes lie and what the entry declares.
+// A part of the container: where its bytes lie and what its directory entry declares.
 struct TXlsxPartRef {
-  unz64_file_pos Pos{};
   std::uint64_t Data = 0;    // where its packed bytes start: several entries naming them are one part
   std::uint64_t Packed = 0;  // packed bytes, as declared (zip64 extra field applied)
   std::uint64_t Size = 0;    // unpacked bytes, likewise
@@ -182,84 +156,87 @@ std::string XlsxEntryKey(std::string_view Name) {
   return Key;
 }
 
-// The sizes of an entry whose directory record holds 0xFFFFFFFF for them ("in the zip64 field"):
-// the extra field 0x0001 holds the unpacked size, then the packed size, each only when its record
-// field is 0xFFFFFFFF. The minizip of the system leaves the record's values on 64-bit builds, so
-// the field is read here; where minizip has applied it there is nothing left to do.
-void XlsxZip64Sizes(const unsigned char* Extra, std::size_t Len, std::uint64_t& Size, std::uint64_t& Packed) {
+// The little-endian number of N bytes at P.
+std::uint64_t XlsxLe(const unsigned char* P, int N) {
+  std::uint64_t V = 0;
+  for (int I = N - 1; I >= 0; --I) V = V << 8 | P[I];
+  return V;
+}
+
+// The directory record's values that it says are in the zip64 extra field (0x0001), by holding
+// 0xFFFFFFFF: the unpacked size, the packed size, then the local header's offset, each in the
+// field only when so marked, in that order. False when a marked value is not there (no zip64
+// field, or one too short, or a field running past the extra data).
+bool XlsxZip64Values(const unsigned char* Extra, std::size_t Len, std::uint64_t* const (&Values)[3]) {
   constexpr std::uint64_t InField = 0xFFFFFFFFu;
-  if (Size != InField && Packed != InField) return;
-  auto Get = [&](std::size_t At) {
-    std::uint64_t V = 0;
-    for (int I = 7; I >= 0; --I) V = V << 8 | Extra[At + static_cast<std::size_t>(I)];
-    return V;
-  };
+  if (std::none_of(std::begin(Values), std::end(Values), [](const std::uint64_t* V) { return *V == InField; }))
+    return true;
   for (std::size_t At = 0; At + 4 <= Len;) {
-    const std::size_t Id = Extra[At] | Extra[At + 1] << 8, FieldLen = Extra[At + 2] | Extra[At + 3] << 8;
+    const std::size_t Id = XlsxLe(Extra + At, 2), FieldLen = XlsxLe(Extra + At + 2, 2);
     At += 4;
-    if (FieldLen > Len - At) return;
+    if (FieldLen > Len - At) return false;
     if (Id == 1) {
       std::size_t P = At;
-      if (Size == InField && P + 8 <= At + FieldLen) {
-        Size = Get(P);
+      for (std::uint64_t* V : Values) {
+        if (*V != InField) continue;
+        if (FieldLen - (P - At) < 8) return false;
+        *V = XlsxLe(Extra + P, 8);
         P += 8;
       }
-      if (Packed == InField && P + 8 <= At + FieldLen) Packed = Get(P);
-      return;
+      return true;
     }
     At += FieldLen;
   }
+  return false;
 }
 
-// The container: its directory walked once by minizip, which also checks each part's local
-// header; a part's bytes are then read and inflated here, within the sizes its entry declares
-// (minizip on this system reads a zip64 entry past its end).
+// The container: its directory read here once, each part opened from the offsets and sizes the
+// directory gives (the zip64 field applied) after its local header is checked against them, and
+// its bytes read and inflated here within the sizes its entry declares. The parts a reading
+// opens lie apart or on the very same bytes: packed bytes shared in part only are a damaged
+// container (entries packed into one deflate stream, each starting a few bytes later, would
+// otherwise each unpack it again).
 class TXlsxZip {
 public:
   explicit TXlsxZip(const std::string& FileName) {
     FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (FFd < 0) throw EqxWorkbookFile("não é um arquivo zip");
-    FZip = unzOpen64(FileName.c_str());
-    if (!FZip) {
-      ::close(FFd);
+    struct stat St{};
+    if (FFd < 0 || ::fstat(FFd, &St) != 0) {
+      if (FFd >= 0) ::close(FFd);
       throw EqxWorkbookFile("não é um arquivo zip");
     }
-    IndexOrClose();
+    FSize = static_cast<std::uint64_t>(St.st_size);
+    try {
+      Index();
+    } catch (...) {
+      ::close(FFd);  // a constructor that throws runs no destructor
+      throw;
+    }
   }
-  explicit TXlsxZip(std::string_view Bytes) {
-    FMemory.Bytes = Bytes;
-    zlib_filefunc64_def F{};
-    F.zopen64_file = XlsxMemOpen;
-    F.zread_file = XlsxMemRead;
-    F.zwrite_file = XlsxMemWrite;
-    F.ztell64_file = XlsxMemTell;
-    F.zseek64_file = XlsxMemSeek;
-    F.zclose_file = XlsxMemClose;
-    F.zerror_file = XlsxMemError;
-    F.opaque = &FMemory;
-    FZip = unzOpen2_64("", &F);
-    if (!FZip) throw EqxWorkbookFile("não é um arquivo zip");
-    IndexOrClose();
-  }
+  explicit TXlsxZip(std::string_view Bytes) : FMemory(Bytes), FSize(Bytes.size()) { Index(); }
   ~TXlsxZip() {
     EndInflate();
-    unzClose(FZip);
     if (FFd >= 0) ::close(FFd);
   }
   TXlsxZip(const TXlsxZip&) = delete;
   TXlsxZip& operator=(const TXlsxZip&) = delete;
+
+  // The container's bytes.
+  std::uint64_t FileSize() const { return FSize; }
 
   // Finds part Name (letter case ignored; of two entries of one name, the first); false when the
   // container has none.
   bool Locate(const std::string& Name, TXlsxPartRef& Ref) {
     const auto It = FEntries.find(XlsxEntryKey(Name));
     if (It == FEntries.end()) return false;
-    Ref = It->second;
-    // Where its bytes start, told by minizip once it has checked the local header.
-    if (unzGoToFilePos64(FZip, &Ref.Pos) != UNZ_OK || unzOpenCurrentFile(FZip) != UNZ_OK)
-      throw EqxWorkbookFile("parte ilegível: " + Name);
-    Ref.Data = unzGetCurrentFileZStreamPos64(FZip);
-    unzCloseCurrentFile(FZip);  // nothing read: nothing to test
+    const TXlsxEntry& E = It->second;
+    if (E.Damaged) throw EqxWorkbookFile("parte danificada: " + Name);
+    if (!LocalHeaderAgrees(E, Ref.Data)) throw EqxWorkbookFile("parte ilegível: " + Name);
+    Ref.Packed = E.Packed;
+    Ref.Size = E.Size;
+    Ref.Crc = E.Crc;
+    Ref.Stored = E.Method == 0;
+    if (!Apart(Ref)) throw EqxWorkbookFile("parte danificada: " + Name);
     return true;
   }
 
@@ -318,49 +295,113 @@ public:
   void Close() { EndInflate(); }
 
 private:
-  // Index, the container closed again when it fails (a constructor that throws runs no destructor).
-  void IndexOrClose() {
-    try {
-      Index();
-    } catch (...) {
-      unzClose(FZip);
-      if (FFd >= 0) ::close(FFd);
-      throw;
-    }
+  // A directory entry, as its record gives it (the zip64 field applied).
+  struct TXlsxEntry {
+    std::string Name;  // as the directory spells it
+    std::uint64_t Header = 0, Packed = 0, Size = 0;  // the local header's offset, the sizes
+    std::uint32_t Crc = 0;
+    std::uint16_t Method = 0, Flags = 0;
+    bool Damaged = false;  // a value said to be in the zip64 field is not there
+  };
+
+  [[noreturn]] static void NotZip() { throw EqxWorkbookFile("não é um arquivo zip"); }
+
+  // Whether E is deflated or stored, not encrypted, and its local header lies where the directory
+  // says, with the entry's name and method, and its checksum and sizes (but where they are left
+  // to a data descriptor, or to the local zip64 field); Data is then where its packed bytes start.
+  bool LocalHeaderAgrees(const TXlsxEntry& E, std::uint64_t& Data) {
+    unsigned char H[30];
+    std::string Name(E.Name.size(), '\0');
+    if ((E.Method != 0 && E.Method != 8) || (E.Flags & 1) != 0 || E.Header > FSize - FBase ||
+        !ReadAt(FBase + E.Header, H, sizeof H) || XlsxLe(H, 4) != 0x04034b50 || XlsxLe(H + 8, 2) != E.Method ||
+        XlsxLe(H + 26, 2) != Name.size() || !ReadAt(FBase + E.Header + sizeof H, Name.data(), Name.size()) ||
+        Name != E.Name)
+      return false;
+    const bool Later = (XlsxLe(H + 6, 2) & 8) != 0;
+    auto Agrees = [&](std::uint64_t Local, std::uint64_t Own) { return Later || Local == Own || Local == 0xFFFFFFFFu; };
+    Data = FBase + E.Header + sizeof H + Name.size() + XlsxLe(H + 28, 2);
+    return (Later || XlsxLe(H + 14, 4) == E.Crc) && Agrees(XlsxLe(H + 18, 4), E.Packed) && Agrees(XlsxLe(H + 22, 4), E.Size);
   }
 
-  // The directory read once, so that finding a part costs no walk over it: minizip's own search
-  // walks the whole directory for every name.
+  // Whether Ref's packed bytes (those inside the file) lie apart from those of each part found
+  // before, or are the very same; they are then counted among them.
+  bool Apart(const TXlsxPartRef& Ref) {
+    const std::uint64_t End = Ref.Data + std::min(Ref.Packed, FSize - std::min(FSize, Ref.Data));
+    if (End == Ref.Data) return true;
+    const auto Next = FRanges.lower_bound(Ref.Data);
+    if (Next != FRanges.end() && Next->first == Ref.Data) return Next->second == End;
+    if ((Next != FRanges.end() && Next->first < End) || (Next != FRanges.begin() && std::prev(Next)->second > Ref.Data))
+      return false;
+    FRanges.emplace(Ref.Data, End);
+    return true;
+  }
+
+  // The directory read once, so that finding a part costs no walk over it. Its end record is the
+  // last in the file's final 64 KiB (a comment may follow it), with the zip64 end record when a
+  // locator precedes it; bytes before the container (the directory's distance from where its end
+  // record says it lies) shift every offset. The directory's records are walked until the count
+  // the end record gives; at the first damaged record the walk stops, the entries before it kept.
   void Index() {
-    std::vector<char> Name(XlsxMaxEntryName + 1);
-    std::vector<unsigned char> Extra(0xFFFF);
-    std::size_t Count = 0;
-    for (int R = unzGoToFirstFile(FZip); R == UNZ_OK; R = unzGoToNextFile(FZip)) {
-      if (++Count > XlsxMaxEntries) throw EqxWorkbookFile("partes demais");
-      unz_file_info64 Info{};
-      TXlsxPartRef Ref;
-      if (unzGetCurrentFileInfo64(FZip, &Info, Name.data(), Name.size(), Extra.data(), Extra.size(), nullptr, 0) !=
-              UNZ_OK ||
-          unzGetFilePos64(FZip, &Ref.Pos) != UNZ_OK)
-        return;  // a damaged directory: the entries before the damage stand
-      if (Info.size_filename > XlsxMaxEntryName) continue;
-      std::string Key = XlsxEntryKey(std::string_view(Name.data(), Info.size_filename));
-      if (FEntries.contains(Key)) continue;
-      Ref.Size = Info.uncompressed_size;
-      Ref.Packed = Info.compressed_size;
-      Ref.Crc = static_cast<std::uint32_t>(Info.crc);
-      Ref.Stored = Info.compression_method == 0;
-      XlsxZip64Sizes(Extra.data(), std::min<std::size_t>(Info.size_file_extra, Extra.size()), Ref.Size, Ref.Packed);
-      FEntries.emplace(std::move(Key), Ref);
+    constexpr std::size_t EndLen = 22, LocatorLen = 20, Zip64EndLen = 56, RecordLen = 46;
+    const std::size_t Tail = static_cast<std::size_t>(std::min<std::uint64_t>(FSize, EndLen + 0xFFFF));
+    std::vector<unsigned char> T(Tail);
+    if (Tail < EndLen || !ReadAt(FSize - Tail, T.data(), Tail)) NotZip();
+    std::size_t E = Tail - EndLen + 1;
+    do {
+      if (E-- == 0) NotZip();
+    } while (XlsxLe(&T[E], 4) != 0x06054b50);
+    std::uint64_t EndAt = FSize - Tail + E, Disk = XlsxLe(&T[E + 4], 2), DirDisk = XlsxLe(&T[E + 6], 2),
+                  CountHere = XlsxLe(&T[E + 8], 2), Count = XlsxLe(&T[E + 10], 2), DirSize = XlsxLe(&T[E + 12], 4),
+                  DirAt = XlsxLe(&T[E + 16], 4);
+    bool Zip64 = false;
+    unsigned char L[LocatorLen], Z[Zip64EndLen];
+    if (EndAt >= LocatorLen && ReadAt(EndAt - LocatorLen, L, LocatorLen) && XlsxLe(L, 4) == 0x07064b50 &&
+        XlsxLe(L + 4, 4) == 0 && XlsxLe(L + 16, 4) == 1 && ReadAt(XlsxLe(L + 8, 8), Z, Zip64EndLen) && XlsxLe(Z, 4) == 0x06064b50) {
+      Zip64 = true;
+      EndAt = XlsxLe(L + 8, 8);
+      Disk = XlsxLe(Z + 16, 4);
+      DirDisk = XlsxLe(Z + 20, 4);
+      CountHere = XlsxLe(Z + 24, 8);
+      Count = XlsxLe(Z + 32, 8);
+      DirSize = XlsxLe(Z + 40, 8);
+      DirAt = XlsxLe(Z + 48, 8);
+    }
+    if (Disk != 0 || DirDisk != 0 || CountHere != Count || DirAt > EndAt || DirSize > EndAt - DirAt) NotZip();
+    FBase = EndAt - DirAt - DirSize;
+    // A classic end record counting 0xFFFF entries may stand for more.
+    const bool Uncounted = !Zip64 && Count == 0xFFFF;
+    std::uint64_t At = FBase + DirAt;
+    unsigned char R[RecordLen];
+    std::vector<unsigned char> Var;
+    for (std::uint64_t I = 0; Uncounted || I < Count; ++I) {
+      if (!ReadAt(At, R, RecordLen) || XlsxLe(R, 4) != 0x02014b50) return;
+      const std::size_t NameLen = XlsxLe(R + 28, 2), ExtraLen = XlsxLe(R + 30, 2), CommentLen = XlsxLe(R + 32, 2);
+      Var.resize(NameLen + ExtraLen);
+      if (!ReadAt(At + RecordLen, Var.data(), Var.size())) return;
+      if (I >= XlsxMaxEntries) throw EqxWorkbookFile("partes demais");
+      At += RecordLen + NameLen + ExtraLen + CommentLen;
+      if (NameLen > XlsxMaxEntryName) continue;
+      TXlsxEntry Entry;
+      Entry.Name.assign(reinterpret_cast<const char*>(Var.data()), NameLen);
+      Entry.Flags = static_cast<std::uint16_t>(XlsxLe(R + 8, 2));
+      Entry.Method = static_cast<std::uint16_t>(XlsxLe(R + 10, 2));
+      Entry.Crc = static_cast<std::uint32_t>(XlsxLe(R + 16, 4));
+      Entry.Packed = XlsxLe(R + 20, 4);
+      Entry.Size = XlsxLe(R + 24, 4);
+      Entry.Header = XlsxLe(R + 42, 4);
+      Entry.Damaged = !XlsxZip64Values(Var.data() + NameLen, ExtraLen, {&Entry.Size, &Entry.Packed, &Entry.Header});
+      std::string Key = XlsxEntryKey(Entry.Name);
+      FEntries.try_emplace(std::move(Key), std::move(Entry));
     }
   }
 
   // Exactly N bytes of the container from At; false past its end or on a read error.
-  bool ReadAt(std::uint64_t At, char* Buf, std::size_t N) {
+  bool ReadAt(std::uint64_t At, void* Into, std::size_t N) {
+    if (At > FSize || N > FSize - At) return false;
+    if (N == 0) return true;  // Into may then be null
+    auto* Buf = static_cast<char*>(Into);
     if (FFd < 0) {
-      const std::string_view& B = FMemory.Bytes;
-      if (At > B.size() || N > B.size() - At) return false;
-      std::memcpy(Buf, B.data() + At, N);
+      std::memcpy(Buf, FMemory.data() + At, N);
       return true;
     }
     while (N > 0) {
@@ -379,10 +420,12 @@ private:
     FInflating = false;
   }
 
-  TXlsxMemory FMemory;
-  int FFd = -1;  // the file, for the parts' bytes; -1 for a container in memory
-  unzFile FZip = nullptr;
-  std::unordered_map<std::string, TXlsxPartRef> FEntries;
+  std::string_view FMemory;  // the container in memory, when it is not a file
+  int FFd = -1;              // the file; -1 for a container in memory
+  std::uint64_t FSize = 0;   // the container's bytes
+  std::uint64_t FBase = 0;   // bytes before the container
+  std::unordered_map<std::string, TXlsxEntry> FEntries;
+  std::map<std::uint64_t, std::uint64_t> FRanges;  // the packed bytes of the parts found: start, end
   // The part being unpacked.
   std::uint64_t FAt = 0, FPackedLeft = 0;
   bool FStored = false, FEnded = false, FDamaged = false, FInflating = false;
@@ -392,46 +435,80 @@ private:
 
 // Counts the attributes of each start tag in the bytes of a part before the XML parser sees
 // them: the parser's time grows with the square of an element's attributes, so an element with
-// more than qxXlsxMaxAttributes is refused unparsed. Comments, character data and processing
-// instructions are passed over; a document type declaration, which no part of a workbook has
-// (it could declare entities), is refused.
+// more than qxXlsxMaxAttributes is refused unparsed. Comments and processing instructions (but
+// one that is the part's first markup, its XML declaration) are taken out of the bytes: no part
+// of a workbook needs them, and the parser keeps each one it meets until the part ends (a few
+// bytes of comments would cost it microseconds and a hundred bytes of memory each). Character
+// data is passed over; a document type declaration, which no part of a workbook has (it could
+// declare entities), is refused.
 class TXlsxTagScan {
 public:
-  // False once the bytes so far hold such an element or declaration.
-  bool Feed(const char* P, std::size_t N) {
-    for (const char* End = P + N; P < End; ++P) {
+  // The start of a tag is held back until the bytes tell whether it opens a comment ("<!-").
+  static constexpr std::size_t MaxHeld = 3;
+
+  // Writes to Out what the parser is to see of In[0, N) (at most MaxHeld + N bytes) and returns
+  // their count; npos once the bytes so far hold an element with too many attributes or a
+  // document type declaration.
+  std::size_t Feed(const char* In, std::size_t N, char* Out) {
+    char* const Start = Out;
+    auto Put = [&](char C) {
+      if (!FDrop) *Out++ = C;
+    };
+    auto Release = [&] {
+      for (int I = 0; I < FHeld; ++I) Put(FHold[I]);
+      FHeld = 0;
+    };
+    for (const char *P = In, *End = In + N; P < End; ++P) {
       const char C = *P;
       switch (FState) {
         case Text: {
-          const void* Lt = std::memchr(P, '<', static_cast<std::size_t>(End - P));
-          if (!Lt) return true;
-          P = static_cast<const char*>(Lt);
+          const char* Lt = static_cast<const char*>(std::memchr(P, '<', static_cast<std::size_t>(End - P)));
+          const char* Stop = Lt ? Lt : End;
+          std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
+          Out += Stop - P;
+          if (!Lt) return static_cast<std::size_t>(Out - Start);
+          P = Lt;
+          FHold[0] = '<';
+          FHeld = 1;
           FState = Open;
           break;
         }
         case Open:
           FState = C == '/' ? Close : C == '?' ? Pi : C == '!' ? Bang : Tag;
+          FDrop = FState == Pi && !FFirst;
+          FFirst = false;
           FCount = 0;
           FLast = 0;
+          if (FState == Bang) {
+            FHold[FHeld++] = C;
+          } else {
+            Release();
+            Put(C);
+          }
           break;
         case Tag:
+          Put(C);
           if (C == '"' || C == '\'') {
             FQuote = C;
             FState = Value;
           } else if (C == '=') {
-            if (++FCount > qxXlsxMaxAttributes) return false;
+            if (++FCount > qxXlsxMaxAttributes) return std::string_view::npos;
           } else if (C == '>') {
             FState = Text;
           }
           break;
         case Value: {
-          const void* Q = std::memchr(P, FQuote, static_cast<std::size_t>(End - P));
-          if (!Q) return true;
-          P = static_cast<const char*>(Q);
+          const char* Q = static_cast<const char*>(std::memchr(P, FQuote, static_cast<std::size_t>(End - P)));
+          const char* Stop = Q ? Q + 1 : End;
+          std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
+          Out += Stop - P;
+          if (!Q) return static_cast<std::size_t>(Out - Start);
+          P = Q;
           FState = Tag;
           break;
         }
         case Close:
+          Put(C);
           if (C == '>') FState = Text;
           break;
         case Bang: {
@@ -439,23 +516,43 @@ public:
           constexpr std::string_view CommentOpen = "--", CDataOpen = "[CDATA[";
           FHead[FCount++] = C;
           const std::string_view Head(FHead, static_cast<std::size_t>(FCount));
-          if (Head == CommentOpen) FState = Comment;
-          else if (Head == CDataOpen) FState = CData;
-          else if (!CommentOpen.starts_with(Head) && !CDataOpen.starts_with(Head)) return false;
+          if (Head == CommentOpen) {
+            FState = Comment;
+            FHeld = 0;
+            FDrop = true;
+          } else if (CDataOpen.starts_with(Head)) {
+            Release();
+            Put(C);
+            if (Head == CDataOpen) FState = CData;
+          } else if (CommentOpen.starts_with(Head)) {
+            FHold[FHeld++] = C;
+          } else {
+            return std::string_view::npos;
+          }
           break;
         }
         case Pi:
         case Comment:
         case CData:
+          Put(C);
           FLast = (FLast << 8 | static_cast<unsigned char>(C)) & 0xFFFFFF;
           if (C == '>' && ((FState == Pi && (FLast & 0xFFFF) == Last3('\0', '?', '>')) ||
                            (FState == Comment && FLast == Last3('-', '-', '>')) ||
-                           (FState == CData && FLast == Last3(']', ']', '>'))))
+                           (FState == CData && FLast == Last3(']', ']', '>')))) {
             FState = Text;
+            FDrop = false;
+          }
           break;
       }
     }
-    return true;
+    return static_cast<std::size_t>(Out - Start);
+  }
+  // At the part's end: writes to Out what is still held back (at most MaxHeld bytes); its count.
+  std::size_t Flush(char* Out) {
+    const int N = FHeld;
+    std::memcpy(Out, FHold, static_cast<std::size_t>(N));
+    FHeld = 0;
+    return static_cast<std::size_t>(N);
   }
 
   // Whether what stopped the bytes is a declaration (else an element with too many attributes).
@@ -472,6 +569,10 @@ private:
   int FCount = 0;           // in a tag: its attributes so far; after "<!": the characters kept in FHead
   char FHead[8] = {};       // what follows "<!", until it tells a comment or character data
   std::uint32_t FLast = 0;  // the last three characters seen, one a byte
+  char FHold[MaxHeld] = {};  // the start of a tag held back
+  int FHeld = 0;
+  bool FDrop = false;        // the bytes at hand are left out
+  bool FFirst = true;        // no markup seen yet
 };
 
 // The user interface's wait of a reading from a file (none for bytes in memory, nor headless),
@@ -518,36 +619,47 @@ struct TXlsxStream {
   std::uint64_t Bytes = 0;
   std::uint32_t Crc = 0;
   TXlsxTagScan Tags;
+  std::vector<char> Raw;  // the part's bytes as unpacked, before the scan
   TXlsxStop Stop = TXlsxStop::None;
 };
 
 int XlsxStreamRead(void* Context, char* Buf, int Len) {
   auto* S = static_cast<TXlsxStream*>(Context);
   if (S->Stop != TXlsxStop::None) return -1;
-  if (!S->Reading->Watch.KeepReading()) {
-    S->Stop = TXlsxStop::Cancelled;
-    return -1;
-  }
-  // A part holds what its entry declares and no more (a size over qxXlsxMaxPartBytes is refused
-  // before the part is opened).
-  Len = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(Len, 0)), S->Size - S->Bytes));
-  if (Len == 0) return 0;
-  const int N = S->Reading->Zip.Read(Buf, Len);
-  if (N < 0) {
+  // The parser asks for thousands of bytes at a time; the scan may add the few it held back.
+  if (Len <= static_cast<int>(TXlsxTagScan::MaxHeld)) {
     S->Stop = TXlsxStop::Damaged;
     return -1;
   }
-  S->Bytes += static_cast<std::uint64_t>(N);
-  if (!S->Reading->Budget.Add(static_cast<std::uint64_t>(N))) {
-    S->Stop = TXlsxStop::BookTooBig;
-    return -1;
+  for (;;) {
+    if (!S->Reading->Watch.KeepReading()) {
+      S->Stop = TXlsxStop::Cancelled;
+      return -1;
+    }
+    // A part holds what its entry declares and no more (a size over qxXlsxMaxPartBytes is refused
+    // before the part is opened).
+    const int Want = static_cast<int>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(Len) - TXlsxTagScan::MaxHeld, S->Size - S->Bytes));
+    S->Raw.resize(std::max<std::size_t>(S->Raw.size(), static_cast<std::size_t>(Want)));
+    const int N = Want > 0 ? S->Reading->Zip.Read(S->Raw.data(), Want) : 0;
+    if (N < 0) {
+      S->Stop = TXlsxStop::Damaged;
+      return -1;
+    }
+    if (N == 0) return static_cast<int>(S->Tags.Flush(Buf));
+    S->Bytes += static_cast<std::uint64_t>(N);
+    if (!S->Reading->Budget.Unpack(static_cast<std::uint64_t>(N))) {
+      S->Stop = TXlsxStop::BookTooBig;
+      return -1;
+    }
+    S->Crc = static_cast<std::uint32_t>(crc32(S->Crc, reinterpret_cast<const Bytef*>(S->Raw.data()), static_cast<uInt>(N)));
+    const std::size_t Kept = S->Tags.Feed(S->Raw.data(), static_cast<std::size_t>(N), Buf);
+    if (Kept == std::string_view::npos) {
+      S->Stop = TXlsxStop::Markup;
+      return -1;
+    }
+    if (Kept > 0) return static_cast<int>(Kept);  // else all of it left out: 0 would end the part
   }
-  S->Crc = static_cast<std::uint32_t>(crc32(S->Crc, reinterpret_cast<const Bytef*>(Buf), static_cast<uInt>(N)));
-  if (!S->Tags.Feed(Buf, static_cast<std::size_t>(N))) {
-    S->Stop = TXlsxStop::Markup;
-    return -1;
-  }
-  return N;
 }
 
 int XlsxStreamClose(void*) { return 0; }
@@ -1391,7 +1503,7 @@ std::unique_ptr<TqxXlsxBook::TData> XlsxReadData(const std::string& Path, TqxXls
     Data->Keep = Keep;
     Data->Path = Path;
     TXlsxZip Zip = MakeZip();
-    TXlsxBudget Budget(Path);
+    TXlsxBudget Budget(Path, Zip.FileSize());
     TXlsxWatch Watch(Wait, Path);
     TXlsxReading Reading{Zip, Budget, Watch};
     XlsxRead(Reading, *Data);

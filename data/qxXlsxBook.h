@@ -1,16 +1,19 @@
 #pragma once
 // The cells of an ".xlsx" workbook as its file holds them, read in one pass: the zip container
-// through minizip, every XML part through libxml2's pull parser (no document tree), the shared
-// strings once. A cell keeps its value and, when asked, its style's index: a text cell holds the
-// index of its string, and the text is copied only when a caller reads the cell. The book made
-// for a sheet window (MakeWorkbook) makes each text once and shares it among the cells showing
-// it, as the styles share their font names and formats.
+// by its directory (zip64 records included), each part inflated with zlib and checked against
+// its size and checksum, every XML part through libxml2's pull parser (no document tree), the
+// shared strings once. A cell keeps its value and, when asked, its style's index: a text cell
+// holds the index of its string, and the text is copied only when a caller reads the cell. The
+// book made for a sheet window (MakeWorkbook) makes each text once and shares it among the cells
+// showing it, as the styles share their font names and formats.
 //
 // The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
-// naming the same part, or directory entries naming the same bytes, share its cells), one part
-// unpacks to at most qxXlsxMaxPartBytes, and the bytes the workbook unpacks to (each sheet's part
-// counted once per sheet naming it, the sizes of zip64 entries as their extra fields give them)
-// together with the texts of its styles (each kept once) and what its cells keep stay below
+// naming the same part, or directory entries naming the same bytes, share its cells; entries
+// whose packed bytes overlap in part only are a damaged file), one part unpacks to at most
+// qxXlsxMaxPartBytes, the bytes unpacked stay below qxXlsxMaxUnpackRatio times the file's (or
+// qxXlsxUnpackFloor), and the bytes the workbook unpacks to (each sheet's part counted once per
+// sheet naming it, the sizes of zip64 entries as their extra fields give them) together with the
+// texts of its styles (each kept once) and what its cells keep stay below
 // qxWorkbookMaxUnpackedBytes: for the importer (Values) the texts its cells would copy, for a
 // sheet window (Layout) each sheet's cells, row heights, width runs and merges at their size in
 // a worksheet, and each text once. A sheet window's book holds at most qxWorkbookMaxWindowCells

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "../tests/fixtures/XlsxCraft.h"
 #include "qxBXMLOutput.h"
 #include "qxConstTypes.h"
 #include "qxDataSet.h"
@@ -198,5 +199,41 @@ int main(int argc, char** argv) {
   }
   fs::remove(Xlsx);
   Put("workbook_text", "medidas.txt", WorksheetRangeText(S, {0, 0, 3, 2}));
+
+  // Containers the ".xlsx" readers must take apart or refuse: zip64 records as other programs
+  // write them (the local headers' offsets in the zip64 field; the real sizes in the local
+  // headers), zip64 fields of length 0 and running past the extra data, eight entries packed over
+  // one deflate stream 5 bytes apart, and a sheet with comments and processing instructions.
+  {
+    using namespace qxcraft;
+    std::vector<std::string> Targets;
+    for (int I = 1; I <= 8; ++I) Targets.push_back("worksheets/p" + std::to_string(I) + ".xml");
+    std::vector<TCraftPart> Book = CraftBook(Targets);
+    Book.push_back({"xl/worksheets/p1.xml",
+                    "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>42</v></c>"
+                    "<c r=\"B1\" t=\"inlineStr\"><is><t><![CDATA[<!--a--><?b?>]]></t></is></c></row>",
+                    "<!-- - --><?p?>", 40, "</sheetData></worksheet>"});
+    std::vector<TCraftPart> One = CraftBook({Targets[0]});
+    One.push_back(Book.back());
+    std::vector<std::pair<std::string, TCraftOptions>> Shapes(6);
+    Shapes[0].first = "zip64-deslocamentos.xlsx";
+    Shapes[0].second.Zip64 = Shapes[0].second.Zip64BothSizes = Shapes[0].second.Zip64Offsets = true;
+    Shapes[1].first = "zip64-so-no-diretorio.xlsx";
+    Shapes[1].second.Zip64 = Shapes[1].second.Zip64BothSizes = Shapes[1].second.Zip64LocalSizes = true;
+    Shapes[2].first = "campo-zip64-vazio.xlsx";
+    Shapes[2].second.Zip64 = true;
+    Shapes[2].second.Zip64Field = TCraftZip64Field::Empty;
+    Shapes[3].first = "campo-zip64-alem-do-fim.xlsx";
+    Shapes[3].second.Zip64 = Shapes[3].second.Zip64Offsets = true;
+    Shapes[3].second.Zip64Field = TCraftZip64Field::PastEnd;
+    Shapes[4].first = "entradas-sobrepostas.xlsx";
+    for (int I = 2; I <= 8; ++I) Shapes[4].second.Shifted.push_back("xl/" + Targets[static_cast<std::size_t>(I - 1)]);
+    Shapes[5].first = "comentarios.xlsx";
+    for (const auto& [Name, Options] : Shapes) {
+      const std::string Zip = CraftZip(Options.Shifted.empty() ? One : Book, Options);
+      Put("workbook_xlsx", Name, Zip);
+      Put("workbook_import", Name, Zip);
+    }
+  }
   return 0;
 }

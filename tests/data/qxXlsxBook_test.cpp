@@ -351,8 +351,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "janela lido: 1 folhas, A1 = 2.5, 2000 células, fonte de 5242880 bytes, formato de 5242880 bytes, "
                       "2000 com os mesmos textos | importador lido: 1 folhas, A1 = 2.5"});
   }
-  // 250 sheets naming 250 directory entries of one part of 4 MiB: the part is read once. (The
-  // names are all as long as the part's own, as a local header's name must be.)
+  // 250 sheets naming 250 directory entries of one part of 4 MiB, each entry with a local header
+  // of its own name reaching to the same bytes: the part is read once.
   {
     std::vector<std::string> Targets;
     TCraftOptions O;
@@ -418,15 +418,82 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "janela recusado: atributos demais: xl/worksheets/sheet1.xml | "
                       "importador recusado: atributos demais: xl/worksheets/sheet1.xml"});
   }
-  // One cell, packed with zip64 records as "zip -fz" writes them, and as other programs do, with
-  // both sizes in the zip64 field and the parts stored.
-  for (const TCraftOptions& O : {TCraftOptions{true, false, false, {}}, TCraftOptions{true, true, true, {}}}) {
+  // One cell, packed with zip64 records as "zip -fz" writes them; as other programs do, with both
+  // sizes in the zip64 field and the parts stored; with the local headers' offsets in the zip64
+  // field too; and with the real sizes in the local headers, the zip64 ones in the directory
+  // (Python's zipfile reads each). A zip64 field of length 0, or one running past the extra data,
+  // leaves the entry's sizes unknown: a damaged file, not a big one.
+  {
+    struct TZip64 {
+      const char* Name;
+      bool BothSizes, Stored, Offsets, LocalSizes;
+      TCraftZip64Field Field;
+      const char* Expected;
+    };
+    const char* Read = "janela lido: 1 folhas, A1 = 42 | importador lido: 1 folhas, A1 = 42";
+    const char* Damaged = "janela recusado: parte danificada: xl/workbook.xml | "
+                          "importador recusado: parte danificada: xl/workbook.xml";
+    const TZip64 Zip64s[] = {
+        {"zip64", false, false, false, false, TCraftZip64Field::Sound, Read},
+        {"zip64, partes guardadas", true, true, false, false, TCraftZip64Field::Sound, Read},
+        {"zip64, deslocamentos no campo", true, false, true, false, TCraftZip64Field::Sound, Read},
+        {"zip64 só no diretório", true, false, false, true, TCraftZip64Field::Sound, Read},
+        {"campo zip64 vazio", false, false, false, false, TCraftZip64Field::Empty, Damaged},
+        {"campo zip64 além do fim", true, false, true, false, TCraftZip64Field::PastEnd, Damaged},
+    };
+    for (const TZip64& Z : Zip64s) {
+      std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+      P.push_back({"xl/worksheets/sheet1.xml",
+                   "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>42</v></c></row></sheetData></worksheet>",
+                   "", 0, ""});
+      TCraftOptions O;
+      O.Zip64 = true;
+      O.Zip64BothSizes = Z.BothSizes;
+      O.Stored = Z.Stored;
+      O.Zip64Offsets = Z.Offsets;
+      O.Zip64LocalSizes = Z.LocalSizes;
+      O.Zip64Field = Z.Field;
+      Shapes.push_back({Z.Name, P, O, FirstCell, Z.Expected});
+    }
+  }
+  // 1,000 sheets naming 1,000 entries packed over one deflate stream of a 1 MiB part, each entry's
+  // bytes starting 5 bytes after the one before (a chain of empty stored blocks): every entry
+  // would unpack to the whole part. Sizes, checksums and local headers hold; the bytes overlap.
+  {
+    std::vector<std::string> Targets;
+    TCraftOptions O;
+    for (int I = 1; I <= 1000; ++I) {
+      Targets.push_back("worksheets/p" + std::to_string(10000 + I).substr(1) + ".xml");
+      if (I > 1) O.Shifted.push_back("xl/" + Targets.back());
+    }
+    std::vector<TCraftPart> P = CraftBook(Targets);
+    P.push_back({"xl/worksheets/p0001.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>5</v></c></row></sheetData>", " ",
+                 MiB, "</worksheet>"});
+    Shapes.push_back({"entradas sobrepostas", P, O, FirstCell,
+                      "janela recusado: parte danificada: xl/worksheets/p0002.xml | "
+                      "importador recusado: parte danificada: xl/worksheets/p0002.xml"});
+  }
+  // One part of 255 MiB (whitespace and empty elements) packed into 360 KB: past what a file of
+  // that size may unpack to (the reading stops at 128 MiB, the least bound of any file). Not under
+  // the sanitizers, where parsing 128 MiB twice takes a quarter of a minute.
+  if (!qxfix::SanitizedBuild) {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
     P.push_back({"xl/worksheets/sheet1.xml",
-                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>42</v></c></row></sheetData></worksheet>",
-                 "", 0, ""});
-    Shapes.push_back({O.Stored ? "zip64, partes guardadas" : "zip64", P, O, FirstCell,
-                      "janela lido: 1 folhas, A1 = 42 | importador lido: 1 folhas, A1 = 42"});
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",
+                 std::string(4092, ' ') + "<x/>", 255 * MiB / 4096 - 1, "</worksheet>"});
+    const std::string Big = TooBig((Dir / "forma.xlsx").string());
+    Shapes.push_back({"fluxo grande demais para o arquivo", P, {}, FirstCell,
+                      "janela recusado: " + Big + " | importador recusado: " + Big});
+  }
+  // 16 MiB of empty comments and processing instructions in a sheet (34 KB of file): the parser
+  // would keep every one, 400 MB in all; they are left out before it.
+  {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    P.push_back({"xl/worksheets/sheet1.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>6</v></c></row>", "<!----><?a?>",
+                 16 * MiB / 12, "</sheetData></worksheet>"});
+    Shapes.push_back({"comentários", P, {}, FirstCell, "janela lido: 1 folhas, A1 = 6 | importador lido: 1 folhas, A1 = 6"});
   }
 
   // Five million cells in rows without references, of one number and of one shared text (76 and
@@ -508,5 +575,88 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
       }
       std::printf("%s: %.2f s CPU, %.0f MB\n", Shape.Name, Run.CpuSeconds, Run.PeakRiseMb);
     }
+  }
+}
+
+// A part is opened where its directory entry says, once its local header agrees with the entry:
+// the header's signature, name and method, and its checksum and sizes unless they are left to a
+// data descriptor (flag bit 3). Each case changes the local header of xl/workbook.xml (the first
+// part, at offset 0) of a sound one-cell book; bytes before the container shift every offset.
+TEST_F(XlsxBookTest, LocalHeadersAgreeWithTheDirectory) {
+  std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
+  Parts.push_back({"xl/worksheets/sheet1.xml",
+                   "<worksheet " + CraftNs + "><sheetData><row><c><v>9</v></c></row></sheetData></worksheet>", "", 0, ""});
+  const std::string Sound = CraftZip(Parts);
+  auto Set = [](std::string Zip, std::size_t At, std::uint64_t V, int Bytes) {
+    for (int I = 0; I < Bytes; ++I) Zip[At + static_cast<std::size_t>(I)] = static_cast<char>((V >> (8 * I)) & 0xFF);
+    return Zip;
+  };
+  const std::string Read = "lido: 1 folhas, A1 = 9";
+  const std::string Unreadable = "recusado: parte ilegível: xl/workbook.xml";
+  struct TCase {
+    const char* Name;
+    std::string Zip, Expected;
+  };
+  const TCase Cases[] = {
+      {"sound", Sound, Read},
+      {"signature", Set(Sound, 2, 0x0201, 2), Unreadable},  // a directory record's, "PK\1\2"
+      {"name", Set(Sound, 30 + 14, 'L', 1), Unreadable},  // "xl/workbook.xmL"
+      {"method", Set(Sound, 8, 0, 2), Unreadable},
+      {"checksum", Set(Sound, 14, 0x12345678, 4), Unreadable},
+      {"packed size", Set(Sound, 18, 3, 4), Unreadable},
+      {"unpacked size", Set(Sound, 22, 3, 4), Unreadable},
+      {"zip64 markers", Set(Set(Sound, 18, 0xFFFFFFFF, 4), 22, 0xFFFFFFFF, 4), Read},
+      {"data descriptor", Set(Set(Set(Set(Sound, 6, 8, 2), 14, 0, 4), 18, 0, 4), 22, 0, 4), Read},
+      {"bytes before", "PK" + std::string(998, 'x') + Sound, Read},
+  };
+  const std::string Path = (Dir / "cabecalho.xlsx").string();
+  for (const TCase& C : Cases) {
+    std::ofstream(Path, std::ios::binary | std::ios::trunc) << C.Zip;
+    EXPECT_EQ(ReadInImporter(Path), C.Expected) << C.Name;
+    EXPECT_EQ(ReadInSheetWindow(Path, FirstCell), C.Expected) << C.Name;
+  }
+}
+
+// Comments and processing instructions are left out of the parts before the parser (they can
+// start anywhere in what the reader unpacks at a time), the XML declaration that opens a part
+// kept: the shared strings in Latin-1 read as such. Character data holding "<!--" or "<?" keeps
+// it; a document type declaration is refused. Expected values by hand from the XML below.
+TEST_F(XlsxBookTest, CommentsAndInstructionsAreLeftOutOfTheParts) {
+  std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
+  Parts.push_back({"xl/sharedStrings.xml",
+                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!-- antes --><sst " + CraftNs +
+                       "><?p?><si><t>caf\xE9</t></si><!-- - --></sst>",
+                   "", 0, ""});
+  std::string Rows;
+  for (int R = 1; R <= 3000; ++R) {
+    const std::string N = std::to_string(R);
+    Rows += "<row r=\"" + N + "\"><c r=\"A" + N + "\"><v>" + N + "</v></c>" + CraftRepeat("<!---->", R % 11) +
+            "<?p " + N + "?><!--<c r=\"A" + N + "\"><v>0</v></c>--></row>";
+  }
+  Parts.push_back({"xl/worksheets/sheet1.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!--a--><worksheet " + CraftNs +
+                       "><sheetData><row r=\"3001\"><c r=\"B3001\" t=\"inlineStr\"><is><t><![CDATA[a<!--b-->c<?d?>]]></t></is>"
+                       "</c><c r=\"C3001\" t=\"s\"><v>0</v></c></row>" + Rows + "</sheetData></worksheet>",
+                   "", 0, ""});
+  const std::string Path = Write("comentarios.xlsx", Parts);
+  const auto Book = LoadWorkbookFile(Path);
+  const TqxWorksheet& S = Book->Sheet(0);
+  int Right = 0;
+  for (int R = 1; R <= 3000; ++R) Right += S.Find(R - 1, 0) && S.Find(R - 1, 0)->Number == R;
+  EXPECT_EQ(Right, 3000);
+  EXPECT_EQ(S.CellCount(), 3002u);
+  EXPECT_EQ(S.Find(3000, 1)->Text, "a<!--b-->c<?d?>");
+  EXPECT_EQ(S.Find(3000, 2)->Text, "caf\xC3\xA9");
+  TWorkbookReader R;
+  R.OpenWorkbook(Path);
+  EXPECT_EQ(R.GetCell(2999, 1), "2999");
+  EXPECT_EQ(R.GetCell(3001, 3), "caf\xC3\xA9");
+
+  for (const std::string Declaration : {"<!DOCTYPE worksheet>", "<!-x>"}) {
+    std::vector<TCraftPart> Refused = CraftBook({"worksheets/sheet1.xml"});
+    Refused.push_back({"xl/worksheets/sheet1.xml", Declaration + "<worksheet " + CraftNs + "/>", "", 0, ""});
+    EXPECT_EQ(SheetWindowRefusal(Write("declaracao.xlsx", Refused)),
+              "(EqxWorkbookFile) declaração de tipo recusada: xl/worksheets/sheet1.xml")
+        << Declaration;
   }
 }
