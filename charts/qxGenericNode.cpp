@@ -2,9 +2,12 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -110,6 +113,10 @@ TFrame_Geral_ArvoreDeObjetos::TFrame_Geral_ArvoreDeObjetos(QWidget* Parent) : QW
   Arvore->setObjectName(QStringLiteral("Arvore"));
   Arvore->setHeaderHidden(true);
   Arvore->setIndentation(27);
+  // The column is as wide as its longest name: a tree made narrow scrolls sideways rather than
+  // cutting names short.
+  Arvore->header()->setStretchLastSection(false);
+  Arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   SB = new QScrollArea(Splitter);
   SB->setObjectName(QStringLiteral("SB"));
   SB->setFrameShape(QFrame::NoFrame);
@@ -150,6 +157,20 @@ QTreeWidgetItem* TFrame_Geral_ArvoreDeObjetos::AddNodeItem(QTreeWidgetItem* Pare
 TqxGenericNode* TFrame_Geral_ArvoreDeObjetos::NodeOf(const QTreeWidgetItem* Item) {
   if (Item == nullptr) return nullptr;
   return reinterpret_cast<TqxGenericNode*>(Item->data(0, qxGenericNodeRole).value<quintptr>());
+}
+
+int TFrame_Geral_ArvoreDeObjetos::FitTreeToNames() {
+  const QList<int> Sizes = Splitter->sizes();
+  if (Sizes.size() < 2) return 0;
+  // The names as the tree shows them (indented by level), its frame, and room for the vertical
+  // scroll bar that a long list takes.
+  // (sizeHintForColumn is public in the base class.)
+  const int Need = static_cast<QAbstractItemView*>(Arvore)->sizeHintForColumn(0) + 2 * Arvore->frameWidth() +
+                   Arvore->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Arvore->verticalScrollBar());
+  const int Grow = Need - Sizes[0];
+  if (Grow <= 0) return 0;
+  Splitter->setSizes({Need, Sizes[1]});
+  return Grow;
 }
 
 void TFrame_Geral_ArvoreDeObjetos::FreeDockedDialog() {
@@ -207,6 +228,8 @@ void TfoGerenteArvore_Base::Build() {
       for (int k = 0; k < I->childCount(); ++k) Stack.push_back(I->child(k));
     }
   }
+  // The whole names show beside a docked dialog as wide as before.
+  if (const int Grow = Frame->FitTreeToNames(); Grow > 0) resize(width() + Grow, height());
 }
 
 QTreeWidgetItem* TfoGerenteArvore_Base::AddNode(QTreeWidgetItem* Parent, int ImageIndex,

@@ -115,6 +115,9 @@ public:
   QTreeWidgetItem* AddFolder(QTreeWidgetItem* Parent, const QString& Caption, int ImageIndex = 0);
   // A node item under Parent captioned with the node's Name; the node is not owned.
   QTreeWidgetItem* AddNodeItem(QTreeWidgetItem* Parent, TqxGenericNode* Node, int ImageIndex);
+  // Widens the tree's part of the splitter, the other part kept, until the names shown (expanded
+  // items) fit whole beside a vertical scroll bar; returns the pixels it grew (0 when it fitted).
+  int FitTreeToNames();
   // The node an item carries; nullptr for a folder.
   static TqxGenericNode* NodeOf(const QTreeWidgetItem* Item);
 
@@ -146,7 +149,8 @@ public:
   QTreeWidgetItem* ContinuousItem = nullptr;  // "Contínuas"
   QTreeWidgetItem* DiscreteItem = nullptr;    // "Discretas"
 
-  // BuildTree, then the first root item expanded with all its descendants.
+  // BuildTree, then the first root item expanded with all its descendants; the window widens by
+  // what the tree needs to show the names whole.
   void Build();
   virtual void BuildTree() = 0;
   // A node item under Parent; the window takes the node over.
