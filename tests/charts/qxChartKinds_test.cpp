@@ -151,9 +151,10 @@ TEST(ChartAxes, DisplayRangeLeavesRoomForBarsAndMarkers) {
   EXPECT_DOUBLE_EQ(Lo, -0.5);
   EXPECT_DOUBLE_EQ(Hi, 10.5);
 
-  // Points of pointer size 3 on a 500 x 330 chart: 4 pixels each side of a plot guessed at
-  // 500 - 130 = 370 by 330 - 110 = 220 pixels (by hand: span 10 widened by 10 * 4 / 362 and
-  // span 2 by 2 * 4 / 212).
+  // Points of pointer size 3 on a 500 x 330 chart: 4 % of the span beyond each end, then 4 pixels
+  // each side of a plot guessed at 500 - 130 = 370 by 330 - 110 = 220 pixels (by hand: X 0..10
+  // padded to -0.4..10.4, span 10.8 widened by 10.8 * 4 / 362; Y 1..3 padded to 0.92..3.08,
+  // span 2.16 widened by 2.16 * 4 / 212).
   TqxChartModel Points;
   TSeriesList L(Points);
   auto& P = L.GetSeries(L.AddPointSeries("p", clRed));
@@ -161,11 +162,11 @@ TEST(ChartAxes, DisplayRangeLeavesRoomForBarsAndMarkers) {
   AddXY(P, 0, 1);
   AddXY(P, 10, 3);
   AxisDisplayRange(Points, true, Lo, Hi);
-  EXPECT_DOUBLE_EQ(Lo, -40.0 / 362);
-  EXPECT_DOUBLE_EQ(Hi, 10 + 40.0 / 362);
+  EXPECT_DOUBLE_EQ(Lo, -0.4 - 43.2 / 362);
+  EXPECT_DOUBLE_EQ(Hi, 10.4 + 43.2 / 362);
   AxisDisplayRange(Points, false, Lo, Hi);
-  EXPECT_DOUBLE_EQ(Lo, 1 - 8.0 / 212);
-  EXPECT_DOUBLE_EQ(Hi, 3 + 8.0 / 212);
+  EXPECT_DOUBLE_EQ(Lo, 0.92 - 8.64 / 212);
+  EXPECT_DOUBLE_EQ(Hi, 3.08 + 8.64 / 212);
 
   // A zoomed axis keeps its range.
   Points.BottomAxis.Automatic = false;
@@ -174,6 +175,48 @@ TEST(ChartAxes, DisplayRangeLeavesRoomForBarsAndMarkers) {
   AxisDisplayRange(Points, true, Lo, Hi);
   EXPECT_EQ(Lo, 2);
   EXPECT_EQ(Hi, 4);
+}
+
+// An automatic axis shows 4 % of the data's span beyond each end, as R's default axis style does
+// (R: plot.window(...); par("usr"), i.e. extendrange(r, f = 0.04)), on a logarithmic axis of the
+// logarithms' span. Bars, upright or lying, keep standing on their origin, and stacked bars are
+// shown up to their sums (by hand: 2 + 3, 3 + 3, 4 + 3), or to 100 %.
+TEST(ChartAxes, AutomaticAxesShowFourPercentBeyondTheData) {
+  using Y = std::vector<double>;
+  struct Case {
+    const char* What;
+    TqxSeriesClass Class;
+    int Multi;
+    std::vector<Y> Series;
+    bool Logarithmic;
+    double Lo, Hi;
+  };
+  const auto Line = TqxSeriesClass::Line, Bar = TqxSeriesClass::Bar;
+  const Case Cases[] = {
+      {"line 2..12", Line, qxmbSide, {{2, 12, 7}}, false, 1.6, 12.4},
+      {"one value: 5 - 1 .. 5 + 1 first", Line, qxmbSide, {{5, 5}}, false, 3.92, 6.08},
+      {"logarithmic 1..10000", Line, qxmbSide, {{1, 10000}}, true, 0.69183097091893653, 14454.397707459280},
+      {"bars on 0: 0..5", Bar, qxmbSide, {{2, 5}}, false, 0, 5.2},
+      {"bars below 0: -4..0", Bar, qxmbSide, {{-4, -1}}, false, -4.16, 0},
+      {"lying bars on 0: 0..4", TqxSeriesClass::HorizBar, qxmbSide, {{2, 4}}, false, 0, 4.16},
+      {"stacked bars: 0..7", Bar, qxmbStacked, {{2, 3, 4}, {3, 3, 3}}, false, 0, 7.28},
+      {"bars stacked to 100 %", Bar, qxmbStacked100, {{2, 3, 4}, {3, 3, 3}}, false, 0, 104},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TqxChartModel M;
+    M.LeftAxis.Logarithmic = C.Logarithmic;
+    TSeriesList L(M);
+    for (const Y& Values : C.Series) {
+      auto& S = L.GetSeries(C.Class == Line ? L.AddLineSeries("l", clRed) : L.AddBarSeries("b", clRed, qxbsRectangle, C.Multi));
+      S.Class = C.Class;
+      for (std::size_t K = 0; K < Values.size(); ++K) AddXY(S, static_cast<double>(K), Values[K]);
+    }
+    double Lo = 0, Hi = 0;
+    AxisDisplayRange(M, false, Lo, Hi);
+    EXPECT_NEAR(Lo, C.Lo, 1e-12 * std::max(1.0, std::fabs(C.Lo)));
+    EXPECT_NEAR(Hi, C.Hi, 1e-12 * std::max(1.0, std::fabs(C.Hi)));
+  }
 }
 
 TEST(ChartRenderer, BarsBesideALineShareOneScale) {
