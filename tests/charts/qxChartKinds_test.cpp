@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QAbstractBarSeries>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -216,6 +217,66 @@ TEST(ChartAxes, AutomaticAxesShowFourPercentBeyondTheData) {
     AxisDisplayRange(M, false, Lo, Hi);
     EXPECT_NEAR(Lo, C.Lo, 1e-12 * std::max(1.0, std::fabs(C.Lo)));
     EXPECT_NEAR(Hi, C.Hi, 1e-12 * std::max(1.0, std::fabs(C.Hi)));
+  }
+}
+
+// Bars whose points carry colours of their own show them wherever Qt lays the bars out: beside
+// another series, stacked under one, lying, and beside a line. The other bars keep their series'
+// colour, and the legend shows each series in its colour.
+TEST(ChartRenderer, BarsShowTheirPointsOwnColours) {
+  struct Case {
+    const char* What;
+    TqxSeriesClass Class;
+    int Multi;
+    bool Second, Line;
+  };
+  const Case Cases[] = {{"beside another series", TqxSeriesClass::Bar, qxmbSide, true, false},
+                        {"stacked under another", TqxSeriesClass::Bar, qxmbStacked, true, false},
+                        {"lying", TqxSeriesClass::HorizBar, qxmbSide, false, false},
+                        {"beside a line", TqxSeriesClass::Bar, qxmbSide, false, true}};
+  const std::string Red = "#ff0000", Green = "#008000", Blue = "#0000ff";
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TqxChartModel M;
+    TSeriesList L(M);
+    auto& A = L.GetSeries(L.AddBarSeries("a", clRed, qxbsRectangle, C.Multi));
+    A.Class = C.Class;
+    const double AY[] = {2, 3, 4};
+    for (int K = 0; K < 3; ++K) AddXY(A, K, AY[K], "", K == 1 ? clGreen : clDefault);
+    if (C.Second) {
+      auto& B = L.GetSeries(L.AddBarSeries("b", clBlue, qxbsRectangle, C.Multi));
+      for (int K = 0; K < 3; ++K) AddXY(B, K, 3);
+    }
+    if (C.Line) {
+      auto& Line = L.GetSeries(L.AddLineSeries("l", clBlack));
+      AddXY(Line, 0, 1);
+      AddXY(Line, 2, 1);
+    }
+    KindsShown Shown(M);
+    QAbstractBarSeries* Bars = nullptr;
+    for (QAbstractSeries* S : Shown.Chart->series())
+      if (auto* B = qobject_cast<QAbstractBarSeries*>(S); B != nullptr && Bars == nullptr) Bars = B;
+    ASSERT_NE(Bars, nullptr);
+    const QImage Image = Shown.View.grab().toImage();
+    // Qt's layout: a category's bars side by side within the bar width, or stacked at its middle.
+    const double W = Bars->barWidth();
+    const int Sets = C.Second && C.Multi == qxmbSide ? 2 : 1;
+    const auto Colour = [&](int Set, int K, double Along) {
+      const double Across = K - W / 2 + (Set + 0.5) * W / Sets;
+      const QPointF V = C.Class == TqxSeriesClass::HorizBar ? QPointF(Along, Across) : QPointF(Across, Along);
+      return Image.pixelColor(Shown.View.mapFromScene(Shown.Chart->mapToPosition(V, Bars))).name().toStdString();
+    };
+    std::vector<std::string> Seen;
+    for (int K = 0; K < 3; ++K) Seen.push_back(Colour(0, K, AY[K] / 2));
+    EXPECT_EQ(Seen, (std::vector<std::string>{Red, Green, Red}));
+    if (C.Second) {
+      Seen.clear();
+      for (int K = 0; K < 3; ++K) Seen.push_back(Colour(Sets - 1, K, Sets == 2 ? 1.5 : AY[K] + 1.5));
+      EXPECT_EQ(Seen, (std::vector<std::string>{Blue, Blue, Blue}));
+    }
+    const QList<QLegendMarker*> Markers = Shown.Chart->legend()->markers(Bars);
+    ASSERT_FALSE(Markers.isEmpty());
+    EXPECT_EQ(Markers.front()->brush().color().name().toStdString(), Red);
   }
 }
 
