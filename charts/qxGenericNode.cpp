@@ -160,17 +160,16 @@ TqxGenericNode* TFrame_Geral_ArvoreDeObjetos::NodeOf(const QTreeWidgetItem* Item
 }
 
 int TFrame_Geral_ArvoreDeObjetos::FitTreeToNames() {
-  const QList<int> Sizes = Splitter->sizes();
-  if (Sizes.size() < 2) return 0;
-  // The names as the tree shows them (indented by level), its frame, and room for the vertical
-  // scroll bar that a long list takes.
-  // (sizeHintForColumn is public in the base class.)
+  // The names as the tree shows them (indented by level; sizeHintForColumn is public in the base
+  // class), its frame, and room for the vertical scroll bar that a long list takes.
   const int Need = static_cast<QAbstractItemView*>(Arvore)->sizeHintForColumn(0) + 2 * Arvore->frameWidth() +
                    Arvore->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Arvore->verticalScrollBar());
-  const int Grow = Need - Sizes[0];
-  if (Grow <= 0) return 0;
+  // However the splitter shares out the room it gets.
+  Arvore->setMinimumWidth(Need);
+  const QList<int> Sizes = Splitter->sizes();
+  if (Sizes.size() < 2 || Need <= Sizes[0]) return 0;
   Splitter->setSizes({Need, Sizes[1]});
-  return Grow;
+  return Need - Sizes[0];
 }
 
 void TFrame_Geral_ArvoreDeObjetos::FreeDockedDialog() {

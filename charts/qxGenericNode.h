@@ -115,8 +115,9 @@ public:
   QTreeWidgetItem* AddFolder(QTreeWidgetItem* Parent, const QString& Caption, int ImageIndex = 0);
   // A node item under Parent captioned with the node's Name; the node is not owned.
   QTreeWidgetItem* AddNodeItem(QTreeWidgetItem* Parent, TqxGenericNode* Node, int ImageIndex);
-  // Widens the tree's part of the splitter, the other part kept, until the names shown (expanded
-  // items) fit whole beside a vertical scroll bar; returns the pixels it grew (0 when it fitted).
+  // Makes the tree at least as wide as the names shown (expanded items) need beside a vertical
+  // scroll bar, widening its part of the splitter as set last, the other part kept; returns the
+  // pixels it grew (0 when it fitted).
   int FitTreeToNames();
   // The node an item carries; nullptr for a folder.
   static TqxGenericNode* NodeOf(const QTreeWidgetItem* Item);

@@ -15,10 +15,10 @@
 #include <QTimer>
 #include <QSplitter>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/TreeNames.h"
 #include "BXML_Viewer.h"
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
@@ -92,8 +92,7 @@ TEST_F(DistTrees, CalculatorTreeAndDocuments) {
 }
 
 // Both managers show their names whole at their own size ("Exponencial (Dois Parâmetros)",
-// "Lognormal (Três Parâmetros)" among them): the column is as wide as the widest name the tree
-// draws, indentation included, the column lies within the tree, and every text fits its item.
+// "Lognormal (Três Parâmetros)" among them).
 TEST_F(DistTrees, TreeNamesShowWhole) {
   TfoGeral_Gerente_ProbDist Calculator;
   TfoGeral_Gerente_GeradorAmostral Generator;
@@ -103,14 +102,7 @@ TEST_F(DistTrees, TreeNamesShowWhole) {
     ExpectFits(*W);
     W->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
-    QTreeWidget* Tree = W->Frame->Arvore;
-    // sizeHintForColumn is public in the base class.
-    EXPECT_GE(Tree->columnWidth(0), static_cast<QAbstractItemView*>(Tree)->sizeHintForColumn(0));
-    EXPECT_LE(Tree->columnViewportPosition(0) + Tree->columnWidth(0), Tree->viewport()->width());
-    for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
-      const QRect Item = Tree->visualItemRect(*It);
-      EXPECT_LE(Tree->fontMetrics().horizontalAdvance((*It)->text(0)), Item.width()) << (*It)->text(0).toStdString();
-    }
+    ExpectTreeNamesWhole(*W->Frame->Arvore);
     // The docked dialog keeps the width the window gave it before.
     EXPECT_GE(W->Frame->Splitter->sizes().value(1), W == &Calculator ? 412 : 419);
     W->hide();
