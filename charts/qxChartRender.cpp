@@ -234,6 +234,10 @@ public:
     const auto At = [&](qreal Across, qreal Along) {
       return FChart->mapToPosition(Lying ? QPointF(Along, Across) : QPointF(Across, Along), FBars);
     };
+    // Bars start at 0, or at the bottom of a logarithmic axis, as Qt starts them.
+    qreal Floor = 0;
+    for (QAbstractAxis* A : FBars->attachedAxes())
+      if (auto* L = qobject_cast<QLogValueAxis*>(A)) Floor = L->min();
     P->save();
     P->setClipRect(FChart->plotArea());
     P->setRenderHint(QPainter::Antialiasing, true);
@@ -245,10 +249,10 @@ public:
       for (qsizetype K = 0; K < Sets.size(); ++K) {
         qreal V = C < Sets[K]->count() ? Sets[K]->at(C) : 0;
         if (Percent) V = Sum != 0 ? 100 * V / Sum : 0;
-        qreal From = 0, To = V, Left = C - Width / 2, Right = C + Width / 2;
+        qreal From = Floor, To = V, Left = C - Width / 2, Right = C + Width / 2;
         if (Stacked) {
           qreal& Base = V < 0 ? Down : Up;
-          From = Base;
+          From = K == 0 ? Floor : Base;
           To = Base += V;
         } else {
           Left += K * Width / Count;
