@@ -48,6 +48,19 @@ TModalFlags FlagsWhileModal(QDialog& Window) {
   return Seen;
 }
 
+// Shows Dialog as Qt's own dialog and waits until its model lists Rows entries of Folder; its
+// model, or nullptr when they do not come. ShownWidth: the dialog's width as it was first shown.
+QFileSystemModel* ShowListing(QFileDialog& Dialog, const fs::path& Folder, int Rows, int* ShownWidth = nullptr) {
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.show();
+  if (ShownWidth != nullptr) *ShownWidth = Dialog.width();
+  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  if (Model == nullptr) return nullptr;
+  const QModelIndex Parent = Model->index(QString::fromStdString(Folder.string()));
+  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < Rows; ++Wait) QTest::qWait(20);
+  return Model->rowCount(Parent) == Rows ? Model : nullptr;
+}
+
 }  // namespace
 
 // A dialog run modally has no minimize button, whether it asked for one (as the editors' windows
@@ -138,13 +151,9 @@ TEST_F(WindowConventions, FileDialogTypesArePortuguese) {
   fs::create_directories(Root / "dados");
   std::ofstream(Root / "notas.txt") << "texto\n";
   QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.show();
-  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  QFileSystemModel* Model = ShowListing(Dialog, Root, 2);
   ASSERT_NE(Model, nullptr);
   const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
-  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < 2; ++Wait) QTest::qWait(20);
-  ASSERT_EQ(Model->rowCount(Parent), 2);
   for (int Row = 0; Row < 2; ++Row) {
     const std::string Name = Model->data(Model->index(Row, 0, Parent)).toString().toStdString();
     const std::string Type = Model->data(Model->index(Row, 2, Parent)).toString().toStdString();
@@ -168,15 +177,10 @@ TEST_F(WindowConventions, FileDialogColumnsShowTheirTextsWhole) {
   std::ofstream(Root / "notas.txt") << std::string(799, 'x');
   std::ofstream(Root / "um nome de arquivo bem comprido.dst") << std::string(123456, 'x');
   QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.show();
-  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  QFileSystemModel* Model = ShowListing(Dialog, Root, 3);
   auto* List = Dialog.findChild<QTreeView*>();
   ASSERT_NE(Model, nullptr);
   ASSERT_NE(List, nullptr);
-  const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
-  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < 3; ++Wait) QTest::qWait(20);
-  ASSERT_EQ(Model->rowCount(Parent), 3);
   // The rows' widths reach the columns, then the dialog's width.
   const QHeaderView* Header = List->header();
   (void)QTest::qWaitFor([&] { return Header->length() <= List->viewport()->width(); }, 2000);
@@ -200,16 +204,11 @@ TEST_F(WindowConventions, FileDialogOfFoldersOnlyFitsItsWidth) {
   // Qt's own column widths, not those a dialog of an earlier test left in Qt's settings.
   QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
   QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.show();
-  const int DefaultWidth = Dialog.width();
-  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  int DefaultWidth = 0;
+  QFileSystemModel* Model = ShowListing(Dialog, Root, 3, &DefaultWidth);
   auto* List = Dialog.findChild<QTreeView*>();
   ASSERT_NE(Model, nullptr);
   ASSERT_NE(List, nullptr);
-  const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
-  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < 3; ++Wait) QTest::qWait(20);
-  ASSERT_EQ(Model->rowCount(Parent), 3);
   // The queued fitting, once the rows are in.
   const QHeaderView* Header = List->header();
   (void)QTest::qWaitFor([&] { return Header->length() <= List->viewport()->width(); }, 1000);
@@ -237,14 +236,8 @@ TEST_F(WindowConventions, FileDialogNamesTheProgramsFiles) {
   // Bytes as the object files begin: no text a MIME sniffer would name.
   for (const Case& C : Cases) std::ofstream(Root / C.File, std::ios::binary) << std::string("TPF0\0\x01", 6);
   QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.show();
-  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  QFileSystemModel* Model = ShowListing(Dialog, Root, static_cast<int>(std::size(Cases)));
   ASSERT_NE(Model, nullptr);
-  const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
-  const int Count = static_cast<int>(std::size(Cases));
-  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < Count; ++Wait) QTest::qWait(20);
-  ASSERT_EQ(Model->rowCount(Parent), Count);
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.File);
     const QString Path = QString::fromStdString((Root / C.File).string());
