@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
-#include "../fixtures/ShownBars.h"
 #include "Simulacao_Classificacoes.h"
 #include "Simulacao_IC.h"
 #include "Simulacao_RegLin.h"
@@ -36,6 +35,7 @@
 #include "qxSimulationActions.h"
 #include "qxVec.h"
 #include "../probability/qxScriptedVariate.h"
+#include "../fixtures/ShownBars.h"
 
 namespace {
 
