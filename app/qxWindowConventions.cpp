@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScreen>
 #include <QSize>
@@ -16,9 +19,55 @@
 
 namespace {
 
+// The type column of Qt's own file dialog names a file by its MIME comment, which knows nothing
+// of the program's own files ("Desconhecido" for a ".dst"): those are named here, everything else
+// as Qt names it.
+class TqxFileKindProvider : public QFileIconProvider {
+public:
+  QString type(const QFileInfo& Info) const override {
+    if (Info.isFile()) {
+      const QString Kind = FileKindName(Info.suffix());
+      if (!Kind.isEmpty()) return Kind;
+    }
+    return QFileIconProvider::type(Info);
+  }
+};
+
+// Every file dialog names the program's files; the provider lives with the dialog. Types the
+// model gathered before are named again (the model renames its entries on a language change).
+void NameFileKinds(QFileDialog& Dialog) {
+  if (dynamic_cast<TqxFileKindProvider*>(Dialog.iconProvider()) != nullptr) return;
+  struct THolder : QObject {
+    TqxFileKindProvider Provider;
+  };
+  auto* Holder = new THolder;
+  Holder->setParent(&Dialog);
+  Dialog.setIconProvider(&Holder->Provider);
+  for (QFileSystemModel* Model : Dialog.findChildren<QFileSystemModel*>()) {
+    QEvent Renamed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(Model, &Renamed);
+  }
+}
+
+// The columns within the list: the name column first gives up the room its names do not need (a
+// folder of folders leaves it wide and nearly empty), then the dialog widens, within its screen,
+// by what is still missing.
+void FitFileDialogWidth(QFileDialog& Dialog, QTreeView& List) {
+  QHeaderView* Header = List.header();
+  const int Excess = Header->length() - List.viewport()->width();
+  if (Excess <= 0) return;
+  // sizeHintForColumn is public in the base class: the widest name shown, icon included.
+  const int Names = std::max(Header->sectionSizeHint(0), static_cast<QAbstractItemView&>(List).sizeHintForColumn(0));
+  const int Cut = std::clamp(Header->sectionSize(0) - Names, 0, Excess);
+  if (Cut > 0) Header->resizeSection(0, Header->sectionSize(0) - Cut);
+  const int Room = Dialog.screen() ? Dialog.screen()->availableGeometry().width() : Dialog.width();
+  const int Width = std::min(Dialog.width() + Excess - Cut, Room);
+  if (Width > Dialog.width()) Dialog.resize(Width, Dialog.height());
+}
+
 // Qt's own file dialog gives its columns of size, type and date fixed widths that cut their texts
-// ("799...tes"): they follow their contents, rows loaded later included, and the dialog widens
-// (within its screen) as far as they need beside the name column.
+// ("799...tes"): they follow their contents, rows loaded later included, and fit beside the names
+// (FitFileDialogWidth) once shown, whenever one of them changes and whenever rows come in.
 void FitFileDialogColumns(QFileDialog& Dialog) {
   if (Dialog.property("qxColumnsFitted").toBool()) return;
   Dialog.setProperty("qxColumnsFitted", true);
@@ -26,16 +75,17 @@ void FitFileDialogColumns(QFileDialog& Dialog) {
     QHeaderView* Header = List->header();
     for (int Column = 1; Column < Header->count(); ++Column)
       Header->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
+    const auto Fit = [&Dialog, List] { FitFileDialogWidth(Dialog, *List); };
+    // A name column the user widened stays as wide.
     QObject::connect(
         Header, &QHeaderView::sectionResized, &Dialog,
-        [&Dialog, List](int Column) {
-          const int Excess = List->header()->length() - List->viewport()->width();
-          if (Column < 1 || Excess <= 0) return;
-          const int Room = Dialog.screen() ? Dialog.screen()->availableGeometry().width() : Dialog.width();
-          const int Width = std::min(Dialog.width() + Excess, Room);
-          if (Width > Dialog.width()) Dialog.resize(Width, Dialog.height());
+        [Fit](int Column) {
+          if (Column >= 1) Fit();
         },
         Qt::QueuedConnection);
+    if (QAbstractItemModel* Model = List->model())
+      QObject::connect(Model, &QAbstractItemModel::rowsInserted, &Dialog, Fit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&Dialog, Fit, Qt::QueuedConnection);
   }
 }
 
@@ -58,7 +108,10 @@ protected:
       const QString Title = W->windowTitle();
       if (!Title.isEmpty() && (Title.front().isSpace() || Title.back().isSpace())) W->setWindowTitle(Title.trimmed());
     } else {
-      if (auto* Files = qobject_cast<QFileDialog*>(W)) FitFileDialogColumns(*Files);
+      if (auto* Files = qobject_cast<QFileDialog*>(W)) {
+        NameFileKinds(*Files);
+        FitFileDialogColumns(*Files);
+      }
       if (W->isWindow() && W->isModal()) {
         // The show event comes before the window is mapped: the window manager reads these hints.
         const Qt::WindowFlags Flags = ModalWindowFlags(W->windowFlags());
@@ -98,6 +151,18 @@ void InstallWindowConventions() {
 void RemoveWindowConventions() {
   delete GWindowConventions;   // removes itself from the application's filters
   GWindowConventions = nullptr;
+}
+
+QString FileKindName(const QString& Suffix) {
+  struct TKind {
+    const char* Suffix;
+    const char* Name;
+  };
+  static constexpr TKind Kinds[] = {{"dst", "Conjunto de dados"}, {"mat", "Matriz"},  {"vet", "Vetor"},
+                                    {"pscript", "Script"},         {"bxml", "Saída"}};
+  for (const TKind& K : Kinds)
+    if (Suffix.compare(QLatin1String(K.Suffix), Qt::CaseInsensitive) == 0) return QString::fromUtf8(K.Name);
+  return {};
 }
 
 void PreparePortugueseLocale() {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -114,7 +115,9 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
   Root->setExpanded(true);
   GeneralFolder->setExpanded(true);
   FittingFolder->setExpanded(true);
-  resize(820, 560);   // fits a 1280 x 720 screen
+  // The tree as wide as its names, the docked dialogs as wide as before.
+  Frame->Splitter->setSizes({256, 534});
+  resize(820 + Frame->FitTreeToNames(), 560);   // fits a 1280 x 720 screen
 }
 
 TfoGerenteGrafico::~TfoGerenteGrafico() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "qxExceptions.h"
 #include "qxNumText.h"
@@ -108,9 +109,45 @@ bool SeriesVertRange(const TqxChartSeries& S, double& Lo, double& Hi) {
     ChartModelWiden(0.0, Any, Lo, Hi);
     ChartModelWiden(static_cast<double>(S.Points.size() - 1), Any, Lo, Hi);
   }
-  if (Any && S.Class == TqxSeriesClass::Bar) ChartModelWiden(S.YOrigin, Any, Lo, Hi);
+  // Bars, upright or lying, stand on their origin.
+  if (Any && (S.Class == TqxSeriesClass::Bar || S.Class == TqxSeriesClass::HorizBar))
+    ChartModelWiden(S.YOrigin, Any, Lo, Hi);
   return Any;
 }
+
+namespace {
+
+bool ChartModelIsBar(const TqxChartSeries& S) {
+  return S.Active && (S.Class == TqxSeriesClass::Bar || S.Class == TqxSeriesClass::HorizBar);
+}
+
+// How the bars are arranged: the multi-bar mode of the first active bar series.
+int ChartModelBarArrangement(const TqxChartModel& Chart) {
+  const auto First = std::find_if(Chart.Series.begin(), Chart.Series.end(), ChartModelIsBar);
+  return First == Chart.Series.end() ? qxmbNone : First->MultiBar;
+}
+
+// Stacked bars reach the sums of their values at each position, above and below 0, from 0; bars
+// stacked to 100 % reach 100 (or -100).
+void ChartModelStackedRange(const TqxChartModel& Chart, bool Percent, bool& Any, double& Lo, double& Hi) {
+  std::map<double, std::pair<double, double>> Sums;   // by position: below 0, above 0
+  for (const auto& S : Chart.Series) {
+    if (!ChartModelIsBar(S)) continue;
+    for (std::size_t K = 0; K < S.Points.size(); ++K) {
+      if (S.IsNull(K)) continue;
+      auto& [Down, Up] = Sums[S.Points[K].X];
+      (S.Points[K].Y < 0 ? Down : Up) += S.Points[K].Y;
+    }
+  }
+  if (Sums.empty()) return;
+  ChartModelWiden(0.0, Any, Lo, Hi);
+  for (const auto& [X, Sum] : Sums) {
+    if (Sum.first < 0) ChartModelWiden(Percent ? -100.0 : Sum.first, Any, Lo, Hi);
+    if (Sum.second > 0) ChartModelWiden(Percent ? 100.0 : Sum.second, Any, Lo, Hi);
+  }
+}
+
+}  // namespace
 
 void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi) {
   const TqxChartAxis& Axis = Horizontal ? Chart.BottomAxis : Chart.LeftAxis;
@@ -120,14 +157,18 @@ void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& 
     return;
   }
   bool Any = false;
+  const int Arrangement = Horizontal ? qxmbNone : ChartModelBarArrangement(Chart);
   for (const auto& S : Chart.Series) {
     if (S.Class == TqxSeriesClass::Pie) continue;
+    if (Arrangement == qxmbStacked100 && ChartModelIsBar(S)) continue;   // drawn as shares, not values
     double A = 0, B = 0;
     if (Horizontal ? SeriesHorizRange(S, A, B) : SeriesVertRange(S, A, B)) {
       ChartModelWiden(A, Any, Lo, Hi);
       ChartModelWiden(B, Any, Lo, Hi);
     }
   }
+  if (Arrangement == qxmbStacked || Arrangement == qxmbStacked100)
+    ChartModelStackedRange(Chart, Arrangement == qxmbStacked100, Any, Lo, Hi);
   if (!Any) {
     Lo = 0.0;
     Hi = 1.0;
@@ -213,6 +254,35 @@ std::vector<std::pair<double, std::string>> AxisLabels(const TqxChartModel& Char
   return Out;
 }
 
+namespace {
+
+// The share of the span an automatic axis shows beyond each end of the data, as R draws by
+// default: no point, line end or bar top sits on the frame.
+constexpr double ChartModelPadShare = 0.04;
+
+// Lo .. Hi padded on both sides by that share (on a logarithmic axis, of the span of the
+// logarithms). An end where a bar series has its origin stays: bars stand on the frame.
+void ChartModelPad(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi) {
+  bool KeepLo = false, KeepHi = false;
+  if (!Horizontal)
+    for (const auto& S : Chart.Series)
+      if (S.Active && !S.Points.empty() && (S.Class == TqxSeriesClass::Bar || S.Class == TqxSeriesClass::HorizBar)) {
+        KeepLo = KeepLo || S.YOrigin == Lo;
+        KeepHi = KeepHi || S.YOrigin == Hi;
+      }
+  if ((Horizontal ? Chart.BottomAxis : Chart.LeftAxis).Logarithmic && Lo > 0) {
+    const double Factor = std::pow(Hi / Lo, ChartModelPadShare);
+    if (!KeepLo) Lo /= Factor;
+    if (!KeepHi) Hi *= Factor;
+    return;
+  }
+  const double Pad = (Hi - Lo) * ChartModelPadShare;
+  if (!KeepLo) Lo -= Pad;
+  if (!KeepHi) Hi += Pad;
+}
+
+}  // namespace
+
 TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal) {
   TqxAxisRoom R;
   AxisRange(Chart, Horizontal, R.Lo, R.Hi);
@@ -222,6 +292,7 @@ TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal) {
     R.Lo -= 1;
     R.Hi += 1;
   }
+  ChartModelPad(Chart, Horizontal, R.Lo, R.Hi);
   TqxBarSlots Slots;
   if (Horizontal && BarSlots(Chart, Slots)) {
     // Bars are centred on their position: half a slot beyond the first and the last.

@@ -158,7 +158,8 @@ bool SeriesHorizRange(const TqxChartSeries& S, double& Lo, double& Hi);
 bool SeriesVertRange(const TqxChartSeries& S, double& Lo, double& Hi);
 
 // The range the renderer draws: the axis' own when it is not automatic; else the union of the
-// series' ranges (Horizontal: bottom axis; else left axis); 0..1 when nothing counts.
+// series' ranges (Horizontal: bottom axis; else left axis), vertically with the sums stacked bars
+// reach; 0..1 when nothing counts. Bar series' vertical ranges hold their origin.
 void AxisRange(const TqxChartModel& Chart, bool Horizontal, double& Lo, double& Hi);
 
 // Where the bar series' points stand: on a regular grid First + k Step, k = 0 .. Count - 1
@@ -174,10 +175,12 @@ struct TqxBarSlots {
 bool BarSlots(const TqxChartModel& Chart, TqxBarSlots& Slots);
 
 // What an axis must show so that nothing stands on the frame: the series' range (AxisRange), for
-// an automatic axis with an empty span made Lo - 1 .. Hi + 1 and widened by half a bar slot on
-// each side horizontally (half the least distance between the labelled positions of line, area
-// and point series, as categories stand), and the pixels wanted beyond it (half a marker for
-// points, boxes and candles). A fixed axis (zoomed, panned) keeps its range and wants no pixels.
+// an automatic axis with an empty span made Lo - 1 .. Hi + 1, padded by 4 % of its span on each
+// side (of the logarithms' span on a logarithmic axis; not at an end where bars have their
+// origin), widened to half a bar slot beyond the bars horizontally (half the least distance
+// between the labelled positions of line, area and point series, as categories stand), and the
+// pixels wanted beyond it (half a marker for points, boxes and candles). A fixed axis (zoomed,
+// panned) keeps its range and wants no pixels.
 struct TqxAxisRoom {
   double Lo = 0.0, Hi = 1.0;
   double Pixels = 0.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <QAreaSeries>
@@ -194,6 +195,86 @@ private:
   QAbstractSeries* FAnchor;
   double FSlotWidth;
   int FSideIndex, FSideCount;
+};
+
+// The colours of one bar set whose points carry colours of their own, one a category.
+struct TqxBarSetColours {
+  const QBarSet* Set;
+  std::vector<QColor> Colours;
+};
+
+// Qt colours a bar set all alike. Sets whose points carry colours of their own are drawn
+// transparent, so that Qt still lays their bars out and writes their labels, and this layer, just
+// under the bar series, fills each of their bars where Qt's layout puts it (side by side, stacked
+// or in percent, upright or lying), in its point's colour.
+class TqxPointColourBars : public QGraphicsItem {
+public:
+  TqxPointColourBars(QChart* Chart, QAbstractBarSeries* Bars, std::vector<TqxBarSetColours> Sets)
+      : QGraphicsItem(Chart), FChart(Chart), FBars(Bars), FSets(std::move(Sets)) {
+    // Qt Charts stacks axes at 3 and series at 4: over the grid and the axes, under the labels.
+    setZValue(3.5);
+    QObject::connect(Chart, &QChart::plotAreaChanged, Chart, [this](const QRectF&) {
+      prepareGeometryChange();
+      update();
+    });
+  }
+  QRectF boundingRect() const override { return FChart->rect(); }
+  void paint(QPainter* P, const QStyleOptionGraphicsItem*, QWidget*) override {
+    const QList<QBarSet*> Sets = FBars->barSets();
+    const QAbstractSeries::SeriesType Type = FBars->type();
+    const bool Percent = Type == QAbstractSeries::SeriesTypePercentBar ||
+                         Type == QAbstractSeries::SeriesTypeHorizontalPercentBar;
+    const bool Stacked = Percent || Type == QAbstractSeries::SeriesTypeStackedBar ||
+                         Type == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+    const bool Lying = Type == QAbstractSeries::SeriesTypeHorizontalBar ||
+                       Type == QAbstractSeries::SeriesTypeHorizontalStackedBar ||
+                       Type == QAbstractSeries::SeriesTypeHorizontalPercentBar;
+    const qreal Width = FBars->barWidth();
+    const auto Count = static_cast<qreal>(std::max<qsizetype>(1, Sets.size()));
+    // A value along the bars and a place across them, as the chart maps them.
+    const auto At = [&](qreal Across, qreal Along) {
+      return FChart->mapToPosition(Lying ? QPointF(Along, Across) : QPointF(Across, Along), FBars);
+    };
+    // Bars start at 0, or at the bottom of a logarithmic axis, as Qt starts them.
+    qreal Floor = 0;
+    for (QAbstractAxis* A : FBars->attachedAxes())
+      if (auto* L = qobject_cast<QLogValueAxis*>(A)) Floor = L->min();
+    P->save();
+    P->setClipRect(FChart->plotArea());
+    P->setRenderHint(QPainter::Antialiasing, true);
+    int Categories = 0;
+    for (const QBarSet* S : Sets) Categories = std::max(Categories, static_cast<int>(S->count()));
+    for (int C = 0; C < Categories; ++C) {
+      qreal Sum = 0, Up = 0, Down = 0;
+      for (const QBarSet* S : Sets) Sum += C < S->count() ? S->at(C) : 0;
+      for (qsizetype K = 0; K < Sets.size(); ++K) {
+        qreal V = C < Sets[K]->count() ? Sets[K]->at(C) : 0;
+        if (Percent) V = Sum != 0 ? 100 * V / Sum : 0;
+        qreal From = Floor, To = V, Left = C - Width / 2, Right = C + Width / 2;
+        if (Stacked) {
+          qreal& Base = V < 0 ? Down : Up;
+          From = K == 0 ? Floor : Base;
+          To = Base += V;
+        } else {
+          Left += K * Width / Count;
+          Right = Left + Width / Count;
+        }
+        const auto Own = std::find_if(FSets.begin(), FSets.end(),
+                                      [&](const TqxBarSetColours& O) { return O.Set == Sets[K]; });
+        if (Own == FSets.end() || static_cast<std::size_t>(C) >= Own->Colours.size()) continue;
+        const QColor Colour = Own->Colours[static_cast<std::size_t>(C)];
+        P->setPen(QPen(Colour.darker(150), 1));
+        P->setBrush(Colour);
+        P->drawRect(QRectF(At(Left, To), At(Right, From)).normalized());
+      }
+    }
+    P->restore();
+  }
+
+private:
+  QChart* FChart;
+  QAbstractBarSeries* FBars;
+  std::vector<TqxBarSetColours> FSets;
 };
 
 // Labels with as many decimals as the tick step needs: 0.25 steps read 0.25, 0.5, 0.75.
@@ -423,20 +504,55 @@ QAbstractBarSeries* ChartRenderBarSeries(int MultiBar, bool Horizontal) {
   return new QBarSeries;
 }
 
-QBarSet* ChartRenderBarSet(const TqxChartModel& Model, const TqxChartSeries& S) {
+// The bar sets made for one bar series of Qt: whether each shows in the legend, with the colour
+// its legend marker takes, and the colours of those whose bars TqxPointColourBars fills.
+struct TqxBarSetsMade {
+  struct TShown {
+    QBarSet* Set;
+    bool On;
+    QColor Marker;
+  };
+  std::vector<TShown> Shown;
+  std::vector<TqxBarSetColours> Own;
+};
+
+// A set of S holding Values, one a slot (Slot(K) is the slot of point K), recorded in Made. Where
+// points of S carry colours of their own, the set is drawn transparent and the colour of each
+// slot kept for the layer that fills its bars.
+QBarSet* ChartRenderBarSet(const TqxChartModel& Model, const TqxChartSeries& S, const QList<qreal>& Values,
+                           const std::function<qsizetype(std::size_t)>& Slot, TqxBarSetsMade& Made) {
   auto* Set = new QBarSet(ChartRenderSeriesName(Model, S));
+  Set->append(Values);
   const QColor Colour = TColorToQColor(S.Color);
-  Set->setColor(Colour);
-  Set->setBorderColor(Colour.darker(150));
+  std::vector<QColor> Colours(static_cast<std::size_t>(Values.size()), Colour);
+  bool Own = false;
+  for (std::size_t K = 0; K < S.Points.size(); ++K) {
+    const qsizetype At = Slot(K);
+    if (S.IsNull(K) || At < 0 || At >= Values.size()) continue;
+    QColor& C = Colours[static_cast<std::size_t>(At)];
+    C = TColorToQColor(S.PointColor(K));
+    Own = Own || C != Colour;
+  }
+  Set->setColor(Own ? QColor(Qt::transparent) : Colour);
+  Set->setBorderColor(Own ? QColor(Qt::transparent) : Colour.darker(150));
+  Made.Shown.push_back({Set, S.ShowInLegend, Colour});
+  if (Own) Made.Own.push_back({Set, std::move(Colours)});
   return Set;
 }
 
-// Hides the legend entries of the bar sets whose series stay out of the legend.
-void ChartRenderBarLegend(QChart& Chart, QAbstractBarSeries* Bars, const std::vector<std::pair<QBarSet*, bool>>& Shown) {
+// Once Bars is on the chart: the legend entries of the sets whose series stay out of the legend
+// hidden, the others in their series' colour, and the sets of points with colours of their own
+// filled by a layer of ours.
+void ChartRenderBarsMade(QChart& Chart, QAbstractBarSeries* Bars, TqxBarSetsMade& Made) {
   for (QLegendMarker* M : Chart.legend()->markers(Bars))
     if (auto* B = qobject_cast<QBarLegendMarker*>(M))
-      for (const auto& [Set, On] : Shown)
-        if (B->barset() == Set) M->setVisible(On);
+      for (const auto& [Set, On, Marker] : Made.Shown)
+        if (B->barset() == Set) {
+          M->setVisible(On);
+          M->setBrush(Marker);
+          M->setPen(QPen(Marker.darker(150)));
+        }
+  if (!Made.Own.empty()) new TqxPointColourBars(&Chart, Bars, std::move(Made.Own));
 }
 
 // Bars among other kinds, on the chart's value axes: when the bars stand on a regular grid they
@@ -473,16 +589,17 @@ void ChartRenderMixedBars(const TqxChartModel& Model, QChart& Chart, QAbstractAx
   Chart.addAxis(SlotAxis, Qt::AlignBottom);
   SlotAxis->setVisible(false);
   QAbstractBarSeries* Shared = nullptr;
-  std::vector<std::pair<QAbstractBarSeries*, std::vector<std::pair<QBarSet*, bool>>>> Groups;
+  std::vector<std::pair<QAbstractBarSeries*, TqxBarSetsMade>> Groups;
   for (const TqxChartSeries* S : Series) {
+    const auto SlotOf = [S, &Slots](std::size_t K) {
+      return static_cast<qsizetype>(std::llround((S->Points[K].X - Slots.First) / Slots.Step));
+    };
     QList<qreal> Values(Slots.Count, 0.0);
     for (std::size_t K = 0; K < S->Points.size(); ++K) {
       if (S->IsNull(K)) continue;
-      const auto Slot = static_cast<qsizetype>(std::llround((S->Points[K].X - Slots.First) / Slots.Step));
+      const qsizetype Slot = SlotOf(K);
       if (Slot >= 0 && Slot < Slots.Count) Values[Slot] = S->Points[K].Y;
     }
-    QBarSet* Set = ChartRenderBarSet(Model, *S);
-    Set->append(Values);
     // Without a multi-bar arrangement every series is drawn over the others at full width.
     if (Multi == qxmbNone || Shared == nullptr) {
       QAbstractBarSeries* Bars = ChartRenderBarSeries(Multi, false);
@@ -491,12 +608,11 @@ void ChartRenderMixedBars(const TqxChartModel& Model, QChart& Chart, QAbstractAx
       Groups.push_back({Bars, {}});
       if (Multi != qxmbNone) Shared = Bars;
     }
-    Groups.back().first->append(Set);
-    Groups.back().second.emplace_back(Set, S->ShowInLegend);
+    Groups.back().first->append(ChartRenderBarSet(Model, *S, Values, SlotOf, Groups.back().second));
   }
-  for (auto& [Bars, Sets] : Groups) {
+  for (auto& [Bars, Made] : Groups) {
     ChartRenderAttach(Chart, Bars, SlotAxis, YAxis);
-    ChartRenderBarLegend(Chart, Bars, Sets);
+    ChartRenderBarsMade(Chart, Bars, Made);
   }
 }
 
@@ -550,14 +666,13 @@ void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double Y
   QStringList Categories;
   for (const auto& P : Model.Series.front().Points)
     Categories << QString::fromStdString(P.Label.empty() ? FormatFloat(P.X, 15, 0) : P.Label);
-  std::vector<std::pair<QBarSet*, bool>> Shown;
+  TqxBarSetsMade Made;
   for (const auto& S : Model.Series) {
     if (!S.Active) continue;
-    QBarSet* Set = ChartRenderBarSet(Model, S);
-    for (std::size_t K = 0; K < S.Points.size(); ++K) *Set << (S.IsNull(K) ? 0.0 : S.Points[K].Y);
-    Bars->append(Set);
+    QList<qreal> Values;
+    for (std::size_t K = 0; K < S.Points.size(); ++K) Values << (S.IsNull(K) ? 0.0 : S.Points[K].Y);
+    Bars->append(ChartRenderBarSet(Model, S, Values, [](std::size_t K) { return static_cast<qsizetype>(K); }, Made));
     Bars->setLabelsVisible(Bars->isLabelsVisible() || S.MarksVisible);
-    Shown.emplace_back(Set, S.ShowInLegend);
   }
   Chart.addSeries(Bars);
   auto* Cat = new QBarCategoryAxis;
@@ -572,7 +687,7 @@ void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double Y
   Chart.addAxis(YAxis, Qt::AlignLeft);
   Bars->attachAxis(XAxis);
   Bars->attachAxis(YAxis);
-  ChartRenderBarLegend(Chart, Bars, Shown);
+  ChartRenderBarsMade(Chart, Bars, Made);
   ChartRenderFitCategoryBars(Model, Chart, *Cat, Val, Horizontal, Texts);
 }
 

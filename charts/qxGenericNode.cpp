@@ -2,9 +2,12 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +116,10 @@ TFrame_Geral_ArvoreDeObjetos::TFrame_Geral_ArvoreDeObjetos(QWidget* Parent) : QW
   Arvore->setObjectName(QStringLiteral("Arvore"));
   Arvore->setHeaderHidden(true);
   Arvore->setIndentation(27);
+  // The column is as wide as its longest name: a tree made narrow scrolls sideways rather than
+  // cutting names short.
+  Arvore->header()->setStretchLastSection(false);
+  Arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   SB = new QScrollArea(Splitter);
   SB->setObjectName(QStringLiteral("SB"));
   SB->setFrameShape(QFrame::NoFrame);
@@ -153,6 +160,19 @@ QTreeWidgetItem* TFrame_Geral_ArvoreDeObjetos::AddNodeItem(QTreeWidgetItem* Pare
 TqxGenericNode* TFrame_Geral_ArvoreDeObjetos::NodeOf(const QTreeWidgetItem* Item) {
   if (Item == nullptr) return nullptr;
   return reinterpret_cast<TqxGenericNode*>(Item->data(0, qxGenericNodeRole).value<quintptr>());
+}
+
+int TFrame_Geral_ArvoreDeObjetos::FitTreeToNames() {
+  // The names as the tree shows them (indented by level; sizeHintForColumn is public in the base
+  // class), its frame, and room for the vertical scroll bar that a long list takes.
+  const int Need = static_cast<QAbstractItemView*>(Arvore)->sizeHintForColumn(0) + 2 * Arvore->frameWidth() +
+                   Arvore->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Arvore->verticalScrollBar());
+  // However the splitter shares out the room it gets.
+  Arvore->setMinimumWidth(Need);
+  const QList<int> Sizes = Splitter->sizes();
+  if (Sizes.size() < 2 || Need <= Sizes[0]) return 0;
+  Splitter->setSizes({Need, Sizes[1]});
+  return Need - Sizes[0];
 }
 
 void TFrame_Geral_ArvoreDeObjetos::FreeDockedDialog() {
@@ -210,6 +230,8 @@ void TfoGerenteArvore_Base::Build() {
       for (int k = 0; k < I->childCount(); ++k) Stack.push_back(I->child(k));
     }
   }
+  // The whole names show beside a docked dialog as wide as before.
+  if (const int Grow = Frame->FitTreeToNames(); Grow > 0) resize(width() + Grow, height());
 }
 
 QTreeWidgetItem* TfoGerenteArvore_Base::AddNode(QTreeWidgetItem* Parent, int ImageIndex,

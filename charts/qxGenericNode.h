@@ -116,6 +116,10 @@ public:
   QTreeWidgetItem* AddFolder(QTreeWidgetItem* Parent, const QString& Caption, int ImageIndex = 0);
   // A node item under Parent captioned with the node's Name; the node is not owned.
   QTreeWidgetItem* AddNodeItem(QTreeWidgetItem* Parent, TqxGenericNode* Node, int ImageIndex);
+  // Makes the tree at least as wide as the names shown (expanded items) need beside a vertical
+  // scroll bar, widening its part of the splitter as set last, the other part kept; returns the
+  // pixels it grew (0 when it fitted).
+  int FitTreeToNames();
   // The node an item carries; nullptr for a folder.
   static TqxGenericNode* NodeOf(const QTreeWidgetItem* Item);
 
@@ -147,7 +151,8 @@ public:
   QTreeWidgetItem* ContinuousItem = nullptr;  // "Contínuas"
   QTreeWidgetItem* DiscreteItem = nullptr;    // "Discretas"
 
-  // BuildTree, then the first root item expanded with all its descendants.
+  // BuildTree, then the first root item expanded with all its descendants; the window widens by
+  // what the tree needs to show the names whole.
   void Build();
   virtual void BuildTree() = 0;
   // A node item under Parent; the window takes the node over.

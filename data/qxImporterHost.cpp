@@ -168,8 +168,12 @@ void TqxImporterHost::ImportFiles(const std::vector<std::string>& Files,
       const std::string Message = PluginText(Error);
       Log(" - Erro:");
       Log("   " + Message);
-      Log(" - Linha do Arquivo: " + IntegerToStr(LastStatusLine));
-      Log("   " + LastStatusText);
+      // A failure before any line was read (a cancelled reading, a file that does not open)
+      // has no line to show.
+      if (LastStatusLine > 0) {
+        Log(" - Linha do Arquivo: " + IntegerToStr(LastStatusLine));
+        Log("   " + LastStatusText);
+      }
     }
     Log(Dashes);
   }

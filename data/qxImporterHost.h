@@ -66,7 +66,8 @@ public:
 
   // Imports Files in order through the bound plug-in, appending the log lines to Log. Before each
   // Import, ProcessEvents (when given) runs once so that the log shows. A failing file logs the
-  // error with the last status report and the next file follows. Exception "Nenhum plug-in
+  // error with the last status report (none while no line has been reported: line 0) and the
+  // next file follows. Exception "Nenhum plug-in
   // selecionado !" when none is bound.
   void ImportFiles(const std::vector<std::string>& Files, const std::function<void(const std::string&)>& Log,
                    const std::function<void()>& ProcessEvents = {});

@@ -2,11 +2,14 @@
 // without surrounding blanks, arrow buttons large enough to hit, and Portuguese file dialogs.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +46,19 @@ TModalFlags FlagsWhileModal(QDialog& Window) {
   });
   Window.exec();
   return Seen;
+}
+
+// Shows Dialog as Qt's own dialog and waits until its model lists Rows entries of Folder; its
+// model, or nullptr when they do not come. ShownWidth: the dialog's width as it was first shown.
+QFileSystemModel* ShowListing(QFileDialog& Dialog, const fs::path& Folder, int Rows, int* ShownWidth = nullptr) {
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  Dialog.show();
+  if (ShownWidth != nullptr) *ShownWidth = Dialog.width();
+  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  if (Model == nullptr) return nullptr;
+  const QModelIndex Parent = Model->index(QString::fromStdString(Folder.string()));
+  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < Rows; ++Wait) QTest::qWait(20);
+  return Model->rowCount(Parent) == Rows ? Model : nullptr;
 }
 
 }  // namespace
@@ -135,13 +151,9 @@ TEST_F(WindowConventions, FileDialogTypesArePortuguese) {
   fs::create_directories(Root / "dados");
   std::ofstream(Root / "notas.txt") << "texto\n";
   QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.show();
-  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  QFileSystemModel* Model = ShowListing(Dialog, Root, 2);
   ASSERT_NE(Model, nullptr);
   const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
-  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < 2; ++Wait) QTest::qWait(20);
-  ASSERT_EQ(Model->rowCount(Parent), 2);
   for (int Row = 0; Row < 2; ++Row) {
     const std::string Name = Model->data(Model->index(Row, 0, Parent)).toString().toStdString();
     const std::string Type = Model->data(Model->index(Row, 2, Parent)).toString().toStdString();
@@ -165,15 +177,10 @@ TEST_F(WindowConventions, FileDialogColumnsShowTheirTextsWhole) {
   std::ofstream(Root / "notas.txt") << std::string(799, 'x');
   std::ofstream(Root / "um nome de arquivo bem comprido.dst") << std::string(123456, 'x');
   QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
-  Dialog.setOption(QFileDialog::DontUseNativeDialog);
-  Dialog.show();
-  auto* Model = Dialog.findChild<QFileSystemModel*>();
+  QFileSystemModel* Model = ShowListing(Dialog, Root, 3);
   auto* List = Dialog.findChild<QTreeView*>();
   ASSERT_NE(Model, nullptr);
   ASSERT_NE(List, nullptr);
-  const QModelIndex Parent = Model->index(QString::fromStdString(Root.string()));
-  for (int Wait = 0; Wait < 250 && Model->rowCount(Parent) < 3; ++Wait) QTest::qWait(20);
-  ASSERT_EQ(Model->rowCount(Parent), 3);
   // The rows' widths reach the columns, then the dialog's width.
   const QHeaderView* Header = List->header();
   (void)QTest::qWaitFor([&] { return Header->length() <= List->viewport()->width(); }, 2000);
@@ -184,6 +191,63 @@ TEST_F(WindowConventions, FileDialogColumnsShowTheirTextsWhole) {
     EXPECT_GE(Header->sectionSize(Column), Header->sectionSizeHint(Column));
   }
   EXPECT_LE(Header->length(), List->viewport()->width());
+  Dialog.close();
+}
+
+// A folder holding only folders: at the dialog's own size the columns lie within the list, with
+// no sideways scroll bar, and each header shows whole ("Data de modificação" in Portuguese); the
+// name column gives up the room its few names leave, so the dialog need not widen.
+TEST_F(WindowConventions, FileDialogOfFoldersOnlyFitsItsWidth) {
+  InstallQtTranslations();   // the Portuguese headers where Qt's catalogue is installed
+  const fs::path Root = Folder / "so_pastas";
+  for (const char* Name : {"dados", "graficos", "saidas"}) fs::create_directories(Root / Name);
+  // Qt's own column widths, not those a dialog of an earlier test left in Qt's settings.
+  QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog/treeViewHeader"));
+  QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
+  int DefaultWidth = 0;
+  QFileSystemModel* Model = ShowListing(Dialog, Root, 3, &DefaultWidth);
+  auto* List = Dialog.findChild<QTreeView*>();
+  ASSERT_NE(Model, nullptr);
+  ASSERT_NE(List, nullptr);
+  // The queued fitting, once the rows are in.
+  const QHeaderView* Header = List->header();
+  (void)QTest::qWaitFor([&] { return Header->length() <= List->viewport()->width(); }, 1000);
+  EXPECT_LE(Header->length(), List->viewport()->width());
+  EXPECT_FALSE(List->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(Dialog.width(), DefaultWidth);
+  for (int Column = 0; Column < Header->count(); ++Column) {
+    SCOPED_TRACE(Model->headerData(Column, Qt::Horizontal).toString().toStdString());
+    EXPECT_GE(Header->sectionSize(Column), Header->sectionSizeHint(Column));
+  }
+  Dialog.close();
+}
+
+// The type column names the program's own files, in any case of the extension; other files keep
+// the name Qt gives them.
+TEST_F(WindowConventions, FileDialogNamesTheProgramsFiles) {
+  const fs::path Root = Folder / "tipos";
+  fs::create_directories(Root);
+  struct Case {
+    const char* File;
+    const char* Type;   // nullptr: none of the program's names
+  };
+  const Case Cases[] = {{"dados.dst", "Conjunto de dados"}, {"m.MAT", "Matriz"},  {"v.vet", "Vetor"},
+                        {"rotina.pscript", "Script"},       {"saida.bxml", "Saída"}, {"outro.xyz", nullptr}};
+  // Bytes as the object files begin: no text a MIME sniffer would name.
+  for (const Case& C : Cases) std::ofstream(Root / C.File, std::ios::binary) << std::string("TPF0\0\x01", 6);
+  QFileDialog Dialog(nullptr, QStringLiteral("Abrir"), QString::fromStdString(Root.string()));
+  QFileSystemModel* Model = ShowListing(Dialog, Root, static_cast<int>(std::size(Cases)));
+  ASSERT_NE(Model, nullptr);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.File);
+    const QString Path = QString::fromStdString((Root / C.File).string());
+    const std::string Type = Model->data(Model->index(Path, 2)).toString().toStdString();
+    if (C.Type != nullptr) {
+      EXPECT_EQ(Type, C.Type);
+    } else {
+      for (const char* Ours : {"Conjunto de dados", "Matriz", "Vetor", "Script", "Saída"}) EXPECT_NE(Type, Ours);
+    }
+  }
   Dialog.close();
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QAbstractBarSeries>
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBarSeries>
@@ -151,9 +152,10 @@ TEST(ChartAxes, DisplayRangeLeavesRoomForBarsAndMarkers) {
   EXPECT_DOUBLE_EQ(Lo, -0.5);
   EXPECT_DOUBLE_EQ(Hi, 10.5);
 
-  // Points of pointer size 3 on a 500 x 330 chart: 4 pixels each side of a plot guessed at
-  // 500 - 130 = 370 by 330 - 110 = 220 pixels (by hand: span 10 widened by 10 * 4 / 362 and
-  // span 2 by 2 * 4 / 212).
+  // Points of pointer size 3 on a 500 x 330 chart: 4 % of the span beyond each end, then 4 pixels
+  // each side of a plot guessed at 500 - 130 = 370 by 330 - 110 = 220 pixels (by hand: X 0..10
+  // padded to -0.4..10.4, span 10.8 widened by 10.8 * 4 / 362; Y 1..3 padded to 0.92..3.08,
+  // span 2.16 widened by 2.16 * 4 / 212).
   TqxChartModel Points;
   TSeriesList L(Points);
   auto& P = L.GetSeries(L.AddPointSeries("p", clRed));
@@ -161,11 +163,11 @@ TEST(ChartAxes, DisplayRangeLeavesRoomForBarsAndMarkers) {
   AddXY(P, 0, 1);
   AddXY(P, 10, 3);
   AxisDisplayRange(Points, true, Lo, Hi);
-  EXPECT_DOUBLE_EQ(Lo, -40.0 / 362);
-  EXPECT_DOUBLE_EQ(Hi, 10 + 40.0 / 362);
+  EXPECT_DOUBLE_EQ(Lo, -0.4 - 43.2 / 362);
+  EXPECT_DOUBLE_EQ(Hi, 10.4 + 43.2 / 362);
   AxisDisplayRange(Points, false, Lo, Hi);
-  EXPECT_DOUBLE_EQ(Lo, 1 - 8.0 / 212);
-  EXPECT_DOUBLE_EQ(Hi, 3 + 8.0 / 212);
+  EXPECT_DOUBLE_EQ(Lo, 0.92 - 8.64 / 212);
+  EXPECT_DOUBLE_EQ(Hi, 3.08 + 8.64 / 212);
 
   // A zoomed axis keeps its range.
   Points.BottomAxis.Automatic = false;
@@ -174,6 +176,108 @@ TEST(ChartAxes, DisplayRangeLeavesRoomForBarsAndMarkers) {
   AxisDisplayRange(Points, true, Lo, Hi);
   EXPECT_EQ(Lo, 2);
   EXPECT_EQ(Hi, 4);
+}
+
+// An automatic axis shows 4 % of the data's span beyond each end, as R's default axis style does
+// (R: plot.window(...); par("usr"), i.e. extendrange(r, f = 0.04)), on a logarithmic axis of the
+// logarithms' span. Bars, upright or lying, keep standing on their origin, and stacked bars are
+// shown up to their sums (by hand: 2 + 3, 3 + 3, 4 + 3), or to 100 %.
+TEST(ChartAxes, AutomaticAxesShowFourPercentBeyondTheData) {
+  using Y = std::vector<double>;
+  struct Case {
+    const char* What;
+    TqxSeriesClass Class;
+    int Multi;
+    std::vector<Y> Series;
+    bool Logarithmic;
+    double Lo, Hi;
+  };
+  const auto Line = TqxSeriesClass::Line, Bar = TqxSeriesClass::Bar;
+  const Case Cases[] = {
+      {"line 2..12", Line, qxmbSide, {{2, 12, 7}}, false, 1.6, 12.4},
+      {"one value: 5 - 1 .. 5 + 1 first", Line, qxmbSide, {{5, 5}}, false, 3.92, 6.08},
+      {"logarithmic 1..10000", Line, qxmbSide, {{1, 10000}}, true, 0.69183097091893653, 14454.397707459280},
+      {"bars on 0: 0..5", Bar, qxmbSide, {{2, 5}}, false, 0, 5.2},
+      {"bars below 0: -4..0", Bar, qxmbSide, {{-4, -1}}, false, -4.16, 0},
+      {"lying bars on 0: 0..4", TqxSeriesClass::HorizBar, qxmbSide, {{2, 4}}, false, 0, 4.16},
+      {"stacked bars: 0..7", Bar, qxmbStacked, {{2, 3, 4}, {3, 3, 3}}, false, 0, 7.28},
+      {"bars stacked to 100 %", Bar, qxmbStacked100, {{2, 3, 4}, {3, 3, 3}}, false, 0, 104},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TqxChartModel M;
+    M.LeftAxis.Logarithmic = C.Logarithmic;
+    TSeriesList L(M);
+    for (const Y& Values : C.Series) {
+      auto& S = L.GetSeries(C.Class == Line ? L.AddLineSeries("l", clRed) : L.AddBarSeries("b", clRed, qxbsRectangle, C.Multi));
+      S.Class = C.Class;
+      for (std::size_t K = 0; K < Values.size(); ++K) AddXY(S, static_cast<double>(K), Values[K]);
+    }
+    double Lo = 0, Hi = 0;
+    AxisDisplayRange(M, false, Lo, Hi);
+    EXPECT_NEAR(Lo, C.Lo, 1e-12 * std::max(1.0, std::fabs(C.Lo)));
+    EXPECT_NEAR(Hi, C.Hi, 1e-12 * std::max(1.0, std::fabs(C.Hi)));
+  }
+}
+
+// Bars whose points carry colours of their own show them wherever Qt lays the bars out: beside
+// another series, stacked under one, lying, and beside a line. The other bars keep their series'
+// colour, and the legend shows each series in its colour.
+TEST(ChartRenderer, BarsShowTheirPointsOwnColours) {
+  struct Case {
+    const char* What;
+    TqxSeriesClass Class;
+    int Multi;
+    bool Second, Line;
+  };
+  const Case Cases[] = {{"beside another series", TqxSeriesClass::Bar, qxmbSide, true, false},
+                        {"stacked under another", TqxSeriesClass::Bar, qxmbStacked, true, false},
+                        {"lying", TqxSeriesClass::HorizBar, qxmbSide, false, false},
+                        {"beside a line", TqxSeriesClass::Bar, qxmbSide, false, true}};
+  const std::string Red = "#ff0000", Green = "#008000", Blue = "#0000ff";
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TqxChartModel M;
+    TSeriesList L(M);
+    auto& A = L.GetSeries(L.AddBarSeries("a", clRed, qxbsRectangle, C.Multi));
+    A.Class = C.Class;
+    const double AY[] = {2, 3, 4};
+    for (int K = 0; K < 3; ++K) AddXY(A, K, AY[K], "", K == 1 ? clGreen : clDefault);
+    if (C.Second) {
+      auto& B = L.GetSeries(L.AddBarSeries("b", clBlue, qxbsRectangle, C.Multi));
+      for (int K = 0; K < 3; ++K) AddXY(B, K, 3);
+    }
+    if (C.Line) {
+      auto& Line = L.GetSeries(L.AddLineSeries("l", clBlack));
+      AddXY(Line, 0, 1);
+      AddXY(Line, 2, 1);
+    }
+    KindsShown Shown(M);
+    QAbstractBarSeries* Bars = nullptr;
+    for (QAbstractSeries* S : Shown.Chart->series())
+      if (auto* B = qobject_cast<QAbstractBarSeries*>(S); B != nullptr && Bars == nullptr) Bars = B;
+    ASSERT_NE(Bars, nullptr);
+    const QImage Image = Shown.View.grab().toImage();
+    // Qt's layout: a category's bars side by side within the bar width, or stacked at its middle.
+    const double W = Bars->barWidth();
+    const int Sets = C.Second && C.Multi == qxmbSide ? 2 : 1;
+    const auto Colour = [&](int Set, int K, double Along) {
+      const double Across = K - W / 2 + (Set + 0.5) * W / Sets;
+      const QPointF V = C.Class == TqxSeriesClass::HorizBar ? QPointF(Along, Across) : QPointF(Across, Along);
+      return Image.pixelColor(Shown.View.mapFromScene(Shown.Chart->mapToPosition(V, Bars))).name().toStdString();
+    };
+    std::vector<std::string> Seen;
+    for (int K = 0; K < 3; ++K) Seen.push_back(Colour(0, K, AY[K] / 2));
+    EXPECT_EQ(Seen, (std::vector<std::string>{Red, Green, Red}));
+    if (C.Second) {
+      Seen.clear();
+      for (int K = 0; K < 3; ++K) Seen.push_back(Colour(Sets - 1, K, Sets == 2 ? 1.5 : AY[K] + 1.5));
+      EXPECT_EQ(Seen, (std::vector<std::string>{Blue, Blue, Blue}));
+    }
+    const QList<QLegendMarker*> Markers = Shown.Chart->legend()->markers(Bars);
+    ASSERT_FALSE(Markers.isEmpty());
+    EXPECT_EQ(Markers.front()->brush().color().name().toStdString(), Red);
+  }
 }
 
 TEST(ChartRenderer, BarsBesideALineShareOneScale) {

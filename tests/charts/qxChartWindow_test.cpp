@@ -92,13 +92,15 @@ TEST(ChartWindow, ClosingAnMdiChartMinimisesIt) {
 
 TEST(ChartWindow, ZoomPanAndUndo) {
   TfoChart W(OneLine());
-  W.ZoomBy(80);   // by hand: X 0..4, Y 0..16; 80 % shows 1.25 times the span
+  // By hand: X 0..4, Y 0..16, shown with 4 % of the span beyond each end (X -0.16..4.16); 80 %
+  // shows 1.25 times the span shown, 5.4, about the centre 2.
+  W.ZoomBy(80);
   EXPECT_FALSE(W.Chart().BottomAxis.Automatic);
-  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Minimum, -0.5);
-  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Maximum, 4.5);
-  W.PanBy(true, 10);   // d = 5 * 10 / 100
-  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Minimum, 0);
-  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Maximum, 5);
+  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Minimum, -0.7);
+  EXPECT_DOUBLE_EQ(W.Chart().BottomAxis.Maximum, 4.7);
+  W.PanBy(true, 10);   // d = 5.4 * 10 / 100
+  EXPECT_NEAR(W.Chart().BottomAxis.Minimum, -0.16, 1e-12);
+  EXPECT_NEAR(W.Chart().BottomAxis.Maximum, 5.24, 1e-12);
   W.UndoZoom();
   EXPECT_TRUE(W.Chart().BottomAxis.Automatic);
   W.SetTracking(true);
@@ -184,10 +186,11 @@ TEST(ChartWindow, KeysMoveOnlyAChartWithSeries) {
   EXPECT_TRUE(Empty.Chart().LeftAxis.Automatic);
 
   TfoChart W(OneLine());
-  QApplication::sendEvent(&W, &Down);   // by hand: Y span 16, scrolled by -16/10
+  // By hand: Y 0..16 shown as -0.64..16.64 (4 % beyond each end), scrolled by -16/10.
+  QApplication::sendEvent(&W, &Down);
   EXPECT_FALSE(W.Chart().LeftAxis.Automatic);
-  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Minimum, -1.6);
-  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Maximum, 14.4);
+  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Minimum, -2.24);
+  EXPECT_DOUBLE_EQ(W.Chart().LeftAxis.Maximum, 15.04);
   QKeyEvent Space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
   QApplication::sendEvent(&W, &Space);
   EXPECT_TRUE(W.Chart().LeftAxis.Automatic);

@@ -172,6 +172,7 @@ TEST_F(GraphNodesTest, FunctionRowWithStepNotAboveZeroIsRefused) {
 
 }  // namespace
 
+#include "../fixtures/TreeNames.h"
 #include "foGerenteGrafico.h"
 
 namespace {
@@ -355,6 +356,18 @@ TEST_F(GraphNodesTest, FactorDialogsTakeFactorsOnlyUpToTheirLimit) {
       EXPECT_TRUE(Dlg->btnAddX->isEnabled()) << C.Node;
     }
   }
+}
+
+// The tree shows its names whole ("Ajustamento de Distribuições" and the nodes under it) beside
+// the docked dialogs, in a window that fits the screen.
+TEST_F(GraphNodesTest, ManagerShowsItsNamesWhole) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  EXPECT_LE(M.width(), 1280);
+  EXPECT_LE(M.height(), 720);
+  M.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
+  ExpectTreeNamesWhole(*M.Frame->Arvore);
 }
 
 }  // namespace

@@ -135,6 +135,16 @@ TEST_F(ImporterHost, FailedFileIsLoggedWithTheLastStatusAndTheNextFollows) {
                            ErrorLog(2, 2, "negativo.txt", "Tamanho de vetor inválido: -1", 7, "linha sete")}));
 }
 
+// A failure before the plug-in reported any line (a reading cancelled from the wait box, a file
+// that does not open) logs its message without a line of the file: no " - Linha do Arquivo: 0".
+TEST_F(ImporterHost, FailureBeforeAnyLineLogsNoLine) {
+  AddTestPlugin("good1");
+  Host->LoadFolder(ImporterPluginFolder());
+  Host->Bind(0);
+  EXPECT_EQ(Import({"semstatus.txt"}), (TLines{" - Importando Arquivo 1 de 1:", "   semstatus.txt", " - Erro:",
+                                              "   Falha sem estado", Dashes}));
+}
+
 TEST_F(ImporterHost, ReadinessChecksAndUnboundImport) {
   EXPECT_THROW(
       {

@@ -13,10 +13,12 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/TreeNames.h"
 #include "BXML_Viewer.h"
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
@@ -29,6 +31,7 @@
 #include "qxProbDistNodes.h"
 #include "qxQtChartBuilder.h"
 #include "qxDistribuicoesRandomicas.h"
+#include "qxGenericNode.h"
 #include "qxValueGenerationNodes.h"
 
 namespace {
@@ -86,6 +89,24 @@ TEST_F(DistTrees, CalculatorTreeAndDocuments) {
   ASSERT_EQ(App->OutputFolder->childCount(), Before + 2);
   for (int i = Before; i < Before + 2; ++i)
     EXPECT_EQ(App->OutputFolder->child(i)->text(0).toStdString(), "Distribuições de Probabilidade");
+}
+
+// Both managers show their names whole at their own size ("Exponencial (Dois Parâmetros)",
+// "Lognormal (Três Parâmetros)" among them).
+TEST_F(DistTrees, TreeNamesShowWhole) {
+  TfoGeral_Gerente_ProbDist Calculator;
+  TfoGeral_Gerente_GeradorAmostral Generator;
+  for (TfoGerenteArvore_Base* W : {static_cast<TfoGerenteArvore_Base*>(&Calculator),
+                                   static_cast<TfoGerenteArvore_Base*>(&Generator)}) {
+    SCOPED_TRACE(W->windowTitle().toStdString());
+    ExpectFits(*W);
+    W->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+    ExpectTreeNamesWhole(*W->Frame->Arvore);
+    // The docked dialog keeps the width the window gave it before.
+    EXPECT_GE(W->Frame->Splitter->sizes().value(1), W == &Calculator ? 412 : 419);
+    W->hide();
+  }
 }
 
 TEST_F(DistTrees, NormalThroughItsDialog) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/ShownBars.h"
 #include "CorpusRunner.h"
 #include "Lib_Chart.h"
 #include "Lib_File.h"
@@ -169,6 +170,21 @@ TEST_F(psChartSheet, BarSeriesAndAxes) {
   EXPECT_TRUE(F->Chart().LeftAxis.Logarithmic);
   EXPECT_EQ(F->Chart().BottomAxis.Title, "x");
   EXPECT_FALSE(F->Chart().View3D);
+}
+
+// A script's bars show the colours its points were given (blue here: $00FF0000), the others
+// the series' red.
+TEST_F(psChartSheet, BarsShowTheirPointsColours) {
+  ASSERT_TRUE(Run("VAR f, b: OBJECT; i: INTEGER;\n"
+                  "BEGIN\n"
+                  "  f := CREATEOBJECT(TfoChart);\n"
+                  "  b := f.Series.AddBarSerie('b', 255, 0, 1);\n"
+                  "  i := b.Add(3); i := b.AddEx(5, 'azul', 16711680); i := b.Add(4);\n"
+                  "  f.Show\n"
+                  "END."))
+      << Error;
+  TfoChart* F = Obj<TfoChart>("f");
+  EXPECT_EQ(ShownBarColours(F->View()), (std::vector<std::string>{"#ff0000", "#0000ff", "#ff0000"}));
 }
 
 TEST_F(psChartSheet, BadArgumentsStopTheScriptAndChangeNothing) {

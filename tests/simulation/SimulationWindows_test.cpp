@@ -38,6 +38,7 @@
 #include "qxSimulationActions.h"
 #include "qxVec.h"
 #include "../probability/qxScriptedVariate.h"
+#include "../fixtures/ShownBars.h"
 
 namespace {
 
@@ -313,6 +314,24 @@ TEST_F(SimulationWindows, TwoWayDefaultsAndUnbalancedDesign) {
   Click(W.btnSave);
   Click(W.btnSave);
   EXPECT_EQ(4, Added.Count);
+}
+
+// The bars of the levels in red (green for the levels of B) and the overall mean, "Geral", in
+// blue, in both windows, as their points' own colours say.
+TEST_F(SimulationWindows, OverallMeanBarIsBlueBesideTheLevels) {
+  const std::string Red = "#ff0000", Green = "#008000", Blue = "#0000ff";
+  TfoSimulacao_OneWay One;
+  Click(One.btnAplicar);
+  One.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&One));
+  EXPECT_EQ(ShownBarColours(*One.grHisto), (std::vector<std::string>{Red, Red, Red, Red, Red, Blue}));
+  One.hide();
+  TfoSimulacao_TwoWay Two;
+  Click(Two.btnAplicar);
+  Two.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Two));
+  EXPECT_EQ(ShownBarColours(*Two.grHisto), (std::vector<std::string>{Red, Red, Red, Blue}));
+  EXPECT_EQ(ShownBarColours(*Two.grB), (std::vector<std::string>{Green, Green, Blue}));
 }
 
 // ---- t tests --------------------------------------------------------------------------------------------
