@@ -26,8 +26,9 @@ public:
   explicit EqxWorkbookLimit(std::string Msg) : EqxWorkbookFile(std::move(Msg)) {}
 };
 
-// "A planilha "<Path>" é grande demais para ser lida (mais de 1 GB descompactado)."
-std::string WorkbookTooBigMessage(const std::string& Path);
+// "A planilha "<Path>" é grande demais para ser lida (mais de 1 GB descompactado).", the bound
+// passed in whole GB, else in MB (a file's share: qxXlsxMaxUnpackRatio times its size).
+std::string WorkbookTooBigMessage(const std::string& Path, std::uint64_t Bound = 1ull << 30);
 // "Memória insuficiente para ler a planilha "<Path>"."
 std::string WorkbookNoMemoryMessage(const std::string& Path);
 // "A planilha "<Path>" é grande demais para ser mostrada (mais de 1 milhão de células)."

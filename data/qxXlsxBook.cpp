@@ -21,8 +21,10 @@
 
 #include "qxNumText.h"
 
-std::string WorkbookTooBigMessage(const std::string& Path) {
-  return "A planilha \"" + Path + "\" é grande demais para ser lida (mais de 1 GB descompactado).";
+std::string WorkbookTooBigMessage(const std::string& Path, std::uint64_t Bound) {
+  constexpr std::uint64_t GiB = 1ull << 30;
+  const std::string Size = Bound % GiB == 0 ? std::to_string(Bound / GiB) + " GB" : std::to_string(Bound >> 20) + " MB";
+  return "A planilha \"" + Path + "\" é grande demais para ser lida (mais de " + Size + " descompactado).";
 }
 
 std::string WorkbookNoMemoryMessage(const std::string& Path) {
@@ -102,7 +104,10 @@ public:
   // Counts N more bytes unpacked from the file (and so against both bounds); false once either
   // total passes its bound.
   bool Unpack(std::uint64_t N) {
-    if (N > FUnpackBound - FUnpacked) return false;
+    if (N > FUnpackBound - FUnpacked) {
+      FOverRatio = true;
+      return false;
+    }
     FUnpacked += N;
     return Add(N);
   }
@@ -119,10 +124,14 @@ public:
     if (!Add(N)) Refuse();
   }
   std::uint64_t Used() const { return FUsed; }
-  [[noreturn]] void Refuse() const { throw EqxWorkbookLimit(WorkbookTooBigMessage(FPath)); }
+  // The refusal names the bound passed: the file's share of unpacked bytes, or the book's.
+  [[noreturn]] void Refuse() const {
+    throw EqxWorkbookLimit(WorkbookTooBigMessage(FPath, FOverRatio ? FUnpackBound : qxWorkbookMaxUnpackedBytes));
+  }
 
 private:
   std::string FPath;
+  bool FOverRatio = false;
   std::uint64_t FUsed = 0;
   std::uint64_t FUnpackBound, FUnpacked = 0;
 };

@@ -62,8 +62,8 @@ protected:
 };
 
 // The texts of the file's own limits, as the user reads them.
-std::string TooBig(const std::string& Path) {
-  return "A planilha \"" + Path + "\" é grande demais para ser lida (mais de 1 GB descompactado).";
+std::string TooBig(const std::string& Path, const std::string& Bound = "1 GB") {
+  return "A planilha \"" + Path + "\" é grande demais para ser lida (mais de " + Bound + " descompactado).";
 }
 
 }  // namespace
@@ -482,7 +482,7 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     P.push_back({"xl/worksheets/sheet1.xml",
                  "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",
                  std::string(4092, ' ') + "<x/>", 255 * MiB / 4096 - 1, "</worksheet>"});
-    const std::string Big = TooBig((Dir / "forma.xlsx").string());
+    const std::string Big = TooBig((Dir / "forma.xlsx").string(), "128 MB");
     Shapes.push_back({"fluxo grande demais para o arquivo", P, {}, FirstCell,
                       "janela recusado: " + Big + " | importador recusado: " + Big});
   }
