@@ -159,6 +159,9 @@ void TqxImporterHost::ImportFiles(const std::vector<std::string>& Files,
     Log(" - Importando Arquivo " + IntegerToStr(static_cast<long long>(I + 1)) + " de " + Count + ":");
     Log("   " + Files[I]);
     if (ProcessEvents) ProcessEvents();
+    // The line a failure shows is one this file's reading reported, never an earlier file's.
+    LastStatusLine = 0;
+    LastStatusText.clear();
     FImportingFile = Files[I];
     const char* Error = FImport(Files[I].c_str());
     FImportingFile.clear();

@@ -72,6 +72,12 @@ TLines ErrorLog(int I, int N, const std::string& File, const std::string& Messag
           Dashes};
 }
 
+// A failure the file's reading reported no line for.
+TLines ErrorLogWithoutLine(int I, int N, const std::string& File, const std::string& Message) {
+  return {" - Importando Arquivo " + std::to_string(I) + " de " + std::to_string(N) + ":", "   " + File, " - Erro:",
+          "   " + Message, Dashes};
+}
+
 TLines ConcatLines(std::initializer_list<TLines> Parts) {
   TLines All;
   for (const TLines& P : Parts) All.insert(All.end(), P.begin(), P.end());
@@ -128,11 +134,11 @@ TEST_F(ImporterHost, FailedFileIsLoggedWithTheLastStatusAndTheNextFollows) {
   EXPECT_EQ(Vectors[1]->Name, "Importado");
   EXPECT_EQ(Vectors[1]->Get(2), 2.5);
 
-  // The status is not reset between files: a failure without a report shows the previous one.
-  // A factory failure reaches the log with the factory's message.
+  // Each file's failure shows only a line its own reading reported: one that reported none shows
+  // no line, not the previous file's. A factory failure reaches the log with the factory's message.
   const TLines Again = Import({"semstatus.txt", "negativo.txt"});
-  EXPECT_EQ(Again, ConcatLines({ErrorLog(1, 2, "semstatus.txt", "Falha sem estado", 7, "linha sete"),
-                           ErrorLog(2, 2, "negativo.txt", "Tamanho de vetor inválido: -1", 7, "linha sete")}));
+  EXPECT_EQ(Again, ConcatLines({ErrorLogWithoutLine(1, 2, "semstatus.txt", "Falha sem estado"),
+                                ErrorLogWithoutLine(2, 2, "negativo.txt", "Tamanho de vetor inválido: -1")}));
 }
 
 // A failure before the plug-in reported any line (a reading cancelled from the wait box, a file
@@ -141,8 +147,7 @@ TEST_F(ImporterHost, FailureBeforeAnyLineLogsNoLine) {
   AddTestPlugin("good1");
   Host->LoadFolder(ImporterPluginFolder());
   Host->Bind(0);
-  EXPECT_EQ(Import({"semstatus.txt"}), (TLines{" - Importando Arquivo 1 de 1:", "   semstatus.txt", " - Erro:",
-                                              "   Falha sem estado", Dashes}));
+  EXPECT_EQ(Import({"semstatus.txt"}), ErrorLogWithoutLine(1, 1, "semstatus.txt", "Falha sem estado"));
 }
 
 TEST_F(ImporterHost, ReadinessChecksAndUnboundImport) {
