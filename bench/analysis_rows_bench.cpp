@@ -26,6 +26,7 @@
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxDataSetGroups.h"
+#include "qxDecomp.h"
 #include "qxEstatisticaDescritiva.h"
 #include "qxFrequencias.h"
 #include "qxLMManager.h"
