@@ -1,5 +1,7 @@
 #include "foGerenteGrafico.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,9 +117,14 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
   Root->setExpanded(true);
   GeneralFolder->setExpanded(true);
   FittingFolder->setExpanded(true);
-  // The tree as wide as its names, the docked dialogs as wide as before.
+  // The tree as wide as its names, the docked dialogs at least as wide as before and each
+  // dialog whole beside the tree: the window grows by what they need (it fits a 1280 x 720
+  // screen).
   Frame->Splitter->setSizes({256, 534});
-  resize(820 + Frame->FitTreeToNames(), 560);   // fits a 1280 x 720 screen
+  const int Wide = 820 + Frame->FitTreeToNames();
+  Frame->FitAreaToDialogs();
+  const QSize Least = minimumSizeHint();
+  resize(std::max(Wide, Least.width()), std::max(560, Least.height()));
 }
 
 TfoGerenteGrafico::~TfoGerenteGrafico() {

@@ -874,19 +874,23 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   ChartRenderAxisLook(YAxis, Horizontal ? Model.BottomAxis : Model.LeftAxis);
 }
 
+void LayOutChartNow(QChart& Chart) {
+  // An axis fits its labels in calls it queues for itself once a layout pass has told it the
+  // plot's size (a window's event loop runs them next). Each pass here delivers the axes' own
+  // calls at once and lays the chart out again, until its labels stand still.
+  for (int Pass = 0; Pass < 4; ++Pass) {
+    if (Chart.layout()) Chart.layout()->activate();
+    for (QAbstractAxis* A : Chart.axes()) QCoreApplication::sendPostedEvents(A, QEvent::MetaCall);
+  }
+  if (Chart.layout()) Chart.layout()->activate();
+}
+
 QChart& LayOutChartImage(const TqxChartModel& Model, QGraphicsScene& Scene) {
   auto* Chart = new QChart;
   Scene.addItem(Chart);   // the scene owns the chart
   RenderChart(Model, *Chart);
   Chart->setGeometry(0, 0, Model.Width, Model.Height);
-  // An axis fits its labels in calls it queues for itself once a layout pass has told it the
-  // plot's size (a window's event loop runs them next). No loop runs here: each pass delivers
-  // the axes' own calls at once and lays the chart out again, until its labels stand still.
-  for (int Pass = 0; Pass < 4; ++Pass) {
-    if (Chart->layout()) Chart->layout()->activate();
-    for (QAbstractAxis* A : Chart->axes()) QCoreApplication::sendPostedEvents(A, QEvent::MetaCall);
-  }
-  if (Chart->layout()) Chart->layout()->activate();
+  LayOutChartNow(*Chart);   // no event loop runs here
   return *Chart;
 }
 

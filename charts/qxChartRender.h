@@ -19,6 +19,9 @@ TColor QColorToTColor(const QColor& Color);
 
 // Fills Chart (new and empty) from Model: series, axes with the model's ranges, titles, legend.
 void RenderChart(const TqxChartModel& Model, QChart& Chart);
+// Chart laid out at once at its present size, as the next passes of an event loop would lay it
+// out: its axes' label fitting (calls they queue for themselves) included.
+void LayOutChartNow(QChart& Chart);
 // Model laid out off screen in Scene (which owns the new chart) at its Width x Height, as its
 // image is drawn: axes and labels fitted to the plot as in a chart window, so that crowded
 // category labels stand upright or every k-th, each whole (needs a QGuiApplication).

@@ -242,9 +242,14 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   G->addWidget(new QLabel(QStringLiteral("Variáveis Selecionadas:"), GB), 0, 2);
   G->addWidget(lbSels, 1, 2, 3, 1);
   G->addWidget(btnExp, 4, 2);
+  G->setRowStretch(3, 1);   // the lists take the height, their captions stay above them
   Main->addWidget(GB, 1);
 
+  // The boxes stand in two columns beside the lists, so that the dialog stays low enough to
+  // show whole beside the manager's tree: the method, its values and the tests in the first, the
+  // options and the classes of the chi-square test in the second.
   FColumn = new QVBoxLayout;
+  auto* Second = new QVBoxLayout;
   auto* Opts = new QGroupBox(QStringLiteral(" Opções "), ClientArea());
   auto* O = new QGridLayout(Opts);
   cbImpEst = new QCheckBox(QStringLiteral("Imprimir estimativas"), Opts);
@@ -261,16 +266,13 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   edCC = new TkpEdit(Opts);
   edCC->DataType = dtFloat;
   edCC->setText(QStringLiteral("0.375"));
-  O->addWidget(cbImpEst, 0, 0);
-  O->addWidget(cbImpr, 0, 1);
-  O->addWidget(cbIFN, 1, 0);
-  O->addWidget(cbSE, 1, 1);
-  O->addWidget(cbGraph, 2, 0);
-  O->addWidget(cbReturn, 3, 0);
-  O->addWidget(kpReturn, 3, 1);
-  O->addWidget(new QLabel(QStringLiteral("Constante C:"), Opts), 4, 0);
-  O->addWidget(edCC, 4, 1);
-  FColumn->addWidget(Opts);
+  // One column: the periods under their check box, the constant beside its caption.
+  int Row = 0;
+  for (QCheckBox* B : {cbImpEst, cbImpr, cbIFN, cbSE, cbGraph, cbReturn}) O->addWidget(B, Row++, 0, 1, 2);
+  O->addWidget(kpReturn, Row++, 0, 1, 2);
+  O->addWidget(new QLabel(QStringLiteral("Constante C:"), Opts), Row, 0);
+  O->addWidget(edCC, Row, 1);
+  Second->addWidget(Opts);
 
   auto* Tests = new QGroupBox(QStringLiteral(" Testes de Ajustamento "), ClientArea());
   auto* T = new QVBoxLayout(Tests);
@@ -297,11 +299,17 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   edPropDist = new QLineEdit(gbInter);
   I->addWidget(edFix, 1, 1);
   I->addWidget(edPropDist, 2, 1);
+  // Its room stays when it is hidden: choosing the chi-square test moves nothing.
+  QSizePolicy Keep = gbInter->sizePolicy();
+  Keep.setRetainSizeWhenHidden(true);
+  gbInter->setSizePolicy(Keep);
   gbInter->hide();
   FColumn->addWidget(Tests);
-  FColumn->addWidget(gbInter);
   FColumn->addStretch(1);
-  Main->addLayout(FColumn, 1);
+  Second->addWidget(gbInter);
+  Second->addStretch(1);
+  Main->addLayout(FColumn);
+  Main->addLayout(Second);
 
   btDel->setEnabled(false);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1115); });

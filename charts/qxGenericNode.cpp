@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "foChart.h"
@@ -173,6 +174,22 @@ int TFrame_Geral_ArvoreDeObjetos::FitTreeToNames() {
   if (Sizes.size() < 2 || Need <= Sizes[0]) return 0;
   Splitter->setSizes({Need, Sizes[1]});
   return Need - Sizes[0];
+}
+
+QSize TFrame_Geral_ArvoreDeObjetos::FitAreaToDialogs() {
+  QSize Largest(0, 0);
+  for (QTreeWidgetItemIterator It(Arvore); *It; ++It) {
+    TqxGenericNode* Node = NodeOf(*It);
+    if (Node == nullptr) continue;
+    const QPointer<TfoGeral_Arvore_DialogoBase> Own = Node->Dialog;
+    if (const std::unique_ptr<TfoGeral_Arvore_DialogoBase> D = Node->ShowDialog())
+      Largest = Largest.expandedTo(D->minimumSizeHint());
+    Node->Dialog = Own;
+  }
+  // The area's frame around the dialog.
+  const int Border = 2 * SB->frameWidth();
+  SB->setMinimumSize(Largest + QSize(Border, Border));
+  return Largest;
 }
 
 void TFrame_Geral_ArvoreDeObjetos::FreeDockedDialog() {

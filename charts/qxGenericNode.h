@@ -120,6 +120,10 @@ public:
   // scroll bar, widening its part of the splitter as set last, the other part kept; returns the
   // pixels it grew (0 when it fitted).
   int FitTreeToNames();
+  // Makes the docked area at least as large as the largest dialog of the tree's nodes needs
+  // (each node's ShowDialog measured once and freed; the dialog a node has docked stays its
+  // own), so that every dialog shows whole without scrolling; returns that dialog size.
+  QSize FitAreaToDialogs();
   // The node an item carries; nullptr for a folder.
   static TqxGenericNode* NodeOf(const QTreeWidgetItem* Item);
 

@@ -78,9 +78,12 @@ TfoGRF_Geral_A::TfoGRF_Geral_A(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(Pa
   Right->addWidget(new QLabel(QStringLiteral("Variáveis Y:"), FRight));
   Right->addWidget(lbY);
   Right->addWidget(btnExpY);
-  Grid->addWidget(FRight, 0, 2, 4, 1);
-  Grid->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), ClientArea()), 4, 0);
-  Grid->addWidget(memAtributos, 5, 0, 1, 3);
+  // The attributes under the list they describe, beside the column that derived dialogs extend:
+  // the dialog stays low enough to show whole beside the manager's tree.
+  Grid->addWidget(FRight, 0, 2, 6, 1);
+  Grid->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), ClientArea()), 4, 0, 1, 2);
+  Grid->addWidget(memAtributos, 5, 0, 1, 2);
+  Grid->setRowStretch(3, 1);   // the list takes the height, the captions stay by what they name
   btnRemY->setEnabled(false);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1151); });
   connect(btnExpY, &QPushButton::clicked, this, [this] {

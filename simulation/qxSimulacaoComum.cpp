@@ -33,8 +33,14 @@ void TSimChart::Rebuild() {
   C->setMargins(QMargins(4, 2, 8, 2));
   C->setBackgroundRoundness(0);
   QChart* Old = chart();
-  setChart(C);
+  setChart(C);   // at the view's size
   delete Old;
+  LayOutChartNow(*C);
+}
+
+void TSimChart::resizeEvent(QResizeEvent* Event) {
+  QChartView::resizeEvent(Event);   // the chart takes the view's size
+  if (QChart* C = chart()) LayOutChartNow(*C);
 }
 
 void SimChartSetup(TqxChartModel& M, const std::string& Title, const std::string& Bottom, const std::string& Left) {

@@ -14,7 +14,9 @@ class TkpEdit;
 class TqxDataSet;
 class TqxMatrix;
 
-// A chart drawn from its own model; Rebuild after changing Model.
+// A chart drawn from its own model; Rebuild after changing Model. The chart is laid out at once
+// whenever the view takes a new size (a page shown for the first time among them), so that it is
+// never drawn with the layout of the size it had before.
 class TSimChart : public QChartView {
   Q_OBJECT
 public:
@@ -23,6 +25,9 @@ public:
   void Rebuild();
   // The series' own horizontal (vertical) range as the renderer takes it.
   void Range(bool Horizontal, double& Lo, double& Hi) const { AxisRange(Model, Horizontal, Lo, Hi); }
+
+protected:
+  void resizeEvent(QResizeEvent* Event) override;
 };
 
 // A titled chart model without legend or 3D view.

@@ -371,3 +371,82 @@ TEST_F(GraphNodesTest, ManagerShowsItsNamesWhole) {
 }
 
 }  // namespace
+
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+
+#include "qxDistNodes.h"
+
+namespace {
+
+// The controls of Dialog (buttons, entries, lists, grids, text boxes) that Window does not show
+// whole: cut by the edge of a widget they lie in (the docked area's among them) or of Window.
+std::vector<std::string> qxGraphicNodesCutControls(const QWidget& Dialog, const QWidget& Window) {
+  std::vector<std::string> Out;
+  for (const QWidget* W : Dialog.findChildren<QWidget*>()) {
+    const bool Control = qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QLineEdit*>(W) ||
+                         qobject_cast<const QAbstractScrollArea*>(W) || qobject_cast<const QAbstractSpinBox*>(W) ||
+                         qobject_cast<const QComboBox*>(W);
+    if (!Control || !W->isVisibleTo(&Window)) continue;
+    QRect Shown = W->rect();
+    for (const QWidget* Cur = W; Cur != &Window && Cur->parentWidget(); Cur = Cur->parentWidget()) {
+      Shown.translate(Cur->pos());
+      Shown &= Cur->parentWidget()->rect();
+    }
+    if (Shown.size() != W->size()) {
+      const auto* B = qobject_cast<const QAbstractButton*>(W);
+      Out.push_back(std::string(W->metaObject()->className()) + " " +
+                    (B ? B->text() : W->objectName()).toStdString() + ": " + std::to_string(Shown.width()) + "x" +
+                    std::to_string(Shown.height()) + " de " + std::to_string(W->width()) + "x" +
+                    std::to_string(W->height()));
+    }
+  }
+  return Out;
+}
+
+// Every node's dialog, selected in the tree by a click, shows its buttons, entries and lists whole
+// beside the tree at the manager's default size, without scrolling; a fitting dialog also once the
+// chi-square test shows its classes' box. The manager fits a 1280 x 720 screen.
+TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  M.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
+  EXPECT_LE(M.frameGeometry().width(), 1280);
+  EXPECT_LE(M.frameGeometry().height(), 720);
+  const QSize Default = M.size();
+  QTreeWidget* Tree = M.Frame->Arvore;
+  QScrollArea* Area = M.Frame->SB;
+  int Nodes = 0;
+  for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
+    if (TFrame_Geral_ArvoreDeObjetos::NodeOf(*It) == nullptr) continue;
+    ++Nodes;
+    const std::string Name = (*It)->text(0).toStdString();
+    Tree->scrollToItem(*It);
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualItemRect(*It).center());
+    TfoGeral_Arvore_DialogoBase* D = M.Frame->DockedDialog();
+    ASSERT_NE(D, nullptr) << Name;
+    auto Whole = [&](const std::string& When) {
+      QCoreApplication::processEvents();   // the area lays its dialog out
+      EXPECT_FALSE(Area->horizontalScrollBar()->isVisible()) << When;
+      EXPECT_FALSE(Area->verticalScrollBar()->isVisible()) << When;
+      for (const std::string& C : qxGraphicNodesCutControls(*D, M)) ADD_FAILURE() << When << ": " << C;
+    };
+    Whole(Name);
+    if (auto* P = qobject_cast<TfoGRF_ProbDist*>(D)) {
+      QTest::mouseClick(P->rgTestes->button(1), Qt::LeftButton);
+      ASSERT_TRUE(P->gbInter->isVisible()) << Name;
+      Whole(Name + " (Qui-quadrado)");
+    }
+    EXPECT_EQ(M.size(), Default) << Name;
+  }
+  EXPECT_EQ(Nodes, 14 + 18);
+}
+
+}  // namespace

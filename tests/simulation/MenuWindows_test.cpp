@@ -78,16 +78,19 @@ class MenuWindows : public WindowRulesTest {
 protected:
   // Every rule on one window of the walk; Seen keeps its title.
   void Check(QWidget& W) {
-    const std::string Title = W.windowTitle().toStdString();
-    Seen.push_back(Title);
+    Seen.push_back(W.windowTitle().toStdString());
+    Rules(W, "");
+    if (Run(W)) Rules(W, " (após Aplicar)");
+  }
+  // Every rule on W as it stands; When tells the failures of a run's results from the others.
+  static void Rules(QWidget& W, const char* When) {
+    const std::string Title = W.windowTitle().toStdString() + When;
     EXPECT_FALSE(Blanked(W.windowTitle())) << "[" << Title << "]";
     for (const std::string& L : LiteralAmpersandLabels(W)) ADD_FAILURE() << Title << ": " << L;
     for (const std::string& C : clipped::ClippedTextsOnEveryPage(W)) ADD_FAILURE() << Title << ": " << C;
     for (const QString& T : ReadTexts(W))
       for (const char* Wrong : Misspelt)
         if (T.contains(QString::fromUtf8(Wrong))) ADD_FAILURE() << Title << ": \"" << T.toStdString() << "\"";
-    if (Run(W))
-      for (const std::string& C : clipped::OnEveryPage(W, clipped::GridTexts)) ADD_FAILURE() << Title << " (após Aplicar): " << C;
   }
   // A simulation window with grids in use (titled) runs once with its defaults, which fills
   // them; false for any other window.

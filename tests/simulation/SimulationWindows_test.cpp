@@ -220,6 +220,27 @@ TEST_F(SimulationWindows, RegressionRefusesBadInputAndKeepsItsResults) {
   W->close();
 }
 
+// A run fills the charts of a page not shown yet. When the page shows, each chart is laid out at
+// the size it shows at once, its axis labels whole: it is never drawn (nor read) in the layout it
+// had at the hidden view's least size, 180 x 120, where three bottom axes' labels were cut.
+TEST_F(SimulationWindows, RegressionChartsOfAPageFirstShownAfterARunShowWhole) {
+  FixRandomSeeds(20261215);
+  auto* W = new TfoSimulacao_RegLin;
+  W->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+  Click(W->btnAplicar);
+  W->PageControl1->setCurrentIndex(1);   // "Diagnóstico - Gráficos"; no event handled after it
+  std::vector<std::string> Cut;
+  clipped::AxisLabels(*W, Cut);
+  for (const std::string& C : Cut) ADD_FAILURE() << C;
+  for (TSimChart* C : {W->grEstimRes, W->grIndDFits, W->grXRes, W->grIndH}) {
+    EXPECT_GT(C->width(), 400) << C->objectName().toStdString();
+    // The plot spans the view but for the left axis' labels and title.
+    EXPECT_GT(C->chart()->plotArea().width(), 0.75 * C->width()) << C->objectName().toStdString();
+  }
+  W->close();
+}
+
 // ---- coverage -------------------------------------------------------------------------------------------
 
 TEST_F(SimulationWindows, CoverageRunSaveAndRefusals) {
