@@ -530,9 +530,10 @@ long double Log1pRest(long double T) {
 //   sqrt(A B / (2 pi (A + B))) e^(mu(A + B) - mu(A) - mu(B)) (x / x0)^A (y / y0)^B,
 // mu Stirling's remainder, and (x / x0)^A (y / y0)^B = e^-(A r(-lambda / A) + B r(lambda / B)),
 // r(t) = t - ln(1 + t): two positive terms of the size of the exponent itself.
-// Where the prefactor is formed so: both shapes of 20 or more, summing to 4000 or more (below,
-// the terms that cancel leave less than an ulp).
-bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B >= 4000.0; }
+// Where the prefactor is formed so: both shapes of 20 or more, summing to 1000 or more. Below,
+// the terms that cancel leave a tail within about 2 ulps; from 1000 on they cost more (near the
+// mean of shapes summing to 3800, up to 5 ulps).
+bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B >= 1000.0; }
 
 [[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
   const long double Al = A, Bl = B, C = Al + Bl;
