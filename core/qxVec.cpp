@@ -47,10 +47,11 @@ std::string RealText(double X, int Width, int Prec) {
   return PadTo(IsMiss(X) ? std::string(".") : FormatFloat(X, Prec, 3), Width);
 }
 
-// A length computed in 64 bits that must fit a vector.
-int CheckedLen(long long N) {
+// A length computed in 64 bits that must fit a vector; Name: the vector that would take it (none
+// for a new one).
+int CheckedLen(long long N, std::string_view Name = {}) {
   if (N < 0) throw Exception("Falta de memória ao alocar o Vetor ");
-  if (N > MaxVectorElements) RaiseVectorTooLong("", static_cast<double>(N));
+  if (N > MaxVectorElements) RaiseVectorTooLong(Name, static_cast<double>(N));
   return static_cast<int>(N);
 }
 
@@ -259,7 +260,7 @@ std::unique_ptr<TqxVec> TqxVec::Copy(int From, int Count) const {
 }
 
 void TqxVec::Append(double X) {
-  SetLen(CheckedLen(static_cast<long long>(Len) + 1));
+  SetLen(CheckedLen(static_cast<long long>(Len) + 1, Name));
   Set(Len, X);
 }
 
@@ -267,7 +268,7 @@ void TqxVec::Add(double X) { Append(X); }
 
 void TqxVec::AddValues(const std::vector<double>& V) {
   const int L = Len;
-  SetLen(CheckedLen(static_cast<long long>(L) + static_cast<long long>(V.size())));
+  SetLen(CheckedLen(static_cast<long long>(L) + static_cast<long long>(V.size()), Name));
   for (std::size_t K = 0; K < V.size(); ++K) Set(L + static_cast<int>(K) + 1, V[K]);
 }
 

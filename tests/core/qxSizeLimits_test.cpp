@@ -1,5 +1,6 @@
 // Sizes a matrix or vector may not have: refused with the class's error before any memory is asked.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include "qxExceptions.h"
 #include "qxGeneral.h"
@@ -33,4 +34,32 @@ TEST(SizeLimits, VectorsAboveOneHundredMillionElementsAreRefused) {
     EXPECT_EQ(E.Message(), "Vetor w grande demais: 2000000000 elementos pedidos, o máximo permitido é 100000000");
   }
   EXPECT_EQ(W.GetLen(), 3);   // left as it was
+}
+
+// A named vector at the limit that is lengthened by one (Append) or by a list (AddValues) is
+// refused naming it. Its numbers are lent from a reservation no one may touch: the refusal comes
+// before any of them is read or written.
+TEST(SizeLimits, AVectorAtTheLimitLengthenedIsRefusedByName) {
+  const std::size_t Bytes = static_cast<std::size_t>(MaxVectorElements) * sizeof(double);
+  void* Room = ::mmap(nullptr, Bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(Room, MAP_FAILED);
+  {
+    const auto V = TqxDFVec::CreateOver(static_cast<double*>(Room), MaxVectorElements);
+    V->Name = "v";
+    const std::string Refusal = "Vetor v grande demais: 100000001 elementos pedidos, o máximo permitido é 100000000";
+    try {
+      V->Append(1.0);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), Refusal);
+    }
+    try {
+      V->AddValues({1.0});
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), Refusal);
+    }
+    EXPECT_EQ(V->GetLen(), MaxVectorElements);
+  }
+  ::munmap(Room, Bytes);
 }
