@@ -134,7 +134,7 @@ std::string NameInMessage(std::string_view Name) { return Name.empty() ? std::st
 void TqxVec::RaiseNoMemory() const { throw Exception("Falta de memória ao alocar o Vetor " + NameInMessage(Name)); }
 
 void RaiseVectorTooLong(std::string_view Name, double Count) {
-  throw Exception("Vetor " + NameInMessage(Name) + " grande demais: " + FormatFloat(Count, 15, 0) +
+  throw Exception("Vetor " + NameInMessage(Name) + " grande demais: " + FormatFloat(Count, 17, 0) +
                   " elementos pedidos, o máximo permitido é " + IntegerToStr(MaxVectorElements));
 }
 

@@ -37,7 +37,7 @@ TEST(SizeLimits, VectorsAboveOneHundredMillionElementsAreRefused) {
 }
 
 // A named vector at the limit that is lengthened by one (Append) or by a list (AddValues) is
-// refused naming it. Its numbers are lent from a reservation no one may touch: the refusal comes
+// refused naming it; a new vector of too many elements is refused with their count. Its numbers are lent from a reservation no one may touch: the refusal comes
 // before any of them is read or written.
 TEST(SizeLimits, AVectorAtTheLimitLengthenedIsRefusedByName) {
   const std::size_t Bytes = static_cast<std::size_t>(MaxVectorElements) * sizeof(double);
@@ -60,6 +60,16 @@ TEST(SizeLimits, AVectorAtTheLimitLengthenedIsRefusedByName) {
       EXPECT_EQ(E.Message(), Refusal);
     }
     EXPECT_EQ(V->GetLen(), MaxVectorElements);
+    // A product asking for more names every digit of the count: 40000001^2 = 1600000080000001
+    // (by hand), which a double holds exactly.
+    const auto W = TqxDFVec::CreateOver(static_cast<double*>(Room), 40000001);
+    try {
+      W->KronProd(*W);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(),
+                "Vetor sem nome grande demais: 1600000080000001 elementos pedidos, o máximo permitido é 100000000");
+    }
   }
   ::munmap(Room, Bytes);
 }
