@@ -159,10 +159,12 @@ void VecAskBetweenBlocks(const TqxVecAlive& Alive) {
   if (!Alive()) throw Exception("Objeto inválido ou já liberado");
 }
 
-// Does Step(From, Count) over 0..Total in blocks of Block, asking between the blocks.
-template <class TStep> void VecInBlocks(std::size_t Total, std::size_t Block, const TqxVecAlive& Alive, TStep Step) {
+// Does Step(From, Count) over 0..Total: with Alive, in blocks of Block asking between them;
+// without, in one step.
+template <class TStep> void VecInBlocks(std::size_t Total, std::size_t Block, const TqxVecAlive* Alive, TStep Step) {
+  if (!Alive) Block = std::max<std::size_t>(Total, 1);
   for (std::size_t From = 0; From < Total; From += Block) {
-    if (From > 0) VecAskBetweenBlocks(Alive);
+    if (From > 0) VecAskBetweenBlocks(*Alive);
     Step(From, std::min(Block, Total - From));
   }
 }
@@ -180,12 +182,12 @@ void TqxVec::ResizeStorage(std::vector<T>& Data, int N, const TqxVecAlive* Alive
       // it was.
       std::vector<T> New;
       New.reserve(Wanted);
-      VecInBlocks(Data.size(), Block, *Alive, [&](std::size_t From, std::size_t Count) {
+      VecInBlocks(Data.size(), Block, Alive, [&](std::size_t From, std::size_t Count) {
         const auto First = Data.begin() + static_cast<std::ptrdiff_t>(From);
         New.insert(New.end(), First, First + static_cast<std::ptrdiff_t>(Count));
       });
       const std::size_t Old = New.size();
-      VecInBlocks(Wanted - Old, Block, *Alive,
+      VecInBlocks(Wanted - Old, Block, Alive,
                   [&](std::size_t, std::size_t Count) { New.resize(New.size() + Count, T{}); });
       Data.swap(New);
     } else {
@@ -391,8 +393,7 @@ void TqxDFVec::Resize(int N, const TqxVecAlive* Alive) {
       RaiseNoMemory();
     }
     try {
-      VecInBlocks(static_cast<std::size_t>(Len), Alive ? Block : static_cast<std::size_t>(Len) + 1,
-                  Alive ? *Alive : NothingElseReachesIt(),
+      VecInBlocks(static_cast<std::size_t>(Len), Block, Alive,
                   [&](std::size_t From, std::size_t Count) { std::copy_n(FData + From, Count, P + From); });
     } catch (...) {
       ::operator delete(P);
@@ -404,7 +405,7 @@ void TqxDFVec::Resize(int N, const TqxVecAlive* Alive) {
   }
   if (N > Len) {
     const auto Added = static_cast<std::size_t>(N - Len);
-    VecInBlocks(Added, Alive ? Block : Added, Alive ? *Alive : NothingElseReachesIt(),
+    VecInBlocks(Added, Block, Alive,
                 [&](std::size_t From, std::size_t Count) { std::fill_n(FData + Len + From, Count, 0.0); });
   }
   Len = N;
