@@ -877,7 +877,7 @@ struct TXlsxPart {
   int Rows = 0, Cols = 0;        // one past the last row / column holding a cell
   std::size_t CellElements = 0;  // cells of the file, with a value or not
   std::uint64_t Unpacked = 0;    // bytes the part unpacked to
-  std::uint64_t TextBytes = 0;   // bytes of the texts its cells show
+  std::uint64_t TextBytes = 0;   // bytes of the texts its cells show (the importer's reading only)
   std::vector<TqxColRun> ColWidths;  // in column order, as the part leaves them
   std::vector<std::pair<int, int>> RowHeights;
   std::vector<TqxCellRange> Merges;
@@ -1345,10 +1345,12 @@ private:
       Cells.resize(Out);
     }
     Cells.shrink_to_fit();
-    for (const TXlsxCell& C : Cells) {
-      FWatch.Check();
-      FPart.TextBytes += TextBytes(C);
-    }
+    // A sheet window's texts are counted once for the whole book, after every part is read.
+    if (!FLayout)
+      for (const TXlsxCell& C : Cells) {
+        FWatch.Check();
+        FPart.TextBytes += TextBytes(C);
+      }
     for (int Col = 0; Col < static_cast<int>(FWidths.size()); ++Col) {
       if (FWidths[Col] == 0) continue;
       const int Px = FWidths[Col] - 1;
