@@ -398,16 +398,13 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
       Q0 = Q2;
       P1 = P3;
       Q1 = Q3;
-      if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross)) {
-        bool Settled = true;
-        if constexpr (Slow) Settled = SlowFractionSettled(std::fabs(Cross - Before) / std::fabs(Cross), LastChange);
-        if (Settled) {
-          if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
-          Result = Q1 / P1;
-          return std::isfinite(Result) ? 1 : -1;
-        }
+      [[maybe_unused]] const Real Change = Slow ? std::fabs(Cross - Before) / std::fabs(Cross) : 0;
+      if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross) && (!Slow || SlowFractionSettled(Change, LastChange))) {
+        if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
+        Result = Q1 / P1;
+        return std::isfinite(Result) ? 1 : -1;
       }
-      if constexpr (Slow) LastChange = std::fabs(Cross - Before) / std::fabs(Cross);
+      if constexpr (Slow) LastChange = Change;
       // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
       // leave the extended range from 2^500 for shapes below 1e290.
       if (M % 8 == 0 && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
@@ -481,13 +478,9 @@ bool BetaFractionLentz(long double A, long double B, long double X, long double&
     const Real Del = D * C;
     H *= Del;
     const Real Change = std::fabs(Del - 1);
-    if (Change <= Eps) {
-      bool Settled = true;
-      if constexpr (Slow) Settled = SlowFractionSettled(Change, LastChange);
-      if (Settled) {
-        Result = H;
-        return std::isfinite(Result);
-      }
+    if (Change <= Eps && (!Slow || SlowFractionSettled(Change, LastChange))) {
+      Result = H;
+      return std::isfinite(Result);
     }
     LastChange = Change;
   }
