@@ -40,6 +40,12 @@ bool IsForm(const QWidget* W) {
   if (W->isWindow() || qobject_cast<const QMdiSubWindow*>(W)) return true;
   return qobject_cast<const QMdiSubWindow*>(W->parentWidget()) != nullptr;
 }
+
+// The available area of W's screen; a 1280 x 720 screen where it has none.
+QRect ScreenRoom(const QWidget& W) {
+  const QScreen* Screen = W.screen();
+  return Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1280, 720);
+}
 }  // namespace
 
 void SetFormTag(QWidget* Form, std::intptr_t Tag) {
@@ -95,8 +101,7 @@ void FitInsideMdiArea(QMdiSubWindow& Sub) {
 QRect DialogArea(const QWidget& Dialog) {
   if (const QWidget* Parent = Dialog.parentWidget(); Parent && Parent->window()->isVisible())
     return Parent->window()->frameGeometry();
-  const QScreen* Screen = Dialog.screen();
-  return Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1280, 720);
+  return ScreenRoom(Dialog);
 }
 
 void PlaceInside(QWidget& Window, const QRect& Area, const QPoint& Offset) {
@@ -344,8 +349,7 @@ std::vector<QPoint> FloatPositions(const TqxFloatScene& S, const QRect& F, const
 
 TqxFloatScene FloatScene(const QWidget& Dialog) {
   TqxFloatScene S;
-  const QScreen* Screen = Dialog.screen();
-  S.Room = Screen != nullptr ? Screen->availableGeometry() : QRect(0, 0, 1280, 720);
+  S.Room = ScreenRoom(Dialog);
   S.Dialog = Dialog.frameGeometry();
   for (const QWidget* W : Dialog.findChildren<QWidget*>()) {
     if (W->window() == &Dialog) {

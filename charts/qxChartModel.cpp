@@ -266,7 +266,7 @@ void ChartModelPad(const TqxChartModel& Chart, bool Horizontal, double& Lo, doub
   bool KeepLo = false, KeepHi = false;
   if (!Horizontal)
     for (const auto& S : Chart.Series)
-      if (S.Active && !S.Points.empty() && (S.Class == TqxSeriesClass::Bar || S.Class == TqxSeriesClass::HorizBar)) {
+      if (ChartModelIsBar(S) && !S.Points.empty()) {
         KeepLo = KeepLo || S.YOrigin == Lo;
         KeepHi = KeepHi || S.YOrigin == Hi;
       }

@@ -68,16 +68,12 @@ Qt::PenStyle ChartRenderPenStyle(int Style) {
   }
 }
 
-// Draws the series Qt Charts has no kind for (intervals, box plots, candles, and bars that stand
-// off any regular grid) over the plot area, placed through the chart's own mapping of values to
-// positions, so resizing, zooming and panning move them with the axes.
-class TqxOwnSeriesLayer : public QGraphicsItem {
+// A layer of our own on a chart, at stacking level Z, painted (antialiased) within the plot area
+// and again whenever that moves.
+class TqxChartLayer : public QGraphicsItem {
 public:
-  TqxOwnSeriesLayer(QChart* Chart, TqxChartSeries Series, QAbstractSeries* Anchor, double SlotWidth = 1,
-                    int SideIndex = 0, int SideCount = 1)
-      : QGraphicsItem(Chart), FChart(Chart), FSeries(std::move(Series)), FAnchor(Anchor), FSlotWidth(SlotWidth),
-        FSideIndex(SideIndex), FSideCount(std::max(1, SideCount)) {
-    setZValue(10);
+  TqxChartLayer(QChart* Chart, qreal Z) : QGraphicsItem(Chart), FChart(Chart) {
+    setZValue(Z);
     QObject::connect(Chart, &QChart::plotAreaChanged, Chart, [this](const QRectF&) {
       prepareGeometryChange();
       update();
@@ -88,14 +84,35 @@ public:
     P->save();
     P->setClipRect(FChart->plotArea());
     P->setRenderHint(QPainter::Antialiasing, true);
-    switch (FSeries.Class) {
-      case TqxSeriesClass::Interval: PaintIntervals(*P); break;
-      case TqxSeriesClass::Candle: PaintCandles(*P); break;
-      case TqxSeriesClass::Bar:
-      case TqxSeriesClass::HorizBar: PaintBars(*P); break;
-      default: PaintBoxes(*P); break;
-    }
+    PaintLayer(*P);
     P->restore();
+  }
+
+protected:
+  virtual void PaintLayer(QPainter& P) = 0;
+
+  QChart* FChart;
+};
+
+// Draws the series Qt Charts has no kind for (intervals, box plots, candles, and bars that stand
+// off any regular grid) over the plot area, placed through the chart's own mapping of values to
+// positions, so resizing, zooming and panning move them with the axes.
+class TqxOwnSeriesLayer : public TqxChartLayer {
+public:
+  TqxOwnSeriesLayer(QChart* Chart, TqxChartSeries Series, QAbstractSeries* Anchor, double SlotWidth = 1,
+                    int SideIndex = 0, int SideCount = 1)
+      : TqxChartLayer(Chart, 10), FSeries(std::move(Series)), FAnchor(Anchor), FSlotWidth(SlotWidth),
+        FSideIndex(SideIndex), FSideCount(std::max(1, SideCount)) {}
+
+protected:
+  void PaintLayer(QPainter& P) override {
+    switch (FSeries.Class) {
+      case TqxSeriesClass::Interval: PaintIntervals(P); break;
+      case TqxSeriesClass::Candle: PaintCandles(P); break;
+      case TqxSeriesClass::Bar:
+      case TqxSeriesClass::HorizBar: PaintBars(P); break;
+      default: PaintBoxes(P); break;
+    }
   }
 
 private:
@@ -190,7 +207,6 @@ private:
     }
   }
 
-  QChart* FChart;
   TqxChartSeries FSeries;
   QAbstractSeries* FAnchor;
   double FSlotWidth;
@@ -207,19 +223,14 @@ struct TqxBarSetColours {
 // transparent, so that Qt still lays their bars out and writes their labels, and this layer, just
 // under the bar series, fills each of their bars where Qt's layout puts it (side by side, stacked
 // or in percent, upright or lying), in its point's colour.
-class TqxPointColourBars : public QGraphicsItem {
+class TqxPointColourBars : public TqxChartLayer {
 public:
+  // Qt Charts stacks axes at 3 and series at 4: over the grid and the axes, under the labels.
   TqxPointColourBars(QChart* Chart, QAbstractBarSeries* Bars, std::vector<TqxBarSetColours> Sets)
-      : QGraphicsItem(Chart), FChart(Chart), FBars(Bars), FSets(std::move(Sets)) {
-    // Qt Charts stacks axes at 3 and series at 4: over the grid and the axes, under the labels.
-    setZValue(3.5);
-    QObject::connect(Chart, &QChart::plotAreaChanged, Chart, [this](const QRectF&) {
-      prepareGeometryChange();
-      update();
-    });
-  }
-  QRectF boundingRect() const override { return FChart->rect(); }
-  void paint(QPainter* P, const QStyleOptionGraphicsItem*, QWidget*) override {
+      : TqxChartLayer(Chart, 3.5), FBars(Bars), FSets(std::move(Sets)) {}
+
+protected:
+  void PaintLayer(QPainter& P) override {
     const QList<QBarSet*> Sets = FBars->barSets();
     const QAbstractSeries::SeriesType Type = FBars->type();
     const bool Percent = Type == QAbstractSeries::SeriesTypePercentBar ||
@@ -239,9 +250,6 @@ public:
     qreal Floor = 0;
     for (QAbstractAxis* A : FBars->attachedAxes())
       if (auto* L = qobject_cast<QLogValueAxis*>(A)) Floor = L->min();
-    P->save();
-    P->setClipRect(FChart->plotArea());
-    P->setRenderHint(QPainter::Antialiasing, true);
     int Categories = 0;
     for (const QBarSet* S : Sets) Categories = std::max(Categories, static_cast<int>(S->count()));
     for (int C = 0; C < Categories; ++C) {
@@ -263,16 +271,14 @@ public:
                                       [&](const TqxBarSetColours& O) { return O.Set == Sets[K]; });
         if (Own == FSets.end() || static_cast<std::size_t>(C) >= Own->Colours.size()) continue;
         const QColor Colour = Own->Colours[static_cast<std::size_t>(C)];
-        P->setPen(QPen(Colour.darker(150), 1));
-        P->setBrush(Colour);
-        P->drawRect(QRectF(At(Left, To), At(Right, From)).normalized());
+        P.setPen(QPen(Colour.darker(150), 1));
+        P.setBrush(Colour);
+        P.drawRect(QRectF(At(Left, To), At(Right, From)).normalized());
       }
     }
-    P->restore();
   }
 
 private:
-  QChart* FChart;
   QAbstractBarSeries* FBars;
   std::vector<TqxBarSetColours> FSets;
 };

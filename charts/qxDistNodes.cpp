@@ -454,9 +454,14 @@ void TqxDist_Base::NodeToDialog() {
   D->edCC->SetAsFloat(0.375);
   D->cbImpr->setChecked(PrintData);
   D->cbImpEst->setChecked(true);
-  if (DataSet != nullptr)
+  if (DataSet != nullptr) {
+    // The numeric columns by their own kind (a look-up by name for each made this quadratic in
+    // the columns), in one insertion (see TfoGRF_Geral_A::SetItems).
+    QStringList Names;
     for (int j = 1; j <= DataSet->GetNCols(); ++j)
-      if (!DataSet->IsFactor(DataSet->GetColName(j))) D->lbVars->addItem(QString::fromStdString(DataSet->GetColName(j)));
+      if (const TqxDataSetCol* C = DataSet->GetCol(j); !C->IsFactor()) Names << QString::fromStdString(C->GetName());
+    D->lbVars->addItems(Names);
+  }
   TfoGRF_Geral_A::SetItems(D->lbSels, Variables);
   D->btDel->setEnabled(!Variables.empty());
   D->rgTestes->button(0)->setChecked(true);

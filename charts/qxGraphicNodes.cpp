@@ -120,7 +120,12 @@ std::vector<std::string> TfoGRF_Geral_A::Items(const QListWidget* List) {
 
 void TfoGRF_Geral_A::SetItems(QListWidget* List, const std::vector<std::string>& Values) {
   List->clear();
-  for (const auto& V : Values) List->addItem(QString::fromStdString(V));
+  // One insertion for the whole list, not one per item: the graph manager fills every node's
+  // dialog once when it opens.
+  QStringList Texts;
+  Texts.reserve(static_cast<qsizetype>(Values.size()));
+  for (const auto& V : Values) Texts << QString::fromStdString(V);
+  List->addItems(Texts);
 }
 
 void TfoGRF_Geral_A::btnAddYClick() {

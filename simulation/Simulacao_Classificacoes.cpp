@@ -35,10 +35,7 @@ TkpStringAlignGrid* SimClassGrid(QWidget* Owner, const char* Name, int Cols, int
 // significant digits (0: a count, sized by its title), every title whole and every column in
 // view, so that no run's values are cut nor pushed out of sight.
 void SimClassSize(TkpStringAlignGrid& G, int First, std::initializer_list<int> Digits) {
-  for (int D : Digits) {
-    if (D > 0) G.FitColToFloatDigits(First, D);
-    ++First;
-  }
+  G.FitColsToFloatDigits(First, Digits);
   G.FitColsToTitles();
   G.FitWidthToCols();
 }

@@ -49,11 +49,7 @@ TkpStringAlignGrid* RegLinGrid(QWidget* Owner, const char* Name, std::initialize
   G->SetAlignment(alRight);
   int j = 0;
   for (const char* H : Heads) G->SetCell(j++, 0, H);
-  j = 1;
-  for (int D : Digits) {
-    if (D > 0) G->FitColToFloatDigits(j, D);
-    ++j;
-  }
+  G->FitColsToFloatDigits(1, Digits);
   G->FitColsToTitles();
   G->setMinimumHeight(60);
   return G;

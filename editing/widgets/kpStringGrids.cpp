@@ -113,6 +113,14 @@ void TkpStringAlignGrid::FitColToFloatDigits(int Col, int Digits) {
   viewport()->update();
 }
 
+void TkpStringAlignGrid::FitColsToFloatDigits(int First, std::initializer_list<int> Digits) {
+  int Col = First;
+  for (const int D : Digits) {
+    if (D > 0) FitColToFloatDigits(Col, D);
+    ++Col;
+  }
+}
+
 void TkpStringAlignGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) {
   QPainter* P = Canvas();
   if (OnChooseFont) OnChooseFont(this, ACol, ARow, State);

@@ -5,6 +5,7 @@
 // draws the pictures held in cells, inserts and deletes rows and columns, offers typed cells
 // and saves and loads its cells as a cell text file (data/qxCellTextFile.h).
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,9 @@ public:
   // digits: sign, digits, point and an exponent as long as "E-308". Sized so when the window is
   // made, the column shows any value of that form whole and the layout never has to grow.
   void FitColToFloatDigits(int Col, int Digits);
+  // FitColToFloatDigits for columns First, First + 1, ... with Digits[0], Digits[1], ...; a 0
+  // leaves its column as it is (a count, sized by its title).
+  void FitColsToFloatDigits(int First, std::initializer_list<int> Digits);
 
   double TryGetCellFloat(int ACol, int ARow, bool& Failed) const { return Cells().TryGetCellFloat(ACol, ARow, Failed); }
   double GetCellFloat(int ACol, int ARow) const { return Cells().GetCellFloat(ACol, ARow); }

@@ -246,6 +246,28 @@ TEST(DistNodes, TypedValuesTheModelRefusesWriteNothing) {
   EXPECT_EQ(Out.BlockCount(), 0);
 }
 
+// A fitting dialog offers the data set's numeric columns, in their order; its factors stay out.
+TEST(DistNodes, DialogOffersTheNumericColumnsOnly) {
+  TqxDataSet DS("V");
+  DS.GetStruct().AddNumeric("x", "", 15, 8);
+  DS.GetStruct().AddQualitative("A", "", 8);
+  DS.GetStruct().AddNumeric("y", "", 15, 8);
+  DS.GetStruct().AddQualitative("B", "", 8);
+  DS.GetStruct().AddNumeric("z", "", 15, 8);
+  TqxDist_Base Node(nullptr, DistributionModels()[10]);   // "Normal"
+  Node.GetContext = [&](TqxDataSet*& D, std::vector<std::string>& G, std::string& F) {
+    D = &DS;
+    G.clear();
+    F.clear();
+  };
+  auto Dlg = Node.ShowDialog();
+  auto* W = qobject_cast<TfoGRF_ProbDist*>(Dlg.get());
+  ASSERT_NE(W, nullptr);
+  std::vector<std::string> Offered;
+  for (int i = 0; i < W->lbVars->count(); ++i) Offered.push_back(W->lbVars->item(i)->text().toStdString());
+  EXPECT_EQ(Offered, (std::vector<std::string>{"x", "y", "z"}));
+}
+
 }  // namespace
 
 namespace {
