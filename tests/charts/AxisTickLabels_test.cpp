@@ -73,6 +73,14 @@ std::vector<TAxisTicksCase> AxisTicksBuilderCases() {
   for (int I = 0; I < 3; ++I)
     for (int J = 0; J < 3; ++J) Limits.Set(I + 1, J + 1, Cells[I][J]);
   Cases.push_back({"intervalos", PlotIntervals(Limits, 1, 2, 3)});
+  // Values whose labels need more than six significant digits to tell ticks apart: about 1E12,
+  // and 1 with steps below 1E-9.
+  for (const auto& [Name, Base, Span] : {std::tuple{"valores perto de 1E12", 1e12, 5e6}, std::tuple{"passos abaixo de 1E-9", 1.0, 4e-10}}) {
+    auto Doc = std::make_unique<TqxChartDocument>(Name);
+    auto& S = Doc->SeriesList.GetSeries(Doc->SeriesList.AddLineSeries("l", clBlue));
+    for (int I = 0; I <= 10; ++I) AddXY(S, Base + Span * I / 10, Base + Span * (I % 3) / 2);
+    Cases.push_back({Name, std::move(Doc)});
+  }
   // Logarithmic left axes: over more than seven decades, and within one decade, where no power
   // of ten and only one of two lies on the axis.
   for (const auto& [Name, Lo, Hi] : {std::tuple{"eixo logarítmico largo", 1e-3, 5e5}, std::tuple{"eixo logarítmico estreito", 3.0, 7.0}}) {
