@@ -309,6 +309,7 @@ TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal) {
       R.Hi = std::max(R.Hi, X.back() + Gap / 2);
     }
   }
+  R.Logarithmic = (Horizontal ? Chart.BottomAxis : Chart.LeftAxis).Logarithmic && R.Lo > 0;
   // Pixels wanted on each side so that markers and boxes at the ends are drawn whole.
   for (const auto& S : Chart.Series) {
     if (!S.Active || S.Points.empty()) continue;
@@ -328,7 +329,16 @@ void AxisRoomRange(const TqxAxisRoom& Room, double PlotPixels, double& Lo, doubl
   Lo = Room.Lo;
   Hi = Room.Hi;
   if (!Room.Automatic || !(Room.Pixels > 0)) return;
-  const double M = (Hi - Lo) * Room.Pixels / std::max(1.0, PlotPixels - 2 * Room.Pixels);
+  const double Share = Room.Pixels / std::max(1.0, PlotPixels - 2 * Room.Pixels);
+  if (Room.Logarithmic) {
+    // Pixels are a share of the logarithms' span: a margin in values would take the axis
+    // below 0, where it is no longer logarithmic.
+    const double Factor = std::pow(Hi / Lo, Share);
+    Lo /= Factor;
+    Hi *= Factor;
+    return;
+  }
+  const double M = (Hi - Lo) * Share;
   Lo -= M;
   Hi += M;
 }

@@ -185,6 +185,7 @@ struct TqxAxisRoom {
   double Lo = 0.0, Hi = 1.0;
   double Pixels = 0.0;
   bool Automatic = true;
+  bool Logarithmic = false;   // a logarithmic axis over positive values: the pixels are a share of the logarithms' span
 };
 TqxAxisRoom AxisRoom(const TqxChartModel& Chart, bool Horizontal);
 // The range that leaves Room.Pixels on each side of a plot PlotPixels long.

@@ -13,6 +13,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -283,12 +284,78 @@ private:
   std::vector<TqxBarSetColours> FSets;
 };
 
-// Labels with as many decimals as the tick step needs: 0.25 steps read 0.25, 0.5, 0.75.
+// Labels with as many decimals as the tick step needs: 0.25 steps read 0.25, 0.50, 0.75. Values of
+// 1E12 and more, and steps below 1E-9, in the general format with as many significant digits as
+// tell neighbouring ticks apart (1.00002e+12 beside 1.00001e+12, not "1e+12" on every tick).
 QString ChartRenderLabelFormat(double Lo, double Hi, double Step) {
   const double Big = std::max(std::fabs(Lo), std::fabs(Hi));
-  if (Big >= 1e12 || Step < 1e-9) return QStringLiteral("%.6g");
+  if (Big >= 1e12 || Step < 1e-9) {
+    const int Digits = std::clamp(static_cast<int>(std::ceil(std::log10(Big / Step) - 1e-9)) + 1, 1, 15);
+    return QStringLiteral("%.%1g").arg(Digits);
+  }
   const int Decimals = Step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(Step) - 1e-9));
   return QStringLiteral("%.%1f").arg(Decimals);
+}
+
+// A round tick step, 1, 2 or 5 x 10^Power, by its place on that ladder; a step goes up or down it
+// by one rung at a time without the drift of repeated products.
+struct TqxTickStep {
+  int Rung = 0;    // 0, 1, 2: 1, 2, 5
+  int Power = 0;
+
+  explicit TqxTickStep(double Step) {
+    Power = static_cast<int>(std::floor(std::log10(Step) + 1e-9));
+    const double Mantissa = Step / std::pow(10.0, Power);
+    Rung = Mantissa < 1.5 ? 0 : Mantissa < 3.5 ? 1 : 2;
+    if (Mantissa >= 7.5) {
+      Rung = 0;
+      ++Power;
+    }
+  }
+  double Value() const { return (Rung == 0 ? 1.0 : Rung == 1 ? 2.0 : 5.0) * std::pow(10.0, Power); }
+  TqxTickStep Coarser() const {
+    TqxTickStep S = *this;
+    if (++S.Rung == 3) {
+      S.Rung = 0;
+      ++S.Power;
+    }
+    return S;
+  }
+  TqxTickStep Finer() const {
+    TqxTickStep S = *this;
+    if (--S.Rung < 0) {
+      S.Rung = 2;
+      --S.Power;
+    }
+    return S;
+  }
+};
+
+// How many multiples of Step (the ticks, anchored at 0) lie in Lo .. Hi.
+double ChartRenderTickCount(double Lo, double Hi, double Step) {
+  return std::floor(Hi / Step + 1e-9) - std::ceil(Lo / Step - 1e-9) + 1;
+}
+
+// Whether the labels of the ticks at Step over Lo .. Hi stand whole and apart along an axis
+// Pixels long, as Qt Charts lays them out: each label has the axis' length shared among the
+// ticks, less its padding, and must not reach its neighbour. A label's room along the axis is its
+// width on a horizontal axis and its height on a vertical one, with the text item's margins.
+bool ChartRenderLabelsFit(const QValueAxis& V, double Lo, double Hi, double Step, bool Horizontal, double Pixels) {
+  const double Count = ChartRenderTickCount(Lo, Hi, Step);
+  if (Count < 1) return true;
+  const QFontMetricsF Metrics(V.labelsFont());
+  const QString Format = ChartRenderLabelFormat(Lo, Hi, Step);
+  double Extent = Metrics.height();
+  if (Horizontal) {
+    // The widest label is at an end: the largest size, with the sign of the lowest.
+    const double First = std::ceil(Lo / Step - 1e-9) * Step, Last = std::floor(Hi / Step + 1e-9) * Step;
+    Extent = 0;
+    for (double T : {First, Last})
+      Extent = std::max(Extent, Metrics.horizontalAdvance(QString::asprintf(Format.toLatin1().constData(), T)));
+  }
+  Extent += 2;   // the text item's margins
+  const double Padding = 5, Gap = 4;
+  return Extent <= Pixels / Count - 2 * Padding && Extent + Gap <= Step / (Hi - Lo) * Pixels;
 }
 
 // Lo .. Hi zoomed to Zoom percent about the centre (an empty span first made two units wide).
@@ -306,8 +373,11 @@ void ChartRenderZoomed(double Zoom, double& Lo, double& Hi) {
 }
 
 // A value axis over Lo .. Hi (already zoomed) with its ticks at round numbers: multiples of a step
-// of 1, 2 or 5 x 10^k, at least the axis increment, and no more of them than fit in Pixels. An
-// axis of labels (a category axis) takes the range only.
+// of 1, 2 or 5 x 10^k, at least the axis increment, and no more of them than fit in Pixels. Where
+// that leaves fewer than three ticks on the axis, which would lose its scale, the step is the
+// coarsest that gives three, the axis increment notwithstanding; where the labels crowd, the step
+// grows (fewer, shorter labels) while three remain. An axis of labels (a category axis) takes the
+// range only.
 void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double Hi, bool Horizontal, double Pixels) {
   // Qt Charts holds no span of 1E-12 or less (it shows 0 .. 1 instead, where ticks fitted to the
   // span asked would number 1E12 and more: drawing their labels never ends), nor one below a
@@ -321,11 +391,40 @@ void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double 
   V.setRange(Lo, Hi);
   if (qobject_cast<QCategoryAxis*>(&V) != nullptr) return;
   const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
-  const double Step = AxisTickStep(Hi - Lo, A.Increment > 0 ? A.Increment : 0, MaxTicks);
+  TqxTickStep Step(AxisTickStep(Hi - Lo, A.Increment > 0 ? A.Increment : 0, MaxTicks));
+  for (int Rungs = 0; Rungs < 60 && ChartRenderTickCount(Lo, Hi, Step.Value()) < 3; ++Rungs) Step = Step.Finer();
+  while (!ChartRenderLabelsFit(V, Lo, Hi, Step.Value(), Horizontal, Pixels) &&
+         ChartRenderTickCount(Lo, Hi, Step.Coarser().Value()) >= 3)
+    Step = Step.Coarser();
   V.setTickType(QValueAxis::TicksDynamic);
   V.setTickAnchor(0.0);
-  V.setTickInterval(Step);
-  V.setLabelFormat(ChartRenderLabelFormat(Lo, Hi, Step));
+  V.setTickInterval(Step.Value());
+  V.setLabelFormat(ChartRenderLabelFormat(Lo, Hi, Step.Value()));
+}
+
+// A logarithmic axis over Lo .. Hi (0 < Lo < Hi) with its ticks at the powers of its base: ten,
+// or 10^k where more powers of ten than fit in Pixels would crowd it. Where fewer than three
+// powers of ten lie on it, which would lose its scale, two; where fewer than three powers of two
+// do, the cube root of Hi / Lo, with as many significant digits as tell neighbouring ticks apart.
+void ChartRenderFitLogAxis(QLogValueAxis& L, double Lo, double Hi, bool Horizontal, double Pixels) {
+  L.setRange(Lo, Hi);
+  const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
+  const auto Count = [Lo, Hi](double Base) {
+    return std::floor(std::log(Hi) / std::log(Base) + 1e-9) - std::ceil(std::log(Lo) / std::log(Base) - 1e-9) + 1;
+  };
+  double Base = 10;
+  int Digits = 6;
+  if (Count(10) > MaxTicks + 1) {
+    Base = std::pow(10.0, std::ceil(std::log10(Hi / Lo) / MaxTicks));
+  } else if (Count(10) < 3 && Count(2) >= 3) {
+    Base = 2;
+  } else if (Count(10) < 3) {
+    Base = std::cbrt(Hi / Lo);
+    Digits = std::clamp(static_cast<int>(std::ceil(-std::log10(Base - 1))) + 2, 3, 15);
+  }
+  if (!(Base > 1) || !std::isfinite(Base)) Base = 10;
+  L.setBase(Base);
+  L.setLabelFormat(QStringLiteral("%.%1g").arg(Digits));
 }
 
 QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi, double Zoom, bool Horizontal,
@@ -333,8 +432,7 @@ QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi,
   ChartRenderZoomed(Zoom, Lo, Hi);
   if (A.Logarithmic && Lo > 0) {
     auto* L = new QLogValueAxis;
-    L->setRange(Lo, Hi);
-    L->setLabelFormat("%g");
+    ChartRenderFitLogAxis(*L, Lo, Hi, Horizontal, Pixels);
     return L;
   }
   auto* V = new QValueAxis;
@@ -342,29 +440,30 @@ QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi,
   return V;
 }
 
-// Once laid out, the axes fit the plot as it is: the room for what stands on the frame and the
-// number of ticks follow its real size. Only a change of more than a few pixels fits them again,
-// so that labels that change the plot's size a little cannot make it swing.
+// Once laid out, the value axes fit the plot as it is: the room for what stands on the frame and
+// the number of ticks follow its real size, and the labels are measured in the font the chart
+// gave them. After that first fitting only a change of more than a few pixels fits them again,
+// so that labels that change the plot's size a little cannot make it swing. A logarithmic axis
+// keeps its range; the other axis is fitted alone.
 void ChartRenderFitToPlot(const TqxChartModel& Model, QChart& Chart, QAbstractAxis* XAxis, QAbstractAxis* YAxis) {
-  auto* XV = qobject_cast<QValueAxis*>(XAxis);
-  auto* YV = qobject_cast<QValueAxis*>(YAxis);
-  if (XV == nullptr || YV == nullptr) return;
-  const TqxAxisRoom RX = AxisRoom(Model, true), RY = AxisRoom(Model, false);
-  const TqxChartAxis AX = Model.BottomAxis, AY = Model.LeftAxis;
-  const double Zoom = Model.Zoom;
-  auto Fitted = std::make_shared<QSizeF>(AxisPlotPixels(Model, true), AxisPlotPixels(Model, false));
-  QObject::connect(&Chart, &QChart::plotAreaChanged, XV, [=](const QRectF& Area) {
-    if (Area.width() < 1 || Area.height() < 1) return;
-    if (std::fabs(Area.width() - Fitted->width()) <= 12 && std::fabs(Area.height() - Fitted->height()) <= 12) return;
-    *Fitted = Area.size();
-    double Lo = 0, Hi = 0;
-    AxisRoomRange(RX, Area.width(), Lo, Hi);
-    ChartRenderZoomed(Zoom, Lo, Hi);
-    ChartRenderFitAxis(*XV, AX, Lo, Hi, true, Area.width());
-    AxisRoomRange(RY, Area.height(), Lo, Hi);
-    ChartRenderZoomed(Zoom, Lo, Hi);
-    ChartRenderFitAxis(*YV, AY, Lo, Hi, false, Area.height());
-  });
+  for (const bool Horizontal : {true, false}) {
+    auto* V = qobject_cast<QValueAxis*>(Horizontal ? XAxis : YAxis);
+    if (V == nullptr) continue;
+    const TqxAxisRoom Room = AxisRoom(Model, Horizontal);
+    const TqxChartAxis Look = Horizontal ? Model.BottomAxis : Model.LeftAxis;
+    const double Zoom = Model.Zoom;
+    auto Fitted = std::make_shared<double>(-1);   // none yet
+    QObject::connect(&Chart, &QChart::plotAreaChanged, V, [=](const QRectF& Area) {
+      const double Pixels = Horizontal ? Area.width() : Area.height();
+      if (Area.width() < 1 || Area.height() < 1) return;
+      if (*Fitted >= 0 && std::fabs(Pixels - *Fitted) <= 12) return;
+      *Fitted = Pixels;
+      double Lo = 0, Hi = 0;
+      AxisRoomRange(Room, Pixels, Lo, Hi);
+      ChartRenderZoomed(Zoom, Lo, Hi);
+      ChartRenderFitAxis(*V, Look, Lo, Hi, Horizontal, Pixels);
+    });
+  }
 }
 
 // Texts made unique (a category axis takes each label once) by trailing blanks that show nothing.

@@ -18,6 +18,8 @@
 #include "qxDataSetText.h"
 #include "qxExceptions.h"
 
+#include "../fixtures/WizardKinds.h"
+
 namespace {
 
 // "W": factors A (2 levels), B (3 levels), numeric X = 1..12, Y = X^2; two rows per cell.
@@ -48,17 +50,6 @@ TEST(ChartWizardEngine, ScatterMakesOneChartPerGroup) {
     EXPECT_EQ(Docs[i]->Caption, std::string("Diagrama de Pontos (W - grupo ") + Groups[i] + ")");
 }
 
-// examples/turma.txt with a second factor "turno" (M for the first five rows, T for the others)
-// for the interaction chart.
-std::unique_ptr<TqxDataSet> Turma() {
-  int Code = -1;
-  auto D = LoadDataSetText((std::filesystem::path(QX_FIXTURES_DIR) / ".." / ".." / "examples" / "turma.txt").string(), Code);
-  if (Code != 0 || !D) return nullptr;
-  D->AppendCol(std::make_unique<TqxQualitative>("turno", "", 8));
-  for (int i = 1; i <= D->GetNRows(); ++i) D->SetAsString(i, 4, i <= 5 ? "M" : "T");
-  return D;
-}
-
 std::vector<double> WizardXs(const TqxChartSeries& S) {
   std::vector<double> R;
   for (const auto& P : S.Points) R.push_back(P.X);
@@ -66,35 +57,24 @@ std::vector<double> WizardXs(const TqxChartSeries& S) {
 }
 
 TEST(ChartWizardEngine, EveryKindBuildsAChartOfTheExampleData) {
-  auto DS = Turma();
+  auto DS = WizardTurma();
   ASSERT_TRUE(DS);
   TFunctions F;
   F.Add("2*x", 0, 1, 0.25);
-  // Inputs that make every kind ready, and the series class the kind's chart begins with.
-  struct Case {
-    TqxChartKindInputs In;
-    TqxSeriesClass First;
-  };
+  // The series class each kind's chart begins with.
   using C = TqxSeriesClass;
-  const Case Cases[qxChartKindCount] = {
-      {{"", {}, "", ""}, C::Line},                    {{"altura", {"peso"}, "", ""}, C::Point},
-      {{"", {"peso"}, "", ""}, C::Point},             {{"altura", {}, "", ""}, C::Point},
-      {{"altura", {"peso"}, "", ""}, C::Line},        {{"", {"peso"}, "", ""}, C::Bar},
-      {{"altura", {}, "", ""}, C::Pie},               {{"sexo", {"peso"}, "", ""}, C::Bar},
-      {{"peso", {"sexo", "turno"}, "", ""}, C::Line}, {{"peso", {}, "sexo", "turno"}, C::Line},
-      {{"", {"altura"}, "", ""}, C::BoxPlot},         {{"altura", {}, "", ""}, C::Point},
-      {{"altura", {}, "", ""}, C::Point},             {{"altura", {}, "peso", ""}, C::Point},
-      {{"altura", {}, "", ""}, C::Point},             {{"altura", {}, "0.5", ""}, C::Point},
-      {{"altura", {}, "3", "", true}, C::Point},      {{"altura", {}, "2", "", true}, C::Point},
-      {{"altura", {}, "", ""}, C::Point},             {{"altura", {}, "", ""}, C::Point},
-      {{"altura", {}, "", "", true}, C::Point},       {{"altura", {}, "", ""}, C::Point},
+  const TqxSeriesClass First[qxChartKindCount] = {
+      C::Line,  C::Point, C::Point, C::Point, C::Line,  C::Bar,   C::Pie,   C::Bar,   C::Line,  C::Line,  C::BoxPlot,
+      C::Point, C::Point, C::Point, C::Point, C::Point, C::Point, C::Point, C::Point, C::Point, C::Point, C::Point,
   };
+  const std::vector<TqxChartKindInputs> In = WizardTurmaInputs();
+  ASSERT_EQ(In.size(), std::size_t{qxChartKindCount});
   for (int K = 0; K < qxChartKindCount; ++K) {
-    EXPECT_TRUE(ChartKindReady(K, Cases[K].In, F.Count())) << K;
-    auto Docs = BuildDataSetCharts(K, Cases[K].In, {}, "", *DS, F, {"2*x"});
+    EXPECT_TRUE(ChartKindReady(K, In[K], F.Count())) << K;
+    auto Docs = BuildDataSetCharts(K, In[K], {}, "", *DS, F, {"2*x"});
     ASSERT_EQ(Docs.size(), 1u) << K;
     ASSERT_FALSE(Docs[0]->Chart.Series.empty()) << K;
-    EXPECT_EQ(Docs[0]->Chart.Series[0].Class, Cases[K].First) << K;
+    EXPECT_EQ(Docs[0]->Chart.Series[0].Class, First[K]) << K;
     EXPECT_EQ(Docs[0]->Caption.empty(), K == 4) << K;   // the lines chart keeps no caption
   }
 }
@@ -102,7 +82,7 @@ TEST(ChartWizardEngine, EveryKindBuildsAChartOfTheExampleData) {
 TEST(ChartWizardEngine, BoxPlotHingesAreTukeys) {
   // turma's altura, and the same heights with an outlier; whiskers to the most extreme values
   // within 1.5 hinge-spreads, the rest marked.
-  auto DS = Turma();
+  auto DS = WizardTurma();
   ASSERT_TRUE(DS);
   DS->AppendCol(std::make_unique<TqxNumeric>("com_extremo", "", 15, 8));
   const double WithOutlier[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 30};
@@ -138,7 +118,7 @@ TEST(ChartWizardEngine, BoxPlotHingesAreTukeys) {
 }
 
 TEST(ChartWizardEngine, ProbabilityPlotsUseTheQuantilesAtHalfSteps) {
-  auto DS = Turma();
+  auto DS = WizardTurma();
   ASSERT_TRUE(DS);
   // p = ppoints(10, a = 0.5) = (1:10 - 0.5)/10; a = sort(altura).
   struct Case {

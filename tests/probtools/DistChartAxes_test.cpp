@@ -1,0 +1,116 @@
+// The charts of the probability tools keep the scale of their value axes at their windows'
+// default size: at least three labelled ticks on each, whole and apart, in the chart window the
+// distribution trees open (Normal(100, 15) read only "100" along its bottom axis) and in the
+// image of its block, and in the user density's own chart.
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "../app/AppTestSupport.h"
+#include "../fixtures/AxisTickLabels.h"
+#include "../fixtures/SettledCharts.h"
+#include "Prob_Usuario.h"
+#include "foChart.h"
+#include "kpEdit.h"
+#include "qxChartBuilder.h"
+#include "qxChartNodes.h"
+#include "qxChartRender.h"
+#include "qxChartXML.h"
+#include "qxProbDistNodes.h"
+#include "qxProbToolsActions.h"
+#include "qxQtChartBuilder.h"
+
+namespace {
+
+class DistChartAxes : public AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Start();
+    Window().resize(1280, 720);
+    Window().show();
+  }
+};
+
+}  // namespace
+
+TEST_F(DistChartAxes, DistributionTreeChartsKeepTheirScale) {
+  TqxQtChartBuilder Charts;
+  TqxChartBuilderScope Scope(Charts);
+  struct Case {
+    const char* Name;
+    bool Continuous;
+    int Child;
+    std::vector<const char*> Params;
+    bool Cumulative;   // the discrete laws' step chart
+  };
+  const Case Cases[] = {
+      {"Normal(100, 15)", true, 11, {"100", "15"}, false},
+      {"Normal(0, 1)", true, 11, {"0", "1"}, false},
+      {"Qui Quadrado(3)", true, 13, {"3"}, false},
+      {"Binomial(10, 0.3)", false, 1, {"10", "0.3"}, false},
+      {"Binomial(10, 0.3) acumulada", false, 1, {"10", "0.3"}, true},
+      {"Poisson(4)", false, 5, {"4"}, false},
+  };
+  TfoGeral_Gerente_ProbDist W;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    W.Frame->ArvoreClick((C.Continuous ? W.ContinuousItem : W.DiscreteItem)->child(C.Child));
+    auto* D = dynamic_cast<probdist::TfoProb_DP_Base*>(W.Frame->DockedDialog());
+    ASSERT_NE(D, nullptr);
+    for (std::size_t K = 0; K < C.Params.size(); ++K) D->edP[K]->setText(C.Params[K]);
+    // The chart alone: of the density, of the probabilities or of the distribution function.
+    for (QCheckBox* B : {D->cbPA, D->cbC, D->cbMD})
+      if (B) B->setChecked(false);
+    D->cbG->setChecked(true);
+    if (auto* Cont = dynamic_cast<probdist::TfoProb_DP_Cont*>(D)) {
+      Cont->cbD->setChecked(true);
+      Cont->cbI->setChecked(false);
+    } else {
+      (C.Cumulative ? D->cbC : D->cbPA)->setChecked(true);
+    }
+    const int Before = App->ChartFolder->childCount();
+    QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+    ASSERT_EQ(App->ChartFolder->childCount(), Before + 1);
+    auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Before)));
+    ASSERT_NE(Node, nullptr);
+    ASSERT_NE(Node->Window(), nullptr);
+    SettleChartLayouts();
+    for (const std::string& F : AxisTickFaults(*Node->Window()->View().chart())) ADD_FAILURE() << "janela: " << F;
+    std::vector<std::string> Lines;
+    Node->Window()->Document().WriteBlock(Lines, 0);
+    std::string Block;
+    for (const auto& L : Lines) Block += L + "\n";
+    TqxChartModel Model;
+    LoadChart(Model, Block);
+    QGraphicsScene Scene;
+    for (const std::string& F : AxisTickFaults(LayOutChartImage(Model, Scene))) ADD_FAILURE() << "imagem do bloco: " << F;
+  }
+}
+
+TEST_F(DistChartAxes, UserDensityChartKeepsItsScale) {
+  TfoProb_Usuario F;
+  F.show();
+  for (const auto& [Expression, Lower, Upper] :
+       {std::tuple{"2*X", "0", "1"}, std::tuple{"exp(-X)", "0", "20"}, std::tuple{"1/1000", "1000000", "1001000"}}) {
+    SCOPED_TRACE(Expression);
+    F.EdExp->setText(Expression);
+    F.EdLL->setText(Lower);
+    F.EdHL->setText(Upper);
+    QTest::mouseClick(F.btnAplicar, Qt::LeftButton);
+    SettleChartLayouts();
+    for (const std::string& Fault : AxisTickFaults(*F.grUserDens->chart())) ADD_FAILURE() << Fault;
+  }
+  EXPECT_TRUE(Notices.Notices().empty()) << Notices.Notices().front().Text;
+}
