@@ -104,6 +104,39 @@ struct TNistLinear {
   }
 };
 
+// Filip's columns y and x1 .. x10 (x to x^10), and the regressor side of its formula
+// ("x1 + x2 + ... + x10").
+inline TColumns FilipColumns(const TNistLinear& N, std::string& Regressors) {
+  TColumns Cols{{"y", {}}};
+  Regressors = "x1";
+  for (int k = 1; k <= 10; ++k) Cols.push_back({"x" + std::to_string(k), {}});
+  for (int k = 2; k <= 10; ++k) Regressors += " + x" + std::to_string(k);
+  for (const auto& R : N.Rows) {
+    Cols[0].second.push_back(R[0]);
+    for (int k = 1; k <= 10; ++k) Cols[static_cast<std::size_t>(k)].second.push_back(std::pow(R[1], k));
+  }
+  return Cols;
+}
+
+// What an output document says of a fit: the texts of its warnings, the block of the first
+// warning and the first block that mentions Table (-1 where none).
+struct TWarningsRead {
+  std::vector<std::string> Texts;
+  int FirstWarning = -1, Table = -1;
+};
+inline TWarningsRead ReadWarnings(const TqxBXML_Output& Output, const std::string& Table) {
+  TWarningsRead W;
+  for (int b = 0; b < Output.BlockCount(); ++b)
+    for (const std::string& L : Output.Block(b).Lines) {
+      if (L.find("<warning>") != std::string::npos) {
+        W.Texts.push_back(L.substr(L.find('>') + 1, L.rfind('<') - L.find('>') - 1));
+        if (W.FirstWarning < 0) W.FirstWarning = b;
+      }
+      if (W.Table < 0 && L.find(Table) != std::string::npos) W.Table = b;
+    }
+  return W;
+}
+
 // A manager over a data set of numeric columns with one regression formula.
 class TRegressionFixture {
 public:
