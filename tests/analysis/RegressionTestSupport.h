@@ -118,23 +118,25 @@ inline TColumns FilipColumns(const TNistLinear& N, std::string& Regressors) {
   return Cols;
 }
 
-// What an output document says of a fit: the texts of its warnings, the block of the first
-// warning and the first block that mentions Table (-1 where none).
-struct TWarningsRead {
-  std::vector<std::string> Texts;
-  int FirstWarning = -1, Table = -1;
-};
-inline TWarningsRead ReadWarnings(const TqxBXML_Output& Output, const std::string& Table) {
-  TWarningsRead W;
+// The output's warnings are exactly one for each regressor of Names, in that order, saying it
+// was left out ("Coluna <name> não pode ser operada (colinear com as anteriores)"), all in blocks
+// before the first one that mentions Table (which the output holds).
+inline void ExpectLeftOutBefore(const TqxBXML_Output& Output, const std::string& Table,
+                                const std::vector<std::string>& Names) {
+  std::vector<std::string> Warnings, Expected;
+  int FirstWarning = -1, TableBlock = -1;
   for (int b = 0; b < Output.BlockCount(); ++b)
     for (const std::string& L : Output.Block(b).Lines) {
       if (L.find("<warning>") != std::string::npos) {
-        W.Texts.push_back(L.substr(L.find('>') + 1, L.rfind('<') - L.find('>') - 1));
-        if (W.FirstWarning < 0) W.FirstWarning = b;
+        Warnings.push_back(L.substr(L.find('>') + 1, L.rfind('<') - L.find('>') - 1));
+        if (FirstWarning < 0) FirstWarning = b;
       }
-      if (W.Table < 0 && L.find(Table) != std::string::npos) W.Table = b;
+      if (TableBlock < 0 && L.find(Table) != std::string::npos) TableBlock = b;
     }
-  return W;
+  for (const std::string& N : Names) Expected.push_back("Coluna " + N + " não pode ser operada (colinear com as anteriores)");
+  EXPECT_EQ(Warnings, Expected);
+  EXPECT_GE(TableBlock, 0) << Table;
+  EXPECT_LT(FirstWarning, TableBlock);
 }
 
 // A manager over a data set of numeric columns with one regression formula.

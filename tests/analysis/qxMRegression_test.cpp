@@ -96,12 +96,7 @@ TEST_F(MRegTest, FilipNamesTheRegressorsLeftOut) {
   ASSERT_TRUE(Evaluate(Cols, "y z ~ " + Regressors, {45, 46}, true, false));
   M.ClassDescription = ModelKindDescription(18);
   TqxMReg R(M);
-  const TWarningsRead W = ReadWarnings(Output, "XXInv");
-  EXPECT_EQ(W.Texts, (std::vector<std::string>{"Coluna x6 não pode ser operada (colinear com as anteriores)",
-                                               "Coluna x8 não pode ser operada (colinear com as anteriores)",
-                                               "Coluna x10 não pode ser operada (colinear com as anteriores)"}));
-  ASSERT_GE(W.Table, 0);
-  EXPECT_LT(W.FirstWarning, W.Table);
+  ExpectLeftOutBefore(Output, "XXInv", {"x6", "x8", "x10"});
   const TqxGeneral& B = R.Estimates();
   std::vector<std::string> Rows;
   for (int i = 1; i <= B.GetNRows(); ++i) Rows.push_back(B.GetRowName(i));
@@ -111,9 +106,7 @@ TEST_F(MRegTest, FilipNamesTheRegressorsLeftOut) {
   // A fit that keeps every regressor writes none.
   Output.Clear();
   auto Full = Fit({46});
-  const TWarningsRead None = ReadWarnings(Output, "EstParam");
-  EXPECT_TRUE(None.Texts.empty());
-  EXPECT_GE(None.Table, 0);
+  ExpectLeftOutBefore(Output, "EstParam", {});
 }
 
 TEST_F(MRegTest, BadShapesAndSingularErrorMatrix) {

@@ -117,12 +117,7 @@ TEST_F(URegTest, FilipNamesTheRegressorsLeftOut) {
   std::string Regressors;
   const TColumns Cols = FilipColumns(N, Regressors);
   auto Reg = Fit(Cols, "y ~ " + Regressors, {8});
-  const TWarningsRead W = ReadWarnings(Output, "Coefic");
-  EXPECT_EQ(W.Texts, (std::vector<std::string>{"Coluna X6 não pode ser operada (colinear com as anteriores)",
-                                               "Coluna X8 não pode ser operada (colinear com as anteriores)",
-                                               "Coluna X10 não pode ser operada (colinear com as anteriores)"}));
-  ASSERT_GE(W.Table, 0);
-  EXPECT_LT(W.FirstWarning, W.Table);
+  ExpectLeftOutBefore(Output, "Coefic", {"X6", "X8", "X10"});
   EXPECT_EQ(Last("Coefic")->GetNRows(), 8);
   EXPECT_EQ(Reg->SweptCount, 8);
 }
