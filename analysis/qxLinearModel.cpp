@@ -109,6 +109,11 @@ void TqxLinearModel::WriteWarning(const std::string& Text) const {
   Manager.Output->EndText();
 }
 
+void TqxLinearModel::WriteLeftOutRegressors(const std::function<std::string(int)>& Name) const {
+  for (int d = 2; d <= RegressorCount + 1; ++d)
+    if (Status->GetInt(d) != -1) WriteWarning("Coluna " + Name(d) + " não pode ser operada (colinear com as anteriores)");
+}
+
 std::string TqxLinearModel::VariableName(int i) const {
   return UpperFold(Manager.Variables.at(static_cast<std::size_t>(i)));
 }

@@ -11,6 +11,7 @@
 // over happens at the moment the object is made (StoreObject takes the unique_ptr), so nothing
 // decided later by the option bits can free an object the receiver holds.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,9 @@ protected:
   // A warning in a text block of its own in the manager's output (nothing without an output):
   // how a fit tells the user of a column the sweep could not operate.
   void WriteWarning(const std::string& Text) const;
+  // A regression's warning for each regressor the sweep left out (Status not -1 at pivots
+  // 2 .. RegressorCount + 1), named by Name(pivot) as its coefficient table names its rows.
+  void WriteLeftOutRegressors(const std::function<std::string(int)>& Name) const;
   // Name of model variable i (0-based), upper-cased.
   std::string VariableName(int i) const;
   // Code of variable i (0-based) in term j (0-based).

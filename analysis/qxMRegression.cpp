@@ -104,6 +104,8 @@ TqxMReg::TqxMReg(TqxLMManager& AManager) : TqxLinearModel(AManager) {
   }
   for (int d = 1; d <= k + 1; ++d)
     if (Status->GetInt(d) == -1) FParams.push_back(d);
+  // A regressor left out has no row in the tables below: the output names it before them.
+  WriteLeftOutRegressors([this](int d) { return ParameterName(d); });
 
   std::vector<std::string> Params, Resp, All;
   for (int d : FParams) Params.push_back(ParameterName(d));

@@ -129,9 +129,7 @@ void TqxUReg::Compute() {
   }
   // A regressor the sweep left out has no estimate: it is named before any table of the fit, in
   // the words the analyses of variance use for a column they cannot operate.
-  for (int d = 2; d <= RegressorCount + 1; ++d)
-    if (Status->GetInt(d) != -1)
-      WriteWarning("Coluna " + PivotName(d) + " não pode ser operada (colinear com as anteriores)");
+  WriteLeftOutRegressors([this](int d) { return PivotName(d); });
   for (int d = 2; d <= RegressorCount + 1; ++d) M.Set(d, 1, Status->GetInt(d) * M.Get(d, 1));
   for (int j = 1; j <= ResponseCount; ++j) {
     const int q = RegressorCount + 1 + j;

@@ -320,6 +320,9 @@ void TBXML_Viewer::BuildControls() {
   });
 
   FBrowser = new QTextBrowser(HtmlPage);
+  // Lines break only between words, as in a browser: a table wider than the page keeps its
+  // headers and row names whole and scrolls sideways, instead of breaking "GLDen" letter by letter.
+  FBrowser->setWordWrapMode(QTextOption::WordWrap);
   FBrowser->setOpenLinks(false);
   FBrowser->setOpenExternalLinks(false);
   connect(FBrowser, &QTextBrowser::anchorClicked, this, [this](const QUrl& Url) { RunGuarded([&] { LinkClicked(Url); }); });
@@ -561,6 +564,18 @@ std::string TBXML_Viewer::DocumentProperties() const {
          " bytes\nImagens: " + std::to_string(ImageNames(*FBrowser->document()).size());
 }
 
+double LayOutForPaper(QTextDocument& Doc, const QSizeF& Body) {
+  Doc.setPageSize(Body);
+  // The page's lines break only between words, so a table can need more than the paper's width
+  // (its size then says how much): the page is laid out that wide and printed smaller, as a
+  // browser fits a page to the paper, so that no column is cut off at the margin.
+  const double Needed = Doc.size().width();
+  if (!(Needed > Body.width())) return 1.0;
+  const double Scale = Body.width() / Needed;
+  Doc.setPageSize(QSizeF(Needed, Body.height() / Scale));
+  return Scale;
+}
+
 void TBXML_Viewer::PrintTo(QPrinter& Printer) {
   Printer.setPageOrientation(QPageLayout::Portrait);
   Printer.setPageMargins(QMarginsF(PrintMarginMM, PrintMarginMM, PrintMarginMM, PrintMarginMM),
@@ -573,7 +588,8 @@ void TBXML_Viewer::PrintTo(QPrinter& Printer) {
   const QFontMetricsF Metrics(Painter.font(), &Printer);
   const double Band = Metrics.height() * 2;
   const QSizeF Body(Area.width(), std::max(Area.height() - 2 * Band, Band));
-  Doc->setPageSize(Body);
+  const double Scale = LayOutForPaper(*Doc, Body);
+  const QSizeF Page = Doc->pageSize();
   const int Pages = std::max(Doc->pageCount(), 1);
   const QUrl PageUrl = FBrowser->source();
   const QString Address = PageUrl.isLocalFile() ? PageUrl.toLocalFile() : Q(FHTMLFileName);
@@ -585,8 +601,10 @@ void TBXML_Viewer::PrintTo(QPrinter& Printer) {
     Painter.drawText(Header, Qt::AlignRight | Qt::AlignTop,
                      QString::fromUtf8("Página %1 de %2").arg(P + 1).arg(Pages));
     Painter.save();
-    Painter.translate(0, Band - P * Body.height());
-    Doc->drawContents(&Painter, QRectF(QPointF(0, P * Body.height()), Body));
+    Painter.translate(0, Band);
+    Painter.scale(Scale, Scale);
+    Painter.translate(0, -P * Page.height());
+    Doc->drawContents(&Painter, QRectF(QPointF(0, P * Page.height()), Page));
     Painter.restore();
     const QRectF Footer(0, Area.height() - Band, Area.width(), Band);
     Painter.drawText(Footer, Qt::AlignLeft | Qt::AlignBottom, Address);

@@ -15,9 +15,16 @@ class QMdiArea;
 class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
+class QSizeF;
 class QTabWidget;
+class QTextDocument;
 class QTextBrowser;
 class QUrl;
+
+// Lays Doc out for a printed page body of Body (device units) and returns the scale to print it
+// at: 1 when its lines fit the width, else Body's width over the width its widest table needs
+// (the page is then laid out that wide, each page Body's height over the scale).
+double LayOutForPaper(QTextDocument& Doc, const QSizeF& Body);
 
 class TBXML_Viewer : public QWidget {
 public:
@@ -59,7 +66,7 @@ public:
   // "Arquivo: ", "Tamanho: " (bytes) and "Imagens: " of the page shown, one per line.
   std::string DocumentProperties() const;
   // The page on Printer: portrait, margins 19.05 mm, the window title and "Página p de P" above,
-  // the page's file and the date below.
+  // the page's file and the date below; a page wider than the paper printed smaller to fit it.
   void PrintTo(QPrinter& Printer);
 
   // State, as the tests and the action manager read it.

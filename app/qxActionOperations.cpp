@@ -166,6 +166,18 @@ TfoGeral_SaidaEmTexto* TextWindow() { return GTextWindow.data(); }
 
 // ---- Saving -------------------------------------------------------------------------------------------
 
+namespace {
+
+// A data set or matrix saved to its object file takes that file as its own: the status line,
+// which names the selected object's file, shows it at once. (A vector keeps the file it was
+// read from, and a text copy is no object file.)
+void SaveObjectFileShown(TqxMatrix& M, const std::string& FileName) {
+  M.SaveToFile(FileName);
+  App().MainWindow().Arvore_Click();
+}
+
+}  // namespace
+
 void SaveSelected() {
   TqxApplication& A = App();
   for (TObjectNode* Node : SelectedNodes()) {
@@ -188,7 +200,7 @@ void SaveSelected() {
         GetFileChooser().ChooseFileToSave(" Salvar", Filter, SuggestedSavePath(A.LastDir, Node->GetName(), Ext), Ext);
     if (!Chosen) continue;
     if (TqxMatrix* M = Node->AsMatrix())
-      M->SaveToFile(*Chosen);
+      SaveObjectFileShown(*M, *Chosen);
     else
       Node->AsVector()->SaveToFile(*Chosen);
   }
@@ -211,7 +223,7 @@ void SaveSelectedAs() {
     if (!Chosen) continue;
     if (Chosen->FilterIndex != 2) {
       if (M != nullptr)
-        M->SaveToFile(Chosen->FileName);
+        SaveObjectFileShown(*M, Chosen->FileName);
       else
         V->SaveToFile(Chosen->FileName);
     } else if (D != nullptr) {

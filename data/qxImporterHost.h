@@ -65,14 +65,14 @@ public:
   static void CheckReady(bool PluginSelected, std::size_t FileCount);
 
   // Imports Files in order through the bound plug-in, appending the log lines to Log. Before each
-  // Import, ProcessEvents (when given) runs once so that the log shows. A failing file logs the
-  // error with the last status report (none while no line has been reported: line 0) and the
-  // next file follows. Exception "Nenhum plug-in
+  // Import, ProcessEvents (when given) runs once so that the log shows, and the last status report
+  // is cleared. A failing file logs the error with the last status report its own reading made
+  // (none while it reported no line: line 0) and the next file follows. Exception "Nenhum plug-in
   // selecionado !" when none is bound.
   void ImportFiles(const std::vector<std::string>& Files, const std::function<void(const std::string&)>& Log,
                    const std::function<void()>& ProcessEvents = {});
 
-  // The last status report of a plug-in; kept from file to file.
+  // The last status report of a plug-in during the current file (cleared before each file).
   std::string LastStatusText;
   std::int32_t LastStatusLine = 0;
   // The file being imported while Import runs (what a published object was read from); else empty.

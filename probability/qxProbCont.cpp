@@ -9,6 +9,7 @@
 #include "qxConstTypes.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
+#include "qxFreqTables.h"
 #include "qxFuncoesDeProbabilidade.h"
 #include "qxGeneral.h"
 #include "qxGlib.h"
@@ -228,39 +229,45 @@ std::unique_ptr<TqxGeneral> TqxProbCont::ChiSquareFitTest(TqxVec& Data, std::uni
   else if (NumClasses > 0) k = NumClasses;
   else k = static_cast<int>(std::trunc(3.32 * std::log10(static_cast<double>(std::max(n, 1))) + 1)) + 1;
 
+  // The k - 1 upper limits are the model's quantiles at the cumulative proportions. A value is
+  // counted in the class the limits as the table prints them show it in (a value on a printed
+  // limit is in the class that limit opens), as every class table counts: they print with 6
+  // significant digits, or with as many as print them apart.
+  std::vector<double> Cumulative, Expected;
+  TFreqClasses Limits;
+  Limits.ByLimits = true;
+  double c = 0;
+  for (int f = 1; f <= k; ++f) {
+    if (ByProbs) c += ClassProbs->Get(f);
+    else c = static_cast<double>(f) / k;
+    Expected.push_back(ByProbs ? ClassProbs->Get(f) * n : static_cast<double>(n) / k);
+    Cumulative.push_back(f < k ? c : 1.0);
+    if (f < k) Limits.Lower.push_back(Quantile(c));
+  }
+  constexpr int LimitPrecision = 6;
+  Limits.Open(LimitPrecision);
+
   ClassTable = NewResultTable("QQ_Result", "Informações sobre o Teste Qui-Quadrado",
                               {"Lim_Sup", "Prop_Esp", "F_Obs", "F_Esp", "Q"});
-  ClassTable->SetPrecision(6);
+  ClassTable->SetPrecision(static_cast<std::uint8_t>(Limits.Digits));
   int Cursor = 1;
-  double c = 0;
   double Q = 0;
   bool QMissing = false;
-  auto AddClass = [&](int f, double Limit, double Count, double E) {
-    // An empty expected class makes the term, and so the statistic, undefined.
-    const double Term = E > 0 ? FiniteOrMissing((Count - E) * (Count - E) / E) : MissValue;
-    AppendResultRow(*ClassTable, "Classe_" + std::to_string(f), {Limit, c, Count, E, Term});
-    if (IsMissValue(Term)) QMissing = true;
-    else Q += Term;
-  };
-  for (int f = 1; f <= k - 1; ++f) {
-    double E = static_cast<double>(n) / k;
-    if (ByProbs) {
-      c += ClassProbs->Get(f);
-      E = ClassProbs->Get(f) * n;
-    } else {
-      c = static_cast<double>(f) / k;
-    }
-    const double L = Quantile(c);
+  for (int f = 1; f <= k; ++f) {
+    const std::size_t i = static_cast<std::size_t>(f - 1);
     int Count = 0;
-    while (Cursor <= n && Data.Get(Cursor) < L) {
+    while (Cursor <= n && (f == k || Data.Get(Cursor) < Limits.Opens[i])) {
       ++Count;
       ++Cursor;
     }
-    AddClass(f, L, Count, E);
+    const double E = Expected[i];
+    // An empty expected class makes the term, and so the statistic, undefined.
+    const double Term = E > 0 ? FiniteOrMissing((Count - E) * (Count - E) / E) : MissValue;
+    AppendResultRow(*ClassTable, "Classe_" + std::to_string(f),
+                    {f < k ? Limits.Lower[i] : MissValue, Cumulative[i], static_cast<double>(Count), E, Term});
+    if (IsMissValue(Term)) QMissing = true;
+    else Q += Term;
   }
-  c = 1;
-  const double E = ByProbs ? ClassProbs->Get(k) * n : static_cast<double>(n) / k;
-  AddClass(k, MissValue, n - Cursor + 1, E);
 
   const double DF = k - 1 - static_cast<int>(NumEstimated);
   double Stat = MissValue, P = MissValue;

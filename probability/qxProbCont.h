@@ -51,6 +51,9 @@ public:
   // Chi-square test over classes: "QQ_Teste" (statistic, degrees of freedom k - 1 - NumEstimated,
   // upper-tail p); ClassTable receives "QQ_Result". Classes: ClassProbs' elements when given,
   // else NumClasses equiprobable classes when positive, else Trunc(3.32 log10 n + 1) + 1.
+  // The upper limits ("Lim_Sup", the model's quantiles) print with 6 significant digits, or as
+  // many as print them apart (the table's precision), and a value is counted by them as printed:
+  // one on a printed limit is in the class that limit opens (TFreqClasses::Open).
   // A class with expected count 0 makes its term, the statistic and p MissValue. Data is sorted.
   std::unique_ptr<TqxGeneral> ChiSquareFitTest(TqxVec& Data, std::unique_ptr<TqxGeneral>& ClassTable,
                                                int NumClasses, const TqxVec* ClassProbs);

@@ -104,6 +104,41 @@ struct TNistLinear {
   }
 };
 
+// Filip's columns y and x1 .. x10 (x to x^10), and the regressor side of its formula
+// ("x1 + x2 + ... + x10").
+inline TColumns FilipColumns(const TNistLinear& N, std::string& Regressors) {
+  TColumns Cols{{"y", {}}};
+  Regressors = "x1";
+  for (int k = 1; k <= 10; ++k) Cols.push_back({"x" + std::to_string(k), {}});
+  for (int k = 2; k <= 10; ++k) Regressors += " + x" + std::to_string(k);
+  for (const auto& R : N.Rows) {
+    Cols[0].second.push_back(R[0]);
+    for (int k = 1; k <= 10; ++k) Cols[static_cast<std::size_t>(k)].second.push_back(std::pow(R[1], k));
+  }
+  return Cols;
+}
+
+// The output's warnings are exactly one for each regressor of Names, in that order, saying it
+// was left out ("Coluna <name> não pode ser operada (colinear com as anteriores)"), all in blocks
+// before the first one that mentions Table (which the output holds).
+inline void ExpectLeftOutBefore(const TqxBXML_Output& Output, const std::string& Table,
+                                const std::vector<std::string>& Names) {
+  std::vector<std::string> Warnings, Expected;
+  int FirstWarning = -1, TableBlock = -1;
+  for (int b = 0; b < Output.BlockCount(); ++b)
+    for (const std::string& L : Output.Block(b).Lines) {
+      if (L.find("<warning>") != std::string::npos) {
+        Warnings.push_back(L.substr(L.find('>') + 1, L.rfind('<') - L.find('>') - 1));
+        if (FirstWarning < 0) FirstWarning = b;
+      }
+      if (TableBlock < 0 && L.find(Table) != std::string::npos) TableBlock = b;
+    }
+  for (const std::string& N : Names) Expected.push_back("Coluna " + N + " não pode ser operada (colinear com as anteriores)");
+  EXPECT_EQ(Warnings, Expected);
+  EXPECT_GE(TableBlock, 0) << Table;
+  EXPECT_LT(FirstWarning, TableBlock);
+}
+
 // A manager over a data set of numeric columns with one regression formula.
 class TRegressionFixture {
 public:

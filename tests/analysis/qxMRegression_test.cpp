@@ -81,6 +81,34 @@ TEST_F(MRegTest, SimultaneousIntervals) {
   }
 }
 
+// Filip's x to x^10 with two responses, y and 2y + 1: the sweep leaves out x6, x8 and x10 as the
+// univariate regression does (in exact arithmetic they keep less than 1E-8 of their corrected
+// sums of squares after the regressors before them; mpmath, 60 digits: 6.6E-9, 1.3E-9 and
+// 1.4E-10). The output names them before the first table, which has rows for the other eight.
+TEST_F(MRegTest, FilipNamesTheRegressorsLeftOut) {
+  TNistLinear N;
+  if (!N.Read("Filip")) QX_NIST_UNAVAILABLE();
+  std::string Regressors;
+  TColumns Cols = FilipColumns(N, Regressors);
+  std::vector<double> Twice;
+  for (double y : Cols[0].second) Twice.push_back(2 * y + 1);
+  Cols.push_back({"z", Twice});
+  ASSERT_TRUE(Evaluate(Cols, "y z ~ " + Regressors, {45, 46}, true, false));
+  M.ClassDescription = ModelKindDescription(18);
+  TqxMReg R(M);
+  ExpectLeftOutBefore(Output, "XXInv", {"x6", "x8", "x10"});
+  const TqxGeneral& B = R.Estimates();
+  std::vector<std::string> Rows;
+  for (int i = 1; i <= B.GetNRows(); ++i) Rows.push_back(B.GetRowName(i));
+  EXPECT_EQ(Rows, (std::vector<std::string>{"Itcp", "x1", "x2", "x3", "x4", "x5", "x7", "x9"}));
+  EXPECT_EQ(R.SweptCount, 8);
+
+  // A fit that keeps every regressor writes none.
+  Output.Clear();
+  auto Full = Fit({46});
+  ExpectLeftOutBefore(Output, "EstParam", {});
+}
+
 TEST_F(MRegTest, BadShapesAndSingularErrorMatrix) {
   auto R = Fit({41, 44, 50});
   std::int16_t Err = 0;

@@ -26,19 +26,6 @@ protected:
   }
 };
 
-// Filip's columns y and x1 .. x10 (x to x^10), and the formula of y on the ten.
-TColumns FilipColumns(const TNistLinear& N, std::string& Formula) {
-  TColumns Cols{{"y", {}}};
-  Formula = "y ~ x1";
-  for (int k = 1; k <= 10; ++k) Cols.push_back({"x" + std::to_string(k), {}});
-  for (int k = 2; k <= 10; ++k) Formula += " + x" + std::to_string(k);
-  for (const auto& R : N.Rows) {
-    Cols[0].second.push_back(R[0]);
-    for (int k = 1; k <= 10; ++k) Cols[static_cast<std::size_t>(k)].second.push_back(std::pow(R[1], k));
-  }
-  return Cols;
-}
-
 // ---- NIST StRD linear regression ----------------------------------------------------------------
 
 struct TNistCase {
@@ -105,9 +92,9 @@ TEST_F(URegTest, NistLinearRegressionReferenceData) {
 TEST_F(URegTest, FilipIsEitherRightOrShowsAnAliasedRegressor) {
   TNistLinear N;
   if (!N.Read("Filip")) QX_NIST_UNAVAILABLE();
-  std::string Formula;
-  const TColumns Cols = FilipColumns(N, Formula);
-  auto Reg = Fit(Cols, Formula);
+  std::string Regressors;
+  const TColumns Cols = FilipColumns(N, Regressors);
+  auto Reg = Fit(Cols, "y ~ " + Regressors);
   const TqxMatrix* Coef = Last("Coefic");
   ASSERT_NE(Coef, nullptr);
   if (Coef->GetNRows() == 11) {
@@ -127,24 +114,10 @@ TEST_F(URegTest, FilipIsEitherRightOrShowsAnAliasedRegressor) {
 TEST_F(URegTest, FilipNamesTheRegressorsLeftOut) {
   TNistLinear N;
   if (!N.Read("Filip")) QX_NIST_UNAVAILABLE();
-  std::string Formula;
-  const TColumns Cols = FilipColumns(N, Formula);
-  auto Reg = Fit(Cols, Formula, {8});
-  std::vector<std::string> Warnings;
-  int FirstWarning = -1, Table = -1;
-  for (int b = 0; b < Output.BlockCount(); ++b)
-    for (const std::string& L : Output.Block(b).Lines) {
-      if (L.find("<warning>") != std::string::npos) {
-        Warnings.push_back(L.substr(L.find('>') + 1, L.rfind('<') - L.find('>') - 1));
-        if (FirstWarning < 0) FirstWarning = b;
-      }
-      if (Table < 0 && L.find("Coefic") != std::string::npos) Table = b;
-    }
-  EXPECT_EQ(Warnings, (std::vector<std::string>{"Coluna X6 não pode ser operada (colinear com as anteriores)",
-                                                "Coluna X8 não pode ser operada (colinear com as anteriores)",
-                                                "Coluna X10 não pode ser operada (colinear com as anteriores)"}));
-  ASSERT_GE(Table, 0);
-  EXPECT_LT(FirstWarning, Table);
+  std::string Regressors;
+  const TColumns Cols = FilipColumns(N, Regressors);
+  auto Reg = Fit(Cols, "y ~ " + Regressors, {8});
+  ExpectLeftOutBefore(Output, "Coefic", {"X6", "X8", "X10"});
   EXPECT_EQ(Last("Coefic")->GetNRows(), 8);
   EXPECT_EQ(Reg->SweptCount, 8);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include <QComboBox>
@@ -12,8 +13,12 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "AppTestSupport.h"
 #include "BXML_Viewer.h"
@@ -95,7 +100,109 @@ private:
   IqxNotifier* OldNotifier = nullptr;
 };
 
+const char* const LongCellText =
+    "um texto de tabela que pode quebrar entre as suas palavras, mais largo que a janela que o mostra";
+
+// The F table of the distribution tables (numerator and denominator degrees of freedom 1 to 10,
+// levels 0.05 and 0.01) and the permutation test's D_Perc, with the names they print (their
+// values only need the widths such tables print), then a text table of one long cell.
+void WriteWideTables(const std::string& File) {
+  std::vector<std::vector<double>> Rows(21, std::vector<double>(12, MissValue));
+  for (int k = 1; k <= 10; ++k) Rows[0][static_cast<std::size_t>(k) + 1] = k;
+  for (std::size_t r = 1; r < Rows.size(); ++r) {
+    Rows[r][0] = static_cast<double>((r + 1) / 2);
+    Rows[r][1] = r % 2 ? 0.05 : 0.01;
+    for (std::size_t k = 2; k < 12; ++k) Rows[r][k] = 4052.180695 / static_cast<double>(r * k);
+  }
+  auto F = MakeNamedMatrix("F", Rows);
+  F->SetMLab("Valores Críticos Unilaterais da Distribuição F");
+  std::vector<std::string> Cols{"GLDen", "Alfa"};
+  for (int k = 1; k <= 10; ++k) Cols.push_back("GLNum_" + std::to_string(k));
+  F->SetColNames(Cols);
+  F->SetRowName(1, "GLNum");
+  for (int r = 2; r <= 21; ++r) F->SetRowName(r, "Val" + std::to_string(r - 1));
+  std::vector<double> Quantiles;
+  for (int j = 0; j < 12; ++j) Quantiles.push_back(-9.646667 + 1.7535 * j);
+  auto Perc = MakeNamedMatrix("D_Perc", {Quantiles});
+  Perc->SetMLab("Percentis dos desvios");
+  Perc->SetRowName(1, "Quantis");
+  Perc->SetColNames({"Minimo", "Perc025", "Perc05", "Perc10", "Perc25", "Perc50", "Perc75", "Perc90", "Perc95",
+                     "Perc975", "Perc99", "Maximo"});
+  TqxBXML_Output Doc;
+  Doc.WriteObject(*F, "F");
+  Doc.WriteObject(*Perc, "D_Perc");
+  Doc.BeginText();
+  Doc.BeginTable(1, 0);
+  Doc.BeginRow();
+  Doc.WriteCell(LongCellText, 0);
+  Doc.EndRow();
+  Doc.EndTable();
+  Doc.EndText();
+  Doc.SaveToFile(File);
+}
+
+// Every line break of the laid-out page that does not follow a blank, shown as the block's text
+// with a "/" at the break.
+std::vector<std::string> BreaksInsideWords(const QTextDocument& Doc) {
+  std::vector<std::string> Broken;
+  for (QTextBlock B = Doc.begin(); B.isValid(); B = B.next()) {
+    const QTextLayout* L = B.layout();
+    const QString T = B.text();
+    for (int i = 1; L != nullptr && i < L->lineCount(); ++i) {
+      const int At = L->lineAt(i).textStart();
+      if (At > 0 && !T.at(At - 1).isSpace()) Broken.push_back((T.left(At) + "/" + T.mid(At)).toStdString());
+    }
+  }
+  return Broken;
+}
+
+// The number of lines the block holding exactly Text takes (0 when there is none).
+int LinesOf(const QTextDocument& Doc, const QString& Text) {
+  for (QTextBlock B = Doc.begin(); B.isValid(); B = B.next())
+    if (B.text() == Text && B.layout() != nullptr) return B.layout()->lineCount();
+  return 0;
+}
+
 }  // namespace
+
+// A viewer narrower than its tables breaks no word (the F table's headers once read "GLD/en" and
+// D_Perc's row name "Quantis" one letter a line): the table keeps its headers and row names whole
+// and scrolls sideways. Printed, the page is shrunk to the paper, its words whole.
+TEST_F(ViewerTest, NarrowViewerKeepsWordsWholeAndScrollsSideways) {
+  const std::string File = (Scratch.Root() / "tabelas.bxml").string();
+  WriteWideTables(File);
+  TBXML_Viewer* V = Open(File);
+  Area.show();
+  V->parentWidget()->resize(500, 600);
+  QCoreApplication::processEvents();
+  QTextBrowser& B = *V->Browser();
+  ASSERT_LE(B.width(), 500);
+  const QTextDocument& Doc = *B.document();
+  EXPECT_EQ(BreaksInsideWords(Doc), std::vector<std::string>{});
+  for (const char* Name : {"GLDen", "Alfa", "GLNum", "GLNum_10", "Val1", "Val20", "Perc025", "Quantis"})
+    EXPECT_EQ(LinesOf(Doc, Name), 1) << Name;
+  EXPECT_GT(LinesOf(Doc, LongCellText), 1);   // a text still wraps between its words
+  EXPECT_GT(Doc.size().width(), B.viewport()->width());
+  EXPECT_GT(B.horizontalScrollBar()->maximum(), 0);
+
+  // On paper 400 units wide: laid out as wide as the tables need, printed at the scale that
+  // brings that width to the paper's.
+  std::unique_ptr<QTextDocument> Paper(Doc.clone());
+  const double Scale = LayOutForPaper(*Paper, QSizeF(400, 600));
+  EXPECT_LT(Scale, 1);
+  EXPECT_LE(Paper->size().width() * Scale, 400 * (1 + 1e-12));
+  EXPECT_EQ(BreaksInsideWords(*Paper), std::vector<std::string>{});
+  EXPECT_EQ(LinesOf(*Paper, "Quantis"), 1);
+  QTextDocument Narrow;
+  Narrow.setHtml("<p>texto</p>");
+  EXPECT_EQ(LayOutForPaper(Narrow, QSizeF(400, 600)), 1.0);
+  const std::string Pdf = (Scratch.Root() / "tabelas.pdf").string();
+  QPrinter Printer(QPrinter::HighResolution);
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  Printer.setOutputFileName(QString::fromStdString(Pdf));
+  V->PrintTo(Printer);
+  EXPECT_EQ(ReadAll(Pdf).rfind("%PDF", 0), 0u);
+}
 
 // The viewer opens as a child of the area and shows the page, its code and its file.
 TEST_F(ViewerTest, OpensAsChildWithPageAndCode) {

@@ -229,6 +229,50 @@ TEST_F(ActionsTest, SaveWritesTheObjectFileThatReloadsByteForByte) {
   EXPECT_EQ(Saves.Asked.back(), " Salvar|Vetores (*.vet)|*.vet|Todos (*.*)|*.*|vet");
 }
 
+// Saving a data set or a matrix to its object file makes that file the object's own, and the
+// status line of the still selected object names it at once; a text copy changes no object's
+// file, nor does saving a vector (it keeps the file it was read from).
+TEST_F(ActionsTest, StatusLineNamesTheFileASaveMadeTheObjectsOwn) {
+  StartActions();
+  auto Turma = SmallDataSet("turma");
+  Turma->SetFileName((Folder / "turma.txt").string());
+  QTreeWidgetItem* D = Add(std::move(Turma));
+  QTreeWidgetItem* A = Add(SmallMatrix("A", 1));
+  auto Vector = TqxDFVec::CreateFromArray({1, 2});
+  Vector->FileName = (Folder / "u.vet").string();
+  QTreeWidgetItem* V = Add(std::move(Vector));
+  const auto FileShown = [&] {
+    const std::string S = Window().StatusText();
+    return S.substr(0, S.find('\r'));
+  };
+  const std::string Arquivo = " Arquivo: ";
+
+  Select({D});
+  EXPECT_EQ(FileShown(), Arquivo + (Folder / "turma.txt").string());
+  Saves.SaveNames = {(Folder / "turma").string()};
+  Window().Action("actnArquivo_Salvar")->trigger();
+  EXPECT_EQ(FileShown(), Arquivo + (Folder / "turma.dst").string());
+  SavesAs.Choices = {{(Folder / "copia").string(), 2}};
+  Window().Action("actnArquivo_SalvarComo")->trigger();
+  ASSERT_TRUE(fs::exists(Folder / "copia.txt"));
+  EXPECT_EQ(FileShown(), Arquivo + (Folder / "turma.dst").string());
+  SavesAs.Choices = {{(Folder / "turma2").string(), 1}};
+  Window().Action("actnArquivo_SalvarComo")->trigger();
+  EXPECT_EQ(FileShown(), Arquivo + (Folder / "turma2.dst").string());
+
+  Select({A});
+  SavesAs.Choices = {{(Folder / "a").string(), 1}};
+  Window().Action("actnArquivo_SalvarComo")->trigger();
+  EXPECT_EQ(FileShown(), Arquivo + (Folder / "a.mat").string());
+
+  Select({V});
+  Saves.SaveNames = {(Folder / "v").string()};
+  Window().Action("actnArquivo_Salvar")->trigger();
+  ASSERT_TRUE(fs::exists(Folder / "v.vet"));
+  Select({V});
+  EXPECT_EQ(FileShown(), Arquivo + (Folder / "u.vet").string());
+}
+
 TEST_F(ActionsTest, SaveAsTextWritesFilesTheReadersReadBack) {
   StartActions();
   Select({Add(SmallDataSet("D"))});

@@ -12,6 +12,7 @@
 #include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
 #include "qxGeneral.h"
+#include "qxNumText.h"
 #include "qxProbNormal.h"
 #include "qxProbTestSupport.h"
 #include "qxVec.h"
@@ -137,6 +138,38 @@ TEST(ContinuousFramework, ChiSquareFitTest) {
   // NumClasses wins over the rule when no probabilities are given.
   N.ChiSquareFitTest(*Data, Classes, 4, nullptr);
   EXPECT_EQ(Classes->GetNRows(), 4);
+}
+
+// The class limits are the model's quartiles, printed with 6 significant digits (or as many as
+// print them apart): a value is counted in the class the printed limits show it in, so one on a
+// printed limit is in the class that limit opens, though it lies below the quantile itself.
+TEST(ContinuousFramework, ChiSquareClassesCountByTheLimitsAsPrinted) {
+  struct TCase {
+    double Mean, SD;
+    int Digits;                       // the table's precision
+    const char* Printed[3];           // "Lim_Sup" as the table prints it
+    std::vector<double> Data;
+    double Counts[4];
+  };
+  // mpmath: qnorm(0.25) = -0.674489750196081743..., so the quartiles of Normal(0, 1) print as
+  // -0.67449, 0 and 0.67449; those of Normal(1E6, 1E-3) are 999999.99932551 and 1000000.00067449,
+  // which print apart from 1000000 with 10 digits, not fewer (by hand).
+  const TCase Cases[] = {
+      {0, 1, 6, {"-0.67449", "0", "0.67449"}, {-0.6744901, -0.67449, -0.6744899, 0, 0.674489, 0.67449}, {1, 2, 2, 1}},
+      {1E6, 1E-3, 10, {"999999.9993", "1000000", "1000000.001"},
+       {999999.9992, 999999.9993, 1000000, 1000000.0008, 1000000.001}, {1, 1, 2, 1}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Mean);
+    TqxProbNormal N(C.Mean, C.SD);
+    auto Data = TqxDFVec::CreateFromArray(C.Data);
+    std::unique_ptr<TqxGeneral> Classes;
+    N.ChiSquareFitTest(*Data, Classes, 4, nullptr);
+    ASSERT_EQ(Classes->GetNRows(), 4);
+    EXPECT_EQ(Classes->GetPrecision(), C.Digits);
+    for (int f = 1; f <= 3; ++f) EXPECT_EQ(FormatFloat(Classes->Get(f, 1), C.Digits, 3), C.Printed[f - 1]);
+    for (int f = 1; f <= 4; ++f) EXPECT_EQ(Classes->Get(f, 3), C.Counts[f - 1]) << "Classe_" << f;
+  }
 }
 
 TEST(ContinuousFramework, QuantilePlotWithReferenceLine) {
