@@ -62,24 +62,28 @@ std::unique_ptr<TqxVec> OfKind(const std::string& Kind, const std::vector<double
 }
 
 TEST(VecSortLarge, AdversarialInputsSortAsTheStandardSortDoes) {
-  for (const std::string Shape : {"reversed", "strictly reversed", "in order", "ends swapped", "organ pipe", "constant"})
-    for (const std::string Kind : {"TqxDFVec", "TqxSFVec", "TqxSIVec", "TqxLIVec"})
-      for (const bool Ascending : {true, false}) {
+  // Each shape and its standard sorts are made once for the four kinds (sorting 100000 values in
+  // this file's unoptimised code costs more than the sorts under test).
+  for (const std::string Shape : {"reversed", "strictly reversed", "in order", "ends swapped", "organ pipe", "constant"}) {
+    const std::vector<double> Values = Input(Shape);
+    for (const bool Ascending : {true, false}) {
+      std::vector<double> Expected = Values;
+      if (Ascending)
+        std::sort(Expected.begin(), Expected.end());
+      else
+        std::sort(Expected.begin(), Expected.end(), [](double a, double b) { return a > b; });
+      for (const std::string Kind : {"TqxDFVec", "TqxSFVec", "TqxSIVec", "TqxLIVec"}) {
         SCOPED_TRACE(Shape + " " + Kind + (Ascending ? " ascending" : " descending"));
         if (Shape == "reversed" && (Kind == "TqxSIVec" || Kind == "TqxLIVec")) continue;  // no missing values
         if (Shape == "strictly reversed" && Kind == "TqxSIVec") continue;  // beyond 16 bits
-        const std::vector<double> Values = Input(Shape);
-        std::vector<double> Expected = Values;
-        if (Ascending)
-          std::sort(Expected.begin(), Expected.end());
-        else
-          std::sort(Expected.begin(), Expected.end(), [](double a, double b) { return a > b; });
         auto V = OfKind(Kind, Values);
         V->Modified = false;
         V->QuickSort(Ascending);
         EXPECT_EQ(SortValuesOf(*V), Expected);
         EXPECT_TRUE(V->Modified);
       }
+    }
+  }
 }
 
 TEST(VecSortLarge, IndexSortOfReversedInputIsAPermutationInOrder) {
