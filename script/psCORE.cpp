@@ -27,7 +27,15 @@ std::string psCOREUpper(std::string S) {
     if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
   return S;
 }
-bool psCORESameAscii(const std::string& A, const std::string& B) { return psCOREUpper(A) == psCOREUpper(B); }
+// Equal but for the case of ASCII letters; compared in place, as the scanner asks it of every
+// reserved word for each word it classifies.
+bool psCORESameAscii(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  const auto Up = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; };
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (Up(A[I]) != Up(B[I])) return false;
+  return true;
+}
 std::string psCOREEncode(const std::u32string& S, std::size_t From, std::size_t To) {
   std::string R;
   for (std::size_t I = From; I < To && I < S.size(); ++I) R += Utf8Encode(S[I]);
