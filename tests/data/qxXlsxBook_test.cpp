@@ -306,6 +306,24 @@ std::string FirstCell(const TqxWorkbook& B) {
   return std::to_string(B.SheetCount()) + " folhas, A1 = " + (C ? Abridged(CellDisplayText(*C)) : "vazia");
 }
 
+// The summary of books whose sheets may share their heights or widths (Of gives a sheet's, Size
+// one row's or column's in pixels): how many in all the sheets, how many sheets hold the very
+// ones of the first, and the first and the Last row's or column's of the last sheet.
+template <class TOf>
+TSummary SharedLayout(const char* What, TOf Of, int (TqxWorksheet::*Size)(int) const, int Last) {
+  return [=](const TqxWorkbook& B) {
+    std::size_t All = 0;
+    int Same = 0;
+    for (int I = 0; I < B.SheetCount(); ++I) {
+      All += Of(B.Sheet(I)).size();
+      Same += &Of(B.Sheet(I)) == &Of(B.Sheet(0));
+    }
+    const TqxWorksheet& L = B.Sheet(B.SheetCount() - 1);
+    return FirstCell(B) + ", " + std::to_string(All) + " " + What + ", " + std::to_string(Same) + " com as mesmas, " +
+           std::to_string((L.*Size)(0)) + " e " + std::to_string((L.*Size)(Last)) + " px";
+  };
+}
+
 }  // namespace
 
 // Books under 1 MB shaped to make the reading take gigabytes or minutes: each reader reads each
@@ -566,19 +584,9 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                  "<row ht=\"15\" customHeight=\"1\"/><row ht=\"30\" customHeight=\"1\"/>", qxWorkbookMaxRows / 2,
                  "</sheetData></worksheet>"});
     Shapes.push_back({"alturas de linha em 14 folhas", P, {},
-                      [](const TqxWorkbook& B) {
-                        std::size_t Heights = 0;
-                        int Same = 0;
-                        for (int I = 0; I < B.SheetCount(); ++I) {
-                          const TqxWorksheet& S = B.Sheet(I);
-                          Heights += S.RowHeights().size();
-                          Same += &S.RowHeights() == &B.Sheet(0).RowHeights();
-                        }
-                        const TqxWorksheet& Last = B.Sheet(B.SheetCount() - 1);
-                        return FirstCell(B) + ", " + std::to_string(Heights) + " alturas, " + std::to_string(Same) +
-                               " com as mesmas, " + std::to_string(Last.RowHeight(0)) + " e " +
-                               std::to_string(Last.RowHeight(qxWorkbookMaxRows - 1)) + " px";
-                      },
+                      SharedLayout(
+                          "alturas", [](const TqxWorksheet& S) -> const auto& { return S.RowHeights(); },
+                          &TqxWorksheet::RowHeight, qxWorkbookMaxRows - 1),
                       "janela lido: 14 folhas, A1 = vazia, 14680064 alturas, 14 com as mesmas, 20 e 40 px | "
                       "importador lido: 14 folhas, A1 = ",
                       true});
@@ -593,19 +601,9 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><cols>" + Cols + "</cols><sheetData/></worksheet>",
                  "", 0, ""});
     Shapes.push_back({"larguras de coluna em 1.024 folhas", P, {},
-                      [](const TqxWorkbook& B) {
-                        std::size_t Runs = 0;
-                        int Same = 0;
-                        for (int I = 0; I < B.SheetCount(); ++I) {
-                          const TqxWorksheet& S = B.Sheet(I);
-                          Runs += S.ColWidthRuns().size();
-                          Same += &S.ColWidthRuns() == &B.Sheet(0).ColWidthRuns();
-                        }
-                        const TqxWorksheet& Last = B.Sheet(B.SheetCount() - 1);
-                        return FirstCell(B) + ", " + std::to_string(Runs) + " faixas, " + std::to_string(Same) +
-                               " com as mesmas, " + std::to_string(Last.ColWidth(0)) + " e " +
-                               std::to_string(Last.ColWidth(qxWorkbookMaxCols - 1)) + " px";
-                      },
+                      SharedLayout(
+                          "faixas", [](const TqxWorksheet& S) -> const auto& { return S.ColWidthRuns(); },
+                          &TqxWorksheet::ColWidth, qxWorkbookMaxCols - 1),
                       "janela lido: 1024 folhas, A1 = vazia, 16777216 faixas, 1024 com as mesmas, 70 e 140 px | "
                       "importador lido: 1024 folhas, A1 = "});
   }
@@ -653,7 +651,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "importador recusado: texto longo demais em xl/styles.xml"});
   }
   // A directory of 131,072 entries, the most it may list: the book and empty stored parts (a
-  // directory does not pack: 13 MB of file).
+  // directory does not pack: 13 MB of file). The plain build alone reads it (the sanitizers'
+  // reading of a directory of a thousand entries is tested with the wait, below).
   {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
     P.push_back({"xl/worksheets/sheet1.xml",
@@ -662,7 +661,7 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     while (P.size() < (1u << 17)) P.push_back({"m/" + std::to_string(P.size()), "", "", 0, ""});
     TCraftOptions O;
     O.Stored = O.Zip64 = true;  // more entries than the classic end record counts
-    TShape Shape{"131.072 entradas", P, O, FirstCell, "janela lido: 1 folhas, A1 = 8 | importador lido: 1 folhas, A1 = 8"};
+    TShape Shape{"131.072 entradas", P, O, FirstCell, "janela lido: 1 folhas, A1 = 8 | importador lido: 1 folhas, A1 = 8", true};
     Shape.FileBytes = 16u << 20;
     Shapes.push_back(std::move(Shape));
   }
