@@ -577,7 +577,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
   }
 
   // 1,048,576 empty rows of custom height, 15 and 30 points by turns (20 and 40 pixels: 4/3 of a
-  // point, by hand), in one part named by 14 sheets: the sheets share one set of heights.
+  // point, by hand), in one part named by 14 sheets: the sheets share one set of heights (a set
+  // each would take 700 MB).
   {
     std::vector<TCraftPart> P = CraftBook(std::vector<std::string>(14, "worksheets/sheet1.xml"));
     P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
@@ -592,7 +593,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       true});
   }
   // 16,384 columns of 10 and 20 characters by turns (70 and 140 pixels, by hand from the width
-  // rule) in one part named by 1,024 sheets: 16,384 runs that the sheets share.
+  // rule) in one part named by 1,024 sheets: 16,384 runs that the sheets share (200 MB of runs
+  // if each sheet had its own).
   {
     std::string Cols;
     for (int C = 1; C <= qxWorkbookMaxCols; ++C)
@@ -608,8 +610,9 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "importador lido: 1024 folhas, A1 = "});
   }
   // 1,000,000 cells, each with a text of its own of 100 bytes: a formula's cached text and an
-  // inline string by turns (130 MB of XML in 630 KB). The sheet window would
-  // keep 1,000,000 texts beside its cells; the importer keeps them as it reads them.
+  // inline string by turns (130 MB of XML in 630 KB). A sheet window would keep 250 MB of cells
+  // and texts (each text once, the reading's own): refused once what it keeps passes its bound.
+  // The importer keeps the texts one after the other, and reads them.
   {
     const std::string Text(100, 'p');
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
