@@ -142,7 +142,20 @@ void TqxWorksheet::Erase(int Row, int Col) { FCells.erase({Row, Col}); }
 
 void TqxWorksheet::Clear() {
   FCells.clear();
-  FMerges.clear();
+  if (!Merges().empty()) OwnLayout().Merges.clear();
+}
+
+const TqxWorksheet::TLayout& TqxWorksheet::Layout() const {
+  static const TLayout None;
+  return FLayout ? *FLayout : None;
+}
+
+TqxWorksheet::TLayout& TqxWorksheet::OwnLayout() {
+  if (!FLayout)
+    FLayout = std::make_shared<TLayout>();
+  else if (FLayout.use_count() > 1)
+    FLayout = std::make_shared<TLayout>(*FLayout);
+  return *FLayout;
 }
 
 namespace {
@@ -246,22 +259,24 @@ bool WorkbookAnyOverlap(const std::vector<TqxCellRange>& A, const std::vector<Tq
 
 void TqxWorksheet::AddMerge(const TqxCellRange& Range) {
   WorkbookCheckMerge(Range);
-  for (const TqxCellRange& M : FMerges)
+  for (const TqxCellRange& M : Merges())
     if (Range.Row1 <= M.Row2 && M.Row1 <= Range.Row2 && Range.Col1 <= M.Col2 && M.Col1 <= Range.Col2)
       WorkbookMergesOverlap();
-  FMerges.push_back(Range);
+  OwnLayout().Merges.push_back(Range);
 }
 
 void TqxWorksheet::AddMerges(const std::vector<TqxCellRange>& Ranges) {
   for (const TqxCellRange& R : Ranges) WorkbookCheckMerge(R);
-  if (WorkbookAnyOverlap(FMerges, Ranges)) WorkbookMergesOverlap();
-  FMerges.insert(FMerges.end(), Ranges.begin(), Ranges.end());
+  if (WorkbookAnyOverlap(Merges(), Ranges)) WorkbookMergesOverlap();
+  if (Ranges.empty()) return;
+  std::vector<TqxCellRange>& Own = OwnLayout().Merges;
+  Own.insert(Own.end(), Ranges.begin(), Ranges.end());
 }
 
 int TqxWorksheet::ColWidth(int Col) const {
-  const auto It = std::lower_bound(FColWidths.begin(), FColWidths.end(), Col,
-                                   [](const TqxColRun& R, int C) { return R.Last < C; });
-  return It == FColWidths.end() || It->First > Col ? qxWorkbookDefaultColWidth : It->Width;
+  const std::vector<TqxColRun>& Runs = ColWidthRuns();
+  const auto It = std::lower_bound(Runs.begin(), Runs.end(), Col, [](const TqxColRun& R, int C) { return R.Last < C; });
+  return It == Runs.end() || It->First > Col ? qxWorkbookDefaultColWidth : It->Width;
 }
 
 void TqxWorksheet::SetColWidth(int Col, int Width) { SetColWidths(Col, Col, Width); }
@@ -271,13 +286,13 @@ void TqxWorksheet::SetColWidths(int First, int Last, int Width) {
   WorkbookCheckCell(0, Last);
   if (Last < First) throw EqxWorkbookRange();
   Width = std::max(0, Width);
+  std::vector<TqxColRun>& Runs = OwnLayout().ColWidths;
   // The runs that overlap or touch [First, Last] are replaced by what is left of them and the
   // new run, runs of the new width that touch it joining it. Widths given in column order (as a
   // file gives them) are appended at the end.
-  auto Lo = std::lower_bound(FColWidths.begin(), FColWidths.end(), First,
-                             [](const TqxColRun& R, int C) { return R.Last < C - 1; });
+  auto Lo = std::lower_bound(Runs.begin(), Runs.end(), First, [](const TqxColRun& R, int C) { return R.Last < C - 1; });
   auto Hi = Lo;
-  while (Hi != FColWidths.end() && Hi->First <= Last + 1) ++Hi;
+  while (Hi != Runs.end() && Hi->First <= Last + 1) ++Hi;
   TqxColRun New{First, Last, Width}, Parts[3];
   int N = 0;
   if (Lo != Hi && Lo->First < First) {
@@ -297,18 +312,19 @@ void TqxWorksheet::SetColWidths(int First, int Last, int Width) {
   }
   Parts[N++] = New;
   if (HasTail) Parts[N++] = Tail;
-  const auto At = FColWidths.erase(Lo, Hi);
-  FColWidths.insert(At, Parts, Parts + N);
+  const auto At = Runs.erase(Lo, Hi);
+  Runs.insert(At, Parts, Parts + N);
 }
 
 int TqxWorksheet::RowHeight(int Row) const {
-  const auto It = FRowHeights.find(Row);
-  return It == FRowHeights.end() ? qxWorkbookDefaultRowHeight : It->second;
+  const std::map<int, int>& Heights = RowHeights();
+  const auto It = Heights.find(Row);
+  return It == Heights.end() ? qxWorkbookDefaultRowHeight : It->second;
 }
 
 void TqxWorksheet::SetRowHeight(int Row, int Height) {
   WorkbookCheckCell(Row, 0);
-  FRowHeights[Row] = std::max(0, Height);
+  OwnLayout().RowHeights[Row] = std::max(0, Height);
 }
 
 // ---- TqxWorkbook ----

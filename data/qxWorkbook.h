@@ -200,7 +200,7 @@ public:
   // inverted, or overlapping an earlier merge ("Células já mescladas"). AddMerges adds Ranges in
   // their order as AddMerge one by one would, all checked at once in O(n log n) for the n merges
   // old and new; a refusal adds none of them.
-  const std::vector<TqxCellRange>& Merges() const { return FMerges; }
+  const std::vector<TqxCellRange>& Merges() const { return Layout().Merges; }
   void AddMerge(const TqxCellRange& Range);
   void AddMerges(const std::vector<TqxCellRange>& Ranges);
 
@@ -213,15 +213,26 @@ public:
   int RowHeight(int Row) const;
   void SetRowHeight(int Row, int Height);
   // The widths set, in column order: runs that neither overlap nor touch with one width.
-  const std::vector<TqxColRun>& ColWidthRuns() const { return FColWidths; }
-  const std::map<int, int>& RowHeights() const { return FRowHeights; }
+  const std::vector<TqxColRun>& ColWidthRuns() const { return Layout().ColWidths; }
+  const std::map<int, int>& RowHeights() const { return Layout().RowHeights; }
+
+  // Gives this sheet the widths, heights and merges of Other, held once for both (and for a copy
+  // of either) until one of them changes them: sheets a file makes from one part keep its
+  // layout once, however many they are.
+  void ShareLayout(const TqxWorksheet& Other) { FLayout = Other.FLayout; }
 
 private:
+  struct TLayout {
+    std::vector<TqxCellRange> Merges;
+    std::vector<TqxColRun> ColWidths;
+    std::map<int, int> RowHeights;
+  };
+  const TLayout& Layout() const;
+  TLayout& OwnLayout();  // this sheet's alone, copied first while another sheet shares it
+
   std::string FCaption;
   std::map<std::pair<int, int>, TqxCell> FCells;
-  std::vector<TqxCellRange> FMerges;
-  std::vector<TqxColRun> FColWidths;
-  std::map<int, int> FRowHeights;
+  std::shared_ptr<TLayout> FLayout;  // null: nothing set
 };
 
 // What a worksheet holds for a cell, a row height, a width run and a merge, in bytes (a node of

@@ -33,6 +33,8 @@ std::string WorkbookTooBigMessage(const std::string& Path, std::uint64_t Bound =
 std::string WorkbookNoMemoryMessage(const std::string& Path);
 // "A planilha "<Path>" é grande demais para ser mostrada (mais de 1 milhão de células)."
 std::string WorkbookTooManyCellsMessage(const std::string& Path);
+// "A planilha "<Path>" é grande demais para ser mostrada (mais de 176 MB de memória)."
+std::string WorkbookWindowTooBigMessage(const std::string& Path);
 
 // Limits of what a file may make us hold.
 inline constexpr std::size_t qxXlsxMaxPartBytes = 256u << 20;  // one unpacked XML part
@@ -53,6 +55,12 @@ inline constexpr std::size_t qxWorkbookMaxCells = 5000000;     // cells of a who
 // (WorkbookTooManyCellsMessage); the workbook importer, which keeps 16 bytes a cell, reads up to
 // qxWorkbookMaxCells.
 inline constexpr std::size_t qxWorkbookMaxWindowCells = 1000000;
+// What a sheet window keeps of a whole ".xlsx" book, with the reading's own copy of it, in
+// bytes of the heap: every sheet's cells, the texts of the cells and the styles, each once, and
+// the row heights, width runs and merges of each part once, however many sheets name it (they
+// share them). Past it the reading stops with EqxWorkbookLimit (WorkbookWindowTooBigMessage). A
+// million cells of numbers take some 137 MB of it; the whole reading stays inside 200 MB.
+inline constexpr std::uint64_t qxWorkbookMaxWindowBytes = 176ull << 20;
 inline constexpr int qxWorkbookMaxSheets = 1024;
 inline constexpr std::size_t qxWorkbookMaxMerges = 4096;       // per sheet
 // Attributes of one element of an ".xlsx" part: no element of a workbook has a quarter of them,

@@ -1,6 +1,7 @@
 #include "qxXlsxBook.h"
 
 #include <fcntl.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 #include <sys/stat.h>
@@ -33,6 +34,11 @@ std::string WorkbookNoMemoryMessage(const std::string& Path) {
 
 std::string WorkbookTooManyCellsMessage(const std::string& Path) {
   return "A planilha \"" + Path + "\" é grande demais para ser mostrada (mais de 1 milhão de células).";
+}
+
+std::string WorkbookWindowTooBigMessage(const std::string& Path) {
+  return "A planilha \"" + Path + "\" é grande demais para ser mostrada (mais de " +
+         std::to_string(qxWorkbookMaxWindowBytes >> 20) + " MB de memória).";
 }
 
 bool XlsxCellRef(std::string_view Ref, int& Row, int& Col) {
@@ -97,9 +103,9 @@ bool XlsxRangeRef(std::string_view Ref, TqxCellRange& Range) {
 
 class TXlsxBudget {
 public:
-  // The book's file holds FileSize bytes.
-  TXlsxBudget(std::string Path, std::uint64_t FileSize)
-      : FPath(std::move(Path)),
+  // The book's file holds FileSize bytes; Window: the reading is for a sheet window.
+  TXlsxBudget(std::string Path, std::uint64_t FileSize, bool Window)
+      : FPath(std::move(Path)), FWindow(Window),
         FUnpackBound(std::max(qxXlsxUnpackFloor, std::min(FileSize, qxWorkbookMaxUnpackedBytes) * qxXlsxMaxUnpackRatio)) {}
   // Counts N more bytes unpacked from the file (and so against both bounds); false once either
   // total passes its bound.
@@ -110,6 +116,21 @@ public:
     }
     FUnpacked += N;
     return Add(N);
+  }
+  // Parts whose directory entries declare N bytes in all are to be unpacked: refused at once
+  // when they would take the file past its share, rather than once their bytes did.
+  void Expect(std::uint64_t N) {
+    if (N > FUnpackBound - FUnpacked) {
+      FOverRatio = true;
+      Refuse();
+    }
+  }
+  // Counts N more bytes a sheet window is to keep (nothing for another reading); past
+  // qxWorkbookMaxWindowBytes the reading stops.
+  void Keep(std::uint64_t N) {
+    if (!FWindow) return;
+    if (N > qxWorkbookMaxWindowBytes - FKept) throw EqxWorkbookLimit(WorkbookWindowTooBigMessage(FPath));
+    FKept += N;
   }
   // Counts N more bytes; false once the total passes the bound.
   bool Add(std::uint64_t N) {
@@ -131,9 +152,41 @@ public:
 
 private:
   std::string FPath;
+  bool FWindow;
   bool FOverRatio = false;
   std::uint64_t FUsed = 0;
   std::uint64_t FUnpackBound, FUnpacked = 0;
+  std::uint64_t FKept = 0;  // what the sheet window is to keep
+};
+
+// The user interface's wait of a reading from a file (none for bytes in memory, nor headless),
+// asked about ten times a second whether to go on; once it answers no, the reading stops with
+// EqxWorkbookCancelled.
+class TXlsxWatch {
+public:
+  TXlsxWatch(IqxWorkbookWait* Wait, std::string Path) : FWait(Wait), FPath(std::move(Path)) {}
+  // False once the user stopped the reading. Cheap enough for every cell: the clock is read at
+  // every 64th call, the wait asked at the first reading of the clock and then every 100 ms.
+  bool KeepReading() {
+    if (!FWait || FStopped) return !FStopped;
+    if (++FCalls % 64 != 0) return true;
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now - FAsked < std::chrono::milliseconds(100)) return true;
+    FAsked = Now;
+    FStopped = !FWait->KeepWaiting();
+    return !FStopped;
+  }
+  [[noreturn]] void Cancelled() const { throw EqxWorkbookCancelled(WorkbookCancelledMessage(FPath)); }
+  void Check() {
+    if (!KeepReading()) Cancelled();
+  }
+
+private:
+  IqxWorkbookWait* FWait;
+  std::string FPath;
+  std::uint64_t FCalls = 0;
+  std::chrono::steady_clock::time_point FAsked{};
+  bool FStopped = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -204,10 +257,10 @@ bool XlsxZip64Values(const unsigned char* Extra, std::size_t Len, std::uint64_t*
 // its bytes read and inflated here within the sizes its entry declares. The parts a reading
 // opens lie apart or on the very same bytes: packed bytes shared in part only are a damaged
 // container (entries packed into one deflate stream, each starting a few bytes later, would
-// otherwise each unpack it again).
+// otherwise each unpack it again). Watch is asked while the directory is read.
 class TXlsxZip {
 public:
-  explicit TXlsxZip(const std::string& FileName) {
+  TXlsxZip(const std::string& FileName, TXlsxWatch& Watch) {
     FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat St{};
     if (FFd < 0 || ::fstat(FFd, &St) != 0) {
@@ -216,13 +269,13 @@ public:
     }
     FSize = static_cast<std::uint64_t>(St.st_size);
     try {
-      Index();
+      Index(Watch);
     } catch (...) {
       ::close(FFd);  // a constructor that throws runs no destructor
       throw;
     }
   }
-  explicit TXlsxZip(std::string_view Bytes) : FMemory(Bytes), FSize(Bytes.size()) { Index(); }
+  TXlsxZip(std::string_view Bytes, TXlsxWatch& Watch) : FMemory(Bytes), FSize(Bytes.size()) { Index(Watch); }
   ~TXlsxZip() {
     EndInflate();
     if (FFd >= 0) ::close(FFd);
@@ -350,7 +403,7 @@ private:
   // locator precedes it; bytes before the container (the directory's distance from where its end
   // record says it lies) shift every offset. The directory's records are walked until the count
   // the end record gives; at the first damaged record the walk stops, the entries before it kept.
-  void Index() {
+  void Index(TXlsxWatch& Watch) {
     constexpr std::size_t EndLen = 22, LocatorLen = 20, Zip64EndLen = 56, RecordLen = 46;
     const std::size_t Tail = static_cast<std::size_t>(std::min<std::uint64_t>(FSize, EndLen + 0xFFFF));
     std::vector<unsigned char> T(Tail);
@@ -383,6 +436,7 @@ private:
     unsigned char R[RecordLen];
     std::vector<unsigned char> Var;
     for (std::uint64_t I = 0; Uncounted || I < Count; ++I) {
+      Watch.Check();
       if (!ReadAt(At, R, RecordLen) || XlsxLe(R, 4) != 0x02014b50) return;
       const std::size_t NameLen = XlsxLe(R + 28, 2), ExtraLen = XlsxLe(R + 30, 2), CommentLen = XlsxLe(R + 32, 2);
       Var.resize(NameLen + ExtraLen);
@@ -448,8 +502,9 @@ private:
 // one that is the part's first markup, its XML declaration) are taken out of the bytes: no part
 // of a workbook needs them, and the parser keeps each one it meets until the part ends (a few
 // bytes of comments would cost it microseconds and a hundred bytes of memory each). Character
-// data is passed over; a document type declaration, which no part of a workbook has (it could
-// declare entities), is refused.
+// data is passed over, measured: the parser refuses a text of more than XML_MAX_TEXT_LENGTH
+// bytes, and says so as if memory had run out. A document type declaration, which no part of a
+// workbook has (it could declare entities), is refused.
 class TXlsxTagScan {
 public:
   // The start of a tag is held back until the bytes tell whether it opens a comment ("<!-").
@@ -475,6 +530,7 @@ public:
           const char* Stop = Lt ? Lt : End;
           std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
           Out += Stop - P;
+          Lengthen(static_cast<std::size_t>(Stop - P));
           if (!Lt) return static_cast<std::size_t>(Out - Start);
           P = Lt;
           FHold[0] = '<';
@@ -484,6 +540,7 @@ public:
         }
         case Open:
           FState = C == '/' ? Close : C == '?' ? Pi : C == '!' ? Bang : Tag;
+          if (FState == Close || FState == Tag) FRun = 0;
           FDrop = FState == Pi && !FFirst;
           FFirst = false;
           FCount = 0;
@@ -500,6 +557,7 @@ public:
           if (C == '"' || C == '\'') {
             FQuote = C;
             FState = Value;
+            FRun = 0;
           } else if (C == '=') {
             if (++FCount > qxXlsxMaxAttributes) return std::string_view::npos;
           } else if (C == '>') {
@@ -511,9 +569,11 @@ public:
           const char* Stop = Q ? Q + 1 : End;
           std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
           Out += Stop - P;
+          Lengthen(static_cast<std::size_t>(Stop - P));
           if (!Q) return static_cast<std::size_t>(Out - Start);
           P = Q;
           FState = Tag;
+          FRun = 0;
           break;
         }
         case Close:
@@ -532,7 +592,10 @@ public:
           } else if (CDataOpen.starts_with(Head)) {
             Release();
             Put(C);
-            if (Head == CDataOpen) FState = CData;
+            if (Head == CDataOpen) {
+              FState = CData;
+              FRun = 0;
+            }
           } else if (CommentOpen.starts_with(Head)) {
             FHold[FHeld++] = C;
           } else {
@@ -545,9 +608,13 @@ public:
         case CData:
           Put(C);
           FLast = (FLast << 8 | static_cast<unsigned char>(C)) & 0xFFFFFF;
+          if (FState == CData) Lengthen(1);
           if (C == '>' && ((FState == Pi && (FLast & 0xFFFF) == Last3('\0', '?', '>')) ||
                            (FState == Comment && FLast == Last3('-', '-', '>')) ||
                            (FState == CData && FLast == Last3(']', ']', '>')))) {
+            // A character data section is a text of its own; a comment or an instruction left
+            // out joins the texts about it.
+            if (FState == CData) FRun = 0;
             FState = Text;
             FDrop = false;
           }
@@ -566,8 +633,16 @@ public:
 
   // Whether what stopped the bytes is a declaration (else an element with too many attributes).
   bool InDeclaration() const { return FState == Bang; }
+  // The most bytes of one text so far: character data between elements (comments and
+  // instructions left out, as the parser joins the texts about them), an attribute's value, or
+  // a character data section; entities counted as written, so never less than the text read.
+  std::uint64_t Longest() const { return FLongest; }
 
 private:
+  void Lengthen(std::size_t N) {
+    FRun += N;
+    FLongest = std::max(FLongest, FRun);
+  }
   static constexpr std::uint32_t Last3(char A, char B, char C) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(A)) << 16 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(B)) << 8 | static_cast<unsigned char>(C);
@@ -582,36 +657,7 @@ private:
   int FHeld = 0;
   bool FDrop = false;        // the bytes at hand are left out
   bool FFirst = true;        // no markup seen yet
-};
-
-// The user interface's wait of a reading from a file (none for bytes in memory, nor headless),
-// asked about ten times a second whether to go on; once it answers no, the reading stops with
-// EqxWorkbookCancelled.
-class TXlsxWatch {
-public:
-  TXlsxWatch(IqxWorkbookWait* Wait, std::string Path) : FWait(Wait), FPath(std::move(Path)) {}
-  // False once the user stopped the reading. Cheap enough for every cell: the clock is read at
-  // every 64th call, the wait asked at the first reading of the clock and then every 100 ms.
-  bool KeepReading() {
-    if (!FWait || FStopped) return !FStopped;
-    if (++FCalls % 64 != 0) return true;
-    const auto Now = std::chrono::steady_clock::now();
-    if (Now - FAsked < std::chrono::milliseconds(100)) return true;
-    FAsked = Now;
-    FStopped = !FWait->KeepWaiting();
-    return !FStopped;
-  }
-  [[noreturn]] void Cancelled() const { throw EqxWorkbookCancelled(WorkbookCancelledMessage(FPath)); }
-  void Check() {
-    if (!KeepReading()) Cancelled();
-  }
-
-private:
-  IqxWorkbookWait* FWait;
-  std::string FPath;
-  std::uint64_t FCalls = 0;
-  std::chrono::steady_clock::time_point FAsked{};
-  bool FStopped = false;
+  std::uint64_t FRun = 0, FLongest = 0;  // bytes of the text at hand, of the longest
 };
 
 // What the reading of every part of one book shares.
@@ -679,11 +725,12 @@ int XlsxStreamClose(void*) { return 0; }
 
 class TXlsxXml {
 public:
-  // Unpacks and parses the part at Ref. An empty part is read as a document without nodes when
-  // EmptyIsNothing is set, and refused otherwise.
+  // Unpacks and parses the part Name at Ref. An empty part is read as a document without nodes
+  // when EmptyIsNothing is set, and refused otherwise.
   TXlsxXml(TXlsxReading& Reading, const TXlsxPartRef& Ref, std::string Name, bool EmptyIsNothing = false)
       : FZip(Reading.Zip), FName(std::move(Name)), FCrc(Ref.Crc), FEmptyIsNothing(EmptyIsNothing) {
     if (Ref.Size > qxXlsxMaxPartBytes) throw EqxWorkbookFile("parte grande demais: " + FName);
+    Reading.Budget.Expect(Ref.Size);
     FStream.Reading = &Reading;
     FStream.Size = Ref.Size;
     FZip.Open(Ref);
@@ -706,6 +753,8 @@ public:
     const int R = xmlTextReaderRead(FReader);
     if (R == 1) return true;
     Stopped();
+    if ((FNoMemory || R < 0) && FStream.Tags.Longest() > XML_MAX_TEXT_LENGTH)
+      throw EqxWorkbookFile("texto longo demais em " + FName);
     if (FNoMemory) throw std::bad_alloc();
     if (R < 0 && !(FEmptyIsNothing && FStream.Bytes == 0)) throw EqxWorkbookFile("XML inválido: " + FName);
     // The parser may stop at the end of the document before the last bytes: read them, so that
@@ -829,24 +878,46 @@ void XlsxStringItem(TXlsxXml& X, std::string& Out, std::string& Buf) {
 // ---------------------------------------------------------------------------------------------
 // What the reading keeps.
 
-// Texts one after the other in one block; item I is [End[I-1], End[I]).
+// What a sheet window's reading holds, the window's and the reading's copies together, for what
+// the window keeps (counted against qxWorkbookMaxWindowBytes): each block of the heap as the
+// allocator takes it, 8 bytes more than asked to a multiple of 16. A text: its place in the
+// reading and its block, which the window's cells share.
+constexpr std::uint64_t XlsxHeap(std::uint64_t N) { return std::max<std::uint64_t>(32, (N + 8 + 15) / 16 * 16); }
+constexpr std::uint64_t XlsxWindowTextBytes(std::size_t Size) {
+  return sizeof(TqxCellText) + (Size == 0 ? 0 : XlsxHeap(TqxCellText::BlockBytes(Size)));
+}
+
+// The texts of the cells: for the importer one after the other in one block, item I being
+// [End[I-1], End[I]); for a sheet window each in a cell text of its own, which the window's cells
+// then share (so the window keeps each text once, counted against its bound as it is read).
 class TXlsxTexts {
 public:
-  std::uint32_t Add(std::string_view S) {
-    if (FEnds.size() >= qxWorkbookMaxCells) throw EqxWorkbookFile("textos demais");
-    FBytes.append(S);
-    FEnds.push_back(FBytes.size());
-    return static_cast<std::uint32_t>(FEnds.size() - 1);
+  void KeepAsCellTexts() { FAsCells = true; }
+  std::uint32_t Add(std::string_view S, TXlsxBudget& Budget) {
+    if (Count() >= qxWorkbookMaxCells) throw EqxWorkbookFile("textos demais");
+    if (FAsCells) {
+      Budget.Keep(XlsxWindowTextBytes(S.size()));
+      FCells.emplace_back(S);
+    } else {
+      FBytes.append(S);
+      FEnds.push_back(FBytes.size());
+    }
+    return static_cast<std::uint32_t>(Count() - 1);
   }
-  std::size_t Count() const { return FEnds.size(); }
+  std::size_t Count() const { return FAsCells ? FCells.size() : FEnds.size(); }
   std::string_view Get(std::size_t I) const {
+    if (FAsCells) return FCells[I].view();
     const std::size_t Begin = I == 0 ? 0 : FEnds[I - 1];
     return std::string_view(FBytes).substr(Begin, FEnds[I] - Begin);
   }
+  // Text I as the window's cells hold it (texts kept as cell texts only).
+  const TqxCellText& Cell(std::size_t I) const { return FCells[I]; }
 
 private:
+  bool FAsCells = false;
   std::string FBytes;
   std::vector<std::size_t> FEnds;
+  std::vector<TqxCellText> FCells;
 };
 
 // A cell in 16 bytes: its place, kind and style in one key that sorts by row, then column; its
@@ -865,6 +936,15 @@ struct TXlsxCell {
   std::uint64_t Kind() const { return (Key >> XlsxKindShift) & 7; }
   std::uint64_t StyleSlot() const { return Key & XlsxStyleMask; }  // 0: none, else style + 1
 };
+
+// A cell of a sheet window: its node in the sheet and its place in the reading; a cell of a
+// later sheet naming the same part, the node alone. A row height, a width run and a merge: the
+// window's and the reading's.
+inline constexpr std::uint64_t XlsxWindowNodeBytes = XlsxHeap(qxWorksheetCellBytes);
+inline constexpr std::uint64_t XlsxWindowCellBytes = XlsxWindowNodeBytes + sizeof(TXlsxCell);
+inline constexpr std::uint64_t XlsxWindowRowHeightBytes = XlsxHeap(qxWorksheetRowHeightBytes) + sizeof(std::pair<int, int>);
+inline constexpr std::uint64_t XlsxWindowColRunBytes = 2 * qxWorksheetColRunBytes;
+inline constexpr std::uint64_t XlsxWindowMergeBytes = 2 * qxWorksheetMergeBytes;
 
 std::uint64_t XlsxPlace(int Row, int Col) {
   return (static_cast<std::uint64_t>(Row) << 14) | static_cast<std::uint64_t>(Col);
@@ -952,13 +1032,13 @@ void XlsxReadRelations(TXlsxXml& X, std::map<std::string, std::string>& Targets,
   }
 }
 
-void XlsxReadSharedStrings(TXlsxXml& X, TXlsxTexts& Strings) {
+void XlsxReadSharedStrings(TXlsxXml& X, TXlsxTexts& Strings, TXlsxBudget& Budget) {
   const xmlChar* Si = X.Intern("si");
   std::string Item, Buf;
   while (X.Next()) {
     if (!X.IsElement() || X.Depth() != 1 || X.Name() != Si) continue;
     XlsxStringItem(X, Item, Buf);
-    Strings.Add(Item);
+    Strings.Add(Item, Budget);
   }
 }
 
@@ -1003,7 +1083,7 @@ std::uint32_t XlsxColor(TXlsxXml& X) {
 // The cell styles of the styles part, by their index in cellXfs. The sections may come in any
 // order: the formats are joined to the fonts and number formats at the end. Each font name and
 // number format is kept once, shared by the styles that use it (a long one used by many formats
-// costs its bytes once), and its bytes count against the book's bound.
+// costs its bytes once), and its bytes count against the book's bound and the window's.
 std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
   struct TXf {
     long long FontId = 0, NumFmtId = 0;
@@ -1072,8 +1152,12 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
       X.Attribute("wrapText", F.Wrap);
     }
   }
-  for (const auto& [Id, Code] : Formats) Budget.Charge(Code.size());
-  for (const TqxCellStyle& F : FontStyles) Budget.Charge(F.FontName.size());
+  const auto Count = [&](const TqxStyleText& Text) {
+    Budget.Charge(Text.size());
+    Budget.Keep(Text.size());
+  };
+  for (const auto& [Id, Code] : Formats) Count(Code);
+  for (const TqxCellStyle& F : FontStyles) Count(F.FontName);
   std::vector<TqxCellStyle> Styles;
   Styles.reserve(Xfs.size());
   for (const TXf& F : Xfs) {
@@ -1095,12 +1179,13 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
 }
 
 // Reads one sheet part into Part. CellsLeft counts down the cells the book may still hold, and
-// for a sheet window (Layout) WindowCellsLeft the cells it may still keep.
+// for a sheet window (Layout) WindowCellsLeft the cells it may still keep; what the window keeps
+// of the part counts against its bound as it is read.
 class TXlsxSheetReader {
 public:
   TXlsxSheetReader(TXlsxReading& Reading, TXlsxXml& X, TqxXlsxBook::TData& Book, TXlsxPart& Part,
                    std::size_t& CellsLeft, std::size_t& WindowCellsLeft)
-      : FWatch(Reading.Watch), FX(X), FBook(Book), FPart(Part), FCellsLeft(CellsLeft),
+      : FWatch(Reading.Watch), FBudget(Reading.Budget), FX(X), FBook(Book), FPart(Part), FCellsLeft(CellsLeft),
         FWindowCellsLeft(WindowCellsLeft), FLayout(Book.Keep == TqxXlsxKeep::Layout) {
     FDimension = X.Intern("dimension");
     FColsTag = X.Intern("cols");
@@ -1212,7 +1297,10 @@ private:
     if (HasHeight && XlsxFlag(Custom)) {
       const double Pt = XlsxReal(Height, "altura");
       if (Pt < 0 || Pt > 409.5) throw EqxWorkbookFile("altura inválida");
-      if (FLayout) FPart.RowHeights.emplace_back(FRow, static_cast<int>(std::lround(Pt * 4 / 3)));
+      if (FLayout) {
+        FBudget.Keep(XlsxWindowRowHeightBytes);
+        FPart.RowHeights.emplace_back(FRow, static_cast<int>(std::lround(Pt * 4 / 3)));
+      }
     }
     FCol = -1;
     if (FX.IsEmptyElement()) return;
@@ -1289,12 +1377,12 @@ private:
       Value = static_cast<std::uint64_t>(I);
     } else if (IsInline) {
       Kind = XlsxOwn;
-      Value = FBook.Own.Add(HasIs ? std::string_view(FInline) : std::string_view());
+      Value = FBook.Own.Add(HasIs ? std::string_view(FInline) : std::string_view(), FBudget);
     } else if (FType == "b") {
       Kind = FValue == "1" ? XlsxTrue : XlsxFalse;
     } else if (FType == "str" || FType == "e") {
       Kind = XlsxOwn;
-      Value = FBook.Own.Add(FValue);
+      Value = FBook.Own.Add(FValue, FBudget);
     } else {
       Kind = XlsxNumber;
       Value = std::bit_cast<std::uint64_t>(XlsxReal(FValue, "número"));
@@ -1302,6 +1390,7 @@ private:
     if (FLayout) {
       if (FWindowCellsLeft == 0) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(FBook.Path));
       --FWindowCellsLeft;
+      FBudget.Keep(XlsxWindowCellBytes);
     }
     if (FPart.Cells.empty() && FReserve > 0) FPart.Cells.reserve(static_cast<std::size_t>(FReserve));
     const std::uint64_t Key = (XlsxPlace(FRow, FCol) << XlsxPlaceShift) | (Kind << XlsxKindShift) |
@@ -1315,7 +1404,10 @@ private:
     if (!XlsxRangeRef(FX.Attribute("ref", FText) ? std::string_view(FText) : "", Range))
       throw EqxWorkbookFile("mesclagem inválida");
     if (FPart.Merges.size() >= qxWorkbookMaxMerges) throw EqxWorkbookFile("mesclagens demais");
-    if (FLayout) FPart.Merges.push_back(Range);
+    if (FLayout) {
+      FBudget.Keep(XlsxWindowMergeBytes);
+      FPart.Merges.push_back(Range);
+    }
   }
 
   // Cells out of order are put in order; of a place written twice, the later value and the later
@@ -1355,10 +1447,12 @@ private:
       if (FWidths[Col] == 0) continue;
       const int Px = FWidths[Col] - 1;
       std::vector<TqxColRun>& Runs = FPart.ColWidths;
-      if (!Runs.empty() && Runs.back().Last == Col - 1 && Runs.back().Width == Px)
+      if (!Runs.empty() && Runs.back().Last == Col - 1 && Runs.back().Width == Px) {
         Runs.back().Last = Col;
-      else
+      } else {
+        FBudget.Keep(XlsxWindowColRunBytes);
         Runs.push_back({Col, Col, Px});
+      }
     }
   }
 
@@ -1371,6 +1465,7 @@ private:
   }
 
   TXlsxWatch& FWatch;
+  TXlsxBudget& FBudget;
   TXlsxXml& FX;
   TqxXlsxBook::TData& FBook;
   TXlsxPart& FPart;
@@ -1386,32 +1481,6 @@ private:
       *FMergeCells, *FMergeCell;
 };
 
-// What a sheet window keeps of a sheet naming Part, its texts apart: cells, row heights, width
-// runs and merges at what each costs in a worksheet.
-std::uint64_t XlsxWindowSheetBytes(const TXlsxPart& Part) {
-  return Part.Cells.size() * qxWorksheetCellBytes + Part.RowHeights.size() * qxWorksheetRowHeightBytes +
-         Part.ColWidths.size() * qxWorksheetColRunBytes + Part.Merges.size() * qxWorksheetMergeBytes;
-}
-
-// The texts a sheet window keeps of the book: each text its cells show once, however many cells
-// and sheets show it (MakeWorkbook makes each once and shares it).
-std::uint64_t XlsxWindowTextBytes(TXlsxWatch& Watch, const TqxXlsxBook::TData& Book) {
-  std::vector<bool> SharedMade(Book.Shared.Count()), OwnMade(Book.Own.Count());
-  std::uint64_t Bytes = 0;
-  for (const TXlsxPart& Part : Book.Parts)
-    for (const TXlsxCell& C : Part.Cells) {
-      Watch.Check();
-      const bool IsShared = C.Kind() == XlsxShared;
-      if (!IsShared && C.Kind() != XlsxOwn) continue;
-      std::vector<bool>::reference Made = (IsShared ? SharedMade : OwnMade)[C.Value];
-      if (Made) continue;
-      Made = true;
-      const std::size_t Size = (IsShared ? Book.Shared : Book.Own).Get(C.Value).size();
-      if (Size > 0) Bytes += TqxCellText::BlockBytes(Size);
-    }
-  return Bytes;
-}
-
 void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   TXlsxZip& Zip = R.Zip;
   TXlsxBudget& Budget = R.Budget;
@@ -1419,7 +1488,7 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   if (!Zip.Locate("xl/workbook.xml", Ref)) throw EqxWorkbookFile("sem a parte xl/workbook.xml");
   std::vector<TXlsxSheetRef> Refs;
   {
-    TXlsxXml X(R, Ref, "workbook.xml");
+    TXlsxXml X(R, Ref, "xl/workbook.xml");
     XlsxReadWorkbookPart(X, Refs);
   }
   if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha");
@@ -1432,18 +1501,23 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   std::map<std::string, std::string> Targets;
   std::string SharedPart = "xl/sharedStrings.xml", StylesPart = "xl/styles.xml";
   if (Zip.Locate("xl/_rels/workbook.xml.rels", Ref)) {
-    TXlsxXml X(R, Ref, "workbook.xml.rels");
+    TXlsxXml X(R, Ref, "xl/_rels/workbook.xml.rels");
     XlsxReadRelations(X, Targets, SharedPart, StylesPart);
   }
 
-  // Where every part lies, and what the book says it unpacks to, before unpacking any more: a
-  // part named by several sheets counts once for each. The bytes really unpacked are counted
-  // again as they come, so a container that understates its sizes gains nothing.
+  // Where every part lies, and what the book says it unpacks to, before unpacking any more: each
+  // part once against the file's share of unpacked bytes, and a part named by several sheets
+  // once for each against the book's bound. The bytes really unpacked are counted again as they
+  // come, so a container that understates its sizes gains nothing.
   TXlsxPartRef SharedRef, StylesRef;
   const bool HasShared = Zip.Locate(SharedPart, SharedRef), HasStyles = Zip.Locate(StylesPart, StylesRef);
-  std::uint64_t Declared = Budget.Used();
+  const auto Clipped = [](const TXlsxPartRef& R) { return std::min<std::uint64_t>(R.Size, qxWorkbookMaxUnpackedBytes); };
+  std::uint64_t Declared = Budget.Used(), Unpacks = 0;
   for (const TXlsxPartRef* R : {HasShared ? &SharedRef : nullptr, HasStyles ? &StylesRef : nullptr})
-    if (R) Declared += std::min<std::uint64_t>(R->Size, qxWorkbookMaxUnpackedBytes);
+    if (R) {
+      Declared += Clipped(*R);
+      Unpacks += Clipped(*R);
+    }
   std::vector<std::string> PartNames;
   for (std::size_t I = 0; I < Refs.size(); ++I) {
     R.Watch.Check();
@@ -1463,17 +1537,19 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
       Book.Parts.emplace_back();
       Book.Parts.back().Ref = Ref;
       PartNames.push_back(Part);
+      Unpacks += Clipped(Ref);
     }
     Book.Sheets.push_back({Refs[I].Name, P});
   }
   if (Declared > qxWorkbookMaxUnpackedBytes) Budget.Refuse();
+  Budget.Expect(Unpacks);
 
   if (HasShared) {
-    TXlsxXml X(R, SharedRef, "sharedStrings.xml", true);
-    XlsxReadSharedStrings(X, Book.Shared);
+    TXlsxXml X(R, SharedRef, SharedPart, true);
+    XlsxReadSharedStrings(X, Book.Shared, Budget);
   }
   if (HasStyles) {
-    TXlsxXml X(R, StylesRef, "styles.xml", true);
+    TXlsxXml X(R, StylesRef, StylesPart, true);
     Book.Styles = XlsxReadStyles(X, Budget);
   }
   std::size_t CellsLeft = qxWorkbookMaxCells, WindowCellsLeft = qxWorkbookMaxWindowCells;
@@ -1484,8 +1560,8 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     Part.Unpacked = X.BytesRead();
   }
   // A part named again by a later sheet: its cells count again, and so do the bytes it unpacked
-  // to and what its sheet keeps. The importer copies a cell's text each time it reads the cell;
-  // a sheet window holds every sheet's cells, widths, heights and merges, and each text once.
+  // to. The importer copies a cell's text each time it reads the cell; a sheet window holds
+  // every sheet's cells, but the widths, heights and merges of a part, and each text, once.
   const bool Window = Book.Keep == TqxXlsxKeep::Layout;
   std::vector<bool> Seen(Book.Parts.size(), false);
   for (const TXlsxSheet& S : Book.Sheets) {
@@ -1496,13 +1572,13 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
       CellsLeft -= Part.CellElements;
       if (Window && Part.Cells.size() > WindowCellsLeft) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(Book.Path));
       if (Window) WindowCellsLeft -= Part.Cells.size();
+      Budget.Keep(Part.Cells.size() * XlsxWindowNodeBytes);
       Budget.Charge(Part.Unpacked);
     }
     Seen[S.Part] = true;
-    Budget.Charge(Window ? XlsxWindowSheetBytes(Part) : Part.TextBytes);
+    if (!Window) Budget.Charge(Part.TextBytes);
   }
-  if (Window) Budget.Charge(XlsxWindowTextBytes(R.Watch, Book));
-  if (Book.Keep == TqxXlsxKeep::Values) Book.Styles.clear();
+  if (!Window) Book.Styles.clear();
 }
 
 // Reads the book from the container MakeZip opens; a std::bad_alloc becomes the memory refusal.
@@ -1513,9 +1589,13 @@ std::unique_ptr<TqxXlsxBook::TData> XlsxReadData(const std::string& Path, TqxXls
     auto Data = std::make_unique<TqxXlsxBook::TData>();
     Data->Keep = Keep;
     Data->Path = Path;
-    TXlsxZip Zip = MakeZip();
-    TXlsxBudget Budget(Path, Zip.FileSize());
+    if (Keep == TqxXlsxKeep::Layout) {
+      Data->Shared.KeepAsCellTexts();
+      Data->Own.KeepAsCellTexts();
+    }
     TXlsxWatch Watch(Wait, Path);
+    TXlsxZip Zip = MakeZip(Watch);
+    TXlsxBudget Budget(Path, Zip.FileSize(), Keep == TqxXlsxKeep::Layout);
     TXlsxReading Reading{Zip, Budget, Watch};
     XlsxRead(Reading, *Data);
     return Data;
@@ -1530,12 +1610,12 @@ TqxXlsxBook::TqxXlsxBook(std::unique_ptr<TData> Data) : FData(std::move(Data)) {
 TqxXlsxBook::~TqxXlsxBook() = default;
 
 std::unique_ptr<TqxXlsxBook> TqxXlsxBook::ReadFile(const std::string& FileName, TqxXlsxKeep Keep, IqxWorkbookWait* Wait) {
-  auto Data = XlsxReadData(FileName, Keep, Wait, [&] { return TXlsxZip(FileName); });
+  auto Data = XlsxReadData(FileName, Keep, Wait, [&](TXlsxWatch& Watch) { return TXlsxZip(FileName, Watch); });
   return std::unique_ptr<TqxXlsxBook>(new TqxXlsxBook(std::move(Data)));
 }
 
 std::unique_ptr<TqxXlsxBook> TqxXlsxBook::ReadBytes(std::string_view Bytes, const std::string& Name, TqxXlsxKeep Keep) {
-  auto Data = XlsxReadData(Name, Keep, nullptr, [&] { return TXlsxZip(Bytes); });
+  auto Data = XlsxReadData(Name, Keep, nullptr, [&](TXlsxWatch& Watch) { return TXlsxZip(Bytes, Watch); });
   return std::unique_ptr<TqxXlsxBook>(new TqxXlsxBook(std::move(Data)));
 }
 
@@ -1574,28 +1654,38 @@ bool TqxXlsxBook::Find(int Sheet, int Row, int Col, TValue& Value) const {
 }
 
 std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) const {
+  if (FData->Keep != TqxXlsxKeep::Layout) throw EqxWorkbookFile("livro lido sem o que a janela mostra");
   TXlsxWatch Watch(Wait, FData->Path);
   auto Book = std::make_unique<TqxWorkbook>();
-  // Each text of the reading made once, when a cell first shows it, and shared by every cell
-  // showing it, in every sheet.
-  std::vector<TqxCellText> SharedTexts(FData->Shared.Count()), OwnTexts(FData->Own.Count());
-  const auto Text = [](std::vector<TqxCellText>& Made, const TXlsxTexts& From, std::uint64_t I) -> const TqxCellText& {
-    if (Made[I].empty()) Made[I] = From.Get(I);  // an empty text stays empty: nothing to make
-    return Made[I];
-  };
+  // The cells hold the reading's texts, each shared by every cell showing it, in every sheet;
+  // the sheets naming one part share its widths, heights and merges (those of its first sheet).
   const TqxCellText True("VERDADEIRO"), False("FALSO");
+  std::vector<int> FirstSheet(FData->Parts.size(), -1);
   for (const TXlsxSheet& S : FData->Sheets) {
     Watch.Check();
     if (!Book->AddSheet(S.Name)) throw EqxWorkbookFile("nome de folha inválido: " + S.Name);
-    TqxWorksheet& Sheet = Book->Sheet(Book->SheetCount() - 1);
+    const int Index = Book->SheetCount() - 1;
+    TqxWorksheet& Sheet = Book->Sheet(Index);
     const TXlsxPart& Part = FData->Parts[S.Part];
-    for (const TqxColRun& W : Part.ColWidths) {
-      Watch.Check();
-      Sheet.SetColWidths(W.First, W.Last, W.Width);
-    }
-    for (const auto& [Row, Px] : Part.RowHeights) {
-      Watch.Check();
-      Sheet.SetRowHeight(Row, Px);
+    if (FirstSheet[S.Part] >= 0) {
+      Sheet.ShareLayout(Book->Sheet(FirstSheet[S.Part]));
+    } else {
+      FirstSheet[S.Part] = Index;
+      for (const TqxColRun& W : Part.ColWidths) {
+        Watch.Check();
+        Sheet.SetColWidths(W.First, W.Last, W.Width);
+      }
+      for (const auto& [Row, Px] : Part.RowHeights) {
+        Watch.Check();
+        Sheet.SetRowHeight(Row, Px);
+      }
+      // All of a sheet's merges checked at once (at most qxWorkbookMaxMerges: a thousandth of a
+      // second), not each against those before it.
+      try {
+        Sheet.AddMerges(Part.Merges);
+      } catch (const EqxWorkbookRange&) {
+        throw EqxWorkbookFile("mesclagem inválida");
+      }
     }
     for (const TXlsxCell& C : Part.Cells) {
       Watch.Check();
@@ -1606,19 +1696,12 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
           Cell.IsNumber = true;
           Cell.Number = std::bit_cast<double>(C.Value);
           break;
-        case XlsxShared: Cell.Text = Text(SharedTexts, FData->Shared, C.Value); break;
-        case XlsxOwn: Cell.Text = Text(OwnTexts, FData->Own, C.Value); break;
+        case XlsxShared: Cell.Text = FData->Shared.Cell(C.Value); break;
+        case XlsxOwn: Cell.Text = FData->Own.Cell(C.Value); break;
         case XlsxTrue: Cell.Text = True; break;
         case XlsxFalse: Cell.Text = False; break;
         default: break;
       }
-    }
-    // All of a sheet's merges checked at once (at most qxWorkbookMaxMerges: a thousandth of a
-    // second), not each against those before it.
-    try {
-      Sheet.AddMerges(Part.Merges);
-    } catch (const EqxWorkbookRange&) {
-      throw EqxWorkbookFile("mesclagem inválida");
     }
   }
   Book->SetActiveSheet(0);

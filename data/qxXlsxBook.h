@@ -3,27 +3,32 @@
 // by its directory (zip64 records included), each part inflated with zlib and checked against
 // its size and checksum, every XML part through libxml2's pull parser (no document tree), the
 // shared strings once. A cell keeps its value and, when asked, its style's index: a text cell
-// holds the index of its string, and the text is copied only when a caller reads the cell. The
-// book made for a sheet window (MakeWorkbook) makes each text once and shares it among the cells
-// showing it, as the styles share their font names and formats.
+// holds the index of its string. The importer's reading keeps its texts one after the other, a
+// text being copied only when a caller reads its cell; a sheet window's reading keeps each text
+// as the window's cells hold it, so that the book made for the window (MakeWorkbook) shares it
+// among the cells showing it, as the styles share their font names and formats, and the sheets
+// naming one part share its widths, heights and merges.
 //
 // The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
 // naming the same part, or directory entries naming the same bytes, share its cells; entries
 // whose packed bytes overlap in part only are a damaged file), one part unpacks to at most
 // qxXlsxMaxPartBytes, the bytes unpacked stay below qxXlsxMaxUnpackRatio times the file's (or
-// qxXlsxUnpackFloor), and the bytes the workbook unpacks to (each sheet's part counted once per
-// sheet naming it, the sizes of zip64 entries as their extra fields give them) together with the
-// texts of its styles (each kept once) and what its cells keep stay below
-// qxWorkbookMaxUnpackedBytes: for the importer (Values) the texts its cells would copy, for a
-// sheet window (Layout) each sheet's cells, row heights, width runs and merges at their size in
-// a worksheet, and each text once. A sheet window's book holds at most qxWorkbookMaxWindowCells
-// cells (EqxWorkbookLimit, WorkbookTooManyCellsMessage, as soon as the reading passes it). An
-// element with more than qxXlsxMaxAttributes attributes is refused before it is parsed, and
-// column widths are kept as runs of columns. Over the bound the reading stops with
-// EqxWorkbookLimit (WorkbookTooBigMessage), and a std::bad_alloc inside it becomes
-// EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of the file raises
-// EqxWorkbookFile with the reason. The user's wait (IqxWorkbookWait) is asked throughout: while
-// the parts unpack and in every loop over the book's cells, sheets, widths, heights and merges.
+// qxXlsxUnpackFloor: the sizes the directory declares are held to it before anything is
+// unpacked, and the bytes as they come), and the bytes the workbook unpacks to (each sheet's part
+// counted once per sheet naming it, the sizes of zip64 entries as their extra fields give them)
+// together with the texts of its styles (each kept once) and, for the importer (Values), the
+// texts its cells would copy stay below qxWorkbookMaxUnpackedBytes. A sheet window's book holds
+// at most qxWorkbookMaxWindowCells cells (EqxWorkbookLimit, WorkbookTooManyCellsMessage, as soon
+// as the reading passes it), and what the window keeps as a whole (every sheet's cells, each
+// part's row heights, width runs and merges, each text) stays below qxWorkbookMaxWindowBytes
+// (EqxWorkbookLimit, WorkbookWindowTooBigMessage, likewise). An element with more than
+// qxXlsxMaxAttributes attributes is refused before it is parsed, a text longer than libxml2
+// reads ("texto longo demais em <parte>") by its cause, and column widths are kept as runs of
+// columns. Over the bound the reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a
+// std::bad_alloc inside it becomes EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of
+// the file raises EqxWorkbookFile with the reason. The user's wait (IqxWorkbookWait) is asked
+// throughout: while the directory is read and the parts unpack, and in every loop over the
+// book's cells, sheets, widths, heights and merges.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -235,5 +235,24 @@ int main(int argc, char** argv) {
       Put("workbook_import", Name, Zip);
     }
   }
+  // Three sheets naming one part of widths, row heights and merges, which the sheet windows
+  // share, with texts of the cells' own (a formula's cached text, an inline string about a
+  // comment) beside a shared string.
+  {
+    using namespace qxcraft;
+    std::vector<TCraftPart> Book = CraftBook({"worksheets/sheet1.xml", "worksheets/sheet1.xml", "worksheets/sheet1.xml"});
+    Book.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>partilhado</t></si></sst>", "", 0, ""});
+    Book.push_back({"xl/worksheets/sheet1.xml",
+                    "<worksheet " + CraftNs + "><cols><col min=\"1\" max=\"1\" width=\"10\"/><col min=\"2\" max=\"3\" "
+                    "width=\"20\"/></cols><sheetData><row r=\"1\" ht=\"30\" customHeight=\"1\"><c r=\"A1\" t=\"str\">"
+                    "<f>B1</f><v>próprio</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>em <!-- - -->linha</t></is></c>"
+                    "<c r=\"C1\" t=\"s\"><v>0</v></c></row><row r=\"3\" ht=\"15\" customHeight=\"1\"/>"
+                    "<row r=\"4\"><c r=\"A4\"><v>4.5</v></c></row></sheetData><mergeCells count=\"1\">"
+                    "<mergeCell ref=\"A2:C2\"/></mergeCells></worksheet>",
+                    "", 0, ""});
+    const std::string Zip = CraftZip(Book);
+    Put("workbook_xlsx", "folhas-de-uma-parte.xlsx", Zip);
+    Put("workbook_import", "folhas-de-uma-parte.xlsx", Zip);
+  }
   return 0;
 }

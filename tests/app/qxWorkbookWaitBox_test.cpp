@@ -38,20 +38,18 @@ TEST(WorkbookWaitBox, WaitCursorThenABoxWhoseCancelStopsTheReading) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-// 1,024 sheets naming one part of 4,096 merges: the reading is quick, the making of the window's
-// book is all merges (4,194,304 of them). "Cancelar" in the box (shown already, as after half a
-// second of a longer reading) ends the making within half a second of the click, with no book
-// made, the box gone and the cursor back.
-TEST(WorkbookWaitBox, CancelWhileTheMergesAreMadeEndsTheReading) {
+// 1,000 sheets naming one part of 1,000 cells: the reading is quick, the making of the window's
+// book is all cells (1,000,000 of them, each sheet its own: a fifth of a second). "Cancelar" in
+// the box (shown already, as after half a second of a longer reading), clicked as the making
+// starts, ends it at its first question, with no book made, the box gone and the cursor back.
+TEST(WorkbookWaitBox, CancelWhileTheSheetsAreMadeEndsTheReading) {
   using namespace qxcraft;
   const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("qx_espera_" + std::to_string(::getpid()));
   std::filesystem::create_directories(Dir);
-  const std::string Path = (Dir / "mesclas.xlsx").string();
-  std::string Merges;
-  for (int I = 1; I <= 4096; ++I) Merges += "<mergeCell ref=\"A" + std::to_string(I) + ":B" + std::to_string(I) + "\"/>";
-  std::vector<TCraftPart> Parts = CraftBook(std::vector<std::string>(1024, "worksheets/sheet1.xml"));
-  Parts.push_back({"xl/worksheets/sheet1.xml",
-                   "<worksheet " + CraftNs + "><sheetData/><mergeCells>" + Merges + "</mergeCells></worksheet>", "", 0, ""});
+  const std::string Path = (Dir / "folhas.xlsx").string();
+  std::vector<TCraftPart> Parts = CraftBook(std::vector<std::string>(1000, "worksheets/sheet1.xml"));
+  Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                   "<row>" + CraftRepeat("<c><v>1</v></c>", 100) + "</row>", 10, "</sheetData></worksheet>"});
   std::ofstream(Path, std::ios::binary) << CraftZip(Parts);
   const std::unique_ptr<TqxXlsxBook> Read = TqxXlsxBook::ReadFile(Path, TqxXlsxKeep::Layout);
 
@@ -65,6 +63,7 @@ TEST(WorkbookWaitBox, CancelWhileTheMergesAreMadeEndsTheReading) {
     Watch = std::make_unique<qxfix::TCancelWhenBoxShows>();
     QElapsedTimer Clock;
     Clock.start();
+    while (!Watch->Clicked && Clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     try {
       Book = Read->MakeWorkbook(&Wait);
     } catch (const EqxWorkbookCancelled& E) {

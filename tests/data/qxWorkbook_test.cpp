@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -282,6 +284,48 @@ TEST(Workbook, CellTextsAreSharedByCopiesAndOwnedOnceWritten) {
   EXPECT_FALSE(TqxCellText::Shared(Copy.Find(0, 0)->Text, TqxCellText("Pressão")));
   S.SetNumber(0, 0, 2.5);
   EXPECT_TRUE(S.Find(0, 0)->Text.empty());
+}
+
+// Sheets sharing a layout (ShareLayout, or a copy of a sheet) read one set of widths, heights and
+// merges; a change to one sheet's gives it its own, the others as they were. A refused merge
+// changes nothing, so shares nothing less.
+TEST(Workbook, SharedLayoutsAreCopiedWhenOneSheetChangesThem) {
+  TqxWorksheet A;
+  A.SetColWidths(0, 9, 40);
+  A.SetRowHeight(3, 30);
+  A.AddMerge({0, 0, 1, 1});
+  struct TCase {
+    const char* What;
+    std::function<void(TqxWorksheet&)> Change;
+  };
+  const TCase Cases[] = {
+      {"largura", [](TqxWorksheet& S) { S.SetColWidth(2, 99); }},
+      {"larguras", [](TqxWorksheet& S) { S.SetColWidths(20, 30, 5); }},
+      {"altura", [](TqxWorksheet& S) { S.SetRowHeight(3, 50); }},
+      {"mesclagem", [](TqxWorksheet& S) { S.AddMerge({5, 5, 6, 6}); }},
+      {"mesclagens", [](TqxWorksheet& S) { S.AddMerges({{5, 5, 6, 6}, {8, 0, 8, 3}}); }},
+      {"limpeza", [](TqxWorksheet& S) { S.Clear(); }},
+  };
+  for (const TCase& C : Cases) {
+    TqxWorksheet B;
+    B.SetRowHeight(7, 11);  // replaced by the shared layout
+    B.ShareLayout(A);
+    const TqxWorksheet Copy = A;
+    EXPECT_EQ(&B.RowHeights(), &A.RowHeights()) << C.What;
+    EXPECT_EQ(B.RowHeight(7), qxWorkbookDefaultRowHeight) << C.What;
+    EXPECT_THROW(B.AddMerge({1, 1, 2, 2}), EqxWorkbookRange);  // overlaps A1:B2
+    EXPECT_EQ(&B.Merges(), &A.Merges()) << C.What;
+    C.Change(B);
+    EXPECT_NE(&B.Merges(), &A.Merges()) << C.What;
+    EXPECT_TRUE(B.ColWidthRuns() != A.ColWidthRuns() || B.RowHeights() != A.RowHeights() || B.Merges() != A.Merges())
+        << C.What;
+    for (const TqxWorksheet* S : {static_cast<const TqxWorksheet*>(&A), &Copy}) {
+      EXPECT_EQ(S->ColWidthRuns(), (std::vector<TqxColRun>{{0, 9, 40}})) << C.What;
+      EXPECT_EQ(S->RowHeights(), (std::map<int, int>{{3, 30}})) << C.What;
+      EXPECT_EQ(S->Merges(), (std::vector<TqxCellRange>{{0, 0, 1, 1}})) << C.What;
+    }
+    EXPECT_EQ(&Copy.ColWidthRuns(), &A.ColWidthRuns()) << C.What;
+  }
 }
 
 // Widths given to ranges of columns, one after another, leave runs that neither overlap nor touch

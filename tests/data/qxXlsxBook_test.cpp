@@ -166,7 +166,7 @@ TEST_F(XlsxBookTest, SheetsNamingOnePartShareItsCells) {
 
 // The three workbooks crafted to exhaust the reading: the cells of a few kilobytes copying one
 // 8 MB shared string (3.2 GB of text), 1,024 sheets naming one 64 MB part (64 GB to unpack), and
-// 200 MB of empty cells. Each is refused by both readers, but for the first: a sheet window's
+// 65 MB of empty cells. Each is refused by both readers, but for the first: a sheet window's
 // cells share the one text, so the window reads it; the importer, whose caller copies each
 // cell's text as it reads it, refuses it.
 TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
@@ -185,7 +185,7 @@ TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
   Sheets.push_back({"xl/worksheets/sheet1.xml",
                     "<worksheet " + CraftNs + "><sheetData><row><c><v>1</v></c></row></sheetData>", " ", 64u << 20,
                     "</worksheet>"});
-  // 3,000 rows of 16,384 empty cells: 200 MB of XML.
+  // 1,000 rows of 16,384 empty cells: 65 MB of XML.
   std::vector<TCraftPart> Empty = CraftBook({"worksheets/sheet1.xml"});
   Empty.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
                    "<row>" + [] {
@@ -193,7 +193,7 @@ TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
                      for (int I = 0; I < 16384; ++I) Row += "<c/>";
                      return Row;
                    }() + "</row>",
-                   3000, "</sheetData></worksheet>"});
+                   1000, "</sheetData></worksheet>"});
 
   const std::string CopiesPath = Write("copias.xlsx", Copies);
   const std::string SheetsPath = Write("folhas.xlsx", Sheets);
@@ -306,6 +306,24 @@ std::string FirstCell(const TqxWorkbook& B) {
   return std::to_string(B.SheetCount()) + " folhas, A1 = " + (C ? Abridged(CellDisplayText(*C)) : "vazia");
 }
 
+// The summary of books whose sheets may share their heights or widths (Of gives a sheet's, Size
+// one row's or column's in pixels): how many in all the sheets, how many sheets hold the very
+// ones of the first, and the first and the Last row's or column's of the last sheet.
+template <class TOf>
+TSummary SharedLayout(const char* What, TOf Of, int (TqxWorksheet::*Size)(int) const, int Last) {
+  return [=](const TqxWorkbook& B) {
+    std::size_t All = 0;
+    int Same = 0;
+    for (int I = 0; I < B.SheetCount(); ++I) {
+      All += Of(B.Sheet(I)).size();
+      Same += &Of(B.Sheet(I)) == &Of(B.Sheet(0));
+    }
+    const TqxWorksheet& L = B.Sheet(B.SheetCount() - 1);
+    return FirstCell(B) + ", " + std::to_string(All) + " " + What + ", " + std::to_string(Same) + " com as mesmas, " +
+           std::to_string((L.*Size)(0)) + " e " + std::to_string((L.*Size)(Last)) + " px";
+  };
+}
+
 }  // namespace
 
 // Books under 1 MB shaped to make the reading take gigabytes or minutes: each reader reads each
@@ -321,6 +339,7 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     std::string Expected;
     bool Heavy = false;       // seconds of work under the sanitizers: the plain build alone reads it
     bool WindowOnly = false;  // a book for the sheet window alone (Expected has no importer part)
+    std::uint64_t FileBytes = 1u << 20;  // the file is smaller (a directory of many entries is not)
   };
   std::vector<TShape> Shapes;
 
@@ -475,9 +494,9 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       "importador recusado: parte danificada: xl/worksheets/p0002.xml"});
   }
   // One part of 255 MiB (whitespace and empty elements) packed into 360 KB: past what a file of
-  // that size may unpack to (the reading stops at 128 MiB, the least bound of any file). Not under
-  // the sanitizers, where parsing 128 MiB twice takes a quarter of a minute.
-  if (!qxfix::SanitizedBuild) {
+  // that size may unpack to (128 MiB, the least bound of any file), refused by the size its
+  // directory entry declares before any of it is unpacked.
+  {
     std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
     P.push_back({"xl/worksheets/sheet1.xml",
                  "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>",
@@ -557,11 +576,117 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
                       true});
   }
 
+  // 1,048,576 empty rows of custom height, 15 and 30 points by turns (20 and 40 pixels: 4/3 of a
+  // point, by hand), in one part named by 14 sheets: the sheets share one set of heights (a set
+  // each would take 700 MB).
+  {
+    std::vector<TCraftPart> P = CraftBook(std::vector<std::string>(14, "worksheets/sheet1.xml"));
+    P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                 "<row ht=\"15\" customHeight=\"1\"/><row ht=\"30\" customHeight=\"1\"/>", qxWorkbookMaxRows / 2,
+                 "</sheetData></worksheet>"});
+    Shapes.push_back({"alturas de linha em 14 folhas", P, {},
+                      SharedLayout(
+                          "alturas", [](const TqxWorksheet& S) -> const auto& { return S.RowHeights(); },
+                          &TqxWorksheet::RowHeight, qxWorkbookMaxRows - 1),
+                      "janela lido: 14 folhas, A1 = vazia, 14680064 alturas, 14 com as mesmas, 20 e 40 px | "
+                      "importador lido: 14 folhas, A1 = ",
+                      true});
+  }
+  // 16,384 columns of 10 and 20 characters by turns (70 and 140 pixels, by hand from the width
+  // rule) in one part named by 1,024 sheets: 16,384 runs that the sheets share (200 MB of runs
+  // if each sheet had its own).
+  {
+    std::string Cols;
+    for (int C = 1; C <= qxWorkbookMaxCols; ++C)
+      Cols += "<col min=\"" + std::to_string(C) + "\" max=\"" + std::to_string(C) + "\" width=\"" + (C % 2 ? "10" : "20") + "\"/>";
+    std::vector<TCraftPart> P = CraftBook(std::vector<std::string>(1024, "worksheets/sheet1.xml"));
+    P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><cols>" + Cols + "</cols><sheetData/></worksheet>",
+                 "", 0, ""});
+    Shapes.push_back({"larguras de coluna em 1.024 folhas", P, {},
+                      SharedLayout(
+                          "faixas", [](const TqxWorksheet& S) -> const auto& { return S.ColWidthRuns(); },
+                          &TqxWorksheet::ColWidth, qxWorkbookMaxCols - 1),
+                      "janela lido: 1024 folhas, A1 = vazia, 16777216 faixas, 1024 com as mesmas, 70 e 140 px | "
+                      "importador lido: 1024 folhas, A1 = "});
+  }
+  // 1,000,000 cells, each with a text of its own of 100 bytes: a formula's cached text and an
+  // inline string by turns (130 MB of XML in 630 KB). A sheet window would keep 250 MB of cells
+  // and texts (each text once, the reading's own): refused once what it keeps passes its bound.
+  // The importer keeps the texts one after the other, and reads them.
+  {
+    const std::string Text(100, 'p');
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+                 "<row>" + CraftRepeat("<c t=\"str\"><v>" + Text + "</v></c><c t=\"inlineStr\"><is><t>" + Text + "</t></is></c>", 25) +
+                     "</row>",
+                 20000, "</sheetData></worksheet>"});
+    Shapes.push_back({"um milhão de textos próprios", P, {}, FirstCell,
+                      "janela recusado: A planilha \"" + (Dir / "forma.xlsx").string() +
+                          "\" é grande demais para ser mostrada (mais de 176 MB de memória). | "
+                          "importador lido: 1 folhas, A1 = pppppppp... (100 bytes)",
+                      true});
+  }
+  // One text of 11 MB, past the 10 MB the XML parser takes in one text: a shared string, blanks
+  // between a sheet's rows (in two halves about a comment, which the parser would join), and a
+  // font's name. Refused by its cause, not as memory run out.
+  {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    P.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>", "t", 11000000, "</t></si></sst>"});
+    P.push_back({"xl/worksheets/sheet1.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>",
+                 "", 0, ""});
+    Shapes.push_back({"texto de 11 MB", P, {}, FirstCell,
+                      "janela recusado: texto longo demais em xl/sharedStrings.xml | "
+                      "importador recusado: texto longo demais em xl/sharedStrings.xml"});
+    std::vector<TCraftPart> B = CraftBook({"worksheets/sheet1.xml"});
+    B.push_back({"xl/worksheets/sheet1.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", " ", 5500000,
+                 "<!-- -->" + std::string(5500000, ' ') + "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>"});
+    Shapes.push_back({"11 MB de brancos", B, {}, FirstCell,
+                      "janela recusado: texto longo demais em xl/worksheets/sheet1.xml | "
+                      "importador recusado: texto longo demais em xl/worksheets/sheet1.xml"});
+    std::vector<TCraftPart> F = CraftBook({"worksheets/sheet1.xml"});
+    F.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + "><fonts count=\"1\"><font><name val=\"", "F", 11000000,
+                 "\"/></font></fonts><cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\"/></cellXfs></styleSheet>"});
+    F.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData/></worksheet>", "", 0, ""});
+    Shapes.push_back({"fonte de nome de 11 MB", F, {}, FirstCell,
+                      "janela recusado: texto longo demais em xl/styles.xml | "
+                      "importador recusado: texto longo demais em xl/styles.xml"});
+  }
+  // A directory of 131,072 entries, the most it may list: the book and empty stored parts (a
+  // directory does not pack: 13 MB of file). The plain build alone reads it (the sanitizers'
+  // reading of a directory of a thousand entries is tested with the wait, below).
+  {
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    P.push_back({"xl/worksheets/sheet1.xml",
+                 "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>8</v></c></row></sheetData></worksheet>",
+                 "", 0, ""});
+    while (P.size() < (1u << 17)) P.push_back({"m/" + std::to_string(P.size()), "", "", 0, ""});
+    TCraftOptions O;
+    O.Stored = O.Zip64 = true;  // more entries than the classic end record counts
+    TShape Shape{"131.072 entradas", P, O, FirstCell, "janela lido: 1 folhas, A1 = 8 | importador lido: 1 folhas, A1 = 8", true};
+    Shape.FileBytes = 16u << 20;
+    Shapes.push_back(std::move(Shape));
+  }
+  // Four sheets of 100 MiB each (blanks, 400 KB of file): each under the 128 MiB the file may
+  // unpack to, together over it. Refused by the sizes the directory declares, before unpacking.
+  {
+    std::vector<std::string> Targets;
+    for (int I = 1; I <= 4; ++I) Targets.push_back("worksheets/sheet" + std::to_string(I) + ".xml");
+    std::vector<TCraftPart> P = CraftBook(Targets);
+    for (const std::string& T : Targets)
+      P.push_back({"xl/" + T, "<worksheet " + CraftNs + "><sheetData/>", std::string(4092, ' ') + "<x/>", 100 * MiB / 4096,
+                   "</worksheet>"});
+    const std::string Big = TooBig((Dir / "forma.xlsx").string(), "128 MB");
+    Shapes.push_back({"tamanhos declarados acima do arquivo", P, {}, FirstCell,
+                      "janela recusado: " + Big + " | importador recusado: " + Big});
+  }
+
   for (const TShape& Shape : Shapes) {
     if (Shape.Heavy && qxfix::SanitizedBuild) continue;
     const std::string Path = (Dir / "forma.xlsx").string();
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << CraftZip(Shape.Parts, Shape.Options);
-    EXPECT_LT(fs::file_size(Path), 1u << 20) << Shape.Name;  // each under 1 MB
+    EXPECT_LT(fs::file_size(Path), Shape.FileBytes) << Shape.Name;  // each under 1 MB but the directory
     std::vector<qxfix::TBoundedRun> Runs = {qxfix::RunBounded([&] { return ReadInSheetWindow(Path, Shape.Summary); })};
     if (!Shape.WindowOnly) Runs.push_back(qxfix::RunBounded([&] { return ReadInImporter(Path); }));
     EXPECT_EQ("janela " + Runs[0].Said + (Shape.WindowOnly ? "" : " | importador " + Runs[1].Said), Shape.Expected)
@@ -576,6 +701,30 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
       std::printf("%s: %.2f s CPU, %.0f MB\n", Shape.Name, Run.CpuSeconds, Run.PeakRiseMb);
     }
   }
+}
+
+// The container's directory is read inside the user's wait: one who stops the reading at once
+// stops it while the entries are walked, before any part is looked for (this book has none).
+TEST_F(XlsxBookTest, TheDirectoryIsReadInsideTheWait) {
+  struct TStopAtOnce : IqxWorkbookWait {
+    int Asked = 0;
+    bool KeepWaiting() override {
+      ++Asked;
+      return false;
+    }
+  };
+  std::vector<TCraftPart> Parts;
+  for (int I = 0; I < 1000; ++I) Parts.push_back({"m/" + std::to_string(I), "", "", 0, ""});
+  TCraftOptions O;
+  O.Stored = true;
+  const std::string Path = (Dir / "diretorio.xlsx").string();
+  std::ofstream(Path, std::ios::binary) << CraftZip(Parts, O);
+  for (const TqxXlsxKeep Keep : {TqxXlsxKeep::Values, TqxXlsxKeep::Layout}) {
+    TStopAtOnce Wait;
+    EXPECT_EQ(Refusal([&] { TqxXlsxBook::ReadFile(Path, Keep, &Wait); }), WorkbookCancelledMessage(Path));
+    EXPECT_EQ(Wait.Asked, 1);
+  }
+  EXPECT_EQ(SheetWindowRefusal(Path), "(EqxWorkbookFile) sem a parte xl/workbook.xml");  // headless: no wait
 }
 
 // A part is opened where its directory entry says, once its local header agrees with the entry:
