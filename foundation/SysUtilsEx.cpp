@@ -525,7 +525,7 @@ namespace {
 
 // An occurrence found costs about as much as copying this many bytes (the search and the calls
 // around it), so that a text dense in short occurrences asks as often as any other.
-constexpr std::size_t OccurrenceWorkBytes = 32;
+constexpr std::size_t OccurrenceWorkBytes = 64;
 
 // Whether the N bytes at A and B are equal; short runs are compared here, where a call would cost
 // more than the comparison.

@@ -223,8 +223,8 @@ double SysUtilsExThreadSeconds() {
 TEST(SysUtilsExReplace, ResultsAroundBlockEndsEqualAPlainSearch) {
   const std::size_t B = StopCheckBlockBytes;
   // Piece written over a text of B + 64 dashes, starting At bytes in.
-  const auto Around = [B](std::size_t At, std::string_view Piece) {
-    std::string T(B + 64, '-');
+  const auto Around = [](std::size_t At, std::string_view Piece) {
+    std::string T(StopCheckBlockBytes + 64, '-');
     T.replace(At, Piece.size(), Piece);
     return T;
   };
@@ -307,7 +307,8 @@ TEST(SysUtilsExReplace, HundredsOfMegabytesAskOftenAndHoldTheResultOnce) {
         if (!Same) Failures += "resultado diferente; ";
       }
       if (Longest >= 0.2) Failures += "intervalo de " + std::to_string(Longest) + " s; ";
-      if (Asked < 20) Failures += std::to_string(Asked) + " perguntas; ";
+      if (Asked < static_cast<long>(Text.size() / (2 * StopCheckBlockBytes)))
+        Failures += "só " + std::to_string(Asked) + " perguntas; ";
       long N = 0;
       double Seen = 0;
       TqxStopCheckScope Stop([&] {
@@ -335,11 +336,12 @@ TEST(SysUtilsExReplace, HundredsOfMegabytesAskOftenAndHoldTheResultOnce) {
 
 // The text routines a script reaches go through a long text with a stop question after each
 // block of 8 MiB, write their result into storage asked for once, and give on a long text what
-// they give on each of its pieces; a stop at the first question ends each one, and leaves a text
-// being appended to as it was. The text repeats a unit of 21 characters in 27 bytes, which closes
-// every run and stretch it opens, so each result repeats the unit's (derived by hand); a
-// scrambled text starts as its start alone does.
+// they give on each of its pieces; a stop at the first question ends each one. The text repeats a
+// unit of 21 characters in 27 bytes, which closes every run and stretch it opens, so each result
+// repeats the unit's (derived by hand); a scrambled text starts as its start alone does. Not
+// under the address sanitizer, which slows these character-by-character walks twentyfold.
 TEST(SysUtilsExLong, TextRoutinesAskBetweenBlocksAndKeepTheirResults) {
+  if (qxfix::SanitizedBuild) GTEST_SKIP() << "megabytes walked a character at a time: not under AddressSanitizer";
   // Blanks and tabs in runs, characters of one to four bytes, a byte that is not UTF-8 (a lead
   // byte before "x") and the delimiters the routines look for.
   const std::string Unit = "a  b\t\t c{ç}€😀\xE9x[y]{z}";
@@ -381,18 +383,32 @@ TEST(SysUtilsExLong, TextRoutinesAskBetweenBlocksAndKeepTheirResults) {
     TqxStopCheckScope Stop([] { return true; });
     EXPECT_THROW(C.Run(), EStopRequested);
   }
-  // Appending: in place when the storage holds the tail, else into new storage twice as large;
-  // the tail may be the text itself.
+}
+
+// Appending a long text goes in place when the storage holds the tail, else into new storage
+// twice as large, block by block with stop questions between; a stop leaves the text as it was,
+// and the tail may be the text itself.
+TEST(SysUtilsExLong, AppendingAsksAndAStopLeavesTheText) {
+  const std::string Text = SysUtilsExRepeat("ação", (StopCheckBlockBytes / 6 + 1) * 6);   // 6 bytes each
   for (const bool Roomy : {false, true}) {
+    SCOPED_TRACE(Roomy ? "no lugar" : "em novo espaço");
     std::string S = Text;
     if (Roomy) S.reserve(3 * Text.size());
     {
       TqxStopCheckScope Stop([] { return true; });
       EXPECT_THROW(AppendStoppable(S, Text), EStopRequested);
     }
-    EXPECT_TRUE(S == Text) << Roomy;
-    AppendStoppable(S, S);
-    EXPECT_TRUE(S == Text + Text) << Roomy;
+    EXPECT_TRUE(S == Text);
+    int Asked = 0;
+    {
+      TqxStopCheckScope Count([&Asked] {
+        ++Asked;
+        return false;
+      });
+      AppendStoppable(S, S);
+    }
+    EXPECT_TRUE(S == Text + Text);
+    EXPECT_GE(Asked, 1);
   }
 }
 
