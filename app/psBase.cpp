@@ -197,7 +197,10 @@ int GetIntParam(TexeStack& Stack, int Index) {
   return static_cast<int>(D);
 }
 void GetStringParam(TexeStack& Stack, int Index, std::string& S) { S = psBaseCellAs<std::string>(Stack.Param(Index)); }
-std::string GetStringParam(TexeStack& Stack, int Index) { return psBaseCellAs<std::string>(Stack.Param(Index)); }
+std::string GetStringParam(TexeStack& Stack, int Index) { return GetStringParamRef(Stack, Index); }
+const std::string& GetStringParamRef(TexeStack& Stack, int Index) {
+  return psBaseCellAs<std::string>(Stack.Param(Index));
+}
 char GetCharParam(TexeStack& Stack, int Index) {
   const std::string& S = psBaseCellAs<std::string>(Stack.Param(Index));
   return S.empty() ? '\0' : S[0];

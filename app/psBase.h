@@ -150,6 +150,9 @@ double GetRealParam(TexeStack& Stack, int Index);
 int GetIntParam(TexeStack& Stack, int Index);
 void GetStringParam(TexeStack& Stack, int Index, std::string& S);
 std::string GetStringParam(TexeStack& Stack, int Index);
+// The text of parameter Index where it lies on the stack, valid until the stack changes: a
+// routine reading a long text need not copy it.
+const std::string& GetStringParamRef(TexeStack& Stack, int Index);
 // First byte of the string, character 0 when empty.
 char GetCharParam(TexeStack& Stack, int Index);
 TVariable* GetVariableParam(TexeStack& Stack, int Index);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -55,6 +56,58 @@ bool TryTextToInt(std::string_view Text, int& Value) {
   return true;
 }
 
+// The code point of the UTF-8 sequence at Text[i] (i < size) and its length in bytes; a byte
+// that does not start a valid sequence is one character of its own, U+DC00 + the byte.
+size_t Utf8Step(std::string_view Text, size_t i, char32_t& Cp) {
+  const unsigned char B0 = static_cast<unsigned char>(Text[i]);
+  if (B0 < 0x80) {
+    Cp = B0;
+    return 1;
+  }
+  int Len = 0;
+  char32_t Min = 0;
+  Cp = 0;
+  if (B0 >= 0xC2 && B0 <= 0xDF) { Len = 2; Cp = B0 & 0x1F; Min = 0x80; }
+  else if (B0 >= 0xE0 && B0 <= 0xEF) { Len = 3; Cp = B0 & 0x0F; Min = 0x800; }
+  else if (B0 >= 0xF0 && B0 <= 0xF4) { Len = 4; Cp = B0 & 0x07; Min = 0x10000; }
+  bool Ok = Len > 0 && i + static_cast<size_t>(Len) <= Text.size();
+  for (int k = 1; Ok && k < Len; ++k) {
+    unsigned char B = static_cast<unsigned char>(Text[i + static_cast<size_t>(k)]);
+    if ((B & 0xC0) != 0x80) Ok = false;
+    else Cp = (Cp << 6) | (B & 0x3F);
+  }
+  if (Ok && (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))) Ok = false;
+  if (Ok) return static_cast<size_t>(Len);
+  Cp = EscapeBase + B0;
+  return 1;
+}
+
+// Calls Fn(Block) for Text in pieces of StopCheckBlockBytes, with a stop question between them,
+// so that a routine going through a huge text can be stopped (a text of one block asks nothing).
+template <class F> void ForEachBlockStoppable(std::string_view Text, F&& Fn) {
+  for (size_t From = 0; From < Text.size(); From += StopCheckBlockBytes) {
+    if (From > 0) CheckStopRequest();
+    Fn(Text.substr(From, StopCheckBlockBytes));
+  }
+}
+
+// Calls Fn(Cp, Bytes) for each character of Text and the bytes that hold it, with a stop
+// question after each StopCheckBlockBytes of text. Bytes are what Utf8Encode(Cp) gives back, so
+// a routine that keeps a character may copy them.
+template <class F> void ForEachCharStoppable(std::string_view Text, F&& Fn) {
+  char32_t Cp = 0;
+  for (size_t I = 0, Next = StopCheckBlockBytes; I < Text.size();) {
+    const unsigned char B = static_cast<unsigned char>(Text[I]);
+    const size_t N = B < 0x80 ? (Cp = B, 1) : Utf8Step(Text, I, Cp);
+    Fn(Cp, Text.substr(I, N));
+    I += N;
+    if (I >= Next && I < Text.size()) {
+      CheckStopRequest();
+      Next = I + StopCheckBlockBytes;
+    }
+  }
+}
+
 // The scrambler's fixed multiplier and increment (any fixed 16-bit pair serves).
 constexpr std::uint32_t ScrambleM = 52845;
 constexpr std::uint32_t ScrambleA = 22719;
@@ -82,19 +135,23 @@ bool ScrambleRun(char32_t C, char32_t& First, char32_t& Size) {
 std::string Scramble(std::string_view Text, int Key, bool Encrypting) {
   if (Key < 0 || Key > 65535) throw ERangeError();
   std::uint32_t K = static_cast<std::uint32_t>(Key);
-  std::u32string Chars = Utf8Decode(Text);
-  for (char32_t& Ch : Chars) {
-    const char32_t In = Ch;
-    char32_t First = 0, Size = 0;
+  // A character stays within its run, whose characters all take the same bytes: the result is as
+  // long as the text, and its storage is asked for once.
+  std::string R;
+  R.reserve(Text.size());
+  ForEachCharStoppable(Text, [&](const char32_t In, std::string_view Bytes) {
+    char32_t Ch = In, First = 0, Size = 0;
     if (ScrambleRun(In, First, Size)) {
       // A shift by the key's high byte within the run, undone by the opposite shift.
       const char32_t Shift = (K >> 8) % Size;
       Ch = First + (In - First + (Encrypting ? Shift : Size - Shift)) % Size;
     }
+    if (Ch == In) R.append(Bytes);
+    else R.append(Utf8Encode(Ch));
     const std::uint32_t C = Encrypting ? Ch : In;  // both directions advance on the scrambled character
     K = ((K + C) * ScrambleM + ScrambleA) & 0xFFFFu;
-  }
-  return Utf8Encode(Chars);
+  });
+  return R;
 }
 
 // Separators of the script editor's word scan.
@@ -117,35 +174,17 @@ TqxBeepHook& BeepHook() {
 
 // ---- UTF-8 and case folding ----------------------------------------------------------------
 
-namespace {
-
-// The code point of the UTF-8 sequence at Text[i] (i < size) and its length in bytes; a byte
-// that does not start a valid sequence is one character of its own, U+DC00 + the byte.
-size_t Utf8Step(std::string_view Text, size_t i, char32_t& Cp) {
-  const unsigned char B0 = static_cast<unsigned char>(Text[i]);
-  if (B0 < 0x80) {
-    Cp = B0;
-    return 1;
+size_t Utf8Advance(std::string_view Text, size_t From, size_t Count) {
+  char32_t Cp = 0;
+  for (size_t Next = From + StopCheckBlockBytes; Count > 0 && From < Text.size(); --Count) {
+    From += Utf8Step(Text, From, Cp);
+    if (From >= Next) {
+      CheckStopRequest();
+      Next = From + StopCheckBlockBytes;
+    }
   }
-  int Len = 0;
-  char32_t Min = 0;
-  Cp = 0;
-  if (B0 >= 0xC2 && B0 <= 0xDF) { Len = 2; Cp = B0 & 0x1F; Min = 0x80; }
-  else if (B0 >= 0xE0 && B0 <= 0xEF) { Len = 3; Cp = B0 & 0x0F; Min = 0x800; }
-  else if (B0 >= 0xF0 && B0 <= 0xF4) { Len = 4; Cp = B0 & 0x07; Min = 0x10000; }
-  bool Ok = Len > 0 && i + static_cast<size_t>(Len) <= Text.size();
-  for (int k = 1; Ok && k < Len; ++k) {
-    unsigned char B = static_cast<unsigned char>(Text[i + static_cast<size_t>(k)]);
-    if ((B & 0xC0) != 0x80) Ok = false;
-    else Cp = (Cp << 6) | (B & 0x3F);
-  }
-  if (Ok && (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF))) Ok = false;
-  if (Ok) return static_cast<size_t>(Len);
-  Cp = EscapeBase + B0;
-  return 1;
+  return std::min(From, Text.size());
 }
-
-}  // namespace
 
 std::u32string Utf8Decode(std::string_view Text) {
   std::u32string R;
@@ -158,35 +197,49 @@ std::u32string Utf8Decode(std::string_view Text) {
   return R;
 }
 
-std::string Utf8Encode(char32_t Cp) {
-  std::string R;
+namespace {
+
+// The UTF-8 bytes of Cp written to Out (room for four); returns how many.
+std::size_t Utf8Put(char32_t Cp, char* Out) {
   if (Cp >= EscapeBase + 0x80 && Cp <= EscapeBase + 0xFF) {
-    R += static_cast<char>(Cp - EscapeBase);
-    return R;
+    Out[0] = static_cast<char>(Cp - EscapeBase);
+    return 1;
   }
   if ((Cp >= 0xD800 && Cp <= 0xDFFF) || Cp > 0x10FFFF) Cp = Replacement;
   if (Cp < 0x80) {
-    R += static_cast<char>(Cp);
-  } else if (Cp < 0x800) {
-    R += static_cast<char>(0xC0 | (Cp >> 6));
-    R += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else if (Cp < 0x10000) {
-    R += static_cast<char>(0xE0 | (Cp >> 12));
-    R += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    R += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else {
-    R += static_cast<char>(0xF0 | (Cp >> 18));
-    R += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-    R += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    R += static_cast<char>(0x80 | (Cp & 0x3F));
+    Out[0] = static_cast<char>(Cp);
+    return 1;
   }
-  return R;
+  if (Cp < 0x800) {
+    Out[0] = static_cast<char>(0xC0 | (Cp >> 6));
+    Out[1] = static_cast<char>(0x80 | (Cp & 0x3F));
+    return 2;
+  }
+  if (Cp < 0x10000) {
+    Out[0] = static_cast<char>(0xE0 | (Cp >> 12));
+    Out[1] = static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    Out[2] = static_cast<char>(0x80 | (Cp & 0x3F));
+    return 3;
+  }
+  Out[0] = static_cast<char>(0xF0 | (Cp >> 18));
+  Out[1] = static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
+  Out[2] = static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+  Out[3] = static_cast<char>(0x80 | (Cp & 0x3F));
+  return 4;
+}
+
+}  // namespace
+
+std::string Utf8Encode(char32_t Cp) {
+  char Bytes[4];
+  return std::string(Bytes, Utf8Put(Cp, Bytes));
 }
 
 std::string Utf8Encode(std::u32string_view Text) {
   std::string R;
   R.reserve(Text.size());
-  for (char32_t Cp : Text) R += Utf8Encode(Cp);
+  char Bytes[4];
+  for (char32_t Cp : Text) R.append(Bytes, Utf8Put(Cp, Bytes));
   return R;
 }
 
@@ -273,12 +326,36 @@ std::string LTrimZeros(std::string_view Text) {
   return std::string(Text.substr(B));
 }
 
-std::string DelSpace1(std::string_view Text) { return Utf8Encode(DelSpace1CP(Utf8Decode(Text))); }
+// Blanks and tabs are one byte each and never part of another character, so the two routines
+// below go through bytes. Their results are never longer than the text: storage asked for once.
+std::string DelSpace1(std::string_view Text) {
+  std::string R;
+  R.reserve(Text.size());
+  bool AfterBlank = false;
+  ForEachBlockStoppable(Text, [&R, &AfterBlank](std::string_view Block) {
+    // Runs of other bytes, each with the blank or tab after it, go over whole.
+    while (!Block.empty()) {
+      if (AfterBlank) Block.remove_prefix(std::min(Block.size(), Block.find_first_not_of(" \t")));
+      const std::size_t Blank = Block.find_first_of(" \t");
+      const std::size_t Run = Blank == std::string_view::npos ? Block.size() : Blank + 1;
+      R.append(Block.substr(0, Run));
+      AfterBlank = Run > 0 && (Block[Run - 1] == ' ' || Block[Run - 1] == '\t');
+      Block.remove_prefix(Run);
+    }
+  });
+  return R;
+}
 
 std::string DelSpaces(std::string_view Text) {
   std::string R;
-  for (char C : Text)
-    if (C != ' ' && C != '\t') R += C;
+  R.reserve(Text.size());
+  ForEachBlockStoppable(Text, [&R](std::string_view Block) {
+    for (std::size_t From = 0; From < Block.size();) {
+      const std::size_t To = std::min(Block.size(), Block.find_first_of(" \t", From));
+      R.append(Block.substr(From, To - From));
+      From = To + 1;
+    }
+  });
   return R;
 }
 
@@ -288,15 +365,68 @@ void RemoveChar(std::string& Text, char32_t Ch) {
   Text = Utf8Encode(U);
 }
 
+// The result's size is counted first when the two characters differ in bytes, so that its
+// storage is asked for once.
 std::string ChangeChar(std::string_view Text, char32_t OldChar, char32_t NewChar) {
-  std::u32string U = Utf8Decode(Text);
-  std::replace(U.begin(), U.end(), OldChar, NewChar);
-  return Utf8Encode(U);
+  const std::string New = Utf8Encode(NewChar);
+  size_t Size = Text.size();
+  if (New.size() != Utf8Encode(OldChar).size())
+    ForEachCharStoppable(Text, [&](char32_t Cp, std::string_view Bytes) {
+      if (Cp == OldChar) Size = Size - Bytes.size() + New.size();
+    });
+  CheckTextLength(Size);
+  std::string R;
+  R.reserve(Size);
+  ForEachCharStoppable(Text, [&](char32_t Cp, std::string_view Bytes) { R.append(Cp == OldChar ? New : Bytes); });
+  return R;
 }
 
 void CheckTextLength(std::size_t Bytes) {
   if (Bytes > MaxTextBytes)
     throw std::length_error("Memória insuficiente para um texto de " + std::to_string(Bytes) + " bytes");
+}
+
+namespace {
+
+// Appends Piece to R, whose storage already holds it, a block of StopCheckBlockBytes at a time
+// with a stop question before each block after the first.
+void AppendBlocks(std::string& R, std::string_view Piece) {
+  ForEachBlockStoppable(Piece, [&R](std::string_view Block) { R.append(Block); });
+}
+
+}  // namespace
+
+std::string ConcatStoppable(std::initializer_list<std::string_view> Pieces) {
+  std::size_t Size = 0;
+  for (std::string_view P : Pieces) Size += P.size();
+  CheckTextLength(Size);
+  std::string R;
+  R.reserve(Size);
+  for (std::string_view P : Pieces) AppendBlocks(R, P);
+  return R;
+}
+
+void AppendStoppable(std::string& Text, std::string_view Tail) {
+  const std::size_t Size = Text.size() + Tail.size();
+  CheckTextLength(Size);
+  if (Size <= Text.capacity() || Size <= StopCheckBlockBytes) {
+    // In place (or a short text, whose growth copies little): what a stop cuts short is undone.
+    const std::size_t Old = Text.size();
+    try {
+      AppendBlocks(Text, Tail);
+    } catch (...) {
+      Text.resize(Old);
+      throw;
+    }
+    return;
+  }
+  // Doubling keeps a loop of appends linear; the text so far goes over block by block, and Tail,
+  // even when it lies in Text, stays readable until the new storage takes Text's place.
+  std::string R;
+  R.reserve(std::max(Size, std::min(2 * Text.capacity(), MaxTextBytes)));
+  AppendBlocks(R, Text);
+  AppendBlocks(R, Tail);
+  Text.swap(R);
 }
 
 namespace {
@@ -309,7 +439,7 @@ std::string PadText(std::string_view Before, std::string_view Unit, long long Co
   CheckTextLength(Before.size() + Run + After.size());
   std::string R;
   R.reserve(Before.size() + Run + After.size());
-  R.append(Before);
+  AppendBlocks(R, Before);
   if (Run > 0) {
     const std::size_t Start = R.size();
     const std::size_t Block = std::max(Unit.size(), StopCheckBlockBytes / Unit.size() * Unit.size());
@@ -322,7 +452,7 @@ std::string PadText(std::string_view Before, std::string_view Unit, long long Co
       if (N == Block && Done < Run) CheckStopRequest();
     }
   }
-  R.append(After);
+  AppendBlocks(R, After);
   return R;  // by name: returning what append returns would copy the whole text
 }
 
@@ -375,10 +505,15 @@ std::string TextBefore(std::string_view Text, std::string_view Sub) {
 }
 
 std::string SubString(std::string_view Text, char32_t StartChar, char32_t EndChar) {
-  std::u32string U = Utf8Decode(Text);
-  size_t S = U.find(StartChar), E = U.rfind(EndChar);
-  if (S == std::u32string::npos || E == std::u32string::npos || E <= S) return {};
-  return Utf8Encode(std::u32string_view(U).substr(S + 1, E - S - 1));
+  // Byte offsets: just after the first StartChar, and at the last EndChar.
+  size_t After = std::string_view::npos, Last = std::string_view::npos, At = 0;
+  ForEachCharStoppable(Text, [&](char32_t Cp, std::string_view Bytes) {
+    if (Cp == StartChar && After == std::string_view::npos) After = At + Bytes.size();
+    if (Cp == EndChar) Last = At;
+    At += Bytes.size();
+  });
+  if (After == std::string_view::npos || Last == std::string_view::npos || Last < After) return {};
+  return ConcatStoppable({Text.substr(After, Last - After)});
 }
 
 std::string CopyBetween(std::string_view Text, int P1, int P2) {
@@ -386,32 +521,104 @@ std::string CopyBetween(std::string_view Text, int P1, int P2) {
   return Utf8Encode(CopyCP(Utf8Decode(Text), P1 + 1, P2 - P1 - 1));
 }
 
-// A long text is searched a block at a time, with a stop question after each block of
-// StopCheckBlockBytes searched or written, so that a replacement in a huge text can be stopped.
-std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart) {
-  if (OldPart.empty()) return std::string(Text);
-  std::string R;
-  size_t From = 0, Work = 0;
+namespace {
+
+// An occurrence found costs about as much as copying this many bytes (the search and the calls
+// around it), so that a text dense in short occurrences asks as often as any other.
+constexpr std::size_t OccurrenceWorkBytes = 64;
+
+// Whether the N bytes at A and B are equal; short runs are compared here, where a call would cost
+// more than the comparison.
+bool SameBytes(const char* A, const char* B, std::size_t N) {
+  if (N > 16) return std::memcmp(A, B, N) == 0;
+  for (std::size_t I = 0; I < N; ++I)
+    if (A[I] != B[I]) return false;
+  return true;
+}
+
+// Start of the first occurrence of Pattern (not empty) in Text that starts in [From, Last), or
+// npos.
+std::size_t FindStartingBefore(std::string_view Text, std::string_view Pattern, std::size_t From, std::size_t Last) {
+  if (Text.size() < Pattern.size()) return std::string_view::npos;
+  const char* T = Text.data();
+  const std::size_t Rest = Pattern.size() - 1;
+  Last = std::min(Last, Text.size() - Rest);   // a later start cannot hold the whole pattern
+  for (; From < Last; ++From) {
+    // Where occurrences lie close together the next one often starts right here.
+    if (T[From] != Pattern[0]) {
+      const void* Q = std::memchr(T + From + 1, Pattern[0], Last - From - 1);
+      if (!Q) break;
+      From = static_cast<std::size_t>(static_cast<const char*>(Q) - T);
+    }
+    if (SameBytes(T + From + 1, Pattern.data() + 1, Rest)) return From;
+  }
+  return std::string_view::npos;
+}
+
+// Goes through Text for the non-overlapping occurrences of OldPart (not empty), left to right, a
+// block of StopCheckBlockBytes at a time: Piece(Kept, Matched) receives each stretch of text kept
+// and whether an occurrence follows it. A stop question after each StopCheckBlockBytes of work:
+// bytes searched or kept, and for each occurrence its bytes, NewSize (the bytes a writer adds for
+// it) and OccurrenceWorkBytes.
+template <class F>
+void ForEachOccurrence(std::string_view Text, std::string_view OldPart, std::size_t NewSize, F&& Piece) {
+  const std::size_t OccurrenceWork = OldPart.size() + NewSize + OccurrenceWorkBytes;
+  std::size_t From = 0, Work = 0;
   while (From < Text.size()) {
-    // A match must start in [From, End); the window reaches OldPart's length further.
-    const size_t End = std::min(Text.size(), From + StopCheckBlockBytes);
-    const size_t P = Text.substr(0, std::min(Text.size(), End + OldPart.size() - 1)).find(OldPart, From);
-    const size_t Kept = (P == std::string_view::npos ? End : P) - From;
-    CheckTextLength(R.size() + Kept + (P == std::string_view::npos ? 0 : NewPart.size()));
-    R.append(Text.substr(From, Kept));
+    // An occurrence must start in [From, End) and may reach beyond End.
+    const std::size_t End = std::min(Text.size(), From + StopCheckBlockBytes);
+    const std::size_t P = FindStartingBefore(Text, OldPart, From, End);
+    const bool Matched = P != std::string_view::npos;
+    const std::size_t Kept = (Matched ? P : End) - From;
+    Piece(Text.substr(From, Kept), Matched);
     Work += Kept;
-    if (P == std::string_view::npos) {
-      From = End;
-    } else {
-      R.append(NewPart);
-      Work += NewPart.size() + OldPart.size();
+    if (Matched) {
+      Work += OccurrenceWork;
       From = P + OldPart.size();
+    } else {
+      From = End;
     }
     if (Work >= StopCheckBlockBytes) {
       Work = 0;
       CheckStopRequest();
     }
   }
+}
+
+// The occurrences of OldPart in Text, counted with a stop question after each block.
+std::size_t CountOccurrences(std::string_view Text, std::string_view OldPart) {
+  std::size_t Count = 0;
+  if (OldPart.size() == 1) {
+    // One byte: occurrences cannot overlap, and a plain count goes at memory speed.
+    ForEachBlockStoppable(Text, [&Count, OldPart](std::string_view Block) {
+      Count += static_cast<std::size_t>(std::count(Block.begin(), Block.end(), OldPart[0]));
+    });
+    return Count;
+  }
+  ForEachOccurrence(Text, OldPart, 0, [&Count](std::string_view, bool Matched) { Count += Matched ? 1 : 0; });
+  return Count;
+}
+
+}  // namespace
+
+// The result's size is known before it is written (the occurrences are counted first when the
+// two parts differ in length), so its storage is asked for once: growing it by doubling would
+// copy the whole text so far, and hold the old and the new storage at once, with no question in
+// between. Counting and writing both ask after each block of StopCheckBlockBytes.
+std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart) {
+  if (OldPart.empty()) return std::string(Text);
+  std::size_t Size = Text.size();
+  if (NewPart.size() != OldPart.size()) {
+    const std::size_t Count = CountOccurrences(Text, OldPart);
+    Size = Size - Count * OldPart.size() + Count * NewPart.size();
+  }
+  CheckTextLength(Size);
+  std::string R;
+  R.reserve(Size);
+  ForEachOccurrence(Text, OldPart, NewPart.size(), [&R, NewPart](std::string_view Kept, bool Matched) {
+    if (!Kept.empty()) R.append(Kept);
+    if (Matched) R.append(NewPart);
+  });
   return R;
 }
 
@@ -420,19 +627,17 @@ std::string ReplaceAll(std::string_view Text, std::string_view Pattern, std::str
 }
 
 std::string DeleteSubStr(std::string_view Text, char32_t StartChar, char32_t EndChar) {
-  std::u32string U = Utf8Decode(Text);
-  if (U.size() < 2) return std::string(Text);
-  std::u32string R;
-  size_t i = 0;
-  while (i < U.size()) {
-    if (U[i] != StartChar) {
-      R += U[i++];
-      continue;
-    }
-    size_t E = U.find(EndChar, i + 1);
-    i = (E == std::u32string::npos) ? U.size() : E + 1;
-  }
-  return Utf8Encode(R);
+  if (Utf8Advance(Text, 0, 1) == Text.size()) return std::string(Text);   // fewer than 2 characters
+  // Never longer than the text: storage asked for once.
+  std::string R;
+  R.reserve(Text.size());
+  bool Inside = false;   // from a StartChar through the next EndChar after it
+  ForEachCharStoppable(Text, [&](char32_t Cp, std::string_view Bytes) {
+    if (Inside) Inside = Cp != EndChar;
+    else if (Cp == StartChar) Inside = true;
+    else R.append(Bytes);
+  });
+  return R;
 }
 
 int LastPos(std::string_view Sub, std::string_view Text) {

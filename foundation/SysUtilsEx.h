@@ -19,6 +19,9 @@ std::string Utf8Encode(std::u32string_view Text);
 std::string Utf8Encode(char32_t Ch);
 // Number of code points of Text.
 int Utf8Length(std::string_view Text);
+// Byte offset of the character Count characters after the one at byte offset From (a character's
+// start), or Text.size() when fewer are left; a long walk asks CheckStopRequest between blocks.
+std::size_t Utf8Advance(std::string_view Text, std::size_t From, std::size_t Count);
 
 // Lower case under the system's rule: ASCII A-Z and Latin-1 À-Þ (not ×) map to a-z, à-þ.
 char32_t FoldCase(char32_t Ch);
@@ -47,6 +50,14 @@ inline constexpr std::size_t MaxTextBytes = 2147483647;
 // Refuses a text of Bytes bytes beyond MaxTextBytes: std::length_error (a Portuguese text; the
 // script machine shows it as its memory message).
 void CheckTextLength(std::size_t Bytes);
+// The pieces one after another, in storage asked for once and written a block of
+// StopCheckBlockBytes at a time with CheckStopRequest between the blocks, so that the copy of a
+// huge text can be stopped; a result beyond MaxTextBytes is refused first.
+std::string ConcatStoppable(std::initializer_list<std::string_view> Pieces);
+// Appends Tail to Text in the same way. When Text must grow, its new storage (twice the old, or
+// what is needed) is asked for once and the text so far copied over block by block, never by a
+// reallocation that copies it all at once; a stop leaves Text as it was. Tail may lie in Text.
+void AppendStoppable(std::string& Text, std::string_view Tail);
 
 std::string TrimBlanks(std::string_view Text);                    // no leading/trailing blanks, tabs
 // Text without trailing characters of CharSet; a text over 255 characters is a range error.

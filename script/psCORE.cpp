@@ -415,11 +415,20 @@ int psCOREWholeOf(double D) {
 std::string TVirtualMachine::NumberText(double Value) { return FormatFloat(Value, 15, 0); }
 
 namespace {
-std::string psCOREText(const TVariable* V, const std::string& Literal) {
+// The text of an operand where it lies: a string variable's own text, else Scratch made to hold
+// the literal or the variable's number as text.
+std::string_view psCOREView(const TVariable* V, const std::string& Literal, std::string& Scratch) {
   if (!V) return Literal;
   if (const std::string* S = std::get_if<std::string>(&V->Value)) return *S;
-  if (const double* D = std::get_if<double>(&V->Value)) return TVirtualMachine::NumberText(*D);
-  return "0";
+  const double* D = std::get_if<double>(&V->Value);
+  Scratch = D ? TVirtualMachine::NumberText(*D) : "0";
+  return Scratch;
+}
+// A copy of the text of an operand; a long one is copied block by block with stop questions.
+std::string psCOREText(const TVariable* V, const std::string& Literal) {
+  std::string Scratch;
+  const std::string_view T = psCOREView(V, Literal, Scratch);
+  return T.data() == Scratch.data() ? Scratch : ConcatStoppable({T});
 }
 // The text of an operand that is read once: a compiler temporary ("@@n") holds a value that
 // one instruction reads and nothing reads again, so its text is taken over instead of copied
@@ -612,7 +621,9 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
     case opOR: psCORESetNumber(L.Result, static_cast<double>((psCORETrunc64(N1()) | psCORETrunc64(N2())) & 0xFF)); break;
     case opEQ:
     case opNE: {
-      bool Eq = L.Type1 == pvtString ? psCOREText(L.Var1, L.Operand1) == psCOREText(L.Var2, L.Operand2) : N1() == N2();
+      std::string S1, S2;
+      const bool Eq = L.Type1 == pvtString ? psCOREView(L.Var1, L.Operand1, S1) == psCOREView(L.Var2, L.Operand2, S2)
+                                           : N1() == N2();
       Bool(L.Op == opEQ ? Eq : !Eq);
       break;
     }
@@ -648,20 +659,17 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
 }
 
 int TVirtualMachine::Concatenate(int Index, const TLineCode& L) {
-  std::string Tail = psCOREText(L.Var2, L.Operand2);
-  // A text longer than the type holds is refused before any memory is asked.
-  auto Room = [&Tail](const std::string& Head) { CheckTextLength(Head.size() + Tail.size()); };
-  // S := S + X appends in place: the string grows by doubling, so a loop of appends is linear.
+  // The tail is read where it lies, even when it is the text it is appended to (S := S + S).
+  std::string TailScratch;
+  const std::string_view Tail = psCOREView(L.Var2, L.Operand2, TailScratch);
+  // S := S + X appends in place: the string grows by doubling, so a loop of appends is linear,
+  // and a long text goes over to its new storage block by block, with stop questions between.
   // Other variables hold their own copies, so no one else sees the change.
-  auto AppendTo = [&Tail, &Room](TVariable& V) {
+  auto AppendTo = [Tail](TVariable& V) {
     if (std::string* S = std::get_if<std::string>(&V.Value)) {
-      Room(*S);
-      S->append(Tail);
+      AppendStoppable(*S, Tail);
     } else {
-      std::string Head = psCOREText(&V, {});
-      Room(Head);
-      Head.append(Tail);
-      V.Value = std::move(Head);
+      V.Value = ConcatStoppable({psCOREText(&V, {}), Tail});
     }
   };
   if (L.Result && L.Result == L.Var1) {
@@ -679,9 +687,16 @@ int TVirtualMachine::Concatenate(int Index, const TLineCode& L) {
       return Index + 2;
     }
   }
-  std::string S = psCORETakeText(L.Var1, L.Operand1);
-  Room(S);
-  S.append(Tail);
+  // A temporary's text is taken over (unless it is the tail too); a variable's is copied.
+  std::string S;
+  std::string* Temp = psCOREIsTemp(L.Var1) && L.Var2 != L.Var1 ? std::get_if<std::string>(&L.Var1->Value) : nullptr;
+  if (Temp) {
+    S = std::move(*Temp);
+    AppendStoppable(S, Tail);
+  } else {
+    std::string HeadScratch;
+    S = ConcatStoppable({psCOREView(L.Var1, L.Operand1, HeadScratch), Tail});
+  }
   if (L.Result) L.Result->Value = std::move(S);
   return Index + 1;
 }

@@ -17,26 +17,28 @@ int ScriptPos(std::string_view Sub, std::string_view S) {
   return Utf8Length(S.substr(0, P)) + 1;
 }
 
+// Copy, Delete and Insert find the byte offsets of their characters and copy whole runs of
+// bytes, in storage asked for once and with stop questions between blocks: a long text is
+// neither decoded nor grown piece by piece.
 std::string ScriptCopy(std::string_view S, int Index, int Count) {
-  const std::u32string U = Utf8Decode(S);
-  const long long From = Index < 1 ? 0 : static_cast<long long>(Index) - 1;
-  if (Count <= 0 || From >= static_cast<long long>(U.size())) return {};
-  return Utf8Encode(std::u32string_view(U).substr(static_cast<std::size_t>(From), static_cast<std::size_t>(Count)));
+  const std::size_t From = Utf8Advance(S, 0, Index < 1 ? 0 : static_cast<std::size_t>(Index) - 1);
+  if (Count <= 0 || From >= S.size()) return {};
+  return ConcatStoppable({S.substr(From, Utf8Advance(S, From, static_cast<std::size_t>(Count)) - From)});
 }
 
 void ScriptDelete(std::string& S, int Index, int Count) {
-  std::u32string U = Utf8Decode(S);
-  if (Index < 1 || Index > static_cast<long long>(U.size()) || Count <= 0) return;
-  U.erase(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(Count));
-  S = Utf8Encode(U);
+  if (Index < 1 || Count <= 0) return;
+  const std::size_t From = Utf8Advance(S, 0, static_cast<std::size_t>(Index) - 1);
+  if (From >= S.size()) return;
+  const std::size_t To = Utf8Advance(S, From, static_cast<std::size_t>(Count));
+  const std::string_view T = S;
+  S = ConcatStoppable({T.substr(0, From), T.substr(To)});
 }
 
 void ScriptInsert(std::string_view Source, std::string& S, int Index) {
-  std::u32string U = Utf8Decode(S);
-  std::size_t At = Index < 1 ? 0 : static_cast<std::size_t>(Index - 1);
-  if (At > U.size()) At = U.size();
-  U.insert(At, Utf8Decode(Source));
-  S = Utf8Encode(U);
+  const std::size_t At = Utf8Advance(S, 0, Index < 1 ? 0 : static_cast<std::size_t>(Index) - 1);
+  const std::string_view T = S;
+  S = ConcatStoppable({T.substr(0, At), Source, T.substr(At)});
 }
 
 std::string ScriptUpperCase(std::string_view S) {
@@ -69,9 +71,10 @@ int LibStringCompare(std::string_view A, std::string_view B, bool FoldAZ) {
   return static_cast<int>(UA.size()) - static_cast<int>(UB.size());
 }
 
-// The first character of a character parameter; 0 for an empty text.
+// The first character of a character parameter; 0 for an empty text. A character takes at most
+// four bytes: a long text is not decoded for it.
 char32_t LibStringChar(TexeStack& S, int Index) {
-  const std::u32string U = Utf8Decode(GetStringParam(S, Index));
+  const std::u32string U = Utf8Decode(std::string_view(GetStringParamRef(S, Index)).substr(0, 4));
   return U.empty() ? U'\0' : U[0];
 }
 
@@ -81,10 +84,11 @@ std::uint32_t LibStringNewList(const std::vector<std::string>& Lines) {
   return ObjectHandles::RegisterObject(L.release(), TObjectOwnership::ScriptOwned);
 }
 
-// The text a by-reference String parameter holds ("" for a variable without value).
-std::string LibStringVarText(const TVariable* V) {
-  const auto* T = std::get_if<std::string>(&V->Value);
-  return T ? *T : std::string();
+// The text a by-reference String parameter holds, to be changed where it lies (a variable
+// without a text is given an empty one).
+std::string& LibStringVarText(TVariable* V) {
+  if (!std::holds_alternative<std::string>(V->Value)) V->Value = std::string();
+  return std::get<std::string>(V->Value);
 }
 
 }  // namespace
@@ -102,12 +106,8 @@ std::string ScriptTrim(std::string_view S, bool Left, bool Right) {
 }
 
 std::string ScriptQuotedStr(std::string_view S) {
-  std::string R = "'";
-  for (char C : S) {
-    if (C == '\'') R += '\'';
-    R += C;
-  }
-  return R + "'";
+  // Each quote doubled, in storage sized beforehand (as a replacement sizes it).
+  return ConcatStoppable({"'", ReplaceSubStr(S, "'", "''"), "'"});
 }
 
 void RegisterStringLibrary(TLib& Lib) {
@@ -116,12 +116,12 @@ void RegisterStringLibrary(TLib& Lib) {
   // Most routines take texts and give a text.
   auto S1 = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&)) -> TpsRoutine<> {
     return {.Name = Name, .Description = Desc, .Category = Str, .Params = {pvtString}, .Result = pvtString,
-            .Handler = [Fn](const std::string&, TexeStack& S) { ReturnString(S, Fn(GetStringParam(S, 1))); }};
+            .Handler = [Fn](const std::string&, TexeStack& S) { ReturnString(S, Fn(GetStringParamRef(S, 1))); }};
   };
   auto SI = [&](const char* Name, const char* Desc, std::string (*Fn)(const std::string&, int)) -> TpsRoutine<> {
     return {.Name = Name, .Description = Desc, .Category = Str, .Params = {pvtString, pvtInteger},
             .Result = pvtString, .Handler = [Fn](const std::string&, TexeStack& S) {
-              ReturnString(S, Fn(GetStringParam(S, 1), GetIntParam(S, 2)));
+              ReturnString(S, Fn(GetStringParamRef(S, 1), GetIntParam(S, 2)));
             }};
   };
   auto NumberText = [](const std::string&, TexeStack& S) {
@@ -143,16 +143,16 @@ void RegisterStringLibrary(TLib& Lib) {
                       "Sub-String, String",
        .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtInteger,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnInt(S, ScriptPos(GetStringParam(S, 1), GetStringParam(S, 2)));
+         ReturnInt(S, ScriptPos(GetStringParamRef(S, 1), GetStringParamRef(S, 2)));
        }},
       {.Name = "Length", .Description = "Retorna o tamanho de uma string\rParâmetros: String", .Category = Str,
        .Params = {pvtString}, .Result = pvtInteger,
-       .Handler = [](const std::string&, TexeStack& S) { ReturnInt(S, Utf8Length(GetStringParam(S, 1))); }},
+       .Handler = [](const std::string&, TexeStack& S) { ReturnInt(S, Utf8Length(GetStringParamRef(S, 1))); }},
       {.Name = "Copy",
        .Description = "Retorna uma sub-string de uma string\rParâmetros: String, Posição Inicial, Quantidade",
        .Category = Str, .Params = {pvtString, pvtInteger, pvtInteger}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, ScriptCopy(GetStringParam(S, 1), GetIntParam(S, 2), GetIntParam(S, 3)));
+         ReturnString(S, ScriptCopy(GetStringParamRef(S, 1), GetIntParam(S, 2), GetIntParam(S, 3)));
        }},
       S1("LowerCase", "Converte todos os caracteres de uma string para minúsculo",
          [](const std::string& T) { return ScriptLowerCase(T); }),
@@ -162,13 +162,13 @@ void RegisterStringLibrary(TLib& Lib) {
        .Description = "Faz a comparação entre S1 e S2 diferenciando maiúsculas de minúsculas" + CmpTail,
        .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtInteger,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnInt(S, ScriptCompareStr(GetStringParam(S, 1), GetStringParam(S, 2)));
+         ReturnInt(S, ScriptCompareStr(GetStringParamRef(S, 1), GetStringParamRef(S, 2)));
        }},
       {.Name = "CompareText",
        .Description = "Faz a comparação entre S1 e S2 não diferenciando maiúsculas de minúsculas" + CmpTail,
        .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtInteger,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnInt(S, ScriptCompareText(GetStringParam(S, 1), GetStringParam(S, 2)));
+         ReturnInt(S, ScriptCompareText(GetStringParamRef(S, 1), GetStringParamRef(S, 2)));
        }},
       S1("Trim", "Remove os espaços em branco e os caracteres de controle a esquerda e a direita de uma string",
          [](const std::string& T) { return ScriptTrim(T, true, true); }),
@@ -180,12 +180,12 @@ void RegisterStringLibrary(TLib& Lib) {
       {.Name = "FormatFloat", .Description = "Formata um valor usando uma máscara específica", .Category = Str,
        .Params = {pvtString, pvtReal}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, FormatFloatMask(GetStringParam(S, 1), GetRealParam(S, 2)));
+         ReturnString(S, FormatFloatMask(GetStringParamRef(S, 1), GetRealParam(S, 2)));
        }},
       {.Name = "StrToFloat", .Description = "Converte uma string em um valor real", .Category = Str,
        .Params = {pvtString}, .Result = pvtReal,
        .Handler = [](const std::string&, TexeStack& S) {
-         const std::string T = GetStringParam(S, 1);
+         const std::string& T = GetStringParamRef(S, 1);
          double V = 0;
          if (!TryParseFloat(TrimBlanks(T), V))
            throw EConvertError("'" + T + "' não é um valor de ponto flutuante válido");
@@ -197,31 +197,31 @@ void RegisterStringLibrary(TLib& Lib) {
          [](const std::string& T, int N) { return RightStr(T, N); }),
       {.Name = "RTrim", .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, RTrim(GetStringParam(S, 1), GetStringParam(S, 2)));
+         ReturnString(S, RTrim(GetStringParamRef(S, 1), GetStringParamRef(S, 2)));
        }},
       {.Name = "DeleteSubStr",
        .Description = "Remove uma Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd,
        .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, DeleteSubStr(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+         ReturnString(S, DeleteSubStr(GetStringParamRef(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
        }},
       {.Name = "ReplaceSubStr",
        .Description = "Troca uma Sub-String por outra\rParâmetros: String, Sub-String antiga, Sub-String nova",
        .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, ReplaceSubStr(GetStringParam(S, 1), GetStringParam(S, 2), GetStringParam(S, 3)));
+         ReturnString(S, ReplaceSubStr(GetStringParamRef(S, 1), GetStringParamRef(S, 2), GetStringParamRef(S, 3)));
        }},
       {.Name = "SubString",
        .Description = "Retorna a Sub-String que se encontra entre os caracteres de Inicio e de Fim" + StartEnd,
        .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, SubString(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+         ReturnString(S, SubString(GetStringParamRef(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
        }},
       {.Name = "Split", .Description = "Quebra uma string em pedaços\rParâmetros: String, Caracter separador",
        .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtObject, .ResultClass = SL,
        .Handler = [](const std::string&, TexeStack& S) {
          const char32_t Sep = LibStringChar(S, 2);
-         ReturnObject(S, LibStringNewList(Split(GetStringParam(S, 1), Utf8Encode(Sep))));
+         ReturnObject(S, LibStringNewList(Split(GetStringParamRef(S, 1), Utf8Encode(Sep))));
        }},
       {.Name = "RemoveDuplicates", .Description = "Remove as Strings repetidas de uma Lista de Strings",
        .Category = Str, .Params = {VarParam(pvtObject, SL)}, .Result = pvtObject, .ResultClass = SL,
@@ -232,13 +232,13 @@ void RegisterStringLibrary(TLib& Lib) {
       {.Name = "StrCenter", .Description = "Centraliza uma string em um determinado número de espaços", .Category = Str,
        .Params = {pvtString, pvtInteger}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, StrCenter(GetStringParam(S, 1), GetIntParam(S, 2)));
+         ReturnString(S, StrCenter(GetStringParamRef(S, 1), GetIntParam(S, 2)));
        }},
       {.Name = "ChangeChar",
        .Description = "Troca um caracter por outro\rParâmetros: String, Caracter antigo, Caracter novo",
        .Category = Str, .Params = {pvtString, pvtString, pvtString}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, ChangeChar(GetStringParam(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
+         ReturnString(S, ChangeChar(GetStringParamRef(S, 1), LibStringChar(S, 2), LibStringChar(S, 3)));
        }},
       SI("Encrypt", "Codifica um string usando uma determinada chave",
          [](const std::string& T, int K) { return Encrypt(T, K); }),
@@ -247,12 +247,12 @@ void RegisterStringLibrary(TLib& Lib) {
       {.Name = "AddCharL", .Description = "Adiciona um caracter N vezes a esquerda de uma string", .Category = Str,
        .Params = {pvtString, pvtString, pvtInteger}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, AddCharL(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
+         ReturnString(S, AddCharL(LibStringChar(S, 1), GetStringParamRef(S, 2), GetIntParam(S, 3)));
        }},
       {.Name = "AddCharR", .Description = "Adiciona um caracter N vezes a direita de uma string", .Category = Str,
        .Params = {pvtString, pvtString, pvtInteger}, .Result = pvtString,
        .Handler = [](const std::string&, TexeStack& S) {
-         ReturnString(S, AddCharR(LibStringChar(S, 1), GetStringParam(S, 2), GetIntParam(S, 3)));
+         ReturnString(S, AddCharR(LibStringChar(S, 1), GetStringParamRef(S, 2), GetIntParam(S, 3)));
        }},
       SI("LeftStr", "Retorna os N caracteres a esquerda de uma string",
          [](const std::string& T, int N) { return LeftStr(T, N); }),
@@ -265,24 +265,22 @@ void RegisterStringLibrary(TLib& Lib) {
       {.Name = "Delete", .Category = Str, .Params = {VarParam(pvtString), pvtInteger, pvtInteger},
        .Handler = [](const std::string&, TexeStack& S) {
          TVariable* V = GetVariableParam(S, 1);
-         std::string T = LibStringVarText(V);
-         ScriptDelete(T, GetIntParam(S, 2), GetIntParam(S, 3));
-         V->Value = std::move(T);
+         const int Index = GetIntParam(S, 2), Count = GetIntParam(S, 3);
+         ScriptDelete(LibStringVarText(V), Index, Count);
        }},
       {.Name = "Insert", .Category = Str, .Params = {pvtString, VarParam(pvtString), pvtInteger},
        .Handler = [](const std::string&, TexeStack& S) {
          TVariable* V = GetVariableParam(S, 2);
-         std::string T = LibStringVarText(V);
-         ScriptInsert(GetStringParam(S, 1), T, GetIntParam(S, 3));
-         V->Value = std::move(T);
+         const int Index = GetIntParam(S, 3);
+         ScriptInsert(GetStringParamRef(S, 1), LibStringVarText(V), Index);
        }},
       {.Name = "Split", .Description = "Quebra uma String em n pedaços de acordo com os separadores", .Category = Str,
        .Params = {pvtString, VarParam(pvtObject, SL), pvtString},
        .Handler = [](const std::string&, TexeStack& S) {
-         const std::string Text = GetStringParam(S, 1);
+         const std::string& Text = GetStringParamRef(S, 1);
          if (Text.empty()) return;
          TVariable* V = GetVariableParam(S, 2);
-         const std::vector<std::string> Pieces = Split(Text, GetStringParam(S, 3));
+         const std::vector<std::string> Pieces = Split(Text, GetStringParamRef(S, 3));
          TStringList* L = nullptr;
          if (V->Handle() != 0) {
            L = GetObjectParam<TStringList>(S, 2);

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "../fixtures/BoundedRun.h"
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
@@ -172,6 +180,236 @@ TEST(SysUtilsExReplace, LongTextsAreStoppableAndMatchesAcrossBlocksFound) {
   TqxStopCheckScope Stop([&Asked] { return ++Asked == 2; });
   EXPECT_THROW(ReplaceSubStr(std::string(20u << 20, 'a'), "b", "c"), EStopRequested);
   EXPECT_EQ(Asked, 2);
+}
+
+namespace {
+
+// Every non-overlapping occurrence, left to right, found by the standard library's plain search:
+// the replacement computed another way.
+std::string SysUtilsExPlainReplace(std::string_view Text, std::string_view Old, std::string_view New) {
+  std::string R;
+  std::size_t From = 0;
+  for (std::size_t P; (P = Text.find(Old, From)) != std::string_view::npos; From = P + Old.size()) {
+    R.append(Text.substr(From, P - From));
+    R.append(New);
+  }
+  R.append(Text.substr(From));
+  return R;
+}
+
+// Text of Size bytes (a multiple of Unit's size): Unit repeated, made by doubling.
+std::string SysUtilsExRepeat(std::string_view Unit, std::size_t Size) {
+  std::string T;
+  T.reserve(Size);
+  T.append(Unit);
+  while (T.size() < Size) T.append(T, 0, std::min(T.size(), Size - T.size()));
+  return T;
+}
+
+// CPU time of the calling thread (user and system), in seconds: what the work between two stop
+// questions costs, whatever else the machine runs.
+double SysUtilsExThreadSeconds() {
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+// Texts around the end of the first 8 MiB block, which the replacement goes through one at a
+// time: occurrences across it, a candidate that fails there, overlapping candidates, runs of
+// occurrences, parts of one or several bytes, and replacements longer (the result then sized by
+// counting first), shorter or empty. Expected: the plain search above.
+TEST(SysUtilsExReplace, ResultsAroundBlockEndsEqualAPlainSearch) {
+  const std::size_t B = StopCheckBlockBytes;
+  // Piece written over a text of B + 64 dashes, starting At bytes in.
+  const auto Around = [](std::size_t At, std::string_view Piece) {
+    std::string T(StopCheckBlockBytes + 64, '-');
+    T.replace(At, Piece.size(), Piece);
+    return T;
+  };
+  const std::string Cs = SysUtilsExRepeat("ç", 40), CsAs = SysUtilsExRepeat("çã", 40);
+  struct Case {
+    std::string Text, Old, New;
+  };
+  const Case Cases[] = {
+      {Around(B - 1, "ç"), "ç", "ãé"},                 // a two-byte part across the block's end
+      {Around(B - 2, "xyz"), "xyz", "QQQQ"},
+      {Around(B - 2, "xyq"), "xyz", "Q"},               // a candidate that fails past the end
+      {Around(B, "xyz"), "xyz", ""},
+      {Around(B - 3, "aaaaaaa"), "aa", "b"},            // overlapping candidates, left to right
+      {Around(B - 3, "aaaaaaa"), "a", "bcd"},
+      {Around(B - 21, Cs), "ç", ""},                    // runs of occurrences across the end
+      {Around(B - 21, Cs), "ç", "ãéí"},
+      {Around(B - 41, CsAs), "ãç", "x"},                // occurrences between the characters' starts
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Old + " -> " + C.New);
+    const std::string Got = ReplaceSubStr(C.Text, C.Old, C.New);
+    EXPECT_TRUE(Got == SysUtilsExPlainReplace(C.Text, C.Old, C.New));   // not printed: megabytes
+  }
+}
+
+// Hundreds of megabytes replaced, in ASCII and in two-byte characters, over a stretch where every
+// character is an occurrence and then one where one in sixty-four is: from the call to its first stop
+// question, between two of them and from the last to the end, never 0.2 s of the thread's CPU;
+// the result is what each occurrence gives, piece by piece; the memory rises by the text and the
+// result, not by storage grown by doubling (which holds the old and the new storage at once); and
+// a stop asked a quarter of the way in ends the call within 0.15 s. Measured in a child process. Under the
+// address sanitizer the texts are a tenth as long, and neither the memory nor the stop's time is
+// measured: its allocator marks every block it gives and takes back, in proportion to its size.
+TEST(SysUtilsExReplace, HundredsOfMegabytesAskOftenAndHoldTheResultOnce) {
+  struct Case {
+    const char* Name;
+    std::string Old, New, Filler;   // the sparse stretch: Old and 63 Filler, again and again
+  };
+  const Case Cases[] = {{"ASCII", "x", "yy", "a"}, {"dois bytes", "ç", "ãé", "ab"}};
+  const std::size_t Mb = std::size_t{1} << 20;
+  const std::size_t Dense = (qxfix::SanitizedBuild ? 1 : 8) * Mb, Sparse = (qxfix::SanitizedBuild ? 18 : 184) * Mb;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Unit = C.Old, UnitOut = C.New;
+    for (int I = 0; I < 63; ++I) {
+      Unit += C.Filler;
+      UnitOut += C.Filler;
+    }
+    const std::size_t TextBytes = Dense / C.Old.size() * C.Old.size() + Sparse / Unit.size() * Unit.size();
+    const std::size_t ResultBytes =
+        Dense / C.Old.size() * C.New.size() + Sparse / Unit.size() * UnitOut.size();
+    const qxfix::TBoundedRun Run = qxfix::RunBounded([&]() -> std::string {
+      const std::string Text = SysUtilsExRepeat(C.Old, Dense / C.Old.size() * C.Old.size()) +
+                               SysUtilsExRepeat(Unit, Sparse / Unit.size() * Unit.size());
+      std::string Failures;
+      double Last = 0, Longest = 0;
+      long Asked = 0;
+      {
+        TqxStopCheckScope Check([&] {
+          const double Now = SysUtilsExThreadSeconds();
+          Longest = std::max(Longest, Now - Last);
+          Last = Now;
+          ++Asked;
+          return false;
+        });
+        Last = SysUtilsExThreadSeconds();
+        const std::string R = ReplaceSubStr(Text, C.Old, C.New);
+        Longest = std::max(Longest, SysUtilsExThreadSeconds() - Last);
+        // Piece by piece: the dense stretch, then the sparse one, compared a run of units at a time.
+        const std::size_t DenseOut = Dense / C.Old.size() * C.New.size();
+        const std::string DenseRun = SysUtilsExRepeat(C.New, C.New.size() << 16),
+                          SparseRun = SysUtilsExRepeat(UnitOut, UnitOut.size() << 16);
+        bool Same = R.size() == ResultBytes;
+        for (std::size_t At = 0; Same && At < R.size();) {
+          const std::string& Run = At < DenseOut ? DenseRun : SparseRun;
+          const std::size_t N = std::min({Run.size(), R.size() - At, At < DenseOut ? DenseOut - At : R.size()});
+          Same = R.compare(At, N, Run, 0, N) == 0;
+          At += N;
+        }
+        if (!Same) Failures += "resultado diferente; ";
+      }
+      if (Longest >= 0.2) Failures += "intervalo de " + std::to_string(Longest) + " s; ";
+      if (Asked < static_cast<long>(Text.size() / (2 * StopCheckBlockBytes)))
+        Failures += "só " + std::to_string(Asked) + " perguntas; ";
+      long N = 0;
+      double Seen = 0;
+      TqxStopCheckScope Stop([&] {
+        if (++N < Asked / 4) return false;
+        Seen = SysUtilsExThreadSeconds();
+        return true;
+      });
+      try {
+        (void)ReplaceSubStr(Text, C.Old, C.New);
+        Failures += "sem parada; ";
+      } catch (const EStopRequested&) {
+        const double Ended = SysUtilsExThreadSeconds() - Seen;
+        if (!qxfix::SanitizedBuild && Ended >= 0.15) Failures += "parada em " + std::to_string(Ended) + " s; ";
+      }
+      return Failures;
+    });
+    EXPECT_EQ(Run.Said, "");
+    if (!qxfix::SanitizedBuild) {
+      EXPECT_LE(Run.PeakRiseMb, static_cast<double>(TextBytes + ResultBytes) / static_cast<double>(Mb) + 24);
+    }
+    std::printf("%s: %.2f s CPU, pico %.0f MiB (texto %zu MiB, resultado %zu MiB)\n", C.Name, Run.CpuSeconds,
+                Run.PeakRiseMb, TextBytes / Mb, ResultBytes / Mb);
+  }
+}
+
+// The text routines a script reaches go through a long text with a stop question after each
+// block of 8 MiB, write their result into storage asked for once, and give on a long text what
+// they give on each of its pieces; a stop at the first question ends each one. The text repeats a
+// unit of 21 characters in 27 bytes, which closes every run and stretch it opens, so each result
+// repeats the unit's (derived by hand); a scrambled text starts as its start alone does. Not
+// under the address sanitizer, which slows these character-by-character walks twentyfold.
+TEST(SysUtilsExLong, TextRoutinesAskBetweenBlocksAndKeepTheirResults) {
+  if (qxfix::SanitizedBuild) GTEST_SKIP() << "megabytes walked a character at a time: not under AddressSanitizer";
+  // Blanks and tabs in runs, characters of one to four bytes, a byte that is not UTF-8 (a lead
+  // byte before "x") and the delimiters the routines look for.
+  const std::string Unit = "a  b\t\t c{ç}€😀\xE9x[y]{z}";
+  const std::size_t Units = StopCheckBlockBytes / Unit.size() + 1;   // just over 8 MiB
+  const auto Times = [Units](std::string_view Piece) { return SysUtilsExRepeat(Piece, Units * Piece.size()); };
+  const std::string Text = Times(Unit);
+  struct Case {
+    const char* Name;
+    std::function<std::string()> Run;
+    std::string Expected;
+  };
+  const Case Cases[] = {
+      {"ChangeChar", [&] { return ChangeChar(Text, U'ç', U'€'); }, Times("a  b\t\t c{€}€😀\xE9x[y]{z}")},
+      {"DelSpace1", [&] { return DelSpace1(Text); }, Times("a b\tc{ç}€😀\xE9x[y]{z}")},
+      {"DelSpaces", [&] { return DelSpaces(Text); }, Times("abc{ç}€😀\xE9x[y]{z}")},
+      {"DeleteSubStr", [&] { return DeleteSubStr(Text, U'{', U'}'); }, Times("a  b\t\t c€😀\xE9x[y]")},
+      // From after the first "[" (byte 21) to the last "]" (byte 23 of the last unit, 4 before
+      // the end).
+      {"SubString", [&] { return SubString(Text, U'[', U']'); }, Text.substr(22, Text.size() - 4 - 22)},
+      // Each character scrambled under a key its forerunners made: the first units as alone.
+      {"Encrypt", [&] { return Encrypt(Text, 4660).substr(0, 3 * Unit.size()); },
+       Encrypt(Text.substr(0, 3 * Unit.size()), 4660)},
+      {"ConcatStoppable", [&] { return ConcatStoppable({Text, "|", Text}); }, Text + "|" + Text},
+      // The last character, "}", is the last byte.
+      {"Utf8Advance", [&] { return std::to_string(Utf8Advance(Text, 0, 21 * Units - 1)); },
+       std::to_string(Text.size() - 1)},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    int Asked = 0;
+    {
+      TqxStopCheckScope Count([&Asked] {
+        ++Asked;
+        return false;
+      });
+      EXPECT_TRUE(C.Run() == C.Expected);   // not printed: megabytes
+    }
+    EXPECT_GE(Asked, 1);
+    TqxStopCheckScope Stop([] { return true; });
+    EXPECT_THROW(C.Run(), EStopRequested);
+  }
+}
+
+// Appending a long text goes in place when the storage holds the tail, else into new storage
+// twice as large, block by block with stop questions between; a stop leaves the text as it was,
+// and the tail may be the text itself.
+TEST(SysUtilsExLong, AppendingAsksAndAStopLeavesTheText) {
+  const std::string Text = SysUtilsExRepeat("ação", (StopCheckBlockBytes / 6 + 1) * 6);   // 6 bytes each
+  for (const bool Roomy : {false, true}) {
+    SCOPED_TRACE(Roomy ? "no lugar" : "em novo espaço");
+    std::string S = Text;
+    if (Roomy) S.reserve(3 * Text.size());
+    {
+      TqxStopCheckScope Stop([] { return true; });
+      EXPECT_THROW(AppendStoppable(S, Text), EStopRequested);
+    }
+    EXPECT_TRUE(S == Text);
+    int Asked = 0;
+    {
+      TqxStopCheckScope Count([&Asked] {
+        ++Asked;
+        return false;
+      });
+      AppendStoppable(S, S);
+    }
+    EXPECT_TRUE(S == Text + Text);
+    EXPECT_GE(Asked, 1);
+  }
 }
 
 TEST(SysUtilsExReplace, DeleteSubStrRemovesStretches) {

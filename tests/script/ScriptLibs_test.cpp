@@ -14,6 +14,7 @@
 #include "StringList.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
+#include "qxStopRequest.h"
 
 // Exact by hand (powers of two and small integers are exact in double).
 TEST(ScriptMath, PowersExact) {
@@ -125,6 +126,41 @@ TEST(ScriptString, CharacterPositions) {
   EXPECT_EQ(ScriptCompareText("É", "é"), 0xC9 - 0xE9);  // only a-z fold
   EXPECT_EQ(ScriptTrim("\t x \r\n", true, true), "x");
   EXPECT_EQ(ScriptQuotedStr("it's"), "'it''s'");
+  // "a\xE9😀b" is a, a byte that is not UTF-8 (one character), a four-byte character and b.
+  const std::string Odd = "a\xE9\xF0\x9F\x98\x80" "b";
+  EXPECT_EQ(ScriptCopy(Odd, 2, 2), "\xE9\xF0\x9F\x98\x80");
+  S = Odd;
+  ScriptDelete(S, 3, 1);
+  EXPECT_EQ(S, "a\xE9" "b");
+  ScriptInsert("ç", S, 3);
+  EXPECT_EQ(S, "a\xE9ç" "b");
+}
+
+// Copy, Delete, Insert and QuotedStr copy a long text block by block with stop questions between;
+// a stop leaves the text Delete or Insert was changing as it was.
+TEST(ScriptString, LongTextsAskAndAStopLeavesThemWhole) {
+  const std::string Long(StopCheckBlockBytes + 10, 'x');   // ASCII: characters are bytes
+  int Asked = 0;
+  {
+    TqxStopCheckScope Count([&Asked] {
+      ++Asked;
+      return false;
+    });
+    EXPECT_TRUE(ScriptCopy(Long, 2, 1 << 30) == Long.substr(1));   // not printed: megabytes
+    std::string S = Long;
+    ScriptDelete(S, 1, 1);
+    ScriptInsert("é", S, 1);
+    EXPECT_TRUE(S == "é" + Long.substr(1));
+    EXPECT_TRUE(ScriptQuotedStr(Long) == "'" + Long + "'");
+  }
+  EXPECT_GE(Asked, 4);
+  TqxStopCheckScope Stop([] { return true; });
+  EXPECT_THROW(ScriptCopy(Long, 2, 1 << 30), EStopRequested);
+  EXPECT_THROW(ScriptQuotedStr(Long), EStopRequested);
+  std::string S = Long;
+  EXPECT_THROW(ScriptDelete(S, 1, 1), EStopRequested);
+  EXPECT_THROW(ScriptInsert("é", S, 1), EStopRequested);
+  EXPECT_TRUE(S == Long);
 }
 
 namespace {

@@ -425,6 +425,44 @@ TEST_F(psCOREVm, AppendsKeepTheLanguagesValues) {
   EXPECT_EQ(Str(W), "0a");
 }
 
+// Copying a long text (an assignment, an argument) and joining one (an append in place, a "+"
+// into another variable) go block by block with stop questions between: a stop asked at the
+// first question of each of these instructions ends the run with its result unwritten, and
+// what came before it whole. A comparison reads the texts where they lie.
+TEST_F(psCOREVm, LongTextsAreCopiedAndJoinedWithStopQuestions) {
+  const std::string Long(StopCheckBlockBytes + 10, 's');
+  Lib.Procedures.AddFunction("Nada", "", "", {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
+                             [](const std::string&, TexeStack&) {});
+  TVariable* S = V("S", pvtString, TVariableValue{Long});
+  TVariable* T = V("T", pvtString);
+  TVariable* U = V("U", pvtString);
+  TVariable* C = V("C", pvtBoolean);
+  Emit(opASSIGN, T, S, {}, pvtString);   // 0: T := S
+  Emit(opADD, T, T, S, pvtString);       // 1: T := T + S, in place
+  Emit(opADD, U, S, S, pvtString);       // 2: U := S + S
+  Emit(opADDPAR, nullptr, S, {}, pvtString);
+  TLineCode& Call = Emit(opCALL, nullptr, "Nada", "P");   // 3, 4: Nada(S)
+  Call.IOp1 = -1;
+  Call.IOp2 = 0;
+  Emit(opEQ, C, T, U, pvtString);        // 5: C := T = U
+  for (int K = 0; K <= 4; ++K) {
+    SCOPED_TRACE(K);
+    T->Value = std::string("t");
+    U->Value = std::string("u");
+    C->Value = 0.0;
+    const TLineCode* Target = K < 4 ? &Code.GetInstruction(K) : nullptr;   // 4: no stop
+    VM.EventPump = [&] {
+      if (VM.CurrentInstruction == Target) VM.Stop();
+      return false;
+    };
+    VM.Run();
+    EXPECT_EQ(VM.Stopped, K < 4);
+    EXPECT_TRUE(Str(T) == (K == 0 ? "t" : K == 1 ? Long : Long + Long));   // not printed: megabytes
+    EXPECT_TRUE(Str(U) == (K <= 2 ? "u" : Long + Long));
+    EXPECT_EQ(Num(C), K < 4 ? 0 : 1);
+  }
+}
+
 // A routine stopped between its steps ends the run as a stop does: no error, nothing after it
 // runs, the end notification comes. The check lets the host's events through, so a stop asked
 // for there reaches the routine at once.

@@ -210,9 +210,10 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 
 // "Parar" reaches a routine writing a text of two billion characters, one writing the billion
 // blanks that centre a text in a width of two billion, a loop making vectors of 80 MB, a vector
-// lengthened to a hundred million numbers and a replacement in a text of 500 MB: each
-// case of the corpus's "stop" area, asked to stop 1 s in, ends within 0.5 s with the stop message,
-// and the memory of the process is back within 50 MB of what it was before the run.
+// lengthened to a hundred million numbers and replacements that make a text of 80 MB and undo
+// it: each case of the corpus's "stop" area (whose transcripts show the stop seen inside the
+// routine), asked to stop half a second in, well into its work, ends within 0.5 s with the stop
+// message, and the memory of the process is back within 50 MB of what it was before the run.
 // Under the address sanitizer, asking for a block and freeing it take time in proportion to its
 // size (the sanitizer marks a byte of shadow memory for every 8), before a routine's first stop
 // question and after its last: that time, measured here for the case's largest block, is added.
@@ -224,7 +225,7 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     std::size_t LargestBlock;  // bytes
   };
   const TCase Cases[] = {{"addcharl", 2000000000}, {"strcenter", 1000000004}, {"vectors", 80000000},
-                         {"setlen", 800000000}, {"replacesubstr", 500000000}};
+                         {"setlen", 800000000}, {"replacesubstr", 80000000}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     std::ifstream In(std::string(QX_SCRIPT_CORPUS_DIR) + "/stop/" + C.Name + ".pscript", std::ios::binary);
@@ -241,7 +242,7 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     const TClock::time_point Start = TClock::now();
     TClock::time_point Asked{};
     EXPECT_TRUE(Run([&] {
-      if (Asked == TClock::time_point{} && TClock::now() - Start >= std::chrono::seconds(1)) {
+      if (Asked == TClock::time_point{} && TClock::now() - Start >= std::chrono::milliseconds(500)) {
         Asked = TClock::now();
         RequestScriptStop();
       }

@@ -265,7 +265,8 @@ QApplication& CorpusApplication() {
 }
 
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump, bool WithStore,
-                      bool WithHostMatrix, const std::vector<std::string>& UIAnswers, int StopAfterMs) {
+                      bool WithHostMatrix, const std::vector<std::string>& UIAnswers, int StopAfterMs,
+                      const std::string& StopIn) {
   // Chart and sheet scripts open windows.
   CorpusApplication();
   CorpusScratch Scratch;
@@ -301,7 +302,11 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
     int Pumps = 0;
     auto Started = std::chrono::steady_clock::now();
     PS.Machine().EventPump = [&]() {
-      ++Pumps;
+      // The instruction under way is the one the machine set last: during a call, the call
+      // itself (the pump calls of its stop questions); after it, until the next one begins.
+      const psCORE::TLineCode* Now = PS.Machine().CurrentInstruction;
+      if (StopIn.empty() || (Now && (Now->Op == psCORE::opCALL || Now->Op == psCORE::opCO) && SameTextFold(Now->Operand1, StopIn)))
+        ++Pumps;
       const bool Late =
           StopAfterMs > 0 && std::chrono::steady_clock::now() - Started >= std::chrono::milliseconds(StopAfterMs);
       if ((StopAtPump > 0 && Pumps == StopAtPump) || (Late && !StoppedByHook)) {
@@ -375,6 +380,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
 
 std::string Run(const TCase& Case, bool Optimize) {
   int Stop = 0, StopAfter = 0;
+  std::string StopIn;
   bool WithStore = false;
   bool WithHostMatrix = false;
   std::vector<std::string> Answers;
@@ -388,12 +394,13 @@ std::string Run(const TCase& Case, bool Optimize) {
       In >> Word;
       if (Word == "STOP") In >> Stop;
       if (Word == "STOPAFTER") In >> StopAfter;
+      if (Word == "STOPIN") In >> StopIn >> Stop;
       if (Word == "GLOBALOBJECTS") WithStore = true;
       if (Word == "HOSTMATRIX") WithHostMatrix = true;
       if (Word == "INPUT" || Word == "CANCEL" || Word == "DIR") Answers.push_back(Line);
     }
   }
-  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix, Answers, StopAfter);
+  return RunSource(ReadSource(Case.Script), Optimize, Stop, WithStore, WithHostMatrix, Answers, StopAfter, StopIn);
 }
 
 }  // namespace ScriptCorpus

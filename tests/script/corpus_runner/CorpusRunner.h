@@ -14,7 +14,9 @@ struct TCase {
   std::string Expected;      // path of the .expected
   std::string OptExpected;   // path of the .opt.expected, empty when none
   std::string Input;         // path of the .input, empty when none: "STOP n" stops the run at
-                             // the n-th pump call, "STOPAFTER ms" at the first pump call ms
+                             // the n-th pump call, "STOPIN <name> n" at the n-th pump call made
+                             // while a call of routine <name> (or a creation of class <name>) is
+                             // the instruction under way, "STOPAFTER ms" at the first pump call ms
                              // milliseconds or more into the run, "GLOBALOBJECTS" lends a store;
                              // "INPUT <text>", "CANCEL" and "DIR <path>" answer the script's
                              // dialogs in order
@@ -31,10 +33,13 @@ std::string Run(const TCase& Case, bool Optimize);
 // Same for a source given as text (tests of prefixes), with an optional pump-call limit and
 // a global objects store lent as "GlobalObjects", and a host matrix lent through it as "matriz"
 // (the transcript then ends with "HOST rows cols cell(1,1)" as the host sees it after the run);
-// StopAfterMs > 0 stops the run at the first pump call that many milliseconds into it.
+// StopAfterMs > 0 stops the run at the first pump call that many milliseconds into it; with
+// StopIn, StopAtPump counts only the pump calls made while the instruction under way calls the
+// routine StopIn or creates an object of the class StopIn (names without regard to case).
 std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int StopAtPump = 0,
                       bool WithStore = false, bool WithHostMatrix = false,
-                      const std::vector<std::string>& UIAnswers = {}, int StopAfterMs = 0);
+                      const std::vector<std::string>& UIAnswers = {}, int StopAfterMs = 0,
+                      const std::string& StopIn = {});
 
 // The process's application object (offscreen), made on first use unless one exists.
 QApplication& CorpusApplication();
