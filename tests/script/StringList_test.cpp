@@ -136,15 +136,15 @@ TEST(StringList, ScrambledTextSurvivesAFile) {
   for (int I = 0; I < 300; ++I) Ascii += static_cast<char>(32 + I % 95);  // every printable ASCII character
   const std::string Texts[] = {"senha", "ação", "😀", Ascii};
   const std::string Name = GetTempDirWithSlash() + "stringlist_scrambled.txt";
-  for (const std::string& T : Texts)
-    for (int Key = 0; Key < 300; ++Key) {
-      TStringList L;
-      L.Add(Encrypt(T, Key));
-      L.SaveToFile(Name);
-      TStringList M;
-      M.LoadFromFile(Name);
-      ASSERT_EQ(M.Count(), 1) << T << " " << Key;
-      EXPECT_EQ(Decrypt(M.Get(0), Key), T) << T << " " << Key;
-    }
+  // One file a text, a line a key: a scrambled text that held a line break would add a line.
+  for (const std::string& T : Texts) {
+    TStringList L;
+    for (int Key = 0; Key < 300; ++Key) L.Add(Encrypt(T, Key));
+    L.SaveToFile(Name);
+    TStringList M;
+    M.LoadFromFile(Name);
+    ASSERT_EQ(M.Count(), 300) << T;
+    for (int Key = 0; Key < 300; ++Key) EXPECT_EQ(Decrypt(M.Get(Key), Key), T) << T << " " << Key;
+  }
   std::filesystem::remove(Name);
 }
