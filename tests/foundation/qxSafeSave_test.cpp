@@ -25,7 +25,10 @@ using Names = std::vector<std::string>;
 
 // A fresh folder in the run's private temporary folder, removed with the object.
 struct TSaveFolder {
-  TSaveFolder() : Dir(MakeUniqueFileName(GetTempDirWithSlash(), "salvar", "")) { fs::create_directories(Dir); }
+  explicit TSaveFolder(const std::string& Base = GetTempDirWithSlash())
+      : Dir(MakeUniqueFileName(Base, "salvar", "")) {
+    fs::create_directories(Dir);
+  }
   ~TSaveFolder() {
     std::error_code Ec;
     fs::remove_all(Dir, Ec);
@@ -248,7 +251,11 @@ TEST(SafeSave, OnAFullFileSystemTheEarlierFileStaysWhole) {
 // with the lock held from the read to the replacement, no key is lost, nor the one written
 // before either started.
 TEST(IniFile, TwoProcessesChangingTheFileKeepEveryKey) {
-  TSaveFolder F;
+  // In memory where the system has a folder there: the test is of the lock between the two
+  // processes, and its 600 saves, each flushed, took seconds of waiting for a disk.
+  std::error_code Ec;
+  const bool InMemory = fs::is_directory("/dev/shm", Ec) && ::access("/dev/shm", W_OK | X_OK) == 0;
+  TSaveFolder F(InMemory ? std::string("/dev/shm/") : GetTempDirWithSlash());
   const std::string Name = (F.Dir / "Quantix.ini").string();
   TqxIniFile::ChangeFile(Name, [](TqxIniFile& Ini) { Ini.WriteString("Paths", "LastDir", "/antes"); });
   constexpr int Rounds = 300;
