@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "qxFileUtils.h"
 #include "qxSafeSave.h"
 
 // Sets the test hook of every save for the life of the object, and turns it off after.
@@ -31,4 +33,13 @@ inline std::vector<std::string> SafeSaveFolderNames(const std::filesystem::path&
 inline std::string SafeSaveFileBytes(const std::filesystem::path& File) {
   std::ifstream In(File, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+// Where a test of many saves makes its folder: in memory where the system has a folder there
+// (/dev/shm), else the temporary folder. For tests of what a save does, not of the disk: each
+// save is flushed, and hundreds of them wait seconds for a disk.
+inline std::string SafeSaveMemoryBase() {
+  std::error_code Ec;
+  if (std::filesystem::is_directory("/dev/shm", Ec) && ::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm/";
+  return GetTempDirWithSlash();
 }

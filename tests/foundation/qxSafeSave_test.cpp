@@ -251,11 +251,8 @@ TEST(SafeSave, OnAFullFileSystemTheEarlierFileStaysWhole) {
 // with the lock held from the read to the replacement, no key is lost, nor the one written
 // before either started.
 TEST(IniFile, TwoProcessesChangingTheFileKeepEveryKey) {
-  // In memory where the system has a folder there: the test is of the lock between the two
-  // processes, and its 600 saves, each flushed, took seconds of waiting for a disk.
-  std::error_code Ec;
-  const bool InMemory = fs::is_directory("/dev/shm", Ec) && ::access("/dev/shm", W_OK | X_OK) == 0;
-  TSaveFolder F(InMemory ? std::string("/dev/shm/") : GetTempDirWithSlash());
+  // The test is of the lock between the two processes: their 600 saves go to memory.
+  TSaveFolder F(SafeSaveMemoryBase());
   const std::string Name = (F.Dir / "Quantix.ini").string();
   TqxIniFile::ChangeFile(Name, [](TqxIniFile& Ini) { Ini.WriteString("Paths", "LastDir", "/antes"); });
   constexpr int Rounds = 300;

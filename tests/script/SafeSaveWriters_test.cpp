@@ -161,7 +161,8 @@ std::string SafeWriterMessage(std::string Pattern, const std::string& Path) {
 }
 
 TEST(SafeSaveWriters, AFailedWriteAtAnyPointKeepsTheEarlierFileWhole) {
-  const fs::path Dir = MakeUniqueFileName(GetTempDirWithSlash(), "escritores", "");
+  // The failures are the hook's, so the saves (a hundred, each flushed) go to memory.
+  const fs::path Dir = MakeUniqueFileName(SafeSaveMemoryBase(), "escritores", "");
   // Where the failing write stops, out of the N bytes of the new file.
   const std::function<std::size_t(std::size_t)> Points[] = {
       [](std::size_t) { return std::size_t(0); }, [](std::size_t) { return std::size_t(1); },
