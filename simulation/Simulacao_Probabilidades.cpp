@@ -286,10 +286,11 @@ TfoSimulacao_NorProb::TfoSimulacao_NorProb(QWidget* Parent) : TfoSimulacao_Base(
   Top->addWidget(Par);
   auto* Prop = new QGroupBox(" Proporções observações ", this);
   auto* RL = new QGridLayout(Prop);
+  // Outputs: every run writes them, with 6 significant digits.
   const auto Pair = [&](int Row, const char* Label, const char* N1, const char* N2, const char* T1, const char* T2,
                         TkpEdit*& E1, TkpEdit*& E2) {
-    E1 = SimAddEdit(Prop, RL, Row, 0, Label, N1, T1);
-    E2 = SimAddEdit(Prop, RL, Row, 2, "e", N2, T2);
+    E1 = SimAddResult(Prop, RL, Row, 0, Label, N1, 6, T1);
+    E2 = SimAddResult(Prop, RL, Row, 2, "e", N2, 6, T2);
   };
   Pair(0, "68.27%  observações entre:", "ed681", "ed682", "88", "102", ed681, ed682);
   Pair(1, "95,45%  observações entre:", "ed951", "ed952", "81", "109", ed951, ed952);
