@@ -114,6 +114,12 @@ std::vector<std::string> CutResults(QWidget& Window) {
   return Out;
 }
 
+std::vector<std::string> ClippedTextsAndResults(QWidget& Window) {
+  std::vector<std::string> Out = clipped::ClippedTexts(Window);
+  for (std::string& C : CutResults(Window)) Out.push_back(std::move(C));
+  return Out;
+}
+
 // W as a window of class T: itself, or the form of its MDI frame.
 template <class T> T* As(QWidget& W) {
   if (auto* S = qobject_cast<QMdiSubWindow*>(&W)) return qobject_cast<T*>(S->widget());
@@ -135,7 +141,7 @@ protected:
     const QString Title = W.windowTitle().trimmed();
     if (QWidget* Shown = LongResults(W)) {
       Long.push_back(Title.toStdString());
-      for (const std::string& C : CutResults(*Shown))
+      for (const std::string& C : clipped::OnEveryPage(*Shown, CutResults))
         ADD_FAILURE() << Shown->windowTitle().toStdString() << " (resultados longos): " << C;
       if (Shown != &W) Shown->close();
     }
@@ -145,8 +151,7 @@ protected:
     const std::string Title = W.windowTitle().toStdString() + When;
     EXPECT_FALSE(Blanked(W.windowTitle())) << "[" << Title << "]";
     for (const std::string& L : LiteralAmpersandLabels(W)) ADD_FAILURE() << Title << ": " << L;
-    for (const std::string& C : clipped::ClippedTextsOnEveryPage(W)) ADD_FAILURE() << Title << ": " << C;
-    for (const std::string& C : CutResults(W)) ADD_FAILURE() << Title << ": " << C;
+    for (const std::string& C : clipped::OnEveryPage(W, ClippedTextsAndResults)) ADD_FAILURE() << Title << ": " << C;
     for (const QString& T : ReadTexts(W))
       for (const char* Wrong : Misspelt)
         if (T.contains(QString::fromUtf8(Wrong))) ADD_FAILURE() << Title << ": \"" << T.toStdString() << "\"";
