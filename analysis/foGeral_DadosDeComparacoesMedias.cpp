@@ -372,10 +372,14 @@ void TfoGeral_DadosTabTermosMVar::btn_AddWClick() {
 
 namespace {
 
-QLineEdit* DadosReadOnly(QWidget* Parent, const char* Name) {
-  auto* E = new QLineEdit(Parent);
+// A read-only edit; for a number, as wide as every text DadosNumber writes with Precision and
+// Digits (a Precision of 0: a text).
+TkpEdit* DadosReadOnly(QWidget* Parent, const char* Name, int Precision = 0, int Digits = 0) {
+  auto* E = new TkpEdit(Parent);
   E->setObjectName(Name);
+  E->DataType = dtString;
   E->setReadOnly(true);
+  if (Precision > 0) E->FitToFloatText(Precision, Digits);
   return E;
 }
 
@@ -405,13 +409,14 @@ TfoGeral_MostrarTermos::TfoGeral_MostrarTermos(const TqxTermList& Terms, std::ve
   labTermo = new QLabel(U("Termo: "), this);
   Right->addWidget(labTermo);
   auto* G = new QGridLayout;
-  GL = DadosReadOnly(this, "GL");
-  SQ = DadosReadOnly(this, "SQ");
-  QM = DadosReadOnly(this, "QM");
-  FV = DadosReadOnly(this, "FV");
-  PF = DadosReadOnly(this, "PF");
+  // The formats of ShowTerm.
+  GL = DadosReadOnly(this, "GL", 6, 5);
+  SQ = DadosReadOnly(this, "SQ", 15, 9);
+  QM = DadosReadOnly(this, "QM", 15, 9);
+  FV = DadosReadOnly(this, "FV", 10, 7);
+  PF = DadosReadOnly(this, "PF", 5, 4);
   const char* Heads[] = {"Graus de Lib.", "Soma de Quad.", "Quad. Médio", " F", " Valor_p"};
-  QLineEdit* Cells[] = {GL, SQ, QM, FV, PF};
+  TkpEdit* Cells[] = {GL, SQ, QM, FV, PF};
   for (int c = 0; c < 5; ++c) {
     G->addWidget(new QLabel(U(Heads[c]), this), 0, c);
     G->addWidget(Cells[c], 1, c);
@@ -427,16 +432,16 @@ TfoGeral_MostrarTermos::TfoGeral_MostrarTermos(const TqxTermList& Terms, std::ve
   Right->addLayout(Form);
   auto* Res = new QGroupBox(U(" Resíduo "), this);
   auto* RG = new QGridLayout(Res);
-  GLRes = DadosReadOnly(Res, "GLRes");
-  SQRes = DadosReadOnly(Res, "SQRes");
-  QMRes = DadosReadOnly(Res, "QMRes");
+  GLRes = DadosReadOnly(Res, "GLRes", 6, 5);
+  SQRes = DadosReadOnly(Res, "SQRes", 15, 9);
+  QMRes = DadosReadOnly(Res, "QMRes", 15, 9);
   RG->addWidget(GLRes, 0, 0);
   RG->addWidget(SQRes, 0, 1);
   RG->addWidget(QMRes, 0, 2);
   Right->addWidget(Res);
   auto* MF = new QFormLayout;
-  Media = DadosReadOnly(this, "Media");
-  CV = DadosReadOnly(this, "CV");
+  Media = DadosReadOnly(this, "Media", 12, 7);
+  CV = DadosReadOnly(this, "CV", 5, 5);
   MF->addRow(U("Média Geral:"), Media);
   MF->addRow(U("CV (%)"), CV);
   Right->addLayout(MF);

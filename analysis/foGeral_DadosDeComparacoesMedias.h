@@ -155,9 +155,9 @@ public:
   QListWidget* lbTermos = nullptr;
   QListWidget* lbVariaveis = nullptr;
   QLabel* labTermo = nullptr;
-  QLineEdit *GL = nullptr, *SQ = nullptr, *QM = nullptr, *FV = nullptr, *PF = nullptr;
-  QLineEdit *VE = nullptr, *NF = nullptr, *DF = nullptr;
-  QLineEdit *GLRes = nullptr, *SQRes = nullptr, *QMRes = nullptr, *Media = nullptr, *CV = nullptr;
+  TkpEdit *GL = nullptr, *SQ = nullptr, *QM = nullptr, *FV = nullptr, *PF = nullptr;
+  TkpEdit *VE = nullptr, *NF = nullptr, *DF = nullptr;
+  TkpEdit *GLRes = nullptr, *SQRes = nullptr, *QMRes = nullptr, *Media = nullptr, *CV = nullptr;
   QPushButton* btnFechar = nullptr;
   QPushButton* btnAjuda = nullptr;
 

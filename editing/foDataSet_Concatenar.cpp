@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "HTMLHelpViewer.h"
+#include "kpEdit.h"
 #include "kpStringGrids.h"
 #include "qxApplication.h"
 #include "qxConcatenarAgregar.h"
@@ -157,8 +158,8 @@ TfoDataSet_ConcatenarObservacoes::TfoDataSet_ConcatenarObservacoes(QWidget* Pare
   lbOrigem = ConcatNamed<QListWidget>("lbOrigem", this);
   lbOrigem->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbDestino->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  NLinhasDestino = ConcatNamed<QLineEdit>("NLinhasDestino", this);
-  NLinhasOrigem = ConcatNamed<QLineEdit>("NLinhasOrigem", this);
+  NLinhasDestino = ConcatNamed<TkpEdit>("NLinhasDestino", this);
+  NLinhasOrigem = ConcatNamed<TkpEdit>("NLinhasOrigem", this);
   NLinhasDestino->setReadOnly(true);
   NLinhasOrigem->setReadOnly(true);
   NConj = ConcatNamed<QLabel>("NConj", this);
@@ -309,8 +310,8 @@ TfoDataSet_ConcatenarVariaveis::TfoDataSet_ConcatenarVariaveis(QWidget* Parent) 
     M->setReadOnly(true);
     M->setMaximumHeight(110);
   }
-  NLinhasDestino = ConcatNamed<QLineEdit>("NLinhasDestino", this);
-  NLinhasOrigem = ConcatNamed<QLineEdit>("NLinhasOrigem", this);
+  NLinhasDestino = ConcatNamed<TkpEdit>("NLinhasDestino", this);
+  NLinhasOrigem = ConcatNamed<TkpEdit>("NLinhasOrigem", this);
   NLinhasDestino->setReadOnly(true);
   NLinhasOrigem->setReadOnly(true);
   LBNovas = ConcatNamed<QListWidget>("LBNovas", this);

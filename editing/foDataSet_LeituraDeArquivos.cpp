@@ -162,7 +162,7 @@ TfoDataSet_LeituraDeArquivos::TfoDataSet_LeituraDeArquivos(int Mode, const std::
   cbSD = Combo("cbSD", {"Vírgula (,)", "Ponto (.)"});
   cbVisualizar = new QCheckBox(" Visualisar Observação", this);
   cbVisualizar->setObjectName("cbVisualizar");
-  edLidas = new QLineEdit(this);
+  edLidas = new TkpEdit(this);
   edLidas->setObjectName("edLidas");
   edLidas->setReadOnly(true);
   edLidas->setToolTip("Número de observações lidas");

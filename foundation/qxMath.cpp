@@ -1,7 +1,11 @@
 #include "qxMath.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
@@ -14,6 +18,9 @@ double CheckedDouble(long double Value) {
   if (!(std::fabs(Value) <= std::numeric_limits<double>::max())) throw EMathError();
   return static_cast<double>(Value);
 }
+
+// The largest N whose N! is a Double.
+constexpr int MaxFactorialArgument = 170;
 
 }  // namespace
 
@@ -128,36 +135,120 @@ double BetaFunction(double A, double B) {
   return CheckedDouble(std::exp(La + Lb - Lab));
 }
 
+namespace {
+
+// A whole number of any size, for a count that is rounded to Double only once, at the end.
+class TqxExactCount {
+public:
+  void Mul(std::uint32_t M) {
+    std::uint64_t Carry = 0;
+    for (std::uint32_t& L : FLimbs) {
+      Carry += std::uint64_t(L) * M;
+      L = static_cast<std::uint32_t>(Carry);
+      Carry >>= 32;
+    }
+    if (Carry) FLimbs.push_back(static_cast<std::uint32_t>(Carry));
+  }
+  // D divides the count.
+  void DivExact(std::uint32_t D) {
+    std::uint64_t Rest = 0;
+    for (std::size_t I = FLimbs.size(); I-- > 0;) {
+      Rest = (Rest << 32) | FLimbs[I];
+      FLimbs[I] = static_cast<std::uint32_t>(Rest / D);
+      Rest %= D;
+    }
+    while (FLimbs.size() > 1 && FLimbs.back() == 0) FLimbs.pop_back();
+  }
+  // Throws EMathError when the count is 2^1024 or more: beyond every Double.
+  void CheckRange() const {
+    if (Bits() > std::numeric_limits<double>::max_exponent) throw EMathError();
+  }
+  // The nearest Double (ties to even); EMathError when that is beyond the range.
+  double ToDouble() const {
+    const int Length = Bits();
+    if (Length <= std::numeric_limits<double>::digits) {
+      double V = 0;
+      for (std::size_t I = FLimbs.size(); I-- > 0;) V = V * 4294967296.0 + FLimbs[I];   // exact
+      return V;
+    }
+    // The 53 leading bits, the next one and whether any bit below it is set.
+    const int Low = Length - std::numeric_limits<double>::digits;
+    std::uint64_t Mantissa = 0;
+    for (int B = Length - 1; B >= Low; --B) Mantissa = (Mantissa << 1) | Bit(B);
+    const bool Half = Bit(Low - 1);
+    bool Below = false;
+    for (int B = Low - 2; B >= 0 && !Below; --B) Below = Bit(B);
+    if (Half && (Below || (Mantissa & 1))) ++Mantissa;
+    const double V = std::ldexp(static_cast<double>(Mantissa), Low);
+    if (!std::isfinite(V)) throw EMathError();
+    return V;
+  }
+
+private:
+  int Bits() const {
+    const std::uint32_t Top = FLimbs.back();
+    return Top == 0 ? 0 : static_cast<int>(32 * (FLimbs.size() - 1)) + std::bit_width(Top);
+  }
+  bool Bit(int B) const { return (FLimbs[std::size_t(B / 32)] >> (B % 32)) & 1; }
+
+  std::vector<std::uint32_t> FLimbs{1};   // least significant first
+};
+
+}  // namespace
+
 double Combinations(int N, int K) {
   if (N < K) return MissValue;
   if (K <= 0) return 1.0;
-  double C = 1.0;
+  // C(N, J) grows with J up to N / 2, so the count passes the range before the end or not at all.
+  K = std::min(K, N - K);
+  TqxExactCount C;
   for (int J = 0; J < K; ++J) {
-    C = C * (static_cast<double>(N) - J);
-    if (!std::isfinite(C)) throw EMathError();
-    C = C / (static_cast<double>(K) - J);
+    C.Mul(static_cast<std::uint32_t>(N - J));
+    C.DivExact(static_cast<std::uint32_t>(J + 1));   // C(N, J) (N - J) / (J + 1) = C(N, J + 1)
+    C.CheckRange();
   }
-  return C;
+  return C.ToDouble();
 }
 
 double Permutations(int N, int K) {
   if (N < K) return MissValue;
   if (K <= 0) return 1.0;
-  double P = 1.0;
+  TqxExactCount P;
   for (int J = 0; J < K; ++J) {
-    P *= static_cast<double>(N) - J;
-    if (!std::isfinite(P)) throw EMathError();
+    P.Mul(static_cast<std::uint32_t>(N - J));
+    P.CheckRange();
   }
-  return P;
+  return P.ToDouble();
 }
 
-double Factorial(int N) {
-  double F = 1.0;
-  for (int J = N; J >= 2; --J) {
-    F *= J;
-    if (!std::isfinite(F)) throw EMathError();
-  }
+namespace {
+
+// N! as a whole number; 1 for N <= 1. Throws EMathError when N! is beyond the Double range.
+TqxExactCount FactorialCount(int N) {
+  if (N > MaxFactorialArgument) throw EMathError();
+  TqxExactCount F;
+  for (int J = 2; J <= N; ++J) F.Mul(static_cast<std::uint32_t>(J));
   return F;
+}
+
+}  // namespace
+
+double Factorial(int N) { return FactorialCount(N).ToDouble(); }
+
+double FactorialQuotient(int N, std::span<const int> K) {
+  TqxExactCount F = FactorialCount(N);
+  long long Sum = 0;
+  for (int k : K) Sum += k > 1 ? k : 0;
+  if (Sum > N) {
+    double R = F.ToDouble();
+    for (int k : K) R /= Factorial(k);
+    return R;
+  }
+  // Divided by 2, 3, ..., k for each k in turn, the count stays whole: N! / (k1! ... ki! j!) with
+  // j up to the next k counts arrangements while the k sum to at most N.
+  for (int k : K)
+    for (int J = 2; J <= k; ++J) F.DivExact(static_cast<std::uint32_t>(J));
+  return F.ToDouble();
 }
 
 namespace {

@@ -57,6 +57,7 @@ TfoProb_AnaliseComb::TfoProb_AnaliseComb(QWidget* Parent) : TfoSimulacao_Base(Pa
     E->setObjectName(Name);
     E->DataType = dtFloat;
     E->setReadOnly(true);
+    E->FitToFloatText(15);   // the texts of SetAsFloat
     G->addWidget(new QLabel("=", Box), Row, 4);
     G->addWidget(E, Row, 5);
     return E;

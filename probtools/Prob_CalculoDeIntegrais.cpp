@@ -10,6 +10,7 @@
 
 #include "HTMLHelpViewer.h"
 #include "foProb_EditorExpressoes.h"
+#include "kpEdit.h"
 #include "qxCalculoDeIntegrais.h"
 #include "qxGlib.h"
 #include "qxNotifier.h"
@@ -30,8 +31,8 @@ TfoProb_CalculoDeIntegrais::TfoProb_CalculoDeIntegrais(QWidget* Parent) : QDialo
   Main->addWidget(MethodsLabel);
   Main->addWidget(LBMetodos);
   auto* Form = new QFormLayout;
-  auto Edit = [this, Form](const char* Name, const char* Caption, const char* Hint) {
-    auto* E = new QLineEdit(this);
+  auto Edit = [this, Form](const char* Name, const char* Caption, const char* Hint, QLineEdit* E = nullptr) {
+    if (!E) E = new QLineEdit(this);
     E->setObjectName(Name);
     if (Hint) E->setToolTip(Hint);
     Form->addRow(Caption, E);
@@ -41,8 +42,11 @@ TfoProb_CalculoDeIntegrais::TfoProb_CalculoDeIntegrais(QWidget* Parent) : QDialo
   EdExp->setMaxLength(255);
   EdLL = Edit("EdLL", "Limite &Inferior: ", "Limite Inferior para x");
   EdHL = Edit("EdHL", "Limite &Superior: ", "Limite Superior para x");
-  EdResultado = Edit("EdResultado", "Resultado: ", nullptr);
+  EdResultado = new TkpEdit(this);
+  EdResultado->DataType = dtString;
   EdResultado->setReadOnly(true);
+  EdResultado->FitToFloatText(8);
+  Edit("EdResultado", "Resultado: ", nullptr, EdResultado);
   Main->addLayout(Form);
   auto* Buttons = new QHBoxLayout;
   edExpFile = new QPushButton("&Editor ...", this);

@@ -6,6 +6,7 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TkpEdit;
 
 class TfoProb_CalculoDeIntegrais : public QDialog {
   Q_OBJECT
@@ -22,7 +23,7 @@ public:
   QLineEdit* EdExp;
   QLineEdit* EdLL;
   QLineEdit* EdHL;
-  QLineEdit* EdResultado;
+  TkpEdit* EdResultado;
   QPushButton* edExpFile;
   QPushButton* btnOk;
   QPushButton* btnCancelar;

@@ -81,6 +81,7 @@ TfoProb_Usuario::TfoProb_Usuario(QWidget* Parent) : TfoSimulacao_Base(Parent, fa
     E->setObjectName(Name);
     E->DataType = dtFloat;
     E->setReadOnly(true);
+    E->FitToFloatText(5);
     return E;
   };
   edInt = Result("edInt");

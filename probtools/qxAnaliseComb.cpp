@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "qxExceptions.h"
 #include "qxGlib.h"
@@ -27,9 +28,9 @@ double AnaliseCombCount(int Item, int N, int K, const std::string& List) {
       long long Sum = 0;
       for (int i = 1; L && i <= L->GetLen(); ++i) Sum += L->GetAsInteger(i);
       if (N - Sum < 0) throw EqxProbCalcInfo("Valor incorreto para permutação com repetições");
-      double R = Factorial(N);
-      for (int i = 1; L && i <= L->GetLen(); ++i) R /= Factorial(L->GetAsInteger(i));
-      return R;
+      std::vector<int> Counts;
+      for (int i = 1; L && i <= L->GetLen(); ++i) Counts.push_back(L->GetAsInteger(i));
+      return FactorialQuotient(N, Counts);
     }
     case qxac::Possibilities: {
       std::unique_ptr<TqxLIVec> L = StrToIndexVec(List);

@@ -96,8 +96,8 @@ TfoSimulacao_PFR::TfoSimulacao_PFR(QWidget* Parent) : TfoSimulacao_Base(Parent, 
   edT = SimAddEdit(Top, L, 0, 0, "Núm. Tentativas:", "edT", "100");
   edT->DataType = dtInteger;
   edP = SimAddEdit(Top, L, 0, 2, "Probabilidade:", "edP", "0.5");
-  edF = SimAddEdit(Top, L, 1, 0, "Frequência:", "edF", "", true);
-  edFR = SimAddEdit(Top, L, 1, 2, "Freq. Relativa:", "edFR", "", true);
+  edF = SimAddResult(Top, L, 1, 0, "Frequência:", "edF", 4);
+  edFR = SimAddResult(Top, L, 1, 2, "Freq. Relativa:", "edFR", 4);
   ClientLayout()->insertWidget(0, Top);
   c = AmChart(this, "c", "Tentativas X Frequência Relativa", "Tentativas", "FR Observ");
   auto& P = SimAddSeries(c->Model, TqxSeriesClass::Point, clRed);

@@ -122,12 +122,12 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   Top->addLayout(Mid);
   auto* Res = new QGroupBox(" Resultados Amostrais ", this);
   auto* RL = new QGridLayout(Res);
-  edxAM = SimAddEdit(Res, RL, 0, 0, "Média x", "edxAM", "", true);
-  edxSQD = SimAddEdit(Res, RL, 1, 0, "Qxx", "edxSQD", "", true);
-  edyAM = SimAddEdit(Res, RL, 2, 0, "Média y", "edyAM", "", true);
-  edySQD = SimAddEdit(Res, RL, 0, 2, "Qyy", "edySQD", "", true);
-  edxyCorrAM = SimAddEdit(Res, RL, 1, 2, "r", "edxyCorrAM", "", true);
-  edxySQD = SimAddEdit(Res, RL, 2, 2, "Qxy", "edxySQD", "", true);
+  edxAM = SimAddResult(Res, RL, 0, 0, "Média x", "edxAM", 5);
+  edxSQD = SimAddResult(Res, RL, 1, 0, "Qxx", "edxSQD", 5);
+  edyAM = SimAddResult(Res, RL, 2, 0, "Média y", "edyAM", 5);
+  edySQD = SimAddResult(Res, RL, 0, 2, "Qyy", "edySQD", 5);
+  edxyCorrAM = SimAddResult(Res, RL, 1, 2, "r", "edxyCorrAM", 5);
+  edxySQD = SimAddResult(Res, RL, 2, 2, "Qxy", "edxySQD", 5);
   Top->addWidget(Res);
   ClientLayout()->insertLayout(0, Top);
 
@@ -200,9 +200,9 @@ TfoSimulacao_RegLin::TfoSimulacao_RegLin(QWidget* Parent) : TfoSimulacao_Base_II
   auto* P4L = new QVBoxLayout(P4);
   auto* Lim = new QGroupBox(" Limites para estatísticas de diagnóstico ", P4);
   auto* LL = new QGridLayout(Lim);
-  edLimH = SimAddEdit(Lim, LL, 0, 0, "Diag H", "edLimH", "", true);
-  edLimRS = SimAddEdit(Lim, LL, 0, 2, "RSExt", "edLimRS", "2", true);
-  edLimDF = SimAddEdit(Lim, LL, 0, 4, "DFitS", "edLimDF", "", true);
+  edLimH = SimAddResult(Lim, LL, 0, 0, "Diag H", "edLimH", 5);
+  edLimRS = SimAddResult(Lim, LL, 0, 2, "RSExt", "edLimRS", 5, "2");
+  edLimDF = SimAddResult(Lim, LL, 0, 4, "DFitS", "edLimDF", 5);
   P4L->addWidget(Lim);
   g4 = RegLinGrid(P4, "g4", {"Obs.", "x", "y", "MedYEst", "Residuo", "Diag H", "S2i", "RSExt", "DFitS", "ICMInf", "ICMSup",
                              "ICPInf", "ICPSup", "BonfInf", "BonfSup", "SchInf", "SchSup"});

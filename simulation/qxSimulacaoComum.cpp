@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <climits>
+#include <limits>
 
 #include <QChart>
 #include <QGraphicsLayout>
@@ -66,17 +67,33 @@ TqxChartSeries& SimAddSeries(TqxChartModel& M, TqxSeriesClass Class, TColor Colo
 }
 
 TkpEdit* SimAddEdit(QWidget* Owner, QGridLayout* L, int Row, int Col, const char* Label, const char* Name,
-                    const char* Text, bool ReadOnly) {
+                    const char* Text) {
   auto* E = new TkpEdit(Owner);
   E->setObjectName(Name);
   E->DataType = dtFloat;
   E->setText(QString::fromUtf8(Text));
-  E->setReadOnly(ReadOnly);
   E->setMaximumWidth(90);
   auto* Lab = new QLabel(QString::fromUtf8(Label), Owner);
   Lab->setBuddy(E);
   L->addWidget(Lab, Row, Col);
   L->addWidget(E, Row, Col + 1);
+  return E;
+}
+
+TkpEdit* SimAddResult(QWidget* Owner, QGridLayout* L, int Row, int Col, const char* Label, const char* Name,
+                      int Precision, const char* Text) {
+  TkpEdit* E = SimAddEdit(Owner, L, Row, Col, Label, Name, Text);
+  E->setReadOnly(true);
+  E->setMaximumWidth(QWIDGETSIZE_MAX);
+  E->FitToFloatText(Precision);
+  return E;
+}
+
+TkpEdit* SimAddCount(QWidget* Owner, QGridLayout* L, int Row, int Col, const char* Label, const char* Name) {
+  TkpEdit* E = SimAddEdit(Owner, L, Row, Col, Label, Name, "");
+  E->setReadOnly(true);
+  E->setMaximumWidth(QWIDGETSIZE_MAX);
+  E->FitToIntegerText(std::numeric_limits<int>::digits10 + 1);
   return E;
 }
 

@@ -36,9 +36,15 @@ void SimChartSetup(TqxChartModel& M, const std::string& Title, const std::string
 TqxChartSeries& SimAddSeries(TqxChartModel& M, TqxSeriesClass Class, TColor Color, int PenWidth = 1);
 
 // An edit of DataType dtFloat named Name with Text, its label put at (Row, Col) of L and the
-// edit at (Row, Col + 1); read-only edits are the outputs.
+// edit at (Row, Col + 1): an input, 90 pixels wide at most.
 TkpEdit* SimAddEdit(QWidget* Owner, QGridLayout* L, int Row, int Col, const char* Label, const char* Name,
-                    const char* Text, bool ReadOnly = false);
+                    const char* Text);
+// The same for an output: read-only, as wide as every text SimGeneral writes with Precision
+// significant digits (TkpEdit::FitToFloatText).
+TkpEdit* SimAddResult(QWidget* Owner, QGridLayout* L, int Row, int Col, const char* Label, const char* Name,
+                      int Precision, const char* Text = "");
+// An output that shows a count (of runs, of samples): as wide as every int.
+TkpEdit* SimAddCount(QWidget* Owner, QGridLayout* L, int Row, int Col, const char* Label, const char* Name);
 // The edit's number rounded half to even to an integer, clamped to the int range.
 int SimRoundedInt(const TkpEdit& E);
 // "general format, Digits significant digits"; "" for a missing value.

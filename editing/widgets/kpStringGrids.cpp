@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "kpEdit.h"
 #include "qxCellTextFile.h"
 
 // ---- TkpStringGrid ----------------------------------------------------------------------------------
@@ -98,18 +99,8 @@ void TkpStringAlignGrid::FitColsToTexts() {
 
 void TkpStringAlignGrid::FitColToFloatDigits(int Col, int Digits) {
   const QFontMetrics Metrics(font());
-  // The font's widest digit stands for every digit.
-  QChar Wide = QLatin1Char('0');
-  for (char D = '1'; D <= '9'; ++D)
-    if (Metrics.horizontalAdvance(QLatin1Char(D)) > Metrics.horizontalAdvance(Wide)) Wide = QLatin1Char(D);
-  // The longest texts of the form: negative with a negative three-digit exponent, and negative
-  // fixed with the most zeros after the point.
-  for (double V : {-1.1111111111111111e-300, -1.1111111111111111e-4}) {
-    QString T = QString::fromStdString(FloatDigitsText(V, Digits));
-    for (QChar& C : T)
-      if (C.isDigit()) C = Wide;
-    WidenColFor(Col, Metrics, T);
-  }
+  // The texts of SetCellFloatDigits: an exponent of three digits at least.
+  WidenColFor(Col, Metrics, WidestFloatText(Metrics, Digits, 3));
   viewport()->update();
 }
 

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "qxConstTypes.h"
 #include "qxExceptions.h"
 #include "qxMath.h"
+#include "qxNumText.h"
 
 namespace {
 
@@ -138,6 +140,33 @@ TEST(Counts, CombinationsPermutationsFactorial) {
   EXPECT_EQ(Factorial(10), 3628800);
   EXPECT_NEAR(Factorial(170), 7.257415615307999e+306, 7.3e306 * 1E-13);  // python3 float(math.factorial(170))
   EXPECT_THROW(Factorial(171), EMathError);
+}
+
+// Counts are the Double nearest the exact whole number: a product rounded at each step strays into
+// the fifteenth digit shown (200 choose 100 read 9.05485146561032E58, 170!/7! 1.43996341573572E303).
+TEST(Counts, TheNearestDoubleToTheExactCount) {
+  const std::vector<int> None, Seven{7}, Sixty50{60, 50}, TwoTwo{2, 2}, Negative{-3, 6};
+  const struct {
+    double Got, Expected;
+  } Cases[] = {
+      {Combinations(200, 100), 9.054851465610328e+58},                // python3: float(math.comb(200, 100))
+      {Combinations(1000, 500), 2.7028824094543655e+299},             // python3: float(math.comb(1000, 500))
+      {Combinations(1020, 510), 2.8062677682996225e+305},             // python3: float(math.comb(1020, 510))
+      {Combinations(2000000000, 1999999999), 2e9},                    // by hand: C(N, N - 1) = N
+      {Permutations(150, 149), 5.713383956445855e+262},               // python3: float(math.perm(150, 149))
+      {Permutations(1000, 100), 5.958926632240478e+297},              // python3: float(math.perm(1000, 100))
+      {Factorial(144), 5.5502938327393044e+249},                      // python3: float(math.factorial(144))
+      {Factorial(166), 9.003691705778438e+297},                       // python3: float(math.factorial(166))
+      {Factorial(170), 7.257415615307999e+306},                       // python3: float(math.factorial(170))
+      {FactorialQuotient(170, Seven), 1.439963415735714e+303},        // python3: float(Fraction(factorial(170), factorial(7)))
+      {FactorialQuotient(170, Sixty50), 2.8676904693288065e+160},     // python3: the same over 60! 50!
+      {FactorialQuotient(5, TwoTwo), 30},                             // by hand: 5!/(2! 2!)
+      {FactorialQuotient(5, None), 120},                              // by hand
+      {FactorialQuotient(5, Negative), 120.0 / 720.0},                // counts above N: 5!/(-3)!/6! in Double, (-3)! = 1
+  };
+  for (const auto& C : Cases) EXPECT_EQ(C.Got, C.Expected) << FormatFloat(C.Expected, 17, 0);
+  EXPECT_THROW(FactorialQuotient(171, std::vector<int>{170}), EMathError);   // 171! itself is out of range
+  EXPECT_THROW(Combinations(1030, 515), EMathError);   // python3: math.comb(1030, 515) > 1.8E308
 }
 
 TEST(DuncanCriticalValue, TableAndCubicBranches) {

@@ -606,6 +606,21 @@ TEST_F(ProbToolsDialogs, CombinatoricsCounts) {
   Click(F, "btnAplicar");
   EXPECT_EQ(Notes().back(), "Valor muito grande para ser representado");
   EXPECT_EQ(F.edPerRes->text(), "120");
+  // Long counts read from their first digit: whole in their fields at the dialog's default size.
+  const Case Long[] = {
+      {1, {{"edArrN", "60"}, {"edArrX", "6"}}, "edArrRes", "36045979200"},   // python3: math.perm(60, 6)
+      {2, {{"edPerm", "20"}}, "edPerRes", "2.43290200817664E18"},            // python3: math.factorial(20)
+      {2, {{"edPerm", "30"}}, "edPerRes", "2.65252859812191E32"},            // python3: math.factorial(30)
+  };
+  for (const Case& C : Long) {
+    F.rgTecnicas->button(C.Item)->click();
+    for (const auto& [Name, Value] : C.Inputs) SetText(F, Name, Value);
+    Click(F, "btnAplicar");
+    const TkpEdit* R = Child<TkpEdit>(F, C.Result);
+    EXPECT_EQ(R->text().toStdString(), C.Value);
+    EXPECT_LE(R->fontMetrics().horizontalAdvance(R->text()), R->TextRoom()) << C.Value;
+    EXPECT_EQ(R->cursorPosition(), 0) << C.Value;
+  }
 }
 
 // ---- the simulation base and the actions -----------------------------------------------------------------
