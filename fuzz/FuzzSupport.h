@@ -1,8 +1,8 @@
 #pragma once
-// Shared pieces of the fuzz targets. Each target defines LLVMFuzzerTestOneInput: the reader's
-// own exceptions are a normal refusal of bad input; a crash, a sanitizer report, an escaping
-// exception of another kind, or a round trip that does not come back equal is a finding, and
-// Finding() aborts so that libFuzzer (or the corpus driver) reports it.
+// Shared pieces of the fuzz targets. Each target defines its entry with QX_FUZZ_TARGET: the
+// reader's own exceptions are a normal refusal of bad input; a crash, a sanitizer report, an
+// escaping exception of another kind, or a round trip that does not come back equal is a finding,
+// and Finding() aborts so that libFuzzer (or the corpus driver) reports it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,26 @@
 #include "qxExceptions.h"
 #include "qxNotifier.h"
 
+namespace qxfuzz {
+
+// A target's entry, given one input. A fuzzer has one, LLVMFuzzerTestOneInput; the ordinary build
+// compiles every target into one program that replays the seeds (QX_FUZZ_REPLAY, compiled once
+// instead of a program each), where each entry is registered under its target's name.
+using TFuzzEntry = int (*)(const std::uint8_t* Data, std::size_t Size);
+bool RegisterTarget(const char* Name, TFuzzEntry Entry);
+
+}  // namespace qxfuzz
+
+#ifdef QX_FUZZ_REPLAY
+#define QX_FUZZ_TARGET(name)                                                                  \
+  static int QxFuzzEntry_##name(const std::uint8_t* Data, std::size_t Size);                 \
+  [[maybe_unused]] static const bool QxFuzzRegistered_##name =                               \
+      qxfuzz::RegisterTarget(#name, QxFuzzEntry_##name);                                      \
+  static int QxFuzzEntry_##name(const std::uint8_t* Data, std::size_t Size)
+#else
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size);
+#define QX_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+#endif
 
 namespace qxfuzz {
 

@@ -67,7 +67,7 @@ void Visit(const xmlNode* Node, int Depth) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(bxml_block) {
   static const bool Registered = (RegisterGeneralKind(), RegisterSpecialMatrixKinds(), RegisterDataSetKind(), true);
   (void)Registered;
   qxfuzz::TNoticeReset Reset;

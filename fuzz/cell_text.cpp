@@ -21,7 +21,7 @@ std::map<std::pair<int, int>, std::string> CellTextOf(const TkpStringGridCells& 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(cell_text) {
   qxfuzz::TNoticeReset Reset;
   TkpStringGridCells Grid;
   try {

@@ -19,7 +19,7 @@ std::string BlockText(const TqxChartModel& Chart) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(chart_block) {
   qxfuzz::TNoticeReset Reset;
   TqxChartModel Chart;
   try {

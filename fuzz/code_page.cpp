@@ -32,7 +32,7 @@ bool ReferenceUtf8(std::string_view S) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(code_page) {
   const std::string_view Bytes = qxfuzz::AsText(Data, Size);
   const bool Valid = IsValidUtf8(Bytes);
   qxfuzz::Check(Valid == ReferenceUtf8(Bytes), "IsValidUtf8 disagrees with the UTF-8 definition");

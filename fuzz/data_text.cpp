@@ -55,7 +55,7 @@ void Import(const std::string& Path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(data_text) {
   qxfuzz::TNoticeReset Reset;
   const std::string& Path = qxfuzz::ScratchPath(".dat");
   qxfuzz::WriteScratch(Path, qxfuzz::AsText(Data, Size));

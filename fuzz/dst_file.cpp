@@ -4,7 +4,7 @@
 #include "qxGeneral.h"
 #include "qxMatrixKinds.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(dst_file) {
   static const bool Registered = (RegisterGeneralKind(), RegisterSpecialMatrixKinds(), RegisterDataSetKind(), true);
   (void)Registered;
   qxfuzz::MatrixFileRoundTrip(qxfuzz::AsText(Data, Size));

@@ -80,7 +80,7 @@ void Graph(const std::string& Text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(expression) {
   static const bool Registered = (RegisterGeneralKind(), RegisterSpecialMatrixKinds(), true);
   (void)Registered;
   qxfuzz::TNoticeReset Reset;

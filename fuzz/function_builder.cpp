@@ -10,7 +10,7 @@
 #include "qxGraficos.h"
 #include "qxNumText.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(function_builder) {
   qxfuzz::TNoticeReset Reset;
   std::string Texts[4];
   qxfuzz::SplitLines(qxfuzz::AsText(Data, Size), Texts);

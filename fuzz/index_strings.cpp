@@ -18,7 +18,7 @@ std::string Joined(const TqxVec& V) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(index_strings) {
   qxfuzz::TNoticeReset Reset;
   std::string Lines[4];
   qxfuzz::SplitLines(qxfuzz::AsText(Data, Size), Lines);

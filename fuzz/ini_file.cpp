@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "qxIniFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(ini_file) {
   std::string Pieces[2];
   qxfuzz::SplitLines(qxfuzz::AsText(Data, Size), Pieces);
   const std::string& Value = Pieces[0];

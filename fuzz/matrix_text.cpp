@@ -38,7 +38,7 @@ void RoundTrip(const TqxMatrix& M) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(matrix_text) {
   static const bool Registered = (RegisterGeneralKind(), RegisterSpecialMatrixKinds(), true);
   (void)Registered;
   qxfuzz::TNoticeReset Reset;

@@ -53,7 +53,7 @@ void Parse(const std::string& Text, bool OrderByDegree, const TqxDataSet* DataSe
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(model_formula) {
   static const bool Registered = (RegisterGeneralKind(), RegisterSpecialMatrixKinds(), RegisterDataSetKind(), true);
   (void)Registered;
   qxfuzz::TNoticeReset Reset;

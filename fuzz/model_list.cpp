@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "qxModelList.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(model_list) {
   std::vector<std::string> Lines;
   if (!ParseModelList(qxfuzz::AsText(Data, Size), Lines)) return 0;
   for (const std::string& L : Lines) {

@@ -24,7 +24,7 @@ void CheckFormat(double X, int Precision, int Digits) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(num_text) {
   const std::string_view Text = qxfuzz::AsText(Data, Size);
   for (const char Sep : {'.', ','}) {
     double X = 0;

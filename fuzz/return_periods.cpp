@@ -11,7 +11,7 @@
 #include "qxProbGumbel.h"
 #include "qxVec.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(return_periods) {
   static const bool Registered = (RegisterGeneralKind(), true);
   (void)Registered;
   qxfuzz::TNoticeReset Reset;

@@ -83,7 +83,7 @@ constexpr std::size_t MaxRecords = 8000;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(row_records) {
   static const bool Registered = (RegisterGeneralKind(), RegisterDataSetKind(), true);
   (void)Registered;
   if (Size < 4) return 0;

@@ -6,7 +6,7 @@
 #include "qxCodePage.h"
 #include "qxVec.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(vector_text) {
   qxfuzz::TNoticeReset Reset;
   std::istringstream F{std::string(qxfuzz::AsText(Data, Size))};
   for (int k = 0; k < 256; ++k) {

@@ -14,7 +14,7 @@ std::string Save(const TqxDFVec& V) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(vet_file) {
   qxfuzz::TNoticeReset Reset;
   std::unique_ptr<TqxDFVec> V;
   try {

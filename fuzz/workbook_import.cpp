@@ -13,7 +13,7 @@
 #include "qxWorkbookFiles.h"
 #include "qxWorkbookReader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(workbook_import) {
   qxfuzz::TNoticeReset Reset;
   const std::string Path =
       (std::filesystem::temp_directory_path() / ("qx_fuzz_importador_" + std::to_string(::getpid()))).string();

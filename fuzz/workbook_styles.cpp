@@ -41,7 +41,7 @@ void WorkbookStylesCheckWidths(const TqxWorksheet& S) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(workbook_styles) {
   qxfuzz::TNoticeReset Reset;
   std::string Parts[3];
   WorkbookStylesParts(qxfuzz::AsText(Data, Size), Parts);

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "qxWorkbook.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(workbook_text) {
   qxfuzz::TNoticeReset Reset;
   const std::string_view Text = qxfuzz::AsText(Data, Size);
   TqxWorksheet First;

@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 #include "qxWorkbookFiles.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(workbook_xls) {
   qxfuzz::TNoticeReset Reset;
   const std::string Path = (std::filesystem::temp_directory_path() / "qx_fuzz_livro.xls").string();
   {

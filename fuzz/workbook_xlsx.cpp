@@ -7,7 +7,7 @@
 #include "WorkbookRoundTrip.h"
 #include "qxWorkbookFiles.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+QX_FUZZ_TARGET(workbook_xlsx) {
   qxfuzz::TNoticeReset Reset;
   std::unique_ptr<TqxWorkbook> Book;
   try {
