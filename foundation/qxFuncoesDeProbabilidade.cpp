@@ -6,7 +6,9 @@
 #include <cmath>
 #include <memory>
 
+#include "qxBetaAsymptotic.h"
 #include "qxConstTypes.h"
+#include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
 #include "qxMath.h"
 
@@ -272,6 +274,12 @@ struct TBetaShapes {
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails).
   bool HasExpansion = false;
   long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
+  // The coefficients of the expansion for two large shapes (AsymptoticTail; allocated for the
+  // entries that use it, kept through changes of pair) and its factor
+  // e^-(mu(A) + mu(B) - mu(A + B)) / sqrt(pi).
+  bool HasAsymptotic = false;
+  std::unique_ptr<TqxBetaExpansion> Asymptotic;
+  long double Scale = 0.0L;
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -283,7 +291,7 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasTable = E.HasExpansion = false;
+    E.HasLn = E.HasTable = E.HasExpansion = E.HasAsymptotic = false;
   }
   return E;
 }
@@ -502,20 +510,28 @@ bool GammaFraction(Real X, Real A, long double& Result);
 template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result);
 
+// 1 / k for odd k below 200, for the series below (a product where a division costs several).
+constexpr auto OddReciprocal = [] {
+  std::array<long double, 100> R{};
+  for (int K = 1; K < 200; K += 2) R[static_cast<std::size_t>(K / 2)] = 1.0L / K;
+  return R;
+}();
+
 // t - ln(1 + t) for t > -1, to a few units of the extended format's last place relative: near 0
-// by the series of ln(1 + t) = 2 atanh(t / (2 + t)), whose leading t^2 / (2 + t) is taken out.
+// by the series of ln(1 + t) = 2 atanh(w), w = t / (2 + t), whose leading t^2 / (2 + t) = t w is
+// taken out (the rest is at most a twelfth of it, of either sign).
 long double Log1pRest(long double T) {
   if (T < -0.6L || T > 1.0L) return T - std::log1p(T);
   if (T == 0.0L) return 0.0L;
-  const long double W = T / (2.0L + T), W2 = W * W;
+  const long double W = T / (2.0L + T), W2 = W * W, Lead = T * W;
   long double Power = W * W2, Sum = 0.0L;  // w^3/3 + w^5/5 + ...
-  for (int K = 3; K < 200; K += 2) {
-    const long double Part = Power / K;
+  for (std::size_t K = 1; K < OddReciprocal.size(); ++K) {
+    const long double Part = Power * OddReciprocal[K];
     Sum += Part;
-    if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
+    if (std::fabs(Part) <= 1e-21L * Lead) break;
     Power *= W2;
   }
-  return T * T / (2.0L + T) - 2.0L * Sum;
+  return Lead - 2.0L * Sum;
 }
 
 // x^A y^B / B(A, B) with lambda = A - (A + B) x given without cancellation, for shapes of 20 and
@@ -540,10 +556,12 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B 
 
 // Whether the beta law with shapes A and B takes the expansion below where its variable nears 1:
 // A large, B small, where the fraction loses more than a few ulps: with B below 1 from A = 50,
-// above only from 10^4. The expansion's terms fall by about B^3 / (24 A^2) each: B^3 <= A^2 / 10
-// keeps them to a dozen.
+// above only from 10^4, or from 1000 where B is an integer or a half-integer (F's degrees of
+// freedom), whose incomplete gamma function has its finite sums: there the expansion is also the
+// faster (the fraction cancels at every step, by Lentz's method). The expansion's terms fall by
+// about B^3 / (24 A^2) each: B^3 <= A^2 / 10 keeps them to a dozen.
 bool LargeAndSmall(double A, double B) {
-  return B < 1.0 ? A >= 50.0 : A >= 1e4 && B * B * B <= A * A / 10.0;
+  return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
 }
 
 // ln(sinh(s/2) / (s/2)) = sum c_k s^2k for |s| < 2 pi, c_k = B_2k / (2k (2k)!) (B_2k the Bernoulli
@@ -585,48 +603,55 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
     Pair.HasExpansion = true;
   }
-  const long double LnU = LogExtended(U);
-  // R = u^B e^-u / Gamma(B); its log for B of 20 and more by Stirling's form about u = B, where no
-  // two terms of the size of B ln B cancel.
-  const long double R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
-                                               : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) -
-                                                     Bl * Log1pRest((U - Bl) / Bl));
-  // P(B, u) and Q(B, u), the smaller one computed directly.
-  long double P0, Q0;
-  if (Bl == 0.5L) {
-    // The t distribution's case: P(1/2, u) = erf(sqrt u); erf(0.4769...) = 1/2.
-    const long double Root = std::sqrt(U);
-    if (Root < 0.4769362762044698733814L) {
-      P0 = std::erf(Root);
-      Q0 = 1.0L - P0;
-    } else {
-      Q0 = std::erfc(Root);
-      P0 = 1.0L - Q0;
-    }
-  } else if (U <= 1.0L) {
-    // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
-    // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
-    const long double W = Bl * LnU - Pair.LnGammaB1;
-    long double Term = 1.0L, Sum = 0.0L;
-    for (int K = 1; K < 200; ++K) {
-      Term *= -U / K;
-      const long double Part = Term / (Bl + K);
-      Sum += Part;
-      if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
-    }
-    const long double EW = std::exp(W);
-    P0 = EW * (1.0L + Bl * Sum);
-    Q0 = -std::expm1(W) - EW * Bl * Sum;
+  // P(B, u) and Q(B, u), the smaller one computed directly, and R = u^B e^-u / Gamma(B).
+  long double P0 = 0.0L, Q0 = 0.0L, R = 0.0L;
+  const bool Finite = FiniteGammaShape(B);
+  if (Finite) {
+    // Integer and half-integer shapes (F's degrees of freedom): Q by its finite sums; P enters only
+    // the choice of the sum below (the lower incomplete gammas start from a series of their own).
+    FiniteUpperGamma(Bl, U, ExpExtended(-U), Q0, R);
+    P0 = 1.0L - Q0;
   } else {
-    long double H = 0.0L;
-    if (U >= Bl) {
-      if (!GammaFraction<long double>(U, Bl, H)) return false;
-      Q0 = R * H;
-      P0 = 1.0L - Q0;
+    const long double LnU = LogExtended(U);
+    // R's log for B of 20 and more by Stirling's form about u = B, where no two terms of the size
+    // of B ln B cancel.
+    R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
+                               : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) - Bl * Log1pRest((U - Bl) / Bl));
+    if (Bl == 0.5L) {
+      // The t distribution's case: P(1/2, u) = erf(sqrt u); erf(0.4769...) = 1/2.
+      const long double Root = std::sqrt(U);
+      if (Root < 0.4769362762044698733814L) {
+        P0 = std::erf(Root);
+        Q0 = 1.0L - P0;
+      } else {
+        Q0 = std::erfc(Root);
+        P0 = 1.0L - Q0;
+      }
+    } else if (U <= 1.0L) {
+      // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
+      // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
+      const long double W = Bl * LnU - Pair.LnGammaB1;
+      long double Term = 1.0L, Sum = 0.0L;
+      for (int K = 1; K < 200; ++K) {
+        Term *= -U / K;
+        const long double Part = Term / (Bl + K);
+        Sum += Part;
+        if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
+      }
+      const long double EW = std::exp(W);
+      P0 = EW * (1.0L + Bl * Sum);
+      Q0 = -std::expm1(W) - EW * Bl * Sum;
     } else {
-      if (!GammaSeries<long double>(U, Bl, H)) return false;
-      P0 = R * H / Bl;
-      Q0 = 1.0L - P0;
+      long double H = 0.0L;
+      if (U >= Bl) {
+        if (!GammaFraction<long double>(U, Bl, H)) return false;
+        Q0 = R * H;
+        P0 = 1.0L - Q0;
+      } else {
+        if (!GammaSeries<long double>(U, Bl, H)) return false;
+        P0 = R * H / Bl;
+        Q0 = 1.0L - P0;
+      }
     }
   }
   // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
@@ -642,11 +667,12 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     // J(n) = Gamma(B + 2n, u) / (Gamma(B) T^2n), forward from Q(B, u):
     // J(n+1) = ((B + 2n)(B + 2n + 1) J(n) + (B + 2n + 1 + u) R S^2n) / T^2.
     long double J = Q0, Power = R;
+    const long double InvT2 = 1.0L / T2;
     Sum = J;
     bool Settled = false;
     for (int N = 1; N < SinhTerms && !Settled; ++N) {
       const long double Sb = Bl + 2 * (N - 1);
-      J = (Sb * (Sb + 1.0L) * J + (Sb + 1.0L + U) * Power) / T2;
+      J = (Sb * (Sb + 1.0L) * J + (Sb + 1.0L + U) * Power) * InvT2;
       Power *= S2;
       Coefficient(N);
       const long double Part = D[N] * J;
@@ -668,10 +694,16 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       Bound *= S2;
     } while (std::fabs(D[Last]) * Bound > 1e-21L);
     const long double Top = Bl + 2 * Last;
-    long double Term = 1.0L / Top, Series = Term;
-    for (int K = 1; K < 1000 && Term > 1e-21L * Series; ++K) {
-      Term *= U / (Top + K);
-      Series += Term;
+    long double Series = 0.0L;
+    if (Finite && U <= Top && FiniteShapeSeries(Top, U, Series)) {
+      Series /= Top;
+    } else {
+      long double Term = 1.0L / Top;
+      Series = Term;
+      for (int K = 1; K < 1000 && Term > 1e-21L * Series; ++K) {
+        Term *= U / (Top + K);
+        Series += Term;
+      }
     }
     long double Power = R * Bound, J = Power * Series;
     Sum = D[Last] * J;
@@ -736,22 +768,82 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
   return BetaSide(A, B, X, Pre, Tail, 1000, Precise, true);
 }
 
+// Both tails by LargeShapeTails, the large shape A (LargeA) or B, S = -ln of its variable.
+bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T) {
+  long double Lower = 0.0L, Upper = 0.0L;
+  bool Summed = false;
+  if (LargeA ? !LargeShapeTails(A, B, S, Lower, Upper, Summed) : !LargeShapeTails(B, A, S, Upper, Lower, Summed))
+    return false;
+  T.LowerIsDirect = LargeA == Summed;
+  T.Direct = T.LowerIsDirect ? Lower : Upper;
+  T.Converged = true;
+  return true;
+}
+
 // Both tails by LargeShapeTails where one shape is large and the other small and the large one's
 // variable lies within 0.05 of 1; false elsewhere.
 [[gnu::noinline]] bool ExpansionTail(double A, double B, long double X, long double Y, long double LnX,
                                      long double LnY, TBetaTail& T) {
-  long double Lower = 0.0L, Upper = 0.0L;
-  bool Summed = false;
-  if (LargeAndSmall(A, B) && Y <= 0.05L && LargeShapeTails(A, B, -LnX, Lower, Upper, Summed)) {
-    T.LowerIsDirect = Summed;
-  } else if (LargeAndSmall(B, A) && X <= 0.05L && LargeShapeTails(B, A, -LnY, Upper, Lower, Summed)) {
-    T.LowerIsDirect = !Summed;
-  } else {
-    return false;
+  return (LargeAndSmall(A, B) && Y <= 0.05L && ExpansionTails(A, B, true, -LnX, T)) ||
+         (LargeAndSmall(B, A) && X <= 0.05L && ExpansionTails(A, B, false, -LnY, T));
+}
+
+// Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
+// incomplete gamma function is a finite sum: where the large one's variable lies within 0.05 of 1
+// and past the fraction's switch point (its fraction would cancel), the expansion is taken at
+// once, without the logs and prefactor of the fraction. 1 where A is the large shape, -1 where B
+// is, 0 elsewhere.
+int FiniteExpansionSide(double A, double B) {
+  if (A > B) return LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
+  return LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
+}
+
+// Where two shapes take the uniform asymptotic expansion about the mean: both shapes from
+// AsymptoticMinShape on, within Z^2 <= AsymptoticSpread min(A, B) of the mean (the series' terms
+// then fall by a twelfth or more each). Measured: at shapes of 100 the fraction is the faster from
+// about three standard deviations out (Z^2 = 4); at 2000 and more the expansion is the faster to
+// the far tails.
+constexpr double AsymptoticMinShape = 100.0;
+constexpr long double AsymptoticSpread = 0.04L;
+
+// Whether two shapes take the uniform asymptotic expansion about the mean (qxBetaAsymptotic.h):
+// both large, where the fraction's steps near the mean grow with the square root of the shapes.
+bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticMinShape; }
+
+// The pair's entry with the expansion's coefficients and factor.
+const TBetaShapes& AsymptoticOf(double A, double B) {
+  TBetaShapes& Pair = ShapesOf(A, B);
+  if (!Pair.HasAsymptotic) {
+    if (!Pair.Asymptotic) Pair.Asymptotic = std::make_unique<TqxBetaExpansion>();
+    BetaExpansionCoefficients(A, B, *Pair.Asymptotic);
+    constexpr long double InvSqrtPi = 0.564189583547756286948079451560772586L;
+    const long double Al = A, Bl = B;
+    Pair.Scale = InvSqrtPi * ExpExtended(StirlingRest(Al + Bl) - StirlingRest(Al) - StirlingRest(Bl));
+    Pair.HasAsymptotic = true;
   }
-  T.Direct = T.LowerIsDirect ? Lower : Upper;
-  T.Converged = true;
-  return true;
+  return Pair;
+}
+
+// Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
+// given without cancellation: the scaled deviation Z from the mean has
+// Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
+// mean is summed, the other its complement. Pre (where given): the prefactor x^A y^B / B(A, B),
+// sqrt(A B / (2 (A + B))) times the expansion's factor and e^-Z^2. False where Z lies too far out
+// for the series (the fraction converges quickly there).
+[[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T, long double* Pre = nullptr) {
+  const long double Al = A, Bl = B;
+  const long double F = std::max(Al * Log1pRest(-Lambda / Al) + Bl * Log1pRest(Lambda / Bl), 0.0L);
+  if (!(F <= AsymptoticSpread * std::min(Al, Bl))) return false;
+  const long double Z = std::sqrt(F), E = ExpExtended(-F);
+  const bool Lower = Lambda >= 0.0L;
+  const TBetaShapes& Pair = AsymptoticOf(A, B);
+  long double Integral = 0.0L;
+  if (!BetaExpansionIntegral(*Pair.Asymptotic, Z, E, Lower, Integral)) return false;
+  T.Direct = Pair.Scale * Integral;
+  T.LowerIsDirect = Lower;
+  T.Converged = T.Direct <= 1.0L;
+  if (Pre) *Pre = Pair.Scale * E * std::sqrt(Al * Bl / (2.0L * (Al + Bl)));
+  return T.Converged;
 }
 
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
@@ -1108,6 +1200,17 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
+  if (AsymptoticShapes(A, B)) {
+    TBetaTail T;
+    if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
+  } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
+    // The small shape's variable v, 1 - x for a large A: from (small + 1) / (A + B + 2) to 0.05.
+    const long double V = Side > 0 ? 1.0L - X : static_cast<long double>(X);
+    TBetaTail T;
+    if (V <= 0.05L && V * (A + B + 2.0) >= (Side > 0 ? B : A) + 1.0 &&
+        ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
+      return TailFrom(T, IsUpper(Upper), Status);
+  }
   const long double Xl = X;
   long double LnX = LogExtended(X), LnY = Log1pExtended(-Xl);
   const bool Exact = ExactExponent(A, B, LnX, LnY);
@@ -1136,13 +1239,25 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
     const double A = NumDF / 2.0, B = DenDF / 2.0;
+    // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
+    if (AsymptoticShapes(A, B)) {
+      TBetaTail T;
+      if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
+    } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
+      // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, from
+      // (small + 1) / (A + B + 2) to 0.05: its odds 1 / R or R from (small + 1) / (large + 1) to 1/19.
+      const long double Odds = Side > 0 ? 1.0L / R : R;
+      TBetaTail T;
+      if (19.0L * Odds <= 1.0L && Odds * ((Side > 0 ? A : B) + 1.0) >= (Side > 0 ? B : A) + 1.0 &&
+          ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
+        return TailFrom(T, IsUpper(Upper), Status);
+    }
     long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);
     const bool Exact = ExactExponent(A, B, LnX, LnY);
     if (!Exact) {
       LnX = -std::log1p(1.0L / R);
       LnY = -std::log1p(R);
     }
-    // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
         BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);

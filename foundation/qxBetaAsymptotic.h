@@ -1,0 +1,38 @@
+#pragma once
+// The regularized incomplete beta function I_x(A, B) of two large shapes about the mean, by its
+// uniform asymptotic expansion in the error function (Temme's; DiDonato and Morris' BASYM sums
+// the same series), and the start of its inversion from the same coefficients.
+//
+// With r = A + B, x0 = A / r, y0 = B / r and the deviation eta of x from the mean given by
+//   eta^2 / 2 = -(x0 ln(x / x0) + y0 ln((1 - x) / y0)),  sign(eta) = sign(x - x0),
+// the integral of I_x becomes, with zeta = eta sqrt(r / 2),
+//   I_x(A, B) = e^-beta / sqrt(pi) integral_-inf^zeta e^-w^2 G(w) dw,
+// beta = mu(A) + mu(B) - mu(r) (mu Stirling's remainder), G = zeta / V, and
+// V = (x - x0) r / sqrt(2 A B / r) the deviation of x in the same units. G(0) = 1 and its Taylor
+// coefficients fall like (2 pi min(A, B))^(-k/2): summed term by term against the incomplete
+// moments of e^-w^2, a dozen give a tail within a few standard deviations of the mean to the
+// extended format's precision at shapes of 1000, fewer at larger shapes.
+
+// The Taylor coefficients of one pair of shapes (a few microseconds to compute: callers keep them
+// per pair): V(zeta) = sum Dev[m] zeta^m and G(zeta) = sum Coef[k] zeta^k.
+struct TqxBetaExpansion {
+  static constexpr int Terms = 48;  // a tail within ten standard deviations from shapes of 100 on
+  long double Dev[Terms + 2];
+  long double Coef[Terms + 1];
+};
+
+// The coefficients for shapes A, B > 0 (large: the series is asymptotic in 1 / min(A, B)).
+void BetaExpansionCoefficients(double A, double B, TqxBetaExpansion& Expansion);
+
+// integral_Z^inf e^-w^2 G(-w) dw (Lower: the tail below the mean, I_x(A, B) = e^-beta / sqrt(pi)
+// times it) or integral_Z^inf e^-w^2 G(w) dw (the tail above), Z = |zeta| >= 0, E = e^-Z^2, to the
+// extended format's precision. False where the series does not settle within its terms (Z too
+// far from the mean for the shapes).
+bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
+                           long double& Integral);
+
+// The start of the inversion: Z0 with erfc(Z0) / 2 = e^beta P, P the tail on the Lower side (or
+// the upper), the leading term's root. The expanded tail's root Z = Z0 + d to O(r^-3/2), and V at
+// zeta = -Z (Lower) or Z: the quantile is x = x0 + sqrt(2 A B / r) V / r. False where the series
+// does not settle.
+bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V);
