@@ -87,8 +87,17 @@ bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool L
   if (!Settled || !(GZ > 0.5)) return false;
   const double D = S / GZ + Z0 * S * S / (GZ * GZ * GZ);
   const double Zeta = Lower ? -(Z0 + D) : Z0 + D;
-  double Sum = 0.0;  // V(zeta) by Horner's rule
-  for (int M = ExpansionTerms + 1; M >= 1; --M) Sum = (Sum + static_cast<double>(Expansion.Dev[M])) * Zeta;
-  V = Sum;
-  return std::isfinite(V);
+  // V(zeta), to where two terms in a row fall below 1e-17 of the sum.
+  double Sum = 0.0, ZetaPower = 1.0, Last = 1.0;
+  for (int M = 1; M <= ExpansionTerms + 1; ++M) {
+    ZetaPower *= Zeta;
+    const double Term = static_cast<double>(Expansion.Dev[M]) * ZetaPower;
+    Sum += Term;
+    if (std::fabs(Term) + Last <= 1e-17 * std::fabs(Sum)) {
+      V = Sum;
+      return std::isfinite(V);
+    }
+    Last = std::fabs(Term);
+  }
+  return false;
 }

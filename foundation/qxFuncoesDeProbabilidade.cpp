@@ -280,6 +280,7 @@ struct TBetaShapes {
   bool HasAsymptotic = false;
   std::unique_ptr<TqxBetaExpansion> Asymptotic;
   long double Scale = 0.0L;
+  long double LnPreScale = 0.0L;  // ln(Scale sqrt(A B / (2 (A + B)))), of the prefactor
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -817,8 +818,9 @@ const TBetaShapes& AsymptoticOf(double A, double B) {
     if (!Pair.Asymptotic) Pair.Asymptotic = std::make_unique<TqxBetaExpansion>();
     BetaExpansionCoefficients(A, B, *Pair.Asymptotic);
     constexpr long double InvSqrtPi = 0.564189583547756286948079451560772586L;
-    const long double Al = A, Bl = B;
-    Pair.Scale = InvSqrtPi * ExpExtended(StirlingRest(Al + Bl) - StirlingRest(Al) - StirlingRest(Bl));
+    const long double Al = A, Bl = B, LnScale = StirlingRest(Al + Bl) - StirlingRest(Al) - StirlingRest(Bl);
+    Pair.Scale = InvSqrtPi * ExpExtended(LnScale);
+    Pair.LnPreScale = LnScale - LnSqrtPi + 0.5L * std::log(Al * Bl / (2.0L * (Al + Bl)));
     Pair.HasAsymptotic = true;
   }
   return Pair;
@@ -827,10 +829,11 @@ const TBetaShapes& AsymptoticOf(double A, double B) {
 // Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
 // given without cancellation: the scaled deviation Z from the mean has
 // Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
-// mean is summed, the other its complement. Pre (where given): the prefactor x^A y^B / B(A, B),
-// sqrt(A B / (2 (A + B))) times the expansion's factor and e^-Z^2. False where Z lies too far out
-// for the series (the fraction converges quickly there).
-[[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T, long double* Pre = nullptr) {
+// mean is summed, the other its complement. LnPre (where given): the log of the prefactor
+// x^A y^B / B(A, B), sqrt(A B / (2 (A + B))) times the expansion's factor and e^-Z^2. False where
+// Z lies too far out for the series (the fraction converges quickly there).
+[[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
+                                      long double* LnPre = nullptr) {
   const long double Al = A, Bl = B;
   const long double F = std::max(Al * Log1pRest(-Lambda / Al) + Bl * Log1pRest(Lambda / Bl), 0.0L);
   if (!(F <= AsymptoticSpread * std::min(Al, Bl))) return false;
@@ -842,7 +845,7 @@ const TBetaShapes& AsymptoticOf(double A, double B) {
   T.Direct = Pair.Scale * Integral;
   T.LowerIsDirect = Lower;
   T.Converged = T.Direct <= 1.0L;
-  if (Pre) *Pre = Pair.Scale * E * std::sqrt(Al * Bl / (2.0L * (Al + Bl)));
+  if (LnPre) *LnPre = Pair.LnPreScale - F;
   return T.Converged;
 }
 
@@ -1617,14 +1620,15 @@ struct TTailPoint {
 // linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
 // step, never the value reached, so the root is as exact as the tail. Every tail narrows a
 // bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
-// False when a tail does not settle or the steps do not.
+// False when a tail does not settle or the steps do not. Exact: every tail is the exact one, as
+// cheap as a rough one (from a start that close, one step may do).
 template <typename TEval>
-bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root, bool Exact = false) {
   double Lo = 0.0, X = Start;
   const long double Lp = P;
   // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
   // tails after that are the exact ones, and only they decide the root.
-  bool Precise = false;
+  bool Precise = Exact;
   for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
     if (!(X > Lo && X < Hi)) return false;
     TTailPoint Pt;
@@ -1773,6 +1777,27 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
 // the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
 // root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
 // (AS 109), then TailRoot. 0 < P < 1.
+// The start of a beta quantile at two large shapes from the inversion of the uniform asymptotic
+// expansion (qxBetaAsymptotic.h): the root Z0 of its leading term, erfc(Z0) / 2 = e^beta P (AS 241),
+// moved by the first terms to the expanded tail's own root, whose error is O((A + B)^-3/2).
+// P <= 1/2 the tail on the Upper side; X and C = 1 - X each formed directly. False outside the
+// expansion's range.
+bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double& C) {
+  const TBetaShapes& Pair = AsymptoticOf(A, B);
+  constexpr double SqrtPi = 1.77245385090551602730, Sqrt2 = 1.41421356237309504880;
+  const double Q = P / (SqrtPi * static_cast<double>(Pair.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
+  if (!(Q < 1.0)) return false;
+  const double Z0 = -Ppnd16(Q, std::min(Q, 1.0 - Q)) / Sqrt2;
+  double V = 0.0;
+  if (!(Z0 * Z0 <= AsymptoticSpread * std::min(A, B)) || !BetaExpansionDeviation(*Pair.Asymptotic, Z0, !Upper, V))
+    return false;
+  // x = x0 + sqrt(2 A B / r) V / r.
+  const double R = A + B, D = std::sqrt(2.0 * A * B / R) * V;
+  X = (A + D) / R;
+  C = (B - D) / R;
+  return X > 0.0 && C > 0.0;
+}
+
 bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
   OnSmallerTail(P, Upper);
   const TBothTails T = BothTails(P, Upper);
@@ -1791,39 +1816,47 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     Flipped = Swap;
     return true;
   }
-  const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
-  // Start for I_x(Pp, Qq) = Alpha: X0 and C0 = 1 - X0 each formed directly, since either may be
-  // far below the spacing of doubles near 1.
-  double X0, C0;
-  if (Pp > 1.0 && Qq > 1.0) {
-    const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
-    const double H = 2.0 / (S + Tt);
-    const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
-    const double E = Qq * std::exp(2.0 * W);
-    X0 = Pp / (Pp + E);
-    C0 = E / (Pp + E);
-  } else {
-    const double R = 2.0 * Qq;
-    double Tt = 1.0 / (9.0 * Qq);
-    const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
-    Tt = R * W * W * W;
-    if (Tt <= 0.0) {
-      const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
-      X0 = -std::expm1(L);
-      C0 = std::exp(L);
+  // The start: at two large shapes the expansion's inversion, else AS 109 for I_x(Pp, Qq) = Alpha.
+  // Xs and Cs = 1 - Xs each formed directly, since either may be far below the spacing of doubles
+  // near 1.
+  const bool Asymptotic = AsymptoticShapes(A, B);
+  double Xs = 0.0, Cs = 0.0;
+  const bool Inverted = Asymptotic && AsymptoticStart(P, A, B, Upper, Xs, Cs);
+  if (!Inverted) {
+    const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
+    double X0, C0;
+    if (Pp > 1.0 && Qq > 1.0) {
+      const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
+      const double H = 2.0 / (S + Tt);
+      const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
+      const double E = Qq * std::exp(2.0 * W);
+      X0 = Pp / (Pp + E);
+      C0 = E / (Pp + E);
     } else {
-      Tt = (4.0 * Pp + R - 2.0) / Tt;
-      if (Tt <= 1.0) {
-        X0 = std::exp(LnSmall);
-        C0 = -std::expm1(LnSmall);
+      const double R = 2.0 * Qq;
+      double Tt = 1.0 / (9.0 * Qq);
+      const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
+      Tt = R * W * W * W;
+      if (Tt <= 0.0) {
+        const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
+        X0 = -std::expm1(L);
+        C0 = std::exp(L);
       } else {
-        X0 = (Tt - 1.0) / (Tt + 1.0);
-        C0 = 2.0 / (Tt + 1.0);
+        Tt = (4.0 * Pp + R - 2.0) / Tt;
+        if (Tt <= 1.0) {
+          X0 = std::exp(LnSmall);
+          C0 = -std::expm1(LnSmall);
+        } else {
+          X0 = (Tt - 1.0) / (Tt + 1.0);
+          C0 = 2.0 / (Tt + 1.0);
+        }
       }
     }
+    // x = C0 where the tails were swapped for the start.
+    Xs = Swap ? C0 : X0;
+    Cs = Swap ? X0 : C0;
   }
-  // Solve for the smaller of x and 1 - x (x = C0 where the tails were swapped for the start).
-  const double Xs = Swap ? C0 : X0, Cs = Swap ? X0 : C0;
+  // Solve for the smaller of x and 1 - x.
   Flipped = Cs < Xs;
   double Start = std::min(Xs, Cs);
   if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
@@ -1831,6 +1864,17 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   bool SUp = Flipped != Upper;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
+    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    // Two large shapes near the mean: the expansion, exact at every step; its prefactor gives the
+    // density, x f(x) = x^Sa (1 - x)^Sb / B(Sa, Sb) / (1 - x).
+    if (TBetaTail Bt; Asymptotic) {
+      long double LnPre = 0.0L;
+      if (AsymptoticTail(Sa, Sb, LambdaOf(Sa, Sb, X), Bt, &LnPre)) {
+        Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+        Pt.LnXDensity = LnPre - std::log1p(-Xl);
+        return true;
+      }
+    }
     const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
     const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
     // A rough tail may be a complement; an exact one only where the other side does not settle.
@@ -1840,10 +1884,9 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     if (!Bt.Converged) return false;
     Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
     Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
-    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
     return true;
   };
-  if (!TailRoot(P, SUp, Start, 1.0, At, Y)) return false;
+  if (!TailRoot(P, SUp, Start, 1.0, At, Y, Inverted)) return false;
   if (Y <= 0.5) return true;
   // The start misjudged the side (far tails with one large shape): the same root again in the
   // mirrored variable, from where it stands.
