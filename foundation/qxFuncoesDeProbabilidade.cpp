@@ -201,8 +201,10 @@ inline long double LogExtended(Real W) {
   // M - j / 256 is exact (the two lie within a factor 2 of each other).
   const long double R = static_cast<long double>(M - J / static_cast<Real>(256)) * LogInverse[Row];
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  // Products by the reciprocals, not divisions (a division costs several products; the rest is
+  // below 2^-26 of the log, its own rounding far below the extended format's).
   const double Rest =
-      Rd * R2 * ((1.0 / 3 - Rd / 4) + R2 * ((1.0 / 5 - Rd / 6) + R2 * (1.0 / 7 - Rd / 8)));
+      Rd * R2 * ((1.0 / 3 - Rd * 0.25) + R2 * ((1.0 / 5 - Rd * (1.0 / 6)) + R2 * (1.0 / 7 - Rd * 0.125)));
   return (K * Ln2Hi + LogTable[Row]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
 }
 
@@ -249,7 +251,8 @@ inline long double ExpExtended(long double E) {
   const int K = static_cast<int>(Kd);
   const long double R = (E - Kd * StepHi) - Kd * StepLo;
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
-  const double Rest = Rd * R2 * ((1.0 / 6 + Rd / 24) + R2 * ((1.0 / 120 + Rd / 720) + R2 / 5040));
+  const double Rest =
+      Rd * R2 * ((1.0 / 6 + Rd * (1.0 / 24)) + R2 * ((1.0 / 120 + Rd * (1.0 / 720)) + R2 * (1.0 / 5040)));
   const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
   return PowerTable[K & 63] * Series * Scale;
@@ -271,9 +274,11 @@ struct TBetaShapes {
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)), d(2m + 1) = -(A + m)(A + B + m) / ((A + 2m)(A + 2m + 1)).
   long double Even[TabledSteps];
   long double Odd[TabledSteps];
-  // The constants of the expansion for a large shape A and a small one B (LargeShapeTails).
+  // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
+  // coefficients d_n allocated for the entries that use them.
   bool HasExpansion = false;
   long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
+  std::unique_ptr<long double[]> SinhPower;
   // The coefficients of the expansion for two large shapes (AsymptoticTail; allocated for the
   // entries that use it, kept through changes of pair) and its factor
   // e^-(mu(A) + mu(B) - mu(A + B)) / sqrt(pi).
@@ -602,16 +607,29 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
                          StirlingRest(Al + Bl) - StirlingRest(Al));
     Pair.LnGammaB = Bl == 0.5L ? LnSqrtPi : LnGammaL(Bl);
     Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+    // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
+    if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(SinhTerms);
+    long double* D = Pair.SinhPower.get();
+    D[0] = 1.0L;
+    for (int N = 1; N < SinhTerms; ++N) {
+      long double Sum = 0.0L;
+      for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
+      D[N] = (Bl - 1.0L) * Sum / N;
+    }
     Pair.HasExpansion = true;
   }
+  const long double* D = Pair.SinhPower.get();
   // P(B, u) and Q(B, u), the smaller one computed directly, and R = u^B e^-u / Gamma(B).
   long double P0 = 0.0L, Q0 = 0.0L, R = 0.0L;
   const bool Finite = FiniteGammaShape(B);
   if (Finite) {
-    // Integer and half-integer shapes (F's degrees of freedom): Q by its finite sums; P enters only
-    // the choice of the sum below (the lower incomplete gammas start from a series of their own).
-    FiniteUpperGamma(Bl, U, ExpExtended(-U), Q0, R);
-    P0 = 1.0L - Q0;
+    // Integer and half-integer shapes (F's degrees of freedom): Q by its finite sums from about the
+    // median of Gamma(B) on, B - 1/3; below, P is the smaller, and enters only the choice of the
+    // sum below (the lower incomplete gammas start from a series of their own).
+    const bool Above = U >= Bl - 1.0L / 3.0L;
+    FiniteUpperGamma(Bl, U, ExpExtended(-U), Above, R, Q0);
+    P0 = Above ? 1.0L - Q0 : 0.0L;
+    if (!Above) Q0 = 1.0L;
   } else {
     const long double LnU = LogExtended(U);
     // R's log for B of 20 and more by Stirling's form about u = B, where no two terms of the size
@@ -655,14 +673,6 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       }
     }
   }
-  // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
-  long double D[SinhTerms];
-  D[0] = 1.0L;
-  const auto Coefficient = [&](int N) {
-    long double Sum = 0.0L;
-    for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
-    D[N] = (Bl - 1.0L) * Sum / N;
-  };
   long double Sum = 0.0L;
   if (Q0 <= P0) {
     // J(n) = Gamma(B + 2n, u) / (Gamma(B) T^2n), forward from Q(B, u):
@@ -675,7 +685,6 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       const long double Sb = Bl + 2 * (N - 1);
       J = (Sb * (Sb + 1.0L) * J + (Sb + 1.0L + U) * Power) * InvT2;
       Power *= S2;
-      Coefficient(N);
       const long double Part = D[N] * J;
       Sum += Part;
       Settled = std::fabs(Part) <= 1e-21L * std::fabs(Sum);
@@ -691,7 +700,6 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     long double Bound = 1.0L;
     do {
       if (++Last >= SinhTerms) return false;
-      Coefficient(Last);
       Bound *= S2;
     } while (std::fabs(D[Last]) * Bound > 1e-21L);
     const long double Top = Bl + 2 * Last;
@@ -790,10 +798,11 @@ bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T
 }
 
 // Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
-// incomplete gamma function is a finite sum: where the large one's variable lies within 0.05 of 1
-// and past the fraction's switch point (its fraction would cancel), the expansion is taken at
-// once, without the logs and prefactor of the fraction. 1 where A is the large shape, -1 where B
-// is, 0 elsewhere.
+// incomplete gamma function is a finite sum: where the small shape's variable v lies from about its
+// median, small / (A + B), to 0.05 (the large one's within 0.05 of 1, its fraction cancelling
+// past the switch point), the expansion is taken at once, without the logs and prefactor of the
+// fraction, which is the faster below the median. 1 where A is the large shape, -1 where B is, 0
+// elsewhere.
 int FiniteExpansionSide(double A, double B) {
   if (A > B) return LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
   return LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
@@ -1207,11 +1216,10 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
     TBetaTail T;
     if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
   } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
-    // The small shape's variable v, 1 - x for a large A: from (small + 1) / (A + B + 2) to 0.05.
+    // The small shape's variable v, 1 - x for a large A: from small / (A + B) to 0.05.
     const long double V = Side > 0 ? 1.0L - X : static_cast<long double>(X);
     TBetaTail T;
-    if (V <= 0.05L && V * (A + B + 2.0) >= (Side > 0 ? B : A) + 1.0 &&
-        ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
+    if (V <= 0.05L && V * (A + B) >= (Side > 0 ? B : A) && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;
@@ -1248,10 +1256,10 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
       if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
     } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
       // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, from
-      // (small + 1) / (A + B + 2) to 0.05: its odds 1 / R or R from (small + 1) / (large + 1) to 1/19.
+      // small / (A + B) to 0.05: its odds 1 / R or R from small / large to 1/19.
       const long double Odds = Side > 0 ? 1.0L / R : R;
       TBetaTail T;
-      if (19.0L * Odds <= 1.0L && Odds * ((Side > 0 ? A : B) + 1.0) >= (Side > 0 ? B : A) + 1.0 &&
+      if (19.0L * Odds <= 1.0L && Odds * (Side > 0 ? A : B) >= (Side > 0 ? B : A) &&
           ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
         return TailFrom(T, IsUpper(Upper), Status);
     }

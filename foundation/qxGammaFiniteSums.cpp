@@ -29,7 +29,8 @@ bool FiniteGammaShape(double B) {
   return B >= 1.0 && B <= MaxFiniteGammaShape && 2.0 * B == static_cast<double>(static_cast<int>(2.0 * B));
 }
 
-void FiniteUpperGamma(long double B, long double U, long double E, long double& Q, long double& Density) {
+void FiniteUpperGamma(long double B, long double U, long double E, bool UpperToo, long double& Density,
+                      long double& Q) {
   const int N = static_cast<int>(B);
   long double Sum = 1.0L, Term = 1.0L;
   if (B == N) {
@@ -38,8 +39,8 @@ void FiniteUpperGamma(long double B, long double U, long double E, long double& 
       Term *= U * WholeReciprocal[static_cast<std::size_t>(K)];
       Sum += Term;
     }
-    Q = E * Sum;
     Density = E * U * Term;
+    if (UpperToo) Q = E * Sum;
     return;
   }
   // Term: U^k Gamma(3/2) / Gamma(k + 3/2), Gamma(3/2) = sqrt(pi) / 2.
@@ -48,8 +49,8 @@ void FiniteUpperGamma(long double B, long double U, long double E, long double& 
     Term *= U * HalfReciprocal[static_cast<std::size_t>(K)];
     Sum += Term;
   }
-  Q = ErfcExtended(Root, E) + Scale * Sum;
   Density = Scale * U * Term;
+  if (UpperToo) Q = ErfcExtended(Root, E) + Scale * Sum;
 }
 
 bool FiniteShapeSeries(long double B, long double U, long double& Series) {

@@ -12,9 +12,10 @@ inline constexpr int MaxFiniteGammaShape = 30;
 // Whether B is a shape served: 1, 3/2, 2, ..., MaxFiniteGammaShape.
 bool FiniteGammaShape(double B);
 
-// Q(B, U) for such a shape and U > 0, given E = e^-U, and Density = U^B e^-U / Gamma(B) (U times
-// the density), both to the extended format's precision.
-void FiniteUpperGamma(long double B, long double U, long double E, long double& Q, long double& Density);
+// Density = U^B e^-U / Gamma(B) (U times the density) for such a shape and U > 0, given
+// E = e^-U, and Q(B, U) where asked (UpperToo): to the extended format's precision.
+void FiniteUpperGamma(long double B, long double U, long double E, bool UpperToo, long double& Density,
+                      long double& Q);
 
 // The series of P: sum_k>=0 U^k / ((B + 1) ... (B + k)), P(B, U) = Density / B times it, for an
 // integer or half-integer B >= 1 and 0 < U <= B; false where it does not settle within the
