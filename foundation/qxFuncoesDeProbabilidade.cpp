@@ -715,11 +715,12 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       }
     }
     long double Power = R * Bound, J = Power * Series;
+    const long double InvS2 = 1.0L / S2;
     Sum = D[Last] * J;
     for (int N = Last - 1; N >= 0; --N) {
-      Power /= S2;
-      const long double Sb = Bl + 2 * N;
-      J = (T2 * J + (Sb + 1.0L + U) * Power) / (Sb * (Sb + 1.0L));
+      Power *= InvS2;
+      const long double Sb = Bl + 2 * N, Inv = 1.0L / (Sb * (Sb + 1.0L));  // beside the sum, not after it
+      J = (T2 * J + (Sb + 1.0L + U) * Power) * Inv;
       Sum += D[N] * J;
     }
     if (!(Sum > 0.0L)) return false;
@@ -1257,7 +1258,7 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
     } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
       // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, from
       // small / (A + B) to 0.05: its odds 1 / R or R from small / large to 1/19.
-      const long double Odds = Side > 0 ? 1.0L / R : R;
+      const long double Odds = Side > 0 ? DenDF / (static_cast<long double>(NumDF) * X) : R;
       TBetaTail T;
       if (19.0L * Odds <= 1.0L && Odds * (Side > 0 ? A : B) >= (Side > 0 ? B : A) &&
           ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))

@@ -25,10 +25,6 @@ constexpr long double FiniteTwoOverSqrtPi = 0x9.06eba8214db688dp-3L;
 
 }  // namespace
 
-bool FiniteGammaShape(double B) {
-  return B >= 1.0 && B <= MaxFiniteGammaShape && 2.0 * B == static_cast<double>(static_cast<int>(2.0 * B));
-}
-
 void FiniteUpperGamma(long double B, long double U, long double E, bool UpperToo, long double& Density,
                       long double& Q) {
   const int N = static_cast<int>(B);

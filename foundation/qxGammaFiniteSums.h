@@ -10,7 +10,9 @@
 inline constexpr int MaxFiniteGammaShape = 30;
 
 // Whether B is a shape served: 1, 3/2, 2, ..., MaxFiniteGammaShape.
-bool FiniteGammaShape(double B);
+inline bool FiniteGammaShape(double B) {
+  return B >= 1.0 && B <= MaxFiniteGammaShape && 2.0 * B == static_cast<double>(static_cast<int>(2.0 * B));
+}
 
 // Density = U^B e^-U / Gamma(B) (U times the density) for such a shape and U > 0, given
 // E = e^-U, and Q(B, U) where asked (UpperToo): to the extended format's precision.
