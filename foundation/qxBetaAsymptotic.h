@@ -16,7 +16,9 @@
 // The Taylor coefficients of one pair of shapes (a few microseconds to compute: callers keep them
 // per pair): V(zeta) = sum Dev[m] zeta^m and G(zeta) = sum Coef[k] zeta^k.
 struct TqxBetaExpansion {
-  static constexpr int Terms = 48;  // a tail within ten standard deviations from shapes of 100 on
+  // Where the callers sum it (Z^2 <= min(A, B) / 25) about twenty terms reach 1e-21; twice that
+  // leaves room.
+  static constexpr int Terms = 48;
   long double Dev[Terms + 2];
   long double Coef[Terms + 1];
 };

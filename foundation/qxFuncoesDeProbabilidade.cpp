@@ -277,7 +277,7 @@ struct TBetaShapes {
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
   // coefficients d_n allocated for the entries that use them.
   bool HasExpansion = false;
-  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
+  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L, InvT2 = 0.0L;
   std::unique_ptr<long double[]> SinhPower;
   // The coefficients of the expansion for two large shapes (AsymptoticTail; allocated for the
   // entries that use it, kept through changes of pair) and its factor
@@ -607,6 +607,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
                          StirlingRest(Al + Bl) - StirlingRest(Al));
     Pair.LnGammaB = Bl == 0.5L ? LnSqrtPi : LnGammaL(Bl);
     Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+    Pair.InvT2 = 1.0L / T2;
     // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
     if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(SinhTerms);
     long double* D = Pair.SinhPower.get();
@@ -678,7 +679,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     // J(n) = Gamma(B + 2n, u) / (Gamma(B) T^2n), forward from Q(B, u):
     // J(n+1) = ((B + 2n)(B + 2n + 1) J(n) + (B + 2n + 1 + u) R S^2n) / T^2.
     long double J = Q0, Power = R;
-    const long double InvT2 = 1.0L / T2;
+    const long double InvT2 = Pair.InvT2;
     Sum = J;
     bool Settled = false;
     for (int N = 1; N < SinhTerms && !Settled; ++N) {
