@@ -180,22 +180,20 @@ constexpr long double Ln2Lo = 0.693147180559945309417232121458176568L - Ln2Hi;
 
 // ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
 // in long double and the rest (below 2^-26, to r^8) in double, paired so that its steps overlap.
-// W outside the double's normal range goes to the library. Real: long double, or double where W
-// is one (its scaling and m - c are then exact in double, and the same numbers).
+// W outside the double's normal range, or from 2^1022 on (where 2^-k is no normal double), goes to
+// the library. Real: long double, or double where W is one (its scaling and m - c are then exact
+// in double, and the same numbers).
 template <typename Real>
 inline long double LogExtended(Real W) {
   const double Wd = static_cast<double>(W);
-  if (!(Wd >= DBL_MIN && Wd <= DBL_MAX)) return std::log(static_cast<long double>(W));
-  int K = static_cast<int>((std::bit_cast<std::uint64_t>(Wd) >> 52) & 0x7FF) - 1023;
-  // 2^-K as a double: M = W 2^-K exactly (its rounded image Md picks the table row).
+  if (!(Wd >= DBL_MIN && Wd < 0x1p1022)) return std::log(static_cast<long double>(W));
+  // k: the exponent of Wd, one more where its mantissa passes sqrt 2's (0x6a09e667f3bcd), so that
+  // M = W 2^-k lies in [0.707, 1.415), exactly (its rounded image Md picks the table row).
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Wd);
+  const int K = static_cast<int>(Bits >> 52) - 1023 + ((Bits & 0xFFFFFFFFFFFFFULL) > 0x6A09E667F3BCDULL ? 1 : 0);
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);
-  double Md = Wd * Scale;
-  Real M = W * Scale;
-  if (Md > 1.41421356237309504880) {
-    Md *= 0.5;
-    M *= 0.5;
-    ++K;
-  }
+  const double Md = Wd * Scale;
+  const Real M = W * Scale;
   const int J = static_cast<int>(Md * 256.0 + 0.5);
   const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
   // M - j / 256 is exact (the two lie within a factor 2 of each other).
