@@ -1,23 +1,28 @@
 #include "qxBetaAsymptotic.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "qxErfcExtended.h"
 
 namespace {
+
 constexpr int ExpansionTerms = TqxBetaExpansion::Terms;
-constexpr long double SqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
-}  // namespace
+constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
+constexpr long double ExpansionInvSqrtPi = 0x9.06eba8214db688dp-4L;
 
 // V(zeta) solves zeta (1 + D1 V - D2 V^2) = V dV/dzeta, V(0) = 0, V'(0) = 1, with
 // D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (from d(eta^2 / 2) = (x0 / x - y0 / (1 - x)) dx in
 // the deviation's own units). Its Taylor coefficients follow one from the others without a
 // series reversion: at zeta^n, (n + 1) v_n = D1 v_(n-1) - D2 (V^2)_(n-1) - sum_(j=2..n-1)
-// (n + 1 - j) v_j v_(n+1-j). G = zeta / V is the reciprocal of sum v_(m+1) zeta^m.
-void BetaExpansionCoefficients(double A, double B, TqxBetaExpansion& Expansion) {
-  const long double Al = A, Bl = B, R = Al + Bl;
+// (n + 1 - j) v_j v_(n+1-j). G = zeta / V is the reciprocal of sum v_(m+1) zeta^m. The factor:
+// sqrt(pi) e^beta = integral e^-w^2 G(w) dw over the line = sum_m g_2m Gamma(m + 1/2).
+void ExpansionCoefficients(TqxBetaExpansion& E) {
+  const long double Al = E.A, Bl = E.B, R = Al + Bl;
   const long double D1 = (Bl - Al) * std::sqrt(2.0L / (Al * Bl * R)), D2 = 2.0L / R;
-  long double* V = Expansion.Dev;
+  long double* V = E.Dev;
   V[0] = 0.0L;
   V[1] = 1.0L;
   for (int N = 2; N <= ExpansionTerms + 1; ++N) {
@@ -26,13 +31,42 @@ void BetaExpansionCoefficients(double A, double B, TqxBetaExpansion& Expansion) 
     for (int J = 2; J <= N - 1; ++J) Cross += (N + 1 - J) * V[J] * V[N + 1 - J];
     V[N] = (D1 * V[N - 1] - D2 * Square - Cross) / (N + 1);
   }
-  long double* G = Expansion.Coef;
+  long double* G = E.Coef;
   G[0] = 1.0L;
   for (int N = 1; N <= ExpansionTerms; ++N) {
     long double Sum = 0.0L;
     for (int J = 1; J <= N; ++J) Sum += V[J + 1] * G[N - J];
     G[N] = -Sum;
   }
+  // Gamma(m + 1/2) / sqrt(pi) = (2m - 1)!! / 2^m.
+  long double Total = 0.0L, Moment = 1.0L;
+  for (int M = 0; 2 * M <= ExpansionTerms; ++M) {
+    Total += G[2 * M] * Moment;
+    Moment *= M + 0.5L;
+  }
+  E.Scale = ExpansionInvSqrtPi / Total;
+  E.LnPreScale = std::log(E.Scale * std::sqrt(Al * Bl / (2.0L * R)));
+}
+
+}  // namespace
+
+const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
+  // On the heap: 32 entries of 1 kB would weigh on every thread's static storage.
+  thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
+  if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
+  // The two shapes' bits mixed (splitmix64's finisher): whole shapes, whose low bits are zeros,
+  // spread over the slots too.
+  std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL ^ std::bit_cast<std::uint64_t>(B);
+  Bits ^= Bits >> 29;
+  Bits *= 0xBF58476D1CE4E5B9ULL;
+  Bits ^= Bits >> 32;
+  TqxBetaExpansion& E = Cache[Bits >> 59];
+  if (E.A != A || E.B != B) {
+    E.A = A;
+    E.B = B;
+    ExpansionCoefficients(E);
+  }
+  return E;
 }
 
 bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
@@ -42,7 +76,7 @@ bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, lon
   // J_1 = E / 2, J_k = (k - 1) / 2 J_(k-2) + Z^(k-1) E / 2, every one positive. G(-w) changes the
   // sign of the odd coefficients.
   const long double Sign = Lower ? -1.0L : 1.0L;
-  long double Even = SqrtPiOver2 * ErfcExtended(Z, E), Odd = 0.5L * E, Power = Odd;
+  long double Even = ExpansionSqrtPiOver2 * ErfcExtended(Z, E), Odd = 0.5L * E, Power = Odd;
   long double Sum = Even + Sign * G[1] * Odd;
   long double Half = 0.5L;  // (K - 1) / 2
   for (int K = 2; K < ExpansionTerms; K += 2, Half += 1.0L) {

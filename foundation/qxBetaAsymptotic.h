@@ -11,25 +11,30 @@
 // V = (x - x0) r / sqrt(2 A B / r) the deviation of x in the same units. G(0) = 1 and its Taylor
 // coefficients fall like (2 pi min(A, B))^(-k/2): summed term by term against the incomplete
 // moments of e^-w^2, a dozen give a tail within a few standard deviations of the mean to the
-// extended format's precision at shapes of 1000, fewer at larger shapes.
+// extended format's precision at shapes of 1000, fewer at larger shapes. Over the whole line the
+// same sum gives sqrt(pi) e^beta, the factor, to O(min(A, B)^-17).
 
-// The Taylor coefficients of one pair of shapes (a few microseconds to compute: callers keep them
-// per pair): V(zeta) = sum Dev[m] zeta^m and G(zeta) = sum Coef[k] zeta^k.
+// What the expansion keeps of a pair of shapes: the Taylor coefficients V(zeta) = sum Dev[m]
+// zeta^m and G(zeta) = sum Coef[k] zeta^k, the factor e^-beta / sqrt(pi) (Scale) and
+// ln(Scale sqrt(A B / (2 r))) (LnPreScale: x^A y^B / B(A, B) = e^(LnPreScale - zeta^2)).
 struct TqxBetaExpansion {
-  // Where the callers sum it (Z^2 <= min(A, B) / 25) about twenty terms reach 1e-21; twice that
-  // leaves room.
-  static constexpr int Terms = 48;
+  // Where the callers sum it (zeta^2 <= min(A, B) / 25) 22 terms reach 1e-21 at the most (mpmath).
+  static constexpr int Terms = 32;
+  double A = -1.0, B = -1.0;
   long double Dev[Terms + 2];
   long double Coef[Terms + 1];
+  long double Scale = 0.0L, LnPreScale = 0.0L;
 };
 
-// The coefficients for shapes A, B > 0 (large: the series is asymptotic in 1 / min(A, B)).
-void BetaExpansionCoefficients(double A, double B, TqxBetaExpansion& Expansion);
+// The expansion of shapes A <= B, both large (the series is asymptotic in 1 / A), from this
+// thread's cache of the last 32 pairs (a few microseconds to compute). The law of B and A is its
+// mirror: zeta and lambda change sign, and the tails their roles.
+const TqxBetaExpansion& BetaExpansionOf(double A, double B);
 
-// integral_Z^inf e^-w^2 G(-w) dw (Lower: the tail below the mean, I_x(A, B) = e^-beta / sqrt(pi)
-// times it) or integral_Z^inf e^-w^2 G(w) dw (the tail above), Z = |zeta| >= 0, E = e^-Z^2, to the
-// extended format's precision. False where the series does not settle within its terms (Z too
-// far from the mean for the shapes).
+// integral_Z^inf e^-w^2 G(-w) dw (Lower: the tail below the mean, I_x(A, B) = Scale times it) or
+// integral_Z^inf e^-w^2 G(w) dw (the tail above), Z = |zeta| >= 0, E = e^-Z^2, to the extended
+// format's precision. False where the series does not settle within its terms (Z too far from the
+// mean for the shapes).
 bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral);
 

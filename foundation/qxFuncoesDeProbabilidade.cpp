@@ -277,13 +277,6 @@ struct TBetaShapes {
   bool HasExpansion = false;
   long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L, InvT2 = 0.0L;
   std::unique_ptr<long double[]> SinhPower;
-  // The coefficients of the expansion for two large shapes (AsymptoticTail; allocated for the
-  // entries that use it, kept through changes of pair) and its factor
-  // e^-(mu(A) + mu(B) - mu(A + B)) / sqrt(pi).
-  bool HasAsymptotic = false;
-  std::unique_ptr<TqxBetaExpansion> Asymptotic;
-  long double Scale = 0.0L;
-  long double LnPreScale = 0.0L;  // ln(Scale sqrt(A B / (2 (A + B)))), of the prefactor
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -295,7 +288,7 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasTable = E.HasExpansion = E.HasAsymptotic = false;
+    E.HasLn = E.HasTable = E.HasExpansion = false;
   }
   return E;
 }
@@ -820,41 +813,30 @@ constexpr long double AsymptoticSpread = 0.04L;
 // both large, where the fraction's steps near the mean grow with the square root of the shapes.
 bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticMinShape; }
 
-// The pair's entry with the expansion's coefficients and factor.
-const TBetaShapes& AsymptoticOf(double A, double B) {
-  TBetaShapes& Pair = ShapesOf(A, B);
-  if (!Pair.HasAsymptotic) {
-    if (!Pair.Asymptotic) Pair.Asymptotic = std::make_unique<TqxBetaExpansion>();
-    BetaExpansionCoefficients(A, B, *Pair.Asymptotic);
-    constexpr long double InvSqrtPi = 0.564189583547756286948079451560772586L;
-    const long double Al = A, Bl = B, LnScale = StirlingRest(Al + Bl) - StirlingRest(Al) - StirlingRest(Bl);
-    Pair.Scale = InvSqrtPi * ExpExtended(LnScale);
-    Pair.LnPreScale = LnScale - LnSqrtPi + 0.5L * std::log(Al * Bl / (2.0L * (Al + Bl)));
-    Pair.HasAsymptotic = true;
-  }
-  return Pair;
-}
-
 // Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
 // given without cancellation: the scaled deviation Z from the mean has
 // Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
-// mean is summed, the other its complement. LnPre (where given): the log of the prefactor
-// x^A y^B / B(A, B), sqrt(A B / (2 (A + B))) times the expansion's factor and e^-Z^2. False where
-// Z lies too far out for the series (the fraction converges quickly there).
+// mean is summed, the other its complement. The expansion is kept for the smaller shape first
+// (A > B: the mirrored law, lambda of the other sign). LnPre (where given): the log of the
+// prefactor x^A y^B / B(A, B). False where Z lies too far out for the series (the fraction
+// converges quickly there).
 [[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
                                       long double* LnPre = nullptr) {
-  const long double Al = A, Bl = B;
+  const long double Al = A, Bl = B, Limit = AsymptoticSpread * std::min(Al, Bl);
+  // Z^2 >= lambda^2 (A + B) / (2 A B) / (1 + |lambda| / min(A, B)) (r(t) >= t^2 / (2 (1 + |t|))):
+  // far out, rejected before the logs.
+  if (!(Lambda * Lambda * (Al + Bl) <= 4.0L * Limit * Al * Bl)) return false;
   const long double F = std::max(Al * Log1pRest(-Lambda / Al) + Bl * Log1pRest(Lambda / Bl), 0.0L);
-  if (!(F <= AsymptoticSpread * std::min(Al, Bl))) return false;
+  if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F), E = ExpExtended(-F);
-  const bool Lower = Lambda >= 0.0L;
-  const TBetaShapes& Pair = AsymptoticOf(A, B);
+  const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
+  const TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionOf(B, A) : BetaExpansionOf(A, B);
   long double Integral = 0.0L;
-  if (!BetaExpansionIntegral(*Pair.Asymptotic, Z, E, Lower, Integral)) return false;
-  T.Direct = Pair.Scale * Integral;
+  if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
+  T.Direct = Expansion.Scale * Integral;
   T.LowerIsDirect = Lower;
   T.Converged = T.Direct <= 1.0L;
-  if (LnPre) *LnPre = Pair.LnPreScale - F;
+  if (LnPre) *LnPre = Expansion.LnPreScale - F;
   return T.Converged;
 }
 
@@ -1791,14 +1773,15 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
 // P <= 1/2 the tail on the Upper side; X and C = 1 - X each formed directly. False outside the
 // expansion's range.
 bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double& C) {
-  const TBetaShapes& Pair = AsymptoticOf(A, B);
+  // The expansion of the smaller shape first: for A > B, 1 - x of the mirrored law, the other tail.
+  if (A > B) return AsymptoticStart(P, B, A, !Upper, C, X);
+  const TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
   constexpr double SqrtPi = 1.77245385090551602730, Sqrt2 = 1.41421356237309504880;
-  const double Q = P / (SqrtPi * static_cast<double>(Pair.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
+  const double Q = P / (SqrtPi * static_cast<double>(Expansion.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
   if (!(Q < 1.0)) return false;
   const double Z0 = -Ppnd16(Q, std::min(Q, 1.0 - Q)) / Sqrt2;
   double V = 0.0;
-  if (!(Z0 * Z0 <= AsymptoticSpread * std::min(A, B)) || !BetaExpansionDeviation(*Pair.Asymptotic, Z0, !Upper, V))
-    return false;
+  if (!(Z0 * Z0 <= AsymptoticSpread * A) || !BetaExpansionDeviation(Expansion, Z0, !Upper, V)) return false;
   // x = x0 + sqrt(2 A B / r) V / r.
   const double R = A + B, D = std::sqrt(2.0 * A * B / R) * V;
   X = (A + D) / R;
@@ -1873,12 +1856,14 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
     Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
-    // Two large shapes near the mean: the expansion, exact at every step; its prefactor gives the
-    // density, x f(x) = x^Sa (1 - x)^Sb / B(Sa, Sb) / (1 - x).
+    // Two large shapes near the mean: the expansion, exact at every step, for the law of A and B
+    // (one pair's coefficients, whichever variable is solved: where flipped, X is 1 - x and
+    // lambda changes sign); its prefactor gives the density, x f(x) = x^Sa (1 - x)^Sb / B / (1 - x).
     if (TBetaTail Bt; Asymptotic) {
       long double LnPre = 0.0L;
-      if (AsymptoticTail(Sa, Sb, LambdaOf(Sa, Sb, X), Bt, &LnPre)) {
-        Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+      const long double Lambda = LambdaOf(Sa, Sb, X);
+      if (AsymptoticTail(A, B, Flipped ? -Lambda : Lambda, Bt, &LnPre)) {
+        Pt.Tail = (Bt.LowerIsDirect != Flipped) != SUp ? Bt.Direct : 1.0L - Bt.Direct;
         Pt.LnXDensity = LnPre - std::log1p(-Xl);
         return true;
       }

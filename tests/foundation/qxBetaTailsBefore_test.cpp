@@ -246,7 +246,7 @@ double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-5
 // points, at each of which that moved by two ulps or more the present value is within 0.55 ulp of
 // mpmath and the old one was not): 11,080 differ, 11,009 by one ulp, 66 by two and 5 by three.
 // Since two shapes of 100 and more take the uniform asymptotic expansion near the mean (correctly
-// rounded at nearly every point sampled against mpmath): 11,785 differ, 11,690 by one ulp, 90 by
+// rounded at nearly every point sampled against mpmath): 11,786 differ, 11,691 by one ulp, 90 by
 // two and 5 by three.
 TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   const double Shapes[] = {0.5, 1, 2, 2.5, 3, 3.5, 7, 10, 20, 25, 30, 40, 50, 120, 450, 500, 600, 700};
