@@ -1,6 +1,6 @@
 // Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, and of the
-// beta probability at one pair of shapes; the normal quantiles of a vector, with the peak memory
-// of making them.
+// beta and F probabilities and quantiles at one pair of shapes; the normal quantiles of a vector,
+// with the peak memory of making them.
 // Links: foundation (the routines), core (NormalQuantileVec).
 #include <benchmark/benchmark.h>
 
@@ -108,6 +108,56 @@ void BM_BetaProbShapes(benchmark::State& State) {
   }
 }
 
+// The beta and F laws at one pair of shapes (degrees of freedom for F), as in a simulation, a
+// table or a script vector: the probabilities at x drawn from the law itself, the quantiles at P
+// uniform on (0, 1). P is value k of stream 0, k = 1..4096, cycled through 10^6 calls; the draws
+// are the quantiles at those P (R: x <- rep_len(qbeta(bv(4096), a, b), 1e6); pbeta(x, a, b), and
+// qbeta(rep_len(bv(4096), 1e6), a, b); qf and pf alike).
+std::vector<double> LawDraws(bool F, double A, double B) {
+  std::vector<double> X = BenchValues(Distinct);
+  for (double& V : X) {
+    std::uint16_t S = 0;
+    V = F ? FDistQuantile(V, A, B, 1e-15, TqxTail::Lower, S) : BetaQuantile(V, A, B, 1e-15, TqxTail::Lower, S);
+  }
+  return X;
+}
+
+template <typename TFn>
+void LawLoop(benchmark::State& State, const std::vector<double>& X, TFn Fn) {
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < Calls; ++I) {
+      std::uint16_t S = 0;
+      Sum += Fn(X[I % Distinct], S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_BetaProbLaw(benchmark::State& State) {
+  const double A = static_cast<double>(State.range(0)), B = static_cast<double>(State.range(1));
+  LawLoop(State, LawDraws(false, A, B),
+          [&](double X, std::uint16_t& S) { return BetaProb(X, A, B, TqxTail::Lower, S); });
+}
+
+void BM_FDistProbLaw(benchmark::State& State) {
+  const double A = static_cast<double>(State.range(0)), B = static_cast<double>(State.range(1));
+  LawLoop(State, LawDraws(true, A, B),
+          [&](double X, std::uint16_t& S) { return FDistProb(X, A, B, TqxTail::Lower, S); });
+}
+
+void BM_BetaQuantileUniform(benchmark::State& State) {
+  const double A = static_cast<double>(State.range(0)), B = static_cast<double>(State.range(1));
+  LawLoop(State, BenchValues(Distinct),
+          [&](double P, std::uint16_t& S) { return BetaQuantile(P, A, B, 1e-14, TqxTail::Lower, S); });
+}
+
+void BM_FDistQuantileUniform(benchmark::State& State) {
+  const double A = static_cast<double>(State.range(0)), B = static_cast<double>(State.range(1));
+  LawLoop(State, BenchValues(Distinct),
+          [&](double P, std::uint16_t& S) { return FDistQuantile(P, A, B, 1e-14, TqxTail::Lower, S); });
+}
+
 void BM_IncompleteGammaProb(benchmark::State& State) {
   CallLoop(State, 2, Calls,
            [](const TArgs& R, std::uint16_t& S) { return IncompleteGammaProb(R.X, R.A, R.LnGammaA, R.Tail, S); });
@@ -169,6 +219,15 @@ void BM_FDistQuantile(benchmark::State& State) {
 BENCHMARK(BM_TDistProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaProbShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BetaProbLaw)->Args({100000, 50000})->Args({2000, 1999})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FDistProbLaw)
+    ->Args({100000, 100000})
+    ->Args({2000, 5000})
+    ->Args({10000, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_BetaQuantileUniform)->Args({100000, 50000})->Args({2000, 1999})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FDistQuantileUniform)->Args({100000, 100000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IncompleteGammaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantileVec)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <memory>
 
+#include "qxBetaAsymptotic.h"
 #include "qxConstTypes.h"
+#include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
 #include "qxMath.h"
 
@@ -178,29 +180,29 @@ constexpr long double Ln2Lo = 0.693147180559945309417232121458176568L - Ln2Hi;
 
 // ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
 // in long double and the rest (below 2^-26, to r^8) in double, paired so that its steps overlap.
-// W outside the double's normal range goes to the library. Real: long double, or double where W
-// is one (its scaling and m - c are then exact in double, and the same numbers).
+// W outside the double's normal range, or from 2^1022 on (where 2^-k is no normal double), goes to
+// the library. Real: long double, or double where W is one (its scaling and m - c are then exact
+// in double, and the same numbers).
 template <typename Real>
 inline long double LogExtended(Real W) {
   const double Wd = static_cast<double>(W);
-  if (!(Wd >= DBL_MIN && Wd <= DBL_MAX)) return std::log(static_cast<long double>(W));
-  int K = static_cast<int>((std::bit_cast<std::uint64_t>(Wd) >> 52) & 0x7FF) - 1023;
-  // 2^-K as a double: M = W 2^-K exactly (its rounded image Md picks the table row).
+  if (!(Wd >= DBL_MIN && Wd < 0x1p1022)) return std::log(static_cast<long double>(W));
+  // k: the exponent of Wd, one more where its mantissa passes sqrt 2's (0x6a09e667f3bcd), so that
+  // M = W 2^-k lies in [0.707, 1.415), exactly (its rounded image Md picks the table row).
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Wd);
+  const int K = static_cast<int>(Bits >> 52) - 1023 + ((Bits & 0xFFFFFFFFFFFFFULL) > 0x6A09E667F3BCDULL ? 1 : 0);
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);
-  double Md = Wd * Scale;
-  Real M = W * Scale;
-  if (Md > 1.41421356237309504880) {
-    Md *= 0.5;
-    M *= 0.5;
-    ++K;
-  }
+  const double Md = Wd * Scale;
+  const Real M = W * Scale;
   const int J = static_cast<int>(Md * 256.0 + 0.5);
   const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
   // M - j / 256 is exact (the two lie within a factor 2 of each other).
   const long double R = static_cast<long double>(M - J / static_cast<Real>(256)) * LogInverse[Row];
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  // Products by the reciprocals, not divisions (a division costs several products; the rest is
+  // below 2^-26 of the log, its own rounding far below the extended format's).
   const double Rest =
-      Rd * R2 * ((1.0 / 3 - Rd / 4) + R2 * ((1.0 / 5 - Rd / 6) + R2 * (1.0 / 7 - Rd / 8)));
+      Rd * R2 * ((1.0 / 3 - Rd * 0.25) + R2 * ((1.0 / 5 - Rd * (1.0 / 6)) + R2 * (1.0 / 7 - Rd * 0.125)));
   return (K * Ln2Hi + LogTable[Row]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
 }
 
@@ -247,7 +249,8 @@ inline long double ExpExtended(long double E) {
   const int K = static_cast<int>(Kd);
   const long double R = (E - Kd * StepHi) - Kd * StepLo;
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
-  const double Rest = Rd * R2 * ((1.0 / 6 + Rd / 24) + R2 * ((1.0 / 120 + Rd / 720) + R2 / 5040));
+  const double Rest =
+      Rd * R2 * ((1.0 / 6 + Rd * (1.0 / 24)) + R2 * ((1.0 / 120 + Rd * (1.0 / 720)) + R2 * (1.0 / 5040)));
   const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
   return PowerTable[K & 63] * Series * Scale;
@@ -269,9 +272,11 @@ struct TBetaShapes {
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)), d(2m + 1) = -(A + m)(A + B + m) / ((A + 2m)(A + 2m + 1)).
   long double Even[TabledSteps];
   long double Odd[TabledSteps];
-  // The constants of the expansion for a large shape A and a small one B (LargeShapeTails).
+  // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
+  // coefficients d_n allocated for the entries that use them.
   bool HasExpansion = false;
-  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
+  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L, InvT2 = 0.0L;
+  std::unique_ptr<long double[]> SinhPower;
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -502,20 +507,28 @@ bool GammaFraction(Real X, Real A, long double& Result);
 template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result);
 
+// 1 / k for odd k below 200, for the series below (a product where a division costs several).
+constexpr auto OddReciprocal = [] {
+  std::array<long double, 100> R{};
+  for (int K = 1; K < 200; K += 2) R[static_cast<std::size_t>(K / 2)] = 1.0L / K;
+  return R;
+}();
+
 // t - ln(1 + t) for t > -1, to a few units of the extended format's last place relative: near 0
-// by the series of ln(1 + t) = 2 atanh(t / (2 + t)), whose leading t^2 / (2 + t) is taken out.
+// by the series of ln(1 + t) = 2 atanh(w), w = t / (2 + t), whose leading t^2 / (2 + t) = t w is
+// taken out (the rest is at most a twelfth of it, of either sign).
 long double Log1pRest(long double T) {
   if (T < -0.6L || T > 1.0L) return T - std::log1p(T);
   if (T == 0.0L) return 0.0L;
-  const long double W = T / (2.0L + T), W2 = W * W;
+  const long double W = T / (2.0L + T), W2 = W * W, Lead = T * W;
   long double Power = W * W2, Sum = 0.0L;  // w^3/3 + w^5/5 + ...
-  for (int K = 3; K < 200; K += 2) {
-    const long double Part = Power / K;
+  for (std::size_t K = 1; K < OddReciprocal.size(); ++K) {
+    const long double Part = Power * OddReciprocal[K];
     Sum += Part;
-    if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
+    if (std::fabs(Part) <= 1e-21L * Lead) break;
     Power *= W2;
   }
-  return T * T / (2.0L + T) - 2.0L * Sum;
+  return Lead - 2.0L * Sum;
 }
 
 // x^A y^B / B(A, B) with lambda = A - (A + B) x given without cancellation, for shapes of 20 and
@@ -540,10 +553,12 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B 
 
 // Whether the beta law with shapes A and B takes the expansion below where its variable nears 1:
 // A large, B small, where the fraction loses more than a few ulps: with B below 1 from A = 50,
-// above only from 10^4. The expansion's terms fall by about B^3 / (24 A^2) each: B^3 <= A^2 / 10
-// keeps them to a dozen.
+// above only from 10^4, or from 1000 where B is an integer or a half-integer (F's degrees of
+// freedom), whose incomplete gamma function has its finite sums: there the expansion is also the
+// faster (the fraction cancels at every step, by Lentz's method). The expansion's terms fall by
+// about B^3 / (24 A^2) each: B^3 <= A^2 / 10 keeps them to a dozen.
 bool LargeAndSmall(double A, double B) {
-  return B < 1.0 ? A >= 50.0 : A >= 1e4 && B * B * B <= A * A / 10.0;
+  return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
 }
 
 // ln(sinh(s/2) / (s/2)) = sum c_k s^2k for |s| < 2 pi, c_k = B_2k / (2k (2k)!) (B_2k the Bernoulli
@@ -583,72 +598,85 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
                          StirlingRest(Al + Bl) - StirlingRest(Al));
     Pair.LnGammaB = Bl == 0.5L ? LnSqrtPi : LnGammaL(Bl);
     Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+    Pair.InvT2 = 1.0L / T2;
+    // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
+    if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(SinhTerms);
+    long double* D = Pair.SinhPower.get();
+    D[0] = 1.0L;
+    for (int N = 1; N < SinhTerms; ++N) {
+      long double Sum = 0.0L;
+      for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
+      D[N] = (Bl - 1.0L) * Sum / N;
+    }
     Pair.HasExpansion = true;
   }
-  const long double LnU = LogExtended(U);
-  // R = u^B e^-u / Gamma(B); its log for B of 20 and more by Stirling's form about u = B, where no
-  // two terms of the size of B ln B cancel.
-  const long double R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
-                                               : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) -
-                                                     Bl * Log1pRest((U - Bl) / Bl));
-  // P(B, u) and Q(B, u), the smaller one computed directly.
-  long double P0, Q0;
-  if (Bl == 0.5L) {
-    // The t distribution's case: P(1/2, u) = erf(sqrt u); erf(0.4769...) = 1/2.
-    const long double Root = std::sqrt(U);
-    if (Root < 0.4769362762044698733814L) {
-      P0 = std::erf(Root);
-      Q0 = 1.0L - P0;
-    } else {
-      Q0 = std::erfc(Root);
-      P0 = 1.0L - Q0;
-    }
-  } else if (U <= 1.0L) {
-    // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
-    // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
-    const long double W = Bl * LnU - Pair.LnGammaB1;
-    long double Term = 1.0L, Sum = 0.0L;
-    for (int K = 1; K < 200; ++K) {
-      Term *= -U / K;
-      const long double Part = Term / (Bl + K);
-      Sum += Part;
-      if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
-    }
-    const long double EW = std::exp(W);
-    P0 = EW * (1.0L + Bl * Sum);
-    Q0 = -std::expm1(W) - EW * Bl * Sum;
+  const long double* D = Pair.SinhPower.get();
+  // P(B, u) and Q(B, u), the smaller one computed directly, and R = u^B e^-u / Gamma(B).
+  long double P0 = 0.0L, Q0 = 0.0L, R = 0.0L;
+  const bool Finite = FiniteGammaShape(B);
+  if (Finite) {
+    // Integer and half-integer shapes (F's degrees of freedom): Q by its finite sums from about the
+    // median of Gamma(B) on, B - 1/3; below, P is the smaller, and enters only the choice of the
+    // sum below (the lower incomplete gammas start from a series of their own).
+    const bool Above = U >= Bl - 1.0L / 3.0L;
+    FiniteUpperGamma(Bl, U, ExpExtended(-U), Above, R, Q0);
+    P0 = Above ? 1.0L - Q0 : 0.0L;
+    if (!Above) Q0 = 1.0L;
   } else {
-    long double H = 0.0L;
-    if (U >= Bl) {
-      if (!GammaFraction<long double>(U, Bl, H)) return false;
-      Q0 = R * H;
-      P0 = 1.0L - Q0;
+    const long double LnU = LogExtended(U);
+    // R's log for B of 20 and more by Stirling's form about u = B, where no two terms of the size
+    // of B ln B cancel.
+    R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
+                               : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) - Bl * Log1pRest((U - Bl) / Bl));
+    if (Bl == 0.5L) {
+      // The t distribution's case: P(1/2, u) = erf(sqrt u); erf(0.4769...) = 1/2.
+      const long double Root = std::sqrt(U);
+      if (Root < 0.4769362762044698733814L) {
+        P0 = std::erf(Root);
+        Q0 = 1.0L - P0;
+      } else {
+        Q0 = std::erfc(Root);
+        P0 = 1.0L - Q0;
+      }
+    } else if (U <= 1.0L) {
+      // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
+      // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
+      const long double W = Bl * LnU - Pair.LnGammaB1;
+      long double Term = 1.0L, Sum = 0.0L;
+      for (int K = 1; K < 200; ++K) {
+        Term *= -U / K;
+        const long double Part = Term / (Bl + K);
+        Sum += Part;
+        if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
+      }
+      const long double EW = std::exp(W);
+      P0 = EW * (1.0L + Bl * Sum);
+      Q0 = -std::expm1(W) - EW * Bl * Sum;
     } else {
-      if (!GammaSeries<long double>(U, Bl, H)) return false;
-      P0 = R * H / Bl;
-      Q0 = 1.0L - P0;
+      long double H = 0.0L;
+      if (U >= Bl) {
+        if (!GammaFraction<long double>(U, Bl, H)) return false;
+        Q0 = R * H;
+        P0 = 1.0L - Q0;
+      } else {
+        if (!GammaSeries<long double>(U, Bl, H)) return false;
+        P0 = R * H / Bl;
+        Q0 = 1.0L - P0;
+      }
     }
   }
-  // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
-  long double D[SinhTerms];
-  D[0] = 1.0L;
-  const auto Coefficient = [&](int N) {
-    long double Sum = 0.0L;
-    for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
-    D[N] = (Bl - 1.0L) * Sum / N;
-  };
   long double Sum = 0.0L;
   if (Q0 <= P0) {
     // J(n) = Gamma(B + 2n, u) / (Gamma(B) T^2n), forward from Q(B, u):
     // J(n+1) = ((B + 2n)(B + 2n + 1) J(n) + (B + 2n + 1 + u) R S^2n) / T^2.
     long double J = Q0, Power = R;
+    const long double InvT2 = Pair.InvT2;
     Sum = J;
     bool Settled = false;
     for (int N = 1; N < SinhTerms && !Settled; ++N) {
       const long double Sb = Bl + 2 * (N - 1);
-      J = (Sb * (Sb + 1.0L) * J + (Sb + 1.0L + U) * Power) / T2;
+      J = (Sb * (Sb + 1.0L) * J + (Sb + 1.0L + U) * Power) * InvT2;
       Power *= S2;
-      Coefficient(N);
       const long double Part = D[N] * J;
       Sum += Part;
       Settled = std::fabs(Part) <= 1e-21L * std::fabs(Sum);
@@ -664,21 +692,27 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     long double Bound = 1.0L;
     do {
       if (++Last >= SinhTerms) return false;
-      Coefficient(Last);
       Bound *= S2;
     } while (std::fabs(D[Last]) * Bound > 1e-21L);
     const long double Top = Bl + 2 * Last;
-    long double Term = 1.0L / Top, Series = Term;
-    for (int K = 1; K < 1000 && Term > 1e-21L * Series; ++K) {
-      Term *= U / (Top + K);
-      Series += Term;
+    long double Series = 0.0L;
+    if (Finite && U <= Top && FiniteShapeSeries(Top, U, Series)) {
+      Series /= Top;
+    } else {
+      long double Term = 1.0L / Top;
+      Series = Term;
+      for (int K = 1; K < 1000 && Term > 1e-21L * Series; ++K) {
+        Term *= U / (Top + K);
+        Series += Term;
+      }
     }
     long double Power = R * Bound, J = Power * Series;
+    const long double InvS2 = 1.0L / S2;
     Sum = D[Last] * J;
     for (int N = Last - 1; N >= 0; --N) {
-      Power /= S2;
-      const long double Sb = Bl + 2 * N;
-      J = (T2 * J + (Sb + 1.0L + U) * Power) / (Sb * (Sb + 1.0L));
+      Power *= InvS2;
+      const long double Sb = Bl + 2 * N, Inv = 1.0L / (Sb * (Sb + 1.0L));  // beside the sum, not after it
+      J = (T2 * J + (Sb + 1.0L + U) * Power) * Inv;
       Sum += D[N] * J;
     }
     if (!(Sum > 0.0L)) return false;
@@ -736,22 +770,74 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
   return BetaSide(A, B, X, Pre, Tail, 1000, Precise, true);
 }
 
+// Both tails by LargeShapeTails, the large shape A (LargeA) or B, S = -ln of its variable.
+bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T) {
+  long double Lower = 0.0L, Upper = 0.0L;
+  bool Summed = false;
+  if (LargeA ? !LargeShapeTails(A, B, S, Lower, Upper, Summed) : !LargeShapeTails(B, A, S, Upper, Lower, Summed))
+    return false;
+  T.LowerIsDirect = LargeA == Summed;
+  T.Direct = T.LowerIsDirect ? Lower : Upper;
+  T.Converged = true;
+  return true;
+}
+
 // Both tails by LargeShapeTails where one shape is large and the other small and the large one's
 // variable lies within 0.05 of 1; false elsewhere.
 [[gnu::noinline]] bool ExpansionTail(double A, double B, long double X, long double Y, long double LnX,
                                      long double LnY, TBetaTail& T) {
-  long double Lower = 0.0L, Upper = 0.0L;
-  bool Summed = false;
-  if (LargeAndSmall(A, B) && Y <= 0.05L && LargeShapeTails(A, B, -LnX, Lower, Upper, Summed)) {
-    T.LowerIsDirect = Summed;
-  } else if (LargeAndSmall(B, A) && X <= 0.05L && LargeShapeTails(B, A, -LnY, Upper, Lower, Summed)) {
-    T.LowerIsDirect = !Summed;
-  } else {
-    return false;
-  }
-  T.Direct = T.LowerIsDirect ? Lower : Upper;
-  T.Converged = true;
-  return true;
+  return (LargeAndSmall(A, B) && Y <= 0.05L && ExpansionTails(A, B, true, -LnX, T)) ||
+         (LargeAndSmall(B, A) && X <= 0.05L && ExpansionTails(A, B, false, -LnY, T));
+}
+
+// Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
+// incomplete gamma function is a finite sum: where the small shape's variable v lies from about its
+// median, small / (A + B), to 0.05 (the large one's within 0.05 of 1, its fraction cancelling
+// past the switch point), the expansion is taken at once, without the logs and prefactor of the
+// fraction, which is the faster below the median. 1 where A is the large shape, -1 where B is, 0
+// elsewhere.
+int FiniteExpansionSide(double A, double B) {
+  if (A > B) return LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
+  return LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
+}
+
+// Where two shapes take the uniform asymptotic expansion about the mean: both shapes from
+// AsymptoticMinShape on, within Z^2 <= AsymptoticSpread min(A, B) of the mean (the series' terms
+// then fall by a twelfth or more each). Measured: at shapes of 100 the fraction is the faster from
+// about three standard deviations out (Z^2 = 4); at 2000 and more the expansion is the faster to
+// the far tails.
+constexpr double AsymptoticMinShape = 100.0;
+constexpr long double AsymptoticSpread = 0.04L;
+
+// Whether two shapes take the uniform asymptotic expansion about the mean (qxBetaAsymptotic.h):
+// both large, where the fraction's steps near the mean grow with the square root of the shapes.
+bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticMinShape; }
+
+// Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
+// given without cancellation: the scaled deviation Z from the mean has
+// Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
+// mean is summed, the other its complement. The expansion is kept for the smaller shape first
+// (A > B: the mirrored law, lambda of the other sign). LnPre (where given): the log of the
+// prefactor x^A y^B / B(A, B). False where Z lies too far out for the series (the fraction
+// converges quickly there).
+[[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
+                                      long double* LnPre = nullptr) {
+  const long double Al = A, Bl = B, Limit = AsymptoticSpread * std::min(Al, Bl);
+  // Z^2 >= lambda^2 (A + B) / (2 A B) / (1 + |lambda| / min(A, B)) (r(t) >= t^2 / (2 (1 + |t|))):
+  // far out, rejected before the logs.
+  if (!(Lambda * Lambda * (Al + Bl) <= 4.0L * Limit * Al * Bl)) return false;
+  const long double F = std::max(Al * Log1pRest(-Lambda / Al) + Bl * Log1pRest(Lambda / Bl), 0.0L);
+  if (!(F <= Limit)) return false;
+  const long double Z = std::sqrt(F), E = ExpExtended(-F);
+  const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
+  const TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionOf(B, A) : BetaExpansionOf(A, B);
+  long double Integral = 0.0L;
+  if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
+  T.Direct = Expansion.Scale * Integral;
+  T.LowerIsDirect = Lower;
+  T.Converged = T.Direct <= 1.0L;
+  if (LnPre) *LnPre = Expansion.LnPreScale - F;
+  return T.Converged;
 }
 
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
@@ -1108,6 +1194,16 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
+  if (AsymptoticShapes(A, B)) {
+    TBetaTail T;
+    if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
+  } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
+    // The small shape's variable v, 1 - x for a large A: from small / (A + B) to 0.05.
+    const long double V = Side > 0 ? 1.0L - X : static_cast<long double>(X);
+    TBetaTail T;
+    if (V <= 0.05L && V * (A + B) >= (Side > 0 ? B : A) && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
+      return TailFrom(T, IsUpper(Upper), Status);
+  }
   const long double Xl = X;
   long double LnX = LogExtended(X), LnY = Log1pExtended(-Xl);
   const bool Exact = ExactExponent(A, B, LnX, LnY);
@@ -1136,13 +1232,25 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
     const double A = NumDF / 2.0, B = DenDF / 2.0;
+    // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
+    if (AsymptoticShapes(A, B)) {
+      TBetaTail T;
+      if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
+    } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
+      // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, from
+      // small / (A + B) to 0.05: its odds 1 / R or R from small / large to 1/19.
+      const long double Odds = Side > 0 ? DenDF / (static_cast<long double>(NumDF) * X) : R;
+      TBetaTail T;
+      if (19.0L * Odds <= 1.0L && Odds * (Side > 0 ? A : B) >= (Side > 0 ? B : A) &&
+          ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
+        return TailFrom(T, IsUpper(Upper), Status);
+    }
     long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);
     const bool Exact = ExactExponent(A, B, LnX, LnY);
     if (!Exact) {
       LnX = -std::log1p(1.0L / R);
       LnY = -std::log1p(R);
     }
-    // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
         BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
@@ -1502,14 +1610,15 @@ struct TTailPoint {
 // linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
 // step, never the value reached, so the root is as exact as the tail. Every tail narrows a
 // bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
-// False when a tail does not settle or the steps do not.
+// False when a tail does not settle or the steps do not. Exact: every tail is the exact one, as
+// cheap as a rough one (from a start that close, one step may do).
 template <typename TEval>
-bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root, bool Exact = false) {
   double Lo = 0.0, X = Start;
   const long double Lp = P;
   // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
   // tails after that are the exact ones, and only they decide the root.
-  bool Precise = false;
+  bool Precise = Exact;
   for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
     if (!(X > Lo && X < Hi)) return false;
     TTailPoint Pt;
@@ -1658,6 +1767,28 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
 // the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
 // root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
 // (AS 109), then TailRoot. 0 < P < 1.
+// The start of a beta quantile at two large shapes from the inversion of the uniform asymptotic
+// expansion (qxBetaAsymptotic.h): the root Z0 of its leading term, erfc(Z0) / 2 = e^beta P (AS 241),
+// moved by the first terms to the expanded tail's own root, whose error is O((A + B)^-3/2).
+// P <= 1/2 the tail on the Upper side; X and C = 1 - X each formed directly. False outside the
+// expansion's range.
+bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double& C) {
+  // The expansion of the smaller shape first: for A > B, 1 - x of the mirrored law, the other tail.
+  if (A > B) return AsymptoticStart(P, B, A, !Upper, C, X);
+  const TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
+  constexpr double SqrtPi = 1.77245385090551602730, Sqrt2 = 1.41421356237309504880;
+  const double Q = P / (SqrtPi * static_cast<double>(Expansion.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
+  if (!(Q < 1.0)) return false;
+  const double Z0 = -Ppnd16(Q, std::min(Q, 1.0 - Q)) / Sqrt2;
+  double V = 0.0;
+  if (!(Z0 * Z0 <= AsymptoticSpread * A) || !BetaExpansionDeviation(Expansion, Z0, !Upper, V)) return false;
+  // x = x0 + sqrt(2 A B / r) V / r.
+  const double R = A + B, D = std::sqrt(2.0 * A * B / R) * V;
+  X = (A + D) / R;
+  C = (B - D) / R;
+  return X > 0.0 && C > 0.0;
+}
+
 bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
   OnSmallerTail(P, Upper);
   const TBothTails T = BothTails(P, Upper);
@@ -1676,39 +1807,47 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     Flipped = Swap;
     return true;
   }
-  const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
-  // Start for I_x(Pp, Qq) = Alpha: X0 and C0 = 1 - X0 each formed directly, since either may be
-  // far below the spacing of doubles near 1.
-  double X0, C0;
-  if (Pp > 1.0 && Qq > 1.0) {
-    const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
-    const double H = 2.0 / (S + Tt);
-    const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
-    const double E = Qq * std::exp(2.0 * W);
-    X0 = Pp / (Pp + E);
-    C0 = E / (Pp + E);
-  } else {
-    const double R = 2.0 * Qq;
-    double Tt = 1.0 / (9.0 * Qq);
-    const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
-    Tt = R * W * W * W;
-    if (Tt <= 0.0) {
-      const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
-      X0 = -std::expm1(L);
-      C0 = std::exp(L);
+  // The start: at two large shapes the expansion's inversion, else AS 109 for I_x(Pp, Qq) = Alpha.
+  // Xs and Cs = 1 - Xs each formed directly, since either may be far below the spacing of doubles
+  // near 1.
+  const bool Asymptotic = AsymptoticShapes(A, B);
+  double Xs = 0.0, Cs = 0.0;
+  const bool Inverted = Asymptotic && AsymptoticStart(P, A, B, Upper, Xs, Cs);
+  if (!Inverted) {
+    const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
+    double X0, C0;
+    if (Pp > 1.0 && Qq > 1.0) {
+      const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
+      const double H = 2.0 / (S + Tt);
+      const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
+      const double E = Qq * std::exp(2.0 * W);
+      X0 = Pp / (Pp + E);
+      C0 = E / (Pp + E);
     } else {
-      Tt = (4.0 * Pp + R - 2.0) / Tt;
-      if (Tt <= 1.0) {
-        X0 = std::exp(LnSmall);
-        C0 = -std::expm1(LnSmall);
+      const double R = 2.0 * Qq;
+      double Tt = 1.0 / (9.0 * Qq);
+      const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
+      Tt = R * W * W * W;
+      if (Tt <= 0.0) {
+        const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
+        X0 = -std::expm1(L);
+        C0 = std::exp(L);
       } else {
-        X0 = (Tt - 1.0) / (Tt + 1.0);
-        C0 = 2.0 / (Tt + 1.0);
+        Tt = (4.0 * Pp + R - 2.0) / Tt;
+        if (Tt <= 1.0) {
+          X0 = std::exp(LnSmall);
+          C0 = -std::expm1(LnSmall);
+        } else {
+          X0 = (Tt - 1.0) / (Tt + 1.0);
+          C0 = 2.0 / (Tt + 1.0);
+        }
       }
     }
+    // x = C0 where the tails were swapped for the start.
+    Xs = Swap ? C0 : X0;
+    Cs = Swap ? X0 : C0;
   }
-  // Solve for the smaller of x and 1 - x (x = C0 where the tails were swapped for the start).
-  const double Xs = Swap ? C0 : X0, Cs = Swap ? X0 : C0;
+  // Solve for the smaller of x and 1 - x.
   Flipped = Cs < Xs;
   double Start = std::min(Xs, Cs);
   if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
@@ -1716,6 +1855,19 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
   bool SUp = Flipped != Upper;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
+    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    // Two large shapes near the mean: the expansion, exact at every step, for the law of A and B
+    // (one pair's coefficients, whichever variable is solved: where flipped, X is 1 - x and
+    // lambda changes sign); its prefactor gives the density, x f(x) = x^Sa (1 - x)^Sb / B / (1 - x).
+    if (TBetaTail Bt; Asymptotic) {
+      long double LnPre = 0.0L;
+      const long double Lambda = LambdaOf(Sa, Sb, X);
+      if (AsymptoticTail(A, B, Flipped ? -Lambda : Lambda, Bt, &LnPre)) {
+        Pt.Tail = (Bt.LowerIsDirect != Flipped) != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+        Pt.LnXDensity = LnPre - std::log1p(-Xl);
+        return true;
+      }
+    }
     const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
     const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
     // A rough tail may be a complement; an exact one only where the other side does not settle.
@@ -1725,10 +1877,9 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
     if (!Bt.Converged) return false;
     Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
     Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
-    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
     return true;
   };
-  if (!TailRoot(P, SUp, Start, 1.0, At, Y)) return false;
+  if (!TailRoot(P, SUp, Start, 1.0, At, Y, Inverted)) return false;
   if (Y <= 0.5) return true;
   // The start misjudged the side (far tails with one large shape): the same root again in the
   // mirrored variable, from where it stands.

@@ -58,9 +58,11 @@ double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status);
 // LnAB = ln Gamma(A+B) - LnA1 - LnB1.
 double IncompleteBetaSeries(double X, double A, double B, double LnA1, double LnB1, double LnAB, TqxTail Upper);
 // Beta probability of X with shapes A (exponent of X) and B; the smaller tail computed directly,
-// within 4 ulps for shapes up to 1e5, and for a shape up to 15 against any other (2005 where a
+// within 4 ulps for shapes up to 1e6, and for a shape up to 15 against any other (2005 where a
 // tail below 0.1 is still 1 minus the other; Peizer-Pratt, 2011, only where the fraction does not
-// settle, with a shape above 500).
+// settle, with a shape above 500). In constant time at large shapes: two shapes of 100 and more
+// near the mean by the uniform asymptotic expansion (qxBetaAsymptotic.h), one of 1000 and more
+// against an integer or half-integer one by the expansion in incomplete gammas.
 double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status);
 // F probability; a degrees-of-freedom argument <= 0 stands for infinite degrees of freedom.
 // Accuracy and statuses as BetaProb (ChiSqrProb for an infinite side).
@@ -83,9 +85,11 @@ double KolmogorovProb(double X);
 // P outside (0, 1): 2031 and 0 (not MissValue).
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status);
 // The chi-square, beta and F quantiles: Halley steps on the exact tails from the starts of AS 91
-// (chi-square) and AS 109 (beta), to a few ulps at any P a double holds and parameters up to 1e7
-// (inside any Tol, which is relative); 0 where the true quantile is below the double range. A P
-// above 1/2 is solved as 1 - P of the other tail, exact there, so that P near 1 loses nothing.
+// (chi-square) and AS 109 (beta; at two shapes of 100 and more the inversion of the uniform
+// asymptotic expansion, whence one step), to a few ulps at any P a double holds and parameters up
+// to 1e7 (inside any Tol, which is relative); 0 where the true quantile is below the double
+// range. A P above 1/2 is solved as 1 - P of the other tail, exact there, so that P near 1 loses
+// nothing.
 // Only where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011
 // where it uses a normal approximation).
 // Chi-square quantile; DF <= 0: 2030; P outside (0, 1): 2031 (P = 0 lower / 1 upper give 0).

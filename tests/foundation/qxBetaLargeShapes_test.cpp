@@ -10,6 +10,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "qxFuncoesDeProbabilidade.h"
 
@@ -83,6 +85,68 @@ const TLawRow LawRows[] = {
       {F, 0.40527249755113265, 3000, 1, 0.1163299113478956696, 0.8836700886521043304},  // F
       {F, 2.03369239324131, 2, 100000, 0.86914311518659946089, 0.13085688481340053911},  // F
       {F, 0.40042442772895653, 100000, 1, 0.114041194281127619, 0.885958805718872381},  // F
+      // Two shapes of 100 and more take the uniform asymptotic expansion within Z^2 <= min(A, B) / 25
+      // of the mean (Z the scaled deviation), the continued fraction elsewhere: both sides of each
+      // switch.
+      {Beta, 0.4080787925874639, 99.5, 150, 0.62060591305213831351, 0.37939408694786168649},  // fraction: a shape below 100
+      {Beta, 0.40927662529654135, 100, 150, 0.62056615962604271175, 0.37943384037395728825},  // expansion from 100
+      {Beta, 0.31556789200688723, 100, 150, 0.0025328169434932804303, 0.99746718305650671957},  // expansion, Z = 1.99
+      {Beta, 0.31475379938016457, 100, 150, 0.0023195111446259823308, 0.99768048885537401767},  // fraction past Z^2 = 4
+      {Beta, 0.5986617229482009, 2000, 1999, 1.0, 1.2652244493688180164e-36},  // expansion, Z = 8.9
+      {Beta, 0.5997466903503071, 2000, 1999, 1.0, 2.0896975394947088477e-37},  // fraction past Z^2 = 80
+      {F, 0.97, 199, 300, 0.41045826098449535211, 0.58954173901550464789},  // fraction: 99.5 and 150
+      {F, 0.97, 200, 300, 0.41027384017535687514, 0.58972615982464312486},  // expansion: 100 and 150
+      // Beyond shapes of 10^5 (Beta(1e6, 1e4) was 10 ulps off near the mean).
+      {Beta, 0.9900990099009901, 1000000.0, 10000.0, 0.49869002316039557353, 0.50130997683960442647},  // 0 sd
+      {Beta, 0.99022314319198, 1000000.0, 10000.0, 0.89651907094641653585, 0.10348092905358346415},  // 1.26 sd
+      {Beta, 0.9896064174764269, 1000000.0, 10000.0, 4.250797657139054881e-7, 0.99999957492023428609},  // -5 sd
+      {Beta, 0.9909856762652038, 1000000.0, 10000.0, 0.99999999999999999999, 8.6730113560316481151e-21},  // 9 sd
+      {Beta, 0.009776856808019973, 10000.0, 1000000.0, 0.1034809290535611017, 0.8965190709464388983},  // -1.26 sd
+      {Beta, 0.5001060659906615, 1000000.0, 1000000.0, 0.61791138057007850661, 0.38208861942992149339},  // 0.3 sd
+      // One large shape (1000 on) against an integer or half-integer one (F's degrees of freedom):
+      // the expansion in incomplete gammas where the small shape's variable v lies from
+      // B / (A + B) to 0.05, the fraction elsewhere; both sides of each switch.
+      {Beta, 0.9974, 1000, 2.5, 0.39071407524157155555, 0.60928592475842844445},  // expansion, v (A + B) just above B
+      {Beta, 0.9976, 1000, 2.5, 0.4395850557159262109, 0.5604149442840737891},  // fraction, just below
+      {Beta, 0.9501, 1000, 2.5, 1.6068579856019607245e-20, 0.99999999999999999998},  // expansion, v just below 0.05
+      {Beta, 0.9499, 1000, 2.5, 1.3094873056935593886e-20, 0.99999999999999999999},  // fraction, just above
+      {Beta, 0.996, 999.5, 2.5, 0.15524403940350403861, 0.84475596059649596139},  // fraction: below 1000
+      {Beta, 0.996, 1000, 2.3, 0.12712567004024655421, 0.87287432995975344579},  // fraction: 2.3 no half-integer
+      {Beta, 0.004, 2.5, 1000, 0.84497547005745708092, 0.15502452994254291908},  // expansion, mirrored
+      {Beta, 0.984, 2000, 30, 0.30732198157533023744, 0.69267801842466976256},  // expansion, the largest finite shape
+      {Beta, 0.984, 2000, 30.5, 0.33946909840177731763, 0.66053090159822268237},  // fraction
+      {F, 0.5, 2000, 5, 0.075730938886929256587, 0.92426906111307074341},  // expansion: 1000 and 2.5
+      {F, 0.3, 10000, 5, 0.0052021439206924743056, 0.99479785607930752569},  // expansion: 5000 and 2.5
+      {F, 2.0, 10000, 5, 0.77648566215502012064, 0.22351433784497987936},  // fraction
+      {F, 3.0, 5, 2000, 0.98944463306716869552, 0.010555366932831304484},  // expansion: 2.5 and 1000
+      {F, 1.0, 1998, 4, 0.40627652036655291005, 0.59372347963344708995},  // fraction: 999 and 2
+      // The skewed laws near 1: shape 1/2 against 20 to 700, F with one numerator degree of freedom
+      // against 50 to 1000, the large shape's variable within 0.05 of 1.
+      {Beta, 0.999, 20, 0.5, 0.84241618601636143697, 0.15758381398363856303},  // skewed
+      {Beta, 0.97, 20, 0.5, 0.27266835259889994502, 0.72733164740110005498},  // skewed
+      {Beta, 0.9995, 50, 0.5, 0.82347604547688540146, 0.17652395452311459854},  // skewed
+      {Beta, 0.988, 50, 0.5, 0.2730733699492959807, 0.7269266300507040193},  // skewed
+      {Beta, 0.9998, 120, 0.5, 0.82674985750522961282, 0.17325014249477038718},  // skewed
+      {Beta, 0.995, 120, 0.5, 0.27322028302446758384, 0.72677971697553241616},  // skewed
+      {Beta, 0.99995, 450, 0.5, 0.83204792388425137867, 0.16795207611574862133},  // skewed
+      {Beta, 0.9988, 450, 0.5, 0.29868673207994119436, 0.70131326792005880564},  // skewed
+      {Beta, 0.99999, 700, 0.5, 0.90582935169942561468, 0.094170648300574385317},  // skewed
+      {Beta, 0.9991, 700, 0.5, 0.2616288975513529525, 0.7383711024486470475},  // skewed
+      {Beta, 0.02, 0.5, 30, 0.72710173476532317773, 0.27289826523467682227},  // skewed, mirrored
+      {Beta, 0.002, 0.5, 300, 0.72671852849622310566, 0.27328147150377689434},  // skewed, mirrored
+      {F, 0.3, 1, 50, 0.41368066027618167373, 0.58631933972381832627},  // one numerator degree
+      {F, 2.5, 1, 50, 0.87984777181891405073, 0.12015222818108594927},  // one numerator degree
+      {F, 0.1, 1, 120, 0.24762097288792290787, 0.75237902711207709213},  // one numerator degree
+      {F, 4.0, 1, 120, 0.95224147265967162187, 0.04775852734032837813},  // one numerator degree
+      {F, 1.0, 1, 200, 0.68148115209025333352, 0.31851884790974666648},  // one numerator degree
+      {F, 6.5, 1, 200, 0.98846307987193212741, 0.011536920128067872585},  // one numerator degree
+      {F, 0.02, 1, 500, 0.11240595576416123173, 0.88759404423583876827},  // one numerator degree
+      {F, 3.0, 1, 500, 0.91611876355353709646, 0.083881236446462903541},  // one numerator degree
+      {F, 0.5, 1, 1000, 0.52033513756222689369, 0.47966486243777310631},  // one numerator degree
+      {F, 9.0, 1, 1000, 0.99723329095576180754, 0.0027667090442381924642},  // one numerator degree
+      {Beta, 0.96, 120, 0.5, 0.0017671239498724364299, 0.99823287605012756357},  // skewed, a small tail
+      {F, 30.0, 1, 1000, 0.99999994534017267747, 5.465982732253137381e-8},  // one numerator degree, a small tail
+      {F, 12.0, 1, 60, 0.99901198899328070484, 0.00098801100671929515869},  // one numerator degree, a small tail
       {T, 2.0, 100000, 0, 0.95449703654249353675, 0.045502963457506463249},  // t
       {T, 3.1484709022382367, 1e+06, 0, 0.99835868114004532159, 0.0016413188599546784056},  // t
       {T, 1.9643306259906954, 1e+07, 0, 0.95050821009004598636, 0.049491789909954013635},  // t
@@ -173,4 +237,81 @@ TEST(LargeShapes, CachedConstantsFollowTheirPairs) {
       const double A = 1e4 + 1000 * K;
       EXPECT_LE(qxlargeshapes::UlpsOff(BetaProb(0.99, A, 1, TqxTail::Lower, S), std::pow(0.99, A)), 4.0) << A;
     }
+}
+
+// Beta and F quantiles at two shapes of 100 and more start from the inversion of the uniform
+// asymptotic expansion and take one Halley step on its exact tail; below 100, from AS 109 on the
+// continued fraction. Expected values: mpmath at 60 digits, Newton steps on the continued fraction
+// written out in mpmath (as above) from a bisection, for the exact doubles P. F: A and B the
+// degrees of freedom.
+TEST(LargeShapes, QuantilesFromTheExpansionsInversion) {
+  using namespace qxlargeshapes;
+  using enum TqxTail;
+  struct Case { TLawKind Kind; double P, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      {Beta, 1e-10, 100, 150, Lower, 0.22038428956984899817},
+      {Beta, 0.025, 100, 150, Upper, 0.46130904615756486828},
+      {Beta, 0.5, 100, 150, Lower, 0.39973291784689370711},
+      {Beta, 0.975, 100, 150, Lower, 0.46130904615756485699},
+      {Beta, 1e-10, 99.5, 150, Lower, 0.21923939509175553425},
+      {Beta, 0.025, 99.5, 150, Upper, 0.46014693349901240686},
+      {Beta, 0.5, 99.5, 150, Lower, 0.39852675938918797084},
+      {Beta, 0.975, 99.5, 150, Lower, 0.46014693349901239556},
+      {Beta, 1e-10, 2000, 1999, Lower, 0.44995096504543097936},
+      {Beta, 0.025, 2000, 1999, Upper, 0.51561903179026502957},
+      {Beta, 0.5, 2000, 1999, Lower, 0.50012505210365310867},
+      {Beta, 0.975, 2000, 1999, Lower, 0.51561903179026502676},
+      {Beta, 1e-10, 100000, 50000, Lower, 0.65889514203006876946},
+      {Beta, 0.025, 100000, 50000, Upper, 0.66905014207838251153},
+      {Beta, 0.5, 100000, 50000, Lower, 0.66666740740923638947},
+      {Beta, 0.975, 100000, 50000, Lower, 0.6690501420783825111},
+      {F, 1e-10, 2000, 5000, Lower, 0.78458766885791222265},
+      {F, 0.025, 2000, 5000, Upper, 1.0754803208059077157},
+      {F, 0.5, 2000, 5000, Lower, 0.99979999162592186114},
+      {F, 0.975, 2000, 5000, Lower, 1.0754803208059077016},
+      {F, 1e-10, 200, 300, Lower, 0.42402484959208785492},
+      {F, 0.025, 200, 300, Upper, 1.2845279177246844479},
+      {F, 0.5, 200, 300, Lower, 0.99888765284218029988},
+      {F, 0.975, 200, 300, Lower, 1.2845279177246843895},
+  };
+  for (const Case& C : Cases) {
+    std::uint16_t S = 99;
+    const double Q = C.Kind == Beta ? BetaQuantile(C.P, C.A, C.B, 1e-10, C.Tail, S)
+                                    : FDistQuantile(C.P, C.A, C.B, 1e-10, C.Tail, S);
+    EXPECT_NEAR(Q, C.Expected, 2e-15 * C.Expected)
+        << "kind " << C.Kind << " P = " << C.P << " (" << C.A << ", " << C.B << ") tail " << static_cast<int>(C.Tail);
+    EXPECT_EQ(S, 0);
+  }
+}
+
+// Each thread keeps the constants of the last pairs of shapes it met (the expansions' coefficients
+// among them) and rebuilds an entry when its pair changes: a value never depends on what the thread
+// computed before. Pairs of every way (two large shapes, one large against an integer or a
+// half-integer, the continued fraction), more than the cache holds, in one order here and in
+// reverse order in a fresh thread: the same doubles.
+TEST(LargeShapes, SameValuesInEveryThreadAndOrder) {
+  struct Point { double X, A, B; bool F; };
+  std::vector<Point> Points;
+  for (int K = 0; K < 150; ++K) {
+    const double A = 100.0 + 37.0 * K, B = 150.0 + 11.0 * K, Mean = A / (A + B);
+    Points.push_back({Mean * (1.0 + 0.01 / std::sqrt(A)), A, B, false});         // the expansion
+    Points.push_back({1.0 - 3.0 / (1000.0 + 100.0 * K), 1000.0 + 100.0 * K, 2.5, false});  // in gammas
+    Points.push_back({1.0 + 0.002 * K, 40.0 + K, 60.0 + 2.0 * K, true});           // the fraction
+  }
+  const auto Values = [&](bool Reverse) {
+    std::vector<double> V(2 * Points.size());
+    for (std::size_t I = 0; I < Points.size(); ++I) {
+      const std::size_t J = Reverse ? Points.size() - 1 - I : I;
+      const Point& Pt = Points[J];
+      std::uint16_t S = 0;
+      V[2 * J] = Pt.F ? FDistProb(Pt.X, Pt.A, Pt.B, TqxTail::Upper, S) : BetaProb(Pt.X, Pt.A, Pt.B, TqxTail::Upper, S);
+      V[2 * J + 1] = Pt.F ? FDistQuantile(0.3, Pt.A, Pt.B, 1e-10, TqxTail::Lower, S)
+                          : BetaQuantile(0.3, Pt.A, Pt.B, 1e-10, TqxTail::Lower, S);
+    }
+    return V;
+  };
+  const std::vector<double> Here = Values(false);
+  std::vector<double> There;
+  std::thread([&] { There = Values(true); }).join();
+  ASSERT_EQ(Here.size(), There.size());
+  for (std::size_t I = 0; I < Here.size(); ++I) EXPECT_EQ(Here[I], There[I]) << I;
 }

@@ -224,7 +224,8 @@ double UlpsApart(double A, double B) {
 // Where a shape below 1 meets one of 20 or more and the large one's variable lies within 0.05 of
 // 1, the present routines run the slow side of the fraction to convergence or, from 50 on, sum an
 // expansion in incomplete gammas; the old ones stopped that side early and lost up to tens of ulps
-// there. Those points are held against mpmath in the tests of large shapes instead.
+// there. The test of large shapes (LargeShapes.TailsWithinFourUlps) holds rows of that region
+// against 50-digit values instead.
 bool SkewedNearOne(double A, double B, double X) {
   return (B < 1 && A >= 20 && 1 - X <= 0.05) || (A < 1 && B >= 20 && X <= 0.05);
 }
@@ -244,6 +245,9 @@ double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-5
 // The bounds stand a little above those counts. Since the skewed laws near 1 are left out (2,862
 // points, at each of which that moved by two ulps or more the present value is within 0.55 ulp of
 // mpmath and the old one was not): 11,080 differ, 11,009 by one ulp, 66 by two and 5 by three.
+// Since two shapes of 100 and more take the uniform asymptotic expansion near the mean (correctly
+// rounded at nearly every point sampled against mpmath): 11,786 differ, 11,691 by one ulp, 90 by
+// two and 5 by three.
 TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   const double Shapes[] = {0.5, 1, 2, 2.5, 3, 3.5, 7, 10, 20, 25, 30, 40, 50, 120, 450, 500, 600, 700};
   const double DFs[] = {1, 2, 3, 5, 8, 10, 12, 20, 30, 50, 60, 120, 200, 1000};

@@ -1,0 +1,45 @@
+#pragma once
+// The regularized incomplete beta function I_x(A, B) of two large shapes about the mean, by its
+// uniform asymptotic expansion in the error function (Temme's; DiDonato and Morris' BASYM sums
+// the same series), and the start of its inversion from the same coefficients.
+//
+// With r = A + B, x0 = A / r, y0 = B / r and the deviation eta of x from the mean given by
+//   eta^2 / 2 = -(x0 ln(x / x0) + y0 ln((1 - x) / y0)),  sign(eta) = sign(x - x0),
+// the integral of I_x becomes, with zeta = eta sqrt(r / 2),
+//   I_x(A, B) = e^-beta / sqrt(pi) integral_-inf^zeta e^-w^2 G(w) dw,
+// beta = mu(A) + mu(B) - mu(r) (mu Stirling's remainder), G = zeta / V, and
+// V = (x - x0) r / sqrt(2 A B / r) the deviation of x in the same units. G(0) = 1 and its Taylor
+// coefficients fall like (2 pi min(A, B))^(-k/2): summed term by term against the incomplete
+// moments of e^-w^2, a dozen give a tail within a few standard deviations of the mean to the
+// extended format's precision at shapes of 1000, fewer at larger shapes. Over the whole line the
+// same sum gives sqrt(pi) e^beta, the factor, to O(min(A, B)^-17).
+
+// What the expansion keeps of a pair of shapes: the Taylor coefficients V(zeta) = sum Dev[m]
+// zeta^m and G(zeta) = sum Coef[k] zeta^k, the factor e^-beta / sqrt(pi) (Scale) and
+// ln(Scale sqrt(A B / (2 r))) (LnPreScale: x^A y^B / B(A, B) = e^(LnPreScale - zeta^2)).
+struct TqxBetaExpansion {
+  // Where the callers sum it (zeta^2 <= min(A, B) / 25) 22 terms reach 1e-21 at the most (mpmath).
+  static constexpr int Terms = 32;
+  double A = -1.0, B = -1.0;
+  long double Dev[Terms + 2];
+  long double Coef[Terms + 1];
+  long double Scale = 0.0L, LnPreScale = 0.0L;
+};
+
+// The expansion of shapes A <= B, both large (the series is asymptotic in 1 / A), from this
+// thread's cache of the last 32 pairs (a few microseconds to compute). The law of B and A is its
+// mirror: zeta and lambda change sign, and the tails their roles.
+const TqxBetaExpansion& BetaExpansionOf(double A, double B);
+
+// integral_Z^inf e^-w^2 G(-w) dw (Lower: the tail below the mean, I_x(A, B) = Scale times it) or
+// integral_Z^inf e^-w^2 G(w) dw (the tail above), Z = |zeta| >= 0, E = e^-Z^2, to the extended
+// format's precision. False where the series does not settle within its terms (Z too far from the
+// mean for the shapes).
+bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
+                           long double& Integral);
+
+// The start of the inversion: Z0 with erfc(Z0) / 2 = e^beta P, P the tail on the Lower side (or
+// the upper), the leading term's root. The expanded tail's root Z = Z0 + d to O(r^-3/2), and V at
+// zeta = -Z (Lower) or Z: the quantile is x = x0 + sqrt(2 A B / r) V / r. False where the series
+// does not settle.
+bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V);
