@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "qxConstTypes.h"
+#include "qxGammaExpansion.h"
 #include "qxGlib.h"
 #include "qxMath.h"
 
@@ -909,102 +910,136 @@ namespace {
 
 // Legendre's continued fraction of the upper incomplete gamma: Q(A, X) = X^A e^-X / Gamma(A) times
 // Result. Converged to the last bits of a double (p-values must be right to the digit); in double
-// the steps leave a few ulps, which the probabilities avoid by running it in long double.
+// the steps leave a few ulps, which the probabilities avoid by running it in long double. The
+// change between convergents is tested by two products instead of a division per step (the last
+// convergent is divided out once), and the convergents are rescaled by a power of two.
 template <typename Real>
 bool GammaFraction(Real X, Real A, long double& Result) {
   // Near X = A the convergents close in slowly, and the change of the last one understates the
   // distance left: the extended run asks for a change well below a double's last bit.
   const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-18) : static_cast<Real>(4e-16);
+  constexpr Real Big = static_cast<Real>(0x1p+500), Small = static_cast<Real>(0x1p-500);
   Real C = 2 - A, B = X + C, K = 1;
   Real P1 = 1, P2 = X, P3 = X + 1, P4 = X * B;
-  Real Estimate = P3 / P4;
   for (int I = 0;; ++I) {
     if (I >= MaxGammaTerms) return false;
     B += 2;
     const Real An = C * K;
     const Real P5 = B * P3 - An * P1;
     const Real P6 = B * P4 - An * P2;
-    if (P6 != 0) {
-      const Real R = P5 / P6;
-      const Real D = std::fabs(Estimate - R);
-      Estimate = R;  // the newer convergent is the better one
-      if (D <= Tolerance * std::fabs(R)) break;
-    }
     P1 = P3;
     P2 = P4;
     P3 = P5;
     P4 = P6;
-    if (std::fabs(P5) >= static_cast<Real>(1e31)) {
-      P1 /= static_cast<Real>(1e31);
-      P2 /= static_cast<Real>(1e31);
-      P3 /= static_cast<Real>(1e31);
-      P4 /= static_cast<Real>(1e31);
+    // |P5 / P6 - P1 / P2| <= Tolerance |P5 / P6|, the two convergents' change.
+    const Real Cross = P5 * P2;
+    if (P6 != 0 && std::fabs(Cross - P1 * P6) <= Tolerance * std::fabs(Cross)) break;
+    if (std::fabs(P3) > Big || std::fabs(P4) > Big) {
+      P1 *= Small;
+      P2 *= Small;
+      P3 *= Small;
+      P4 *= Small;
     }
     C += 1;
     K += 1;
   }
-  Result = Estimate;
+  Result = P3 / P4;
   return std::isfinite(Result);
 }
 
-// The series of the lower incomplete gamma: P(A, X) = X^A e^-X / Gamma(A + 1) times Result.
+// The series of the lower incomplete gamma: P(A, X) = X^A e^-X / Gamma(A + 1) times Result, the
+// sum of X^k / ((A + 1) ... (A + k)). Two terms at a time as one ratio of running products: the
+// division then stands outside the chain of products, where a division per term would wait on
+// the one before it.
 template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result) {
-  Real Term = 1, Sum = 1, C = A + 1;
-  for (int I = 0; Term > static_cast<Real>(1e-17) * Sum; ++I) {
+  const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-20) : static_cast<Real>(1e-17);
+  constexpr Real Big = static_cast<Real>(0x1p+500), Small = static_cast<Real>(0x1p-500);
+  const Real X2 = X * X;
+  Real Num = 1, Den = 1, Sum = 1, C = A;
+  for (int I = 0;; I += 2) {
     if (I >= MaxGammaTerms) return false;
-    Term = Term * X / C;
-    Sum += Term;
-    C += 1;
+    const Real C1 = C + 1, C2 = C + 2;
+    const Real Den2 = Den * (C1 * C2);
+    // Terms k + 1 and k + 2: X^(k+1) (A + k + 2 + X) / ((A + 1) ... (A + k + 2)).
+    const Real Pair = Num * X * (C2 + X) / Den2;
+    Sum += Pair;
+    if (!(Pair > Tolerance * Sum)) break;
+    Num *= X2;
+    Den = Den2;
+    C = C2;
+    if (Den > Big) {
+      Num *= Small;
+      Den *= Small;
+    }
   }
   Result = Sum;
   return std::isfinite(Result);
 }
 
-// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the series for the lower tail
-// below max(1, A), the continued fraction for the upper tail above; the other tail is the
-// complement (Complement). G returns ln(X^A e^-X / Gamma(A)), the log of X times the density.
-// Precise (ln Gamma(A) of our own, in extended precision): the exponent and the series or
-// fraction in long double too. False when the series or fraction does not settle.
-bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upper, long double& Tail,
+// Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
+// and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
+// Complement as for GammaTailL; false elsewhere.
+inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double& G, bool& Complement) {
+  TqxGammaUniformTail U;
+  if (!GammaUniformTail(X, A, U)) return false;
+  const long double Small = ExpExtended(-U.Exponent) * U.Scaled;
+  Complement = Upper != U.UpperIsSmaller;
+  Tail = Complement ? 1.0L - Small : Small;
+  G = U.LnDensity;
+  return true;
+}
+
+// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: Temme's expansion for a large
+// shape near its mean; else the series for the lower tail below max(1, A) and up to A + sqrt(A)
+// (where the upper tail is at least 0.12), the continued fraction for the upper tail above; the
+// other tail is the complement (Complement). G returns ln(X^A e^-X / Gamma(A)), the log of X
+// times the density. LnGammaA: ln Gamma(A), or null for the shape's own from the cache.
+// Precise: the exponent, the prefactor and the series or fraction to the extended format's
+// precision. False when the series or fraction does not settle.
+bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, bool Upper, long double& Tail,
                 long double& G, bool& Complement) {
+  if (UniformGammaTailL(X, A, Upper, Tail, G, Complement)) return true;
   // G: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
   // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
   if (Precise && A >= 20.0) {
     // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
     const long double Al = A, Dl = (X - Al) / Al;
-    const long double Ln1d = Dl < -0.5L ? std::log(static_cast<long double>(X) / Al) : std::log1p(Dl);
-    G = Al * (Ln1d - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
+    const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
+    G = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
   } else {
-    G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
+    const long double LnG = LnGammaA ? *LnGammaA : CachedLn(A, 0.0);
+    G = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnG;
   }
-  if (X > 1.0 && X >= A) {
-    // Continued fraction for the upper tail.
-    long double Estimate = 0.0L;
-    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
-    if (!Ok) return false;
-    // A complement needs the tail beyond double precision: the extended exponential then.
-    const long double Q = (Precise && !Upper ? std::exp(G) : ExpL(G)) * Estimate;
-    Complement = !Upper;
-    Tail = Upper ? Q : 1.0L - Q;
-  } else {
+  // The extended exponential where the tail is to be exact (ExpL: half an ulp of a double).
+  const long double Pre = Precise ? ExpExtended(G) : ExpL(G);
+  if (X < A || X <= 1.0 || (A >= 0.5 && X < A + std::sqrt(A))) {
     // Series for the lower tail.
     long double Sum = 0.0L;
     const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
     if (!Ok) return false;
-    const long double P = (Precise && Upper ? std::exp(G) : ExpL(G)) * Sum / A;
+    const long double P = Pre * Sum / A;
     Complement = Upper;
     Tail = Upper ? 1.0L - P : P;
+  } else {
+    // Continued fraction for the upper tail.
+    long double Estimate = 0.0L;
+    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
+    if (!Ok) return false;
+    const long double Q = Pre * Estimate;
+    Complement = !Upper;
+    Tail = Upper ? Q : 1.0L - Q;
   }
   return std::isfinite(Tail);
 }
 
 // GammaTailL with the argument checks and statuses of the public routines; status 2005 where the
 // tail asked for is the complement of a tail above 0.9.
-double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail Upper, std::uint16_t& Status) {
+double GammaTail(double X, double A, const long double* LnGammaA, bool Precise, TqxTail Upper,
+                 std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
-  if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
+  if (!(A > 0.0) || !std::isfinite(A) || (LnGammaA && !std::isfinite(*LnGammaA))) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
   long double Tail = 0.0L, G = 0.0L;
@@ -1022,7 +1057,8 @@ double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
   // ln Gamma(A) comes as a double, whose rounding outweighs the split log's and the double
   // fraction's errors.
-  return GammaTail(X, A, LnGammaA, false, Upper, Status);
+  const long double LnG = LnGammaA;
+  return GammaTail(X, A, &LnG, false, Upper, Status);
 }
 
 double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
@@ -1032,7 +1068,7 @@ double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   // The series and the continued fraction converge to double precision at any degrees of
   // freedom a double run reaches; the normal approximation stays only as the fallback.
-  const double Result = GammaTail(X / 2.0, DF / 2.0, LnGammaL(DF / 2.0L), true, Upper, Status);
+  const double Result = GammaTail(X / 2.0, DF / 2.0, nullptr, true, Upper, Status);
   if (Status != qxpsNoConvergence) return Result;
   if (X < 1.0) {
     Status = qxpsOk;
@@ -1646,7 +1682,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     long double G = 0.0L;
     bool Complement = false;
-    if (!GammaTailL(X, A, LnGammaA, Precise, Upper, Pt.Tail, G, Complement)) return false;
+    if (!GammaTailL(X, A, &LnGammaA, Precise, Upper, Pt.Tail, G, Complement)) return false;
     Pt.LnXDensity = G;
     Pt.Bend = A - 1.0L - X;
     return true;
