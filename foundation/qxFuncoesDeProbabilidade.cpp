@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "qxConstTypes.h"
+#include "qxGammaClosedForms.h"
 #include "qxGammaExpansion.h"
 #include "qxGlib.h"
 #include "qxMath.h"
@@ -980,39 +981,51 @@ bool GammaSeries(Real X, Real A, long double& Result) {
 // Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
 // and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
 // Complement as for GammaTailL; false elsewhere.
-inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double& G, bool& Complement) {
+inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement) {
   TqxGammaUniformTail U;
   if (!GammaUniformTail(X, A, U)) return false;
   const long double Small = ExpExtended(-U.Exponent) * U.Scaled;
   Complement = Upper != U.UpperIsSmaller;
   Tail = Complement ? 1.0L - Small : Small;
-  G = U.LnDensity;
+  if (G) *G = U.LnDensity;
   return true;
 }
 
-// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: Temme's expansion for a large
-// shape near its mean; else the series for the lower tail below max(1, A) and up to A + sqrt(A)
-// (where the upper tail is at least 0.12), the continued fraction for the upper tail above; the
-// other tail is the complement (Complement). G returns ln(X^A e^-X / Gamma(A)), the log of X
-// times the density. LnGammaA: ln Gamma(A), or null for the shape's own from the cache.
-// Precise: the exponent, the prefactor and the series or fraction to the extended format's
-// precision. False when the series or fraction does not settle.
+// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the closed form of the upper
+// tail of a whole or half-whole shape up to 10 where the lower tail is at least 0.1; Temme's
+// expansion for a large shape near its mean; else the series for the lower tail below max(1, A) and up
+// to A + sqrt(A) (where the upper tail is at least 0.12), the continued fraction for the upper
+// tail above. The other tail is the complement (Complement). G (unless null) returns
+// ln(X^A e^-X / Gamma(A)), the log of X times the density. LnGammaA: ln Gamma(A), or null for the
+// shape's own from the cache. Precise: the exponent, the prefactor and the series or fraction to
+// the extended format's precision. False when the series or fraction does not settle.
 bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, bool Upper, long double& Tail,
-                long double& G, bool& Complement) {
+                long double* G, bool& Complement) {
+  const auto LnGammaOfA = [&] { return LnGammaA ? *LnGammaA : CachedLn(A, 0.0); };
+  if (long double Scaled = 0.0L; GammaClosedFormScaled(X, A, Scaled)) {
+    const long double Q = ExpExtended(-static_cast<long double>(X)) * Scaled;
+    if (Upper || Q <= 0.9L) {
+      Complement = !Upper;
+      Tail = Upper ? Q : 1.0L - Q;
+      if (G) *G = A * LogExtended(X) - X - LnGammaOfA();
+      return std::isfinite(Tail);
+    }
+  }
   if (UniformGammaTailL(X, A, Upper, Tail, G, Complement)) return true;
-  // G: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
+  // E: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
   // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
+  long double E;
   if (Precise && A >= 20.0) {
     // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
     const long double Al = A, Dl = (X - Al) / Al;
     const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
-    G = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
+    E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
   } else {
-    const long double LnG = LnGammaA ? *LnGammaA : CachedLn(A, 0.0);
-    G = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnG;
+    E = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnGammaOfA();
   }
+  if (G) *G = E;
   // The extended exponential where the tail is to be exact (ExpL: half an ulp of a double).
-  const long double Pre = Precise ? ExpExtended(G) : ExpL(G);
+  const long double Pre = Precise ? ExpExtended(E) : ExpL(E);
   if (X < A || X <= 1.0 || (A >= 0.5 && X < A + std::sqrt(A))) {
     // Series for the lower tail.
     long double Sum = 0.0L;
@@ -1042,9 +1055,9 @@ double GammaTail(double X, double A, const long double* LnGammaA, bool Precise, 
   if (!(A > 0.0) || !std::isfinite(A) || (LnGammaA && !std::isfinite(*LnGammaA))) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  long double Tail = 0.0L, G = 0.0L;
+  long double Tail = 0.0L;
   bool Complement = false;
-  if (!GammaTailL(X, A, LnGammaA, Precise, IsUpper(Upper), Tail, G, Complement))
+  if (!GammaTailL(X, A, LnGammaA, Precise, IsUpper(Upper), Tail, nullptr, Complement))
     return Miss(Status, qxpsNoConvergence);
   if (Complement && Tail < 0.1L) Status = qxpsComplementLoss;
   const double Result = static_cast<double>(Tail);
@@ -1061,7 +1074,7 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
   return GammaTail(X, A, &LnG, false, Upper, Status);
 }
 
-double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(DF > 0.0) || !std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
@@ -1680,10 +1693,8 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
   }
   if (!(Start > 0.0) || !std::isfinite(Start)) Start = A;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
-    long double G = 0.0L;
     bool Complement = false;
-    if (!GammaTailL(X, A, &LnGammaA, Precise, Upper, Pt.Tail, G, Complement)) return false;
-    Pt.LnXDensity = G;
+    if (!GammaTailL(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
     Pt.Bend = A - 1.0L - X;
     return true;
   };

@@ -16,9 +16,9 @@ namespace {
 // - 1 / eta and the coefficients g_k of Stirling's series Gamma(a) = sqrt(2 pi) a^(a - 1/2) e^-a
 // sum_k g_k a^-k: c_k(eta) = c_(k-1)'(eta) / eta + (-1)^k g_k / (lambda - 1), whose poles at 0
 // cancel, so that c(k, m) = (m + 2) c(k - 1, m + 2) + (-1)^k g_k c(0, m).
-// c(0, m), m = 0..71: exact rationals from the reversion of lambda - 1 - ln lambda = eta^2 / 2
-// (python, 200-bit and exact arithmetic), rounded to the extended format.
-constexpr int GammaC0Terms = 72;
+// c(0, m), m = 0..87: exact rationals from the reversion of lambda - 1 - ln lambda = eta^2 / 2
+// (python, exact arithmetic), rounded to the extended format.
+constexpr int GammaC0Terms = 88;
 constexpr long double GammaC0[GammaC0Terms] = {
     -0xaaaaaaaaaaaaaaabp-65L, 0xaaaaaaaaaaaaaaabp-67L, -0xf2b9d6480f2b9d65p-70L, 0x97b425ed097b425fp-73L,
     0xb8ef1d2ab6399c7dp-75L, -0xbb7037f63939dbadp-76L, 0xa462c497be6c1953p-78L, -0x92a9b832957e0b65p-82L,
@@ -37,27 +37,34 @@ constexpr long double GammaC0[GammaC0Terms] = {
     -0x8fd9cc561b35a07fp-171L, 0xe7f9c05aefcb4237p-173L, -0xbae15079116b47dcp-175L, 0xa812fb91152529c4p-182L,
     0xe1aa70385ac75c81p-179L, -0xb5d1c743dec0e8aap-180L, 0x92619350aba46f77p-182L, -0xf6ada6031a5f38e8p-190L,
     -0xb15d0d1d524d7146p-186L, 0x8ecf35136d1337afp-187L, -0xe5d2356858c0676ap-190L, 0xb625e214db9e329ep-197L,
-    0x8ba616e248833948p-193L, -0xe0c1c2d604016ed8p-195L, 0xb4c29a3c1693bebcp-197L, -0x8916cbafa57513abp-204L,
+    0x8ba616e248833948p-193L, -0xe0c1c2d604016ed8p-195L, 0xb4c29a3c1693bebcp-197L, -0x873c8aa9d031c3d6p-204L,
+    -0xdc41de783a1f0cb2p-201L, 0xb128337cb096451fp-202L, -0x8e6a749cc482c32ep-204L, 0xc9caeedff0e34beep-212L,
+    0xadf1f643b03c5bb1p-208L, -0x8bd850fc6f988de8p-209L, 0xe0c0f11601efc60ep-212L, -0x97356e89014a7124p-219L,
+    -0x898c24057130ed6ap-215L, 0xdd13bea1c572e68cp-217L, -0xb197433d9eb8364ap-219L, 0xe37fb1eef4a2a1a9p-227L,
+    0xd9c900d15fd026b4p-223L, -0xaef53ec8280a859cp-224L, 0x8c7fa428e61e061fp-226L, -0xabbf5f030baa3a06p-234L,
 };
-// g_k, k = 1..15 (from the Bernoulli numbers, exact), rounded to the extended format.
-constexpr int StirlingTerms = 15;
+// g_k, k = 1..20 (from the Bernoulli numbers, exact), rounded to the extended format.
+constexpr int StirlingTerms = 20;
 constexpr long double StirlingG[StirlingTerms] = {
     0xaaaaaaaaaaaaaaabp-67L, 0xe38e38e38e38e38ep-72L, -0xafb93476d5a63df2p-72L, -0xf09e7232fd42cab1p-76L,
     0xcd87fb43a79620e4p-74L, 0x923b0241ce01c3f2p-77L, -0x9b3b9dedcbda3c5dp-74L, -0xd8ebae99a3388bc3p-78L,
     0xdc11ce3387348121p-74L, 0x9718fcdbc89f4e26p-77L, -0xfaede57bab66ecfdp-73L, -0xaa69208a2349f408p-76L,
-    0xd1d34cfa5200d9fap-71L, 0x8d99d80cd9f3774dp-74L, -0xf1e4745f6c35db35p-69L,
+    0xd1d34cfa5200d9fap-71L, 0x8d99d80cd9f3774dp-74L, -0xf1e4745f6c35db35p-69L, -0xa2a4bf99a668e94ep-72L,
+    0xb7d95d4c645e21e1p-66L, 0xf6adea47279c4868p-70L, -0xb22689c90e4b36a6p-63L, -0xeeafd073b8dc9d51p-67L,
 };
 
-// c_0 to c_12: the first term left out is below 1e-21 of the tail from a = 50 on (the series in
+// c_0 to c_20: the first term left out is below 1e-20 of the tail from a = 10 on (the series in
 // 1 / a is asymptotic; its terms shrink up to k of about 2 pi a).
-constexpr int UniformOrders = 13;
+constexpr int UniformOrders = 21;
 constexpr int UniformPolyTerms = GammaC0Terms - 2 * (UniformOrders - 1);
-constexpr double MinUniformShape = 50.0;
-// |y| <= 5: the range of ScaledErfc's tabled pieces; the tails there are above 1e-12.
-constexpr long double MaxUniformExponent = 25.0L;
+constexpr double MinUniformShape = 10.0;
+
+// The largest y^2 served: |y| <= 5, the range of ScaledErfc's tabled pieces (tails above 1e-12),
+// and |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at a = 10).
+long double MaxUniformExponent(long double A) { return std::min(25.0L, A / 2.0L); }
 
 // What the expansion needs of one shape: D(eta) = sum_m c(k, m) a^-k eta^m / sqrt(2 pi a), the
-// terms enough for |eta| up to 5 sqrt(2 / a). From eta^3 on they stay below 1/1000 of the tail's
+// terms enough for the largest |eta| served. From eta^3 on they stay below 1/1000 of the tail's
 // scaled sum: their coefficients in double precision; the first three in the extended format.
 struct TUniformShape {
   double A = -1.0;
@@ -85,7 +92,7 @@ void BuildUniformShape(double A, TUniformShape& E) {
   const long double Scale = 1.0L / std::sqrt(TwoPi * Al);
   E.SqrtTwoOverA = std::sqrt(2.0L * InvA);
   // The terms past |eta|'s largest power that still counts (5e-23 of erfc's least share).
-  const long double EtaMax = 5.0L * E.SqrtTwoOverA;
+  const long double EtaMax = std::sqrt(MaxUniformExponent(Al)) * E.SqrtTwoOverA;
   long double EtaPower = 1.0L;
   int Terms = 1;
   for (int M = 0; M < UniformPolyTerms; ++M) {
@@ -118,12 +125,14 @@ const TUniformShape& UniformShape(double A) {
 // y^2 = a (d - ln(1 + d)), d = (x - a) / a, from w = (x - a) / (x + a): d - ln(1 + d) = d w - 2 (w^3 / 3 +
 // w^5 / 5 + ...), each part of the size of the whole, so that y^2 keeps the extended format's
 // precision at every distance from the mean (the log of x / a would cancel against d).
+constexpr auto OddReciprocal = [] {
+  std::array<long double, 40> R{};
+  for (int K = 0; K < 40; ++K) R[static_cast<std::size_t>(K)] = 1.0L / (2 * K + 3);
+  return R;
+}();
+
 long double UniformExponent(long double Diff, long double Sum, long double A) {
-  constexpr auto Reciprocal = [] {
-    std::array<long double, 40> R{};
-    for (int K = 0; K < 40; ++K) R[static_cast<std::size_t>(K)] = 1.0L / (2 * K + 3);
-    return R;
-  }();
+  const auto& Reciprocal = OddReciprocal;
   const long double W = Diff / Sum, V = W * W;
   long double Power = 1.0L, Series = Reciprocal[0];
   for (std::size_t K = 1; K < Reciprocal.size(); ++K) {
@@ -142,9 +151,10 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
   const long double Al = A, Diff = X - Al;  // exact: the two doubles lie within a factor of 2^11
   // y^2 >= Diff^2 / (2 (a + Diff)) above the mean and Diff^2 / (2 a) below: far tails leave at
   // once (NaN and infinity too).
-  if (!(Diff * Diff <= 2.0L * MaxUniformExponent * (Diff > 0.0L ? Al + Diff : Al))) return false;
+  const long double MaxY2 = MaxUniformExponent(Al);
+  if (!(Diff * Diff <= 2.0L * MaxY2 * (Diff > 0.0L ? Al + Diff : Al))) return false;
   const long double Y2 = UniformExponent(Diff, X + Al, Al);
-  if (!(Y2 <= MaxUniformExponent)) return false;
+  if (!(Y2 <= MaxY2)) return false;
   const TUniformShape& S = UniformShape(A);
   const long double Y = std::sqrt(Y2);
   const long double Eta = Diff >= 0.0L ? Y * S.SqrtTwoOverA : -Y * S.SqrtTwoOverA;
