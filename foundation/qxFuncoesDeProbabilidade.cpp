@@ -1551,14 +1551,15 @@ struct TTailPoint {
 // linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
 // step, never the value reached, so the root is as exact as the tail. Every tail narrows a
 // bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
-// False when a tail does not settle or the steps do not.
+// False when a tail does not settle or the steps do not. Exact: the start is within 1e-6 of the
+// root, so that the exact tails serve from the first step.
 template <typename TEval>
-bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root) {
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root, bool Exact = false) {
   double Lo = 0.0, X = Start;
   const long double Lp = P;
   // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
   // tails after that are the exact ones, and only they decide the root.
-  bool Precise = false;
+  bool Precise = Exact;
   for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
     if (!(X > Lo && X < Hi)) return false;
     TTailPoint Pt;
@@ -1671,16 +1672,29 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
   const long double LnGammaA = CachedLn(A, 0.0);
   const TBothTails T = BothTails(P, Upper);
   double Start;
+  bool Exact = false;
   // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
   // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
   // divided by A.
-  const long double LnGammaA1 = LnGammaA + std::log(static_cast<long double>(A));
+  const long double LnGammaA1 = LnGammaA + LogExtended(A);
   if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
   const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
-  if (2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16) {
+  const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
+  const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
+  if (PowerStart) {
     Start = static_cast<double>(std::exp(LnSmall));
+  } else if (A >= 10.0 && std::fabs(Z) <= 1.0 + std::sqrt(std::sqrt(A))) {
+    // Wilson-Hilferty corrected: the Cornish-Fisher expansion of the gamma law's quantile in
+    // powers of 1 / sqrt(A) (cumulants (k - 1)! A), to the fifth term: within 1e-7 of the root
+    // from A = 100 on (1e-10 from 1000), so that one Halley step on the exact tail is the last.
+    const double R = 1.0 / std::sqrt(A), Z2 = Z * Z;
+    const double W =
+        Z + R * ((Z2 - 1.0) / 3.0 +
+                 R * (Z * (Z2 - 7.0) / 36.0 +
+                      R * (-((3.0 * Z2 + 7.0) * Z2 - 16.0) / 810.0 + R * Z * ((9.0 * Z2 + 256.0) * Z2 - 433.0) / 38880.0)));
+    Start = A + W / R;
+    Exact = A >= 50.0;
   } else {
-    const double Z = Ppnd16(T.Low, std::min(T.Low, T.Up));
     const double C = 1.0 / (9.0 * A);
     const double W = Z * std::sqrt(C) + 1.0 - C;
     Start = A * W * W * W;
@@ -1691,14 +1705,17 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
       Start = X > 0.0 ? X : A;
     }
   }
-  if (!(Start > 0.0) || !std::isfinite(Start)) Start = A;
+  if (!(Start > 0.0) || !std::isfinite(Start)) {
+    Start = A;
+    Exact = false;
+  }
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     bool Complement = false;
     if (!GammaTailL(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
     Pt.Bend = A - 1.0L - X;
     return true;
   };
-  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root);
+  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root, Exact);
 }
 
 // The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
