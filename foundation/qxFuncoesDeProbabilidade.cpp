@@ -9,6 +9,7 @@
 #include "qxConstTypes.h"
 #include "qxGammaClosedForms.h"
 #include "qxGammaExpansion.h"
+#include "qxStudentTExpansion.h"
 #include "qxGlib.h"
 #include "qxMath.h"
 
@@ -320,14 +321,23 @@ TFractionTable FractionTable(double A, double B) {
   return {E.Even, E.Odd, TabledSteps};
 }
 
+// From this many degrees of freedom on, the t tails go by the expansion in incomplete gammas where
+// it serves (the continued fraction's outer side nears its cancelling start as DF grows).
+constexpr double MinTExpansionDF = 30.0;
+
 // What the t distribution's routines need of DF alone: -ln B(1/2, DF/2), ln DF, and the
 // constants of Hill's start for the quantile. Callers run through tables and vectors at a few
 // degrees of freedom, so each thread keeps the last values in a small direct-mapped cache (the
 // log-gammas cost more than the tail itself).
 struct TTConstants {
   double DF = -1.0;
-  long double LnInvB = 0.0L;  // -ln B(1/2, DF/2)
-  long double LnDF = 0.0L;    // ln DF, split
+  long double LnInvB = 0.0L;    // -ln B(1/2, DF/2)
+  long double LnDF = 0.0L;      // ln DF
+  long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
+  // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
+  // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
+  // weight of erfc in its sum, and 1 / DF.
+  long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, InvDF = 0.0L;
   // Hill's A, B, C and D, and ln(0.05 + A), where the start changes form (DF >= 1 only).
   double HillA = 0.0, HillB = 0.0, HillC = 0.0, HillD = 0.0, LnHillSwitch = 0.0;
 };
@@ -338,7 +348,14 @@ const TTConstants& TConstants(double DF) {
   TTConstants& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
   if (E.DF != DF) {
     E.LnInvB = LnInvBeta(0.5, DF / 2.0);
-    E.LnDF = DF > 0.0 ? LogSplit(DF) : 0.0L;
+    E.LnDF = DF > 0.0 ? LogExtended(DF) : 0.0L;
+    E.LnDensity0 = E.LnInvB - 0.5L * E.LnDF;
+    if (DF >= MinTExpansionDF && std::isfinite(DF)) {
+      E.ExpansionT = DF / 2.0L - 0.25L;
+      E.ExpansionK = ExpExtended(E.LnInvB + LnSqrtPi - 0.5L * LogExtended(E.ExpansionT));
+      E.ExpansionWeight = StudentErfcWeight(E.ExpansionT);
+      E.InvDF = 1.0L / DF;
+    }
     if (DF >= 1.0 && std::isfinite(DF)) {
       constexpr double Pi = 3.14159265358979323846;
       const double A = 1.0 / (DF - 0.5);
@@ -354,8 +371,6 @@ const TTConstants& TConstants(double DF) {
   }
   return E;
 }
-
-long double TLnInvBeta(double DF) { return TConstants(DF).LnInvB; }
 
 // Whether a slowly converging fraction has settled, from its last two relative changes: the rest
 // is about Change r / (1 - r), r = Change / Last.
@@ -1210,42 +1225,87 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
 namespace {
 
 // P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 through the beta variable
-// t^2 / (DF + t^2) with shapes 1/2 and DF/2. LnInvB = -ln B(1/2, DF/2). False: no convergence.
+// t^2 / (DF + t^2) with shapes 1/2 and DF/2, in extended precision. K: DF's constants. False: no
+// convergence.
 struct TTTails {
-  double Outer = 0.0, Inner = 0.0;
+  long double Outer = 0.0L, Inner = 0.0L;
   bool OuterIsComplement = false, InnerIsComplement = false;
   long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density
 };
 
-bool TTails(double T, double DF, long double LnInvB, TTTails& R, bool Precise = true, long double LnDF = 0.0L) {
+bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Precise = true) {
   if (T == 0.0) {
-    R = {1.0, 0.0, false, false};
+    R = {1.0L, 0.0L, false, false};
     return true;
   }
   if (!std::isfinite(T)) {
-    R = {0.0, 1.0, false, false, -HUGE_VALL};
+    R = {0.0L, 1.0L, false, false, -HUGE_VALL};
     return true;
   }
   const long double T2 = static_cast<long double>(T) * T;
-  // ln y needs the extended log1p (it is multiplied by DF/2); ln x = ln t^2 - ln DF + ln y only by
-  // 1/2, so the split logs suffice.
-  const long double LnY = -std::log1p(T2 / DF);
-  const long double LnX = 2.0L * LogSplit(std::fabs(T)) - (LnDF != 0.0L ? LnDF : LogSplit(DF)) + LnY;
+  if (DF >= MinTExpansionDF) {
+    // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
+    R.LnY = -Log1pExtended(T2 * K.InvDF);
+    // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1.
+    long double U = 0.0L, Scaled = 0.0L;
+    if (StudentOuterScaled(-R.LnY, K.ExpansionT, K.ExpansionWeight, U, Scaled)) {
+      const long double Outer = K.ExpansionK * ExpExtended(-U) * Scaled;
+      if (Outer <= 0.9L) {
+        R.Outer = Outer;
+        R.Inner = 1.0L - Outer;
+        R.OuterIsComplement = false;
+        R.InnerIsComplement = true;
+        return true;
+      }
+    }
+  }
   const long double Inv = 1.0L / (DF + T2);
-  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 * Inv, DF * Inv, LnX, LnY, LnInvB, Precise);
-  if (!B.Converged) return false;
-  const double D = static_cast<double>(B.Direct), C = static_cast<double>(1.0L - B.Direct);
-  if (B.LowerIsDirect)
-    R = {C, D, true, false};
-  else
-    R = {D, C, false, true};
-  R.LnY = LnY;
+  const long double X = T2 * Inv, Y = DF * Inv;
+  bool InnerIsDirect;
+  long double Direct;
+  if (DF < 100.0) {
+    // The fraction of the faster side; below 100 degrees of freedom neither side nears the
+    // cancellation that the beta tails meet with one large shape. Its prefactor
+    // x^(1/2) y^(DF/2) / B(1/2, DF/2) = |t| f(t) is |t| times one exponential, whose ln y
+    // (multiplied by DF/2 < 50) can be the log of y itself.
+    const long double LnY = DF >= MinTExpansionDF ? R.LnY : LogExtended(Y);
+    R.LnY = LnY;
+    const long double Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
+    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
+    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, Precise)
+                        : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, Precise)))
+      return false;
+    // An inner tail above 0.8 would leave the outer as a complement several times less accurate
+    // (in double precision): the outer fraction then, where it settles.
+    long double Other = 0.0L;
+    if (InnerIsDirect && Direct > 0.8L && SlowBetaSide(DF / 2.0, 0.5, Y, Pre, Other, Precise)) {
+      Direct = Other;
+      InnerIsDirect = false;
+    }
+  } else {
+    // ln x = ln t^2 - ln DF + ln y, multiplied by 1/2 only.
+    const long double LnX = 2.0L * LogExtended(std::fabs(T)) - K.LnDF + R.LnY;
+    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, K.LnInvB, Precise, -1, true);
+    if (!B.Converged) return false;
+    InnerIsDirect = B.LowerIsDirect;
+    Direct = B.Direct;
+  }
+  const long double Other = 1.0L - Direct;
+  if (InnerIsDirect) {
+    R.Outer = Other;
+    R.Inner = Direct;
+  } else {
+    R.Outer = Direct;
+    R.Inner = Other;
+  }
+  R.OuterIsComplement = InnerIsDirect;
+  R.InnerIsComplement = !InnerIsDirect;
   return true;
 }
 
 }  // namespace
 
-double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(T) || std::isnan(DF)) return Miss(Status, qxpsOutsideSupport);
   const bool One = OneSided == TqxSides::OneSided;
@@ -1253,17 +1313,17 @@ double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uin
   if (DF > 0.0) {
     if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
     TTTails R;
-    if (TTails(T, DF, TLnInvBeta(DF), R)) {
+    if (TTails(T, DF, TConstants(DF), R)) {
       double Result;
       bool Complement;
       if (!One) {
-        Result = Up ? R.Outer : R.Inner;
+        Result = static_cast<double>(Up ? R.Outer : R.Inner);
         Complement = Up ? R.OuterIsComplement : R.InnerIsComplement;
       } else if (Up == (T >= 0.0)) {
-        Result = R.Outer / 2.0;  // the far side of t
+        Result = static_cast<double>(R.Outer / 2.0L);  // the far side of t
         Complement = R.OuterIsComplement;
       } else {
-        Result = 0.5 + R.Inner / 2.0;  // the near side: at least 1/2
+        Result = static_cast<double>(0.5L + R.Inner / 2.0L);  // the near side: at least 1/2, rounded once
         Complement = false;
       }
       if (Complement && Result < 0.1) Status = qxpsComplementLoss;
@@ -2212,9 +2272,7 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     }
     if (Y > 1e-280) Start = std::sqrt(DF * Y);
   }
-  const long double LnInvB = K.LnInvB;
-  const long double LnDF = K.LnDF;
-  const long double LnDensity0 = LnInvB - 0.5L * LnDF;
+  const long double LnDensity0 = K.LnDensity0;
   // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
   if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
   if (!(Start > 0.0) || !std::isfinite(Start)) return false;
@@ -2223,8 +2281,8 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     // The double fraction (a few ulps) steers the steps; the root is then that close. From 10^5
     // degrees of freedom the fraction's slow side loses more: the exact tails then.
     TTTails R;
-    if (!TTails(X, DF, LnInvB, R, DF >= 1e5, LnDF)) return false;
-    const double Diff = Outer ? R.Outer - W : W - R.Inner;  // > 0: X lies below the root
+    if (!TTails(X, DF, K, R, DF >= 1e5)) return false;
+    const double Diff = static_cast<double>(Outer ? R.Outer - W : W - R.Inner);  // > 0: X lies below the root
     if (Diff == 0.0) {
       T = X;
       return true;
