@@ -1257,6 +1257,19 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Precise 
         R.InnerIsComplement = true;
         return true;
       }
+      // |t| below about 1/8: the inner tail I_x(1/2, DF/2), x = t^2 / (DF + t^2), by its power
+      // series 2 |t| f(t) sum_n ((DF + 1)/2)_n x^n / (3/2)_n, whose terms fall by about t^2 / 3.
+      const long double X = T2 / (DF + T2), Half = (DF + 1.0L) / 2.0L;
+      long double Term = 1.0L, Sum = 1.0L;
+      for (int N = 1; N < 40 && Term > 1e-21L * Sum; ++N) {
+        Term *= X * (Half + (N - 1)) / (N + 0.5L);
+        Sum += Term;
+      }
+      R.Inner = 2.0L * std::fabs(T) * ExpExtended(K.LnDensity0 + Half * R.LnY) * Sum;
+      R.Outer = 1.0L - R.Inner;
+      R.OuterIsComplement = true;
+      R.InnerIsComplement = false;
+      return true;
     }
   }
   const long double Inv = 1.0L / (DF + T2);

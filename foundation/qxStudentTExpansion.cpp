@@ -24,6 +24,25 @@ constexpr long double MinStudentT = 7.0L;
 
 constexpr long double InvSqrtPiT = 0.564189583547756286948079451560772586L;
 
+// sum_k d_k Beta(k) for k >= 1, where J(k) = e^u Gamma(1/2 + 2k, u) / (Gamma(1/2) T^2k) = Alpha(k) J(0) +
+// Beta(k) sqrt(u / pi): from J(0) = e^u erfc(sqrt u) and J(k+1) = (s (s + 1) J(k) + (s + 1 + u)
+// sqrt(u / pi) S^2k) / T^2, s = 1/2 + 2k, Beta(k+1) = (s (s + 1) Beta(k) + (s + 1 + u) S^2k) / T^2,
+// each step adding positive terms. False where the terms do not fall below Least.
+template <typename Real>
+bool StudentBetaSum(Real U, Real S2, Real InvT2, Real Least, Real& Sum) {
+  Real Beta = 0, Power = 1;
+  Sum = 0;
+  for (int K = 1; K < StudentTerms; ++K) {
+    const Real Order = static_cast<Real>(2 * K) - static_cast<Real>(1.5);
+    Beta = (Order * (Order + 1) * Beta + (Order + 1 + U) * Power) * InvT2;
+    Power *= S2;
+    const Real Part = static_cast<Real>(StudentCoef[K]) * Beta;
+    Sum += Part;
+    if (std::fabs(Part) <= Least) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 long double StudentErfcWeight(long double T) {
@@ -43,25 +62,23 @@ long double StudentErfcWeight(long double T) {
 bool StudentOuterScaled(long double S, long double T, long double Weight, long double& U, long double& Scaled) {
   if (!(S > 0.0L) || !(S < 6.28L) || !(T >= MinStudentT)) return false;
   U = T * S;
-  const long double Root = std::sqrt(U), S2 = S * S, InvT2 = 1.0L / (T * T);
-  // J(k) = e^u Gamma(1/2 + 2k, u) / (Gamma(1/2) T^2k) = Alpha(k) J(0) + Beta(k) sqrt(u / pi), with
-  // J(0) = e^u erfc(sqrt u): J(k+1) = (s (s + 1) J(k) + (s + 1 + u) sqrt(u / pi) S^2k) / T^2,
-  // s = 1/2 + 2k, so Alpha(k) is Gamma(1/2 + 2k) / (Gamma(1/2) T^2k), and sum_k d_k Alpha(k) is
-  // the shape's Weight. The Beta part runs while erfc is evaluated.
-  long double Beta = 0.0L, Power = 1.0L, Sum = 0.0L;
-  // The terms are left out once below 1e-21 of the least the whole can be: e^u erfc(sqrt u) >
-  // 1 / (sqrt(pi) (sqrt(u) + 1)).
+  const long double Root = std::sqrt(U), InvT2 = 1.0L / (T * T);
+  // The sum is Weight e^u erfc(sqrt u) + sqrt(u / pi) sum_k d_k Beta(k), Weight = sum_k d_k Alpha(k)
+  // with Alpha(k) = Gamma(1/2 + 2k) / (Gamma(1/2) T^2k) (see StudentBetaSum); the Beta part runs
+  // while erfc is evaluated. Its terms are left out once below 1e-21 of the least the whole can
+  // be: e^u erfc(sqrt u) > 1 / (sqrt(pi) (sqrt(u) + 1)). The Beta part is about S^2 / 48 of the
+  // whole: to S = 1/2 double precision serves it.
   const long double Least = 1e-21L * Weight / (Root * (Root + 1.0L));
-  bool Settled = false;
-  for (int K = 1; K < StudentTerms && !Settled; ++K) {
-    const long double Order = 2 * K - 1.5L;
-    Beta = (Order * (Order + 1.0L) * Beta + (Order + 1.0L + U) * Power) * InvT2;
-    Power *= S2;
-    const long double Part = StudentCoef[K] * Beta;
-    Sum += Part;
-    Settled = std::fabs(Part) <= Least;
+  long double Sum = 0.0L;
+  if (S <= 0.5L) {
+    double SumD = 0.0;
+    if (!StudentBetaSum<double>(static_cast<double>(U), static_cast<double>(S * S), static_cast<double>(InvT2),
+                                static_cast<double>(Least), SumD))
+      return false;
+    Sum = SumD;
+  } else if (!StudentBetaSum<long double>(U, S * S, InvT2, Least, Sum)) {
+    return false;
   }
-  if (!Settled) return false;
   Scaled = Weight * ScaledErfc(Root) + Root * InvSqrtPiT * Sum;
   return Scaled > 0.0L;
 }
