@@ -2252,7 +2252,19 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
   const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
   const TTConstants& K = TConstants(DF);
   double Start = 0.0;
-  if (DF == 1.0) {
+  // Many degrees of freedom and |z| <= 4: the Cornish-Fisher expansion of t about the normal
+  // deviate z in powers of 1 / DF to the fourth (Abramowitz and Stegun 26.7.5), within 1e-7 of the
+  // root from 100 on, so that one step on the exact tail is the last (Hill's start needs a log and
+  // an exponential more).
+  const double Z = DF >= 100.0 ? -Ppnd16(P / 2.0, P / 2.0) : HUGE_VAL;
+  if (Z <= 4.0) {
+    const double Z2 = Z * Z, V = 1.0 / DF;
+    Start = Z * (1.0 + V * ((Z2 + 1.0) / 4.0 +
+                            V * (((5.0 * Z2 + 16.0) * Z2 + 3.0) / 96.0 +
+                                 V * ((((3.0 * Z2 + 19.0) * Z2 + 17.0) * Z2 - 15.0) / 384.0 +
+                                      V * ((((79.0 * Z2 + 776.0) * Z2 + 1482.0) * Z2 - 1920.0) * Z2 - 945.0) /
+                                          92160.0))));
+  } else if (DF == 1.0) {
     Start = 1.0 / std::tan(Pi * P / 2.0);
   } else if (DF == 2.0) {
     Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
