@@ -132,14 +132,25 @@ constexpr auto OddReciprocal = [] {
 }();
 
 long double UniformExponent(long double Diff, long double Sum, long double A) {
-  const auto& Reciprocal = OddReciprocal;
   const long double W = Diff / Sum, V = W * W;
-  long double Power = 1.0L, Series = Reciprocal[0];
-  for (std::size_t K = 1; K < Reciprocal.size(); ++K) {
-    Power *= V;
-    const long double Part = Power * Reciprocal[K];
-    Series += Part;
-    if (Part <= 1e-21L * Series) break;
+  long double Series;
+  if (V <= 0.03L) {
+    // 1/3 + v (1/5 + v/7 + ... + v^11/27): the part after 1/3 is below 1/50 of it, so that its
+    // twelve terms in double precision (by Estrin's scheme, its chains side by side) move the
+    // series by less than 1e-18 and y^2 by less than 1e-19.
+    const double Vd = static_cast<double>(V), V2 = Vd * Vd, V4 = V2 * V2, V8 = V4 * V4;
+    const double Low = ((1.0 / 5 + Vd / 7) + V2 * (1.0 / 9 + Vd / 11)) + V4 * ((1.0 / 13 + Vd / 15) + V2 * (1.0 / 17 + Vd / 19));
+    const double High = (1.0 / 21 + Vd / 23) + V2 * (1.0 / 25 + Vd / 27);
+    Series = OddReciprocal[0] + V * static_cast<long double>(Low + V8 * High);
+  } else {
+    long double Power = 1.0L;
+    Series = OddReciprocal[0];
+    for (std::size_t K = 1; K < OddReciprocal.size(); ++K) {
+      Power *= V;
+      const long double Part = Power * OddReciprocal[K];
+      Series += Part;
+      if (Part <= 1e-21L * Series) break;
+    }
   }
   return Diff * W - 2.0L * A * W * V * Series;
 }
