@@ -59,9 +59,11 @@ constexpr int UniformOrders = 21;
 constexpr int UniformPolyTerms = GammaC0Terms - 2 * (UniformOrders - 1);
 constexpr double MinUniformShape = 10.0;
 
-// The largest y^2 served: |y| <= 5, the range of ScaledErfc's tabled pieces (tails above 1e-12),
-// and |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at a = 10).
-long double MaxUniformExponent(long double A) { return std::min(25.0L, A / 2.0L); }
+// The largest y^2 served: |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at
+// a = 10), and y^2 <= 800, past which the tails leave the double range.
+long double MaxUniformExponent(long double A) { return std::min(800.0L, A / 2.0L); }
+// Near the mean, |y| <= 5 (tails above 1e-12, ScaledErfc's tabled pieces), fewer terms serve.
+constexpr long double NearUniformExponent = 25.0L;
 
 // What the expansion needs of one shape: D(eta) = sum_m c(k, m) a^-k eta^m / sqrt(2 pi a), the
 // terms enough for the largest |eta| served. From eta^3 on they stay below 1/1000 of the tail's
@@ -69,6 +71,7 @@ long double MaxUniformExponent(long double A) { return std::min(25.0L, A / 2.0L)
 struct TUniformShape {
   double A = -1.0;
   int RestTerms = 0;  // a multiple of 4; the coefficients past the last that counts are zero
+  int NearTerms = 0;  // as many, enough for |y| <= 5
   long double SqrtTwoOverA = 0.0L;
   long double LnDensity0 = 0.0L;  // ln(sqrt(a / (2 pi)) / Gamma*(a)), Gamma*(a) = sum_k g_k a^-k
   long double Lead[3] = {};
@@ -91,16 +94,22 @@ void BuildUniformShape(double A, TUniformShape& E) {
   }
   const long double Scale = 1.0L / std::sqrt(TwoPi * Al);
   E.SqrtTwoOverA = std::sqrt(2.0L * InvA);
-  // The terms past |eta|'s largest power that still counts (5e-23 of erfc's least share).
-  const long double EtaMax = std::sqrt(MaxUniformExponent(Al)) * E.SqrtTwoOverA;
-  long double EtaPower = 1.0L;
-  int Terms = 1;
-  for (int M = 0; M < UniformPolyTerms; ++M) {
-    if (std::fabs(Sum[M] * Scale) * EtaPower > 5e-23L) Terms = M + 1;
-    EtaPower *= EtaMax;
-  }
+  // The terms past |eta|'s largest power that still counts (5e-23 of erfc's least share), over all
+  // y served and near the mean.
+  const auto TermsFor = [&](long double MaxY2) {
+    const long double EtaMax = std::sqrt(MaxY2) * E.SqrtTwoOverA;
+    long double EtaPower = 1.0L;
+    int Count = 1;
+    for (int M = 0; M < UniformPolyTerms; ++M) {
+      if (std::fabs(Sum[M] * Scale) * EtaPower > 5e-23L) Count = M + 1;
+      EtaPower *= EtaMax;
+    }
+    return (std::max(Count - 3, 1) + 3) / 4 * 4;
+  };
+  const int Terms = TermsFor(MaxUniformExponent(Al)) + 3;
+  E.RestTerms = Terms - 3;
+  E.NearTerms = TermsFor(std::min(MaxUniformExponent(Al), NearUniformExponent));
   for (int M = 0; M < 3; ++M) E.Lead[M] = Sum[M] * Scale;
-  E.RestTerms = (std::max(Terms - 3, 1) + 3) / 4 * 4;
   for (int M = 0; M < UniformPolyTerms - 3; ++M)
     E.Rest[M] = M < E.RestTerms && M + 3 < Terms ? static_cast<double>(Sum[M + 3] * Scale) : 0.0;
   long double Star = 1.0L, InvPower = 1.0L;
@@ -173,14 +182,14 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
   // each product in turn).
   const double E1 = static_cast<double>(Eta), E2 = E1 * E1, E4 = E2 * E2;
   double D0 = 0.0, D1 = 0.0, D2 = 0.0, D3 = 0.0;
-  for (int M = S.RestTerms - 4; M >= 0; M -= 4) {
+  for (int M = (Y2 <= NearUniformExponent ? S.NearTerms : S.RestTerms) - 4; M >= 0; M -= 4) {
     D0 = D0 * E4 + S.Rest[M];
     D1 = D1 * E4 + S.Rest[M + 1];
     D2 = D2 * E4 + S.Rest[M + 2];
     D3 = D3 * E4 + S.Rest[M + 3];
   }
   const double Rest = (D0 + E1 * D1) + E2 * (D2 + E1 * D3);
-  const long double D = S.Lead[0] + Eta * (S.Lead[1] + Eta * (S.Lead[2] + Eta * static_cast<long double>(Rest)));
+  const long double D = (S.Lead[0] + Eta * S.Lead[1]) + Eta * Eta * (S.Lead[2] + Eta * static_cast<long double>(Rest));
   Tail.Exponent = Y2;
   Tail.UpperIsSmaller = Diff >= 0.0L;
   Tail.Scaled = 0.5L * ScaledErfc(Y) + (Tail.UpperIsSmaller ? D : -D);

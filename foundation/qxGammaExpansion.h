@@ -16,8 +16,8 @@ struct TqxGammaUniformTail {
   bool UpperIsSmaller = false;   // x >= a: the smaller tail is Q(a, x)
 };
 
-// The smaller tail at X for shape A by the expansion, to about 1e-18 relative, where A >= 10,
-// |y| <= 5 (tails above about 1e-12) and |eta| <= 1; false elsewhere (and for NaN or infinite
-// arguments). The
+// The smaller tail at X for shape A by the expansion, to about 1e-18 relative (plus y^2 times
+// 3e-19, the rounding of the exponent), where A >= 10, |eta| <= 1 and y^2 <= 800; false elsewhere
+// (and for NaN or infinite arguments). The
 // expansion's coefficients for A are kept in a per-thread cache of the last 32 shapes.
 bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail);
