@@ -1,6 +1,7 @@
-// Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, and of the
-// beta probability at one pair of shapes; the normal quantiles of a vector, with the peak memory
-// of making them.
+// Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, of the beta
+// probability at one pair of shapes, and of the chi-square and t probabilities and quantiles at
+// one shape (x drawn from the law, P uniform); the normal quantiles of a vector, with the peak
+// memory of making them.
 // Links: foundation (the routines), core (NormalQuantileVec).
 #include <benchmark/benchmark.h>
 
