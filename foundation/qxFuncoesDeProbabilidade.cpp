@@ -1233,7 +1233,7 @@ struct TTTails {
   long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density
 };
 
-bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Precise = true) {
+bool TTails(double T, double DF, const TTConstants& K, TTTails& R) {
   if (T == 0.0) {
     R = {1.0L, 0.0L, false, false};
     return true;
@@ -1285,20 +1285,20 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Precise 
     R.LnY = LnY;
     const long double Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
-    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, Precise)
-                        : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, Precise)))
+    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
+                        : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true)))
       return false;
-    // An inner tail above 0.8 would leave the outer as a complement several times less accurate
-    // (in double precision): the outer fraction then, where it settles.
+    // An inner tail above 0.8 would leave the outer as a complement several times less accurate:
+    // the outer fraction then, where it settles.
     long double Other = 0.0L;
-    if (InnerIsDirect && Direct > 0.8L && SlowBetaSide(DF / 2.0, 0.5, Y, Pre, Other, Precise)) {
+    if (InnerIsDirect && Direct > 0.8L && SlowBetaSide(DF / 2.0, 0.5, Y, Pre, Other, true)) {
       Direct = Other;
       InnerIsDirect = false;
     }
   } else {
     // ln x = ln t^2 - ln DF + ln y, multiplied by 1/2 only.
     const long double LnX = 2.0L * LogExtended(std::fabs(T)) - K.LnDF + R.LnY;
-    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, K.LnInvB, Precise, -1, true);
+    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, K.LnInvB, true, -1, true);
     if (!B.Converged) return false;
     InnerIsDirect = B.LowerIsDirect;
     Direct = B.Direct;
@@ -2303,10 +2303,11 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
   if (!(Start > 0.0) || !std::isfinite(Start)) return false;
   double Lo = 0.0, Hi = HUGE_VAL, X = Start;
   for (int Step = 0; Step < 50; ++Step) {
-    // The double fraction (a few ulps) steers the steps; the root is then that close. From 10^5
-    // degrees of freedom the fraction's slow side loses more: the exact tails then.
+    // The exact tails (the extended fraction, or the expansion from 30 degrees of freedom) decide
+    // each step, so that the root is as exact as they are: the double fraction's few ulps stayed
+    // in the root.
     TTTails R;
-    if (!TTails(X, DF, K, R, DF >= 1e5)) return false;
+    if (!TTails(X, DF, K, R)) return false;
     const double Diff = static_cast<double>(Outer ? R.Outer - W : W - R.Inner);  // > 0: X lies below the root
     if (Diff == 0.0) {
       T = X;
