@@ -9,9 +9,9 @@
 #include "qxConstTypes.h"
 #include "qxGammaClosedForms.h"
 #include "qxGammaExpansion.h"
-#include "qxStudentTExpansion.h"
 #include "qxGlib.h"
 #include "qxMath.h"
+#include "qxStudentTExpansion.h"
 
 namespace {
 
@@ -1008,9 +1008,9 @@ inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail,
 
 // P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the closed form of the upper
 // tail of a whole or half-whole shape up to 10 where the lower tail is at least 0.1; Temme's
-// expansion for a large shape near its mean; else the series for the lower tail below max(1, A) and up
-// to A + sqrt(A) (where the upper tail is at least 0.12), the continued fraction for the upper
-// tail above. The other tail is the complement (Complement). G (unless null) returns
+// expansion for a large shape near its mean; else the series for the lower tail below max(1, A)
+// and up to A + sqrt(A) (where the upper tail is at least 0.12), the continued fraction for the
+// upper tail above. The other tail is the complement (Complement). G (unless null) returns
 // ln(X^A e^-X / Gamma(A)), the log of X times the density. LnGammaA: ln Gamma(A), or null for the
 // shape's own from the cache. Precise: the exponent, the prefactor and the series or fraction to
 // the extended format's precision. False when the series or fraction does not settle.
@@ -1761,10 +1761,10 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
     // powers of 1 / sqrt(A) (cumulants (k - 1)! A), to the fifth term: within 1e-7 of the root
     // from A = 100 on (1e-10 from 1000), so that one Halley step on the exact tail is the last.
     const double R = 1.0 / std::sqrt(A), Z2 = Z * Z;
+    const double W4 = Z * ((9.0 * Z2 + 256.0) * Z2 - 433.0) / 38880.0;
     const double W =
         Z + R * ((Z2 - 1.0) / 3.0 +
-                 R * (Z * (Z2 - 7.0) / 36.0 +
-                      R * (-((3.0 * Z2 + 7.0) * Z2 - 16.0) / 810.0 + R * Z * ((9.0 * Z2 + 256.0) * Z2 - 433.0) / 38880.0)));
+                 R * (Z * (Z2 - 7.0) / 36.0 + R * (-((3.0 * Z2 + 7.0) * Z2 - 16.0) / 810.0 + R * W4)));
     Start = A + W / R;
     Exact = A >= 50.0;
   } else {

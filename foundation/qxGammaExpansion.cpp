@@ -148,7 +148,8 @@ long double UniformExponent(long double Diff, long double Sum, long double A) {
     // twelve terms in double precision (by Estrin's scheme, its chains side by side) move the
     // series by less than 1e-18 and y^2 by less than 1e-19.
     const double Vd = static_cast<double>(V), V2 = Vd * Vd, V4 = V2 * V2, V8 = V4 * V4;
-    const double Low = ((1.0 / 5 + Vd / 7) + V2 * (1.0 / 9 + Vd / 11)) + V4 * ((1.0 / 13 + Vd / 15) + V2 * (1.0 / 17 + Vd / 19));
+    const double Low =
+        ((1.0 / 5 + Vd / 7) + V2 * (1.0 / 9 + Vd / 11)) + V4 * ((1.0 / 13 + Vd / 15) + V2 * (1.0 / 17 + Vd / 19));
     const double High = (1.0 / 21 + Vd / 23) + V2 * (1.0 / 25 + Vd / 27);
     Series = OddReciprocal[0] + V * static_cast<long double>(Low + V8 * High);
   } else {

@@ -67,7 +67,8 @@ long double ScaledErfc(long double Y) {
     const long double H = Y - (J + 0.5L) * 0.5L;
     const double* C = ScaledErfcRest[J];
     const double Hd = static_cast<double>(H), H2 = Hd * Hd, H4 = H2 * H2, H8 = H4 * H4;
-    const double Low = ((C[0] + Hd * C[1]) + H2 * (C[2] + Hd * C[3])) + H4 * ((C[4] + Hd * C[5]) + H2 * (C[6] + Hd * C[7]));
+    const double Low =
+        ((C[0] + Hd * C[1]) + H2 * (C[2] + Hd * C[3])) + H4 * ((C[4] + Hd * C[5]) + H2 * (C[6] + Hd * C[7]));
     const double High = ((C[8] + Hd * C[9]) + H2 * (C[10] + Hd * C[11])) + H4 * C[12];
     const long double* L = ScaledErfcLead[J];
     const long double H2l = H * H;
