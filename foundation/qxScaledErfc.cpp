@@ -60,8 +60,9 @@ constexpr long double InvSqrtPi = 0.564189583547756286948079451560772586L;
 }  // namespace
 
 long double ScaledErfc(long double Y) {
+  if (Y < 0.0L) return 2.0L * std::exp(Y * Y) - ScaledErfc(-Y);  // erfc(-y) = 2 - erfc(y)
   if (Y < 5.0L) {
-    // Y >= 0: the piece holding Y. Its terms from h^4 on by Estrin's scheme in double (chains in
+    // The piece holding Y. Its terms from h^4 on by Estrin's scheme in double (chains in
     // h^2 and h^4 side by side, where one Horner chain would wait on each product in turn).
     const int J = static_cast<int>(Y * 2.0L);
     const long double H = Y - (J + 0.5L) * 0.5L;

@@ -4,5 +4,6 @@
 // so, the exponential of their common exponent is formed once, and an error in y moves the result
 // by no more than its own relative size (erfc itself would multiply it by 2 y^2).
 
-// e^(Y^2) erfc(Y) for Y >= 0 (0 at infinity), to about 2e-19 relative.
+// e^(Y^2) erfc(Y) for Y >= 0 (0 at infinity), to about 2e-19 relative; for Y < 0 (not the
+// expansions' case) by 2 e^(Y^2) minus its value at -Y.
 long double ScaledErfc(long double Y);
