@@ -11,6 +11,7 @@
 #include "qxGammaExpansion.h"
 #include "qxGlib.h"
 #include "qxMath.h"
+#include "qxStudentTClosedForms.h"
 #include "qxStudentTExpansion.h"
 
 namespace {
@@ -1224,16 +1225,18 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
 
 namespace {
 
-// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 through the beta variable
-// t^2 / (DF + t^2) with shapes 1/2 and DF/2, in extended precision. K: DF's constants. False: no
-// convergence.
+// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 in extended precision: whole DF
+// below 30 in closed form where the inner tail is at most 0.8; from 30 on the expansion in
+// incomplete gammas (and the inner tail's series); elsewhere through the beta variable
+// t^2 / (DF + t^2) with shapes 1/2 and DF/2. K: DF's constants; Density: LnY is wanted. False:
+// no convergence.
 struct TTTails {
   long double Outer = 0.0L, Inner = 0.0L;
   bool OuterIsComplement = false, InnerIsComplement = false;
-  long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density
+  long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density (where asked for)
 };
 
-bool TTails(double T, double DF, const TTConstants& K, TTTails& R) {
+bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density = false) {
   if (T == 0.0) {
     R = {1.0L, 0.0L, false, false};
     return true;
@@ -1243,6 +1246,16 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R) {
     return true;
   }
   const long double T2 = static_cast<long double>(T) * T;
+  // Whole degrees of freedom below 30: the inner tail in closed form where it is at most 0.8, so
+  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1).
+  if (long double Inner = 0.0L; StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
+    R.Inner = Inner;
+    R.Outer = 1.0L - Inner;
+    R.OuterIsComplement = true;
+    R.InnerIsComplement = false;
+    if (Density) R.LnY = -Log1pExtended(T2 / DF);
+    return true;
+  }
   if (DF >= MinTExpansionDF) {
     // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
     R.LnY = -Log1pExtended(T2 * K.InvDF);
@@ -2307,7 +2320,7 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     // each step, so that the root is as exact as they are: the double fraction's few ulps stayed
     // in the root.
     TTTails R;
-    if (!TTails(X, DF, K, R)) return false;
+    if (!TTails(X, DF, K, R, true)) return false;
     const double Diff = static_cast<double>(Outer ? R.Outer - W : W - R.Inner);  // > 0: X lies below the root
     if (Diff == 0.0) {
       T = X;

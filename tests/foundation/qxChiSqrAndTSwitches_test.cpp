@@ -2,9 +2,10 @@
 // computing: the closed forms of whole and half-whole shapes up to 10 (where the lower tail is at
 // least 0.1), the uniform expansion of the incomplete gamma from shape 10 on (|eta| <= 1, its
 // polynomial cut shorter for |y| <= 5), the series for the lower tail up to x = a + sqrt(a); the t
-// expansion in incomplete gammas from 30 degrees of freedom on (inner tail at least 0.1, its
-// corrections in double precision to ln(1 + t^2 / DF) = 1/2, served to 2 pi), the beta tail below
-// and the inner tail's series; the Cornish-Fisher starts of the quantiles (chi-square from shape
+// closed forms of whole degrees of freedom below 30 (inner tail at most 0.8), the t expansion in
+// incomplete gammas from 30 degrees of freedom on (inner tail at least 0.1, its corrections in
+// double precision to ln(1 + t^2 / DF) = 1/2, served to 2 pi), the beta tail below and the inner
+// tail's series; the Cornish-Fisher starts of the quantiles (chi-square from shape
 // 10 where |z| <= 1 + shape^(1/4), exact tails from the first step from 50; t from 100 degrees of
 // freedom where |z| <= 4). Also t probabilities at very small and very large degrees of freedom,
 // where the header promises 4 ulps.
@@ -79,6 +80,15 @@ struct TChiRow {
 struct TTRow {
   double DF, T, Inner, Outer;
 } const TRows[] = {
+      {1.0, 3.046906701803501, 0.79811194933924776312, 0.20188805066075223688},  // DF 1, inner tail below 0.8 (closed form below only)
+      {1.0, 3.108460372547006, 0.80185420186360669033, 0.19814579813639330967},  // DF 1, inner tail above 0.8 (closed form below only)
+      {7.0, 1.4007746883740033, 0.7959810708537033909, 0.2040189291462966091},  // DF 7, inner tail below 0.8 (closed form below only)
+      {7.0, 1.4290731669270136, 0.80394805914401128158, 0.19605194085598871842},  // DF 7, inner tail above 0.8 (closed form below only)
+      {29.0, 1.2983193108285356, 0.79559174775446978118, 0.20440825224553021882},  // DF 29, inner tail below 0.8 (closed form below only)
+      {29.0, 1.3245479837745666, 0.80433483253723350137, 0.19566516746276649863},  // DF 29, inner tail above 0.8 (closed form below only)
+      {8.0, 1.382847156646426, 0.79591814023218192127, 0.20408185976781807873},  // DF 8, inner tail below 0.8 (closed form below only)
+      {8.0, 1.4107834628413034, 0.80401046364352689678, 0.19598953635647310322},  // DF 8, inner tail above 0.8 (closed form below only)
+      {7.5, 1.0, 0.65152397436924860804, 0.34847602563075139196},  // DF 7.5: no closed form
       {29.9, 0.05, 0.03954508796433868999, 0.96045491203566131001},  // DF 29.9
       {29.9, 1.0, 0.67466486306103292954, 0.32533513693896707046},  // DF 29.9
       {29.9, 2.5, 0.9818640485009148582, 0.018135951499085141796},  // DF 29.9
