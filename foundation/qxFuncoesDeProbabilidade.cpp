@@ -1018,7 +1018,7 @@ inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail,
 bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, bool Upper, long double& Tail,
                 long double* G, bool& Complement) {
   const auto LnGammaOfA = [&] { return LnGammaA ? *LnGammaA : CachedLn(A, 0.0); };
-  if (long double Scaled = 0.0L; GammaClosedFormScaled(X, A, Scaled)) {
+  if (long double Scaled = 0.0L; A <= MaxClosedFormShape && GammaClosedFormScaled(X, A, Scaled)) {
     const long double Q = ExpExtended(-static_cast<long double>(X)) * Scaled;
     if (Upper || Q <= 0.9L) {
       Complement = !Upper;
@@ -1248,7 +1248,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   const long double T2 = static_cast<long double>(T) * T;
   // Whole degrees of freedom below 30: the inner tail in closed form where it is at most 0.8, so
   // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1).
-  if (long double Inner = 0.0L; StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
+  if (long double Inner = 0.0L; DF < MaxClosedFormTDF && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
     R.Inner = Inner;
     R.Outer = 1.0L - Inner;
     R.OuterIsComplement = true;
