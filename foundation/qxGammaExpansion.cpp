@@ -169,7 +169,8 @@ long double UniformExponent(long double Diff, long double Sum, long double A) {
 
 bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
   if (!(A >= MinUniformShape) || !(A < 1e300)) return false;
-  const long double Al = A, Diff = X - Al;  // exact: the two doubles lie within a factor of 2^11
+  // Diff and X + A are exact wherever the expansion serves (x / a between 0.3 and 2.4).
+  const long double Al = A, Diff = X - Al;
   // y^2 >= Diff^2 / (2 (a + Diff)) above the mean and Diff^2 / (2 a) below: far tails leave at
   // once (NaN and infinity too).
   const long double MaxY2 = MaxUniformExponent(Al);
