@@ -1,6 +1,7 @@
-// Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, and of the
-// beta and F probabilities and quantiles at one pair of shapes; the normal quantiles of a vector,
-// with the peak memory of making them.
+// Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, of the beta
+// and F probabilities and quantiles at one pair of shapes, and of the chi-square and t
+// probabilities and quantiles at one shape (x drawn from the law, P uniform); the normal quantiles
+// of a vector, with the peak memory of making them.
 // Links: foundation (the routines), core (NormalQuantileVec).
 #include <benchmark/benchmark.h>
 
@@ -214,6 +215,54 @@ void BM_FDistQuantile(benchmark::State& State) {
   });
 }
 
+// The chi-square and t laws at one shape: 10^6 probabilities at x drawn from the law itself
+// (x = the lower quantile of value k of stream 0, k = 1..10^6; R: pchisq(qchisq(u, df), df),
+// pt(qt(u, df), df)), and 10^6 lower quantiles at those uniform P (R: qchisq(u, df), qt(u, df)).
+// The draws are made before the clock starts.
+std::vector<double> LawDraws(double (*Quantile)(double, double), double DF) {
+  std::vector<double> X = BenchValues(Calls);
+  for (double& V : X) V = Quantile(V, DF);
+  return X;
+}
+
+double ChiSqrLowerQuantile(double P, double DF) {
+  std::uint16_t S = 0;
+  return ChiSqrQuantile(P, DF, 1e-14, TqxTail::Lower, S);
+}
+
+double TLowerQuantile(double P, double DF) {
+  std::uint16_t S = 0;
+  return TDistQuantile(P, DF, 1e-14, TqxTail::Lower, TqxSides::OneSided, S);
+}
+
+template <typename TFn>
+void LawLoop(benchmark::State& State, const std::vector<double>& X, TFn Fn) {
+  const double DF = static_cast<double>(State.range(0));
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (const double V : X) Sum += Fn(V, DF);
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_ChiSqrProbLaw(benchmark::State& State) {
+  LawLoop(State, LawDraws(ChiSqrLowerQuantile, static_cast<double>(State.range(0))), [](double X, double DF) {
+    std::uint16_t S = 0;
+    return ChiSqrProb(X, DF, TqxTail::Lower, S);
+  });
+}
+
+void BM_TDistProbLaw(benchmark::State& State) {
+  LawLoop(State, LawDraws(TLowerQuantile, static_cast<double>(State.range(0))), [](double X, double DF) {
+    std::uint16_t S = 0;
+    return TDistProb(X, DF, TqxSides::OneSided, TqxTail::Lower, S);
+  });
+}
+
+void BM_ChiSqrQuantileUniform(benchmark::State& State) { LawLoop(State, BenchValues(Calls), ChiSqrLowerQuantile); }
+
+void BM_TDistQuantileUniform(benchmark::State& State) { LawLoop(State, BenchValues(Calls), TLowerQuantile); }
+
 }  // namespace
 
 BENCHMARK(BM_TDistProb)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -236,3 +285,7 @@ BENCHMARK(BM_TDistQuantile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ChiSqrQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FDistQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChiSqrProbLaw)->Arg(7)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChiSqrQuantileUniform)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TDistProbLaw)->Arg(7)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TDistQuantileUniform)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,9 +8,13 @@
 
 #include "qxBetaAsymptotic.h"
 #include "qxConstTypes.h"
+#include "qxGammaClosedForms.h"
+#include "qxGammaExpansion.h"
 #include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
 #include "qxMath.h"
+#include "qxStudentTClosedForms.h"
+#include "qxStudentTExpansion.h"
 
 namespace {
 
@@ -323,14 +327,23 @@ TFractionTable FractionTable(double A, double B) {
   return {E.Even, E.Odd, TabledSteps};
 }
 
+// From this many degrees of freedom on, the t tails go by the expansion in incomplete gammas where
+// it serves (the continued fraction's outer side nears its cancelling start as DF grows).
+constexpr double MinTExpansionDF = 30.0;
+
 // What the t distribution's routines need of DF alone: -ln B(1/2, DF/2), ln DF, and the
 // constants of Hill's start for the quantile. Callers run through tables and vectors at a few
 // degrees of freedom, so each thread keeps the last values in a small direct-mapped cache (the
 // log-gammas cost more than the tail itself).
 struct TTConstants {
   double DF = -1.0;
-  long double LnInvB = 0.0L;  // -ln B(1/2, DF/2)
-  long double LnDF = 0.0L;    // ln DF, split
+  long double LnInvB = 0.0L;    // -ln B(1/2, DF/2)
+  long double LnDF = 0.0L;      // ln DF
+  long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
+  // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
+  // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
+  // weight of erfc in its sum, and 1 / DF.
+  long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, InvDF = 0.0L;
   // Hill's A, B, C and D, and ln(0.05 + A), where the start changes form (DF >= 1 only).
   double HillA = 0.0, HillB = 0.0, HillC = 0.0, HillD = 0.0, LnHillSwitch = 0.0;
 };
@@ -341,7 +354,14 @@ const TTConstants& TConstants(double DF) {
   TTConstants& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
   if (E.DF != DF) {
     E.LnInvB = LnInvBeta(0.5, DF / 2.0);
-    E.LnDF = DF > 0.0 ? LogSplit(DF) : 0.0L;
+    E.LnDF = DF > 0.0 ? LogExtended(DF) : 0.0L;
+    E.LnDensity0 = E.LnInvB - 0.5L * E.LnDF;
+    if (DF >= MinTExpansionDF && std::isfinite(DF)) {
+      E.ExpansionT = DF / 2.0L - 0.25L;
+      E.ExpansionK = ExpExtended(E.LnInvB + LnSqrtPi - 0.5L * LogExtended(E.ExpansionT));
+      E.ExpansionWeight = StudentErfcWeight(E.ExpansionT);
+      E.InvDF = 1.0L / DF;
+    }
     if (DF >= 1.0 && std::isfinite(DF)) {
       constexpr double Pi = 3.14159265358979323846;
       const double A = 1.0 / (DF - 0.5);
@@ -357,8 +377,6 @@ const TTConstants& TConstants(double DF) {
   }
   return E;
 }
-
-long double TLnInvBeta(double DF) { return TConstants(DF).LnInvB; }
 
 // Whether a slowly converging fraction has settled, from its last two relative changes: the rest
 // is about Change r / (1 - r), r = Change / Last.
@@ -995,107 +1013,153 @@ namespace {
 
 // Legendre's continued fraction of the upper incomplete gamma: Q(A, X) = X^A e^-X / Gamma(A) times
 // Result. Converged to the last bits of a double (p-values must be right to the digit); in double
-// the steps leave a few ulps, which the probabilities avoid by running it in long double.
+// the steps leave a few ulps, which the probabilities avoid by running it in long double. The
+// change between convergents is tested by two products instead of a division per step (the last
+// convergent is divided out once), and the convergents are rescaled by a power of two.
 template <typename Real>
 bool GammaFraction(Real X, Real A, long double& Result) {
   // Near X = A the convergents close in slowly, and the change of the last one understates the
   // distance left: the extended run asks for a change well below a double's last bit.
   const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-18) : static_cast<Real>(4e-16);
+  constexpr Real Big = static_cast<Real>(0x1p+500), Small = static_cast<Real>(0x1p-500);
   Real C = 2 - A, B = X + C, K = 1;
   Real P1 = 1, P2 = X, P3 = X + 1, P4 = X * B;
-  Real Estimate = P3 / P4;
   for (int I = 0;; ++I) {
     if (I >= MaxGammaTerms) return false;
     B += 2;
     const Real An = C * K;
     const Real P5 = B * P3 - An * P1;
     const Real P6 = B * P4 - An * P2;
-    if (P6 != 0) {
-      const Real R = P5 / P6;
-      const Real D = std::fabs(Estimate - R);
-      Estimate = R;  // the newer convergent is the better one
-      if (D <= Tolerance * std::fabs(R)) break;
-    }
     P1 = P3;
     P2 = P4;
     P3 = P5;
     P4 = P6;
-    if (std::fabs(P5) >= static_cast<Real>(1e31)) {
-      P1 /= static_cast<Real>(1e31);
-      P2 /= static_cast<Real>(1e31);
-      P3 /= static_cast<Real>(1e31);
-      P4 /= static_cast<Real>(1e31);
+    // |P5 / P6 - P1 / P2| <= Tolerance |P5 / P6|, the two convergents' change.
+    const Real Cross = P5 * P2;
+    if (P6 != 0 && std::fabs(Cross - P1 * P6) <= Tolerance * std::fabs(Cross)) break;
+    if (std::fabs(P3) > Big || std::fabs(P4) > Big) {
+      P1 *= Small;
+      P2 *= Small;
+      P3 *= Small;
+      P4 *= Small;
     }
     C += 1;
     K += 1;
   }
-  Result = Estimate;
+  Result = P3 / P4;
   return std::isfinite(Result);
 }
 
-// The series of the lower incomplete gamma: P(A, X) = X^A e^-X / Gamma(A + 1) times Result.
+// The series of the lower incomplete gamma: P(A, X) = X^A e^-X / Gamma(A + 1) times Result, the
+// sum of X^k / ((A + 1) ... (A + k)). Two terms at a time as one ratio of running products: the
+// division then stands outside the chain of products, where a division per term would wait on
+// the one before it.
 template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result) {
-  Real Term = 1, Sum = 1, C = A + 1;
-  for (int I = 0; Term > static_cast<Real>(1e-17) * Sum; ++I) {
+  const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-20) : static_cast<Real>(1e-17);
+  constexpr Real Big = static_cast<Real>(0x1p+500), Small = static_cast<Real>(0x1p-500);
+  const Real X2 = X * X;
+  Real Num = 1, Den = 1, Sum = 1, C = A;
+  for (int I = 0;; I += 2) {
     if (I >= MaxGammaTerms) return false;
-    Term = Term * X / C;
-    Sum += Term;
-    C += 1;
+    const Real C1 = C + 1, C2 = C + 2;
+    const Real Den2 = Den * (C1 * C2);
+    // Terms k + 1 and k + 2: X^(k+1) (A + k + 2 + X) / ((A + 1) ... (A + k + 2)).
+    const Real Pair = Num * X * (C2 + X) / Den2;
+    Sum += Pair;
+    if (!(Pair > Tolerance * Sum)) break;
+    Num *= X2;
+    Den = Den2;
+    C = C2;
+    if (Den > Big) {
+      Num *= Small;
+      Den *= Small;
+    }
   }
   Result = Sum;
   return std::isfinite(Result);
 }
 
-// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the series for the lower tail
-// below max(1, A), the continued fraction for the upper tail above; the other tail is the
-// complement (Complement). G returns ln(X^A e^-X / Gamma(A)), the log of X times the density.
-// Precise (ln Gamma(A) of our own, in extended precision): the exponent and the series or
-// fraction in long double too. False when the series or fraction does not settle.
-bool GammaTailL(double X, double A, long double LnGammaA, bool Precise, bool Upper, long double& Tail,
-                long double& G, bool& Complement) {
-  // G: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
+// Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
+// and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
+// Complement as for GammaTailL; false elsewhere.
+inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement) {
+  TqxGammaUniformTail U;
+  if (!GammaUniformTail(X, A, U)) return false;
+  const long double Small = ExpExtended(-U.Exponent) * U.Scaled;
+  Complement = Upper != U.UpperIsSmaller;
+  Tail = Complement ? 1.0L - Small : Small;
+  if (G) *G = U.LnDensity;
+  return true;
+}
+
+// P(A, X) or Q(A, X) in extended precision, for 0 < X < infinity: the closed form of the upper
+// tail of a whole or half-whole shape up to 10 where the lower tail is at least 0.1; Temme's
+// expansion for a large shape near its mean; else the series for the lower tail below max(1, A)
+// and up to A + sqrt(A) (where the upper tail is at least 0.12), the continued fraction for the
+// upper tail above. The other tail is the complement (Complement). G (unless null) returns
+// ln(X^A e^-X / Gamma(A)), the log of X times the density. LnGammaA: ln Gamma(A), or null for the
+// shape's own from the cache. Precise: the exponent, the prefactor and the series or fraction to
+// the extended format's precision. False when the series or fraction does not settle.
+bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, bool Upper, long double& Tail,
+                long double* G, bool& Complement) {
+  const auto LnGammaOfA = [&] { return LnGammaA ? *LnGammaA : CachedLn(A, 0.0); };
+  if (long double Scaled = 0.0L; A <= MaxClosedFormShape && GammaClosedFormScaled(X, A, Scaled)) {
+    const long double Q = ExpExtended(-static_cast<long double>(X)) * Scaled;
+    if (Upper || Q <= 0.9L) {
+      Complement = !Upper;
+      Tail = Upper ? Q : 1.0L - Q;
+      if (G) *G = A * LogExtended(X) - X - LnGammaOfA();
+      return std::isfinite(Tail);
+    }
+  }
+  if (UniformGammaTailL(X, A, Upper, Tail, G, Complement)) return true;
+  // E: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
   // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
+  long double E;
   if (Precise && A >= 20.0) {
     // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
     const long double Al = A, Dl = (X - Al) / Al;
-    const long double Ln1d = Dl < -0.5L ? std::log(static_cast<long double>(X) / Al) : std::log1p(Dl);
-    G = Al * (Ln1d - Dl) + 0.5L * std::log(Al) - LnSqrt2Pi - StirlingRest(Al);
+    const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
+    E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
   } else {
-    G = A * (Precise ? std::log(static_cast<long double>(X)) : LogSplit(X)) - X - LnGammaA;
+    E = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnGammaOfA();
   }
-  if (X > 1.0 && X >= A) {
-    // Continued fraction for the upper tail.
-    long double Estimate = 0.0L;
-    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
-    if (!Ok) return false;
-    // A complement needs the tail beyond double precision: the extended exponential then.
-    const long double Q = (Precise && !Upper ? std::exp(G) : ExpL(G)) * Estimate;
-    Complement = !Upper;
-    Tail = Upper ? Q : 1.0L - Q;
-  } else {
+  if (G) *G = E;
+  // The extended exponential where the tail is to be exact (ExpL: half an ulp of a double).
+  const long double Pre = Precise ? ExpExtended(E) : ExpL(E);
+  if (X < A || X <= 1.0 || (A >= 0.5 && X < A + std::sqrt(A))) {
     // Series for the lower tail.
     long double Sum = 0.0L;
     const bool Ok = Precise ? GammaSeries<long double>(X, A, Sum) : GammaSeries<double>(X, A, Sum);
     if (!Ok) return false;
-    const long double P = (Precise && Upper ? std::exp(G) : ExpL(G)) * Sum / A;
+    const long double P = Pre * Sum / A;
     Complement = Upper;
     Tail = Upper ? 1.0L - P : P;
+  } else {
+    // Continued fraction for the upper tail.
+    long double Estimate = 0.0L;
+    const bool Ok = Precise ? GammaFraction<long double>(X, A, Estimate) : GammaFraction<double>(X, A, Estimate);
+    if (!Ok) return false;
+    const long double Q = Pre * Estimate;
+    Complement = !Upper;
+    Tail = Upper ? Q : 1.0L - Q;
   }
   return std::isfinite(Tail);
 }
 
 // GammaTailL with the argument checks and statuses of the public routines; status 2005 where the
 // tail asked for is the complement of a tail above 0.9.
-double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail Upper, std::uint16_t& Status) {
+double GammaTail(double X, double A, const long double* LnGammaA, bool Precise, TqxTail Upper,
+                 std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
-  if (!(A > 0.0) || !std::isfinite(A) || !std::isfinite(LnGammaA)) return Miss(Status, qxpsBadParameter);
+  if (!(A > 0.0) || !std::isfinite(A) || (LnGammaA && !std::isfinite(*LnGammaA))) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
-  long double Tail = 0.0L, G = 0.0L;
+  long double Tail = 0.0L;
   bool Complement = false;
-  if (!GammaTailL(X, A, LnGammaA, Precise, IsUpper(Upper), Tail, G, Complement))
+  if (!GammaTailL(X, A, LnGammaA, Precise, IsUpper(Upper), Tail, nullptr, Complement))
     return Miss(Status, qxpsNoConvergence);
   if (Complement && Tail < 0.1L) Status = qxpsComplementLoss;
   const double Result = static_cast<double>(Tail);
@@ -1108,17 +1172,18 @@ double GammaTail(double X, double A, long double LnGammaA, bool Precise, TqxTail
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
   // ln Gamma(A) comes as a double, whose rounding outweighs the split log's and the double
   // fraction's errors.
-  return GammaTail(X, A, LnGammaA, false, Upper, Status);
+  const long double LnG = LnGammaA;
+  return GammaTail(X, A, &LnG, false, Upper, Status);
 }
 
-double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(DF > 0.0) || !std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   // The series and the continued fraction converge to double precision at any degrees of
   // freedom a double run reaches; the normal approximation stays only as the fallback.
-  const double Result = GammaTail(X / 2.0, DF / 2.0, LnGammaL(DF / 2.0L), true, Upper, Status);
+  const double Result = GammaTail(X / 2.0, DF / 2.0, nullptr, true, Upper, Status);
   if (Status != qxpsNoConvergence) return Result;
   if (X < 1.0) {
     Status = qxpsOk;
@@ -1268,43 +1333,113 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
 
 namespace {
 
-// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 through the beta variable
-// t^2 / (DF + t^2) with shapes 1/2 and DF/2. LnInvB = -ln B(1/2, DF/2). False: no convergence.
+// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 in extended precision: whole DF
+// below 30 in closed form where the inner tail is at most 0.8; from 30 on the expansion in
+// incomplete gammas (and the inner tail's series); elsewhere through the beta variable
+// t^2 / (DF + t^2) with shapes 1/2 and DF/2. K: DF's constants; Density: LnY is wanted. False:
+// no convergence.
 struct TTTails {
-  double Outer = 0.0, Inner = 0.0;
+  long double Outer = 0.0L, Inner = 0.0L;
   bool OuterIsComplement = false, InnerIsComplement = false;
-  long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density
+  long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density (where asked for)
 };
 
-bool TTails(double T, double DF, long double LnInvB, TTTails& R, bool Precise = true, long double LnDF = 0.0L) {
+bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density = false) {
   if (T == 0.0) {
-    R = {1.0, 0.0, false, false};
+    R = {1.0L, 0.0L, false, false};
     return true;
   }
   if (!std::isfinite(T)) {
-    R = {0.0, 1.0, false, false, -HUGE_VALL};
+    R = {0.0L, 1.0L, false, false, -HUGE_VALL};
     return true;
   }
   const long double T2 = static_cast<long double>(T) * T;
-  // ln y needs the extended log1p (it is multiplied by DF/2); ln x = ln t^2 - ln DF + ln y only by
-  // 1/2, so the split logs suffice.
-  const long double LnY = -std::log1p(T2 / DF);
-  const long double LnX = 2.0L * LogSplit(std::fabs(T)) - (LnDF != 0.0L ? LnDF : LogSplit(DF)) + LnY;
+  // Whole degrees of freedom below 30: the inner tail in closed form where it is at most 0.8, so
+  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1).
+  if (long double Inner = 0.0L; DF < MaxClosedFormTDF && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
+    R.Inner = Inner;
+    R.Outer = 1.0L - Inner;
+    R.OuterIsComplement = true;
+    R.InnerIsComplement = false;
+    if (Density) R.LnY = -Log1pExtended(T2 / DF);
+    return true;
+  }
+  if (DF >= MinTExpansionDF) {
+    // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
+    R.LnY = -Log1pExtended(T2 * K.InvDF);
+    // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1.
+    long double U = 0.0L, Scaled = 0.0L;
+    if (StudentOuterScaled(-R.LnY, K.ExpansionT, K.ExpansionWeight, U, Scaled)) {
+      const long double Outer = K.ExpansionK * ExpExtended(-U) * Scaled;
+      if (Outer <= 0.9L) {
+        R.Outer = Outer;
+        R.Inner = 1.0L - Outer;
+        R.OuterIsComplement = false;
+        R.InnerIsComplement = true;
+        return true;
+      }
+      // |t| below about 1/8: the inner tail I_x(1/2, DF/2), x = t^2 / (DF + t^2), by its power
+      // series 2 |t| f(t) sum_n ((DF + 1)/2)_n x^n / (3/2)_n, whose terms fall by about t^2 / 3.
+      const long double X = T2 / (DF + T2), Half = (DF + 1.0L) / 2.0L;
+      long double Term = 1.0L, Sum = 1.0L;
+      for (int N = 1; N < 40 && Term > 1e-21L * Sum; ++N) {
+        Term *= X * (Half + (N - 1)) / (N + 0.5L);
+        Sum += Term;
+      }
+      R.Inner = 2.0L * std::fabs(T) * ExpExtended(K.LnDensity0 + Half * R.LnY) * Sum;
+      R.Outer = 1.0L - R.Inner;
+      R.OuterIsComplement = true;
+      R.InnerIsComplement = false;
+      return true;
+    }
+  }
   const long double Inv = 1.0L / (DF + T2);
-  const TBetaTail B = BetaTail(0.5, DF / 2.0, T2 * Inv, DF * Inv, LnX, LnY, LnInvB, Precise);
-  if (!B.Converged) return false;
-  const double D = static_cast<double>(B.Direct), C = static_cast<double>(1.0L - B.Direct);
-  if (B.LowerIsDirect)
-    R = {C, D, true, false};
-  else
-    R = {D, C, false, true};
-  R.LnY = LnY;
+  const long double X = T2 * Inv, Y = DF * Inv;
+  bool InnerIsDirect;
+  long double Direct;
+  if (DF < 100.0) {
+    // The fraction of the faster side; below 100 degrees of freedom neither side nears the
+    // cancellation that the beta tails meet with one large shape. Its prefactor
+    // x^(1/2) y^(DF/2) / B(1/2, DF/2) = |t| f(t) is |t| times one exponential, whose ln y
+    // (multiplied by DF/2 < 50) can be the log of y itself.
+    const long double LnY = DF >= MinTExpansionDF ? R.LnY : LogExtended(Y);
+    R.LnY = LnY;
+    const long double Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
+    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
+    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
+                        : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true)))
+      return false;
+    // An inner tail above 0.8 would leave the outer as a complement several times less accurate:
+    // the outer fraction then, where it settles.
+    long double Other = 0.0L;
+    if (InnerIsDirect && Direct > 0.8L && SlowBetaSide(DF / 2.0, 0.5, Y, Pre, Other, true)) {
+      Direct = Other;
+      InnerIsDirect = false;
+    }
+  } else {
+    // ln x = ln t^2 - ln DF + ln y, multiplied by 1/2 only.
+    const long double LnX = 2.0L * LogExtended(std::fabs(T)) - K.LnDF + R.LnY;
+    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, K.LnInvB, true, -1, true);
+    if (!B.Converged) return false;
+    InnerIsDirect = B.LowerIsDirect;
+    Direct = B.Direct;
+  }
+  const long double Other = 1.0L - Direct;
+  if (InnerIsDirect) {
+    R.Outer = Other;
+    R.Inner = Direct;
+  } else {
+    R.Outer = Direct;
+    R.Inner = Other;
+  }
+  R.OuterIsComplement = InnerIsDirect;
+  R.InnerIsComplement = !InnerIsDirect;
   return true;
 }
 
 }  // namespace
 
-double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(T) || std::isnan(DF)) return Miss(Status, qxpsOutsideSupport);
   const bool One = OneSided == TqxSides::OneSided;
@@ -1312,17 +1447,17 @@ double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uin
   if (DF > 0.0) {
     if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
     TTTails R;
-    if (TTails(T, DF, TLnInvBeta(DF), R)) {
+    if (TTails(T, DF, TConstants(DF), R)) {
       double Result;
       bool Complement;
       if (!One) {
-        Result = Up ? R.Outer : R.Inner;
+        Result = static_cast<double>(Up ? R.Outer : R.Inner);
         Complement = Up ? R.OuterIsComplement : R.InnerIsComplement;
       } else if (Up == (T >= 0.0)) {
-        Result = R.Outer / 2.0;  // the far side of t
+        Result = static_cast<double>(R.Outer / 2.0L);  // the far side of t
         Complement = R.OuterIsComplement;
       } else {
-        Result = 0.5 + R.Inner / 2.0;  // the near side: at least 1/2
+        Result = static_cast<double>(0.5L + R.Inner / 2.0L);  // the near side: at least 1/2, rounded once
         Complement = false;
       }
       if (Complement && Result < 0.1) Status = qxpsComplementLoss;
@@ -1610,8 +1745,8 @@ struct TTailPoint {
 // linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
 // step, never the value reached, so the root is as exact as the tail. Every tail narrows a
 // bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
-// False when a tail does not settle or the steps do not. Exact: every tail is the exact one, as
-// cheap as a rough one (from a start that close, one step may do).
+// False when a tail does not settle or the steps do not. Exact: the start is that close to the
+// root (an expansion's inversion) that every tail is the exact one, from the first step.
 template <typename TEval>
 bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root, bool Exact = false) {
   double Lo = 0.0, X = Start;
@@ -1731,16 +1866,29 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
   const long double LnGammaA = CachedLn(A, 0.0);
   const TBothTails T = BothTails(P, Upper);
   double Start;
+  bool Exact = false;
   // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
   // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
   // divided by A.
-  const long double LnGammaA1 = LnGammaA + std::log(static_cast<long double>(A));
+  const long double LnGammaA1 = LnGammaA + LogExtended(A);
   if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
   const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
-  if (2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16) {
+  const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
+  const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
+  if (PowerStart) {
     Start = static_cast<double>(std::exp(LnSmall));
+  } else if (A >= 10.0 && std::fabs(Z) <= 1.0 + std::sqrt(std::sqrt(A))) {
+    // Wilson-Hilferty corrected: the Cornish-Fisher expansion of the gamma law's quantile in
+    // powers of 1 / sqrt(A) (cumulants (k - 1)! A), to the fifth term: within 1e-7 of the root
+    // from A = 100 on (1e-10 from 1000), so that one Halley step on the exact tail is the last.
+    const double R = 1.0 / std::sqrt(A), Z2 = Z * Z;
+    const double W4 = Z * ((9.0 * Z2 + 256.0) * Z2 - 433.0) / 38880.0;
+    const double W =
+        Z + R * ((Z2 - 1.0) / 3.0 +
+                 R * (Z * (Z2 - 7.0) / 36.0 + R * (-((3.0 * Z2 + 7.0) * Z2 - 16.0) / 810.0 + R * W4)));
+    Start = A + W / R;
+    Exact = A >= 50.0;
   } else {
-    const double Z = Ppnd16(T.Low, std::min(T.Low, T.Up));
     const double C = 1.0 / (9.0 * A);
     const double W = Z * std::sqrt(C) + 1.0 - C;
     Start = A * W * W * W;
@@ -1751,16 +1899,17 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
       Start = X > 0.0 ? X : A;
     }
   }
-  if (!(Start > 0.0) || !std::isfinite(Start)) Start = A;
+  if (!(Start > 0.0) || !std::isfinite(Start)) {
+    Start = A;
+    Exact = false;
+  }
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
-    long double G = 0.0L;
     bool Complement = false;
-    if (!GammaTailL(X, A, LnGammaA, Precise, Upper, Pt.Tail, G, Complement)) return false;
-    Pt.LnXDensity = G;
+    if (!GammaTailL(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
     Pt.Bend = A - 1.0L - X;
     return true;
   };
-  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root);
+  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root, Exact);
 }
 
 // The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
@@ -2266,7 +2415,19 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
   const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
   const TTConstants& K = TConstants(DF);
   double Start = 0.0;
-  if (DF == 1.0) {
+  // Many degrees of freedom and |z| <= 4: the Cornish-Fisher expansion of t about the normal
+  // deviate z in powers of 1 / DF to the fourth (Abramowitz and Stegun 26.7.5), within 1e-7 of the
+  // root from 100 on, so that one step on the exact tail is the last (Hill's start needs a log and
+  // an exponential more).
+  const double Z = DF >= 100.0 ? -Ppnd16(P / 2.0, P / 2.0) : HUGE_VAL;
+  if (Z <= 4.0) {
+    const double Z2 = Z * Z, V = 1.0 / DF;
+    Start = Z * (1.0 + V * ((Z2 + 1.0) / 4.0 +
+                            V * (((5.0 * Z2 + 16.0) * Z2 + 3.0) / 96.0 +
+                                 V * ((((3.0 * Z2 + 19.0) * Z2 + 17.0) * Z2 - 15.0) / 384.0 +
+                                      V * ((((79.0 * Z2 + 776.0) * Z2 + 1482.0) * Z2 - 1920.0) * Z2 - 945.0) /
+                                          92160.0))));
+  } else if (DF == 1.0) {
     Start = 1.0 / std::tan(Pi * P / 2.0);
   } else if (DF == 2.0) {
     Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
@@ -2299,19 +2460,18 @@ bool TwoSidedT(double W, bool Outer, double DF, double& T) {
     }
     if (Y > 1e-280) Start = std::sqrt(DF * Y);
   }
-  const long double LnInvB = K.LnInvB;
-  const long double LnDF = K.LnDF;
-  const long double LnDensity0 = LnInvB - 0.5L * LnDF;
+  const long double LnDensity0 = K.LnDensity0;
   // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
   if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
   if (!(Start > 0.0) || !std::isfinite(Start)) return false;
   double Lo = 0.0, Hi = HUGE_VAL, X = Start;
   for (int Step = 0; Step < 50; ++Step) {
-    // The double fraction (a few ulps) steers the steps; the root is then that close. From 10^5
-    // degrees of freedom the fraction's slow side loses more: the exact tails then.
+    // The exact tails (the extended fraction, or the expansion from 30 degrees of freedom) decide
+    // each step, so that the root is as exact as they are: the double fraction's few ulps stayed
+    // in the root.
     TTTails R;
-    if (!TTails(X, DF, LnInvB, R, DF >= 1e5, LnDF)) return false;
-    const double Diff = Outer ? R.Outer - W : W - R.Inner;  // > 0: X lies below the root
+    if (!TTails(X, DF, K, R, true)) return false;
+    const double Diff = static_cast<double>(Outer ? R.Outer - W : W - R.Inner);  // > 0: X lies below the root
     if (Diff == 0.0) {
       T = X;
       return true;

@@ -50,8 +50,11 @@ double PeizerPrattG(double X);
 // Regularized incomplete gamma P(A, X) (Lower) or Q(A, X) (Upper); LnGammaA = ln Gamma(A).
 // X < 0: 2032; A <= 0: 2030; no convergence: 2002; all with MissValue.
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status);
-// Chi-square probability of X with DF degrees of freedom, to a few ulps at any DF (the normal
-// approximation, status 2011, only where the series or fraction does not settle).
+// Chi-square probability of X with DF degrees of freedom, within an ulp at any DF (tested to 1e6
+// against 50-digit values; in the tails below 1e-100 of a large DF the exponent's rounding may add
+// one): whole and half-whole DF up to 20 by their closed forms, from DF 20 on Temme's uniform
+// expansion about the mean, elsewhere the series or continued fraction (the normal approximation,
+// status 2011, only where they do not settle).
 double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status);
 // Regularized incomplete beta I_X(A, B) or its complement by two sums, clamped to [0, 1], no status
 // (MissValue when a sum does not end). LnA1 = ln Gamma(A+1), LnB1 = ln Gamma(B+1),
@@ -68,7 +71,9 @@ double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Stat
 // Accuracy and statuses as BetaProb (ChiSqrProb for an infinite side).
 double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status);
 // Student t probability (DF <= 0: the normal limit). TwoSided + Upper is P(|T| > |t|). Within 4
-// ulps at any DF > 0 (tested to 1e8); statuses as BetaProb.
+// ulps at any DF > 0 (tested from 0.01 to 1e8 against 50-digit values; whole DF below 30 in closed
+// form where P(|T| <= |t|) <= 0.8, from 30 on by an expansion in incomplete gammas, both within an
+// ulp); statuses as BetaProb.
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status);
 // I_X(A, B) by the continued fraction (about 3e-7 relative); X outside [0, 1]: 2001 and 0.
 double IncompleteBeta(double A, double B, double X, std::uint16_t& Status);
@@ -85,11 +90,12 @@ double KolmogorovProb(double X);
 // P outside (0, 1): 2031 and 0 (not MissValue).
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status);
 // The chi-square, beta and F quantiles: Halley steps on the exact tails from the starts of AS 91
-// (chi-square) and AS 109 (beta; at two shapes of 100 and more the inversion of the uniform
-// asymptotic expansion, whence one step), to a few ulps at any P a double holds and parameters up
-// to 1e7 (inside any Tol, which is relative); 0 where the true quantile is below the double
-// range. A P above 1/2 is solved as 1 - P of the other tail, exact there, so that P near 1 loses
-// nothing.
+// (chi-square; from shape 10 the Cornish-Fisher expansion, within 1e-7 of the root from shape 100,
+// so that one step is the last) and AS 109 (beta; at two shapes of 100 and more the inversion of
+// the uniform asymptotic expansion, whence one step), to a few ulps at any P a double holds and
+// parameters up to 1e7 (inside any Tol, which is relative); 0 where the true quantile is below the
+// double range. A P above 1/2 is solved as 1 - P of the other tail, exact there, so that P near 1
+// loses nothing.
 // Only where a tail does not settle, the bracketed search of old (to Tol; its statuses, 2011
 // where it uses a normal approximation).
 // Chi-square quantile; DF <= 0: 2030; P outside (0, 1): 2031 (P = 0 lower / 1 upper give 0).
@@ -105,8 +111,9 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
 // beyond the double range: MissValue with 2024.
 double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status);
 // Student t quantile (DF <= 0: normal limit); TwoSided + Upper is the t with P(|T| > t) = P.
-// DF >= 1: Newton steps from Hill's start, to a few ulps (inside any Tol); else, or where a step
-// leaves the bracket, the bracketed search through the F quantile to the relative Tol.
+// DF >= 1: Newton steps from Hill's start (from 100 degrees of freedom where |z| <= 4, the
+// Cornish-Fisher expansion), to a few ulps (inside any Tol); else, or where a step leaves the
+// bracket, the bracketed search through the F quantile to the relative Tol.
 double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided, std::uint16_t& Status);
 
 // Scans [X1, X2] in N steps for sign changes of F; records up to Count brackets (also capped by the

@@ -1,0 +1,200 @@
+#include "qxGammaExpansion.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "qxScaledErfc.h"
+
+namespace {
+
+// The coefficients c_k(eta) = sum_m c(k, m) eta^m follow from those of c_0(eta) = 1 / (lambda - 1)
+// - 1 / eta and the coefficients g_k of Stirling's series Gamma(a) = sqrt(2 pi) a^(a - 1/2) e^-a
+// sum_k g_k a^-k: c_k(eta) = c_(k-1)'(eta) / eta + (-1)^k g_k / (lambda - 1), whose poles at 0
+// cancel, so that c(k, m) = (m + 2) c(k - 1, m + 2) + (-1)^k g_k c(0, m).
+// c(0, m), m = 0..87: exact rationals from the reversion of lambda - 1 - ln lambda = eta^2 / 2
+// (python, exact arithmetic), rounded to the extended format.
+constexpr int GammaC0Terms = 88;
+constexpr long double GammaC0[GammaC0Terms] = {
+    -0xaaaaaaaaaaaaaaabp-65L, 0xaaaaaaaaaaaaaaabp-67L, -0xf2b9d6480f2b9d65p-70L, 0x97b425ed097b425fp-73L,
+    0xb8ef1d2ab6399c7dp-75L, -0xbb7037f63939dbadp-76L, 0xa462c497be6c1953p-78L, -0x92a9b832957e0b65p-82L,
+    -0xf8d917aca635a7cdp-83L, 0xdeb690f25a084426p-84L, -0xbdafcd168232e356p-86L, 0xe67ae75bf86cf9a3p-91L,
+    0xb04beaae1be0dd7dp-90L, -0x9690cbe3d17d525ep-91L, 0xfb7336926ae45032p-94L, -0xe06cdb76f9585bdfp-99L,
+    -0x80385439a0213ca8p-97L, 0xd64a3ae231b2cafdp-99L, -0xb0e5380febaa50c1p-101L, 0xf7cc0047af76101ep-107L,
+    0xbdd03acbb4ebe3d8p-105L, -0x9cc4df5d8c9dfff7p-106L, 0x80827e21b4d1dd57p-108L, -0x941ff3ca856bda86p-114L,
+    -0x8e548a6b8d13e135p-112L, 0xe973eae5245c8069p-114L, -0xbe7de79edcdfdeedp-116L, 0xbab89b20e690b2ffp-122L,
+    0xd7960333c503193cp-120L, -0xaffbb9e66c7a9028p-121L, 0x8f224322ea985272p-123L, -0xf44a0cb0b23d8e48p-130L,
+    -0xa48e69777e5dc91dp-127L, 0x85e2ce1e8558bdbdp-128L, -0xd9441628e23110f8p-131L, 0xa43e58ed1ba2a00dp-137L,
+    0xfccb41a54fd36974p-135L, -0xcd2c5efdc8b9b082p-136L, 0xa62a4afdf6e2a17dp-138L, -0xe18d6affd0bab15bp-145L,
+    -0xc32bf764629565c1p-142L, 0x9e1acc6a8ca06b78p-143L, -0xffb613acea4372e4p-146L, 0x9d7beaf3ea961071p-152L,
+    0x9753b066bf2c683dp-149L, -0xf4cd338ed45714bfp-151L, 0xc5b9c1d0df21f84cp-153L, -0xdeee0a91872c322cp-160L,
+    -0xeb81899dd55e4d25p-157L, 0xbe40b1cad6631df0p-158L, -0x9982f5d48ce33f60p-160L, 0x9f94f53ec5826fdbp-167L,
+    0xb7d11391d25dfadfp-164L, -0x94579d5b54da37e5p-165L, 0xef2f5cbc5d974ee8p-168L, -0xe6a9feb5d005b703p-175L,
+    -0x8fd9cc561b35a07fp-171L, 0xe7f9c05aefcb4237p-173L, -0xbae15079116b47dcp-175L, 0xa812fb91152529c4p-182L,
+    0xe1aa70385ac75c81p-179L, -0xb5d1c743dec0e8aap-180L, 0x92619350aba46f77p-182L, -0xf6ada6031a5f38e8p-190L,
+    -0xb15d0d1d524d7146p-186L, 0x8ecf35136d1337afp-187L, -0xe5d2356858c0676ap-190L, 0xb625e214db9e329ep-197L,
+    0x8ba616e248833948p-193L, -0xe0c1c2d604016ed8p-195L, 0xb4c29a3c1693bebcp-197L, -0x873c8aa9d031c3d6p-204L,
+    -0xdc41de783a1f0cb2p-201L, 0xb128337cb096451fp-202L, -0x8e6a749cc482c32ep-204L, 0xc9caeedff0e34beep-212L,
+    0xadf1f643b03c5bb1p-208L, -0x8bd850fc6f988de8p-209L, 0xe0c0f11601efc60ep-212L, -0x97356e89014a7124p-219L,
+    -0x898c24057130ed6ap-215L, 0xdd13bea1c572e68cp-217L, -0xb197433d9eb8364ap-219L, 0xe37fb1eef4a2a1a9p-227L,
+    0xd9c900d15fd026b4p-223L, -0xaef53ec8280a859cp-224L, 0x8c7fa428e61e061fp-226L, -0xabbf5f030baa3a06p-234L,
+};
+// g_k, k = 1..20 (from the Bernoulli numbers, exact), rounded to the extended format.
+constexpr int StirlingTerms = 20;
+constexpr long double StirlingG[StirlingTerms] = {
+    0xaaaaaaaaaaaaaaabp-67L, 0xe38e38e38e38e38ep-72L, -0xafb93476d5a63df2p-72L, -0xf09e7232fd42cab1p-76L,
+    0xcd87fb43a79620e4p-74L, 0x923b0241ce01c3f2p-77L, -0x9b3b9dedcbda3c5dp-74L, -0xd8ebae99a3388bc3p-78L,
+    0xdc11ce3387348121p-74L, 0x9718fcdbc89f4e26p-77L, -0xfaede57bab66ecfdp-73L, -0xaa69208a2349f408p-76L,
+    0xd1d34cfa5200d9fap-71L, 0x8d99d80cd9f3774dp-74L, -0xf1e4745f6c35db35p-69L, -0xa2a4bf99a668e94ep-72L,
+    0xb7d95d4c645e21e1p-66L, 0xf6adea47279c4868p-70L, -0xb22689c90e4b36a6p-63L, -0xeeafd073b8dc9d51p-67L,
+};
+
+// c_0 to c_20: the first term left out is below 1e-20 of the tail from a = 10 on (the series in
+// 1 / a is asymptotic; its terms shrink up to k of about 2 pi a).
+constexpr int UniformOrders = 21;
+constexpr int UniformPolyTerms = GammaC0Terms - 2 * (UniformOrders - 1);
+constexpr double MinUniformShape = 10.0;
+
+// The largest y^2 served: |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at
+// a = 10), and y^2 <= 800, past which the tails leave the double range.
+long double MaxUniformExponent(long double A) { return std::min(800.0L, A / 2.0L); }
+// Near the mean, |y| <= 5 (tails above 1e-12, ScaledErfc's tabled pieces), fewer terms serve.
+constexpr long double NearUniformExponent = 25.0L;
+
+// What the expansion needs of one shape: D(eta) = sum_m c(k, m) a^-k eta^m / sqrt(2 pi a), the
+// terms enough for the largest |eta| served. From eta^3 on they stay below 1/1000 of the tail's
+// scaled sum: their coefficients in double precision; the first three in the extended format.
+struct TUniformShape {
+  double A = -1.0;
+  int RestTerms = 0;  // a multiple of 4; the coefficients past the last that counts are zero
+  int NearTerms = 0;  // as many, enough for |y| <= 5
+  long double SqrtTwoOverA = 0.0L;
+  long double LnDensity0 = 0.0L;  // ln(sqrt(a / (2 pi)) / Gamma*(a)), Gamma*(a) = sum_k g_k a^-k
+  long double Lead[3] = {};
+  double Rest[UniformPolyTerms] = {};
+};
+
+void BuildUniformShape(double A, TUniformShape& E) {
+  constexpr long double TwoPi = 6.28318530717958647692528676655900577L;
+  const long double Al = A, InvA = 1.0L / Al;
+  long double Row[GammaC0Terms], Sum[UniformPolyTerms];
+  for (int M = 0; M < GammaC0Terms; ++M) Row[M] = GammaC0[M];
+  for (int M = 0; M < UniformPolyTerms; ++M) Sum[M] = GammaC0[M];
+  long double Power = 1.0L;
+  for (int K = 1; K < UniformOrders; ++K) {
+    Power *= InvA;
+    const long double G = (K % 2 ? -1.0L : 1.0L) * StirlingG[K - 1];
+    // Row k in place: entry m needs entry m + 2 of row k - 1, which is read before it is written.
+    for (int M = 0; M < GammaC0Terms - 2 * K; ++M) Row[M] = (M + 2) * Row[M + 2] + G * GammaC0[M];
+    for (int M = 0; M < UniformPolyTerms; ++M) Sum[M] += Power * Row[M];
+  }
+  const long double Scale = 1.0L / std::sqrt(TwoPi * Al);
+  E.SqrtTwoOverA = std::sqrt(2.0L * InvA);
+  // The terms past |eta|'s largest power that still counts (5e-23 of erfc's least share), over all
+  // y served and near the mean.
+  const auto TermsFor = [&](long double MaxY2) {
+    const long double EtaMax = std::sqrt(MaxY2) * E.SqrtTwoOverA;
+    long double EtaPower = 1.0L;
+    int Count = 1;
+    for (int M = 0; M < UniformPolyTerms; ++M) {
+      if (std::fabs(Sum[M] * Scale) * EtaPower > 5e-23L) Count = M + 1;
+      EtaPower *= EtaMax;
+    }
+    return (std::max(Count - 3, 1) + 3) / 4 * 4;
+  };
+  const int Terms = TermsFor(MaxUniformExponent(Al)) + 3;
+  E.RestTerms = Terms - 3;
+  E.NearTerms = TermsFor(std::min(MaxUniformExponent(Al), NearUniformExponent));
+  for (int M = 0; M < 3; ++M) E.Lead[M] = Sum[M] * Scale;
+  for (int M = 0; M < UniformPolyTerms - 3; ++M)
+    E.Rest[M] = M < E.RestTerms && M + 3 < Terms ? static_cast<double>(Sum[M + 3] * Scale) : 0.0;
+  long double Star = 1.0L, InvPower = 1.0L;
+  for (int K = 0; K < StirlingTerms; ++K) {
+    InvPower *= InvA;
+    Star += StirlingG[K] * InvPower;
+  }
+  E.LnDensity0 = 0.5L * std::log(Al / TwoPi) - std::log(Star);
+  E.A = A;
+}
+
+const TUniformShape& UniformShape(double A) {
+  // On the heap: 32 entries of 50 coefficients would weigh on every thread's static storage.
+  thread_local std::unique_ptr<std::array<TUniformShape, 32>> Cache;
+  if (!Cache) Cache = std::make_unique<std::array<TUniformShape, 32>>();
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL;
+  TUniformShape& E = (*Cache)[Bits >> 59];
+  if (E.A != A) BuildUniformShape(A, E);
+  return E;
+}
+
+// y^2 = a (d - ln(1 + d)), d = (x - a) / a, from w = (x - a) / (x + a): d - ln(1 + d) = d w - 2 (w^3 / 3 +
+// w^5 / 5 + ...), each part of the size of the whole, so that y^2 keeps the extended format's
+// precision at every distance from the mean (the log of x / a would cancel against d).
+constexpr auto UniformOddReciprocal = [] {
+  std::array<long double, 40> R{};
+  for (int K = 0; K < 40; ++K) R[static_cast<std::size_t>(K)] = 1.0L / (2 * K + 3);
+  return R;
+}();
+
+long double UniformExponent(long double Diff, long double Sum, long double A) {
+  const long double W = Diff / Sum, V = W * W;
+  long double Series;
+  if (V <= 0.03L) {
+    // 1/3 + v (1/5 + v/7 + ... + v^11/27): the part after 1/3 is below 1/50 of it, so that its
+    // twelve terms in double precision (by Estrin's scheme, its chains side by side) move the
+    // series by less than 1e-18 and y^2 by less than 1e-19.
+    const double Vd = static_cast<double>(V), V2 = Vd * Vd, V4 = V2 * V2, V8 = V4 * V4;
+    const double Low =
+        ((1.0 / 5 + Vd / 7) + V2 * (1.0 / 9 + Vd / 11)) + V4 * ((1.0 / 13 + Vd / 15) + V2 * (1.0 / 17 + Vd / 19));
+    const double High = (1.0 / 21 + Vd / 23) + V2 * (1.0 / 25 + Vd / 27);
+    Series = UniformOddReciprocal[0] + V * static_cast<long double>(Low + V8 * High);
+  } else {
+    long double Power = 1.0L;
+    Series = UniformOddReciprocal[0];
+    for (std::size_t K = 1; K < UniformOddReciprocal.size(); ++K) {
+      Power *= V;
+      const long double Part = Power * UniformOddReciprocal[K];
+      Series += Part;
+      if (Part <= 1e-21L * Series) break;
+    }
+  }
+  return Diff * W - 2.0L * A * W * V * Series;
+}
+
+}  // namespace
+
+bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
+  if (!(A >= MinUniformShape) || !(A < 1e300)) return false;
+  // Diff and X + A are exact wherever the expansion serves (x / a between 0.3 and 2.4).
+  const long double Al = A, Diff = X - Al;
+  // y^2 >= Diff^2 / (2 (a + Diff)) above the mean and Diff^2 / (2 a) below: far tails leave at
+  // once (NaN and infinity too).
+  const long double MaxY2 = MaxUniformExponent(Al);
+  if (!(Diff * Diff <= 2.0L * MaxY2 * (Diff > 0.0L ? Al + Diff : Al))) return false;
+  const long double Y2 = UniformExponent(Diff, X + Al, Al);
+  if (!(Y2 <= MaxY2)) return false;
+  const TUniformShape& S = UniformShape(A);
+  const long double Y = std::sqrt(Y2);
+  const long double Eta = Diff >= 0.0L ? Y * S.SqrtTwoOverA : -Y * S.SqrtTwoOverA;
+  // The terms from eta^3 on by four Horner chains in eta^4 side by side (one chain would wait on
+  // each product in turn).
+  const double E1 = static_cast<double>(Eta), E2 = E1 * E1, E4 = E2 * E2;
+  double D0 = 0.0, D1 = 0.0, D2 = 0.0, D3 = 0.0;
+  for (int M = (Y2 <= NearUniformExponent ? S.NearTerms : S.RestTerms) - 4; M >= 0; M -= 4) {
+    D0 = D0 * E4 + S.Rest[M];
+    D1 = D1 * E4 + S.Rest[M + 1];
+    D2 = D2 * E4 + S.Rest[M + 2];
+    D3 = D3 * E4 + S.Rest[M + 3];
+  }
+  const double Rest = (D0 + E1 * D1) + E2 * (D2 + E1 * D3);
+  const long double D = (S.Lead[0] + Eta * S.Lead[1]) + Eta * Eta * (S.Lead[2] + Eta * static_cast<long double>(Rest));
+  Tail.Exponent = Y2;
+  Tail.UpperIsSmaller = Diff >= 0.0L;
+  Tail.Scaled = 0.5L * ScaledErfc(Y) + (Tail.UpperIsSmaller ? D : -D);
+  Tail.LnDensity = S.LnDensity0 - Y2;
+  return true;
+}

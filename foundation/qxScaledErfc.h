@@ -1,0 +1,9 @@
+#pragma once
+// The scaled complementary error function e^(y^2) erfc(y) in extended precision. The tails of
+// the large-shape expansions are e^(-y^2) times erfc's share plus a correction: with erfc written
+// so, the exponential of their common exponent is formed once, and an error in y moves the result
+// by no more than its own relative size (erfc itself would multiply it by 2 y^2).
+
+// e^(Y^2) erfc(Y) for Y >= 0 (0 at infinity), to about 2e-19 relative; for Y < 0 (not the
+// expansions' case) by 2 e^(Y^2) minus its value at -Y.
+long double ScaledErfc(long double Y);
