@@ -419,8 +419,11 @@ void ChartRenderFitLogAxis(QLogValueAxis& L, double Lo, double Hi, bool Horizont
   } else if (Count(10) < 3 && Count(2) >= 3) {
     Base = 2;
   } else if (Count(10) < 3) {
-    Base = std::cbrt(Hi / Lo);
-    Digits = std::clamp(static_cast<int>(std::ceil(-std::log10(Base - 1))) + 2, 3, 15);
+    // Over values that differ in their last bits the root rounds to 1: powers of ten then.
+    if (const double Root = std::cbrt(Hi / Lo); Root > 1) {
+      Base = Root;
+      Digits = std::clamp(static_cast<int>(std::ceil(-std::log10(Base - 1))) + 2, 3, 15);
+    }
   }
   if (!(Base > 1) || !std::isfinite(Base)) Base = 10;
   L.setBase(Base);
