@@ -10,7 +10,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsScene>
 #include <QLogValueAxis>
 #include <gtest/gtest.h>
 
@@ -19,8 +18,6 @@
 #include "../fixtures/WizardKinds.h"
 #include "foChart.h"
 #include "qxAvaliator.h"
-#include "qxChartRender.h"
-#include "qxChartXML.h"
 #include "qxGeneral.h"
 #include "qxGraficos.h"
 #include "qxSeriesList.h"
@@ -101,15 +98,7 @@ void AxisTicksCheck(const std::string& Name, std::unique_ptr<TqxChartDocument> D
   W.show();
   SettleChartLayouts();
   for (const std::string& F : AxisTickFaults(*W.View().chart())) ADD_FAILURE() << Name << ", janela: " << F;
-  std::vector<std::string> Lines;
-  W.Document().WriteBlock(Lines, 0);
-  std::string Block;
-  for (const auto& L : Lines) Block += L + "\n";
-  TqxChartModel Model;
-  LoadChart(Model, Block);
-  QGraphicsScene Scene;
-  const QChart& Image = LayOutChartImage(Model, Scene);
-  for (const std::string& F : AxisTickFaults(Image)) ADD_FAILURE() << Name << ", imagem do bloco: " << F;
+  for (const std::string& F : BlockImageAxisTickFaults(W.Document())) ADD_FAILURE() << Name << ", imagem do bloco: " << F;
 }
 
 }  // namespace
