@@ -336,6 +336,11 @@ double ChartRenderTickCount(double Lo, double Hi, double Step) {
   return std::floor(Hi / Step + 1e-9) - std::ceil(Lo / Step - 1e-9) + 1;
 }
 
+// The most ticks an axis Pixels long is given: one every 60 pixels across, every 28 up, 2 to 10.
+int ChartRenderMaxTicks(bool Horizontal, double Pixels) {
+  return std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
+}
+
 // Whether the labels of the ticks at Step over Lo .. Hi stand whole and apart along an axis
 // Pixels long, as Qt Charts lays them out: each label has the axis' length shared among the
 // ticks, less its padding, and must not reach its neighbour. A label's room along the axis is its
@@ -390,7 +395,7 @@ void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double 
   }
   V.setRange(Lo, Hi);
   if (qobject_cast<QCategoryAxis*>(&V) != nullptr) return;
-  const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
+  const int MaxTicks = ChartRenderMaxTicks(Horizontal, Pixels);
   TqxTickStep Step(AxisTickStep(Hi - Lo, A.Increment > 0 ? A.Increment : 0, MaxTicks));
   for (int Rungs = 0; Rungs < 60 && ChartRenderTickCount(Lo, Hi, Step.Value()) < 3; ++Rungs) Step = Step.Finer();
   while (!ChartRenderLabelsFit(V, Lo, Hi, Step.Value(), Horizontal, Pixels) &&
@@ -408,10 +413,9 @@ void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double 
 // do, the cube root of Hi / Lo, with as many significant digits as tell neighbouring ticks apart.
 void ChartRenderFitLogAxis(QLogValueAxis& L, double Lo, double Hi, bool Horizontal, double Pixels) {
   L.setRange(Lo, Hi);
-  const int MaxTicks = std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
-  const auto Count = [Lo, Hi](double Base) {
-    return std::floor(std::log(Hi) / std::log(Base) + 1e-9) - std::ceil(std::log(Lo) / std::log(Base) - 1e-9) + 1;
-  };
+  const int MaxTicks = ChartRenderMaxTicks(Horizontal, Pixels);
+  // The powers of Base on the axis: the multiples of log(Base) between the logarithms.
+  const auto Count = [Lo, Hi](double Base) { return ChartRenderTickCount(std::log(Lo), std::log(Hi), std::log(Base)); };
   double Base = 10;
   int Digits = 6;
   if (Count(10) > MaxTicks + 1) {
@@ -419,8 +423,11 @@ void ChartRenderFitLogAxis(QLogValueAxis& L, double Lo, double Hi, bool Horizont
   } else if (Count(10) < 3 && Count(2) >= 3) {
     Base = 2;
   } else if (Count(10) < 3) {
-    Base = std::cbrt(Hi / Lo);
-    Digits = std::clamp(static_cast<int>(std::ceil(-std::log10(Base - 1))) + 2, 3, 15);
+    // Over values that differ in their last bits the root rounds to 1: powers of ten then.
+    if (const double Root = std::cbrt(Hi / Lo); Root > 1) {
+      Base = Root;
+      Digits = std::clamp(static_cast<int>(std::ceil(-std::log10(Base - 1))) + 2, 3, 15);
+    }
   }
   if (!(Base > 1) || !std::isfinite(Base)) Base = 10;
   L.setBase(Base);

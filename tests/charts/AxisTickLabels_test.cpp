@@ -10,7 +10,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsScene>
 #include <QLogValueAxis>
 #include <gtest/gtest.h>
 
@@ -19,8 +18,6 @@
 #include "../fixtures/WizardKinds.h"
 #include "foChart.h"
 #include "qxAvaliator.h"
-#include "qxChartRender.h"
-#include "qxChartXML.h"
 #include "qxGeneral.h"
 #include "qxGraficos.h"
 #include "qxSeriesList.h"
@@ -101,15 +98,7 @@ void AxisTicksCheck(const std::string& Name, std::unique_ptr<TqxChartDocument> D
   W.show();
   SettleChartLayouts();
   for (const std::string& F : AxisTickFaults(*W.View().chart())) ADD_FAILURE() << Name << ", janela: " << F;
-  std::vector<std::string> Lines;
-  W.Document().WriteBlock(Lines, 0);
-  std::string Block;
-  for (const auto& L : Lines) Block += L + "\n";
-  TqxChartModel Model;
-  LoadChart(Model, Block);
-  QGraphicsScene Scene;
-  const QChart& Image = LayOutChartImage(Model, Scene);
-  for (const std::string& F : AxisTickFaults(Image)) ADD_FAILURE() << Name << ", imagem do bloco: " << F;
+  for (const std::string& F : BlockImageAxisTickFaults(W.Document())) ADD_FAILURE() << Name << ", imagem do bloco: " << F;
 }
 
 }  // namespace
@@ -129,4 +118,28 @@ TEST(AxisTickLabels, EveryWizardKindKeepsItsScale) {
 
 TEST(AxisTickLabels, EveryBuilderChartKeepsItsScale) {
   for (auto& C : AxisTicksBuilderCases()) AxisTicksCheck(C.Name, std::move(C.Doc));
+}
+
+// A logarithmic axis over values that differ in their last bit only: the cube root of its span's
+// ratio rounds to 1, no base; the axis takes powers of ten, as a span without a closer base does.
+// (Its digits were once taken from the logarithm of 0, an infinity cast to int: undefined, and
+// fatal under the sanitizers.)
+TEST(AxisTickLabels, ALogarithmicAxisOverAlmostEqualValuesTakesBaseTen) {
+  for (const double Lo : {1.0, 1e-200, 3e100}) {
+    SCOPED_TRACE(Lo);
+    auto Doc = std::make_unique<TqxChartDocument>("quase iguais");
+    auto& S = Doc->SeriesList.GetSeries(Doc->SeriesList.AddPointSeries("p", clRed));
+    AddXY(S, 0, Lo);
+    AddXY(S, 1, std::nextafter(Lo, 2 * Lo));
+    Doc->Chart.LeftAxis.Logarithmic = true;
+    TfoChart W(std::move(Doc));
+    W.show();
+    SettleChartLayouts();
+    const QLogValueAxis* Axis = nullptr;
+    for (const QAbstractAxis* A : W.View().chart()->axes())
+      if (auto* L = qobject_cast<const QLogValueAxis*>(A)) Axis = L;
+    ASSERT_NE(Axis, nullptr);
+    EXPECT_EQ(Axis->base(), 10);
+    EXPECT_EQ(Axis->labelFormat().toStdString(), "%.6g");
+  }
 }

@@ -10,7 +10,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -25,8 +24,6 @@
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
 #include "qxChartNodes.h"
-#include "qxChartRender.h"
-#include "qxChartXML.h"
 #include "qxProbDistNodes.h"
 #include "qxProbToolsActions.h"
 #include "qxQtChartBuilder.h"
@@ -88,14 +85,7 @@ TEST_F(DistChartAxes, DistributionTreeChartsKeepTheirScale) {
     ASSERT_NE(Node->Window(), nullptr);
     SettleChartLayouts();
     for (const std::string& F : AxisTickFaults(*Node->Window()->View().chart())) ADD_FAILURE() << "janela: " << F;
-    std::vector<std::string> Lines;
-    Node->Window()->Document().WriteBlock(Lines, 0);
-    std::string Block;
-    for (const auto& L : Lines) Block += L + "\n";
-    TqxChartModel Model;
-    LoadChart(Model, Block);
-    QGraphicsScene Scene;
-    for (const std::string& F : AxisTickFaults(LayOutChartImage(Model, Scene))) ADD_FAILURE() << "imagem do bloco: " << F;
+    for (const std::string& F : BlockImageAxisTickFaults(Node->Window()->Document())) ADD_FAILURE() << "imagem do bloco: " << F;
   }
 }
 

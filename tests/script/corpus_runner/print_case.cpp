@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "uso: %s <arquivo.pscript> [-O] [STOP n] [STOPIN name n] [STOPAFTER ms] [GLOBALOBJECTS] [HOSTMATRIX]\n", argv[0]);
+    std::fprintf(stderr, "uso: %s <arquivo.pscript> [-O] [STOP n] [STOPIN nome n] [STOPAFTER ms] [GLOBALOBJECTS] [HOSTMATRIX]\n", argv[0]);
     return 2;
   }
   bool Optimize = false, Store = false, HostMatrix = false;
