@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "qxErfcExtended.h"
+#include "qxScaledErfc.h"
 
 namespace {
 
 constexpr int ExpansionTerms = TqxBetaExpansion::Terms;
 constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
-constexpr long double ExpansionInvSqrtPi = 0x9.06eba8214db688dp-4L;
 
 // V(zeta) solves zeta (1 + D1 V - D2 V^2) = V dV/dzeta, V(0) = 0, V'(0) = 1, with
 // D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (from d(eta^2 / 2) = (x0 / x - y0 / (1 - x)) dx in
@@ -44,7 +43,7 @@ void ExpansionCoefficients(TqxBetaExpansion& E) {
     Total += G[2 * M] * Moment;
     Moment *= M + 0.5L;
   }
-  E.Scale = ExpansionInvSqrtPi / Total;
+  E.Scale = InvSqrtPiL / Total;
   E.LnPreScale = std::log(E.Scale * std::sqrt(Al * Bl / (2.0L * R)));
 }
 
@@ -76,7 +75,7 @@ bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, lon
   // J_1 = E / 2, J_k = (k - 1) / 2 J_(k-2) + Z^(k-1) E / 2, every one positive. G(-w) changes the
   // sign of the odd coefficients.
   const long double Sign = Lower ? -1.0L : 1.0L;
-  long double Even = ExpansionSqrtPiOver2 * ErfcExtended(Z, E), Odd = 0.5L * E, Power = Odd;
+  long double Even = ExpansionSqrtPiOver2 * E * ScaledErfc(Z), Odd = 0.5L * E, Power = Odd;
   long double Sum = Even + Sign * G[1] * Odd;
   long double Half = 0.5L;  // (K - 1) / 2
   for (int K = 2; K < ExpansionTerms; K += 2, Half += 1.0L) {
