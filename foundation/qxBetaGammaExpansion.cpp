@@ -36,17 +36,16 @@ constexpr long double StudentCoef[StudentTerms] = {
 // 2 pi.
 constexpr long double MinStudentT = 7.0L;
 
-// Rest of GammaSumRest in Real: Beta(n+1) = (s (s + 1) Beta(n) + (s + 1 + u) S^2n) / T^2,
-// s = B + 2n, Beta(0) = 0 (Alpha(n+1) = s (s + 1) Alpha(n) / T^2, Alpha(0) = 1, gives the weight).
+// GammaSumRest's sum in Real: Beta(n+1) = (s (s + 1) Beta(n) + (s + 1 + u) S^2n) / T^2, s = B + 2n,
+// Beta(0) = 0 (Alpha(n+1) = s (s + 1) Alpha(n) / T^2, Alpha(0) = 1, gives the weight).
 template <typename Real>
-bool RestSum(const TqxBetaGammaTerms& Terms, Real U, Real S2, Real Least, long double& Rest) {
-  const Real B = static_cast<Real>(Terms.B), InvT2 = static_cast<Real>(Terms.InvT2);
+bool RestSum(const long double* D, int Count, Real B, Real InvT2, Real U, Real S2, Real Least, long double& Rest) {
   Real Beta = 0, Power = 1, Sum = 0;
-  for (int N = 1; N < Terms.Count; ++N) {
+  for (int N = 1; N < Count; ++N) {
     const Real Order = B + static_cast<Real>(2 * (N - 1));
     Beta = (Order * (Order + 1) * Beta + (Order + 1 + U) * Power) * InvT2;
     Power *= S2;
-    const Real Part = static_cast<Real>(Terms.D[N]) * Beta;
+    const Real Part = static_cast<Real>(D[N]) * Beta;
     Sum += Part;
     if (std::fabs(Part) <= Least) {
       Rest = Sum;
@@ -54,6 +53,17 @@ bool RestSum(const TqxBetaGammaTerms& Terms, Real U, Real S2, Real Least, long d
     }
   }
   return false;
+}
+
+// GammaSumRest (inlined into the t's sum): R Rest is about |B - 1| S^2 / 24 of the whole, so that
+// to |B - 1| S^2 = 1/8 double precision serves it.
+inline bool RestOf(const long double* D, int Count, long double B, long double InvT2, long double S, long double U,
+                   long double Least, long double& Rest) {
+  const long double S2 = S * S;
+  if (std::fabs(B - 1.0L) * S2 <= 0.125L)
+    return RestSum<double>(D, Count, static_cast<double>(B), static_cast<double>(InvT2), static_cast<double>(U),
+                           static_cast<double>(S2), static_cast<double>(Least), Rest);
+  return RestSum<long double>(D, Count, B, InvT2, U, S2, Least, Rest);
 }
 
 }  // namespace
@@ -83,11 +93,7 @@ long double GammaSumWeight(const TqxBetaGammaTerms& Terms) {
 }
 
 bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, long double Least, long double& Rest) {
-  // R Rest is about |B - 1| S^2 / 24 of the whole: to |B - 1| S^2 = 1/8 double precision serves it.
-  const long double S2 = S * S;
-  if (std::fabs(Terms.B - 1.0L) * S2 <= 0.125L)
-    return RestSum<double>(Terms, static_cast<double>(U), static_cast<double>(S2), static_cast<double>(Least), Rest);
-  return RestSum<long double>(Terms, U, S2, Least, Rest);
+  return RestOf(Terms.D, Terms.Count, Terms.B, Terms.InvT2, S, U, Least, Rest);
 }
 
 long double StudentErfcWeight(long double T) {
@@ -103,7 +109,7 @@ bool StudentOuterScaled(long double S, long double T, long double Weight, long d
   const long double Root = std::sqrt(U), InvT2 = 1.0L / (T * T);
   const long double Least = 1e-21L * Weight / (Root * (Root + 1.0L));
   long double Rest = 0.0L;
-  if (!GammaSumRest({0.5L, StudentCoef, StudentTerms, T * T, InvT2, Weight}, S, U, Least, Rest)) return false;
+  if (!RestOf(StudentCoef, StudentTerms, 0.5L, InvT2, S, U, Least, Rest)) return false;
   Scaled = Weight * ScaledErfc(Root) + Root * InvSqrtPiL * Rest;
   return Scaled > 0.0L;
 }
