@@ -1,11 +1,10 @@
 #include "qxBetaAsymptotic.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 
 #include "qxScaledErfc.h"
+#include "qxShapeSlot.h"
 
 namespace {
 
@@ -53,13 +52,7 @@ const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
   // On the heap: 32 entries of 1 kB would weigh on every thread's static storage.
   thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
   if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
-  // The two shapes' bits mixed (splitmix64's finisher): whole shapes, whose low bits are zeros,
-  // spread over the slots too.
-  std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL ^ std::bit_cast<std::uint64_t>(B);
-  Bits ^= Bits >> 29;
-  Bits *= 0xBF58476D1CE4E5B9ULL;
-  Bits ^= Bits >> 32;
-  TqxBetaExpansion& E = Cache[Bits >> 59];
+  TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;

@@ -14,6 +14,7 @@
 #include "qxGlib.h"
 #include "qxLog1pRest.h"
 #include "qxMath.h"
+#include "qxShapeSlot.h"
 #include "qxStudentTClosedForms.h"
 
 namespace {
@@ -264,20 +265,23 @@ inline long double ExpExtended(long double E) {
 // What the beta tails need of their shapes alone: -ln B(A, B) (three extended log-gammas, more
 // than a whole tail costs) and the coefficients of the first steps of the continued fraction of
 // I_x(A, B) at x = 1. Callers run through vectors, tables and quantile iterations at a few pairs,
-// so each thread keeps the last 64 pairs in a direct-mapped cache. (The upper tail's fraction is
-// that of I_y(B, A): the pair (B, A).)
+// so each thread keeps the last 256 pairs in a direct-mapped cache (qxShapeSlot.h): a mixed
+// quantile benchmark of 64 pairs, in 64 slots, recomputed -ln B on 41 % of its calls. (The upper
+// tail's fraction is that of I_y(B, A): the pair (B, A).)
 constexpr int TabledSteps = 24;
+constexpr int PairSlotBits = 8;
 
 struct TBetaShapes {
   double A = -1.0, B = -1.0;
   bool HasLn = false;
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
+  // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
+  // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1]; allocated for the entries that use it, and
+  // kept by the entry's later pairs.
   bool HasTable = false;
-  // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)), d(2m + 1) = -(A + m)(A + B + m) / ((A + 2m)(A + 2m + 1)).
-  long double Even[TabledSteps];
-  long double Odd[TabledSteps];
+  std::unique_ptr<long double[]> Table;
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
-  // coefficients d_n allocated for the entries that use them.
+  // coefficients d_n allocated likewise.
   bool HasExpansion = false;
   long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
   TqxBetaGammaTerms Terms;
@@ -285,11 +289,10 @@ struct TBetaShapes {
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
-  // On the heap: 64 entries would weigh on every thread's static storage.
-  thread_local std::unique_ptr<std::array<TBetaShapes, 64>> Cache;
-  if (!Cache) Cache = std::make_unique<std::array<TBetaShapes, 64>>();
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
-  TBetaShapes& E = (*Cache)[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
+  // On the heap: 256 entries would weigh on every thread's static storage.
+  thread_local std::unique_ptr<std::array<TBetaShapes, 1 << PairSlotBits>> Cache;
+  if (!Cache) Cache = std::make_unique<std::array<TBetaShapes, 1 << PairSlotBits>>();
+  TBetaShapes& E = (*Cache)[PairSlot<PairSlotBits>(A, B)];
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
@@ -318,14 +321,15 @@ struct TFractionTable {
 TFractionTable FractionTable(double A, double B) {
   TBetaShapes& E = ShapesOf(A, B);
   if (!E.HasTable) {
+    if (!E.Table) E.Table = std::make_unique<long double[]>(2 * TabledSteps);
     const long double Al = A, Bl = B;
     for (int M = 1; M <= TabledSteps; ++M) {
-      E.Even[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
-      E.Odd[M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+      E.Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+      E.Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
     }
     E.HasTable = true;
   }
-  return {E.Even, E.Odd, TabledSteps};
+  return {E.Table.get(), E.Table.get() + TabledSteps, TabledSteps};
 }
 
 // From this many degrees of freedom on, the t tails go by the expansion in incomplete gammas where
@@ -351,8 +355,7 @@ struct TTConstants {
 
 const TTConstants& TConstants(double DF) {
   thread_local std::array<TTConstants, 64> Cache;
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(DF);
-  TTConstants& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
+  TTConstants& E = Cache[ShapeSlot<6>(DF)];
   if (E.DF != DF) {
     E.LnInvB = LnInvBeta(0.5, DF / 2.0);
     E.LnDF = DF > 0.0 ? LogExtended(DF) : 0.0L;

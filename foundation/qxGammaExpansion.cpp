@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 
 #include "qxLog1pRest.h"
 #include "qxScaledErfc.h"
+#include "qxShapeSlot.h"
 
 namespace {
 
@@ -125,8 +124,7 @@ const TUniformShape& UniformShape(double A) {
   // On the heap: 32 entries of 50 coefficients would weigh on every thread's static storage.
   thread_local std::unique_ptr<std::array<TUniformShape, 32>> Cache;
   if (!Cache) Cache = std::make_unique<std::array<TUniformShape, 32>>();
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL;
-  TUniformShape& E = (*Cache)[Bits >> 59];
+  TUniformShape& E = (*Cache)[ShapeSlot<5>(A)];
   if (E.A != A) BuildUniformShape(A, E);
   return E;
 }
