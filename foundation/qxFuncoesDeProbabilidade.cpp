@@ -559,7 +559,6 @@ bool LargeAndSmall(double A, double B) {
   return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
 }
 
-
 // Both tails of the beta law with a large shape A (the exponent of x) and a small one B, at
 // x = e^-S, by the expansion in incomplete gammas (qxBetaGammaExpansion.h): the smaller of the
 // two is summed (its first term is Q(B, u) or P(B, u)), the other is its complement. Lower =
@@ -571,13 +570,15 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   if (!(U > 0.0L) || !std::isfinite(U)) return false;
   // What depends on the shapes alone, kept with the pair: K, whose log is (A - 1/2) ln(1 + B/A) -
   // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), the coefficients d_n and the weight of
-  // Q(B, u), and the log-gammas of B and B + 1.
+  // Q(B, u), and the log-gammas of B and B + 1 (where B has no finite sums).
   TBetaShapes& Pair = ShapesOf(A, B);
   if (!Pair.HasExpansion) {
     Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
-    Pair.LnGammaB = Bl == 0.5L ? LnSqrtPi : LnGammaL(Bl);
-    Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+    if (!FiniteGammaShape(B)) {
+      Pair.LnGammaB = LnGammaL(Bl);
+      Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+    }
     if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(BetaGammaTerms);
     SinhPowerCoefficients(Bl, Pair.SinhPower.get());
     Pair.Terms = {Bl, Pair.SinhPower.get(), BetaGammaTerms, T * T, 1.0L / (T * T), 0.0L};
@@ -587,11 +588,10 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   const TqxBetaGammaTerms& Terms = Pair.Terms;
   // P(B, u) and Q(B, u), the smaller one computed directly, and R = u^B e^-u / Gamma(B).
   long double P0 = 0.0L, Q0 = 0.0L, R = 0.0L;
-  const bool Finite = B >= 1.0 && FiniteGammaShape(B);
-  if (Finite) {
-    // Integer and half-integer shapes (F's degrees of freedom): Q by its finite sums, P as its
-    // complement down to 1/16 (where that costs it at most four bits of the extended format), below
-    // by its own series.
+  if (FiniteGammaShape(B)) {
+    // Integer and half-integer shapes (F's degrees of freedom; 1/2 the t distribution's): Q by its
+    // finite sums, P as its complement down to 1/16 (where that costs it at most four bits of the
+    // extended format), below by its own series.
     const long double Scale = ExpExtended(-U);
     if (!(Scale > 0.0L)) {
       // u beyond 11000: Q(B, u) is below the extended range, the lower tail nil.
@@ -614,17 +614,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     // of B ln B cancel.
     R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
                                : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) - Bl * Log1pRest((U - Bl) / Bl));
-    if (Bl == 0.5L) {
-      // The t distribution's case: P(1/2, u) = erf(sqrt u); erf(0.4769...) = 1/2.
-      const long double Root = std::sqrt(U);
-      if (Root < 0.4769362762044698733814L) {
-        P0 = std::erf(Root);
-        Q0 = 1.0L - P0;
-      } else {
-        Q0 = std::erfc(Root);
-        P0 = 1.0L - Q0;
-      }
-    } else if (U <= 1.0L) {
+    if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
       const long double W = Bl * LnU - Pair.LnGammaB1;

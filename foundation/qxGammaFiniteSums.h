@@ -22,7 +22,7 @@ long double FiniteUpperGammaScaled(double B, long double U, long double* ScaledD
 // U^B / Gamma(B) alone, for such a shape and U > 0.
 long double FiniteGammaScaledDensity(double B, long double U);
 
-// The series of P: sum_k>=0 U^k / ((B + 1) ... (B + k)), P(B, U) = Density / B times it, for an
-// integer or half-integer B >= 1 and 0 < U <= B; false where it does not settle within the
-// reciprocals tabled (to B + k = 160: U near a B of 60 and more).
+// The series of P: sum_k>=0 U^k / ((B + 1) ... (B + k)), P(B, U) = U^B e^-U / Gamma(B + 1) times
+// it, for a shape served and 0 < U <= B; false where it does not settle within the reciprocals
+// tabled (to B + k = 160: U near a B of 60 and more).
 bool FiniteShapeSeries(long double B, long double U, long double& Series);
