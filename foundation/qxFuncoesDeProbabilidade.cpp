@@ -729,9 +729,10 @@ bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T
 // Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
 // incomplete gamma function is a finite sum: where the small shape's variable v lies below 0.05
 // (the large one's within 0.05 of 1, its fraction cancelling past the switch point), the
-// expansion is taken at once, without the logs and prefactor of the fraction: the faster on both
-// sides of the median (F(10^4, 5) from the law: 130 against 160 ns above it, 140 against 155
-// below). 1 where A is the large shape, -1 where B is, 0 elsewhere.
+// expansion is taken at once, without the logs and prefactor of the fraction, on both sides of
+// the small shape's median: below it too its lower sum costs less than the fraction (F(10^4, 5)
+// at F above 1, from the law: 145 against 155 ns a call). 1 where A is the large shape, -1 where B
+// is, 0 elsewhere.
 int FiniteExpansionSide(double A, double B) {
   if (A > B) return B >= 1.0 && LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
   return A >= 1.0 && LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
