@@ -64,7 +64,7 @@ const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
 bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral) {
   const long double* G = Expansion.Coef;
-  // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 erfc(Z),
+  // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 E e^(Z^2) erfc(Z),
   // J_1 = E / 2, J_k = (k - 1) / 2 J_(k-2) + Z^(k-1) E / 2, every one positive. G(-w) changes the
   // sign of the odd coefficients.
   const long double Sign = Lower ? -1.0L : 1.0L;

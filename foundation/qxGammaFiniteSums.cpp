@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // 1 / k!, k = 0..29: correctly rounded to the extended format where k! is exact in it (k <= 25),
 // within an ulp beyond.
 constexpr auto InvFactorial = [] {
@@ -49,10 +48,6 @@ constexpr auto HalfReciprocal = [] {
   return R;
 }();
 
-}  // namespace
-
-namespace {
-
 // U^n / (n - 1)! or U^n Root / Gamma(n + 1/2) (Root = sqrt U), the power by products (n is at
 // most 30).
 long double ScaledDensityOf(double B, int N, long double U, long double Root) {
@@ -63,11 +58,6 @@ long double ScaledDensityOf(double B, int N, long double U, long double Root) {
 }
 
 }  // namespace
-
-long double FiniteGammaScaledDensity(double B, long double U) {
-  const int N = static_cast<int>(B);
-  return ScaledDensityOf(B, N, U, B == N ? 0.0L : std::sqrt(U));
-}
 
 long double FiniteUpperGammaScaled(double B, long double U, long double* ScaledDensity) {
   const int N = static_cast<int>(B);  // whole terms: n for b = n, n for b = n + 1/2

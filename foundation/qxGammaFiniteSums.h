@@ -19,9 +19,6 @@ inline bool FiniteGammaShape(double B) {
 // ScaledDensity (unless null) returns U^B / Gamma(B), e^U times U times the density.
 long double FiniteUpperGammaScaled(double B, long double U, long double* ScaledDensity = nullptr);
 
-// U^B / Gamma(B) alone, for such a shape and U > 0.
-long double FiniteGammaScaledDensity(double B, long double U);
-
 // The series of P: sum_k>=0 U^k / ((B + 1) ... (B + k)), P(B, U) = U^B e^-U / Gamma(B + 1) times
 // it, for a shape served and 0 < U <= B; false where it does not settle within the reciprocals
 // tabled (to B + k = 160: U near a B of 60 and more).
