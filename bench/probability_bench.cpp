@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -123,13 +124,16 @@ std::vector<double> LawDraws(bool F, double A, double B) {
   return X;
 }
 
+// 10^6 calls of Fn(x, status), x cycling through X (4096 draws, or 10^6).
 template <typename TFn>
 void LawLoop(benchmark::State& State, const std::vector<double>& X, TFn Fn) {
   for (auto _ : State) {
     double Sum = 0.0;
+    std::size_t J = 0;
     for (int I = 0; I < Calls; ++I) {
       std::uint16_t S = 0;
-      Sum += Fn(X[I % Distinct], S);
+      Sum += Fn(X[J], S);
+      if (++J == X.size()) J = 0;
     }
     benchmark::DoNotOptimize(Sum);
   }
@@ -235,33 +239,27 @@ double TLowerQuantile(double P, double DF) {
   return TDistQuantile(P, DF, 1e-14, TqxTail::Lower, TqxSides::OneSided, S);
 }
 
-template <typename TFn>
-void LawLoop(benchmark::State& State, const std::vector<double>& X, TFn Fn) {
-  const double DF = static_cast<double>(State.range(0));
-  for (auto _ : State) {
-    double Sum = 0.0;
-    for (const double V : X) Sum += Fn(V, DF);
-    benchmark::DoNotOptimize(Sum);
-  }
-}
-
 void BM_ChiSqrProbLaw(benchmark::State& State) {
-  LawLoop(State, LawDraws(ChiSqrLowerQuantile, static_cast<double>(State.range(0))), [](double X, double DF) {
-    std::uint16_t S = 0;
-    return ChiSqrProb(X, DF, TqxTail::Lower, S);
-  });
+  const double DF = static_cast<double>(State.range(0));
+  LawLoop(State, LawDraws(ChiSqrLowerQuantile, DF),
+          [&](double X, std::uint16_t& S) { return ChiSqrProb(X, DF, TqxTail::Lower, S); });
 }
 
 void BM_TDistProbLaw(benchmark::State& State) {
-  LawLoop(State, LawDraws(TLowerQuantile, static_cast<double>(State.range(0))), [](double X, double DF) {
-    std::uint16_t S = 0;
-    return TDistProb(X, DF, TqxSides::OneSided, TqxTail::Lower, S);
-  });
+  const double DF = static_cast<double>(State.range(0));
+  LawLoop(State, LawDraws(TLowerQuantile, DF),
+          [&](double X, std::uint16_t& S) { return TDistProb(X, DF, TqxSides::OneSided, TqxTail::Lower, S); });
 }
 
-void BM_ChiSqrQuantileUniform(benchmark::State& State) { LawLoop(State, BenchValues(Calls), ChiSqrLowerQuantile); }
+void BM_ChiSqrQuantileUniform(benchmark::State& State) {
+  const double DF = static_cast<double>(State.range(0));
+  LawLoop(State, BenchValues(Calls), [&](double P, std::uint16_t&) { return ChiSqrLowerQuantile(P, DF); });
+}
 
-void BM_TDistQuantileUniform(benchmark::State& State) { LawLoop(State, BenchValues(Calls), TLowerQuantile); }
+void BM_TDistQuantileUniform(benchmark::State& State) {
+  const double DF = static_cast<double>(State.range(0));
+  LawLoop(State, BenchValues(Calls), [&](double P, std::uint16_t&) { return TLowerQuantile(P, DF); });
+}
 
 }  // namespace
 

@@ -1,17 +1,15 @@
 #include "qxBetaAsymptotic.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 
-#include "qxErfcExtended.h"
+#include "qxScaledErfc.h"
+#include "qxShapeSlot.h"
 
 namespace {
 
 constexpr int ExpansionTerms = TqxBetaExpansion::Terms;
 constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
-constexpr long double ExpansionInvSqrtPi = 0x9.06eba8214db688dp-4L;
 
 // V(zeta) solves zeta (1 + D1 V - D2 V^2) = V dV/dzeta, V(0) = 0, V'(0) = 1, with
 // D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (from d(eta^2 / 2) = (x0 / x - y0 / (1 - x)) dx in
@@ -44,7 +42,7 @@ void ExpansionCoefficients(TqxBetaExpansion& E) {
     Total += G[2 * M] * Moment;
     Moment *= M + 0.5L;
   }
-  E.Scale = ExpansionInvSqrtPi / Total;
+  E.Scale = InvSqrtPiL / Total;
   E.LnPreScale = std::log(E.Scale * std::sqrt(Al * Bl / (2.0L * R)));
 }
 
@@ -54,13 +52,7 @@ const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
   // On the heap: 32 entries of 1 kB would weigh on every thread's static storage.
   thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
   if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
-  // The two shapes' bits mixed (splitmix64's finisher): whole shapes, whose low bits are zeros,
-  // spread over the slots too.
-  std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL ^ std::bit_cast<std::uint64_t>(B);
-  Bits ^= Bits >> 29;
-  Bits *= 0xBF58476D1CE4E5B9ULL;
-  Bits ^= Bits >> 32;
-  TqxBetaExpansion& E = Cache[Bits >> 59];
+  TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
@@ -72,11 +64,11 @@ const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
 bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral) {
   const long double* G = Expansion.Coef;
-  // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 erfc(Z),
+  // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 E e^(Z^2) erfc(Z),
   // J_1 = E / 2, J_k = (k - 1) / 2 J_(k-2) + Z^(k-1) E / 2, every one positive. G(-w) changes the
   // sign of the odd coefficients.
   const long double Sign = Lower ? -1.0L : 1.0L;
-  long double Even = ExpansionSqrtPiOver2 * ErfcExtended(Z, E), Odd = 0.5L * E, Power = Odd;
+  long double Even = ExpansionSqrtPiOver2 * E * ScaledErfc(Z), Odd = 0.5L * E, Power = Odd;
   long double Sum = Even + Sign * G[1] * Odd;
   long double Half = 0.5L;  // (K - 1) / 2
   for (int K = 2; K < ExpansionTerms; K += 2, Half += 1.0L) {

@@ -7,14 +7,15 @@
 #include <memory>
 
 #include "qxBetaAsymptotic.h"
+#include "qxBetaGammaExpansion.h"
 #include "qxConstTypes.h"
-#include "qxGammaClosedForms.h"
 #include "qxGammaExpansion.h"
 #include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
+#include "qxLog1pRest.h"
 #include "qxMath.h"
+#include "qxShapeSlot.h"
 #include "qxStudentTClosedForms.h"
-#include "qxStudentTExpansion.h"
 
 namespace {
 
@@ -264,31 +265,34 @@ inline long double ExpExtended(long double E) {
 // What the beta tails need of their shapes alone: -ln B(A, B) (three extended log-gammas, more
 // than a whole tail costs) and the coefficients of the first steps of the continued fraction of
 // I_x(A, B) at x = 1. Callers run through vectors, tables and quantile iterations at a few pairs,
-// so each thread keeps the last 64 pairs in a direct-mapped cache. (The upper tail's fraction is
-// that of I_y(B, A): the pair (B, A).)
+// so each thread keeps the last 256 pairs in a direct-mapped cache (qxShapeSlot.h): a mixed
+// quantile benchmark of 64 pairs, in 64 slots, recomputed -ln B on 41 % of its calls. (The upper
+// tail's fraction is that of I_y(B, A): the pair (B, A).)
 constexpr int TabledSteps = 24;
+constexpr int PairSlotBits = 8;
 
 struct TBetaShapes {
   double A = -1.0, B = -1.0;
   bool HasLn = false;
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
+  // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
+  // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1]; allocated for the entries that use it, and
+  // kept by the entry's later pairs.
   bool HasTable = false;
-  // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)), d(2m + 1) = -(A + m)(A + B + m) / ((A + 2m)(A + 2m + 1)).
-  long double Even[TabledSteps];
-  long double Odd[TabledSteps];
+  std::unique_ptr<long double[]> Table;
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
-  // coefficients d_n allocated for the entries that use them.
+  // coefficients d_n allocated likewise.
   bool HasExpansion = false;
-  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L, InvT2 = 0.0L;
+  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
+  TqxBetaGammaTerms Terms;
   std::unique_ptr<long double[]> SinhPower;
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
-  // On the heap: 64 entries would weigh on every thread's static storage.
-  thread_local std::unique_ptr<std::array<TBetaShapes, 64>> Cache;
-  if (!Cache) Cache = std::make_unique<std::array<TBetaShapes, 64>>();
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL + std::bit_cast<std::uint64_t>(B);
-  TBetaShapes& E = (*Cache)[(Bits * 0xC2B2AE3D27D4EB4FULL) >> 58];
+  // On the heap: 256 entries would weigh on every thread's static storage.
+  thread_local std::unique_ptr<std::array<TBetaShapes, 1 << PairSlotBits>> Cache;
+  if (!Cache) Cache = std::make_unique<std::array<TBetaShapes, 1 << PairSlotBits>>();
+  TBetaShapes& E = (*Cache)[PairSlot<PairSlotBits>(A, B)];
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
@@ -317,14 +321,15 @@ struct TFractionTable {
 TFractionTable FractionTable(double A, double B) {
   TBetaShapes& E = ShapesOf(A, B);
   if (!E.HasTable) {
+    if (!E.Table) E.Table = std::make_unique<long double[]>(2 * TabledSteps);
     const long double Al = A, Bl = B;
     for (int M = 1; M <= TabledSteps; ++M) {
-      E.Even[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
-      E.Odd[M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+      E.Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+      E.Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
     }
     E.HasTable = true;
   }
-  return {E.Even, E.Odd, TabledSteps};
+  return {E.Table.get(), E.Table.get() + TabledSteps, TabledSteps};
 }
 
 // From this many degrees of freedom on, the t tails go by the expansion in incomplete gammas where
@@ -350,8 +355,7 @@ struct TTConstants {
 
 const TTConstants& TConstants(double DF) {
   thread_local std::array<TTConstants, 64> Cache;
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(DF);
-  TTConstants& E = Cache[(Bits * 0x9E3779B97F4A7C15ULL) >> 58];
+  TTConstants& E = Cache[ShapeSlot<6>(DF)];
   if (E.DF != DF) {
     E.LnInvB = LnInvBeta(0.5, DF / 2.0);
     E.LnDF = DF > 0.0 ? LogExtended(DF) : 0.0L;
@@ -525,30 +529,6 @@ bool GammaFraction(Real X, Real A, long double& Result);
 template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result);
 
-// 1 / k for odd k below 200, for the series below (a product where a division costs several).
-constexpr auto OddReciprocal = [] {
-  std::array<long double, 100> R{};
-  for (int K = 1; K < 200; K += 2) R[static_cast<std::size_t>(K / 2)] = 1.0L / K;
-  return R;
-}();
-
-// t - ln(1 + t) for t > -1, to a few units of the extended format's last place relative: near 0
-// by the series of ln(1 + t) = 2 atanh(w), w = t / (2 + t), whose leading t^2 / (2 + t) = t w is
-// taken out (the rest is at most a twelfth of it, of either sign).
-long double Log1pRest(long double T) {
-  if (T < -0.6L || T > 1.0L) return T - std::log1p(T);
-  if (T == 0.0L) return 0.0L;
-  const long double W = T / (2.0L + T), W2 = W * W, Lead = T * W;
-  long double Power = W * W2, Sum = 0.0L;  // w^3/3 + w^5/5 + ...
-  for (std::size_t K = 1; K < OddReciprocal.size(); ++K) {
-    const long double Part = Power * OddReciprocal[K];
-    Sum += Part;
-    if (std::fabs(Part) <= 1e-21L * Lead) break;
-    Power *= W2;
-  }
-  return Lead - 2.0L * Sum;
-}
-
 // x^A y^B / B(A, B) with lambda = A - (A + B) x given without cancellation, for shapes of 20 and
 // more: with x0 = A / (A + B), y0 = B / (A + B), it is
 //   sqrt(A B / (2 pi (A + B))) e^(mu(A + B) - mu(A) - mu(B)) (x / x0)^A (y / y0)^B,
@@ -579,84 +559,62 @@ bool LargeAndSmall(double A, double B) {
   return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
 }
 
-// ln(sinh(s/2) / (s/2)) = sum c_k s^2k for |s| < 2 pi, c_k = B_2k / (2k (2k)!) (B_2k the Bernoulli
-// numbers), k = 1..30; mpmath at 60 digits, rounded to the extended format.
-constexpr int SinhTerms = 30;
-constexpr long double LnSinhCoef[SinhTerms] = {
-    0xaaaaaaaaaaaaaaabp-68L,  -0xb60b60b60b60b60bp-75L, 0xb8ef1d2ab6399c7dp-81L,  -0xddebbc99a7785563p-87L,
-    0x8f76c77fc6c4bdaap-92L,  -0xc1aae8ed819a9fa3p-98L, 0x8687c38402989b59p-103L, -0xbed270fbccaae260p-109L,
-    0x897ca45f414b7d46p-114L, -0xc898a29eaab93850p-120L, 0x93d0c577e9fcb440p-125L, -0xdba90acd1723d9ebp-131L,
-    0xa45a92252e0a162cp-136L, -0xf768ac33659316bep-142L, 0xbb2c3028f458fa7fp-147L, -0x8e3befcb6f1c57e2p-152L,
-    0xd9048689f1bf1bc3p-158L, -0xa6229f42d176694dp-163L, 0xff2733f5a59fef80p-169L, -0xc47a76ce95a65f86p-174L,
-    0x97acf3a5c63325bbp-179L, -0xeab5e48359b82085p-185L, 0xb5fa3be7716d5f43p-190L, -0x8d5bfcf8e257b9bep-195L,
-    0xdbff205f65ce39a9p-201L, -0xab76c603aff21fa2p-206L, 0x85d5fe867c5534c1p-211L, -0xd137c21a7319e7d2p-217L,
-    0xa3bcdfa34366cf98p-222L, -0x804bfc98a2fa452fp-227L,
-};
-
 // Both tails of the beta law with a large shape A (the exponent of x) and a small one B, at
-// x = e^-S. With t = e^-s the density is e^-Ts s^(B-1) f(s) / B(A, B), T = A + (B - 1) / 2,
-// f(s) = (sinh(s/2) / (s/2))^(B-1) = sum d_n s^2n (|s| < 2 pi); integrated term by term, with
-// u = T S and K = Gamma(A + B) / (Gamma(A) T^B),
-//   I_x(A, B)     = K sum d_n T^-2n Gamma(B + 2n, u) / Gamma(B)   (asymptotic in 1 / T),
-//   1 - I_x(A, B) = K sum d_n T^-2n gamma(B + 2n, u) / Gamma(B)   (convergent for S < 2 pi).
-// The smaller of the two is summed (its first term is Q(B, u) or P(B, u)), the other is its
-// complement. The incomplete gammas follow from the first by their two-step recurrence, forward
-// for the upper ones and backward, from a series at the last, for the lower ones, so that every
-// step adds positive numbers. Lower = I_x(A, B), Upper its complement; LowerIsDirect says which
-// was summed. False where the sum does not settle (A too small for B).
+// x = e^-S, by the expansion in incomplete gammas (qxBetaGammaExpansion.h): the smaller of the
+// two is summed (its first term is Q(B, u) or P(B, u)), the other is its complement. Lower =
+// I_x(A, B), Upper its complement; LowerIsDirect says which was summed. False where the sum does
+// not settle (A too small for B).
 bool LargeShapeTails(double A, double B, long double S, long double& Lower, long double& Upper,
                      bool& LowerIsDirect) {
-  const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L, U = T * S, S2 = S * S, T2 = T * T;
+  const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L, U = T * S;
   if (!(U > 0.0L) || !std::isfinite(U)) return false;
   // What depends on the shapes alone, kept with the pair: K, whose log is (A - 1/2) ln(1 + B/A) -
-  // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), and the log-gammas of B and B + 1.
+  // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), the coefficients d_n and the weight of
+  // Q(B, u), and the log-gammas of B and B + 1 (where B has no finite sums).
   TBetaShapes& Pair = ShapesOf(A, B);
   if (!Pair.HasExpansion) {
     Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
-    Pair.LnGammaB = Bl == 0.5L ? LnSqrtPi : LnGammaL(Bl);
-    Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
-    Pair.InvT2 = 1.0L / T2;
-    // d_n by the exponential of the series of ln f: d_n = (B - 1) / n sum_k k c_k d_(n-k).
-    if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(SinhTerms);
-    long double* D = Pair.SinhPower.get();
-    D[0] = 1.0L;
-    for (int N = 1; N < SinhTerms; ++N) {
-      long double Sum = 0.0L;
-      for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
-      D[N] = (Bl - 1.0L) * Sum / N;
+    if (!FiniteGammaShape(B)) {
+      Pair.LnGammaB = LnGammaL(Bl);
+      Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
     }
+    if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(BetaGammaTerms);
+    SinhPowerCoefficients(Bl, Pair.SinhPower.get());
+    Pair.Terms = {Bl, Pair.SinhPower.get(), BetaGammaTerms, T * T, 1.0L / (T * T), 0.0L};
+    Pair.Terms.Weight = GammaSumWeight(Pair.Terms);
     Pair.HasExpansion = true;
   }
-  const long double* D = Pair.SinhPower.get();
+  const TqxBetaGammaTerms& Terms = Pair.Terms;
   // P(B, u) and Q(B, u), the smaller one computed directly, and R = u^B e^-u / Gamma(B).
   long double P0 = 0.0L, Q0 = 0.0L, R = 0.0L;
-  const bool Finite = FiniteGammaShape(B);
-  if (Finite) {
-    // Integer and half-integer shapes (F's degrees of freedom): Q by its finite sums from about the
-    // median of Gamma(B) on, B - 1/3; below, P is the smaller, and enters only the choice of the
-    // sum below (the lower incomplete gammas start from a series of their own).
-    const bool Above = U >= Bl - 1.0L / 3.0L;
-    FiniteUpperGamma(Bl, U, ExpExtended(-U), Above, R, Q0);
-    P0 = Above ? 1.0L - Q0 : 0.0L;
-    if (!Above) Q0 = 1.0L;
+  if (FiniteGammaShape(B)) {
+    // Integer and half-integer shapes (F's degrees of freedom; 1/2 the t distribution's): Q by its
+    // finite sums, P as its complement down to 1/16 (where that costs it at most four bits of the
+    // extended format), below by its own series.
+    const long double Scale = ExpExtended(-U);
+    if (!(Scale > 0.0L)) {
+      // u beyond 11000: Q(B, u) is below the extended range, the lower tail nil.
+      Lower = 0.0L;
+      Upper = 1.0L;
+      LowerIsDirect = true;
+      return true;
+    }
+    long double ScaledR = 0.0L;
+    Q0 = Scale * FiniteUpperGammaScaled(B, U, &ScaledR);
+    R = Scale * ScaledR;
+    P0 = 1.0L - Q0;
+    if (long double Series = 0.0L; P0 < 0.0625L) {
+      if (!FiniteShapeSeries(Bl, U, Series)) return false;
+      P0 = R / Bl * Series;
+    }
   } else {
     const long double LnU = LogExtended(U);
     // R's log for B of 20 and more by Stirling's form about u = B, where no two terms of the size
     // of B ln B cancel.
     R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
                                : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) - Bl * Log1pRest((U - Bl) / Bl));
-    if (Bl == 0.5L) {
-      // The t distribution's case: P(1/2, u) = erf(sqrt u); erf(0.4769...) = 1/2.
-      const long double Root = std::sqrt(U);
-      if (Root < 0.4769362762044698733814L) {
-        P0 = std::erf(Root);
-        Q0 = 1.0L - P0;
-      } else {
-        Q0 = std::erfc(Root);
-        P0 = 1.0L - Q0;
-      }
-    } else if (U <= 1.0L) {
+    if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
       const long double W = Bl * LnU - Pair.LnGammaB1;
@@ -683,61 +641,21 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       }
     }
   }
-  long double Sum = 0.0L;
-  if (Q0 <= P0) {
-    // J(n) = Gamma(B + 2n, u) / (Gamma(B) T^2n), forward from Q(B, u):
-    // J(n+1) = ((B + 2n)(B + 2n + 1) J(n) + (B + 2n + 1 + u) R S^2n) / T^2.
-    long double J = Q0, Power = R;
-    const long double InvT2 = Pair.InvT2;
-    Sum = J;
-    bool Settled = false;
-    for (int N = 1; N < SinhTerms && !Settled; ++N) {
-      const long double Sb = Bl + 2 * (N - 1);
-      J = (Sb * (Sb + 1.0L) * J + (Sb + 1.0L + U) * Power) * InvT2;
-      Power *= S2;
-      const long double Part = D[N] * J;
-      Sum += Part;
-      Settled = std::fabs(Part) <= 1e-21L * std::fabs(Sum);
-    }
-    if (!Settled || !(Sum >= 0.0L)) return false;
-    Lower = Pair.K * Sum;
+  // The smaller of the two sums, Weight Q(B, u) + R Rest or Weight P(B, u) - R Rest, Rest's terms
+  // counted down to 1e-21 of the first part over R. R Rest is below 1/240 of either where
+  // B^3 <= A^2 / 10 (about B^3 / (24 T^2) of it): the difference cancels nothing.
+  const bool UpperGammas = Q0 <= P0;
+  const long double First = Terms.Weight * (UpperGammas ? Q0 : P0);
+  long double Rest = 0.0L;
+  if (!GammaSumRest(Terms, S, U, R > 0.0L ? 1e-21L * First / R : HUGE_VALL, Rest)) return false;
+  if (UpperGammas) {
+    Lower = Pair.K * (First + R * Rest);
     Upper = 1.0L - Lower;
-    LowerIsDirect = true;
   } else {
-    // J(n) = gamma(B + 2n, u) / (Gamma(B) T^2n) is at most S^2n times P(B, u): the terms needed
-    // are known before summing, and the recurrence runs backward from a series at the last.
-    int Last = 0;
-    long double Bound = 1.0L;
-    do {
-      if (++Last >= SinhTerms) return false;
-      Bound *= S2;
-    } while (std::fabs(D[Last]) * Bound > 1e-21L);
-    const long double Top = Bl + 2 * Last;
-    long double Series = 0.0L;
-    if (Finite && U <= Top && FiniteShapeSeries(Top, U, Series)) {
-      Series /= Top;
-    } else {
-      long double Term = 1.0L / Top;
-      Series = Term;
-      for (int K = 1; K < 1000 && Term > 1e-21L * Series; ++K) {
-        Term *= U / (Top + K);
-        Series += Term;
-      }
-    }
-    long double Power = R * Bound, J = Power * Series;
-    const long double InvS2 = 1.0L / S2;
-    Sum = D[Last] * J;
-    for (int N = Last - 1; N >= 0; --N) {
-      Power *= InvS2;
-      const long double Sb = Bl + 2 * N, Inv = 1.0L / (Sb * (Sb + 1.0L));  // beside the sum, not after it
-      J = (T2 * J + (Sb + 1.0L + U) * Power) * Inv;
-      Sum += D[N] * J;
-    }
-    if (!(Sum > 0.0L)) return false;
-    Upper = Pair.K * Sum;
+    Upper = Pair.K * (First - R * Rest);
     Lower = 1.0L - Upper;
-    LowerIsDirect = false;
   }
+  LowerIsDirect = UpperGammas;
   return std::isfinite(Lower) && std::isfinite(Upper) && Lower >= 0.0L && Upper >= 0.0L;
 }
 
@@ -809,14 +727,15 @@ bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T
 }
 
 // Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
-// incomplete gamma function is a finite sum: where the small shape's variable v lies from about its
-// median, small / (A + B), to 0.05 (the large one's within 0.05 of 1, its fraction cancelling
-// past the switch point), the expansion is taken at once, without the logs and prefactor of the
-// fraction, which is the faster below the median. 1 where A is the large shape, -1 where B is, 0
-// elsewhere.
+// incomplete gamma function is a finite sum: where the small shape's variable v lies below 0.05
+// (the large one's within 0.05 of 1, its fraction cancelling past the switch point), the
+// expansion is taken at once, without the logs and prefactor of the fraction, on both sides of
+// the small shape's median: below it too its lower sum costs less than the fraction (F(10^4, 5)
+// at F above 1, from the law: 145 against 155 ns a call). 1 where A is the large shape, -1 where B
+// is, 0 elsewhere.
 int FiniteExpansionSide(double A, double B) {
-  if (A > B) return LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
-  return LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
+  if (A > B) return B >= 1.0 && LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
+  return A >= 1.0 && LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
 }
 
 // Where two shapes take the uniform asymptotic expansion about the mean: both shapes from
@@ -1080,6 +999,10 @@ bool GammaSeries(Real X, Real A, long double& Result) {
   return std::isfinite(Result);
 }
 
+// The closed forms of the upper tail serve whole and half-whole shapes up to 10: from there on
+// Temme's expansion serves near the mean.
+constexpr double MaxClosedFormShape = 10.0;
+
 // Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
 // and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
 // Complement as for GammaTailL; false elsewhere.
@@ -1104,8 +1027,8 @@ inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail,
 bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, bool Upper, long double& Tail,
                 long double* G, bool& Complement) {
   const auto LnGammaOfA = [&] { return LnGammaA ? *LnGammaA : CachedLn(A, 0.0); };
-  if (long double Scaled = 0.0L; A <= MaxClosedFormShape && GammaClosedFormScaled(X, A, Scaled)) {
-    const long double Q = ExpExtended(-static_cast<long double>(X)) * Scaled;
+  if (A <= MaxClosedFormShape && FiniteGammaShape(A) && X > 0.0 && X < HUGE_VAL) {
+    const long double Q = ExpExtended(-static_cast<long double>(X)) * FiniteUpperGammaScaled(A, X);
     if (Upper || Q <= 0.9L) {
       Complement = !Upper;
       Tail = Upper ? Q : 1.0L - Q;
@@ -1263,10 +1186,10 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
     TBetaTail T;
     if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
   } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
-    // The small shape's variable v, 1 - x for a large A: from small / (A + B) to 0.05.
+    // The small shape's variable v, 1 - x for a large A, up to 0.05.
     const long double V = Side > 0 ? 1.0L - X : static_cast<long double>(X);
     TBetaTail T;
-    if (V <= 0.05L && V * (A + B) >= (Side > 0 ? B : A) && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
+    if (V <= 0.05L && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;
@@ -1302,12 +1225,11 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
       TBetaTail T;
       if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
     } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
-      // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, from
-      // small / (A + B) to 0.05: its odds 1 / R or R from small / large to 1/19.
+      // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, up to
+      // 0.05: its odds 1 / R or R up to 1/19.
       const long double Odds = Side > 0 ? DenDF / (static_cast<long double>(NumDF) * X) : R;
       TBetaTail T;
-      if (19.0L * Odds <= 1.0L && Odds * (Side > 0 ? A : B) >= (Side > 0 ? B : A) &&
-          ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
+      if (19.0L * Odds <= 1.0L && ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
         return TailFrom(T, IsUpper(Upper), Status);
     }
     long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);

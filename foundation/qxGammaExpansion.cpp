@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 
+#include "qxLog1pRest.h"
 #include "qxScaledErfc.h"
+#include "qxShapeSlot.h"
 
 namespace {
 
@@ -125,44 +124,18 @@ const TUniformShape& UniformShape(double A) {
   // On the heap: 32 entries of 50 coefficients would weigh on every thread's static storage.
   thread_local std::unique_ptr<std::array<TUniformShape, 32>> Cache;
   if (!Cache) Cache = std::make_unique<std::array<TUniformShape, 32>>();
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(A) * 0x9E3779B97F4A7C15ULL;
-  TUniformShape& E = (*Cache)[Bits >> 59];
+  TUniformShape& E = (*Cache)[ShapeSlot<5>(A)];
   if (E.A != A) BuildUniformShape(A, E);
   return E;
 }
 
-// y^2 = a (d - ln(1 + d)), d = (x - a) / a, from w = (x - a) / (x + a): d - ln(1 + d) = d w - 2 (w^3 / 3 +
-// w^5 / 5 + ...), each part of the size of the whole, so that y^2 keeps the extended format's
-// precision at every distance from the mean (the log of x / a would cancel against d).
-constexpr auto UniformOddReciprocal = [] {
-  std::array<long double, 40> R{};
-  for (int K = 0; K < 40; ++K) R[static_cast<std::size_t>(K)] = 1.0L / (2 * K + 3);
-  return R;
-}();
-
+// y^2 = a (d - ln(1 + d)), d = (x - a) / a, from w = (x - a) / (x + a) = d / (2 + d):
+// d - ln(1 + d) = d w - 2 w^3 S(w^2) (qxLog1pRest.h), each part of the size of the whole, so that
+// y^2 keeps the extended format's precision at every distance from the mean. Diff and Sum are
+// exact where the expansion serves: w is rounded once, where d / (2 + d) would round d first.
 long double UniformExponent(long double Diff, long double Sum, long double A) {
   const long double W = Diff / Sum, V = W * W;
-  long double Series;
-  if (V <= 0.03L) {
-    // 1/3 + v (1/5 + v/7 + ... + v^11/27): the part after 1/3 is below 1/50 of it, so that its
-    // twelve terms in double precision (by Estrin's scheme, its chains side by side) move the
-    // series by less than 1e-18 and y^2 by less than 1e-19.
-    const double Vd = static_cast<double>(V), V2 = Vd * Vd, V4 = V2 * V2, V8 = V4 * V4;
-    const double Low =
-        ((1.0 / 5 + Vd / 7) + V2 * (1.0 / 9 + Vd / 11)) + V4 * ((1.0 / 13 + Vd / 15) + V2 * (1.0 / 17 + Vd / 19));
-    const double High = (1.0 / 21 + Vd / 23) + V2 * (1.0 / 25 + Vd / 27);
-    Series = UniformOddReciprocal[0] + V * static_cast<long double>(Low + V8 * High);
-  } else {
-    long double Power = 1.0L;
-    Series = UniformOddReciprocal[0];
-    for (std::size_t K = 1; K < UniformOddReciprocal.size(); ++K) {
-      Power *= V;
-      const long double Part = Power * UniformOddReciprocal[K];
-      Series += Part;
-      if (Part <= 1e-21L * Series) break;
-    }
-  }
-  return Diff * W - 2.0L * A * W * V * Series;
+  return Diff * W - 2.0L * A * W * V * AtanhRestSeries(V);
 }
 
 }  // namespace

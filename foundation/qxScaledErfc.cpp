@@ -55,8 +55,6 @@ constexpr double ScaledErfcRest[ScaledErfcPieces][13] = {
      0x16ee293e029f74p-90, -0x1e80a058eb414cp-93, 0x13ec1e1f995699p-95},
 };
 
-constexpr long double InvSqrtPi = 0.564189583547756286948079451560772586L;
-
 }  // namespace
 
 long double ScaledErfc(long double Y) {
@@ -75,11 +73,11 @@ long double ScaledErfc(long double Y) {
     const long double H2l = H * H;
     return (L[0] + H * L[1]) + H2l * ((L[2] + H * L[3]) + H2l * static_cast<long double>(Low + H8 * High));
   }
-  if (!(Y < 1e10L)) return Y > 0.0L ? InvSqrtPi / Y : Y;  // infinity gives 0; NaN stays NaN
+  if (!(Y < 1e10L)) return Y > 0.0L ? InvSqrtPiL / Y : Y;  // infinity gives 0; NaN stays NaN
   // Laplace's continued fraction 1 / (y + (1/2) / (y + (2/2) / (y + ...))) / sqrt(pi), from the
   // depth at which it has settled to the extended format (21 steps at 5, fewer beyond).
   const int Depth = Y < 6.0L ? 21 : Y < 8.0L ? 17 : Y < 12.0L ? 14 : Y < 20.0L ? 10 : 8;
   long double F = Y;
   for (int K = Depth; K > 0; --K) F = Y + (K * 0.5L) / F;
-  return InvSqrtPi / F;
+  return InvSqrtPiL / F;
 }

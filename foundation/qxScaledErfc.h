@@ -4,6 +4,9 @@
 // so, the exponential of their common exponent is formed once, and an error in y moves the result
 // by no more than its own relative size (erfc itself would multiply it by 2 y^2).
 
+// 1 / sqrt(pi) to the extended format, the constant of erfc and its relatives.
+inline constexpr long double InvSqrtPiL = 0x9.06eba8214db688dp-4L;
+
 // e^(Y^2) erfc(Y) for Y >= 0 (0 at infinity), to about 2e-19 relative; for Y < 0 (not the
 // expansions' case) by 2 e^(Y^2) minus its value at -Y.
 long double ScaledErfc(long double Y);

@@ -104,10 +104,20 @@ const TLawRow LawRows[] = {
       {Beta, 0.009776856808019973, 10000.0, 1000000.0, 0.1034809290535611017, 0.8965190709464388983},  // -1.26 sd
       {Beta, 0.5001060659906615, 1000000.0, 1000000.0, 0.61791138057007850661, 0.38208861942992149339},  // 0.3 sd
       // One large shape (1000 on) against an integer or half-integer one (F's degrees of freedom):
-      // the expansion in incomplete gammas where the small shape's variable v lies from
-      // B / (A + B) to 0.05, the fraction elsewhere; both sides of each switch.
+      // the expansion in incomplete gammas where the small shape's variable v lies below 0.05, the
+      // fraction elsewhere; both sides of each switch. Below the median of Gamma(B) the expansion
+      // takes P(B, u) as 1 - Q(B, u) down to 1/16, below by its series.
       {Beta, 0.9974, 1000, 2.5, 0.39071407524157155555, 0.60928592475842844445},  // expansion, v (A + B) just above B
-      {Beta, 0.9976, 1000, 2.5, 0.4395850557159262109, 0.5604149442840737891},  // fraction, just below
+      {Beta, 0.9976, 1000, 2.5, 0.4395850557159262109, 0.5604149442840737891},  // expansion, just below
+      {Beta, 0.9993626279018281, 1000, 2.5, 0.93737097617099249154, 0.06262902382900750846},  // P(B, u) = 0.0626
+      {Beta, 0.9993639009674409, 1000, 2.5, 0.93762897917105239797, 0.06237102082894760203},  // P(B, u) = 0.0624
+      {Beta, 0.9999192253216115, 5000, 2, 0.93739120175416483108, 0.062608798245835168915},  // P(B, u) = 0.0626
+      {Beta, 0.9999193867030751, 5000, 2, 0.93760873460334085083, 0.062391265396659149173},  // P(B, u) = 0.0624
+      {F, 1.5, 10000, 5, 0.64875085113324900983, 0.35124914886675099017},  // expansion below the median
+      {F, 5.0, 10000, 5, 0.9625577082957836481, 0.037442291704216351899},  // P(B, u) by its series
+      {F, 400.0, 10000, 5, 0.99999907456211213719, 9.2543788786280955048e-7},  // u = 0.006
+      {F, 0.4, 5, 10000, 0.15086879743104278114, 0.84913120256895721886},  // mirrored, below the median
+      {F, 0.02, 5, 10000, 0.00016237461606563987967, 0.99983762538393436012},  // mirrored, P(B, u) by its series
       {Beta, 0.9501, 1000, 2.5, 1.6068579856019607245e-20, 0.99999999999999999998},  // expansion, v just below 0.05
       {Beta, 0.9499, 1000, 2.5, 1.3094873056935593886e-20, 0.99999999999999999999},  // fraction, just above
       {Beta, 0.996, 999.5, 2.5, 0.15524403940350403861, 0.84475596059649596139},  // fraction: below 1000
@@ -117,7 +127,7 @@ const TLawRow LawRows[] = {
       {Beta, 0.984, 2000, 30.5, 0.33946909840177731763, 0.66053090159822268237},  // fraction
       {F, 0.5, 2000, 5, 0.075730938886929256587, 0.92426906111307074341},  // expansion: 1000 and 2.5
       {F, 0.3, 10000, 5, 0.0052021439206924743056, 0.99479785607930752569},  // expansion: 5000 and 2.5
-      {F, 2.0, 10000, 5, 0.77648566215502012064, 0.22351433784497987936},  // fraction
+      {F, 2.0, 10000, 5, 0.77648566215502012064, 0.22351433784497987936},  // expansion below the median
       {F, 3.0, 5, 2000, 0.98944463306716869552, 0.010555366932831304484},  // expansion: 2.5 and 1000
       {F, 1.0, 1998, 4, 0.40627652036655291005, 0.59372347963344708995},  // fraction: 999 and 2
       // The skewed laws near 1: shape 1/2 against 20 to 700, F with one numerator degree of freedom
@@ -222,19 +232,19 @@ TEST(LargeShapes, TQuantilesToAFewUlps) {
   }
 }
 
-// What the expansion needs of a pair of shapes is kept in each thread's cache of 64 pairs: run
-// through 100 pairs twice over, half with a second shape of 1, where I_x(A, 1) = x^A (the
+// What the expansion needs of a pair of shapes is kept in each thread's cache of 256 pairs: run
+// through 1000 pairs twice over, half with a second shape of 1, where I_x(A, 1) = x^A (the
 // library's pow, within an ulp), half with 1/2, whose constants would spoil the others' if an
 // entry kept them when its pair changed.
 TEST(LargeShapes, CachedConstantsFollowTheirPairs) {
   for (int Round = 0; Round < 2; ++Round)
-    for (int K = 0; K < 100; ++K) {
+    for (int K = 0; K < 1000; ++K) {
       std::uint16_t S = 0;
       if (K % 2) {
         BetaProb(0.97, 60.0 + 7 * K, 0.5, TqxTail::Lower, S);
         continue;
       }
-      const double A = 1e4 + 1000 * K;
+      const double A = 1e4 + 57 * K;
       EXPECT_LE(qxlargeshapes::UlpsOff(BetaProb(0.99, A, 1, TqxTail::Lower, S), std::pow(0.99, A)), 4.0) << A;
     }
 }
