@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,7 +217,8 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 // message, and the memory of the process is back within 50 MB of what it was before the run.
 // Under the address sanitizer, asking for a block and freeing it take time in proportion to its
 // size (the sanitizer marks a byte of shadow memory for every 8), before a routine's first stop
-// question and after its last: that time, measured here for the case's largest block, is added.
+// question and after its last: that time, measured here for the case's largest block written
+// over, is added.
 TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBack) {
   for (const TLibRegistration& Library : BuiltInScriptLibraries()) Lib.RegisterLibrary(Library);
   using TClock = std::chrono::steady_clock;
@@ -233,10 +235,15 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     Notes.Clear();
     TClock::duration Bound = std::chrono::milliseconds(500);
 #if QX_TEST_ASAN
+    // The block is written over before it is freed, as the routine's is: giving back pages that
+    // hold data costs the kernel far more than giving back pages never touched.
     const TClock::time_point Asking = TClock::now();
     void* volatile Block = std::malloc(C.LargestBlock);
-    std::free(Block);
     Bound += TClock::now() - Asking;
+    std::memset(Block, 'x', C.LargestBlock);
+    const TClock::time_point Freeing = TClock::now();
+    std::free(Block);
+    Bound += TClock::now() - Freeing;
 #endif
     const long long Before = qxRunnerResidentBytes();
     const TClock::time_point Start = TClock::now();
