@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "qxExceptions.h"
 #include "qxNumText.h"
@@ -35,11 +36,11 @@ std::u32string TrimBlanksCP(const std::u32string& Text) {
   return Text.substr(B, E - B);
 }
 
-std::u32string DelSpace1CP(const std::u32string& Text) {
-  std::u32string R;
-  for (size_t i = 0; i < Text.size(); ++i)
-    if (!(IsBlankOrTab(Text[i]) && i > 0 && IsBlankOrTab(Text[i - 1]))) R += Text[i];
-  return R;
+// Text without leading and trailing blanks and tabs.
+std::string_view TrimmedOfBlanks(std::string_view Text) {
+  const std::size_t B = std::min(Text.size(), Text.find_first_not_of(" \t"));
+  const std::size_t E = Text.find_last_not_of(" \t");
+  return E == std::string_view::npos ? std::string_view() : Text.substr(B, E + 1 - B);
 }
 
 // Optional sign and decimal digits only; false when out of int or not of that form.
@@ -80,15 +81,6 @@ size_t Utf8Step(std::string_view Text, size_t i, char32_t& Cp) {
   if (Ok) return static_cast<size_t>(Len);
   Cp = EscapeBase + B0;
   return 1;
-}
-
-// Calls Fn(Block) for Text in pieces of StopCheckBlockBytes, with a stop question between them,
-// so that a routine going through a huge text can be stopped (a text of one block asks nothing).
-template <class F> void ForEachBlockStoppable(std::string_view Text, F&& Fn) {
-  for (size_t From = 0; From < Text.size(); From += StopCheckBlockBytes) {
-    if (From > 0) CheckStopRequest();
-    Fn(Text.substr(From, StopCheckBlockBytes));
-  }
 }
 
 // Calls Fn(Cp, Bytes) for each character of Text and the bytes that hold it, with a stop
@@ -174,16 +166,30 @@ TqxBeepHook& BeepHook() {
 
 // ---- UTF-8 and case folding ----------------------------------------------------------------
 
-size_t Utf8Advance(std::string_view Text, size_t From, size_t Count) {
+namespace {
+
+// Walks at most Count characters of Text from the byte offset From (a character's start), with a
+// stop question after each StopCheckBlockBytes of text; Walked := the characters walked. Returns
+// the byte offset where the walk ended.
+size_t Utf8Walk(std::string_view Text, size_t From, size_t Count, size_t& Walked) {
   char32_t Cp = 0;
-  for (size_t Next = From + StopCheckBlockBytes; Count > 0 && From < Text.size(); --Count) {
+  size_t N = 0;
+  for (size_t Next = From + StopCheckBlockBytes; N < Count && From < Text.size(); ++N) {
     From += Utf8Step(Text, From, Cp);
     if (From >= Next) {
       CheckStopRequest();
       Next = From + StopCheckBlockBytes;
     }
   }
+  Walked = N;
   return std::min(From, Text.size());
+}
+
+}  // namespace
+
+size_t Utf8Advance(std::string_view Text, size_t From, size_t Count) {
+  size_t Walked = 0;
+  return Utf8Walk(Text, From, Count, Walked);
 }
 
 std::u32string Utf8Decode(std::string_view Text) {
@@ -246,8 +252,7 @@ std::string Utf8Encode(std::u32string_view Text) {
 int Utf8Length(std::string_view Text) {
   // Counted in place: a long text is not decoded into four bytes a character to be counted.
   size_t Count = 0;
-  char32_t Cp = 0;
-  for (size_t i = 0; i < Text.size(); ++Count) i += Utf8Step(Text, i, Cp);
+  Utf8Walk(Text, 0, Text.size(), Count);
   return static_cast<int>(Count);
 }
 
@@ -305,12 +310,7 @@ bool SameTextAnsi(std::string_view A, std::string_view B) { return SameTextFold(
 
 // ---- Trimming, padding and characters ------------------------------------------------------
 
-std::string TrimBlanks(std::string_view Text) {
-  size_t B = 0, E = Text.size();
-  while (B < E && (Text[B] == ' ' || Text[B] == '\t')) ++B;
-  while (E > B && (Text[E - 1] == ' ' || Text[E - 1] == '\t')) --E;
-  return std::string(Text.substr(B, E - B));
-}
+std::string TrimBlanks(std::string_view Text) { return std::string(TrimmedOfBlanks(Text)); }
 
 std::string RTrim(std::string_view Text, std::string_view CharSet) {
   std::u32string U = Utf8Decode(Text);
@@ -523,9 +523,10 @@ std::string CopyBetween(std::string_view Text, int P1, int P2) {
 
 namespace {
 
-// An occurrence found costs about as much as copying this many bytes (the search and the calls
-// around it), so that a text dense in short occurrences asks as often as any other.
-constexpr std::size_t OccurrenceWorkBytes = 64;
+// An item handled (an occurrence found, a piece or a line kept) costs about as much as copying
+// this many bytes (the search, the calls and the storage around it), so that a text dense in short
+// items asks as often as any other.
+constexpr std::size_t ItemWorkBytes = 64;
 
 // Whether the N bytes at A and B are equal; short runs are compared here, where a call would cost
 // more than the comparison.
@@ -559,11 +560,12 @@ std::size_t FindStartingBefore(std::string_view Text, std::string_view Pattern, 
 // block of StopCheckBlockBytes at a time: Piece(Kept, Matched) receives each stretch of text kept
 // and whether an occurrence follows it. A stop question after each StopCheckBlockBytes of work:
 // bytes searched or kept, and for each occurrence its bytes, NewSize (the bytes a writer adds for
-// it) and OccurrenceWorkBytes.
+// it) and ItemWorkBytes.
 template <class F>
 void ForEachOccurrence(std::string_view Text, std::string_view OldPart, std::size_t NewSize, F&& Piece) {
-  const std::size_t OccurrenceWork = OldPart.size() + NewSize + OccurrenceWorkBytes;
-  std::size_t From = 0, Work = 0;
+  const std::size_t OccurrenceWork = OldPart.size() + NewSize + ItemWorkBytes;
+  std::size_t From = 0;
+  TqxStopMeter Meter;
   while (From < Text.size()) {
     // An occurrence must start in [From, End) and may reach beyond End.
     const std::size_t End = std::min(Text.size(), From + StopCheckBlockBytes);
@@ -571,17 +573,8 @@ void ForEachOccurrence(std::string_view Text, std::string_view OldPart, std::siz
     const bool Matched = P != std::string_view::npos;
     const std::size_t Kept = (Matched ? P : End) - From;
     Piece(Text.substr(From, Kept), Matched);
-    Work += Kept;
-    if (Matched) {
-      Work += OccurrenceWork;
-      From = P + OldPart.size();
-    } else {
-      From = End;
-    }
-    if (Work >= StopCheckBlockBytes) {
-      Work = 0;
-      CheckStopRequest();
-    }
+    From = Matched ? P + OldPart.size() : End;
+    Meter.Add(Kept + (Matched ? OccurrenceWork : 0));
   }
 }
 
@@ -605,21 +598,28 @@ std::size_t CountOccurrences(std::string_view Text, std::string_view OldPart) {
 // two parts differ in length), so its storage is asked for once: growing it by doubling would
 // copy the whole text so far, and hold the old and the new storage at once, with no question in
 // between. Counting and writing both ask after each block of StopCheckBlockBytes.
-std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart) {
-  if (OldPart.empty()) return std::string(Text);
+std::string ReplaceSubStrBetween(std::string_view Before, std::string_view Text, std::string_view OldPart,
+                                 std::string_view NewPart, std::string_view After) {
+  if (OldPart.empty()) return ConcatStoppable({Before, Text, After});
   std::size_t Size = Text.size();
   if (NewPart.size() != OldPart.size()) {
     const std::size_t Count = CountOccurrences(Text, OldPart);
     Size = Size - Count * OldPart.size() + Count * NewPart.size();
   }
-  CheckTextLength(Size);
+  CheckTextLength(Before.size() + Size + After.size());
   std::string R;
-  R.reserve(Size);
+  R.reserve(Before.size() + Size + After.size());
+  AppendBlocks(R, Before);
   ForEachOccurrence(Text, OldPart, NewPart.size(), [&R, NewPart](std::string_view Kept, bool Matched) {
     if (!Kept.empty()) R.append(Kept);
     if (Matched) R.append(NewPart);
   });
+  AppendBlocks(R, After);
   return R;
+}
+
+std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart) {
+  return ReplaceSubStrBetween({}, Text, OldPart, NewPart, {});
 }
 
 std::string ReplaceAll(std::string_view Text, std::string_view Pattern, std::string_view NewText) {
@@ -669,19 +669,56 @@ std::string NextToken(std::string_view Text, int& Pos, std::string_view Delimite
   return Utf8Encode(CopyCP(U, Start, P - Start));
 }
 
-void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters) {
-  List.clear();
-  std::u32string U = Utf8Decode(Text), D = Utf8Decode(Delimiters);
-  if (InSet(U' ', D)) U = DelSpace1CP(TrimBlanksCP(U));
-  size_t Start = 0;
-  for (size_t i = 0; i < U.size(); ++i) {
-    if (InSet(U[i], D)) {
-      List.push_back(Utf8Encode(std::u32string_view(U).substr(Start, i - Start)));
-      Start = i + 1;
-    }
+namespace {
+
+// Calls Piece(P) for each piece of Text between characters of Delimiters, empty ones included (a
+// final delimiter gives an empty last piece; an empty text gives none). The pieces are runs of
+// Text's bytes: a delimiter is a whole character, so what lies between is whole characters too.
+// Stop questions after each block of text and each StopCheckBlockBytes of work on the pieces.
+template <class F> void ForEachPiece(std::string_view Text, std::u32string_view Delimiters, F&& Piece) {
+  if (Text.empty()) return;
+  TqxStopMeter Meter;
+  std::size_t Start = 0;
+  const auto Cut = [&](std::size_t At, std::size_t Bytes) {
+    Piece(Text.substr(Start, At - Start));
+    Start = At + Bytes;
+    Meter.Add(ItemWorkBytes);
+  };
+  if (std::all_of(Delimiters.begin(), Delimiters.end(), [](char32_t C) { return C < 0x80; })) {
+    // ASCII bytes are characters of their own and lie inside no other: found byte by byte.
+    bool IsDelimiter[256] = {};
+    for (char32_t C : Delimiters) IsDelimiter[C] = true;
+    ForEachBlockStoppable(Text, [&](std::string_view Block) {
+      const std::size_t From = static_cast<std::size_t>(Block.data() - Text.data());
+      for (std::size_t I = 0; I < Block.size(); ++I)
+        if (IsDelimiter[static_cast<unsigned char>(Block[I])]) Cut(From + I, 1);
+    });
+  } else {
+    ForEachCharStoppable(Text, [&](char32_t Cp, std::string_view Bytes) {
+      if (InSet(Cp, Delimiters)) Cut(static_cast<std::size_t>(Bytes.data() - Text.data()), Bytes.size());
+    });
   }
-  // The last piece: the rest, or an empty piece after a final delimiter.
-  if (!U.empty()) List.push_back(Utf8Encode(std::u32string_view(U).substr(Start)));
+  Piece(Text.substr(Start));
+}
+
+}  // namespace
+
+// The pieces are counted first, so that the list is asked for once, and each piece is copied
+// from the text's bytes: no decoded copy of the text, no list grown by doubling.
+void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters) {
+  const std::u32string D = Utf8Decode(Delimiters);
+  std::string Clean;
+  std::string_view T = Text;
+  if (InSet(U' ', D)) {
+    Clean = DelSpace1(TrimmedOfBlanks(Text));
+    T = Clean;
+  }
+  std::size_t Count = 0;
+  ForEachPiece(T, D, [&Count](std::string_view) { ++Count; });
+  std::vector<std::string> R;
+  R.reserve(Count);
+  ForEachPiece(T, D, [&R](std::string_view P) { R.emplace_back(P); });
+  List.swap(R);   // Text may lie in List
 }
 
 std::vector<std::string> Split(std::string_view Text, std::string_view Delimiters) {
@@ -717,14 +754,68 @@ std::string JoinStrings(const std::vector<std::string>& Lines, char32_t Sep) {
   return R;
 }
 
+namespace {
+
+// A hash of Text's characters as FoldCase reads them: texts equal without regard to case hash
+// alike. A long text asks between blocks.
+std::size_t FoldedHash(std::string_view Text) {
+  std::uint64_t H = 14695981039346656037ull;   // FNV-1a over the folded code points
+  ForEachCharStoppable(Text, [&H](char32_t Cp, std::string_view) {
+    H = (H ^ FoldCase(Cp)) * 1099511628211ull;
+  });
+  return static_cast<std::size_t>(H);
+}
+
+// SameTextFold, gone through in place with stop questions. Characters equal under the folding
+// take as many bytes, so such texts are as long and their characters start at the same offsets.
+bool SameFoldStoppable(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  char32_t CA = 0, CB = 0;
+  for (std::size_t I = 0, Next = StopCheckBlockBytes; I < A.size();) {
+    const std::size_t N = Utf8Step(A, I, CA);
+    if (Utf8Step(B, I, CB) != N || FoldCase(CA) != FoldCase(CB)) return false;
+    I += N;
+    if (I >= Next && I < A.size()) {
+      CheckStopRequest();
+      Next = I + StopCheckBlockBytes;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// Each line's hash is taken once; a line is compared only with the kept lines of its hash. Lines
+// equal without regard to case form classes, and the first of each class is kept, in order.
+std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line) {
+  std::vector<std::size_t> Hashes;
+  Hashes.reserve(Count);
+  TqxStopMeter Meter;
+  for (std::size_t I = 0; I < Count; ++I) {
+    const std::string_view L = Line(I);
+    Hashes.push_back(FoldedHash(L));
+    Meter.Add(L.size() + ItemWorkBytes);
+  }
+  const auto Hash = [&Hashes](std::size_t I) { return Hashes[I]; };
+  const auto Same = [&Line](std::size_t I, std::size_t J) { return SameFoldStoppable(Line(I), Line(J)); };
+  std::unordered_set<std::size_t, decltype(Hash), decltype(Same)> Seen(Count, Hash, Same);
+  std::vector<std::size_t> Kept;
+  for (std::size_t I = 0; I < Count; ++I) {
+    if (Seen.insert(I).second) Kept.push_back(I);
+    Meter.Add(Line(I).size() + ItemWorkBytes);
+  }
+  return Kept;
+}
+
 std::vector<std::string> RemoveDuplicates(const std::vector<std::string>& Lines) {
-  std::vector<bool> Marked(Lines.size(), false);
+  const std::vector<std::size_t> Kept =
+      FirstOccurrences(Lines.size(), [&Lines](std::size_t I) { return std::string_view(Lines[I]); });
   std::vector<std::string> R;
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    if (Marked[i]) continue;
-    for (size_t j = i + 1; j < Lines.size(); ++j)
-      if (!Marked[j] && SameTextFold(Lines[i], Lines[j])) Marked[j] = true;
-    R.push_back(Lines[i]);
+  R.reserve(Kept.size());
+  TqxStopMeter Meter;
+  for (std::size_t I : Kept) {
+    R.push_back(Lines[I]);
+    Meter.Add(Lines[I].size() + ItemWorkBytes);
   }
   return R;
 }

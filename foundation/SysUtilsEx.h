@@ -8,7 +8,10 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "qxStopRequest.h"
 
 // ---- UTF-8 and the one case-folding rule -------------------------------------------------
 
@@ -17,7 +20,7 @@ std::u32string Utf8Decode(std::string_view Text);
 // UTF-8 form of the code points (U+DC80..U+DCFF give back the raw byte they stand for).
 std::string Utf8Encode(std::u32string_view Text);
 std::string Utf8Encode(char32_t Ch);
-// Number of code points of Text.
+// Number of code points of Text; a long count asks CheckStopRequest between blocks.
 int Utf8Length(std::string_view Text);
 // Byte offset of the character Count characters after the one at byte offset From (a character's
 // start), or Text.size() when fewer are left; a long walk asks CheckStopRequest between blocks.
@@ -32,6 +35,20 @@ std::string UpperFold(std::string_view Text);
 // Equality and order of two texts without regard to case (the folding rule above).
 bool SameTextFold(std::string_view A, std::string_view B);
 int CompareTextFold(std::string_view A, std::string_view B);   // < 0, 0, > 0
+
+// Calls Fn(Block) for Text in pieces of StopCheckBlockBytes, with a stop question between them,
+// so that a routine going through a huge text can be stopped (a text of one block asks nothing).
+// An Fn that answers false ends the walk there.
+template <class F> void ForEachBlockStoppable(std::string_view Text, F&& Fn) {
+  for (std::size_t From = 0; From < Text.size(); From += StopCheckBlockBytes) {
+    if (From > 0) CheckStopRequest();
+    if constexpr (std::is_same_v<std::invoke_result_t<F&, std::string_view>, bool>) {
+      if (!Fn(Text.substr(From, StopCheckBlockBytes))) return;
+    } else {
+      Fn(Text.substr(From, StopCheckBlockBytes));
+    }
+  }
+}
 
 // ---- Base of objects reached through interfaces ---------------------------------------------
 
@@ -88,6 +105,9 @@ std::string SubString(std::string_view Text, char32_t StartChar, char32_t EndCha
 std::string CopyBetween(std::string_view Text, int P1, int P2);
 // Every non-overlapping occurrence of OldPart, left to right, replaced by NewPart (any length).
 std::string ReplaceSubStr(std::string_view Text, std::string_view OldPart, std::string_view NewPart);
+// Before, then Text with the same replacement, then After, in storage asked for once.
+std::string ReplaceSubStrBetween(std::string_view Before, std::string_view Text, std::string_view OldPart,
+                                 std::string_view NewPart, std::string_view After);
 // The same replacement, under the script editor's name.
 std::string ReplaceAll(std::string_view Text, std::string_view Pattern, std::string_view NewText);
 // Every stretch from a StartChar through the next EndChar removed (an unclosed one runs to the
@@ -103,6 +123,7 @@ int PosFrom(std::string_view Sub, std::string_view Text, int From);    // 0 when
 std::string NextToken(std::string_view Text, int& Pos, std::string_view Delimiters);
 // List := the pieces between delimiters, empty ones included (a final delimiter adds an empty
 // piece); with blank as a delimiter the text is first trimmed and its blank runs reduced to one.
+// A long text is gone through with stop questions between blocks, the list sized once.
 void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters);
 std::vector<std::string> Split(std::string_view Text, std::string_view Delimiters);
 // Splits at the first Sep into Left and Right (both trimmed when Trim); returns its position,
@@ -111,6 +132,9 @@ int SplitAtFirst(char32_t Sep, std::string& Left, std::string& Right, bool Trim,
 std::string JoinStrings(const std::vector<std::string>& Lines, char32_t Sep);
 // The lines without repeats (without regard to case), first occurrences kept in order.
 std::vector<std::string> RemoveDuplicates(const std::vector<std::string>& Lines);
+// The same for Count lines, Line(I) giving the I-th: the indices of the lines kept, in order. The
+// lines are hashed (linear in their bytes), with stop questions as they go.
+std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line);
 // Every text between an OpenDelim and the next CloseDelim; without AllowDuplicates sorted
 // (without regard to case) and with repeats dropped.
 std::vector<std::string> ExtractAllBetween(std::string_view Text, std::string_view OpenDelim,

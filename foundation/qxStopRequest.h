@@ -40,6 +40,21 @@ private:
 // stop reaches it at once and the questions cost nothing beside the writing.
 inline constexpr std::size_t StopCheckBlockBytes = std::size_t{8} << 20;
 
+// Counts the work of a loop over many small items, in bytes, and asks CheckStopRequest each time
+// StopCheckBlockBytes of it are done.
+class TqxStopMeter {
+public:
+  void Add(std::size_t Bytes) {
+    FWork += Bytes;
+    if (FWork >= StopCheckBlockBytes) {
+      FWork = 0;
+      CheckStopRequest();
+    }
+  }
+private:
+  std::size_t FWork = 0;
+};
+
 // Fills Count elements from First with Value, asking CheckStopRequest after each block of
 // StopCheckBlockBytes (a fill of one block asks nothing). Only for memory that nothing else
 // reaches, such as the storage of an object being built: the check may let the host's events

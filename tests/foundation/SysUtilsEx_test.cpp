@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "../fixtures/BoundedRun.h"
+#include "../fixtures/RandomPieces.h"
+#include "../fixtures/StopGaps.h"
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
@@ -206,14 +208,6 @@ std::string SysUtilsExRepeat(std::string_view Unit, std::size_t Size) {
   return T;
 }
 
-// CPU time of the calling thread (user and system), in seconds: what the work between two stop
-// questions costs, whatever else the machine runs.
-double SysUtilsExThreadSeconds() {
-  timespec T{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
-  return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
-}
-
 }  // namespace
 
 // Texts around the end of the first 8 MiB block, which the replacement goes through one at a
@@ -280,19 +274,10 @@ TEST(SysUtilsExReplace, HundredsOfMegabytesAskOftenAndHoldTheResultOnce) {
       const std::string Text = SysUtilsExRepeat(C.Old, Dense / C.Old.size() * C.Old.size()) +
                                SysUtilsExRepeat(Unit, Sparse / Unit.size() * Unit.size());
       std::string Failures;
-      double Last = 0, Longest = 0;
-      long Asked = 0;
+      qxfix::TStopGaps Gaps;
       {
-        TqxStopCheckScope Check([&] {
-          const double Now = SysUtilsExThreadSeconds();
-          Longest = std::max(Longest, Now - Last);
-          Last = Now;
-          ++Asked;
-          return false;
-        });
-        Last = SysUtilsExThreadSeconds();
-        const std::string R = ReplaceSubStr(Text, C.Old, C.New);
-        Longest = std::max(Longest, SysUtilsExThreadSeconds() - Last);
+        std::string R;
+        Gaps = qxfix::MeasureStopGaps([&] { R = ReplaceSubStr(Text, C.Old, C.New); });
         // Piece by piece: the dense stretch, then the sparse one, compared a run of units at a time.
         const std::size_t DenseOut = Dense / C.Old.size() * C.New.size();
         const std::string DenseRun = SysUtilsExRepeat(C.New, C.New.size() << 16),
@@ -306,21 +291,21 @@ TEST(SysUtilsExReplace, HundredsOfMegabytesAskOftenAndHoldTheResultOnce) {
         }
         if (!Same) Failures += "resultado diferente; ";
       }
-      if (Longest >= 0.2) Failures += "intervalo de " + std::to_string(Longest) + " s; ";
-      if (Asked < static_cast<long>(Text.size() / (2 * StopCheckBlockBytes)))
-        Failures += "só " + std::to_string(Asked) + " perguntas; ";
+      if (Gaps.Longest >= 0.2) Failures += "intervalo de " + std::to_string(Gaps.Longest) + " s; ";
+      if (Gaps.Asked < static_cast<long>(Text.size() / (2 * StopCheckBlockBytes)))
+        Failures += "só " + std::to_string(Gaps.Asked) + " perguntas; ";
       long N = 0;
       double Seen = 0;
       TqxStopCheckScope Stop([&] {
-        if (++N < Asked / 4) return false;
-        Seen = SysUtilsExThreadSeconds();
+        if (++N < Gaps.Asked / 4) return false;
+        Seen = qxfix::ThreadCpuSeconds();
         return true;
       });
       try {
         (void)ReplaceSubStr(Text, C.Old, C.New);
         Failures += "sem parada; ";
       } catch (const EStopRequested&) {
-        const double Ended = SysUtilsExThreadSeconds() - Seen;
+        const double Ended = qxfix::ThreadCpuSeconds() - Seen;
         if (!qxfix::SanitizedBuild && Ended >= 0.15) Failures += "parada em " + std::to_string(Ended) + " s; ";
       }
       return Failures;
@@ -455,6 +440,144 @@ TEST(SysUtilsExLists, DuplicatesAndBetween) {
   EXPECT_EQ(ExtractAllBetween("<b> <a> <B> <c", "<", ">", true), (Strings{"b", "a", "B"}));
   EXPECT_EQ(ExtractAllBetween("<b> <a> <B> <c", "<", ">", false), (Strings{"a", "b"}));
   EXPECT_EQ(ExtractAllBetween("%%x%% %%y%%", "%%", "%%", true), (Strings{"x", "y"}));
+}
+
+namespace {
+
+// Splitting computed another way: the text decoded into code points, trimmed and its blank runs
+// reduced when blank is a delimiter, cut at each delimiter and each piece encoded back.
+Strings SysUtilsExPlainSplit(std::string_view Text, std::string_view Delimiters) {
+  std::u32string U = Utf8Decode(Text);
+  const std::u32string D = Utf8Decode(Delimiters);
+  const auto IsDelimiter = [&D](char32_t C) { return D.find(C) != std::u32string::npos; };
+  if (IsDelimiter(U' ')) {
+    const auto Blank = [](char32_t C) { return C == U' ' || C == U'\t'; };
+    std::u32string Kept;
+    for (char32_t C : U)
+      if (!(Blank(C) && (Kept.empty() || Blank(Kept.back())))) Kept += C;   // leading ones and runs
+    while (!Kept.empty() && Blank(Kept.back())) Kept.pop_back();
+    U = Kept;
+  }
+  Strings R;
+  if (U.empty()) return R;
+  std::u32string Piece;
+  for (char32_t C : U) {
+    if (!IsDelimiter(C)) {
+      Piece += C;
+      continue;
+    }
+    R.push_back(Utf8Encode(Piece));
+    Piece.clear();
+  }
+  R.push_back(Utf8Encode(Piece));
+  return R;
+}
+
+// Repeats removed computed another way: an ordered set of the lines as FoldCase writes them.
+Strings SysUtilsExPlainDistinct(const Strings& Lines) {
+  std::set<std::string> Seen;
+  Strings R;
+  for (const std::string& L : Lines)
+    if (Seen.insert(FoldCase(L)).second) R.push_back(L);
+  return R;
+}
+
+// Whole pieces drawn at random: ASCII, Latin-1 letters of both cases, the signs they do not fold
+// (×, ÷), characters of three and four bytes, blanks and tabs, delimiters and bytes that are not
+// UTF-8 (a lone Latin-1 "é" and a cut two-byte lead before an ASCII letter).
+std::string SysUtilsExMixedText(std::size_t Pieces, unsigned Seed) {
+  std::mt19937 Gen(Seed);
+  return qxfix::RandomPieces({"a", "B", "z", "Á", "á", "Ç", "ç", "×", "÷", "€", "😀", " ", "  ", "\t", ",", ";",
+                              "\n", "\xE9", "\xC3x", "ß", "SS"},
+                             Pieces, Gen);
+}
+
+}  // namespace
+
+// Counting, splitting and dropping repeats agree with the plain ways above on crafted texts, on
+// random mixed texts and on a medium text that ends its first block (8 MiB) inside a character.
+// The medium text is a run of "x" before a mixed stretch that starts with "y": its pieces are the
+// stretch's, the run in front of the first one.
+TEST(SysUtilsExLists, LengthSplitAndDuplicatesEqualPlainWays) {
+  std::vector<std::string> Texts = {"", " ", "\t \t", ",", "ç", "a,", ",a", " a  b\t", "\xC3", "a\xE9ç\xC3"};
+  for (unsigned Seed = 1; Seed <= 40; ++Seed) Texts.push_back(SysUtilsExMixedText(Seed, Seed));
+  for (const std::string& T : Texts) {
+    SCOPED_TRACE(T);
+    EXPECT_EQ(static_cast<std::size_t>(Utf8Length(T)), Utf8Decode(T).size());
+    // Blanks, ASCII delimiters, a two-byte and a three-byte one, and a byte that is not UTF-8.
+    for (const char* D : {" ", ",;", "ç", "€,", "\xE9"}) {
+      SCOPED_TRACE(D);
+      EXPECT_EQ(Split(T, D), SysUtilsExPlainSplit(T, D));
+    }
+  }
+  // Lines that differ in case (ASCII and Latin-1), or only in signs and bytes the folding keeps.
+  Strings Lines = {"", "Água", "ÁGUA", "água", "x×", "X×", "x÷", "\xE9", "\xC9", "ß", "SS", "ss", "", "a\xC3"};
+  for (unsigned Seed = 1; Seed <= 2000; ++Seed) Lines.push_back(SysUtilsExMixedText(Seed % 4, Seed % 97));
+  EXPECT_EQ(RemoveDuplicates(Lines), SysUtilsExPlainDistinct(Lines));
+  if (qxfix::SanitizedBuild) return;   // megabytes walked a character at a time, twentyfold slower
+  const std::string Run(StopCheckBlockBytes - 2000, 'x');
+  std::string Stretch = "y" + SysUtilsExMixedText(3000, 7);
+  Stretch.insert(1999, "ç");   // bytes 1999 and 2000: the block ends between them
+  const std::string Medium = Run + Stretch;
+  EXPECT_EQ(static_cast<std::size_t>(Utf8Length(Medium)), Run.size() + Utf8Decode(Stretch).size());
+  for (const char* D : {" ", ",;", "ç", "€,"}) {   // found byte by byte, and character by character
+    SCOPED_TRACE(D);
+    Strings Expected = SysUtilsExPlainSplit(Stretch, D);
+    Expected[0] = Run + Expected[0];
+    EXPECT_TRUE(Split(Medium, D) == Expected);   // not printed: megabytes
+  }
+}
+
+// Counting, splitting and dropping repeats on a large text ask at least once every two blocks of
+// 8 MiB, and never leave 0.2 s of the thread's CPU between two questions (nor before the first or
+// after the last). The lines repeat a thousand different ones, which a comparison of every line
+// with every other would take minutes over. Under the address sanitizer, which slows these walks
+// a character at a time twentyfold, the text is just over a block, only the questions counted and
+// the two costliest splits left out.
+TEST(SysUtilsExLong, LengthSplitAndDuplicatesAskOften) {
+  std::string Chunk;
+  for (int I = 0; I < 1000; ++I)
+    Chunk += "linha " + std::to_string(I) + ": Ação, água;  ÁGUA\t€ 😀 " + std::to_string(I * 7919) + "\n";
+  const std::size_t Size = qxfix::SanitizedBuild ? StopCheckBlockBytes + 2 * Chunk.size() : 25 * (std::size_t{1} << 20);
+  const std::string Text = SysUtilsExRepeat(Chunk, Size / Chunk.size() * Chunk.size());
+  const Strings Lines = Split(Text, "\n");
+  std::size_t LineBytes = 0;
+  for (const std::string& L : Lines) LineBytes += L.size() + 64;
+  // The results are kept and freed outside the measure: freeing millions of pieces is not the
+  // routines' work.
+  Strings Got;
+  std::size_t Length = 0;
+  struct Case {
+    const char* Name;
+    std::function<void()> Run;
+    std::size_t Expected;   // pieces or lines, or characters for the count
+    std::size_t Bytes;      // the work that must be asked about
+    bool Sanitized = true;  // run under the address sanitizer too
+  };
+  const std::size_t LineCount = Lines.size() - 1;   // the last piece is the empty one after "\n"
+  const Case Cases[] = {
+      {"Utf8Length", [&] { Length = static_cast<std::size_t>(Utf8Length(Text)); },
+       Text.size() / Chunk.size() * Utf8Decode(Chunk).size(), Text.size()},
+      // By hand: a "," and a ";" a line; six blanks (one of them a run of two) and one "€".
+      {"Split ,;", [&] { Got = Split(Text, ",;"); }, 2 * LineCount + 1, Text.size()},
+      // The two costliest walks under the sanitizer (the first also a search byte by byte, as
+      // for "," and ";", and the second one character by character, as Utf8Length's).
+      {"Split blanks", [&] { Got = Split(Text, " "); }, 6 * LineCount + 1, Text.size(), false},
+      {"Split €", [&] { Got = Split(Text, "€"); }, LineCount + 1, Text.size(), false},
+      {"RemoveDuplicates", [&] { Got = RemoveDuplicates(Lines); }, 1001, LineBytes},
+  };
+  for (const Case& C : Cases) {
+    if (qxfix::SanitizedBuild && !C.Sanitized) continue;
+    SCOPED_TRACE(C.Name);
+    const qxfix::TStopGaps Gaps = qxfix::MeasureStopGaps(C.Run);
+    EXPECT_EQ(Got.empty() ? Length : Got.size(), C.Expected);
+    Got = Strings();
+    EXPECT_GE(Gaps.Asked, std::max(1L, static_cast<long>(C.Bytes / (2 * StopCheckBlockBytes))));
+    if (!qxfix::SanitizedBuild) {
+      EXPECT_LT(Gaps.Longest, 0.2);
+    }
+    std::printf("%s: %ld perguntas, intervalo mais longo %.3f s\n", C.Name, Gaps.Asked, Gaps.Longest);
+  }
 }
 
 TEST(SysUtilsExIdent, IdentifiersKnowAsciiLettersOnly) {
