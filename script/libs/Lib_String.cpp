@@ -1,6 +1,8 @@
 #include "Lib_String.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "StringList.h"
@@ -9,6 +11,7 @@
 #include "qxExceptions.h"
 #include "qxNumText.h"
 #include "psLibTable.h"
+#include "qxStopRequest.h"
 
 int ScriptPos(std::string_view Sub, std::string_view S) {
   if (Sub.empty()) return 0;
@@ -41,24 +44,90 @@ void ScriptInsert(std::string_view Source, std::string& S, int Index) {
   S = ConcatStoppable({T.substr(0, At), Source, T.substr(At)});
 }
 
-std::string ScriptUpperCase(std::string_view S) {
-  std::string R(S);
-  for (char& C : R)
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+namespace {
+
+// S with the bytes From..To moved by Shift (ASCII letters, characters of their own), in storage
+// asked for once and a block at a time with stop questions between.
+std::string LibStringShiftCase(std::string_view S, char From, char To, int Shift) {
+  std::string R;
+  R.reserve(S.size());
+  ForEachBlockStoppable(S, [&](std::string_view Block) {
+    const std::size_t At = R.size();
+    R.append(Block);
+    for (std::size_t I = At; I < R.size(); ++I)
+      if (R[I] >= From && R[I] <= To) R[I] = static_cast<char>(R[I] + Shift);
+  });
   return R;
 }
 
-std::string ScriptLowerCase(std::string_view S) {
-  std::string R(S);
-  for (char& C : R)
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  return R;
-}
+}  // namespace
+
+std::string ScriptUpperCase(std::string_view S) { return LibStringShiftCase(S, 'a', 'z', 'A' - 'a'); }
+std::string ScriptLowerCase(std::string_view S) { return LibStringShiftCase(S, 'A', 'Z', 'a' - 'A'); }
 
 namespace {
 
+// The byte as the comparison reads it: a-z as A-Z when FoldAZ. These bytes are always characters
+// of their own, so folding bytes folds the characters and leaves the others as they are.
+unsigned char LibStringCompareByte(char C, bool FoldAZ) {
+  const unsigned char B = static_cast<unsigned char>(C);
+  return FoldAZ && B >= 'a' && B <= 'z' ? static_cast<unsigned char>(B - 32) : B;
+}
+
+// The eight bytes of W with a-z read as A-Z, all at once: a byte below 0x80 whose low seven bits
+// lie from 'a' to 'z' loses its 0x20 bit (no sum below carries into the next byte).
+std::uint64_t LibStringUpperAZ(std::uint64_t W) {
+  constexpr std::uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+  const std::uint64_t Low = W & ~High;
+  const std::uint64_t FromA = Low + Ones * (0x80 - 'a'), AfterZ = Low + Ones * (0x80 - 'z' - 1);
+  return W ^ (((FromA & ~AfterZ & ~W) & High) >> 2);
+}
+
+// The first byte offset at which A and B differ as LibStringCompareByte reads them, the shorter
+// one's length when none; block by block with stop questions between.
+std::size_t LibStringFirstDifference(std::string_view A, std::string_view B, bool FoldAZ) {
+  const std::string_view Common = A.substr(0, std::min(A.size(), B.size()));
+  std::size_t D = Common.size();
+  ForEachBlockStoppable(Common, [&](std::string_view Block) {
+    const std::size_t From = static_cast<std::size_t>(Block.data() - A.data());
+    const char* Other = B.data() + From;
+    if (std::memcmp(Block.data(), Other, Block.size()) == 0) return true;
+    std::size_t I = 0;
+    // Eight bytes at a time up to the word that differs (texts that differ only in case are read
+    // whole), then byte by byte.
+    for (std::uint64_t WA = 0, WB = 0; I + 8 <= Block.size(); I += 8) {
+      std::memcpy(&WA, Block.data() + I, 8);
+      std::memcpy(&WB, Other + I, 8);
+      if (WA != WB && (!FoldAZ || LibStringUpperAZ(WA) != LibStringUpperAZ(WB))) break;
+    }
+    for (; I < Block.size(); ++I)
+      if (LibStringCompareByte(Block[I], FoldAZ) != LibStringCompareByte(Other[I], FoldAZ)) {
+        D = From + I;
+        return false;
+      }
+    return true;
+  });
+  return D;
+}
+
+// The difference of the first unequal characters (a-z read as A-Z when FoldAZ), else of the
+// lengths in characters. The texts agree up to their first unequal byte, found block by block;
+// only the characters around it are decoded, and the characters after it counted when one text
+// ends there.
 int LibStringCompare(std::string_view A, std::string_view B, bool FoldAZ) {
-  const std::u32string UA = Utf8Decode(A), UB = Utf8Decode(B);
+  const std::size_t D = LibStringFirstDifference(A, B, FoldAZ);
+  // A character's start both texts share at or before D: a byte that does not continue a
+  // sequence always starts a character, and a byte after three that continue one starts one too
+  // (no sequence reaches it). Before it, both texts hold the same characters.
+  std::size_t K = D >= 4 ? D - 1 : 0;
+  for (std::size_t Q = D; Q > 0 && D - Q < 4; --Q)
+    if ((static_cast<unsigned char>(A[Q - 1]) & 0xC0) != 0x80) {
+      K = Q - 1;
+      break;
+    }
+  // The character over D ends within three bytes of it: differing bytes are differing characters.
+  const std::u32string UA = Utf8Decode(A.substr(K, std::min(A.size(), D + 4) - K)),
+                       UB = Utf8Decode(B.substr(K, std::min(B.size(), D + 4) - K));
   const std::size_t N = std::min(UA.size(), UB.size());
   for (std::size_t I = 0; I < N; ++I) {
     char32_t CA = UA[I], CB = UB[I];
@@ -68,7 +137,8 @@ int LibStringCompare(std::string_view A, std::string_view B, bool FoldAZ) {
     }
     if (CA != CB) return static_cast<int>(CA) - static_cast<int>(CB);
   }
-  return static_cast<int>(UA.size()) - static_cast<int>(UB.size());
+  // One text ended at D; both hold as many characters before K.
+  return Utf8Length(A.substr(K)) - Utf8Length(B.substr(K));
 }
 
 // The first character of a character parameter; 0 for an empty text. A character takes at most
@@ -78,9 +148,21 @@ char32_t LibStringChar(TexeStack& S, int Index) {
   return U.empty() ? U'\0' : U[0];
 }
 
-std::uint32_t LibStringNewList(const std::vector<std::string>& Lines) {
+// Adds Count lines to L, Line(I) giving the I-th (moved out of where it was, or copied), with
+// stop questions as the bytes go.
+template <class F> void LibStringAddLines(TStringList& L, std::size_t Count, F&& Line) {
+  TqxStopMeter Meter;
+  for (std::size_t I = 0; I < Count; ++I) {
+    const std::string S = Line(I);
+    L.Add(S);
+    Meter.Add(S.size() + sizeof(std::string));
+  }
+}
+
+// A new list of the script's own holding the lines, each freed from Lines once in the list.
+std::uint32_t LibStringNewList(std::vector<std::string>&& Lines) {
   auto L = std::make_unique<TStringList>();
-  for (const std::string& Line : Lines) L->Add(Line);
+  LibStringAddLines(*L, Lines.size(), [&Lines](std::size_t I) { return std::move(Lines[I]); });
   return ObjectHandles::RegisterObject(L.release(), TObjectOwnership::ScriptOwned);
 }
 
@@ -106,8 +188,8 @@ std::string ScriptTrim(std::string_view S, bool Left, bool Right) {
 }
 
 std::string ScriptQuotedStr(std::string_view S) {
-  // Each quote doubled, in storage sized beforehand (as a replacement sizes it).
-  return ConcatStoppable({"'", ReplaceSubStr(S, "'", "''"), "'"});
+  // Each quote doubled, with the quotes around, in storage sized once.
+  return ReplaceSubStrBetween("'", S, "'", "''", "'");
 }
 
 void RegisterStringLibrary(TLib& Lib) {
@@ -227,7 +309,11 @@ void RegisterStringLibrary(TLib& Lib) {
        .Category = Str, .Params = {VarParam(pvtObject, SL)}, .Result = pvtObject, .ResultClass = SL,
        .Handler = [](const std::string&, TexeStack& S) {
          const TStringList* L = GetObjectParam<TStringList>(S, 1);
-         ReturnObject(S, LibStringNewList(RemoveDuplicates(L->Strings())));
+         const auto Line = [L](std::size_t I) -> const std::string& { return L->Get(static_cast<int>(I)); };
+         const std::vector<std::size_t> Kept = FirstOccurrences(static_cast<std::size_t>(L->Count()), Line);
+         auto R = std::make_unique<TStringList>();
+         LibStringAddLines(*R, Kept.size(), [&](std::size_t I) { return Line(Kept[I]); });
+         ReturnObject(S, ObjectHandles::RegisterObject(R.release(), TObjectOwnership::ScriptOwned));
        }},
       {.Name = "StrCenter", .Description = "Centraliza uma string em um determinado número de espaços", .Category = Str,
        .Params = {pvtString, pvtInteger}, .Result = pvtString,
@@ -280,7 +366,7 @@ void RegisterStringLibrary(TLib& Lib) {
          const std::string& Text = GetStringParamRef(S, 1);
          if (Text.empty()) return;
          TVariable* V = GetVariableParam(S, 2);
-         const std::vector<std::string> Pieces = Split(Text, GetStringParamRef(S, 3));
+         std::vector<std::string> Pieces = Split(Text, GetStringParamRef(S, 3));
          TStringList* L = nullptr;
          if (V->Handle() != 0) {
            L = GetObjectParam<TStringList>(S, 2);
@@ -289,7 +375,7 @@ void RegisterStringLibrary(TLib& Lib) {
            V->Value = static_cast<double>(ObjectHandles::RegisterObject(L, TObjectOwnership::ScriptOwned));
          }
          L->Clear();
-         for (const std::string& Piece : Pieces) L->Add(Piece);
+         LibStringAddLines(*L, Pieces.size(), [&Pieces](std::size_t I) { return std::move(Pieces[I]); });
        }},
   };
   AddRoutines(Lib, Rows);

@@ -3,7 +3,10 @@
 // UTF-8 input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,10 +14,15 @@
 #include "Lib_Math.h"
 #include "Lib_String.h"
 #include "Lib_System.h"
+#include "SysUtilsEx.h"
 #include "StringList.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxExceptions.h"
 #include "qxStopRequest.h"
+
+#include "../fixtures/BoundedRun.h"
+#include "../fixtures/RandomPieces.h"
+#include "../fixtures/StopGaps.h"
 
 // Exact by hand (powers of two and small integers are exact in double).
 TEST(ScriptMath, PowersExact) {
@@ -161,6 +169,110 @@ TEST(ScriptString, LongTextsAskAndAStopLeavesThemWhole) {
   EXPECT_THROW(ScriptDelete(S, 1, 1), EStopRequested);
   EXPECT_THROW(ScriptInsert("é", S, 1), EStopRequested);
   EXPECT_TRUE(S == Long);
+}
+
+namespace {
+
+// The comparison computed another way: both texts decoded, a-z read as A-Z when FoldAZ, the
+// difference of the first unequal code points, else of the lengths in code points.
+int ScriptLibsPlainCompare(std::string_view A, std::string_view B, bool FoldAZ) {
+  std::u32string UA = Utf8Decode(A), UB = Utf8Decode(B);
+  for (std::u32string* U : {&UA, &UB})
+    for (char32_t& C : *U)
+      if (FoldAZ && C >= U'a' && C <= U'z') C = C - U'a' + U'A';
+  const auto [PA, PB] = std::mismatch(UA.begin(), UA.end(), UB.begin(), UB.end());
+  if (PA != UA.end() && PB != UB.end()) return static_cast<int>(*PA) - static_cast<int>(*PB);
+  return static_cast<int>(UA.size()) - static_cast<int>(UB.size());
+}
+
+// Texts of whole pieces drawn at random: letters of both cases (ASCII and Latin-1), characters of
+// two to four bytes, a cut lead byte, a lone continuation byte, a Latin-1 byte and quotes.
+std::string ScriptLibsMixedText(std::size_t Pieces, std::mt19937& Gen) {
+  return qxfix::RandomPieces(
+      {"a", "A", "z", "Z", "[", "`", "{", "á", "Á", "ç", "€", "😀", "\xC3", "\x80", "\xE9", "'", "''"}, Pieces, Gen);
+}
+
+}  // namespace
+
+// Case changes, comparisons and quoting agree with plain ways on crafted pairs, on random pairs
+// (mostly sharing a start, so that they differ anywhere) and on pairs that share a run of "x"
+// (or "X") of nearly a block (8 MiB) and differ just before, across or after its end.
+TEST(ScriptString, CaseComparisonAndQuotingEqualPlainWays) {
+  std::vector<std::pair<std::string, std::string>> Pairs = {
+      {"", ""}, {"", "a"}, {"a", "A"}, {"abc", "ABD"}, {"É", "é"}, {"\xC3", "\xC3\xA7"}, {"\xC3", "ç"},
+      {"a\x80", "a€"}, {"😀", "\xF0\x9F\x98"}, {"[", "a"}, {"`", "A"}, {"{", "Z"}, {"aç", "Aç"}};
+  std::mt19937 Gen(5);
+  for (int I = 0; I < 3000; ++I) {
+    const std::string Start = ScriptLibsMixedText(I % 7, Gen);
+    Pairs.emplace_back(Start + ScriptLibsMixedText(I % 5, Gen), Start + ScriptLibsMixedText(I % 3, Gen));
+  }
+  for (const auto& [A, B] : Pairs) {
+    SCOPED_TRACE(A + " | " + B);
+    EXPECT_EQ(ScriptCompareStr(A, B), ScriptLibsPlainCompare(A, B, false));
+    EXPECT_EQ(ScriptCompareText(A, B), ScriptLibsPlainCompare(A, B, true));
+    std::u32string Upper = Utf8Decode(A), Lower = Upper;
+    for (char32_t& C : Upper) C = C >= U'a' && C <= U'z' ? C - 32 : C;
+    for (char32_t& C : Lower) C = C >= U'A' && C <= U'Z' ? C + 32 : C;
+    EXPECT_EQ(ScriptUpperCase(A), Utf8Encode(Upper));
+    EXPECT_EQ(ScriptLowerCase(A), Utf8Encode(Lower));
+    std::string Quoted = "'";
+    for (char C : A) Quoted += C == '\'' ? std::string("''") : std::string(1, C);
+    EXPECT_EQ(ScriptQuotedStr(A), Quoted + "'");
+  }
+  // The run's characters are equal (or equal but for case), so the result is the stretches'. Not
+  // under the address sanitizer, which slows the walk of megabytes twentyfold.
+  if (qxfix::SanitizedBuild) return;
+  for (const std::size_t Before : {1, 2, 3, 4, 5}) {
+    const std::size_t Run = StopCheckBlockBytes - Before;
+    std::string A(Run, 'x'), B = A, BUp(Run, 'X');
+    for (int I = 0; I < 8; ++I) {
+      const std::string Start = ScriptLibsMixedText(I % 4, Gen);
+      const std::string SA = Start + ScriptLibsMixedText(3, Gen), SB = Start + ScriptLibsMixedText(I % 6, Gen);
+      SCOPED_TRACE(std::to_string(Before) + ": " + SA + " | " + SB);
+      A.replace(Run, std::string::npos, SA);
+      B.replace(Run, std::string::npos, SB);
+      BUp.replace(Run, std::string::npos, SB);
+      EXPECT_EQ(ScriptCompareStr(A, B), ScriptLibsPlainCompare(SA, SB, false));
+      EXPECT_EQ(ScriptCompareText(A, BUp), ScriptLibsPlainCompare(SA, SB, true));
+      EXPECT_EQ(ScriptCompareStr(A, BUp), 'x' - 'X');
+    }
+  }
+}
+
+// On a large text the case changes, the comparisons (of equal texts, and of texts equal but for
+// case: walked whole) and the quoting ask at least once every two blocks of 8 MiB and never leave
+// 0.2 s of the thread's CPU between two questions, nor before the first or after the last (under
+// the address sanitizer the text is just over a block and only the questions counted).
+TEST(ScriptString, LongTextsAskOften) {
+  const std::size_t Size = qxfix::SanitizedBuild ? StopCheckBlockBytes + 4096 : 33 * (std::size_t{1} << 20);
+  std::string Text;
+  Text.reserve(Size);
+  while (Text.size() < Size) Text += "Ação 'x' água ÁGUA 😀 ";
+  const std::string Same = Text, Upper = ScriptUpperCase(Text);
+  std::string Got;
+  int Compared = 1;
+  struct Case {
+    const char* Name;
+    std::function<void()> Run;
+  };
+  const Case Cases[] = {
+      {"UpperCase", [&] { Got = ScriptUpperCase(Text); }},
+      {"LowerCase", [&] { Got = ScriptLowerCase(Text); }},
+      {"CompareStr", [&] { Compared = ScriptCompareStr(Text, Same); }},
+      {"CompareText", [&] { Compared = ScriptCompareText(Text, Upper); }},
+      {"QuotedStr", [&] { Got = ScriptQuotedStr(Text); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const qxfix::TStopGaps Gaps = qxfix::MeasureStopGaps(C.Run);
+    EXPECT_GE(Gaps.Asked, std::max(1L, static_cast<long>(Text.size() / (2 * StopCheckBlockBytes))));
+    if (!qxfix::SanitizedBuild) {
+      EXPECT_LT(Gaps.Longest, 0.2);
+    }
+    std::printf("%s: %ld perguntas, intervalo mais longo %.3f s\n", C.Name, Gaps.Asked, Gaps.Longest);
+    Got = std::string();
+  }
+  EXPECT_EQ(Compared, 0);
 }
 
 namespace {
