@@ -148,12 +148,12 @@ char32_t LibStringChar(TexeStack& S, int Index) {
   return U.empty() ? U'\0' : U[0];
 }
 
-// Adds Count lines to L, Line(I) giving the I-th (moved out of where it was, or copied), with
-// stop questions as the bytes go.
+// Adds Count lines to L, Line(I) giving the I-th (a reference to it, or the line moved out of
+// where it was, so that it is freed there once in the list), with stop questions as the bytes go.
 template <class F> void LibStringAddLines(TStringList& L, std::size_t Count, F&& Line) {
   TqxStopMeter Meter;
   for (std::size_t I = 0; I < Count; ++I) {
-    const std::string S = Line(I);
+    decltype(auto) S = Line(I);   // a reference stays one: the list's copy is the only one
     L.Add(S);
     Meter.Add(S.size() + sizeof(std::string));
   }
@@ -312,7 +312,7 @@ void RegisterStringLibrary(TLib& Lib) {
          const auto Line = [L](std::size_t I) -> const std::string& { return L->Get(static_cast<int>(I)); };
          const std::vector<std::size_t> Kept = FirstOccurrences(static_cast<std::size_t>(L->Count()), Line);
          auto R = std::make_unique<TStringList>();
-         LibStringAddLines(*R, Kept.size(), [&](std::size_t I) { return Line(Kept[I]); });
+         LibStringAddLines(*R, Kept.size(), [&](std::size_t I) -> const std::string& { return Line(Kept[I]); });
          ReturnObject(S, ObjectHandles::RegisterObject(R.release(), TObjectOwnership::ScriptOwned));
        }},
       {.Name = "StrCenter", .Description = "Centraliza uma string em um determinado número de espaços", .Category = Str,

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../fixtures/BoundedRun.h"
-#include "../fixtures/RandomPieces.h"
+#include "../fixtures/RandomMixedText.h"
 #include "../fixtures/StopGaps.h"
 
 #include "SysUtilsEx.h"
@@ -487,7 +487,7 @@ Strings SysUtilsExPlainDistinct(const Strings& Lines) {
 // UTF-8 (a lone Latin-1 "é" and a cut two-byte lead before an ASCII letter).
 std::string SysUtilsExMixedText(std::size_t Pieces, unsigned Seed) {
   std::mt19937 Gen(Seed);
-  return qxfix::RandomPieces({"a", "B", "z", "Á", "á", "Ç", "ç", "×", "÷", "€", "😀", " ", "  ", "\t", ",", ";",
+  return qxfix::RandomMixedText({"a", "B", "z", "Á", "á", "Ç", "ç", "×", "÷", "€", "😀", " ", "  ", "\t", ",", ";",
                               "\n", "\xE9", "\xC3x", "ß", "SS"},
                              Pieces, Gen);
 }

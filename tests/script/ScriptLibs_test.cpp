@@ -21,7 +21,7 @@
 #include "qxStopRequest.h"
 
 #include "../fixtures/BoundedRun.h"
-#include "../fixtures/RandomPieces.h"
+#include "../fixtures/RandomMixedText.h"
 #include "../fixtures/StopGaps.h"
 
 // Exact by hand (powers of two and small integers are exact in double).
@@ -188,7 +188,7 @@ int ScriptLibsPlainCompare(std::string_view A, std::string_view B, bool FoldAZ) 
 // Texts of whole pieces drawn at random: letters of both cases (ASCII and Latin-1), characters of
 // two to four bytes, a cut lead byte, a lone continuation byte, a Latin-1 byte and quotes.
 std::string ScriptLibsMixedText(std::size_t Pieces, std::mt19937& Gen) {
-  return qxfix::RandomPieces(
+  return qxfix::RandomMixedText(
       {"a", "A", "z", "Z", "[", "`", "{", "á", "Á", "ç", "€", "😀", "\xC3", "\x80", "\xE9", "'", "''"}, Pieces, Gen);
 }
 
