@@ -28,6 +28,19 @@ REPS="${REPS:-3}"
 FILTER="${1:-.}"
 BENCH="$BUILD_DIR/bench/qx_bench"
 
+# The rows of the workload array named $1 whose names (the first field) FILTER picks and SKIP
+# leaves, one a line.
+picked() {
+  local -n Rows="$1"
+  local W Name
+  for W in "${Rows[@]}"; do
+    Name="${W%%|*}"
+    [[ "$Name" =~ $FILTER ]] || continue
+    if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
+    printf '%s\n' "$W"
+  done
+}
+
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 if ! command -v Rscript >/dev/null 2>&1; then
@@ -282,13 +295,7 @@ texts <- function(n, upper) {
   if (upper) b <<- rawToChar(fold(b))
 }
 '
-TEXT_TODO=()
-for W in "${TEXT_WORKLOADS[@]}"; do
-  IFS='|' read -r Name _ <<<"$W"
-  [[ "$Name" =~ $FILTER ]] || continue
-  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
-  TEXT_TODO+=("$W")
-done
+mapfile -t TEXT_TODO < <(picked TEXT_WORKLOADS)
 if [ "${#TEXT_TODO[@]}" -gt 0 ]; then
   PY3="$(command -v python3)"
   printf '\n%-26s %14s %14s %14s %8s %8s   %s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" \
@@ -341,13 +348,7 @@ PY_WORKLOADS=(
 )
 PY=/usr/bin/python3
 [ -x "$PY" ] || PY="$(command -v python3)"
-PY_TODO=()
-for W in "${PY_WORKLOADS[@]}"; do
-  IFS='|' read -r Name Bench <<<"$W"
-  [[ "$Name" =~ $FILTER ]] || continue
-  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
-  PY_TODO+=("$W")
-done
+mapfile -t PY_TODO < <(picked PY_WORKLOADS)
 if [ "${#PY_TODO[@]}" -gt 0 ]; then
   if ! "$PY" -c 'import openpyxl' >/dev/null 2>&1; then
     echo "Installing python3-openpyxl..." >&2
