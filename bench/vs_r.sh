@@ -28,6 +28,19 @@ REPS="${REPS:-3}"
 FILTER="${1:-.}"
 BENCH="$BUILD_DIR/bench/qx_bench"
 
+# The rows of the workload array named $1 whose names (the first field) FILTER picks and SKIP
+# leaves, one a line.
+picked() {
+  local -n Rows="$1"
+  local W Name
+  for W in "${Rows[@]}"; do
+    Name="${W%%|*}"
+    [[ "$Name" =~ $FILTER ]] || continue
+    if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
+    printf '%s\n' "$W"
+  done
+}
+
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 if ! command -v Rscript >/dev/null 2>&1; then
@@ -256,6 +269,76 @@ if [ -n "${PROJECT[Percentiles 1e7x10]:-}" ] && [ -n "${PROJECT[Percentiles 1e6x
     'BEGIN { printf "Percentiles per row, 1e7 / 1e6 (project): %.2f\n", (b > 0 ? a / (10 * b) : 0) }'
 fi
 
+# Text routines of the script library, timed as a script calls them (bench/psTextCompare_bench.cpp:
+# a compiled script on the virtual machine, the texts in two variables), against R and python on
+# the same text: a 40-byte line of ASCII and two-byte characters repeated to the size, a and b
+# made apart (a copy, not the same object). R keeps one copy of each distinct string, so its "=="
+# finds two equal texts equal by their address (the text was hashed when b was made). CompareText
+# folds only a-z; R's toupper and chartr take time quadratic in a UTF-8 text's length (1.3 s at
+# 10^6 bytes, 6 s at 2*10^6 with R 4.2), so R's peer folds the bytes of the raw vectors instead;
+# python's upper() is its own.
+# name|benchmark|bytes|b is a with a-z as A-Z (0/1)|R expression|python expression
+TEXT_WORKLOADS=(
+  "CompareStr 1e6|BM_psCompareStr/1000000/0|1e6|0|a == b|a == b"
+  "CompareStr 1e7|BM_psCompareStr/10000000/0|1e7|0|a == b|a == b"
+  "CompareStr 1e8|BM_psCompareStr/100000000/0|1e8|0|a == b|a == b"
+  "CompareText 1e6|BM_psCompareText/1000000/0|1e6|0|identical(fold(a), fold(b))|a.upper() == b.upper()"
+  "CompareText 1e7|BM_psCompareText/10000000/0|1e7|0|identical(fold(a), fold(b))|a.upper() == b.upper()"
+  "CompareText 1e8|BM_psCompareText/100000000/0|1e8|0|identical(fold(a), fold(b))|a.upper() == b.upper()"
+  "CompareText 1e8 case|BM_psCompareText/100000000/1|1e8|1|identical(fold(a), fold(b))|a.upper() == b.upper()"
+)
+TEXT_R='
+line <- "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "
+fold <- function(s) { r <- charToRaw(s); k <- r >= as.raw(0x61) & r <= as.raw(0x7a); r[k] <- xor(r[k], as.raw(0x20)); r }
+texts <- function(n, upper) {
+  a <<- strrep(line, n / 40); b <<- paste0(strrep(line, n / 40 - 1), line)
+  if (upper) b <<- rawToChar(fold(b))
+}
+'
+mapfile -t TEXT_TODO < <(picked TEXT_WORKLOADS)
+if [ "${#TEXT_TODO[@]}" -gt 0 ]; then
+  PY3="$(command -v python3)"
+  printf '\n%-26s %14s %14s %14s %8s %8s   %s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" \
+    "x python" "(clock: $CLOCK)"
+  for W in "${TEXT_TODO[@]}"; do
+    IFS='|' read -r Name Bench Bytes Upper RExpr PyExpr <<<"$W"
+    if ! grep -qxE "$Bench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+      printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Bench"
+      continue
+    fi
+    P="$(project_ms "$Bench")"
+    R="$(Rscript --vanilla -e "cpu_clock <- $R_CPU" -e "$R_COMMON" -e "$TEXT_R" \
+      -e "timed(quote(texts($Bytes, $([ "$Upper" = 1 ] && echo TRUE || echo FALSE))), quote({$RExpr}), $REPS)" | tail -1)"
+    Q="$("$PY3" - "$Bytes" "$Upper" "$REPS" "$CLOCK" "$PyExpr" <<'PYEOF'
+import gc, statistics, string, sys, time
+n, upper, reps, clock, expr = int(float(sys.argv[1])), sys.argv[2] == "1", int(sys.argv[3]), sys.argv[4], sys.argv[5]
+line = "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "
+a = line * (n // 40)
+b = "".join([line] * (n // 40))
+if upper:
+    b = b.translate(str.maketrans(string.ascii_lowercase, string.ascii_uppercase))
+assert a is not b and eval(expr)
+now = time.process_time if clock == "cpu" else time.perf_counter
+code = compile(expr, "<expr>", "eval")
+t = now(); eval(code); once = now() - t
+loops = 1 if once >= 0.2 else int(0.2 / max(once, 1e-6)) + 1
+times = []
+for _ in range(reps):
+    gc.collect()
+    t = now()
+    for _ in range(loops):
+        eval(code)
+    times.append((now() - t) / loops)
+print("%.4f" % (1000 * statistics.median(times)))
+PYEOF
+)"
+    # A peer too quick for the clock shows "-" as its ratio.
+    awk -v n="$Name" -v p="$P" -v r="$R" -v q="$Q" 'BEGIN {
+      printf "%-26s %14.3f %14.3f %14.3f %8s %8s\n", n, p, r, q, (r > 0 ? sprintf("%.2f", p / r) : "-"),
+        (q > 0 ? sprintf("%.2f", p / q) : "-") }'
+  done
+fi
+
 # Workbook reading against python's openpyxl (read-only mode, every row's values kept, as the
 # importer's reader keeps every cell's value): time and peak memory above what each process held
 # before, medians over REPS.
@@ -265,13 +348,7 @@ PY_WORKLOADS=(
 )
 PY=/usr/bin/python3
 [ -x "$PY" ] || PY="$(command -v python3)"
-PY_TODO=()
-for W in "${PY_WORKLOADS[@]}"; do
-  IFS='|' read -r Name Bench <<<"$W"
-  [[ "$Name" =~ $FILTER ]] || continue
-  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
-  PY_TODO+=("$W")
-done
+mapfile -t PY_TODO < <(picked PY_WORKLOADS)
 if [ "${#PY_TODO[@]}" -gt 0 ]; then
   if ! "$PY" -c 'import openpyxl' >/dev/null 2>&1; then
     echo "Installing python3-openpyxl..." >&2

@@ -88,6 +88,8 @@ std::uint64_t LibStringUpperAZ(std::uint64_t W) {
 std::size_t LibStringFirstDifference(std::string_view A, std::string_view B, bool FoldAZ) {
   const std::string_view Common = A.substr(0, std::min(A.size(), B.size()));
   std::size_t D = Common.size();
+  // One text read twice (a variable passed as both arguments is lent to both): equal throughout.
+  if (A.data() == B.data()) return D;
   ForEachBlockStoppable(Common, [&](std::string_view Block) {
     const std::size_t From = static_cast<std::size_t>(Block.data() - A.data());
     const char* Other = B.data() + From;
