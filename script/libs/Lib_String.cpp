@@ -148,17 +148,6 @@ char32_t LibStringChar(TexeStack& S, int Index) {
   return U.empty() ? U'\0' : U[0];
 }
 
-// Puts the pieces of Text between Delimiters into L (after what it holds), each cut straight into
-// the list's room, asked for once: the pieces are counted first, and a sorted list sorts them
-// once.
-void LibStringSplitInto(TStringList& L, std::string_view Text, std::string_view Delimiters) {
-  L.AddMany(0, [&](TStringList::TPut& Put) {
-    SplitPieces(
-        Text, Delimiters, [&Put](std::size_t N) { Put.Reserve(N); },
-        [&Put](std::string_view P) { Put(std::string(P)); });
-  });
-}
-
 // The text a by-reference String parameter holds, to be changed where it lies (a variable
 // without a text is given an empty one).
 std::string& LibStringVarText(TVariable* V) {
@@ -167,6 +156,24 @@ std::string& LibStringVarText(TVariable* V) {
 }
 
 }  // namespace
+
+void ScriptSplitInto(TStringList& L, std::string_view Text, std::string_view Delimiters) {
+  // The pieces are counted first, and the room asked for when their number is known.
+  L.AddMany(0, [&](TStringList::TPut& Put) {
+    SplitPieces(
+        Text, Delimiters, [&Put](std::size_t N) { Put.Reserve(N); }, [&Put](std::string_view P) { Put(P); });
+  });
+}
+
+std::unique_ptr<TStringList> ScriptRemoveDuplicates(const TStringList& L) {
+  const auto Line = [&L](std::size_t I) -> const std::string& { return L.Get(static_cast<int>(I)); };
+  const std::vector<std::size_t> Kept = FirstOccurrences(static_cast<std::size_t>(L.Count()), Line);
+  auto R = std::make_unique<TStringList>();
+  R->AddMany(Kept.size(), [&](TStringList::TPut& Put) {
+    for (const std::size_t I : Kept) Put(Line(I));
+  });
+  return R;
+}
 
 int ScriptCompareStr(std::string_view A, std::string_view B) { return LibStringCompare(A, B, false); }
 int ScriptCompareText(std::string_view A, std::string_view B) { return LibStringCompare(A, B, true); }
@@ -297,19 +304,13 @@ void RegisterStringLibrary(TLib& Lib) {
        .Handler = [](const std::string&, TexeStack& S) {
          const std::string Sep = Utf8Encode(LibStringChar(S, 2));
          auto L = std::make_unique<TStringList>();
-         LibStringSplitInto(*L, GetStringParamRef(S, 1), Sep);
+         ScriptSplitInto(*L, GetStringParamRef(S, 1), Sep);
          ReturnObject(S, ObjectHandles::RegisterObject(L.release(), TObjectOwnership::ScriptOwned));
        }},
       {.Name = "RemoveDuplicates", .Description = "Remove as Strings repetidas de uma Lista de Strings",
        .Category = Str, .Params = {VarParam(pvtObject, SL)}, .Result = pvtObject, .ResultClass = SL,
        .Handler = [](const std::string&, TexeStack& S) {
-         const TStringList* L = GetObjectParam<TStringList>(S, 1);
-         const auto Line = [L](std::size_t I) -> const std::string& { return L->Get(static_cast<int>(I)); };
-         const std::vector<std::size_t> Kept = FirstOccurrences(static_cast<std::size_t>(L->Count()), Line);
-         auto R = std::make_unique<TStringList>();
-         R->AddMany(Kept.size(), [&](TStringList::TPut& Put) {
-           for (const std::size_t I : Kept) Put(Line(I));
-         });
+         std::unique_ptr<TStringList> R = ScriptRemoveDuplicates(*GetObjectParam<TStringList>(S, 1));
          ReturnObject(S, ObjectHandles::RegisterObject(R.release(), TObjectOwnership::ScriptOwned));
        }},
       {.Name = "StrCenter", .Description = "Centraliza uma string em um determinado número de espaços", .Category = Str,
@@ -371,7 +372,7 @@ void RegisterStringLibrary(TLib& Lib) {
            V->Value = static_cast<double>(ObjectHandles::RegisterObject(L, TObjectOwnership::ScriptOwned));
          }
          L->Clear();
-         LibStringSplitInto(*L, Text, GetStringParamRef(S, 3));
+         ScriptSplitInto(*L, Text, GetStringParamRef(S, 3));
        }},
   };
   AddRoutines(Lib, Rows);

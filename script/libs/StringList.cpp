@@ -123,13 +123,20 @@ void TStringList::AddStrings(const TStringList& Other) {
   // Other may be this list: its first Count strings are read, in the room asked for before.
   const std::size_t N = Other.FItems.size();
   AddMany(N, [&Other, N](TPut& Put) {
-    for (std::size_t I = 0; I < N; ++I) Put(std::string(Other.FItems[I].S), Other.FItems[I].Obj);
+    for (std::size_t I = 0; I < N; ++I) Put(std::string_view(Other.FItems[I].S), Other.FItems[I].Obj);
   });
 }
 
-void TStringList::TPut::operator()(std::string S, std::uint32_t Obj) {
+void TStringList::TPut::operator()(std::string&& S, std::uint32_t Obj) {
   FMeter.Add(S.size() + StringListItemWork);
   FList.FItems.push_back(TItem{std::move(S), Obj});
+}
+
+void TStringList::TPut::operator()(std::string_view S, std::uint32_t Obj) {
+  FMeter.Add(S.size() + StringListItemWork);
+  FList.FItems.emplace_back();
+  FList.FItems.back().S.assign(S);
+  FList.FItems.back().Obj = Obj;
 }
 
 void TStringList::Reserve(std::size_t Count) {
@@ -447,7 +454,7 @@ void TStringList::SetTextStr(const std::string& Text) {
   // The lines counted first, then put in the room asked for once (a sorted list sorted once).
   std::size_t N = 0;
   StringListLines(Text, [&N](std::string_view) { ++N; });
-  AddMany(N, [&Text](TPut& Put) { StringListLines(Text, [&Put](std::string_view L) { Put(std::string(L)); }); });
+  AddMany(N, [&Text](TPut& Put) { StringListLines(Text, [&Put](std::string_view L) { Put(L); }); });
 }
 
 std::string TStringList::GetCommaText() const {

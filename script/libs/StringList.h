@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "psBase.h"
@@ -47,7 +48,9 @@ public:
   // room for N more at once, for a Fill that learns their number as it goes.
   class TPut {
   public:
-    void operator()(std::string S, std::uint32_t Obj = 0);
+    void operator()(std::string&& S, std::uint32_t Obj = 0);
+    void operator()(std::string_view S, std::uint32_t Obj = 0);   // the string made where it stays
+    void operator()(const std::string& S, std::uint32_t Obj = 0) { operator()(std::string_view(S), Obj); }
     void Reserve(std::size_t N) { FList.Reserve(FList.FItems.size() + N); }
   private:
     friend class TStringList;
