@@ -1,6 +1,7 @@
 #include "StringList.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -45,12 +46,34 @@ struct TStringListSortItem {
 // The work of the list's routines for their stop questions (TqxStopMeter), in bytes copied alike:
 // a string added, moved, freed or looked at costs its bytes and this much besides; a collation
 // key or a comparison by the collator costs more (text converted, then the collation's tables),
-// and a comparison of two keys less. Measured on words and lines: a key about 0.4 us, a
-// comparison by the collator about 0.6 us, of two keys 30 ns, against 8 MiB copied in 2 ms.
+// and a comparison of two keys less, a key freed in between. Measured on words: a key about
+// 0.4 us to make and 0.2 us to free, a comparison by the collator about 0.6 us, of two keys 30 ns,
+// against 8 MiB copied in 2 ms.
 constexpr std::size_t StringListItemWork = 64;
 constexpr std::size_t StringListKeyWork = 2048;
 constexpr std::size_t StringListCollateWork = 4096;
 constexpr std::size_t StringListKeyCompareWork = 128;
+constexpr std::size_t StringListKeyFreeWork = 1024;
+
+// Asks the allocator for a block past its small sizes and gives it back. The C library keeps small
+// blocks freed in lists of their own and gathers them all when such a block is asked for or freed
+// next, wherever that is: asked here, it gathers what was freed since the last time, a few
+// thousand blocks between two questions instead of hundreds of thousands in one go at the end.
+void StringListGatherFreed() {
+  static void* (*volatile Allocate)(std::size_t) = std::malloc;   // not folded away with its free
+  std::free(Allocate(std::size_t{1} << 16));
+}
+
+// Frees the items of V, the last first, counting each as Work: freeing a million keys takes tens
+// of milliseconds.
+template <class T> void StringListRelease(std::vector<T>& V, TqxStopMeter& Meter, std::size_t Work) {
+  for (std::size_t Freed = 1; !V.empty(); ++Freed) {
+    V.pop_back();
+    Meter.Add(Work);
+    if (Freed % 4096 == 0) StringListGatherFreed();
+  }
+  StringListGatherFreed();
+}
 
 QCollatorSortKey StringListKey(const std::string& S, TqxStopMeter& Meter) {
   Meter.Add(StringListKeyWork + 4 * S.size());
@@ -180,12 +203,17 @@ void TStringList::PlaceAdded(std::size_t Old) {
     Changed();
     return;
   }
-  std::vector<TStringListSortItem> New;
-  std::vector<std::size_t> At(M);   // for the new strings in sorted order: the old strings before each
+  // Everything the work needs is asked for first: a large block asked for after many small ones
+  // were freed makes the allocator gather them all, with no question in between.
+  std::vector<std::size_t> Order(M);   // the new strings' indexes, in sorted order
+  std::vector<std::size_t> At(M);      // for each of them: the old strings before it
   std::vector<char> Kept(M, 1);
+  std::vector<TItem> Merged;
   std::size_t FirstRefused = End;   // the first new string (in the order they came) Add would refuse
   try {
+    Merged.reserve(End);
     TqxStopMeter Meter;
+    std::vector<TStringListSortItem> New;
     New.reserve(M);
     for (std::size_t I = Old; I < End; ++I) New.push_back({StringListKey(FItems[I].S, Meter), I});
     const bool Accept = Duplicates == dupAccept;
@@ -215,6 +243,7 @@ void TStringList::PlaceAdded(std::size_t Old) {
         At[J] = K;
         OldEqual[J] = K < Old && C == 0;
       }
+      StringListRelease(OldKeys, Meter, StringListKeyFreeWork);
     } else {
       std::size_t From = 0;
       for (std::size_t J = 0; J < M; ++J) {
@@ -245,24 +274,19 @@ void TStringList::PlaceAdded(std::size_t Old) {
           if (New[J].Index > FirstRefused) Kept[J] = 0;
       if (Duplicates != dupError) FirstRefused = End;
     }
+    for (std::size_t J = 0; J < M; ++J) Order[J] = New[J].Index;
+    StringListRelease(New, Meter, StringListKeyFreeWork);
   } catch (...) {
     FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Old), FItems.end());
     throw;
   }
-  // The list rebuilt in one pass of moves (nothing to ask or undo in it).
-  std::vector<TItem> Merged;
-  try {
-    Merged.reserve(End);
-  } catch (...) {
-    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Old), FItems.end());
-    throw;
-  }
+  // The list rebuilt in one pass of moves into the room asked for (nothing to ask or undo here).
   std::size_t K = 0;
   bool Added = false;
   for (std::size_t J = 0; J < M; ++J) {
     if (!Kept[J]) continue;
     while (K < At[J]) Merged.push_back(std::move(FItems[K++]));
-    Merged.push_back(std::move(FItems[New[J].Index]));
+    Merged.push_back(std::move(FItems[Order[J]]));
     Added = true;
   }
   while (K < Old) Merged.push_back(std::move(FItems[K++]));
@@ -391,6 +415,8 @@ void TStringList::Sort() {
   if (!FSorted && Count() > 1) {
     // Keys and comparisons are counted for the stop questions; the strings move only once the
     // order is known, so a stop leaves them as they were.
+    std::vector<TItem> Sorted;
+    Sorted.reserve(FItems.size());   // asked for before the keys are made and freed (see PlaceAdded)
     TqxStopMeter Meter;
     std::vector<TStringListSortItem> Keys;
     Keys.reserve(FItems.size());
@@ -400,9 +426,10 @@ void TStringList::Sort() {
       const int C = A.Key.compare(B.Key);
       return C != 0 ? C : CompareTextFold(FItems[A.Index].S, FItems[B.Index].S);
     });
-    std::vector<TItem> Sorted;
-    Sorted.reserve(FItems.size());
-    for (const TStringListSortItem& K : Keys) Sorted.push_back(std::move(FItems[K.Index]));
+    std::vector<std::size_t> Order(Keys.size());
+    for (std::size_t I = 0; I < Keys.size(); ++I) Order[I] = Keys[I].Index;
+    StringListRelease(Keys, Meter, StringListKeyFreeWork);
+    for (const std::size_t I : Order) Sorted.push_back(std::move(FItems[I]));
     FItems = std::move(Sorted);
     Changed();
   }
