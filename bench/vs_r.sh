@@ -256,6 +256,74 @@ if [ -n "${PROJECT[Percentiles 1e7x10]:-}" ] && [ -n "${PROJECT[Percentiles 1e6x
     'BEGIN { printf "Percentiles per row, 1e7 / 1e6 (project): %.2f\n", (b > 0 ? a / (10 * b) : 0) }'
 fi
 
+# The script's text routines as a user's script calls them (a script calling the routine, through
+# the compiler and the virtual machine), against R and python 3 on the same text: one 40-byte line
+# of mixed ASCII and two-byte characters repeated to 10^6..10^8 bytes. Split at blanks against R's
+# strsplit and python's str.split; RemoveDuplicates (case folded, first kept) of the text's lines
+# against R's lines[!duplicated(toupper(lines))] and python's folded loop over a set. Data made
+# before the clock on every side; medians over REPS; the clock as above.
+# name|benchmark|R setup|R expression|python setup|python statement
+TEXT_LINE='Ação em São Paulo: pão, água e mel\n'
+TEXT_WORKLOADS=()
+for N in 1e6 1e7 1e8; do
+  Arg="$(awk -v n="$N" 'BEGIN { printf "%d", n }')"
+  RText="s <- strrep('$TEXT_LINE', $Arg / 40)"
+  PyText="s = '$TEXT_LINE' * ($Arg // 40)"
+  TEXT_WORKLOADS+=(
+    "Split $N|BM_ScriptSplitBlank/$Arg|$RText|strsplit(s, ' ', fixed = TRUE)[[1]]|$PyText|x = s.split(' ')"
+    "RemoveDuplicates $N|BM_ScriptRemoveDuplicates/$Arg|$RText; lines <- strsplit(s, '\\n', fixed = TRUE)[[1]]|lines[!duplicated(toupper(lines))]|$PyText; lines = s.split('\\n')|seen = set(); r = [l for l in lines if not (l.casefold() in seen or seen.add(l.casefold()))]"
+  )
+done
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY="$(command -v python3)"
+# Median time in milliseconds of a python statement over REPS, short ones looped for 0.2 s.
+py_ms() {
+  "$PY" - "$1" "$2" "$REPS" "$CLOCK" <<'PYEOF'
+import gc, statistics, sys, time
+setup, stmt, reps, clock = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+now = time.process_time if clock == "cpu" else time.perf_counter
+env = {}
+exec(setup, env)
+code = compile(stmt, "<stmt>", "exec")
+t = now(); exec(code, env); once = now() - t
+loops = 1 if once >= 0.2 else int(0.2 / max(once, 0.001)) + 1
+times = []
+for _ in range(reps):
+    gc.collect()
+    t = now()
+    for _ in range(loops):
+        exec(code, env)
+    times.append((now() - t) / loops)
+print("%.4f" % (1000 * statistics.median(times)))
+PYEOF
+}
+TEXT_HEADER=0
+for W in "${TEXT_WORKLOADS[@]}"; do
+  IFS='|' read -r Name Bench RSetup RExpr PySetup PyStmt <<<"$W"
+  [[ "$Name" =~ $FILTER ]] || continue
+  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
+  if [ "$TEXT_HEADER" -eq 0 ]; then
+    printf '\n%-26s %14s %10s %12s %8s %8s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" "x python"
+    TEXT_HEADER=1
+  fi
+  if ! grep -qxE "$Bench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+    printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Bench"
+    continue
+  fi
+  P="$(project_ms "$Bench")"
+  R="$(LC_ALL=C.UTF-8 r_ms "$RSetup" "$RExpr" | tail -1)"
+  Q="$(py_ms "$PySetup" "$PyStmt" | tail -1)"
+  awk -v n="$Name" -v p="$P" -v r="$R" -v q="$Q" 'BEGIN {
+    printf "%-26s %14.2f %10.2f %12.2f %8.2f %8.2f\n", n, p, r, q, (r > 0 ? p / r : 0), (q > 0 ? p / q : 0) }'
+  # Split's peak memory above what the process held with the text made, beside the text's size.
+  Peak="BM_ScriptSplitBlankPeak/${Bench#BM_ScriptSplitBlank/}"
+  if [[ "$Bench" == BM_ScriptSplitBlank/* ]] && grep -qxE "$Peak(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+    "$BENCH" --benchmark_filter="^$Peak(/iterations:[0-9]+)?\$" --benchmark_format=csv 2>/dev/null |
+      awk -F, -v n="  peak memory" 'NR == 1 { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); if ($i == "PeakMB") a = i; if ($i == "TextMB") t = i }; next }
+        a && $1 ~ /^"BM_/ { printf "%-26s %12.1fMB above start (the text: %.1fMB)\n", n, $a, $t; exit }'
+  fi
+done
+
 # Workbook reading against python's openpyxl (read-only mode, every row's values kept, as the
 # importer's reader keeps every cell's value): time and peak memory above what each process held
 # before, medians over REPS.

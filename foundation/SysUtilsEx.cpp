@@ -713,7 +713,10 @@ void ForEachPiece(std::string_view Text, std::u32string_view Delimiters, bool Re
     // class: 1 a delimiter, 2 a blank or tab that a run may drop, 0 neither (the usual byte).
     unsigned char Class[256] = {};
     for (char32_t C : Delimiters) Class[C] = 1;
-    if (Reduce) Class[' '] |= 2, Class['\t'] |= 2;
+    if (Reduce) {
+      Class[static_cast<unsigned char>(' ')] |= 2;
+      Class[static_cast<unsigned char>('\t')] |= 2;
+    }
     ForEachBlockStoppable(Text, [&](std::string_view Block) {
       const std::size_t From = static_cast<std::size_t>(Block.data() - Text.data());
       for (std::size_t I = 0; I < Block.size(); ++I) {

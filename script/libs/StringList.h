@@ -44,8 +44,9 @@ public:
   // Adds every string of Other with its object, as AddMany below adds (Other may be this list).
   void AddStrings(const TStringList& Other);
 
-  // Hands strings to AddMany: Put(S, Obj) adds S (moved in) with its object; Put.Reserve(N) asks
-  // room for N more at once, for a Fill that learns their number as it goes.
+  // Hands strings to AddMany: Put(S, Obj) adds S with its object (a string moved in, a view made
+  // into the list's string in place); Put.Reserve(N) asks room for N more at once, for a Fill that
+  // learns their number as it goes.
   class TPut {
   public:
     void operator()(std::string&& S, std::uint32_t Obj = 0);
