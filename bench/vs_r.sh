@@ -269,75 +269,92 @@ if [ -n "${PROJECT[Percentiles 1e7x10]:-}" ] && [ -n "${PROJECT[Percentiles 1e6x
     'BEGIN { printf "Percentiles per row, 1e7 / 1e6 (project): %.2f\n", (b > 0 ? a / (10 * b) : 0) }'
 fi
 
-# Text routines of the script library, timed as a script calls them (bench/psTextCompare_bench.cpp:
-# a compiled script on the virtual machine, the texts in two variables), against R and python on
-# the same text: a 40-byte line of ASCII and two-byte characters repeated to the size, a and b
-# made apart (a copy, not the same object). R keeps one copy of each distinct string, so its "=="
-# finds two equal texts equal by their address (the text was hashed when b was made). CompareText
-# folds only a-z; R's toupper and chartr take time quadratic in a UTF-8 text's length (1.3 s at
-# 10^6 bytes, 6 s at 2*10^6 with R 4.2), so R's peer folds the bytes of the raw vectors instead;
-# python's upper() is its own.
-# name|benchmark|bytes|b is a with a-z as A-Z (0/1)|R expression|python expression
-TEXT_WORKLOADS=(
-  "CompareStr 1e6|BM_psCompareStr/1000000/0|1e6|0|a == b|a == b"
-  "CompareStr 1e7|BM_psCompareStr/10000000/0|1e7|0|a == b|a == b"
-  "CompareStr 1e8|BM_psCompareStr/100000000/0|1e8|0|a == b|a == b"
-  "CompareText 1e6|BM_psCompareText/1000000/0|1e6|0|identical(fold(a), fold(b))|a.upper() == b.upper()"
-  "CompareText 1e7|BM_psCompareText/10000000/0|1e7|0|identical(fold(a), fold(b))|a.upper() == b.upper()"
-  "CompareText 1e8|BM_psCompareText/100000000/0|1e8|0|identical(fold(a), fold(b))|a.upper() == b.upper()"
-  "CompareText 1e8 case|BM_psCompareText/100000000/1|1e8|1|identical(fold(a), fold(b))|a.upper() == b.upper()"
+# The script's text routines as a user's script calls them (a compiled script on the virtual
+# machine, the texts in variables), against R and python 3 on the same text: a 40-byte line of mixed
+# ASCII and two-byte characters repeated to 10^6..10^8 bytes. Data made before the clock on every
+# side; medians over REPS; the clock as above.
+# - CompareStr and CompareText (bench/psTextCompare_bench.cpp), a and b made apart (a copy, not the
+#   same object). R keeps one copy of each distinct string, so its "==" finds two equal texts equal by
+#   their address (the text was hashed when b was made). CompareText folds only a-z; R's toupper and
+#   chartr take time quadratic in a UTF-8 text's length (1.3 s at 10^6 bytes, 6 s at 2*10^6 with
+#   R 4.2), so R's peer folds the bytes of the raw vectors instead; python's upper() is its own.
+# - Split at blanks (bench/psStringLists_bench.cpp) against R's strsplit and python's str.split;
+#   RemoveDuplicates (case folded, first kept) of the text's lines against R's
+#   lines[!duplicated(toupper(lines))] and python's folded loop over a set.
+# name|benchmark|R setup|R expression|python setup|python statement
+TEXT_R_COMPARE='line <- "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "; fold <- function(s) { r <- charToRaw(s); k <- r >= as.raw(0x61) & r <= as.raw(0x7a); r[k] <- xor(r[k], as.raw(0x20)); r }; texts <- function(n, upper) { a <<- strrep(line, n / 40); b <<- paste0(strrep(line, n / 40 - 1), line); if (upper) b <<- rawToChar(fold(b)) }'
+# One line each (a row of the table is one line): python's texts as R's above.
+TEXT_PY_COMPARE_SETUP='import string; line = "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "; texts = lambda n, upper: (line * (n // 40), (lambda b: b.translate(str.maketrans(string.ascii_lowercase, string.ascii_uppercase)) if upper else b)("".join([line] * (n // 40))))'
+TEXT_LINE='Ação em São Paulo: pão, água e mel\n'
+TEXT_WORKLOADS=()
+for N in 1e6 1e7 1e8; do
+  Arg="$(awk -v n="$N" 'BEGIN { printf "%d", n }')"
+  TEXT_WORKLOADS+=(
+    "CompareStr $N|BM_psCompareStr/$Arg/0|$TEXT_R_COMPARE; texts($Arg, FALSE)|a == b|$TEXT_PY_COMPARE_SETUP; a, b = texts($Arg, False)|x = a == b"
+    "CompareText $N|BM_psCompareText/$Arg/0|$TEXT_R_COMPARE; texts($Arg, FALSE)|identical(fold(a), fold(b))|$TEXT_PY_COMPARE_SETUP; a, b = texts($Arg, False)|x = a.upper() == b.upper()"
+  )
+done
+TEXT_WORKLOADS+=(
+  "CompareText 1e8 case|BM_psCompareText/100000000/1|$TEXT_R_COMPARE; texts(1e8, TRUE)|identical(fold(a), fold(b))|$TEXT_PY_COMPARE_SETUP; a, b = texts(100000000, True)|x = a.upper() == b.upper()"
 )
-TEXT_R='
-line <- "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "
-fold <- function(s) { r <- charToRaw(s); k <- r >= as.raw(0x61) & r <= as.raw(0x7a); r[k] <- xor(r[k], as.raw(0x20)); r }
-texts <- function(n, upper) {
-  a <<- strrep(line, n / 40); b <<- paste0(strrep(line, n / 40 - 1), line)
-  if (upper) b <<- rawToChar(fold(b))
-}
-'
-mapfile -t TEXT_TODO < <(picked TEXT_WORKLOADS)
-if [ "${#TEXT_TODO[@]}" -gt 0 ]; then
-  PY3="$(command -v python3)"
-  printf '\n%-26s %14s %14s %14s %8s %8s   %s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" \
-    "x python" "(clock: $CLOCK)"
-  for W in "${TEXT_TODO[@]}"; do
-    IFS='|' read -r Name Bench Bytes Upper RExpr PyExpr <<<"$W"
-    if ! grep -qxE "$Bench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
-      printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Bench"
-      continue
-    fi
-    P="$(project_ms "$Bench")"
-    R="$(Rscript --vanilla -e "cpu_clock <- $R_CPU" -e "$R_COMMON" -e "$TEXT_R" \
-      -e "timed(quote(texts($Bytes, $([ "$Upper" = 1 ] && echo TRUE || echo FALSE))), quote({$RExpr}), $REPS)" | tail -1)"
-    Q="$("$PY3" - "$Bytes" "$Upper" "$REPS" "$CLOCK" "$PyExpr" <<'PYEOF'
-import gc, statistics, string, sys, time
-n, upper, reps, clock, expr = int(float(sys.argv[1])), sys.argv[2] == "1", int(sys.argv[3]), sys.argv[4], sys.argv[5]
-line = "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "
-a = line * (n // 40)
-b = "".join([line] * (n // 40))
-if upper:
-    b = b.translate(str.maketrans(string.ascii_lowercase, string.ascii_uppercase))
-assert a is not b and eval(expr)
+for N in 1e6 1e7 1e8; do
+  Arg="$(awk -v n="$N" 'BEGIN { printf "%d", n }')"
+  RText="s <- strrep('$TEXT_LINE', $Arg / 40)"
+  PyText="s = '$TEXT_LINE' * ($Arg // 40)"
+  TEXT_WORKLOADS+=(
+    "Split $N|BM_ScriptSplitBlank/$Arg|$RText|strsplit(s, ' ', fixed = TRUE)[[1]]|$PyText|x = s.split(' ')"
+    "RemoveDuplicates $N|BM_ScriptRemoveDuplicates/$Arg|$RText; lines <- strsplit(s, '\\n', fixed = TRUE)[[1]]|lines[!duplicated(toupper(lines))]|$PyText; lines = s.split('\\n')|seen = set(); r = [l for l in lines if not (l.casefold() in seen or seen.add(l.casefold()))]"
+  )
+done
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY="$(command -v python3)"
+# Median time in milliseconds of a python statement over REPS, short ones looped for 0.2 s.
+py_ms() {
+  "$PY" - "$1" "$2" "$REPS" "$CLOCK" <<'PYEOF'
+import gc, statistics, sys, time
+setup, stmt, reps, clock = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 now = time.process_time if clock == "cpu" else time.perf_counter
-code = compile(expr, "<expr>", "eval")
-t = now(); eval(code); once = now() - t
+env = {}
+exec(setup, env)
+code = compile(stmt, "<stmt>", "exec")
+t = now(); exec(code, env); once = now() - t
 loops = 1 if once >= 0.2 else int(0.2 / max(once, 1e-6)) + 1
 times = []
 for _ in range(reps):
     gc.collect()
     t = now()
     for _ in range(loops):
-        eval(code)
+        exec(code, env)
     times.append((now() - t) / loops)
 print("%.4f" % (1000 * statistics.median(times)))
 PYEOF
-)"
-    # A peer too quick for the clock shows "-" as its ratio.
-    awk -v n="$Name" -v p="$P" -v r="$R" -v q="$Q" 'BEGIN {
-      printf "%-26s %14.3f %14.3f %14.3f %8s %8s\n", n, p, r, q, (r > 0 ? sprintf("%.2f", p / r) : "-"),
-        (q > 0 ? sprintf("%.2f", p / q) : "-") }'
-  done
+}
+mapfile -t TEXT_TODO < <(picked TEXT_WORKLOADS)
+if [ "${#TEXT_TODO[@]}" -gt 0 ]; then
+  printf '\n%-26s %14s %10s %12s %8s %8s   %s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" \
+    "x python" "(clock: $CLOCK)"
 fi
+for W in "${TEXT_TODO[@]}"; do
+  IFS='|' read -r Name Bench RSetup RExpr PySetup PyStmt <<<"$W"
+  if ! grep -qxE "$Bench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+    printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Bench"
+    continue
+  fi
+  P="$(project_ms "$Bench")"
+  R="$(LC_ALL=C.UTF-8 r_ms "$RSetup" "$RExpr" | tail -1)"
+  Q="$(py_ms "$PySetup" "$PyStmt" | tail -1)"
+  # A peer too quick for the clock shows "-" as its ratio.
+  awk -v n="$Name" -v p="$P" -v r="$R" -v q="$Q" 'BEGIN {
+    printf "%-26s %14.3f %10.3f %12.3f %8s %8s\n", n, p, r, q, (r > 0 ? sprintf("%.2f", p / r) : "-"),
+      (q > 0 ? sprintf("%.2f", p / q) : "-") }'
+  # Split's peak memory above what the process held with the text made, beside the text's size.
+  Peak="BM_ScriptSplitBlankPeak/${Bench#BM_ScriptSplitBlank/}"
+  if [[ "$Bench" == BM_ScriptSplitBlank/* ]] && grep -qxE "$Peak(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+    "$BENCH" --benchmark_filter="^$Peak(/iterations:[0-9]+)?\$" --benchmark_format=csv 2>/dev/null |
+      awk -F, -v n="  peak memory" 'NR == 1 { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); if ($i == "PeakMB") a = i; if ($i == "TextMB") t = i }; next }
+        a && $1 ~ /^"BM_/ { printf "%-26s %12.1fMB above start (the text: %.1fMB)\n", n, $a, $t; exit }'
+  fi
+done
 
 # Workbook reading against python's openpyxl (read-only mode, every row's values kept, as the
 # importer's reader keeps every cell's value): time and peak memory above what each process held
@@ -346,8 +363,6 @@ fi
 PY_WORKLOADS=(
   "Workbook read 1e5x10|BM_WorkbookReaderNumbers"
 )
-PY=/usr/bin/python3
-[ -x "$PY" ] || PY="$(command -v python3)"
 mapfile -t PY_TODO < <(picked PY_WORKLOADS)
 if [ "${#PY_TODO[@]}" -gt 0 ]; then
   if ! "$PY" -c 'import openpyxl' >/dev/null 2>&1; then

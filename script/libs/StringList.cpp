@@ -1,5 +1,7 @@
 #include "StringList.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,6 +42,43 @@ struct TStringListSortItem {
   QCollatorSortKey Key;
   std::size_t Index;
 };
+
+// The work of the list's routines for their stop questions (TqxStopMeter), in bytes copied alike:
+// a string added, moved, freed or looked at costs its bytes and this much besides; a collation
+// key or a comparison by the collator costs more (text converted, then the collation's tables),
+// and a comparison of two keys less, a key freed in between. Measured on words: a key about
+// 0.4 us to make and 0.2 us to free, a comparison by the collator about 0.6 us, of two keys 30 ns,
+// against 8 MiB copied in 2 ms.
+constexpr std::size_t StringListItemWork = 64;
+constexpr std::size_t StringListKeyWork = 2048;
+constexpr std::size_t StringListCollateWork = 4096;
+constexpr std::size_t StringListKeyCompareWork = 128;
+constexpr std::size_t StringListKeyFreeWork = 1024;
+
+// Asks the allocator for a block past its small sizes and gives it back. The C library keeps small
+// blocks freed in lists of their own and gathers them all when such a block is asked for or freed
+// next, wherever that is: asked here, it gathers what was freed since the last time, a few
+// thousand blocks between two questions instead of hundreds of thousands in one go at the end.
+void StringListGatherFreed() {
+  static void* (*volatile Allocate)(std::size_t) = std::malloc;   // not folded away with its free
+  std::free(Allocate(std::size_t{1} << 16));
+}
+
+// Frees the items of V, the last first, counting each as Work: freeing a million keys takes tens
+// of milliseconds.
+template <class T> void StringListRelease(std::vector<T>& V, TqxStopMeter& Meter, std::size_t Work) {
+  for (std::size_t Freed = 1; !V.empty(); ++Freed) {
+    V.pop_back();
+    Meter.Add(Work);
+    if (Freed % 4096 == 0) StringListGatherFreed();
+  }
+  StringListGatherFreed();
+}
+
+QCollatorSortKey StringListKey(const std::string& S, TqxStopMeter& Meter) {
+  Meter.Add(StringListKeyWork + 4 * S.size());
+  return StringListCollator().sortKey(QString::fromStdString(S));
+}
 }  // namespace
 
 void TStringList::CheckIndex(int Index) const {
@@ -104,8 +143,156 @@ int TStringList::AddObject(const std::string& S, std::uint32_t Obj) {
 }
 
 void TStringList::AddStrings(const TStringList& Other) {
-  const std::vector<TItem> Copy = Other.FItems;  // Other may be this list
-  for (const TItem& It : Copy) AddObject(It.S, It.Obj);
+  // Other may be this list: its first Count strings are read, in the room asked for before.
+  const std::size_t N = Other.FItems.size();
+  AddMany(N, [&Other, N](TPut& Put) {
+    for (std::size_t I = 0; I < N; ++I) Put(std::string_view(Other.FItems[I].S), Other.FItems[I].Obj);
+  });
+}
+
+void TStringList::TPut::operator()(std::string&& S, std::uint32_t Obj) {
+  FMeter.Add(S.size() + StringListItemWork);
+  FList.FItems.push_back(TItem{std::move(S), Obj});
+}
+
+void TStringList::TPut::operator()(std::string_view S, std::uint32_t Obj) {
+  FMeter.Add(S.size() + StringListItemWork);
+  FList.FItems.emplace_back();
+  FList.FItems.back().S.assign(S);
+  FList.FItems.back().Obj = Obj;
+}
+
+void TStringList::Reserve(std::size_t Count) {
+  if (Count <= FItems.capacity()) return;
+  // The strings so far are moved over a block at a time with questions between: a vector's own
+  // growth moves them all at once.
+  std::vector<TItem> Larger;
+  Larger.reserve(std::max(Count, FItems.size() + FItems.size() / 2));
+  TqxStopMeter Meter;
+  try {
+    for (TItem& It : FItems) {
+      Larger.push_back(std::move(It));
+      Meter.Add(sizeof(TItem));
+    }
+  } catch (...) {
+    for (std::size_t I = 0; I < Larger.size(); ++I) FItems[I] = std::move(Larger[I]);
+    throw;
+  }
+  FItems.swap(Larger);
+}
+
+void TStringList::Clear() {
+  TqxStopMeter Meter;
+  while (!FItems.empty()) {
+    Meter.Add(FItems.back().S.size() + StringListItemWork);
+    FItems.pop_back();
+  }
+  Changed();
+}
+
+// The strings from Old on are sorted among themselves once (collation keys, then the case-folded
+// text, then the order they came in), each one's place among the old strings found, and the list
+// rebuilt in one pass. Add puts a string in front of the strings equal to it (a binary search
+// down to the first of them), so with duplicates accepted equal new strings come last first,
+// before the old ones; otherwise only the first of each class of equal strings goes in, when no
+// old string equals it, and a refusal stops at the first string Add would have refused.
+void TStringList::PlaceAdded(std::size_t Old) {
+  const std::size_t End = FItems.size(), M = End - Old;
+  if (M == 0) return;
+  if (!FSorted) {
+    Changed();
+    return;
+  }
+  // Everything the work needs is asked for first: a large block asked for after many small ones
+  // were freed makes the allocator gather them all, with no question in between.
+  std::vector<std::size_t> Order(M);   // the new strings' indexes, in sorted order
+  std::vector<std::size_t> At(M);      // for each of them: the old strings before it
+  std::vector<char> Kept(M, 1);
+  std::vector<TItem> Merged;
+  std::size_t FirstRefused = End;   // the first new string (in the order they came) Add would refuse
+  try {
+    Merged.reserve(End);
+    TqxStopMeter Meter;
+    std::vector<TStringListSortItem> New;
+    New.reserve(M);
+    for (std::size_t I = Old; I < End; ++I) New.push_back({StringListKey(FItems[I].S, Meter), I});
+    const bool Accept = Duplicates == dupAccept;
+    const auto Compare = [this, &Meter](const TStringListSortItem& A, const TStringListSortItem& B) {
+      Meter.Add(StringListKeyCompareWork);
+      const int C = A.Key.compare(B.Key);
+      return C != 0 ? C : CompareTextFold(FItems[A.Index].S, FItems[B.Index].S);
+    };
+    std::sort(New.begin(), New.end(), [&](const TStringListSortItem& A, const TStringListSortItem& B) {
+      const int C = Compare(A, B);
+      if (C != 0) return C < 0;
+      return Accept ? A.Index > B.Index : A.Index < B.Index;
+    });
+    // Where each goes among the old strings: by a binary search each with the collator when they
+    // are few beside the old ones, else by one walk over the old strings' keys.
+    std::vector<char> OldEqual(M, 0);
+    std::size_t Depth = 1;
+    while ((std::size_t{1} << Depth) <= Old) ++Depth;
+    if (Old <= M * Depth) {
+      std::vector<TStringListSortItem> OldKeys;
+      OldKeys.reserve(Old);
+      for (std::size_t I = 0; I < Old; ++I) OldKeys.push_back({StringListKey(FItems[I].S, Meter), I});
+      std::size_t K = 0;
+      for (std::size_t J = 0; J < M; ++J) {
+        int C = -1;
+        while (K < Old && (C = Compare(OldKeys[K], New[J])) < 0) ++K;
+        At[J] = K;
+        OldEqual[J] = K < Old && C == 0;
+      }
+      StringListRelease(OldKeys, Meter, StringListKeyFreeWork);
+    } else {
+      std::size_t From = 0;
+      for (std::size_t J = 0; J < M; ++J) {
+        const std::string& S = FItems[New[J].Index].S;
+        std::size_t L = From, H = Old;
+        while (L < H) {
+          const std::size_t Mid = L + (H - L) / 2;
+          Meter.Add(StringListCollateWork);
+          if (StringListCompare(FItems[Mid].S, S) < 0) L = Mid + 1;
+          else H = Mid;
+        }
+        Meter.Add(StringListCollateWork);
+        At[J] = From = L;
+        OldEqual[J] = L < Old && StringListCompare(FItems[L].S, S) == 0;
+      }
+    }
+    if (!Accept) {
+      // Equal new strings lie together, the first to come in first: the others are refused, and so
+      // is one equal to an old string.
+      for (std::size_t J = 0; J < M; ++J)
+        if (OldEqual[J] || (J > 0 && Compare(New[J - 1], New[J]) == 0)) {
+          Kept[J] = 0;
+          FirstRefused = std::min(FirstRefused, New[J].Index);
+        }
+      // Add raises at the first refusal, and nothing after it goes in.
+      if (Duplicates == dupError)
+        for (std::size_t J = 0; J < M; ++J)
+          if (New[J].Index > FirstRefused) Kept[J] = 0;
+      if (Duplicates != dupError) FirstRefused = End;
+    }
+    for (std::size_t J = 0; J < M; ++J) Order[J] = New[J].Index;
+    StringListRelease(New, Meter, StringListKeyFreeWork);
+  } catch (...) {
+    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Old), FItems.end());
+    throw;
+  }
+  // The list rebuilt in one pass of moves into the room asked for (nothing to ask or undo here).
+  std::size_t K = 0;
+  bool Added = false;
+  for (std::size_t J = 0; J < M; ++J) {
+    if (!Kept[J]) continue;
+    while (K < At[J]) Merged.push_back(std::move(FItems[K++]));
+    Merged.push_back(std::move(FItems[Order[J]]));
+    Added = true;
+  }
+  while (K < Old) Merged.push_back(std::move(FItems[K++]));
+  FItems.swap(Merged);
+  if (Added) Changed();
+  if (FirstRefused < End) throw Exception(StringListDuplicateError);
 }
 
 void TStringList::Insert(int Index, const std::string& S) { InsertObject(Index, S, 0); }
@@ -135,8 +322,12 @@ int TStringList::IndexOf(const std::string& S) const {
     int Index = 0;
     return Find(S, Index) ? Index : -1;
   }
-  for (int I = 0; I < Count(); ++I)
-    if (CompareTextFold(FItems[static_cast<std::size_t>(I)].S, S) == 0) return I;
+  TqxStopMeter Meter;
+  for (int I = 0; I < Count(); ++I) {
+    const std::string& It = FItems[static_cast<std::size_t>(I)].S;
+    if (CompareTextFold(It, S) == 0) return I;
+    Meter.Add(std::min(It.size(), S.size()) + StringListItemWork);
+  }
   return -1;
 }
 
@@ -147,10 +338,12 @@ std::string TStringList::GetName(int Index) const {
 }
 
 int TStringList::IndexOfName(const std::string& Name) const {
+  TqxStopMeter Meter;
   for (int I = 0; I < Count(); ++I) {
     const std::string& S = FItems[static_cast<std::size_t>(I)].S;
     const std::size_t P = S.find('=');
     if (P != std::string::npos && CompareTextFold(std::string_view(S).substr(0, P), Name) == 0) return I;
+    Meter.Add(std::min(S.size(), P) + StringListItemWork);
   }
   return -1;
 }
@@ -183,8 +376,11 @@ void TStringList::SetValue(const std::string& Name, const std::string& Value) {
 
 bool TStringList::Equals(const TStringList& Other) const {
   if (Count() != Other.Count()) return false;
-  for (std::size_t I = 0; I < FItems.size(); ++I)
+  TqxStopMeter Meter;
+  for (std::size_t I = 0; I < FItems.size(); ++I) {
     if (FItems[I].S != Other.FItems[I].S) return false;
+    Meter.Add(FItems[I].S.size() + StringListItemWork);
+  }
   return true;
 }
 
@@ -217,17 +413,23 @@ static void StringListQuickSort(std::vector<T>& V, int L, int R, const TCompare&
 
 void TStringList::Sort() {
   if (!FSorted && Count() > 1) {
+    // Keys and comparisons are counted for the stop questions; the strings move only once the
+    // order is known, so a stop leaves them as they were.
+    std::vector<TItem> Sorted;
+    Sorted.reserve(FItems.size());   // asked for before the keys are made and freed (see PlaceAdded)
+    TqxStopMeter Meter;
     std::vector<TStringListSortItem> Keys;
     Keys.reserve(FItems.size());
-    for (std::size_t I = 0; I < FItems.size(); ++I)
-      Keys.push_back({StringListCollator().sortKey(QString::fromStdString(FItems[I].S)), I});
-    StringListQuickSort(Keys, 0, Count() - 1, [this](const TStringListSortItem& A, const TStringListSortItem& B) {
+    for (std::size_t I = 0; I < FItems.size(); ++I) Keys.push_back({StringListKey(FItems[I].S, Meter), I});
+    StringListQuickSort(Keys, 0, Count() - 1, [this, &Meter](const TStringListSortItem& A, const TStringListSortItem& B) {
+      Meter.Add(StringListKeyCompareWork);
       const int C = A.Key.compare(B.Key);
       return C != 0 ? C : CompareTextFold(FItems[A.Index].S, FItems[B.Index].S);
     });
-    std::vector<TItem> Sorted;
-    Sorted.reserve(FItems.size());
-    for (const TStringListSortItem& K : Keys) Sorted.push_back(std::move(FItems[K.Index]));
+    std::vector<std::size_t> Order(Keys.size());
+    for (std::size_t I = 0; I < Keys.size(); ++I) Order[I] = Keys[I].Index;
+    StringListRelease(Keys, Meter, StringListKeyFreeWork);
+    for (const std::size_t I : Order) Sorted.push_back(std::move(FItems[I]));
     FItems = std::move(Sorted);
     Changed();
   }
@@ -240,22 +442,46 @@ void TStringList::SetSorted(bool Value) {
 }
 
 std::string TStringList::GetTextStr() const {
+  // Sized first, so that the text is asked for once and not copied as it grows.
+  std::size_t Size = 0;
+  for (const TItem& It : FItems) Size += It.S.size() + 2;
+  CheckTextLength(Size);
   std::string T;
-  for (const TItem& It : FItems) T += It.S + "\r\n";
+  T.reserve(Size);
+  TqxStopMeter Meter;
+  for (const TItem& It : FItems) {
+    T.append(It.S).append("\r\n");
+    Meter.Add(It.S.size() + StringListItemWork);
+  }
   return T;
 }
 
-void TStringList::SetTextStr(const std::string& Text) {
-  Clear();
+namespace {
+
+// Calls Line(L) for each line of Text, split at CR, LF or CR LF (no line after a final break),
+// with stop questions as the bytes and lines go.
+template <class F> void StringListLines(std::string_view Text, F&& Line) {
+  TqxStopMeter Meter;
   std::size_t P = 0;
   while (P < Text.size()) {
     std::size_t E = P;
     while (E < Text.size() && Text[E] != '\r' && Text[E] != '\n') ++E;
-    Add(Text.substr(P, E - P));
+    Line(Text.substr(P, E - P));
+    Meter.Add(E - P + StringListItemWork);
     if (E < Text.size() && Text[E] == '\r') ++E;
     if (E < Text.size() && Text[E] == '\n') ++E;
     P = E;
   }
+}
+
+}  // namespace
+
+void TStringList::SetTextStr(const std::string& Text) {
+  Clear();
+  // The lines counted first, then put in the room asked for once (a sorted list sorted once).
+  std::size_t N = 0;
+  StringListLines(Text, [&N](std::string_view) { ++N; });
+  AddMany(N, [&Text](TPut& Put) { StringListLines(Text, [&Put](std::string_view L) { Put(L); }); });
 }
 
 std::string TStringList::GetCommaText() const {
@@ -281,8 +507,13 @@ std::string TStringList::GetCommaText() const {
   return T;
 }
 
-void TStringList::SetCommaText(const std::string& Text) {
-  Clear();
+namespace {
+
+// Calls Item(S) for each item of a comma text: items separated by commas or blanks (control
+// characters among them), each optionally double-quoted with inner quotes doubled; a final comma
+// gives an empty last item. Stop questions as the bytes and items go.
+template <class F> void StringListCommaItems(const std::string& Text, F&& Item) {
+  TqxStopMeter Meter;
   const std::size_t N = Text.size();
   auto Blank = [&](std::size_t P) { return P < N && Text[P] != '\0' && static_cast<unsigned char>(Text[P]) <= ' '; };
   std::size_t P = 0;
@@ -308,14 +539,24 @@ void TStringList::SetCommaText(const std::string& Text) {
       while (P < N && static_cast<unsigned char>(Text[P]) > ' ' && Text[P] != ',') ++P;
       S = Text.substr(Start, P - Start);
     }
-    Add(S);
+    Meter.Add(S.size() + StringListItemWork);
+    Item(std::move(S));
     while (Blank(P)) ++P;
     if (P < N && Text[P] == ',') {
-      if (P + 1 >= N) Add("");
+      if (P + 1 >= N) Item(std::string());
       do ++P;
       while (Blank(P));
     }
   }
+}
+
+}  // namespace
+
+void TStringList::SetCommaText(const std::string& Text) {
+  Clear();
+  std::size_t N = 0;
+  StringListCommaItems(Text, [&N](std::string&&) { ++N; });
+  AddMany(N, [&Text](TPut& Put) { StringListCommaItems(Text, [&Put](std::string&& S) { Put(std::move(S)); }); });
 }
 
 void TStringList::LoadFromFile(const std::string& Name) {
