@@ -253,6 +253,7 @@ private:
   std::vector<std::string> FAnswers;
   std::size_t FNext = 0;
 };
+
 // Where a stop asked at this pump call is seen: " INSIDE <name>" at a stop question of the
 // instruction under way (the routine a call names, the class a creation names, otherwise the
 // instruction's mnemonic), whose question then ends it; " AFTER <name>" at the machine's pump
