@@ -17,9 +17,11 @@
 #include "../fixtures/SettledCharts.h"
 #include "../fixtures/WizardKinds.h"
 #include "foChart.h"
+#include "qxChartAxes.h"
 #include "qxAvaliator.h"
 #include "qxGeneral.h"
 #include "qxGraficos.h"
+#include "qxNumText.h"
 #include "qxSeriesList.h"
 #include "qxVec.h"
 
@@ -135,11 +137,13 @@ TEST(AxisTickLabels, ALogarithmicAxisOverAlmostEqualValuesTakesBaseTen) {
     TfoChart W(std::move(Doc));
     W.show();
     SettleChartLayouts();
-    const QLogValueAxis* Axis = nullptr;
+    const TqxTickAxis* Axis = nullptr;
     for (const QAbstractAxis* A : W.View().chart()->axes())
-      if (auto* L = qobject_cast<const QLogValueAxis*>(A)) Axis = L;
+      if (auto* T = dynamic_cast<const TqxTickAxis*>(A); T && T->Twin() != nullptr) Axis = T;
     ASSERT_NE(Axis, nullptr);
-    EXPECT_EQ(Axis->base(), 10);
-    EXPECT_EQ(Axis->labelFormat().toStdString(), "%.6g");
+    EXPECT_EQ(Axis->Base(), 10);
+    EXPECT_EQ(Axis->Twin()->base(), 10);
+    // The powers of ten in the general format with six significant digits.
+    for (const auto& [V, Text] : Axis->Labels()) EXPECT_EQ(Text, FormatFloat(V, 6, 0));
   }
 }
