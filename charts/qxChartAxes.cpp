@@ -230,18 +230,21 @@ void TqxTickAxis::FollowPlot(QChart& Chart, double Pixels, double Across) {
   FChart = &Chart;
   if (FKind == TKind::Texts && FMarks == nullptr) FMarks = new TqxTickMarks(&Chart, this);
   Fit(Pixels, Across);
-  auto Followed = std::make_shared<double>(-1);   // none yet
+  auto Followed = std::make_shared<std::pair<double, double>>(-1, -1);   // none yet
   QObject::connect(&Chart, &QChart::plotAreaChanged, this, [this, Followed](const QRectF& Area) {
     if (Area.width() < 1 || Area.height() < 1 || FChart.isNull()) return;
-    // The chart's side across the axis, less the chart's title (above the plot) and its margins;
-    // the axis' length as Qt lays its labels out: from the chart's left edge to the plot's right
-    // one (the legend stands beyond), or the chart's height, less the margins.
+    // The room the axes share, as Qt lays them out: the chart's height below its title, or its
+    // width from the left edge to the plot's right one (the legend stands beyond), less the
+    // margins. The axis' length as Qt shares it among the labels: that width, or the chart's height.
     const QRectF Whole = FChart->rect();
     const double Px = FHorizontal ? Area.width() : Area.height();
-    const double Ac = FHorizontal ? Whole.bottom() - Area.top() - 10 : Whole.width() - 20;
-    const double Axis = FHorizontal ? Area.right() - Whole.left() - 20 : Whole.height() - 20;
-    if (*Followed >= 0 && std::fabs(Px - *Followed) <= ChartAxesSlack) return;
-    *Followed = Px;
+    const double Wide = Area.right() - Whole.left() - 20;
+    const double Ac = FHorizontal ? Whole.bottom() - Area.top() - 10 : Wide;
+    const double Axis = FHorizontal ? Wide : Whole.height() - 20;
+    if (Followed->first >= 0 && std::fabs(Px - Followed->first) <= ChartAxesSlack &&
+        std::fabs(Ac - Followed->second) <= ChartAxesSlack)
+      return;
+    *Followed = {Px, Ac};
     // After the layout pass that told the plot's size: changed within it, the labels would keep
     // the room they had.
     QMetaObject::invokeMethod(this, [this, Px, Ac, Axis] { Fit(Px, Ac, Axis); }, Qt::QueuedConnection);
@@ -251,8 +254,9 @@ void TqxTickAxis::FollowPlot(QChart& Chart, double Pixels, double Across) {
 // Whether the labels of C stand whole and apart along an axis over Lo .. Hi (its units) on a plot
 // Pixels long, as Qt Charts lays them out: Qt gives each label the axis' length (FAxisLength, at
 // least the plot's) shared among its ticks and the start, less its padding, and cuts it to "..."
-// where it is longer. Numbers must differ. Upright labels chosen here stand, with the title, within
-// the share of the chart's side across the axis (Across) that Qt gives the axis at most.
+// where it is longer; across the axis, the labels stand with the title within the share of the room
+// the axes share there (Across) that Qt gives an axis at most, and are cut beyond. Numbers must
+// differ.
 bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M) const {
   if (C.Ticks.empty() || !(Hi > Lo)) return false;
   const double Length = std::max(1.0, Pixels - ChartAxesSlack);
@@ -269,7 +273,7 @@ bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels,
     const QSizeF Box = M.Box(Font, ChartAxesHtml(Text), C.Angle);
     const double Along = FHorizontal ? Box.width() : Box.height(), Side = FHorizontal ? Box.height() : Box.width();
     if (Along > Room) return false;
-    if (C.Angle != 0 && C.Angle != FOwnAngle && Side + Beside > ChartAxesAxisShare * Across) return false;
+    if (Side + Beside > ChartAxesAxisShare * Across) return false;
     const double Pos = (V - Lo) / (Hi - Lo) * Length;
     if (PrevHalf >= 0 && Pos - PrevPos < PrevHalf + Along / 2 + ChartAxesGap) return false;
     PrevPos = Pos;

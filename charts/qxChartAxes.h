@@ -51,12 +51,13 @@ public:
   void SetFixedRange(double Lo, double Hi);
 
   // Ticks and labels for a plot Pixels long, Across being the room across the axis that the
-  // chart's axes share (for an axis along the bottom: the chart's height less its title) and
-  // AxisLength the length Qt shares among the labels (0: the plot's).
+  // chart's axes share (for an axis along the bottom: the chart's height less its title; along the
+  // left: its width less the legend) and AxisLength the length Qt shares among the labels (0: the
+  // plot's).
   void Fit(double Pixels, double Across, double AxisLength = 0);
   // Fitted now to Pixels and Across, then to the plot of Chart at its first layout and whenever
-  // its length changes by more than a few pixels (labels that move the plot a little cannot make
-  // it swing); the short ticks of unwritten texts are drawn on Chart.
+  // its length or the room across it changes by more than a few pixels (labels that move the plot
+  // a little cannot make it swing); the short ticks of unwritten texts are drawn on Chart.
   void FollowPlot(QChart& Chart, double Pixels, double Across);
 
   // As fitted: the step of a value axis, the base of a logarithmic one, every k-th text written,

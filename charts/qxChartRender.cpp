@@ -349,7 +349,7 @@ void ChartRenderFollowPlot(const TqxChartModel& Model, QChart& Chart) {
   for (QAbstractAxis* A : Chart.axes())
     if (auto* T = dynamic_cast<TqxTickAxis*>(A)) {
       const bool Horizontal = T->orientation() == Qt::Horizontal;
-      T->FollowPlot(Chart, AxisPlotPixels(Model, Horizontal), Horizontal ? Model.Height - 40.0 : Model.Width - 20.0);
+      T->FollowPlot(Chart, AxisPlotPixels(Model, Horizontal), Horizontal ? Model.Height - 40.0 : Model.Width * 0.75);
     }
 }
 

@@ -38,14 +38,26 @@ protected:
     UseClockRandomSeeds();
     AppTest::TearDown();
   }
-  // The value axes of every chart of W that shows now, laid out at its size.
-  static void CheckShownCharts(QWidget& W, const std::string& Page) {
+  // The value axes of every chart of W that shows now, laid out at its size (Whole: every axis,
+  // its labels and title, by ChartLabelFaults).
+  static void CheckShownCharts(QWidget& W, const std::string& Page, bool Whole = false) {
     SettleChartLayouts();
     for (TSimChart* C : W.findChildren<TSimChart*>()) {
       if (!C->isVisibleTo(&W) || C->chart() == nullptr) continue;
-      for (const std::string& F : AxisTickFaults(*C->chart()))
+      for (const std::string& F : Whole ? ChartLabelFaults(*C->chart()) : AxisTickFaults(*C->chart()))
         ADD_FAILURE() << W.windowTitle().toStdString() << Page << ", " << C->objectName().toStdString() << ": " << F;
     }
+  }
+  // Every chart of W on every page after a run, by ChartLabelFaults.
+  static void CheckEveryPage(TfoSimulacao_Base& W, const std::string& Said) {
+    QTest::mouseClick(W.btnAplicar, Qt::LeftButton);
+    const QList<QTabWidget*> Tabs = W.findChildren<QTabWidget*>();
+    if (Tabs.isEmpty()) CheckShownCharts(W, Said, true);
+    for (QTabWidget* T : Tabs)
+      for (int I = 0; I < T->count(); ++I) {
+        T->setCurrentIndex(I);
+        CheckShownCharts(W, Said + " › " + T->tabText(I).toStdString(), true);
+      }
   }
 };
 
@@ -73,5 +85,49 @@ TEST_F(SimulationChartAxes, EveryChartKeepsItsScaleAfterARun) {
       }
     W->close();
     delete W.data();   // the windows that do not delete themselves on closing
+  }
+}
+
+// The linear regression's charts over means near 1E8 and 1E10 (whose five 11-digit labels ran
+// together along "Média Estimada") and the normal distribution's over values of 14 digits, at the
+// windows' default size: no label cut or running into another, no title cut while its first word
+// fits; and every simulation window's charts after a run of its defaults, read the same way.
+TEST_F(SimulationChartAxes, EveryChartReadsWithLongValues) {
+  FixRandomSeeds(20261216);   // the same runs every time
+  {
+    QPointer<TfoSimulacao_RegLin> W = new TfoSimulacao_RegLin;
+    W->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+    W->edxMP->setText("100000000");
+    W->edxDVP->setText("30000000");
+    W->edyMP->setText("10000000000");
+    W->edyDVP->setText("3000000000");
+    CheckEveryPage(*W, " (médias 1E8 e 1E10)");
+    W->close();
+    delete W.data();
+  }
+  {
+    QPointer<TfoSimulacao_NorProb> W = new TfoSimulacao_NorProb;
+    W->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+    W->edxMP->setText("12345678901234");
+    W->edxDVP->setText("1234567890123");
+    CheckEveryPage(*W, " (valores de 14 dígitos)");
+    W->close();
+    delete W.data();
+  }
+  const std::vector<std::function<TfoSimulacao_Base*()>> Windows = {
+      [] { return new TfoSimulacao_PFR; },    [] { return new TfoSimulacao_TCL; },    [] { return new TfoSimulacao_MDPM; },
+      [] { return new TfoSimulacao_OneWay; }, [] { return new TfoSimulacao_TwoWay; }, [] { return new TfoSimulacao_IC; },
+      [] { return new TfoSimulacao_NorBin; }, [] { return new TfoSimulacao_PDisc; },  [] { return new TfoSimulacao_NorProb; },
+      [] { return new TfoSimulacao_FTQ; },    [] { return new TfoSimulacao_RegLin; },
+  };
+  for (const auto& Make : Windows) {
+    QPointer<TfoSimulacao_Base> W = Make();
+    W->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+    CheckEveryPage(*W, "");
+    W->close();
+    delete W.data();
   }
 }
