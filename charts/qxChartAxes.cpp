@@ -306,7 +306,8 @@ void TqxTickAxis::Show(const TCandidate& C, double Start, bool Centred) {
 }
 
 void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
-  auto [Lo, Hi] = FRange(Pixels);
+  const auto Range = FRange(Pixels);
+  double Lo = Range.first, Hi = Range.second;
   // Qt Charts holds no span of 1E-12 or less (it shows 0 .. 1 instead, where ticks fitted to the
   // span asked would number 1E12 and more: drawing their labels never ends), nor one below a
   // 1E-12 part of the values' size (it keeps the series' own). Such a span is widened about its
@@ -376,7 +377,8 @@ void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
 // which would lose its scale, two; where fewer than three powers of two do, the cube root of
 // Hi / Lo, with as many significant digits as tell neighbouring ticks apart.
 void TqxTickAxis::FitLogarithmic(double Pixels, double Across, TMeasure& M) {
-  const auto [Lo, Hi] = FRange(Pixels);
+  const auto Range = FRange(Pixels);
+  const double Lo = Range.first, Hi = Range.second;
   if (!(Lo > 0) || !(Hi > Lo)) return;
   if (FTwin != nullptr) FTwin->setRange(Lo, Hi);
   const double LLo = std::log10(Lo), LHi = std::log10(Hi);
@@ -440,7 +442,8 @@ void TqxTickAxis::FitLogarithmic(double Pixels, double Across, TMeasure& M) {
 // All the texts where they fit, else upright, else every k-th (upright where that needs a smaller
 // k), the others marked by a short tick.
 void TqxTickAxis::FitTexts(double Pixels, double Across, TMeasure& M) {
-  const auto [Lo, Hi] = FRange(Pixels);
+  const auto Range = FRange(Pixels);
+  const double Lo = Range.first, Hi = Range.second;
   setRange(Lo, Hi);
   std::vector<std::pair<double, std::string>> Items;
   for (const auto& T : FTexts)

@@ -319,7 +319,8 @@ TqxTickAxis* ChartRenderTickAxis(QChart& Chart, TqxTickAxis::TKind Kind, bool Bo
 // hidden logarithmic axis over that range, drawn by a tick axis over its logarithms.
 QAbstractAxis* ChartRenderValueAxis(QChart& Chart, const TqxChartAxis& Look, bool Bottom, const TqxTickAxis::TRange& Range,
                                     double Pixels) {
-  const auto [Lo, Hi] = Range(Pixels);
+  const auto Span = Range(Pixels);
+  const double Lo = Span.first, Hi = Span.second;
   if (Look.Logarithmic && Lo > 0) {
     auto* Log = new QLogValueAxis;
     Log->setRange(Lo, Hi);

@@ -61,6 +61,21 @@ protected:
       F = ContextFilter;
     };
   }
+  // The general node named Name among Nodes, bound to the data set and given Y against X; none
+  // when no such node.
+  template <class TNodes>
+  TqxGeral_ABA* General(TNodes& Nodes, const char* Name, const std::vector<std::string>& Y, const std::vector<std::string>& X) {
+    TqxGeral_ABA* Node = nullptr;
+    for (auto& N : Nodes)
+      if (N->Name == Name) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    if (Node == nullptr) return nullptr;
+    Bind(*Node);
+    Node->YList = Y;
+    Node->XList = X;
+    Node->Variables = Y;
+    Node->Variables.insert(Node->Variables.end(), X.begin(), X.end());
+    return Node;
+  }
   static std::string BlockText(const TqxBXML_Output& Out, int I) {
     std::string T;
     for (const auto& L : Out.Block(I).Lines) T += L + "\n";
@@ -300,15 +315,8 @@ TEST_F(GraphNodesTest, EveryGeneralNodeDrawsItsChart) {
   auto Nodes = CreateGeneralGraphNodes(&Out);
   ASSERT_EQ(Nodes.size(), 14u);
   for (const Case& C : Cases) {
-    TqxGeral_ABA* Node = nullptr;
-    for (auto& N : Nodes)
-      if (N->Name == C.Node) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    TqxGeral_ABA* Node = General(Nodes, C.Node, C.Y, C.X);
     ASSERT_NE(Node, nullptr) << C.Node;
-    Bind(*Node);
-    Node->YList = C.Y;
-    Node->XList = C.X;
-    Node->Variables = C.Y;
-    Node->Variables.insert(Node->Variables.end(), C.X.begin(), C.X.end());
     const int Before = App->ChartFolder->childCount();
     const int Blocks = Out.BlockCount();
     Node->Apply(nullptr);
@@ -484,15 +492,8 @@ TEST_F(GraphNodesTest, EveryGeneralNodeChartReadsAtItsSizes) {
       DS->Set(i, 4, Long ? 2469135780246.0 * i : 2.0 * i);
     }
     for (const Case& C : Cases) {
-      TqxGeral_ABA* Node = nullptr;
-      for (auto& N : Nodes)
-        if (N->Name == C.Node) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+      TqxGeral_ABA* Node = General(Nodes, C.Node, C.Y, C.X);
       ASSERT_NE(Node, nullptr) << C.Node;
-      Bind(*Node);
-      Node->YList = C.Y;
-      Node->XList = C.X;
-      Node->Variables = C.Y;
-      Node->Variables.insert(Node->Variables.end(), C.X.begin(), C.X.end());
       const int Before = App->ChartFolder->childCount();
       Node->Apply(nullptr);
       ASSERT_GT(App->ChartFolder->childCount(), Before) << C.Node;

@@ -1,7 +1,7 @@
 // The charts of the simulation windows keep the scale of their value axes at the window's default
 // size after a run of its defaults: at least three labelled ticks on each, whole and apart, on
 // every page (the regression window's diagnostic charts read only "0" on their residuals and
-// DFitS axes).
+// DFitS axes), and every label and title of theirs reads whole.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,25 +38,26 @@ protected:
     UseClockRandomSeeds();
     AppTest::TearDown();
   }
-  // The value axes of every chart of W that shows now, laid out at its size (Whole: every axis,
-  // its labels and title, by ChartLabelFaults).
-  static void CheckShownCharts(QWidget& W, const std::string& Page, bool Whole = false) {
+  // Every axis of every chart of W that shows now, laid out at its size: labels and titles whole
+  // and apart, at least three labelled ticks on each value axis.
+  static void CheckShownCharts(QWidget& W, const std::string& Page) {
     SettleChartLayouts();
     for (TSimChart* C : W.findChildren<TSimChart*>()) {
       if (!C->isVisibleTo(&W) || C->chart() == nullptr) continue;
-      for (const std::string& F : Whole ? ChartLabelFaults(*C->chart()) : AxisTickFaults(*C->chart()))
+      for (const std::string& F : ChartLabelFaults(*C->chart()))
         ADD_FAILURE() << W.windowTitle().toStdString() << Page << ", " << C->objectName().toStdString() << ": " << F;
     }
   }
-  // Every chart of W on every page after a run, by ChartLabelFaults.
+  // Every chart of W (shown) on every page after a run.
   static void CheckEveryPage(TfoSimulacao_Base& W, const std::string& Said) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
     QTest::mouseClick(W.btnAplicar, Qt::LeftButton);
     const QList<QTabWidget*> Tabs = W.findChildren<QTabWidget*>();
-    if (Tabs.isEmpty()) CheckShownCharts(W, Said, true);
+    if (Tabs.isEmpty()) CheckShownCharts(W, Said);
     for (QTabWidget* T : Tabs)
       for (int I = 0; I < T->count(); ++I) {
         T->setCurrentIndex(I);
-        CheckShownCharts(W, Said + " › " + T->tabText(I).toStdString(), true);
+        CheckShownCharts(W, Said + " › " + T->tabText(I).toStdString());
       }
   }
 };
@@ -74,15 +75,7 @@ TEST_F(SimulationChartAxes, EveryChartKeepsItsScaleAfterARun) {
   for (const auto& Make : Windows) {
     QPointer<TfoSimulacao_Base> W = Make();
     W->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
-    QTest::mouseClick(W->btnAplicar, Qt::LeftButton);
-    const QList<QTabWidget*> Tabs = W->findChildren<QTabWidget*>();
-    if (Tabs.isEmpty()) CheckShownCharts(*W, "");
-    for (QTabWidget* T : Tabs)
-      for (int I = 0; I < T->count(); ++I) {
-        T->setCurrentIndex(I);
-        CheckShownCharts(*W, " › " + T->tabText(I).toStdString());
-      }
+    CheckEveryPage(*W, "");
     W->close();
     delete W.data();   // the windows that do not delete themselves on closing
   }
@@ -91,13 +84,12 @@ TEST_F(SimulationChartAxes, EveryChartKeepsItsScaleAfterARun) {
 // The linear regression's charts over means near 1E8 and 1E10 (whose five 11-digit labels ran
 // together along "Média Estimada") and the normal distribution's over values of 14 digits, at the
 // windows' default size: no label cut or running into another, no title cut while its first word
-// fits; and every simulation window's charts after a run of its defaults, read the same way.
+// fits.
 TEST_F(SimulationChartAxes, EveryChartReadsWithLongValues) {
   FixRandomSeeds(20261216);   // the same runs every time
   {
     QPointer<TfoSimulacao_RegLin> W = new TfoSimulacao_RegLin;
     W->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
     W->edxMP->setText("100000000");
     W->edxDVP->setText("30000000");
     W->edyMP->setText("10000000000");
@@ -109,24 +101,9 @@ TEST_F(SimulationChartAxes, EveryChartReadsWithLongValues) {
   {
     QPointer<TfoSimulacao_NorProb> W = new TfoSimulacao_NorProb;
     W->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
     W->edxMP->setText("12345678901234");
     W->edxDVP->setText("1234567890123");
     CheckEveryPage(*W, " (valores de 14 dígitos)");
-    W->close();
-    delete W.data();
-  }
-  const std::vector<std::function<TfoSimulacao_Base*()>> Windows = {
-      [] { return new TfoSimulacao_PFR; },    [] { return new TfoSimulacao_TCL; },    [] { return new TfoSimulacao_MDPM; },
-      [] { return new TfoSimulacao_OneWay; }, [] { return new TfoSimulacao_TwoWay; }, [] { return new TfoSimulacao_IC; },
-      [] { return new TfoSimulacao_NorBin; }, [] { return new TfoSimulacao_PDisc; },  [] { return new TfoSimulacao_NorProb; },
-      [] { return new TfoSimulacao_FTQ; },    [] { return new TfoSimulacao_RegLin; },
-  };
-  for (const auto& Make : Windows) {
-    QPointer<TfoSimulacao_Base> W = Make();
-    W->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
-    CheckEveryPage(*W, "");
     W->close();
     delete W.data();
   }
