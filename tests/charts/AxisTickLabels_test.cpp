@@ -185,13 +185,14 @@ std::unique_ptr<TqxDataSet> ChartReadsLongTurma() {
 }
 
 // Charts of long values the builders draw: means near 1E8 and 1E10 along the bottom (the linear
-// regression's "Média Estimada"), 15-digit values on both axes, a logarithmic axis up to 1E14,
+// regression's "Média Estimada", here with a title longer than a narrow plot), 15-digit values on both axes, a logarithmic axis up to 1E14,
 // bars and intervals of 14 digits; and the wizard's histogram of 30 one-letter classes.
 std::vector<TAxisTicksCase> ChartReadsLongCases() {
   std::vector<TAxisTicksCase> Cases;
   const auto Line = [](const char* Name, double X0, double X1, double Y0, double Y1, bool Log) {
     auto Doc = std::make_unique<TqxChartDocument>(Name);
-    Doc->Chart.BottomAxis.Title = "Média Estimada";
+    // A title longer than the narrow plot: broken between its words, never cut.
+    Doc->Chart.BottomAxis.Title = "Média Estimada pelo Modelo de Regressão Linear Simples";
     Doc->Chart.LeftAxis.Title = "Valores Observados";
     auto& S = Doc->SeriesList.GetSeries(Doc->SeriesList.AddPointSeries("p", clRed));
     for (int I = 0; I <= 10; ++I)
