@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/AxisTickLabels.h"
+#include "../fixtures/SettledCharts.h"
+#include "foChart.h"
 #include "BXML_Viewer.h"
 #include "qxBXMLTextOutput.h"
 #include "qxChartNodes.h"
@@ -56,6 +60,21 @@ protected:
       G = ContextGroups;
       F = ContextFilter;
     };
+  }
+  // The general node named Name among Nodes, bound to the data set and given Y against X; none
+  // when no such node.
+  template <class TNodes>
+  TqxGeral_ABA* General(TNodes& Nodes, const char* Name, const std::vector<std::string>& Y, const std::vector<std::string>& X) {
+    TqxGeral_ABA* Node = nullptr;
+    for (auto& N : Nodes)
+      if (N->Name == Name) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    if (Node == nullptr) return nullptr;
+    Bind(*Node);
+    Node->YList = Y;
+    Node->XList = X;
+    Node->Variables = Y;
+    Node->Variables.insert(Node->Variables.end(), X.begin(), X.end());
+    return Node;
   }
   static std::string BlockText(const TqxBXML_Output& Out, int I) {
     std::string T;
@@ -296,15 +315,8 @@ TEST_F(GraphNodesTest, EveryGeneralNodeDrawsItsChart) {
   auto Nodes = CreateGeneralGraphNodes(&Out);
   ASSERT_EQ(Nodes.size(), 14u);
   for (const Case& C : Cases) {
-    TqxGeral_ABA* Node = nullptr;
-    for (auto& N : Nodes)
-      if (N->Name == C.Node) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    TqxGeral_ABA* Node = General(Nodes, C.Node, C.Y, C.X);
     ASSERT_NE(Node, nullptr) << C.Node;
-    Bind(*Node);
-    Node->YList = C.Y;
-    Node->XList = C.X;
-    Node->Variables = C.Y;
-    Node->Variables.insert(Node->Variables.end(), C.X.begin(), C.X.end());
     const int Before = App->ChartFolder->childCount();
     const int Blocks = Out.BlockCount();
     Node->Apply(nullptr);
@@ -450,3 +462,55 @@ TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
 }
 
 }  // namespace
+
+// Every chart of the graph manager's general nodes, of ordinary values and of values of 11 to 14
+// digits, at the chart window's default size and floated narrow (380 pixels): no label cut or
+// running into another, no title cut while its first word fits, in the window and in the image of
+// its block.
+TEST_F(GraphNodesTest, EveryGeneralNodeChartReadsAtItsSizes) {
+  Start();
+  Window().resize(1280, 720);
+  Window().show();
+  struct Case {
+    const char* Node;
+    std::vector<std::string> Y, X;
+  };
+  const Case Cases[] = {
+      {"Dispersão Univariado", {"Y"}, {}},   {"Índice", {"Y"}, {}},           {"Linhas", {"Y"}, {"X"}},
+      {"Colunas", {"Y"}, {"A"}},             {"Histograma", {"Y"}, {"A"}},    {"Delineamento", {"Y"}, {"A", "B"}},
+      {"Interação", {"Y"}, {"A", "B"}},      {"Caixas", {"Y"}, {}},           {"Quantis", {"Y"}, {}},
+      {"Quantis Empíricos", {"Y"}, {"X"}},   {"Simetria", {"Y"}, {}},
+  };
+  TqxBXML_Output Out;
+  auto Nodes = CreateGeneralGraphNodes(&Out);
+  for (const bool Long : {false, true}) {
+    // X = 1..6 scaled to 11 digits, Y = 2X to 13 and 14. (A single box of 15 digits would draw
+    // its block's image, which holds no box, over the value -+ 1: ticks of 15 significant
+    // digits, whose labels no form shortens.)
+    for (int i = 1; i <= 6; ++i) {
+      DS->Set(i, 3, Long ? 12345678901.0 * i : i);
+      DS->Set(i, 4, Long ? 2469135780246.0 * i : 2.0 * i);
+    }
+    for (const Case& C : Cases) {
+      TqxGeral_ABA* Node = General(Nodes, C.Node, C.Y, C.X);
+      ASSERT_NE(Node, nullptr) << C.Node;
+      const int Before = App->ChartFolder->childCount();
+      Node->Apply(nullptr);
+      ASSERT_GT(App->ChartFolder->childCount(), Before) << C.Node;
+      for (int i = Before; i < App->ChartFolder->childCount(); ++i) {
+        auto* Made = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(i)));
+        ASSERT_TRUE(Made != nullptr && Made->Window() != nullptr) << C.Node;
+        TfoChart& W = *Made->Window();
+        // The window's frame (a subwindow of the main window's area) takes the size.
+        QWidget* Frame = qobject_cast<QMdiSubWindow*>(W.parentWidget()) ? W.parentWidget() : &W;
+        for (const int Width : {500, 380}) {
+          Frame->resize(Width + Frame->width() - W.width(), 400 + Frame->height() - W.height());
+          SettleChartLayouts();
+          const std::string Where = std::string(C.Node) + (Long ? " (valores longos)" : "") + " (" + std::to_string(Width) + " px)";
+          for (const std::string& F : ChartLabelFaults(*W.View().chart())) ADD_FAILURE() << Where << ", janela: " << F;
+          for (const std::string& F : BlockImageLabelFaults(W.Document())) ADD_FAILURE() << Where << ", imagem do bloco: " << F;
+        }
+      }
+    }
+  }
+}
