@@ -170,10 +170,15 @@ int TFrame_Geral_ArvoreDeObjetos::FitTreeToNames() {
                    Arvore->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Arvore->verticalScrollBar());
   // However the splitter shares out the room it gets.
   Arvore->setMinimumWidth(Need);
-  const QList<int> Sizes = Splitter->sizes();
+  const QList<int> Sizes = FShares.size() == 2 ? FShares : Splitter->sizes();
   if (Sizes.size() < 2 || Need <= Sizes[0]) return 0;
-  Splitter->setSizes({Need, Sizes[1]});
+  SetShares(Need, Sizes[1]);
   return Need - Sizes[0];
+}
+
+void TFrame_Geral_ArvoreDeObjetos::SetShares(int Tree, int Area) {
+  FShares = {Tree, Area};
+  Splitter->setSizes(FShares);
 }
 
 QSize TFrame_Geral_ArvoreDeObjetos::FitAreaToDialogs() {

@@ -302,7 +302,7 @@ constexpr const char* DistTreeOutputTitle = "Distribuições de Probabilidade";
 TfoGeral_Gerente_ProbDist::TfoGeral_Gerente_ProbDist(QWidget* Parent) : TfoGerenteArvore_Base(Parent) {
   setWindowTitle(QStringLiteral("Distribuições de Probabilidade"));
   resize(674, 630);
-  Frame->Splitter->setSizes({262, 412});
+  Frame->SetShares(262, 412);
   Build();
   connect(Frame, &TFrame_Geral_ArvoreDeObjetos::DialogApplied, this, [this] {
     if (FView) RunGuarded([this] { FView->ShowIfWritten(); });

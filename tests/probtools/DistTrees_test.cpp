@@ -103,8 +103,11 @@ TEST_F(DistTrees, TreeNamesShowWhole) {
     W->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
     ExpectTreeNamesWhole(*W->Frame->Arvore);
-    // The docked dialog keeps the width the window gave it before.
-    EXPECT_GE(W->Frame->Splitter->sizes().value(1), W == &Calculator ? 412 : 419);
+    // The docked dialog keeps the width the window gave it before (its share, less the handle the
+    // splitter takes from it), and the window grows by no more than the names need.
+    const int Handle = W->Frame->Splitter->handleWidth();
+    EXPECT_EQ(W->Frame->Splitter->sizes().value(1), (W == &Calculator ? 412 : 419) - Handle);
+    EXPECT_EQ(W->width(), (W == &Calculator ? 674 : 634) + W->Frame->Arvore->width() - (W == &Calculator ? 262 : 215));
     W->hide();
   }
 }
