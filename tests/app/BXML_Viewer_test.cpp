@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "../fixtures/WordBreaks.h"
 #include "AppTestSupport.h"
 #include "BXML_Viewer.h"
 #include "ConvertTestSupport.h"
@@ -139,28 +140,6 @@ void WriteWideTables(const std::string& File) {
   Doc.EndTable();
   Doc.EndText();
   Doc.SaveToFile(File);
-}
-
-// Every line break of the laid-out page that does not follow a blank, shown as the block's text
-// with a "/" at the break.
-std::vector<std::string> BreaksInsideWords(const QTextDocument& Doc) {
-  std::vector<std::string> Broken;
-  for (QTextBlock B = Doc.begin(); B.isValid(); B = B.next()) {
-    const QTextLayout* L = B.layout();
-    const QString T = B.text();
-    for (int i = 1; L != nullptr && i < L->lineCount(); ++i) {
-      const int At = L->lineAt(i).textStart();
-      if (At > 0 && !T.at(At - 1).isSpace()) Broken.push_back((T.left(At) + "/" + T.mid(At)).toStdString());
-    }
-  }
-  return Broken;
-}
-
-// The number of lines the block holding exactly Text takes (0 when there is none).
-int LinesOf(const QTextDocument& Doc, const QString& Text) {
-  for (QTextBlock B = Doc.begin(); B.isValid(); B = B.next())
-    if (B.text() == Text && B.layout() != nullptr) return B.layout()->lineCount();
-  return 0;
 }
 
 }  // namespace
