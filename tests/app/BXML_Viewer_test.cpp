@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QComboBox>
+#include <QImage>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -431,4 +432,34 @@ TEST(SaidaEmTexto, LinesAndClosing) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(Alive.isNull());
   EXPECT_FALSE(W.isVisible());
+}
+
+// New output shows at the end of the page from its left edge: after a second "Aplicar" adds a chart
+// wider than the viewer, the table's row names and the chart's left axis are in view (the viewer
+// opened scrolled to the chart's right edge). A reader who had scrolled sideways sees the new
+// result from its left edge too.
+TEST_F(ViewerTest, NewOutputShowsFromTheLeftEdge) {
+  const std::string Folder = Scratch.Folder("pagina");
+  QImage Chart(1400, 500, QImage::Format_RGB32);
+  Chart.fill(Qt::white);
+  ASSERT_TRUE(Chart.save(QString::fromStdString(Folder + "/grafico.png")));
+  std::string Rows;
+  for (int r = 1; r <= 40; ++r) Rows += "<tr><td>F(x)</td><td>" + std::to_string(r) + "</td></tr>";
+  const std::string File = Folder + "/saida.htm";
+  WriteAll(File, "<html><body><table border=1>" + Rows + "</table><p><img src=\"grafico.png\"></p></body></html>");
+  TBXML_Viewer* V = Open(WriteDocument("vazio.bxml", "x"));
+  Area.show();
+  V->parentWidget()->resize(500, 400);
+  QTextBrowser& B = *V->Browser();
+  for (const int ReaderAt : {0, 300}) {
+    SCOPED_TRACE(ReaderAt);
+    B.setSource(QUrl::fromLocalFile(QString::fromStdString(File)));
+    QCoreApplication::processEvents();
+    B.horizontalScrollBar()->setValue(ReaderAt);
+    V->ScrollToEnd();
+    QCoreApplication::processEvents();
+    ASSERT_GT(B.horizontalScrollBar()->maximum(), 0);   // the chart is wider than the viewer
+    EXPECT_EQ(B.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(B.verticalScrollBar()->value(), B.verticalScrollBar()->maximum());
+  }
 }
