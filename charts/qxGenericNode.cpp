@@ -18,6 +18,7 @@
 #include "qxGraficos.h"
 #include "qxGuard.h"
 #include "qxNotifier.h"
+#include "qxWinUtils.h"
 
 // ---- TfoGeral_Arvore_DialogoBase ------------------------------------------------------------------
 
@@ -121,6 +122,9 @@ TFrame_Geral_ArvoreDeObjetos::TFrame_Geral_ArvoreDeObjetos(QWidget* Parent) : QW
   // cutting names short.
   Arvore->header()->setStretchLastSection(false);
   Arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // A chart or page floated in front of the window may cover the tree where it has no other room
+  // of its least size: the docked dialog that made it stays in sight.
+  SetFloatMayCover(*Arvore);
   SB = new QScrollArea(Splitter);
   SB->setObjectName(QStringLiteral("SB"));
   SB->setFrameShape(QFrame::NoFrame);

@@ -175,6 +175,9 @@ TEST_F(DistTrees, ChartOfApplyStandsInFrontOfTheWindow) {
   auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Before)));
   ASSERT_NE(Node, nullptr);
   EXPECT_TRUE(InFrontOfModal(Node->Window(), W));
+  // Never below the size its labels read at, whatever room the screen leaves.
+  EXPECT_GE(Node->Window()->width(), FloatChartLeast.width());
+  EXPECT_GE(Node->Window()->height(), FloatChartLeast.height());
   W.close();
   ASSERT_NE(Node->Window(), nullptr);
   EXPECT_TRUE(InMainWindowArea(Node->Window(), Window()));
