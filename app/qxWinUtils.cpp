@@ -138,13 +138,14 @@ public:
     return *new TqxModalFloats(Modal);
   }
 
-  // Window above this modal window, shown (unless the user had closed it) and raised.
-  void Take(QWidget* Window, TDock Dock, bool Shown) {
+  // Window above this modal window, shown (unless the user had closed it) and raised; never
+  // smaller than Least where the screen has room.
+  void Take(QWidget* Window, TDock Dock, bool Shown, QSize Least) {
     const auto Known = std::find_if(FFloats.begin(), FFloats.end(), [Window](const TFloat& F) { return F.Window == Window; });
     if (Known == FFloats.end()) {
       Window->setParent(FModal, Window->windowFlags() | Qt::Window);
-      Place(*Window);
-      FFloats.push_back({Window, std::move(Dock)});
+      Place(*Window, Least);
+      FFloats.push_back({Window, std::move(Dock), Least});
     }
     if (!Shown) return;
     Window->show();
@@ -162,14 +163,22 @@ private:
   struct TFloat {
     QPointer<QWidget> Window;
     TDock Dock;
+    QSize Least;
   };
 
   // Where the scene of the modal window leaves room, at the size a chart or a page reads well.
-  void Place(QWidget& Window) const {
+  void Place(QWidget& Window, QSize Least) const {
     // A new window gets decorations like the modal window's (none before the first show).
     const QSize Frame = FModal->frameGeometry().size() - FModal->geometry().size();
-    const QSize Least = Window.minimumSizeHint().expandedTo(Window.minimumSize()).expandedTo(FloatLeast);
-    const QRect R = PlaceFloat(FloatScene(*FModal), FloatWanted + Frame, Least + Frame);
+    Least = Least.expandedTo(Window.minimumSizeHint()).expandedTo(Window.minimumSize()).boundedTo(FloatWanted);
+    TqxFloatScene Scene = FloatScene(*FModal);
+    // No room beside the modal window for the first result it makes: the window moves aside (as
+    // little as it can) rather than the result covering its controls or shrinking below Least.
+    if (const QPoint By = FloatDialogShift(Scene, FloatWanted + Frame, Least + Frame); !By.isNull()) {
+      FModal->move(FModal->pos() + By);
+      Scene = FloatScene(*FModal);
+    }
+    const QRect R = PlaceFloat(Scene, FloatWanted + Frame, Least + Frame);
     Window.resize(R.size() - Frame);
     Window.move(R.topLeft());
   }
@@ -183,7 +192,7 @@ private:
       if (!F.Window) continue;   // closed and freed meanwhile
       const bool Shown = F.Window->isVisible();
       if (Next != nullptr) {
-        Of(Next).Take(F.Window, std::move(F.Dock), Shown);
+        Of(Next).Take(F.Window, std::move(F.Dock), Shown, F.Least);
       } else {
         // A plain widget again, which the dock may take in (as setParent(QWidget*) would make it).
         F.Window->setParent(nullptr, F.Window->windowFlags() & ~Qt::WindowType_Mask);
@@ -198,13 +207,19 @@ private:
 
 }  // namespace
 
-bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock) {
+bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock, QSize Least) {
   QWidget* Modal = QApplication::activeModalWidget();
   if (Window == nullptr || Modal == nullptr || Modal == Window || !Modal->isVisible()) return false;
   if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) != nullptr) return false;   // docked already
-  TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true);
+  TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true, Least);
   return true;
 }
+
+namespace {
+constexpr const char* FloatMayCoverProperty = "qxFloatMayCover";
+}  // namespace
+
+void SetFloatMayCover(QWidget& W) { W.setProperty(FloatMayCoverProperty, true); }
 
 namespace {
 
@@ -224,6 +239,13 @@ QRect FloatVisiblePart(const QWidget& W, const QWidget& Dialog) {
     R &= QRect(P->mapTo(&Dialog, QPoint(0, 0)), P->size());
   R &= Dialog.rect();
   return R.translated(Dialog.geometry().topLeft());
+}
+
+// W, or a widget holding it inside Dialog, is marked by SetFloatMayCover.
+bool FloatMayCover(const QWidget& W, const QWidget& Dialog) {
+  for (const QWidget* P = &W; P != nullptr && P != &Dialog; P = P->parentWidget())
+    if (P->property(FloatMayCoverProperty).toBool()) return true;
+  return false;
 }
 
 long long FloatArea(const QRect& R) { return R.isEmpty() ? 0 : static_cast<long long>(R.width()) * R.height(); }
@@ -292,17 +314,19 @@ std::vector<QRect> FloatFreeRects(const QRect& Room, const std::vector<QRect>& O
 // How good a place is; greater is better, compared field by field.
 struct TqxFloatRank {
   long long Size;       // 11 for the wanted size, else its share of the wanted area in tenths
+  long long Spare;      // minus the area of what the window may cover (a manager's tree) covered
   long long Floats;     // minus the area of earlier floats covered
   int Outside;          // 1 beside the dialog (or over its margin only), 0 over it
   long long Away;       // beside: minus (side, distance); over: the distance from the buttons
   long long Over;       // minus the area of the dialog covered
-  auto Key() const { return std::make_tuple(Size, Floats, Outside, Away, Over); }
+  auto Key() const { return std::make_tuple(Size, Spare, Floats, Outside, Away, Over); }
 };
 
 TqxFloatRank FloatRankOf(const TqxFloatScene& S, const QRect& R, const QSize& Wanted, int Gap) {
   TqxFloatRank K{};
   const long long WantedArea = std::max(1LL, static_cast<long long>(Wanted.width()) * Wanted.height());
   K.Size = R.size() == Wanted ? 11 : 10 * FloatArea(R) / WantedArea;
+  K.Spare = -FloatCovered(R, S.Spare);
   K.Floats = -FloatCovered(R, S.Floats);
   // Beside the dialog also where it covers no more than the dialog's margin, a tenth of itself.
   const QRect& D = S.Dialog;
@@ -356,6 +380,10 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
       if (!W->isVisible() || !FloatKeepsClear(*W)) continue;
       const QRect R = FloatVisiblePart(*W, Dialog);
       if (R.isEmpty()) continue;
+      if (FloatMayCover(*W, Dialog)) {
+        S.Spare.push_back(R);
+        continue;
+      }
       S.Keep.push_back(R);
       if (qobject_cast<const QPushButton*>(W)) S.Buttons.push_back(R);
     } else if (W->parentWidget() == &Dialog && W->isWindow() && W->isVisible()) {
@@ -365,49 +393,107 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
   return S;
 }
 
+namespace {
+
+constexpr int FloatGap = 8;   // from the dialog's edge, and around what stays in sight
+
+std::vector<QRect> FloatPadded(const std::vector<QRect>& Rects) {
+  std::vector<QRect> P;
+  for (const QRect& K : Rects) P.push_back(K.adjusted(-FloatGap / 2, -FloatGap / 2, FloatGap / 2, FloatGap / 2));
+  return P;
+}
+
+// The best place of at least Least (Wanted and Least bounded by the room already) that covers
+// nothing of Keep, nor of Spare unless OverSpare, nor of the floats unless OverFloats.
+std::optional<QRect> FloatClearPlace(const TqxFloatScene& S, QSize Wanted, QSize Least, bool OverSpare, bool OverFloats) {
+  std::vector<QRect> Obstacles = FloatPadded(S.Keep);
+  if (!OverSpare) {
+    const std::vector<QRect> Spare = FloatPadded(S.Spare);
+    Obstacles.insert(Obstacles.end(), Spare.begin(), Spare.end());
+  }
+  if (!OverFloats) Obstacles.insert(Obstacles.end(), S.Floats.begin(), S.Floats.end());
+  std::optional<std::pair<TqxFloatRank, QRect>> Best;
+  for (const QRect& F : FloatFreeRects(S.Room, Obstacles)) {
+    const QSize Size = Wanted.boundedTo(F.size());
+    if (Size.width() < Least.width() || Size.height() < Least.height()) continue;
+    for (const QPoint& P : FloatPositions(S, F, Size, FloatGap)) {
+      const QRect R(P, Size);
+      const TqxFloatRank K = FloatRankOf(S, R, Wanted, FloatGap);
+      if (!Best || K.Key() > Best->first.Key()) Best.emplace(K, R);
+    }
+  }
+  if (!Best) return std::nullopt;
+  return Best->second;
+}
+
+}  // namespace
+
 QRect PlaceFloat(const TqxFloatScene& S, QSize Wanted, QSize Least) {
-  constexpr int Gap = 8;   // from the dialog's edge, and around what stays in sight
   if (S.Room.isEmpty()) return QRect(S.Dialog.topLeft(), Wanted);   // no screen to fit
   Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
   Least = Least.boundedTo(Wanted);
-  std::vector<QRect> Keep;
-  for (const QRect& K : S.Keep) Keep.push_back(K.adjusted(-Gap / 2, -Gap / 2, Gap / 2, Gap / 2));
-  // First the earlier floats stay clear too; only where that leaves no place of Least may the
-  // window cover some of them.
-  for (const bool ClearOfFloats : {true, false}) {
-    std::vector<QRect> Obstacles = Keep;
-    if (ClearOfFloats) Obstacles.insert(Obstacles.end(), S.Floats.begin(), S.Floats.end());
-    std::optional<std::pair<TqxFloatRank, QRect>> Best;
-    for (const QRect& F : FloatFreeRects(S.Room, Obstacles)) {
-      const QSize Size = Wanted.boundedTo(F.size());
-      if (Size.width() < Least.width() || Size.height() < Least.height()) continue;
-      for (const QPoint& P : FloatPositions(S, F, Size, Gap)) {
-        const QRect R(P, Size);
-        const TqxFloatRank K = FloatRankOf(S, R, Wanted, Gap);
-        if (!Best || K.Key() > Best->first.Key()) Best.emplace(K, R);
-      }
-    }
-    if (Best) return Best->second;
+  // First what the window may cover stays clear too, then the earlier floats: only where that
+  // leaves no place of Least may the window cover some of them (the least it can, by its rank).
+  const std::pair<bool, bool> Tiers[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& [OverSpare, OverFloats] : Tiers) {
+    if ((OverSpare && S.Spare.empty()) || (OverFloats && S.Floats.empty())) continue;
+    if (const std::optional<QRect> R = FloatClearPlace(S, Wanted, Least, OverSpare, OverFloats)) return *R;
   }
+  const std::vector<QRect> Keep = FloatPadded(S.Keep), Spare = FloatPadded(S.Spare);
   // Every place of Least covers some of what should stay in sight: the one that covers least,
   // tried where free columns and rows begin.
   std::vector<int> Xs{S.Room.left(), S.Room.right() + 1 - Least.width()};
   std::vector<int> Ys{S.Room.top(), S.Room.bottom() + 1 - Least.height()};
-  for (const QRect& K : Keep) {
-    Xs.insert(Xs.end(), {K.right() + 1, K.left() - Least.width()});
-    Ys.insert(Ys.end(), {K.bottom() + 1, K.top() - Least.height()});
-  }
-  std::optional<std::tuple<long long, long long, QRect>> Best;
+  for (const std::vector<QRect>* Rects : {&Keep, &Spare})
+    for (const QRect& K : *Rects) {
+      Xs.insert(Xs.end(), {K.right() + 1, K.left() - Least.width()});
+      Ys.insert(Ys.end(), {K.bottom() + 1, K.top() - Least.height()});
+    }
+  const std::vector<QRect> Buttons = FloatPadded(S.Buttons);
+  std::optional<std::pair<std::tuple<long long, long long, long long, long long>, QRect>> Best;
   for (const int X : Xs)
     for (const int Y : Ys) {
       const QRect R(QPoint(std::clamp(X, S.Room.left(), S.Room.right() + 1 - Least.width()),
                            std::clamp(Y, S.Room.top(), S.Room.bottom() + 1 - Least.height())),
                     Least);
-      const long long Covered = FloatCovered(R, Keep), Floats = FloatCovered(R, S.Floats);
-      if (!Best || std::make_pair(Covered, Floats) < std::make_pair(std::get<0>(*Best), std::get<1>(*Best)))
-        Best.emplace(Covered, Floats, R);
+      const auto Covered = std::make_tuple(FloatCovered(R, Buttons), FloatCovered(R, Keep), FloatCovered(R, Spare),
+                                           FloatCovered(R, S.Floats));
+      if (!Best || Covered < Best->first) Best.emplace(Covered, R);
     }
-  return std::get<2>(*Best);
+  return Best->second;
+}
+
+QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
+  if (S.Room.isEmpty() || !S.Floats.empty()) return {};
+  Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
+  Least = Least.boundedTo(Wanted);
+  if (FloatClearPlace(S, Wanted, Least, false, false)) return {};
+  const QRect& D = S.Dialog;
+  const auto Moved = [&S](const QPoint& By) {
+    TqxFloatScene M = S;
+    M.Dialog.translate(By);
+    for (std::vector<QRect>* Rects : {&M.Keep, &M.Buttons, &M.Spare})
+      for (QRect& R : *Rects) R.translate(By);
+    return M;
+  };
+  // The least moves that open a strip of the wanted size, else of the least, beside the dialog
+  // (to its right, left, below, above), the dialog kept on the screen; the smallest that leaves
+  // a place which covers nothing.
+  for (const QSize& Size : {Wanted, Least}) {
+    const int W = Size.width() + FloatGap, H = Size.height() + FloatGap;
+    const QPoint Moves[] = {QPoint(std::min(0, S.Room.right() + 1 - W - (D.right() + 1)), 0),
+                            QPoint(std::max(0, S.Room.left() + W - D.left()), 0),
+                            QPoint(0, std::min(0, S.Room.bottom() + 1 - H - (D.bottom() + 1))),
+                            QPoint(0, std::max(0, S.Room.top() + H - D.top()))};
+    std::optional<QPoint> Best;
+    for (const QPoint& By : Moves) {
+      if (!S.Room.contains(D.translated(By))) continue;
+      if (Best && By.manhattanLength() >= Best->manhattanLength()) continue;
+      if (FloatClearPlace(Moved(By), Wanted, Size, false, false)) Best = By;
+    }
+    if (Best) return *Best;
+  }
+  return {};
 }
 
 void ClearControls(std::initializer_list<QWidget*> Controls) {

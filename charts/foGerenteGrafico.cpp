@@ -120,7 +120,7 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
   // The tree as wide as its names, the docked dialogs at least as wide as before and each
   // dialog whole beside the tree: the window grows by what they need (it fits a 1280 x 720
   // screen).
-  Frame->Splitter->setSizes({256, 534});
+  Frame->SetShares(256, 534);
   const int Wide = 820 + Frame->FitTreeToNames();
   Frame->FitAreaToDialogs();
   const QSize Least = minimumSizeHint();

@@ -272,10 +272,14 @@ TEST_F(GraphNodesTest, InteractionIsSeenWhileTheManagerIsOpen) {
     EXPECT_TRUE(InFrontOfModal(Viewer, M));
     const std::string Page = Viewer->Browser()->toPlainText().toStdString();
     EXPECT_NE(Page.find("Conjunto de Dados:"), std::string::npos) << Page;
-    // Neither covers the manager's controls nor the other.
+    // Neither covers the other. The chart is as large as its labels need; the manager leaves it no
+    // such place clear of its controls on this screen, so it covers none of the manager's buttons
+    // (and the least it can of the rest); the viewer, a page that scrolls, covers no control.
     const TqxFloatScene Scene = FloatScene(M);
-    for (const QWidget* W : {static_cast<QWidget*>(Chart.data()), static_cast<QWidget*>(Viewer.data())})
-      for (const QRect& K : Scene.Keep) EXPECT_FALSE(W->frameGeometry().intersects(K));
+    EXPECT_GE(Chart->width(), FloatChartLeast.width());
+    EXPECT_GE(Chart->height(), FloatChartLeast.height());
+    for (const QRect& K : Scene.Buttons) EXPECT_FALSE(Chart->frameGeometry().intersects(K));
+    for (const QRect& K : Scene.Keep) EXPECT_FALSE(Viewer->frameGeometry().intersects(K));
     EXPECT_FALSE(Chart->frameGeometry().intersects(Viewer->frameGeometry()));
     M.close();
   }

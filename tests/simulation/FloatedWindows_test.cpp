@@ -38,7 +38,7 @@ TqxFloatScene CentredScene(const QWidget& Dialog) {
                        S.Dialog.topLeft();
   S.Room = DesignScreen;
   S.Dialog.translate(Shift);
-  for (std::vector<QRect>* Rects : {&S.Keep, &S.Buttons, &S.Floats})
+  for (std::vector<QRect>* Rects : {&S.Keep, &S.Buttons, &S.Spare, &S.Floats})
     for (QRect& R : *Rects) R.translate(Shift);
   return S;
 }
@@ -57,14 +57,17 @@ protected:
     for (int k = 0; k < 2; ++k) {
       const QRect R = PlaceFloat(S, FloatWanted, FloatLeast);
       EXPECT_TRUE(S.Room.contains(R)) << k;
-      for (const QRect& K : S.Keep) EXPECT_FALSE(R.intersects(K)) << k << ": covers (" << K.x() << "," << K.y() << " " << K.width() << "x" << K.height() << ")";
+      for (const std::vector<QRect>* Rects : {&S.Keep, &S.Spare})
+        for (const QRect& K : *Rects)
+          EXPECT_FALSE(R.intersects(K)) << k << ": covers (" << K.x() << "," << K.y() << " " << K.width() << "x" << K.height() << ")";
       for (const QRect& F : S.Floats) EXPECT_FALSE(R.intersects(F)) << k << ": stacked";
       S.Floats.push_back(R);
     }
   }
 };
 
-TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) {
+// Every dialog whose buttons float results, shown in each state it floats them from.
+void ForEachFloatingDialog(const std::function<void(QWidget& Dialog, const std::string& What)>& Visit) {
   std::unique_ptr<TqxDataSet> Sono = qxfix::LoadSono();
   // The chart wizard makes its charts from its second page, one page per kind of chart.
   {
@@ -74,7 +77,7 @@ TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) {
     for (int K = 0; K < qxChartKindCount; ++K) {
       W.SetKind(K);
       QApplication::processEvents();
-      Check(W, "assistente, tipo " + std::to_string(K));
+      Visit(W, "assistente, tipo " + std::to_string(K));
     }
   }
   // The graph manager, with a general node's dialog and a fitting node's dialog docked.
@@ -84,7 +87,7 @@ TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) {
     for (QTreeWidgetItem* Item : {M.GeneralFolder->child(0), M.GeneralFolder->child(9), M.FittingFolder->child(0)}) {
       M.Frame->ArvoreClick(Item);
       QApplication::processEvents();
-      Check(M, "gerente de gráficos, " + Item->text(0).toStdString());
+      Visit(M, "gerente de gráficos, " + Item->text(0).toStdString());
     }
   }
   // The probability calculator, with a continuous and a discrete distribution chosen.
@@ -95,7 +98,7 @@ TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) {
       C.distrib->setCurrentRow(Row);
       C.distribClick(Row);
       QApplication::processEvents();
-      Check(C, "calculadora, " + C.distrib->item(Row)->text().toStdString());
+      Visit(C, "calculadora, " + C.distrib->item(Row)->text().toStdString());
     }
   }
   // The distribution tree with the normal distribution's dialog docked.
@@ -104,20 +107,57 @@ TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) {
     T.show();
     T.Frame->ArvoreClick(T.ContinuousItem->child(11));
     QApplication::processEvents();
-    Check(T, "árvore de distribuições");
+    Visit(T, "árvore de distribuições");
   }
   {
     TfoProb_TabelasDeDistribuicoes T;
     T.show();
     QApplication::processEvents();
-    Check(T, "tabelas de distribuições");
+    Visit(T, "tabelas de distribuições");
   }
   {
     TfoDataSet_GraficoDoModeloDeRegressao G;
     G.show();
     QApplication::processEvents();
-    Check(G, "gráficos de regressão");
+    Visit(G, "gráficos de regressão");
   }
+}
+
+TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) { ForEachFloatingDialog(Check); }
+
+// A chart floats at a size its labels read at (FloatChartLeast at least; the distribution tree's
+// at its whole default width, over the tree, as there is no room beside it) and covers none of
+// its dialog's controls, the tree of a manager aside. The graph manager leaves no such place on
+// the design screen (1151 x 564 of 1280 x 720, controls from its left edge to its right on both
+// pages): there the chart covers none of its buttons and as little as it can of the rest.
+TEST_F(FloatedWindows, ChartsFloatAtASizeTheyReadAt) {
+  ForEachFloatingDialog([](QWidget& Dialog, const std::string& What) {
+    SCOPED_TRACE(What);
+    TqxFloatScene S = CentredScene(Dialog);
+    const QPoint By = FloatDialogShift(S, FloatWanted, FloatChartLeast);
+    S.Dialog.translate(By);
+    for (std::vector<QRect>* Rects : {&S.Keep, &S.Buttons, &S.Spare})
+      for (QRect& K : *Rects) K.translate(By);
+    const QRect R = PlaceFloat(S, FloatWanted, FloatChartLeast);
+    EXPECT_TRUE(S.Room.contains(S.Dialog));
+    EXPECT_TRUE(S.Room.contains(R));
+    EXPECT_GE(R.width(), FloatChartLeast.width());
+    EXPECT_GE(R.height(), FloatChartLeast.height());
+    if (dynamic_cast<TfoGeral_Gerente_ProbDist*>(&Dialog)) {
+      EXPECT_FALSE(S.Spare.empty());   // its tree
+      EXPECT_GE(R.width(), FloatWanted.width());
+    }
+    const bool NoRoom = dynamic_cast<TfoGerenteGrafico*>(&Dialog) != nullptr;
+    for (const QRect& K : NoRoom ? S.Buttons : S.Keep)
+      EXPECT_FALSE(R.intersects(K)) << "covers (" << K.x() << "," << K.y() << " " << K.width() << "x" << K.height() << ")";
+    // The document's viewer after it: clear of the controls and of the chart.
+    S.Floats.push_back(R);
+    const QRect V = PlaceFloat(S, FloatWanted, FloatLeast);
+    EXPECT_TRUE(S.Room.contains(V));
+    if (NoRoom) return;
+    EXPECT_FALSE(V.intersects(R));
+    for (const QRect& K : S.Keep) EXPECT_FALSE(V.intersects(K)) << "viewer covers (" << K.x() << "," << K.y() << ")";
+  });
 }
 
 }  // namespace
