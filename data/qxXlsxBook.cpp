@@ -505,12 +505,20 @@ private:
 // data is passed over, measured: the parser refuses a text of more than XML_MAX_TEXT_LENGTH
 // bytes, and says so as if memory had run out. A document type declaration, which no part of a
 // workbook has (it could declare entities), is refused.
+//
+// The parser looks for the end of a start tag, or of a character data section, again from its
+// start each time more bytes come while a '>' stands inside it: a value or section of n such
+// characters costs it time in n squared (a 10 MB one, a minute). So a '>' inside an attribute's
+// value reaches it as "&gt;", and a character data section as the text it stands for (its '<',
+// '&', '>' and ']' as references), which the parser reads in one pass and the readings take as
+// they took the section (a text, joined to the texts about it).
 class TXlsxTagScan {
 public:
-  // The start of a tag is held back until the bytes tell whether it opens a comment ("<!-").
-  static constexpr std::size_t MaxHeld = 3;
+  // The bytes Feed may write for N bytes given: a character written as a reference takes at most
+  // 5, and the start of a tag held back is given back with the bytes after it.
+  static constexpr std::size_t MaxOut(std::size_t N) { return 5 * N + MaxHeld; }
 
-  // Writes to Out what the parser is to see of In[0, N) (at most MaxHeld + N bytes) and returns
+  // Writes to Out what the parser is to see of In[0, N) (at most MaxOut(N) bytes) and returns
   // their count; npos once the bytes so far hold an element with too many attributes or a
   // document type declaration.
   std::size_t Feed(const char* In, std::size_t N, char* Out) {
@@ -518,9 +526,9 @@ public:
     auto Put = [&](char C) {
       if (!FDrop) *Out++ = C;
     };
-    auto Release = [&] {
-      for (int I = 0; I < FHeld; ++I) Put(FHold[I]);
-      FHeld = 0;
+    auto PutText = [&](std::string_view T) {
+      std::memcpy(Out, T.data(), T.size());
+      Out += T.size();
     };
     for (const char *P = In, *End = In + N; P < End; ++P) {
       const char C = *P;
@@ -533,8 +541,6 @@ public:
           Lengthen(static_cast<std::size_t>(Stop - P));
           if (!Lt) return static_cast<std::size_t>(Out - Start);
           P = Lt;
-          FHold[0] = '<';
-          FHeld = 1;
           FState = Open;
           break;
         }
@@ -545,15 +551,13 @@ public:
           FFirst = false;
           FCount = 0;
           FLast = 0;
-          if (FState == Bang) {
-            FHold[FHeld++] = C;
-          } else {
-            Release();
+          if (FState != Bang) {
+            Put('<');
             Put(C);
           }
           break;
         case Tag:
-          Put(C);
+          *Out++ = C;
           if (C == '"' || C == '\'') {
             FQuote = C;
             FState = Value;
@@ -566,55 +570,70 @@ public:
           break;
         case Value: {
           const char* Q = static_cast<const char*>(std::memchr(P, FQuote, static_cast<std::size_t>(End - P)));
-          const char* Stop = Q ? Q + 1 : End;
+          const char* Stop = Q ? Q : End;
+          char* const From = Out;
+          for (const char* Gt; (Gt = static_cast<const char*>(std::memchr(P, '>', static_cast<std::size_t>(Stop - P))));) {
+            std::memcpy(Out, P, static_cast<std::size_t>(Gt - P));
+            Out += Gt - P;
+            PutText("&gt;");
+            P = Gt + 1;
+          }
           std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
           Out += Stop - P;
-          Lengthen(static_cast<std::size_t>(Stop - P));
+          Lengthen(static_cast<std::size_t>(Out - From));  // the parser bounds the value as written
           if (!Q) return static_cast<std::size_t>(Out - Start);
+          *Out++ = FQuote;
           P = Q;
           FState = Tag;
           FRun = 0;
           break;
         }
         case Close:
-          Put(C);
+          *Out++ = C;
           if (C == '>') FState = Text;
           break;
         case Bang: {
           // "<!--" opens a comment and "<![CDATA[" character data; anything else is a declaration.
+          // Neither reaches the parser as it is written, so the bytes are held until they tell.
           constexpr std::string_view CommentOpen = "--", CDataOpen = "[CDATA[";
           FHead[FCount++] = C;
           const std::string_view Head(FHead, static_cast<std::size_t>(FCount));
           if (Head == CommentOpen) {
             FState = Comment;
-            FHeld = 0;
             FDrop = true;
-          } else if (CDataOpen.starts_with(Head)) {
-            Release();
-            Put(C);
-            if (Head == CDataOpen) {
-              FState = CData;
-              FRun = 0;
-            }
-          } else if (CommentOpen.starts_with(Head)) {
-            FHold[FHeld++] = C;
-          } else {
+          } else if (Head == CDataOpen) {
+            FState = CData;
+            FBrackets = 0;
+          } else if (!CommentOpen.starts_with(Head) && !CDataOpen.starts_with(Head)) {
             return std::string_view::npos;
           }
           break;
         }
+        case CData:
+          // "]]>" ends the section: the last two ']' are held until the character after them.
+          Lengthen(1);
+          if (C == ']') {
+            if (FBrackets == 2) PutText("&#93;");
+            else ++FBrackets;
+            break;
+          }
+          if (C == '>' && FBrackets == 2) {
+            FState = Text;
+            break;
+          }
+          for (; FBrackets > 0; --FBrackets) PutText("&#93;");
+          if (C == '<') PutText("&lt;");
+          else if (C == '&') PutText("&amp;");
+          else if (C == '>') PutText("&gt;");
+          else *Out++ = C;
+          break;
         case Pi:
         case Comment:
-        case CData:
           Put(C);
           FLast = (FLast << 8 | static_cast<unsigned char>(C)) & 0xFFFFFF;
-          if (FState == CData) Lengthen(1);
           if (C == '>' && ((FState == Pi && (FLast & 0xFFFF) == Last3('\0', '?', '>')) ||
-                           (FState == Comment && FLast == Last3('-', '-', '>')) ||
-                           (FState == CData && FLast == Last3(']', ']', '>')))) {
-            // A character data section is a text of its own; a comment or an instruction left
-            // out joins the texts about it.
-            if (FState == CData) FRun = 0;
+                           (FState == Comment && FLast == Last3('-', '-', '>')))) {
+            // A comment or an instruction left out joins the texts about it.
             FState = Text;
             FDrop = false;
           }
@@ -623,22 +642,31 @@ public:
     }
     return static_cast<std::size_t>(Out - Start);
   }
-  // At the part's end: writes to Out what is still held back (at most MaxHeld bytes); its count.
+  // At the part's end: writes to Out what is still held back (at most MaxHeld bytes: the start of
+  // a declaration or section the part ends in, which the parser then refuses); its count.
   std::size_t Flush(char* Out) {
-    const int N = FHeld;
-    std::memcpy(Out, FHold, static_cast<std::size_t>(N));
-    FHeld = 0;
-    return static_cast<std::size_t>(N);
+    if (FState == Open) {
+      Out[0] = '<';
+      FState = Text;
+      return 1;
+    }
+    if (FState != Bang) return 0;
+    Out[0] = '<';
+    Out[1] = '!';
+    std::memcpy(Out + 2, FHead, static_cast<std::size_t>(FCount));
+    FState = Text;
+    return static_cast<std::size_t>(FCount) + 2;
   }
 
   // Whether what stopped the bytes is a declaration (else an element with too many attributes).
   bool InDeclaration() const { return FState == Bang; }
   // The most bytes of one text so far: character data between elements (comments and
-  // instructions left out, as the parser joins the texts about them), an attribute's value, or
-  // a character data section; entities counted as written, so never less than the text read.
+  // instructions left out, and character data sections within, as the parser joins them), or an
+  // attribute's value; entities counted as written, so never less than the text read.
   std::uint64_t Longest() const { return FLongest; }
 
 private:
+  static constexpr std::size_t MaxHeld = 9;  // "<![CDATA"
   void Lengthen(std::size_t N) {
     FRun += N;
     FLongest = std::max(FLongest, FRun);
@@ -652,9 +680,8 @@ private:
   char FQuote = '"';
   int FCount = 0;           // in a tag: its attributes so far; after "<!": the characters kept in FHead
   char FHead[8] = {};       // what follows "<!", until it tells a comment or character data
+  int FBrackets = 0;        // in a character data section: the ']' held back (at most 2)
   std::uint32_t FLast = 0;  // the last three characters seen, one a byte
-  char FHold[MaxHeld] = {};  // the start of a tag held back
-  int FHeld = 0;
   bool FDrop = false;        // the bytes at hand are left out
   bool FFirst = true;        // no markup seen yet
   std::uint64_t FRun = 0, FLongest = 0;  // bytes of the text at hand, of the longest
@@ -674,47 +701,56 @@ struct TXlsxStream {
   std::uint64_t Bytes = 0;
   std::uint32_t Crc = 0;
   TXlsxTagScan Tags;
-  std::vector<char> Raw;  // the part's bytes as unpacked, before the scan
+  std::vector<char> Raw;    // the part's bytes as unpacked, before the scan
+  std::vector<char> Ready;  // what the scan made of them, given to the parser from ReadyAt
+  std::size_t ReadyAt = 0, ReadyEnd = 0;
+  bool Ended = false;       // the part's bytes have all come
   TXlsxStop Stop = TXlsxStop::None;
 };
 
 int XlsxStreamRead(void* Context, char* Buf, int Len) {
   auto* S = static_cast<TXlsxStream*>(Context);
   if (S->Stop != TXlsxStop::None) return -1;
-  // The parser asks for thousands of bytes at a time; the scan may add the few it held back.
-  if (Len <= static_cast<int>(TXlsxTagScan::MaxHeld)) {
-    S->Stop = TXlsxStop::Damaged;
-    return -1;
-  }
-  for (;;) {
+  while (S->ReadyAt == S->ReadyEnd) {
+    if (S->Ended) return 0;
     if (!S->Reading->Watch.KeepReading()) {
       S->Stop = TXlsxStop::Cancelled;
       return -1;
     }
     // A part holds what its entry declares and no more (a size over qxXlsxMaxPartBytes is refused
-    // before the part is opened).
-    const int Want = static_cast<int>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(Len) - TXlsxTagScan::MaxHeld, S->Size - S->Bytes));
-    S->Raw.resize(std::max<std::size_t>(S->Raw.size(), static_cast<std::size_t>(Want)));
-    const int N = Want > 0 ? S->Reading->Zip.Read(S->Raw.data(), Want) : 0;
+    // before the part is opened). As many bytes as the parser asks for are unpacked at a time.
+    const std::size_t Want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(Len, 1)), S->Size - S->Bytes));
+    S->Raw.resize(std::max(S->Raw.size(), Want));
+    S->Ready.resize(std::max(S->Ready.size(), TXlsxTagScan::MaxOut(Want)));
+    S->ReadyAt = 0;
+    const int N = Want > 0 ? S->Reading->Zip.Read(S->Raw.data(), static_cast<int>(Want)) : 0;
     if (N < 0) {
       S->Stop = TXlsxStop::Damaged;
       return -1;
     }
-    if (N == 0) return static_cast<int>(S->Tags.Flush(Buf));
+    if (N == 0) {
+      S->ReadyEnd = S->Tags.Flush(S->Ready.data());
+      S->Ended = true;
+      continue;
+    }
     S->Bytes += static_cast<std::uint64_t>(N);
     if (!S->Reading->Budget.Unpack(static_cast<std::uint64_t>(N))) {
       S->Stop = TXlsxStop::BookTooBig;
       return -1;
     }
     S->Crc = static_cast<std::uint32_t>(crc32(S->Crc, reinterpret_cast<const Bytef*>(S->Raw.data()), static_cast<uInt>(N)));
-    const std::size_t Kept = S->Tags.Feed(S->Raw.data(), static_cast<std::size_t>(N), Buf);
-    if (Kept == std::string_view::npos) {
+    S->ReadyEnd = S->Tags.Feed(S->Raw.data(), static_cast<std::size_t>(N), S->Ready.data());
+    if (S->ReadyEnd == std::string_view::npos) {
+      S->ReadyEnd = 0;
       S->Stop = TXlsxStop::Markup;
       return -1;
     }
-    if (Kept > 0) return static_cast<int>(Kept);  // else all of it left out: 0 would end the part
   }
+  const std::size_t Given = std::min(S->ReadyEnd - S->ReadyAt, static_cast<std::size_t>(std::max(Len, 0)));
+  std::memcpy(Buf, S->Ready.data() + S->ReadyAt, Given);
+  S->ReadyAt += Given;
+  return static_cast<int>(Given);
 }
 
 int XlsxStreamClose(void*) { return 0; }
