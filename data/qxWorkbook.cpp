@@ -356,6 +356,25 @@ bool TqxWorkbook::AddSheet(const std::string& Caption) {
   return true;
 }
 
+int WorkbookCaptionClash(const std::vector<std::string_view>& Captions) {
+  // Ordered by the captions with letters folded, then by place: an equal neighbour is a clash.
+  const auto Fold = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+  const auto Less = [&](std::string_view A, std::string_view B) {
+    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
+                                        [&](char X, char Y) { return Fold(X) < Fold(Y); });
+  };
+  std::vector<int> Order(Captions.size());
+  for (std::size_t I = 0; I < Order.size(); ++I) Order[I] = static_cast<int>(I);
+  std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) { return Less(Captions[A], Captions[B]); });
+  int First = -1;
+  for (std::size_t K = 0; K < Order.size(); ++K) {
+    const int I = Order[K];
+    const bool Bad = Captions[I].empty() || (K > 0 && WorkbookSameCaption(Captions[Order[K - 1]], Captions[I]));
+    if (Bad && (First < 0 || I < First)) First = I;
+  }
+  return First;
+}
+
 bool TqxWorkbook::SetSheetCaption(int Index, const std::string& Caption) {
   TqxWorksheet& S = Sheet(Index);
   const int Other = FindSheet(Caption);

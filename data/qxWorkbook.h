@@ -260,11 +260,18 @@ public:
   bool AddSheet(const std::string& Caption);
   // Renames sheet Index; false (unchanged) for an empty caption or one another sheet has.
   bool SetSheetCaption(int Index, const std::string& Caption);
+  // Appends a sheet whose caption the caller checked with the others (WorkbookCaptionClash).
+  void AddCheckedSheet(std::string Caption) { FSheets.emplace_back(std::move(Caption)); }
 
 private:
   std::vector<TqxWorksheet> FSheets;
   int FActive = 0;
 };
+
+// The first of Captions (in their order) that AddSheet would refuse after the ones before it:
+// empty, or alike but for ASCII letter case to an earlier one; -1 when none. The captions are
+// compared in O(n log n) pairs, not each against all before it.
+int WorkbookCaptionClash(const std::vector<std::string_view>& Captions);
 
 // The text a cell shows: a text as it stands; a number through its number format ("0",
 // "0.000", "#,##0.00", "0.0%"), or, for the general format and formats not understood, the

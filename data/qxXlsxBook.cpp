@@ -128,10 +128,11 @@ public:
   // Counts N more bytes a sheet window is to keep (nothing for another reading); past
   // qxWorkbookMaxWindowBytes the reading stops.
   void Keep(std::uint64_t N) {
-    if (!FWindow) return;
-    if (N > qxWorkbookMaxWindowBytes - FKept) throw EqxWorkbookLimit(WorkbookWindowTooBigMessage(FPath));
-    FKept += N;
+    if (FWindow) Hold(N);
   }
+  // Counts N more bytes of the names and ids every reading keeps (sheet names, relationship ids
+  // and the parts they name), as they are read: against the same bound, for the importer too.
+  void KeepName(std::uint64_t N) { Hold(N); }
   // Counts N more bytes; false once the total passes the bound.
   bool Add(std::uint64_t N) {
     if (N > qxWorkbookMaxUnpackedBytes - FUsed) {
@@ -151,12 +152,16 @@ public:
   }
 
 private:
+  void Hold(std::uint64_t N) {
+    if (N > qxWorkbookMaxWindowBytes - FKept) throw EqxWorkbookLimit(WorkbookWindowTooBigMessage(FPath));
+    FKept += N;
+  }
   std::string FPath;
   bool FWindow;
   bool FOverRatio = false;
   std::uint64_t FUsed = 0;
   std::uint64_t FUnpackBound, FUnpacked = 0;
-  std::uint64_t FKept = 0;  // what the sheet window is to keep
+  std::uint64_t FKept = 0;  // what the sheet window is to keep (for the importer, its names)
 };
 
 // The user interface's wait of a reading from a file (none for bytes in memory, nor headless),
@@ -922,6 +927,12 @@ constexpr std::uint64_t XlsxHeap(std::uint64_t N) { return std::max<std::uint64_
 constexpr std::uint64_t XlsxWindowTextBytes(std::size_t Size) {
   return sizeof(TqxCellText) + (Size == 0 ? 0 : XlsxHeap(TqxCellText::BlockBytes(Size)));
 }
+// A std::string of Size bytes kept: the object and, past its own room, its block.
+constexpr std::uint64_t XlsxStringBytes(std::size_t Size) {
+  return sizeof(std::string) + (Size < sizeof(std::string) ? 0 : XlsxHeap(Size + 1));
+}
+// A style's text (TqxStyleText): its string and the shared block holding it.
+constexpr std::uint64_t XlsxStyleTextBytes(std::size_t Size) { return XlsxHeap(16 + sizeof(std::string)) + XlsxStringBytes(Size); }
 
 // The texts of the cells: for the importer one after the other in one block, item I being
 // [End[I-1], End[I]); for a sheet window each in a cell text of its own, which the window's cells
@@ -929,6 +940,14 @@ constexpr std::uint64_t XlsxWindowTextBytes(std::size_t Size) {
 class TXlsxTexts {
 public:
   void KeepAsCellTexts() { FAsCells = true; }
+  // Room for the texts of parts of Bytes bytes in all, asked for at once (the importer's): the
+  // texts fill it as they come, where growing it by doubling would hold the old block and a new
+  // one twice its size. Only what the texts fill is memory used.
+  void Reserve(std::uint64_t Bytes) {
+    if (FAsCells) return;
+    FBytes.reserve(static_cast<std::size_t>(Bytes));
+    FEnds.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(Bytes / 8, qxWorkbookMaxCells)));  // "<t></t>" at least
+  }
   std::uint32_t Add(std::string_view S, TXlsxBudget& Budget) {
     if (Count() >= qxWorkbookMaxCells) throw EqxWorkbookFile("textos demais");
     if (FAsCells) {
@@ -1024,7 +1043,9 @@ struct TXlsxSheetRef {
   std::string Name, Id;
 };
 
-void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs) {
+// Each sheet's name and id counted as read: the reading keeps both, and a sheet window the name
+// again as its sheet's caption.
+void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs, TXlsxBudget& Budget) {
   const xmlChar* Sheets = X.Intern("sheets");
   const xmlChar* Sheet = X.Intern("sheet");
   bool InSheets = false;
@@ -1038,6 +1059,8 @@ void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs) {
       TXlsxSheetRef R;
       X.Attribute("name", R.Name);
       X.Attribute("id", R.Id);
+      Budget.KeepName(sizeof(TXlsxSheetRef) + sizeof(TXlsxSheet) + XlsxStringBytes(R.Name.size()) + XlsxStringBytes(R.Id.size()));
+      Budget.Keep(XlsxStringBytes(R.Name.size()));
       Refs.push_back(std::move(R));
     }
   }
@@ -1049,8 +1072,9 @@ std::string XlsxPartName(const std::string& Target) {
   return "xl/" + Target;
 }
 
+// The parts the relationships name, each kept counted as read (a node of the map, its id and part).
 void XlsxReadRelations(TXlsxXml& X, std::map<std::string, std::string>& Targets, std::string& SharedPart,
-                       std::string& StylesPart) {
+                       std::string& StylesPart, TXlsxBudget& Budget) {
   const xmlChar* Relationship = X.Intern("Relationship");
   std::string Id, Type, Target;
   while (X.Next()) {
@@ -1062,9 +1086,13 @@ void XlsxReadRelations(TXlsxXml& X, std::map<std::string, std::string>& Targets,
     X.Attribute("Type", Type);
     X.Attribute("Target", Target);
     const std::string Part = XlsxPartName(Target);
-    if (Targets.size() < static_cast<std::size_t>(4 * qxWorkbookMaxSheets)) Targets[Id] = Part;
-    if (Type.ends_with("/sharedStrings")) SharedPart = Part;
-    if (Type.ends_with("/styles")) StylesPart = Part;
+    const bool Shared = Type.ends_with("/sharedStrings"), Styles = Type.ends_with("/styles");
+    const bool Kept = Targets.size() < static_cast<std::size_t>(4 * qxWorkbookMaxSheets);
+    Budget.KeepName((Kept ? XlsxHeap(32 + 2 * sizeof(std::string)) + XlsxStringBytes(Id.size()) : 0) +
+                    (Kept + Shared + Styles) * XlsxStringBytes(Part.size()));
+    if (Kept) Targets[Id] = Part;
+    if (Shared) SharedPart = Part;
+    if (Styles) StylesPart = Part;
   }
 }
 
@@ -1119,12 +1147,16 @@ std::uint32_t XlsxColor(TXlsxXml& X) {
 // The cell styles of the styles part, by their index in cellXfs. The sections may come in any
 // order: the formats are joined to the fonts and number formats at the end. Each font name and
 // number format is kept once, shared by the styles that use it (a long one used by many formats
-// costs its bytes once), and its bytes count against the book's bound and the window's.
-std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
+// costs its bytes once), and counted as it is read, against the book's bound and the window's,
+// as is every font and format kept. Texts (KeepTexts unset: the importer, which shows none) are
+// not kept: the styles are then counted alone, for the cells' extent.
+std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget, bool KeepTexts) {
   struct TXf {
     long long FontId = 0, NumFmtId = 0;
     bool Aligned = false;
-    std::string H, V, Wrap;
+    TqxHAlign H = TqxHAlign::General;
+    TqxVAlign V = TqxVAlign::Bottom;
+    bool Wrap = false;
   };
   const xmlChar* NumFmts = X.Intern("numFmts");
   const xmlChar* NumFmt = X.Intern("numFmt");
@@ -1142,6 +1174,13 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
   bool InFont = false, InXf = false;
   std::string V;
   auto OnOff = [&] { return !X.Attribute("val", V) || XlsxFlag(V); };
+  // A text kept: counted before it is.
+  auto Text = [&](const std::string& T) {
+    Budget.Charge(T.size());
+    Budget.Keep(XlsxStyleTextBytes(T.size()));
+    return TqxStyleText(T);
+  };
+  constexpr std::uint64_t FormatBytes = XlsxHeap(32 + sizeof(TqxStyleText));  // a node of Formats
   while (X.Next()) {
     if (X.IsEnd()) {
       if (X.Depth() == 1) Section = nullptr;
@@ -1158,16 +1197,20 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
       std::string Id, Code;
       X.Attribute("numFmtId", Id);
       X.Attribute("formatCode", Code);
-      Formats[XlsxInt(Id, "numFmt")] = Code;
+      const long long FmtId = XlsxInt(Id, "numFmt");
+      if (!KeepTexts) continue;
+      Budget.Keep(FormatBytes);
+      Formats[FmtId] = Text(Code);
     } else if (D == 2 && Section == Fonts && N == Font) {
       if (FontStyles.size() >= XlsxMaxStyles) throw EqxWorkbookFile("fontes demais");
+      Budget.Keep(sizeof(TqxCellStyle));
       FontStyles.emplace_back();
       InFont = !X.IsEmptyElement();
     } else if (D == 3 && InFont) {
       TqxCellStyle& S = FontStyles.back();
       if (N == B) S.Bold = OnOff();
       else if (N == I) S.Italic = OnOff();
-      else if (N == Name) { if (X.Attribute("val", V)) S.FontName = V; }
+      else if (N == Name) { if (KeepTexts && X.Attribute("val", V)) S.FontName = Text(V); }
       else if (N == Color) S.Color = XlsxColor(X);
       else if (N == Sz) {
         const double Size = XlsxReal(X.Attribute("val", V) ? std::string_view(V) : "10", "tamanho da fonte");
@@ -1178,36 +1221,34 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
       TXf F;
       F.FontId = XlsxInt(X.Attribute("fontId", V) ? std::string_view(V) : "0", "fontId");
       F.NumFmtId = XlsxInt(X.Attribute("numFmtId", V) ? std::string_view(V) : "0", "numFmtId");
-      Xfs.push_back(std::move(F));
+      Budget.Keep(sizeof(TXf) + sizeof(TqxCellStyle) + FormatBytes);  // the style made of it, a built-in format's node
+      Xfs.push_back(F);
       InXf = !X.IsEmptyElement();
     } else if (D == 3 && InXf && N == Alignment && !Xfs.back().Aligned) {
       TXf& F = Xfs.back();
       F.Aligned = true;
-      X.Attribute("horizontal", F.H);
-      X.Attribute("vertical", F.V);
-      X.Attribute("wrapText", F.Wrap);
+      if (X.Attribute("horizontal", V))
+        F.H = V == "left" ? TqxHAlign::Left
+              : V == "center" || V == "centerContinuous" ? TqxHAlign::Center
+              : V == "right" ? TqxHAlign::Right : TqxHAlign::General;
+      if (X.Attribute("vertical", V)) F.V = V == "top" ? TqxVAlign::Top : V == "center" ? TqxVAlign::Center : TqxVAlign::Bottom;
+      F.Wrap = X.Attribute("wrapText", V) && XlsxFlag(V);
     }
   }
-  const auto Count = [&](const TqxStyleText& Text) {
-    Budget.Charge(Text.size());
-    Budget.Keep(Text.size());
-  };
-  for (const auto& [Id, Code] : Formats) Count(Code);
-  for (const TqxCellStyle& F : FontStyles) Count(F.FontName);
   std::vector<TqxCellStyle> Styles;
   Styles.reserve(Xfs.size());
   for (const TXf& F : Xfs) {
     TqxCellStyle S;
     if (F.FontId < static_cast<long long>(FontStyles.size())) S = FontStyles[static_cast<std::size_t>(F.FontId)];
-    auto It = Formats.find(F.NumFmtId);
-    if (It == Formats.end()) It = Formats.emplace(F.NumFmtId, XlsxBuiltinFormat(F.NumFmtId)).first;
-    S.NumberFormat = It->second;
+    if (KeepTexts) {
+      auto It = Formats.find(F.NumFmtId);
+      if (It == Formats.end()) It = Formats.emplace(F.NumFmtId, XlsxBuiltinFormat(F.NumFmtId)).first;
+      S.NumberFormat = It->second;
+    }
     if (F.Aligned) {
-      S.HAlign = F.H == "left" ? TqxHAlign::Left
-                 : F.H == "center" || F.H == "centerContinuous" ? TqxHAlign::Center
-                 : F.H == "right" ? TqxHAlign::Right : TqxHAlign::General;
-      S.VAlign = F.V == "top" ? TqxVAlign::Top : F.V == "center" ? TqxVAlign::Center : TqxVAlign::Bottom;
-      S.WordWrap = XlsxFlag(F.Wrap);
+      S.HAlign = F.H;
+      S.VAlign = F.V;
+      S.WordWrap = F.Wrap;
     }
     Styles.push_back(std::move(S));
   }
@@ -1525,20 +1566,20 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   std::vector<TXlsxSheetRef> Refs;
   {
     TXlsxXml X(R, Ref, "xl/workbook.xml");
-    XlsxReadWorkbookPart(X, Refs);
+    XlsxReadWorkbookPart(X, Refs, Budget);
   }
   if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha");
   {
     // Names as the sheet windows take them: not empty, no two alike but for letter case.
-    TqxWorkbook Names;
-    for (const TXlsxSheetRef& R : Refs)
-      if (!Names.AddSheet(R.Name)) throw EqxWorkbookFile("nome de folha inválido: " + R.Name);
+    std::vector<std::string_view> Names;
+    for (const TXlsxSheetRef& R : Refs) Names.push_back(R.Name);
+    if (const int Bad = WorkbookCaptionClash(Names); Bad >= 0) throw EqxWorkbookFile("nome de folha inválido: " + Refs[Bad].Name);
   }
   std::map<std::string, std::string> Targets;
   std::string SharedPart = "xl/sharedStrings.xml", StylesPart = "xl/styles.xml";
   if (Zip.Locate("xl/_rels/workbook.xml.rels", Ref)) {
     TXlsxXml X(R, Ref, "xl/_rels/workbook.xml.rels");
-    XlsxReadRelations(X, Targets, SharedPart, StylesPart);
+    XlsxReadRelations(X, Targets, SharedPart, StylesPart, Budget);
   }
 
   // Where every part lies, and what the book says it unpacks to, before unpacking any more: each
@@ -1581,13 +1622,17 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   Budget.Expect(Unpacks);
 
   if (HasShared) {
+    Book.Shared.Reserve(SharedRef.Size);
     TXlsxXml X(R, SharedRef, SharedPart, true);
     XlsxReadSharedStrings(X, Book.Shared, Budget);
   }
   if (HasStyles) {
     TXlsxXml X(R, StylesRef, StylesPart, true);
-    Book.Styles = XlsxReadStyles(X, Budget);
+    Book.Styles = XlsxReadStyles(X, Budget, Book.Keep == TqxXlsxKeep::Layout);
   }
+  std::uint64_t SheetBytes = 0;  // the sheets' own texts lie inside their parts
+  for (const TXlsxPart& Part : Book.Parts) SheetBytes += Part.Ref.Size;
+  Book.Own.Reserve(SheetBytes);
   std::size_t CellsLeft = qxWorkbookMaxCells, WindowCellsLeft = qxWorkbookMaxWindowCells;
   for (std::size_t P = 0; P < Book.Parts.size(); ++P) {
     TXlsxPart& Part = Book.Parts[P];
@@ -1699,7 +1744,7 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
   std::vector<int> FirstSheet(FData->Parts.size(), -1);
   for (const TXlsxSheet& S : FData->Sheets) {
     Watch.Check();
-    if (!Book->AddSheet(S.Name)) throw EqxWorkbookFile("nome de folha inválido: " + S.Name);
+    Book->AddCheckedSheet(S.Name);  // the reading checked the names together
     const int Index = Book->SheetCount() - 1;
     TqxWorksheet& Sheet = Book->Sheet(Index);
     const TXlsxPart& Part = FData->Parts[S.Part];
