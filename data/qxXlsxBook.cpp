@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -304,6 +305,22 @@ public:
     Ref.Crc = E.Crc;
     Ref.Stored = E.Method == 0;
     if (!Apart(Ref)) throw EqxWorkbookFile("parte danificada: " + Name);
+    return true;
+  }
+
+  // Whether the packed bytes of parts A and B, which declare the same sizes, checksum and method,
+  // are the same: they then unpack to the same bytes. Read a block at a time, Watch asked between.
+  bool SameBytes(const TXlsxPartRef& A, const TXlsxPartRef& B, TXlsxWatch& Watch) {
+    if (A.Packed != B.Packed || A.Size != B.Size || A.Crc != B.Crc || A.Stored != B.Stored) return false;
+    constexpr std::size_t Block = 1u << 16;
+    std::vector<char> X(Block), Y(Block);
+    for (std::uint64_t Done = 0; Done < A.Packed;) {
+      Watch.Check();
+      const std::size_t N = static_cast<std::size_t>(std::min<std::uint64_t>(Block, A.Packed - Done));
+      if (!ReadAt(A.Data + Done, X.data(), N) || !ReadAt(B.Data + Done, Y.data(), N) || std::memcmp(X.data(), Y.data(), N) != 0)
+        return false;
+      Done += N;
+    }
     return true;
   }
 
@@ -1596,6 +1613,10 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
       Unpacks += Clipped(*R);
     }
   std::vector<std::string> PartNames;
+  // Parts of other bytes that declare the same sizes, checksum and method: the first of them, by
+  // what they declare. A later one is compared with it alone, byte for byte, so that the bytes
+  // compared stay below twice the file's.
+  std::map<std::tuple<std::uint64_t, std::uint64_t, std::uint32_t, bool>, std::size_t> Alike;
   for (std::size_t I = 0; I < Refs.size(); ++I) {
     R.Watch.Check();
     const auto It = Targets.find(Refs[I].Id);
@@ -1610,6 +1631,12 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     const TXlsxPartRef* Same = P < Book.Parts.size() ? &Book.Parts[P].Ref : nullptr;
     if (Same && (Same->Size != Ref.Size || Same->Packed != Ref.Packed || Same->Crc != Ref.Crc || Same->Stored != Ref.Stored))
       throw EqxWorkbookFile("parte danificada: " + Part);
+    // Entries of the same bytes packed again (a writer's sheets of one content, each in an entry
+    // of its own) are read once too, as the one part they are.
+    if (!Same) {
+      const auto [It, New] = Alike.try_emplace({Ref.Size, Ref.Packed, Ref.Crc, Ref.Stored}, P);
+      if (!New && Zip.SameBytes(Book.Parts[It->second].Ref, Ref, R.Watch)) P = It->second;
+    }
     if (P == Book.Parts.size()) {
       Book.Parts.emplace_back();
       Book.Parts.back().Ref = Ref;
@@ -1742,12 +1769,20 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
   // the sheets naming one part share its widths, heights and merges (those of its first sheet).
   const TqxCellText True("VERDADEIRO"), False("FALSO");
   std::vector<int> FirstSheet(FData->Parts.size(), -1);
+  // Parts of one layout (a writer's sheets of the same widths, heights and merges, each in a part
+  // of its own) share it too: a part is compared with the first earlier one of as many of each.
+  std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::size_t> Layouts;
   for (const TXlsxSheet& S : FData->Sheets) {
     Watch.Check();
     Book->AddCheckedSheet(S.Name);  // the reading checked the names together
     const int Index = Book->SheetCount() - 1;
     TqxWorksheet& Sheet = Book->Sheet(Index);
     const TXlsxPart& Part = FData->Parts[S.Part];
+    const auto [Like, New] = Layouts.try_emplace({Part.ColWidths.size(), Part.RowHeights.size(), Part.Merges.size()}, S.Part);
+    const TXlsxPart& Other = FData->Parts[Like->second];
+    if (FirstSheet[S.Part] < 0 && !New && FirstSheet[Like->second] >= 0 && Other.ColWidths == Part.ColWidths &&
+        Other.RowHeights == Part.RowHeights && Other.Merges == Part.Merges)
+      FirstSheet[S.Part] = FirstSheet[Like->second];
     if (FirstSheet[S.Part] >= 0) {
       Sheet.ShareLayout(Book->Sheet(FirstSheet[S.Part]));
     } else {

@@ -294,17 +294,20 @@ TEST(Workbook, SharedLayoutsAreCopiedWhenOneSheetChangesThem) {
   A.SetColWidths(0, 9, 40);
   A.SetRowHeight(3, 30);
   A.AddMerge({0, 0, 1, 1});
+  // The widths, heights and merges are held apart: a change copies the one it changes.
+  enum TPart { Widths, Heights, Merges };
   struct TCase {
     const char* What;
     std::function<void(TqxWorksheet&)> Change;
+    TPart Changed;
   };
   const TCase Cases[] = {
-      {"largura", [](TqxWorksheet& S) { S.SetColWidth(2, 99); }},
-      {"larguras", [](TqxWorksheet& S) { S.SetColWidths(20, 30, 5); }},
-      {"altura", [](TqxWorksheet& S) { S.SetRowHeight(3, 50); }},
-      {"mesclagem", [](TqxWorksheet& S) { S.AddMerge({5, 5, 6, 6}); }},
-      {"mesclagens", [](TqxWorksheet& S) { S.AddMerges({{5, 5, 6, 6}, {8, 0, 8, 3}}); }},
-      {"limpeza", [](TqxWorksheet& S) { S.Clear(); }},
+      {"largura", [](TqxWorksheet& S) { S.SetColWidth(2, 99); }, Widths},
+      {"larguras", [](TqxWorksheet& S) { S.SetColWidths(20, 30, 5); }, Widths},
+      {"altura", [](TqxWorksheet& S) { S.SetRowHeight(3, 50); }, Heights},
+      {"mesclagem", [](TqxWorksheet& S) { S.AddMerge({5, 5, 6, 6}); }, Merges},
+      {"mesclagens", [](TqxWorksheet& S) { S.AddMerges({{5, 5, 6, 6}, {8, 0, 8, 3}}); }, Merges},
+      {"limpeza", [](TqxWorksheet& S) { S.Clear(); }, Merges},
   };
   for (const TCase& C : Cases) {
     TqxWorksheet B;
@@ -316,7 +319,9 @@ TEST(Workbook, SharedLayoutsAreCopiedWhenOneSheetChangesThem) {
     EXPECT_THROW(B.AddMerge({1, 1, 2, 2}), EqxWorkbookRange);  // overlaps A1:B2
     EXPECT_EQ(&B.Merges(), &A.Merges()) << C.What;
     C.Change(B);
-    EXPECT_NE(&B.Merges(), &A.Merges()) << C.What;
+    const bool Shared[] = {&B.ColWidthRuns() == &A.ColWidthRuns(), &B.RowHeights() == &A.RowHeights(),
+                           &B.Merges() == &A.Merges()};
+    for (const TPart P : {Widths, Heights, Merges}) EXPECT_EQ(Shared[P], P != C.Changed) << C.What << " " << P;
     EXPECT_TRUE(B.ColWidthRuns() != A.ColWidthRuns() || B.RowHeights() != A.RowHeights() || B.Merges() != A.Merges())
         << C.What;
     for (const TqxWorksheet* S : {static_cast<const TqxWorksheet*>(&A), &Copy}) {

@@ -668,15 +668,16 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     Shape.FileBytes = 16u << 20;
     Shapes.push_back(std::move(Shape));
   }
-  // Four sheets of 100 MiB each (blanks, 400 KB of file): each under the 128 MiB the file may
-  // unpack to, together over it. Refused by the sizes the directory declares, before unpacking.
+  // Four sheets of 100 MiB each (blanks, 400 KB of file), each its own: each under the 128 MiB
+  // the file may unpack to, together over it. Refused by the sizes the directory declares,
+  // before unpacking.
   {
     std::vector<std::string> Targets;
     for (int I = 1; I <= 4; ++I) Targets.push_back("worksheets/sheet" + std::to_string(I) + ".xml");
     std::vector<TCraftPart> P = CraftBook(Targets);
     for (const std::string& T : Targets)
-      P.push_back({"xl/" + T, "<worksheet " + CraftNs + "><sheetData/>", std::string(4092, ' ') + "<x/>", 100 * MiB / 4096,
-                   "</worksheet>"});
+      P.push_back({"xl/" + T, "<worksheet " + CraftNs + "><sheetData/><!-- " + T + " -->", std::string(4092, ' ') + "<x/>",
+                   100 * MiB / 4096, "</worksheet>"});
     const std::string Big = TooBig((Dir / "forma.xlsx").string(), "128 MB");
     Shapes.push_back({"tamanhos declarados acima do arquivo", P, {}, FirstCell,
                       "janela recusado: " + Big + " | importador recusado: " + Big});
