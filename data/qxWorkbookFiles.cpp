@@ -188,22 +188,15 @@ private:
     if (E != LXW_NO_ERROR) throw EqxWorkbookFile(lxw_strerror(E));
   }
 
-  // The row heights are not given to the library (a row takes it a hundred bytes, and it drops a
-  // height equal to its default): they are written into the part afterwards (WorkbookSheetPart).
+  // The row heights and merges are not given to the library (a row takes it a hundred bytes, it
+  // drops a height equal to its default, and it writes a cell for each cell a merge covers):
+  // they are written into the part afterwards (WorkbookSheetPart).
   void WriteSheet(const TqxWorksheet& S, lxw_worksheet* WS) {
     // One column at a time, as the files written so far have them.
     for (const TqxColRun& Run : S.ColWidthRuns())
       for (int Col = Run.First; Col <= Run.Last; ++Col)
         Check(worksheet_set_column_pixels(WS, static_cast<lxw_col_t>(Col), static_cast<lxw_col_t>(Col),
                                           static_cast<std::uint32_t>(Run.Width), nullptr));
-    // Merges first: they blank their cells, which the cells written next fill again.
-    for (const TqxCellRange& M : S.Merges()) {
-      if (M.Row1 == M.Row2 && M.Col1 == M.Col2) continue;
-      const TqxCell* First = S.Find(M.Row1, M.Col1);
-      Check(worksheet_merge_range(WS, static_cast<lxw_row_t>(M.Row1), static_cast<lxw_col_t>(M.Col1),
-                                  static_cast<lxw_row_t>(M.Row2), static_cast<lxw_col_t>(M.Col2), "",
-                                  First ? Format(First->Style) : nullptr));
-    }
     for (const auto& [Key, Cell] : S.Cells()) {
       const auto R = static_cast<lxw_row_t>(Key.first);
       const auto C = static_cast<lxw_col_t>(Key.second);
@@ -307,31 +300,54 @@ std::string WorkbookRowHeight(int Px) {
   return " ht=\"" + std::string(Buf, R.ptr) + "\" customHeight=\"1\"";
 }
 
+// "A1" of a 0-based cell.
+std::string WorkbookCellName(int Row, int Col) {
+  std::string Letters;
+  for (int C = Col + 1; C > 0; C = (C - 1) / 26) Letters.insert(Letters.begin(), static_cast<char>('A' + (C - 1) % 26));
+  return Letters + std::to_string(Row + 1);
+}
+
 // Writes sheet part Xml (the library's, number cells already exact) to Out with the sheet's row
-// heights: a row the part has gets its height among its attributes, the others a row element of
-// their own in row order.
+// heights and merges: a row the part has gets its height among its attributes, the others a row
+// element of their own in row order; the merges follow the cells. (The library, given a merge,
+// writes a cell for each cell it covers: a merge of the whole sheet never ended.)
 void WorkbookSheetPart(std::string_view Xml, const TqxWorksheet& S, TWorkbookPacked& Out) {
   const std::map<int, int>& Heights = S.RowHeights();
+  std::vector<const TqxCellRange*> Merges;
+  for (const TqxCellRange& M : S.Merges())
+    if (M.Row1 != M.Row2 || M.Col1 != M.Col2) Merges.push_back(&M);
   const std::size_t Empty = Xml.find("<sheetData/>"), Open = Xml.find("<sheetData>");
-  if (Heights.empty() || (Empty == std::string_view::npos && Open == std::string_view::npos)) {
+  if ((Heights.empty() && Merges.empty()) || (Empty == std::string_view::npos && Open == std::string_view::npos)) {
     Out.Put(Xml);
     return;
   }
   auto H = Heights.begin();
-  std::string Row;
+  std::string Text;
   // The height rows before row Before (0-based), each a row element of its own.
   const auto RowsBefore = [&](long long Before) {
     for (; H != Heights.end() && H->first < Before; ++H) {
-      Row = "<row r=\"" + std::to_string(H->first + 1) + "\"" + WorkbookRowHeight(H->second) + "/>";
-      Out.Put(Row);
+      Text = "<row r=\"" + std::to_string(H->first + 1) + "\"" + WorkbookRowHeight(H->second) + "/>";
+      Out.Put(Text);
     }
+  };
+  // The rest of the rows, the end of the cells, the merges, and the part from Rest on.
+  const auto Finish = [&](std::size_t Rest) {
+    RowsBefore(qxWorkbookMaxRows);
+    Out.Put("</sheetData>");
+    if (!Merges.empty()) {
+      Out.Put("<mergeCells count=\"" + std::to_string(Merges.size()) + "\">");
+      for (const TqxCellRange* M : Merges) {
+        Text = "<mergeCell ref=\"" + WorkbookCellName(M->Row1, M->Col1) + ":" + WorkbookCellName(M->Row2, M->Col2) + "\"/>";
+        Out.Put(Text);
+      }
+      Out.Put("</mergeCells>");
+    }
+    Out.Put(Xml.substr(Rest));
   };
   if (Empty != std::string_view::npos && (Open == std::string_view::npos || Empty < Open)) {
     Out.Put(Xml.substr(0, Empty));
     Out.Put("<sheetData>");
-    RowsBefore(qxWorkbookMaxRows);
-    Out.Put("</sheetData>");
-    Out.Put(Xml.substr(Empty + 12));
+    Finish(Empty + 12);
     return;
   }
   std::size_t Copied = 0, Pos = Open + 11;
@@ -340,8 +356,7 @@ void WorkbookSheetPart(std::string_view Xml, const TqxWorksheet& S, TWorkbookPac
     if (At == std::string_view::npos || (End != std::string_view::npos && End < At)) {
       const std::size_t Stop = End == std::string_view::npos ? Xml.size() : End;
       Out.Put(Xml.substr(Copied, Stop - Copied));
-      RowsBefore(qxWorkbookMaxRows);
-      Out.Put(Xml.substr(Stop));
+      Finish(End == std::string_view::npos ? Xml.size() : End + 12);
       return;
     }
     const std::size_t Num = At + 8, Close = Xml.find('>', Num);
@@ -361,9 +376,7 @@ void WorkbookSheetPart(std::string_view Xml, const TqxWorksheet& S, TWorkbookPac
   }
 }
 
-// Copies the zip From into To, with each worksheet part's number cells rewritten exactly.
-// Target, the file the user saves, is named when To cannot be written.
-// The row heights are written into each sheet's part, and a sheet that writes the part of an
+// The row heights and merges are written into each sheet's part, and a sheet that writes the part of an
 // earlier one (Same) gets a copy of that part's bytes.
 void WorkbookRewriteNumbers(const std::string& From, const std::string& To, const TqxWorkbook& Book,
                             const std::vector<int>& Same, const std::string& Target) {
