@@ -36,6 +36,23 @@ void Put(const std::string& Target, const std::string& Name, const std::string& 
   F.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
 }
 
+// A seed of both ".xlsx" targets: the sheet windows' reading and the importer's.
+void PutXlsx(const std::string& Name, const std::string& Bytes) {
+  Put("workbook_xlsx", Name, Bytes);
+  Put("workbook_import", Name, Bytes);
+}
+
+// Book as our writer saves it, a seed of both ".xlsx" targets.
+void PutSavedBook(const TqxWorkbook& Book, const std::string& Name) {
+  const fs::path Xlsx = fs::temp_directory_path() / "qx_seed_livro.xlsx";
+  SaveXlsxFile(Book, Xlsx.string());
+  std::ifstream In(Xlsx, std::ios::binary);
+  std::ostringstream Bytes;
+  Bytes << In.rdbuf();
+  PutXlsx(Name, Bytes.str());
+  fs::remove(Xlsx);
+}
+
 std::unique_ptr<TqxGeneral> Matrix3() {
   auto M = std::make_unique<TqxGeneral>(3, 3);
   const double E[3][3] = {{4, 1, 0.5}, {1, 3, -2}, {0.5, -2, 1e-300}};
@@ -188,16 +205,7 @@ int main(int argc, char** argv) {
   S.AddMerge({3, 0, 3, 2});
   S.SetColWidth(0, 120);
   Book.Sheet(1).SetText(0, 0, "fim");
-  const fs::path Xlsx = fs::temp_directory_path() / "qx_seed_livro.xlsx";
-  SaveXlsxFile(Book, Xlsx.string());
-  {
-    std::ifstream In(Xlsx, std::ios::binary);
-    std::ostringstream Bytes;
-    Bytes << In.rdbuf();
-    Put("workbook_xlsx", "duas-folhas.xlsx", Bytes.str());
-    Put("workbook_import", "duas-folhas.xlsx", Bytes.str());
-  }
-  fs::remove(Xlsx);
+  PutSavedBook(Book, "duas-folhas.xlsx");
   Put("workbook_text", "medidas.txt", WorksheetRangeText(S, {0, 0, 3, 2}));
 
   // Containers the ".xlsx" readers must take apart or refuse: zip64 records as other programs
@@ -231,8 +239,7 @@ int main(int argc, char** argv) {
     Shapes[5].first = "comentarios.xlsx";
     for (const auto& [Name, Options] : Shapes) {
       const std::string Zip = CraftZip(Options.Shifted.empty() ? One : Book, Options);
-      Put("workbook_xlsx", Name, Zip);
-      Put("workbook_import", Name, Zip);
+      PutXlsx(Name, Zip);
     }
   }
   // Three sheets naming one part of widths, row heights and merges, which the sheet windows
@@ -251,8 +258,7 @@ int main(int argc, char** argv) {
                     "<mergeCell ref=\"A2:C2\"/></mergeCells></worksheet>",
                     "", 0, ""});
     const std::string Zip = CraftZip(Book);
-    Put("workbook_xlsx", "folhas-de-uma-parte.xlsx", Zip);
-    Put("workbook_import", "folhas-de-uma-parte.xlsx", Zip);
+    PutXlsx("folhas-de-uma-parte.xlsx", Zip);
   }
   // Markup characters where the parser looked for a tag's end again and again: character data
   // sections of '<', '&', '>' and ']' (one ending in "]]]>", one beside a text's "&gt;"), '>'
@@ -277,8 +283,7 @@ int main(int argc, char** argv) {
                     "t=\"s\"><v>3</v></c><c r=\"E1\" t=\"inlineStr\"><is><t><![CDATA[>]]]]]]></t></is></c></row>",
                     "<row><c t=\"str\"><v><![CDATA[>>]]></v></c></row><!-- > -->", 20, "</sheetData></worksheet>"});
     const std::string Zip = CraftZip(Book);
-    Put("workbook_xlsx", "marcacao.xlsx", Zip);
-    Put("workbook_import", "marcacao.xlsx", Zip);
+    PutXlsx("marcacao.xlsx", Zip);
     // A section, a value and a comment of 200,000 '>' each (a file of a few kilobytes).
     std::vector<TCraftPart> Long = CraftBook({"worksheets/sheet1.xml"});
     const std::string Gt(200000, '>');
@@ -287,8 +292,7 @@ int main(int argc, char** argv) {
                         "\"><v>2</v></c><!--" + Gt + "--></row></sheetData></worksheet>",
                     "", 0, ""});
     const std::string LongZip = CraftZip(Long);
-    Put("workbook_xlsx", "marcacao-longa.xlsx", LongZip);
-    Put("workbook_import", "marcacao-longa.xlsx", LongZip);
+    PutXlsx("marcacao-longa.xlsx", LongZip);
   }
   // Sheets written as one part in entries of the same bytes (the second and third; the first has
   // its own), with row heights and merges written into the parts; and two entries of the same
@@ -305,22 +309,14 @@ int main(int argc, char** argv) {
       S.SetRowHeight(40, 33);
       S.AddMerge({5, 0, 9, 3});
     }
-    const fs::path Saved = fs::temp_directory_path() / "qx_seed_iguais.xlsx";
-    SaveXlsxFile(Same, Saved.string());
-    std::ifstream In(Saved, std::ios::binary);
-    std::ostringstream Bytes;
-    Bytes << In.rdbuf();
-    Put("workbook_xlsx", "folhas-iguais.xlsx", Bytes.str());
-    Put("workbook_import", "folhas-iguais.xlsx", Bytes.str());
-    fs::remove(Saved);
+    PutSavedBook(Same, "folhas-iguais.xlsx");
     using namespace qxcraft;
     std::vector<TCraftPart> Book = CraftBook({"worksheets/a.xml", "worksheets/b.xml"});
     for (const char* Part : {"xl/worksheets/a.xml", "xl/worksheets/b.xml"})
       Book.push_back({Part, "<worksheet " + CraftNs + "><sheetData><row r=\"2\" ht=\"30\" customHeight=\"1\"><c r=\"B2\">"
                             "<v>3</v></c></row></sheetData></worksheet>", "", 0, ""});
     const std::string Zip = CraftZip(Book);
-    Put("workbook_xlsx", "entradas-iguais.xlsx", Zip);
-    Put("workbook_import", "entradas-iguais.xlsx", Zip);
+    PutXlsx("entradas-iguais.xlsx", Zip);
   }
   // Names and ids of some length, which each reading counts as it keeps them: sheet names, sheet
   // and relationship ids, relationships that no sheet names, font names and number formats.
@@ -341,8 +337,7 @@ int main(int argc, char** argv) {
     Book.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData><row><c s=\"0\"><v>5</v></c></row>"
                     "</sheetData></worksheet>", "", 0, ""});
     const std::string Zip = CraftZip(Book);
-    Put("workbook_xlsx", "nomes-longos.xlsx", Zip);
-    Put("workbook_import", "nomes-longos.xlsx", Zip);
+    PutXlsx("nomes-longos.xlsx", Zip);
   }
   return 0;
 }
