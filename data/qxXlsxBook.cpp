@@ -1643,7 +1643,7 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
       PartNames.push_back(Part);
       Unpacks += Clipped(Ref);
     }
-    Book.Sheets.push_back({Refs[I].Name, P});
+    Book.Sheets.push_back({std::move(Refs[I].Name), P});  // the name kept once
   }
   if (Declared > qxWorkbookMaxUnpackedBytes) Budget.Refuse();
   Budget.Expect(Unpacks);

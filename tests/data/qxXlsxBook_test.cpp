@@ -711,8 +711,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
       for (int F = 0; F < 4; ++F) {
         const std::string Fill = Fills[F], Body = CraftRepeat(Fill, static_cast<int>(Bytes / Fill.size()));
         std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
-        P.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>" + T.Open, Fill, Bytes / Fill.size(),
-                     T.Close + T.Open + Body + T.Close + T.Open + Body + T.Close + "</row></sheetData></worksheet>"});
+        P.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>", T.Open + Body + T.Close, 3,
+                     "</row></sheetData></worksheet>"});
         TShape Shape{"", P, {}, FirstCell, "janela " + T.Said[F] + " | importador " + T.Said[F], true};
         Shape.Label = std::string(T.Name) + " de " + Fill;
         Shapes.push_back(std::move(Shape));
@@ -723,20 +723,16 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     Shapes.push_back({"valores de '>' de 2,4 MB", P, {}, FirstCell, "janela " + One + " | importador " + One, true});
   }
   // Books of 2 MB (a picture that does not pack beside parts that do) padded with names: 65,536
-  // fonts and number formats of 3,800 bytes each, 1,024 sheets of names or ids of 240,000 bytes,
-  // 4,096 relationships of ids and targets of 30,000 bytes. Each name counts as it is read: the
-  // window refuses what would keep more than 176 MB; the importer keeps no style's texts, and
-  // counts the names and ids it keeps.
+  // fonts and number formats of 3,800 bytes each (formats of one id, each replacing the one
+  // before), 1,024 sheets of names or ids of 100,000 bytes, and 4,096 relationships of ids and
+  // targets of 30,000 bytes (of one id). Each name counts as it is read, kept or not: the window
+  // refuses what would keep more than 176 MB (a sheet's name twice, as its caption too); the
+  // importer keeps no style's texts, and counts the names and ids it keeps.
   {
     const std::string Big = "recusado: A planilha \"" + (Dir / "forma.xlsx").string() +
                             "\" é grande demais para ser mostrada (mais de 176 MB de memória).";
-    const std::string One = "lido: 1 folhas, A1 = 1";
+    const std::string One = "lido: 1 folhas, A1 = 1", Sheets1024 = "lido: 1024 folhas, A1 = 1";
     const std::string Pad(3800, 'n');
-    std::string Fonts, Formats;
-    for (int I = 0; I < 65536; ++I) {
-      Fonts += "<font><name val=\"" + Pad + std::to_string(I) + "\"/></font>";
-      Formats += "<numFmt numFmtId=\"" + std::to_string(I + 164) + "\" formatCode=\"" + Pad + std::to_string(I) + "\"/>";
-    }
     const std::string Cell = "<worksheet " + CraftNs + "><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>";
     const auto Padded = [&](std::vector<TCraftPart> P) {
       P.push_back({"xl/worksheets/sheet1.xml", Cell, "", 0, ""});
@@ -744,26 +740,38 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
       return P;
     };
     std::vector<TCraftPart> F = CraftBook({"worksheets/sheet1.xml"});
-    F.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + "><fonts>" + Fonts + "</fonts><cellXfs><xf/></cellXfs></styleSheet>", "", 0, ""});
+    F.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + "><fonts>", "<font><name val=\"" + Pad + "\"/></font>", 65536,
+                 "</fonts><cellXfs><xf/></cellXfs></styleSheet>"});
     std::vector<TCraftPart> N = CraftBook({"worksheets/sheet1.xml"});
-    N.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + "><numFmts>" + Formats + "</numFmts></styleSheet>", "", 0, ""});
+    N.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + "><numFmts>",
+                 "<numFmt numFmtId=\"164\" formatCode=\"" + Pad + "\"/>", 65536, "</numFmts></styleSheet>"});
     // 1,024 sheets naming one part, their names or their relationships' ids padded.
-    std::vector<TCraftPart> Names = CraftBook(std::vector<std::string>(1024, "worksheets/sheet1.xml")), Ids = Names;
-    const std::string LongName(240000, 'f');
-    for (std::vector<TCraftPart>* B : {&Names, &Ids})
-      for (TCraftPart& Part : *B)
-        for (std::size_t At = 0; (At = Part.Head.find(B == &Names ? "name=\"S" : "Id=\"rId", At)) != std::string::npos;)
-          Part.Head.insert(At += B == &Names ? 6 : 4, LongName);
+    const auto Padded1024 = [](bool PadNames) {
+      const std::string Long(100000, 'f');
+      std::string Sheets, Rels;
+      for (int I = 1; I <= 1024; ++I) {
+        const std::string N = std::to_string(I), Name = (PadNames ? Long : "S") + N, Id = (PadNames ? "rId" : Long) + N;
+        Sheets += "<sheet name=\"" + Name + "\" sheetId=\"" + N + "\" r:id=\"" + Id + "\"/>";
+        Rels += "<Relationship Id=\"" + Id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+      }
+      return std::vector<TCraftPart>{
+          {"xl/workbook.xml", "<workbook " + CraftNs + "><sheets>" + Sheets + "</sheets></workbook>", "", 0, ""},
+          {"xl/_rels/workbook.xml.rels",
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + Rels + "</Relationships>",
+           "", 0, ""}};
+    };
     std::vector<TCraftPart> Rels = CraftBook({"worksheets/sheet1.xml"});
     const std::string Target(30000, 't');
-    std::string More;
-    for (int I = 0; I < 4096; ++I) More += "<Relationship Id=\"x" + std::to_string(I) + Target + "\" Type=\"t\" Target=\"" + Target + "\"/>";
-    Rels[1].Head.insert(Rels[1].Head.rfind("</Relationships>"), More);
+    Rels[1].Tail = Rels[1].Head.substr(Rels[1].Head.rfind("</Relationships>"));
+    Rels[1].Head.erase(Rels[1].Head.rfind("</Relationships>"));
+    Rels[1].Body = "<Relationship Id=\"x" + Target + "\" Type=\"t\" Target=\"" + Target + "\"/>";
+    Rels[1].Times = 4096;
     const std::pair<const char*, std::vector<TCraftPart>> Books[] = {
-        {"nomes de fontes", Padded(F)}, {"formatos", Padded(N)}, {"nomes de folhas", Padded(Names)},
-        {"ids de folhas", Padded(Ids)}, {"relações", Padded(Rels)}};
+        {"nomes de fontes", Padded(F)}, {"formatos", Padded(N)}, {"nomes de folhas", Padded(Padded1024(true))},
+        {"ids de folhas", Padded(Padded1024(false))}, {"relações", Padded(Rels)}};
     const std::string Said[] = {"janela " + Big + " | importador " + One, "janela " + Big + " | importador " + One,
-                                "janela " + Big + " | importador " + Big, "janela " + Big + " | importador " + Big,
+                                "janela " + Big + " | importador " + Sheets1024, "janela " + Big + " | importador " + Big,
                                 "janela " + Big + " | importador " + Big};
     for (std::size_t I = 0; I < std::size(Books); ++I) {
       TShape Shape{Books[I].first, Books[I].second, {}, FirstCell, Said[I], true};
