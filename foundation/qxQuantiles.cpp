@@ -1,0 +1,885 @@
+#include "qxQuantiles.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "qxBetaAsymptotic.h"
+#include "qxExactTails.h"
+#include "qxFuncoesDeProbabilidade.h"
+
+namespace {
+
+// Bounds that keep every loop finite (a non-finite value or a tolerance below the spacing of
+// doubles would otherwise spin forever); normal runs stay far below them.
+constexpr int MaxBracketMoves = 60;
+constexpr int MaxSmallDFSteps = 1000;
+
+// An absolute root tolerance: Tol relative to Scale, never below a few ulps of the bracket ends.
+double AbsTolerance(double Tol, double Scale, double Lo, double Hi) {
+  const double Floor = 4.0 * DBL_EPSILON * std::max(std::fabs(Lo), std::fabs(Hi));
+  const double T = Tol * std::fabs(Scale);
+  return std::isfinite(T) && T > Floor ? T : Floor;
+}
+
+// Lower-tail standard normal quantile of P in (0, 1): Wichura's AS 241 (PPND16), relative error
+// about 1e-16 over the whole range. Q = min(P, 1 - P) is passed as well, exact where P is near 1.
+double Ppnd16(double P, double Q) {
+  const double Dq = P - 0.5;
+  if (std::fabs(Dq) <= 0.425) {
+    const double R = 0.180625 - Dq * Dq;
+    return Dq *
+           (((((((2.5090809287301226727e+3 * R + 3.3430575583588128105e+4) * R + 6.7265770927008700853e+4) * R +
+                4.5921953931549871457e+4) * R + 1.3731693765509461125e+4) * R + 1.9715909503065514427e+3) * R +
+             1.3314166789178437745e+2) * R + 3.3871328727963666080e+0) /
+           (((((((5.2264952788528545610e+3 * R + 2.8729085735721942674e+4) * R + 3.9307895800092710610e+4) * R +
+                2.1213794301586595867e+4) * R + 5.3941960214247511077e+3) * R + 6.8718700749205790830e+2) * R +
+             4.2313330701600911252e+1) * R + 1.0);
+  }
+  double R = std::sqrt(-std::log(Q));
+  double X;
+  if (R <= 5.0) {
+    R -= 1.6;
+    X = (((((((7.74545014278341407640e-4 * R + 2.27238449892691845833e-2) * R + 2.41780725177450611770e-1) * R +
+             1.27045825245236838258e+0) * R + 3.64784832476320460504e+0) * R + 5.76949722146069140550e+0) * R +
+          4.63033784615654529590e+0) * R + 1.42343711074968357734e+0) /
+        (((((((1.05075007164441684324e-9 * R + 5.47593808499534494600e-4) * R + 1.51986665636164571966e-2) * R +
+             1.48103976427480074590e-1) * R + 6.89767334985100004550e-1) * R + 1.67638483018380384940e+0) * R +
+          2.05319162663775882187e+0) * R + 1.0);
+  } else {
+    R -= 5.0;
+    X = (((((((2.01033439929228813265e-7 * R + 2.71155556874348757815e-5) * R + 1.24266094738807843860e-3) * R +
+             2.65321895265761230930e-2) * R + 2.96560571828504891230e-1) * R + 1.78482653991729133580e+0) * R +
+          5.46378491116411436990e+0) * R + 6.65790464350110377720e+0) /
+        (((((((2.04426310338993978564e-15 * R + 1.42151175831644588870e-7) * R + 1.84631831751005468180e-5) * R +
+             7.86869131145613259100e-4) * R + 1.48753612908506148525e-2) * R + 1.36929880922735805310e-1) * R +
+          5.99832206555887937690e-1) * R + 1.0);
+  }
+  return Dq < 0.0 ? -X : X;
+}
+
+
+// ---- Quantiles by Halley steps on the exact tails ---------------------------------------------
+
+constexpr int MaxQuantileSteps = 100;
+
+// One point of a quantile iteration: the tail asked for at x (from the exact tail routines, in
+// extended precision), ln(x f(x)) with f the density, and x f'(x) / f(x).
+struct TTailPoint {
+  long double Tail = 0.0L;
+  long double LnXDensity = 0.0L;
+  long double Bend = 0.0L;
+};
+
+// Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
+// g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly
+// linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
+// step, never the value reached, so the root is as exact as the tail. Every tail narrows a
+// bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
+// False when a tail does not settle or the steps do not. Exact: the start is that close to the
+// root (an expansion's inversion) that every tail is the exact one, from the first step.
+template <typename TEval>
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root, bool Exact = false) {
+  double Lo = 0.0, X = Start;
+  const long double Lp = P;
+  // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
+  // tails after that are the exact ones, and only they decide the root.
+  bool Precise = Exact;
+  for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
+    if (!(X > Lo && X < Hi)) return false;
+    TTailPoint Pt;
+    if (!At(X, Precise, Pt)) {
+      if (Precise) return false;
+      Precise = true;
+      continue;
+    }
+    if (Pt.Tail == Lp && Precise) {
+      Root = X;
+      return true;
+    }
+    const double G = Pt.Tail > 0.0L ? std::log1p(static_cast<double>((Pt.Tail - Lp) / Lp)) : -HUGE_VAL;
+    // The tail says on which side of the root X lies (a rough one only where it cannot be wrong).
+    if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
+    double Next = -1.0;
+    if (Pt.Tail > 0.0L) {
+      const long double LnTail = Pt.Tail > 1e-300L ? std::log(static_cast<double>(Pt.Tail)) : std::log(Pt.Tail);
+      const double D = (Upper ? -1.0 : 1.0) * std::exp(static_cast<double>(Pt.LnXDensity - LnTail));  // dg/du
+      if (D != 0.0 && std::isfinite(D)) {
+        double Delta = -G / D;
+        // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
+        const double C2 = static_cast<double>((1.0L + Pt.Bend - D) / (2.0L * D));  // g = v + C2 v^2 + ..., v = D u
+        const double H = 1.0 - G * C2;
+        const bool Halley = H > 0.5 && H < 2.0;
+        if (Halley) Delta /= H;
+        if (std::fabs(Delta) < 700.0) {
+          Next = X + X * std::expm1(Delta);
+          // Halley's steps converge cubically: a step below 1e-10 of x, or one that leaves about
+          // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding.
+          if (Precise && (std::fabs(Delta) <= 1e-10 ||
+                          (Halley && (1.0 + C2 * C2) * G * G * std::fabs(G) <= 1e-18 * std::fabs(D)))) {
+            Root = Next > Lo && Next < Hi ? Next : X;
+            return true;
+          }
+          if (std::fabs(Delta) <= 1e-2) Precise = true;
+        }
+      }
+    }
+    if (!(Next > Lo && Next < Hi)) {
+      if (Lo > 0.0 && Hi < HUGE_VAL)
+        Next = std::sqrt(Lo) * std::sqrt(Hi);
+      else
+        Next = Lo > 0.0 ? Lo * 16.0 : Hi / 16.0;
+      if (!(Next > Lo && Next < Hi)) {  // the bracket holds two neighbouring doubles
+        if (!Precise) {
+          Precise = true;
+          continue;
+        }
+        Root = X;
+        return true;
+      }
+    }
+    X = Next;
+  }
+  return false;
+}
+
+// The lower-tail probability, the upper-tail probability and their logs, from P in (0, 1) of the
+// tail named by Upper (the complement rounded, which a start can afford).
+struct TBothTails {
+  double Low, Up;
+  double LnLow, LnUp;
+};
+
+TBothTails BothTails(double P, bool Upper) {
+  const double Q = 1.0 - P;
+  const double LnP = std::log(P), LnQ = std::log1p(-P);
+  return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
+}
+
+// A quantile is solved on the smaller of its two tails: P above 1/2 becomes 1 - P (exact there)
+// of the other tail. Solved on P itself, a tail near 1 would be the complement of a small one,
+// and the root would keep only the digits that the rounding of P left to that small tail.
+void OnSmallerTail(double& P, bool& Upper) {
+  if (P > 0.5) {
+    P = 1.0 - P;
+    Upper = !Upper;
+  }
+}
+
+// The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
+// below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
+// rounding is divided by A.
+bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, double& Root) {
+  const double Ln = Upper ? std::log1p(-P) : std::log(P);
+  if (!((Ln + static_cast<double>(C)) / A < Limit + 1.0)) return false;
+  const long double LnP = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
+  const long double L = (LnP + C) / A;
+  if (!(L < Limit)) return false;
+  Root = static_cast<double>(std::exp(L));
+  return true;
+}
+
+// x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
+// (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
+bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+  OnSmallerTail(P, Upper);
+  // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
+  // deviate (one) where the upper tail is known exactly.
+  if (A == 1.0) {
+    Root = Upper ? -std::log(P) : -std::log1p(-P);
+    return true;
+  }
+  if (A == 0.5 && (Upper || P >= 0.5)) {
+    const double Q = (Upper ? P : 1.0 - P) / 2.0, Z = Ppnd16(Q, Q);
+    Root = Z * Z / 2.0;
+    return true;
+  }
+  const long double LnGammaA = ShapeLn(A, 0.0);
+  const TBothTails T = BothTails(P, Upper);
+  double Start;
+  bool Exact = false;
+  // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
+  // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
+  // divided by A.
+  const long double LnGammaA1 = LnGammaA + ExtendedLog(A);
+  if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
+  const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
+  const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
+  const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
+  if (PowerStart) {
+    Start = static_cast<double>(std::exp(LnSmall));
+  } else if (A >= 10.0 && std::fabs(Z) <= 1.0 + std::sqrt(std::sqrt(A))) {
+    // Wilson-Hilferty corrected: the Cornish-Fisher expansion of the gamma law's quantile in
+    // powers of 1 / sqrt(A) (cumulants (k - 1)! A), to the fifth term: within 1e-7 of the root
+    // from A = 100 on (1e-10 from 1000), so that one Halley step on the exact tail is the last.
+    const double R = 1.0 / std::sqrt(A), Z2 = Z * Z;
+    const double W4 = Z * ((9.0 * Z2 + 256.0) * Z2 - 433.0) / 38880.0;
+    const double W =
+        Z + R * ((Z2 - 1.0) / 3.0 +
+                 R * (Z * (Z2 - 7.0) / 36.0 + R * (-((3.0 * Z2 + 7.0) * Z2 - 16.0) / 810.0 + R * W4)));
+    Start = A + W / R;
+    Exact = A >= 50.0;
+  } else {
+    const double C = 1.0 / (9.0 * A);
+    const double W = Z * std::sqrt(C) + 1.0 - C;
+    Start = A * W * W * W;
+    if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
+      // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
+      double X = std::max(static_cast<double>(-T.LnUp), 1.0);
+      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - static_cast<double>(LnGammaA);
+      Start = X > 0.0 ? X : A;
+    }
+  }
+  if (!(Start > 0.0) || !std::isfinite(Start)) {
+    Start = A;
+    Exact = false;
+  }
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    bool Complement = false;
+    if (!GammaTailExtended(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
+    Pt.Bend = A - 1.0L - X;
+    return true;
+  };
+  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root, Exact);
+}
+
+// The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
+// the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
+// root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
+// (AS 109), then TailRoot. 0 < P < 1.
+// The start of a beta quantile at two large shapes from the inversion of the uniform asymptotic
+// expansion (qxBetaAsymptotic.h): the root Z0 of its leading term, erfc(Z0) / 2 = e^beta P (AS 241),
+// moved by the first terms to the expanded tail's own root, whose error is O((A + B)^-3/2).
+// P <= 1/2 the tail on the Upper side; X and C = 1 - X each formed directly. False outside the
+// expansion's range.
+bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double& C) {
+  // The expansion of the smaller shape first: for A > B, 1 - x of the mirrored law, the other tail.
+  if (A > B) return AsymptoticStart(P, B, A, !Upper, C, X);
+  const TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
+  constexpr double SqrtPi = 1.77245385090551602730, Sqrt2 = 1.41421356237309504880;
+  const double Q = P / (SqrtPi * static_cast<double>(Expansion.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
+  if (!(Q < 1.0)) return false;
+  const double Z0 = -Ppnd16(Q, std::min(Q, 1.0 - Q)) / Sqrt2;
+  double V = 0.0;
+  if (!(Z0 * Z0 <= BetaAsymptoticSpread * A) || !BetaExpansionDeviation(Expansion, Z0, !Upper, V)) return false;
+  // x = x0 + sqrt(2 A B / r) V / r.
+  const double R = A + B, D = std::sqrt(2.0 * A * B / R) * V;
+  X = (A + D) / R;
+  C = (B - D) / R;
+  return X > 0.0 && C > 0.0;
+}
+
+bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
+  OnSmallerTail(P, Upper);
+  const TBothTails T = BothTails(P, Upper);
+  // AS 109 on the smaller of the two tails.
+  const bool Swap = T.Low > 0.5;
+  const double Alpha = Swap ? T.Up : T.Low;
+  const double LnAlpha = Swap ? T.LnUp : T.LnLow;
+  const double Pp = Swap ? B : A, Qq = Swap ? A : B;
+  const long double LnInvB = ShapeLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
+  const long double LnBeta = -LnInvB;
+  const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
+  // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
+  // that is below 1e-18.
+  const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
+  if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
+    Flipped = Swap;
+    return true;
+  }
+  // The start: at two large shapes the expansion's inversion, else AS 109 for I_x(Pp, Qq) = Alpha.
+  // Xs and Cs = 1 - Xs each formed directly, since either may be far below the spacing of doubles
+  // near 1.
+  const bool Asymptotic = BetaAsymptoticShapes(A, B);
+  double Xs = 0.0, Cs = 0.0;
+  const bool Inverted = Asymptotic && AsymptoticStart(P, A, B, Upper, Xs, Cs);
+  if (!Inverted) {
+    const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
+    double X0, C0;
+    if (Pp > 1.0 && Qq > 1.0) {
+      const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
+      const double H = 2.0 / (S + Tt);
+      const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
+      const double E = Qq * std::exp(2.0 * W);
+      X0 = Pp / (Pp + E);
+      C0 = E / (Pp + E);
+    } else {
+      const double R = 2.0 * Qq;
+      double Tt = 1.0 / (9.0 * Qq);
+      const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
+      Tt = R * W * W * W;
+      if (Tt <= 0.0) {
+        const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
+        X0 = -std::expm1(L);
+        C0 = std::exp(L);
+      } else {
+        Tt = (4.0 * Pp + R - 2.0) / Tt;
+        if (Tt <= 1.0) {
+          X0 = std::exp(LnSmall);
+          C0 = -std::expm1(LnSmall);
+        } else {
+          X0 = (Tt - 1.0) / (Tt + 1.0);
+          C0 = 2.0 / (Tt + 1.0);
+        }
+      }
+    }
+    // x = C0 where the tails were swapped for the start.
+    Xs = Swap ? C0 : X0;
+    Cs = Swap ? X0 : C0;
+  }
+  // Solve for the smaller of x and 1 - x.
+  Flipped = Cs < Xs;
+  double Start = std::min(Xs, Cs);
+  if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
+  double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
+  bool SUp = Flipped != Upper;
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    const long double Xl = X;
+    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    // Two large shapes near the mean: the expansion, exact at every step, for the law of A and B
+    // (one pair's coefficients, whichever variable is solved: where flipped, X is 1 - x and
+    // lambda changes sign); its prefactor gives the density, x f(x) = x^Sa (1 - x)^Sb / B / (1 - x).
+    if (TBetaTail Bt; Asymptotic) {
+      long double LnPre = 0.0L;
+      const long double Lambda = BetaLambda(Sa, Sb, X);
+      if (BetaAsymptoticTail(A, B, Flipped ? -Lambda : Lambda, Bt, &LnPre)) {
+        Pt.Tail = (Bt.LowerIsDirect != Flipped) != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+        Pt.LnXDensity = LnPre - std::log1p(-Xl);
+        return true;
+      }
+    }
+    const long double LnX = Precise ? std::log(Xl) : SplitLog(X);
+    const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
+    // A rough tail may be a complement; an exact one only where the other side does not settle.
+    const long double Lambda = BetaCentralShapes(Sa, Sb) ? BetaLambda(Sa, Sb, X) : 0.0L;
+    const TBetaTail Bt =
+        BetaTailExtended(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2, false, &Lambda);
+    if (!Bt.Converged) return false;
+    Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
+    Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
+    return true;
+  };
+  if (!TailRoot(P, SUp, Start, 1.0, At, Y, Inverted)) return false;
+  if (Y <= 0.5) return true;
+  // The start misjudged the side (far tails with one large shape): the same root again in the
+  // mirrored variable, from where it stands.
+  Flipped = !Flipped;
+  std::swap(Sa, Sb);
+  SUp = !SUp;
+  return TailRoot(P, SUp, 1.0 - Y, 1.0, At, Y);
+}
+
+}  // namespace
+
+double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status) {
+  Status = qxpsOk;
+  if (std::isnan(P) || P <= 0.0 || P >= 1.0) {
+    Status = qxpsBadProbability;
+    return 0.0;
+  }
+  // AS 241 is right to about 1e-16 relative, below any tolerance a caller can ask of a double:
+  // Tol bounds the error and needs no iteration.
+  (void)Tol;
+  const double X = Ppnd16(P, P > 0.5 ? 1.0 - P : P);
+  return IsUpper(Upper) ? -X : X;
+}
+
+namespace {
+
+// Context of the chi-square targets: [0] target P or z, [1] DF, [2] ln Gamma(DF/2).
+double ChiSqrNormalTarget(const TqxRootContext& C, TqxTail, double X) {
+  const double DF = C[1];
+  return C[0] - (X - DF + 0.66666666667 - 0.08 / DF) * std::sqrt((1.0 + PeizerPrattG((DF - 1.0) / X)) / (2.0 * X));
+}
+
+double GammaTailTarget(const TqxRootContext& C, TqxTail Upper, double Y) {
+  std::uint16_t S = 0;
+  return C[0] - IncompleteGammaProb(Y, C[1] / 2.0, C[2], Upper, S);
+}
+
+}  // namespace
+
+double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint16_t& Status) {
+  Status = qxpsOk;
+  if (std::isnan(DF) || !(DF > 0.0) || !std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
+  if (std::isnan(P)) return Miss(Status, qxpsBadProbability);
+  if (P <= 0.0 || P >= 1.0) {
+    if ((P == 0.0 && !IsUpper(Upper)) || (P == 1.0 && IsUpper(Upper))) return 0.0;
+    return Miss(Status, qxpsBadProbability);
+  }
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return 2.0 * Root;
+  // Where a tail did not settle: the bracketed search of old.
+  TqxRootContext Ctx{};
+  Ctx[1] = DF;
+  if (DF > 1000.0) {
+    std::uint16_t ZStatus = 0;
+    Ctx[0] = NormalQuantile(P, Tol, Upper, ZStatus);
+    Status = qxpsNormalApprox;
+    const double S = std::sqrt(2.0 * DF);
+    double Lo = DF - 3.0 * S, Hi = DF + 3.0 * S;
+    // The target is z minus the standardised lower-tail deviate: it falls as x rises.
+    for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
+      std::int32_t RootStatus = 0;
+      const double X = BracketedRoot(ChiSqrNormalTarget, Ctx, Upper, Lo, Hi, AbsTolerance(Tol, DF, Lo, Hi),
+                                     RootStatus);
+      if (RootStatus == qxRootFound) return X;
+      if (RootStatus == qxRootIterationLimit) break;
+      if (RootStatus > 0) {
+        Lo = Hi;
+        Hi += S;
+      } else {
+        Hi = Lo;
+        Lo = Lo - S > 0.0 ? Lo - S : Lo / 10.0;
+      }
+    }
+    return Miss(Status, qxpsNoConvergence);
+  }
+  const double A = DF / 2.0;
+  double L = 0.0;
+  const bool Up = IsUpper(Upper);
+  if (DF < 0.9999 || (DF < 3.0001 && ((P > 0.9999 && Up) || (P < 0.0001 && !Up)))) {
+    const double Q = Up ? 1.0 - P : P;
+    L = (std::log(Q) + LnGammaOf(A + 1.0)) / A + 0.69314718056;
+  }
+  if (L < -27.0) {
+    if (Up && P < 0.1) Status = qxpsQuantileLoss;
+    return std::exp(L);
+  }
+  Ctx[0] = P;
+  Ctx[2] = LnGammaOf(A);
+  double Lo = DF / 4.0, Hi = DF;
+  for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
+    std::int32_t RootStatus = 0;
+    const double Y = BracketedRoot(GammaTailTarget, Ctx, Upper, Lo, Hi,
+                                   AbsTolerance(Tol, std::min(Lo, Hi), Lo, Hi), RootStatus);
+    if (RootStatus == qxRootFound) return 2.0 * Y;
+    if (RootStatus == qxRootIterationLimit) break;
+    if ((RootStatus > 0) == Up) {
+      Hi = Lo;
+      Lo /= 10.0;
+    } else {
+      Lo = Hi;
+      Hi *= 10.0;
+    }
+  }
+  return Miss(Status, qxpsNoConvergence);
+}
+
+double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
+  // AS 91 (Best and Roberts) with its published constants.
+  constexpr double E = 0.5e-6, AA = 0.6931471806;
+  constexpr double C1 = 0.01, C2 = 0.222222, C3 = 0.32, C4 = 0.4, C5 = 1.24, C7 = 4.67, C8 = 6.66,
+                   C9 = 6.73, C10 = 13.32, C11 = 60.0, C12 = 70.0, C13 = 84.0, C14 = 105.0, C15 = 120.0,
+                   C16 = 127.0, C17 = 140.0, C18 = 175.0, C19 = 210.0, C20 = 252.0, C21 = 264.0, C22 = 294.0,
+                   C23 = 346.0, C24 = 420.0, C25 = 462.0, C26 = 606.0, C27 = 672.0, C28 = 707.0, C29 = 735.0,
+                   C30 = 889.0, C31 = 932.0, C32 = 966.0, C33 = 1141.0, C34 = 1182.0, C35 = 1278.0,
+                   C36 = 1740.0, C37 = 2520.0, C38 = 5040.0;
+  Status = 0;
+  if (std::isnan(P) || P < 0.000002 || P > 0.999998) {
+    Status = 1;
+    return -1.0;
+  }
+  if (std::isnan(V) || V <= 0.0 || !std::isfinite(V)) {
+    Status = 2;
+    return -1.0;
+  }
+  // Halley steps on the exact tail from the same start: a few ulps.
+  double Root = 0.0;
+  if (GammaQuantileCore(P, 0.5 * V, false, Root)) return 2.0 * Root;
+  const double XX = 0.5 * V, C = XX - 1.0;
+  double Ch;
+  if (V < -C5 * std::log(P)) {
+    Ch = std::pow(P * XX * std::exp(G + XX * AA), 1.0 / XX);
+    if (Ch < E) return Ch;
+  } else if (V <= C3) {
+    Ch = C4;
+    const double A = std::log(1.0 - P);
+    for (int I = 0;; ++I) {
+      if (I >= MaxSmallDFSteps || !std::isfinite(Ch)) {
+        Status = 4;
+        return std::isfinite(Ch) ? Ch : -1.0;
+      }
+      const double Q = Ch;
+      const double P1 = 1.0 + Ch * (C7 + Ch);
+      const double P2 = Ch * (C9 + Ch * (C8 + Ch));
+      const double T = -0.5 + (C7 + 2.0 * Ch) / P1 - (C9 + Ch * (C10 + 3.0 * Ch)) / P2;
+      Ch = Ch - (1.0 - std::exp(A + G + 0.5 * Ch + C * AA) * P2 / P1) / T;
+      if (std::fabs(Q / Ch - 1.0) <= C1) break;
+    }
+  } else {
+    std::uint16_t ZStatus = 0;
+    const double X = NormalQuantile(P, 1e-20, TqxTail::Lower, ZStatus);
+    const double P1 = C2 / V;
+    Ch = V * std::pow(X * std::sqrt(P1) + 1.0 - P1, 3);
+    if (Ch > 2.2 * V + 6.0) Ch = -2.0 * (std::log(1.0 - P) - C * std::log(0.5 * Ch) + G);
+  }
+  const double LnGammaXX = LnGammaOf(XX);
+  for (int Step = 1; Step <= 20; ++Step) {
+    const double Q = Ch;
+    const double P1 = 0.5 * Ch;
+    std::uint16_t GStatus = 0;
+    const double Prob = IncompleteGammaProb(P1, XX, LnGammaXX, TqxTail::Lower, GStatus);
+    if (GStatus == qxpsNoConvergence) {
+      Status = 4;
+      return Ch;
+    }
+    if (GStatus != 0) return Ch;
+    const double P2 = P - Prob;
+    const double T = P2 * std::exp(XX * AA + G + P1 - C * std::log(Ch));
+    const double B = T / Ch;
+    const double A = 0.5 * T - B * C;
+    const double S1 = (C19 + A * (C17 + A * (C14 + A * (C13 + A * (C12 + C11 * A))))) / C24;
+    const double S2 = (C24 + A * (C29 + A * (C32 + A * (C33 + C35 * A)))) / C37;
+    const double S3 = (C19 + A * (C25 + A * (C28 + C31 * A))) / C37;
+    const double S4 = (C20 + A * (C27 + C34 * A) + C * (C22 + A * (C30 + C36 * A))) / C38;
+    const double S5 = (C13 + C21 * A + C * (C18 + C26 * A)) / C37;
+    const double S6 = (C15 + C * (C23 + C16 * C)) / C38;
+    Ch = Ch + T * (1.0 + 0.5 * T * S1 - B * C * (S1 - B * (S2 - B * (S3 - B * (S4 - B * (S5 - B * S6))))));
+    if (!std::isfinite(Ch)) {
+      Status = 4;
+      return Q;
+    }
+    if (std::fabs(Q / Ch - 1.0) <= E) return Ch;
+  }
+  Status = 4;
+  return Ch;
+}
+
+namespace {
+
+// Context of the beta targets: [0] target P or z, [1] A, [2] B, [3..5] the ln Gamma terms.
+double BetaNormalTarget(const TqxRootContext& C, TqxTail, double X) {
+  const double A = C[1], B = C[2], N = A + B - 1.0;
+  return C[0] -
+         std::sqrt(((1.0 - X) * PeizerPrattG((A - 0.5) / (N * X)) + 1.0 + X * PeizerPrattG((B - 0.5) / (N * (1.0 - X)))) /
+                   ((1.0 - X) * X * (N + 0.166666666667))) *
+             (X * ((1.0 / A + 1.0 / B + 1.0 / (A + B)) * 0.02 + N + 0.333333333333) -
+              (0.02 / A + A - 0.333333333333 + 0.01 / (A + B)));
+}
+
+double BetaSeriesTarget(const TqxRootContext& C, TqxTail Upper, double X) {
+  return C[0] - IncompleteBetaSeries(X, C[1], C[2], C[3], C[4], C[5], Upper);
+}
+
+}  // namespace
+
+double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std::uint16_t& Status) {
+  Status = qxpsOk;
+  if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
+  const bool Up = IsUpper(Upper);
+  if (P == 0.0 || P == 1.0) return Up ? 1.0 - P : P;
+  if (std::isnan(P) || P < 0.0 || P > 1.0) return Miss(Status, qxpsBadProbability);
+  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return Flipped ? 1.0 - Y : Y;
+  // Where the fraction did not settle: the searches of old.
+  // Closed form near the ends of the support for small shapes or a unit shape.
+  if (A < 0.5 || B < 0.5 || A == 1.0 || B == 1.0) {
+    const bool Swapped = ((P < 0.5) == Up) || A == 1.0;
+    double Sa = A, Sb = B;
+    if (Swapped) std::swap(Sa, Sb);
+    const double Q = Swapped == Up ? P : 1.0 - P;
+    const double L = (LnGammaOf(Sb + 1.0) + LnGammaOf(Sa + 1.0) - LnGammaOf(Sa + Sb + 1.0) + std::log(Sa + Sb) -
+                      std::log(Sb) + std::log(Q)) /
+                     Sa;
+    bool Use = true;
+    if (Sb != 1.0) {
+      const double E0 = Tol < 1e-4 ? Tol : 1e-4;
+      if (L > std::log(E0 / std::fabs(Sa * (1.0 - Sb) / (Sb + 1.0)))) Use = false;
+    }
+    if (Use) {
+      if (P < 0.1 && (!Up) == Swapped) Status = qxpsQuantileLoss;
+      return Swapped ? 1.0 - std::exp(L) : std::exp(L);
+    }
+  }
+  if ((A < 30.0 && B > 500.0) || (A > 500.0 && B < 30.0)) {
+    const double F = FDistQuantile(P, 2.0 * B, 2.0 * A, Tol, Flip(Upper), Status);
+    if (F == MissValue) return F;
+    return A / (A + B * F);
+  }
+  TqxRootContext Ctx{};
+  Ctx[1] = A;
+  Ctx[2] = B;
+  const double Spread = std::log(A + B) * (A + B - 0.5) - std::log(B) * (B - 0.5) - std::log(A) * (A - 0.5);
+  if (A > 500.0 || B > 500.0 || Spread > 175.0) {
+    std::uint16_t ZStatus = 0;
+    Ctx[0] = NormalQuantile(P, 1e-10, Upper, ZStatus);
+    const double Mu = A / (A + B);
+    const double Sigma = std::sqrt(A * B / ((A + B) * (A + B) * (A + B + 1.0)));
+    double Lo = Mu - 3.0 * Sigma, Hi = Mu + 3.0 * Sigma;
+    if (Lo <= 0.0) Lo = 1e-7;
+    if (Hi >= 1.0) Hi = 0.99999999;
+    Status = qxpsNormalApprox;
+    for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
+      std::int32_t RootStatus = 0;
+      const double X = BrentRoot(BetaNormalTarget, Ctx, Upper, Lo, Hi, AbsTolerance(Tol, Mu, Lo, Hi), RootStatus);
+      if (RootStatus == qxRootFound) return X;
+      if (RootStatus > 0) {
+        Lo = Hi;
+        Hi = Hi + 0.9 * (1.0 - Hi);
+      } else {
+        Hi = Lo;
+        Lo /= 10.0;
+      }
+    }
+    return Miss(Status, qxpsNoConvergence);
+  }
+  const double La = LnGammaOf(A + 1.0), Lb = LnGammaOf(B + 1.0);
+  Ctx[0] = P;
+  Ctx[3] = La;
+  Ctx[4] = Lb;
+  Ctx[5] = LnGammaOf(A + B) - La - Lb;
+  const double QLower = Up ? 1.0 - P : P;
+  const double Hi = std::min(1.0, A / (A + B) + 0.1 * QLower);
+  std::int32_t RootStatus = 0;
+  double X = BrentRoot(BetaSeriesTarget, Ctx, Upper, 0.0, Hi, Tol * Hi / 2.0, RootStatus);
+  if (RootStatus != qxRootFound) {
+    constexpr int Capacity = 20;
+    double Lo[Capacity], HiB[Capacity];
+    std::int32_t Count = Capacity;
+    ScanSignChanges(BetaSeriesTarget, Ctx, Upper, 0.0, 1.0, 100, Lo, HiB, Count);
+    for (int K = 0; K < Count && RootStatus != qxRootFound; ++K)
+      X = BrentRoot(BetaSeriesTarget, Ctx, Upper, Lo[K], HiB[K], Tol * (Lo[K] + HiB[K]) / 2.0, RootStatus);
+    if (RootStatus != qxRootFound) return Miss(Status, qxpsNoConvergence);
+  }
+  if (P < 0.1 && (X <= 0.5) == Up) Status = qxpsQuantileLoss;
+  if (std::fabs(X - 0.5) < 1e-7) Status = qxpsBetaNearHalf;
+  return X;
+}
+
+namespace {
+bool FastTQuantile(double P, double DF, bool Up, bool One, double& T);
+}  // namespace
+
+double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status) {
+  Status = qxpsOk;
+  const bool Up = IsUpper(Upper);
+  if (std::isnan(NumDF) || std::isnan(DenDF)) return Miss(Status, qxpsBadParameter);
+  if (std::isnan(P) || P <= 0.0 || P >= 1.0) {
+    if ((P == 0.0 && !Up) || (P == 1.0 && Up)) return 0.0;
+    return Miss(Status, qxpsBadProbability);
+  }
+  if (NumDF <= 0.0 && DenDF <= 0.0) return 1.0;
+  // One numerator degree of freedom: the square of the two-sided t quantile.
+  if (NumDF == 1.0) {
+    double T = 0.0;
+    if (FastTQuantile(P, DenDF, Up, false, T)) return std::isfinite(T * T) ? T * T : Miss(Status, qxpsFBetaAtEnd);
+  }
+  if (NumDF <= 0.0) {
+    const double C = ChiSqrQuantile(P, DenDF, Tol, Flip(Upper), Status);
+    if (C == MissValue || C <= 0.0) return C == MissValue ? C : Miss(Status, qxpsFBetaAtEnd);
+    return DenDF / C;
+  }
+  if (DenDF <= 0.0) {
+    const double C = ChiSqrQuantile(P, NumDF, Tol, Upper, Status);
+    return C == MissValue ? C : C / NumDF;
+  }
+  if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
+  // The beta quantile of NumDF F / (DenDF + NumDF F), or of its complement where that is the
+  // smaller, so that F keeps full precision at both ends.
+  double Y = 0.0;
+  bool Flipped = false;
+  if (BetaQuantileCore(P, NumDF / 2.0, DenDF / 2.0, Up, Y, Flipped)) {
+    const long double Yl = Y, Zl = 1.0L - Yl;
+    const double F = static_cast<double>(Flipped ? DenDF * Zl / (NumDF * Yl) : DenDF * Yl / (NumDF * Zl));
+    return std::isfinite(F) ? F : Miss(Status, qxpsFBetaAtEnd);  // beyond the double range
+  }
+  bool Sw;
+  if (NumDF >= 100.0 || DenDF >= 100.0) {
+    Sw = NumDF < DenDF;
+  } else {
+    std::uint16_t BStatus = 0;
+    Sw = (BetaProb(0.5, DenDF / 2.0, NumDF / 2.0, Upper, BStatus) > 1.0 - P) == Up;
+  }
+  const double R = Sw ? NumDF : DenDF;
+  const double T = Sw ? DenDF : NumDF;
+  if (R >= 60.0 || T <= 1000.0) {
+    const double U = BetaQuantile(P, R / 2.0, T / 2.0, Tol, TailOf(Up == Sw), Status);
+    if (U == MissValue) return U;
+    if (U > 0.9) Status = qxpsFBetaAboveNine;
+    if ((U >= 1.0 && Sw) || (U <= 0.0 && !Sw)) return Miss(Status, qxpsFBetaAtEnd);
+    return Sw ? T * U / (R * (1.0 - U)) : R * (1.0 - U) / (T * U);
+  }
+  // Few degrees on one side and many on the other: interpolate in 800/T between infinite,
+  // 800 and 400 degrees of freedom.
+  const TqxTail Side = TailOf((!Sw) == Up);
+  std::uint16_t S0 = 0, S1 = 0, S2 = 0;
+  const double W = FDistQuantile(P, -1.0, R, Tol / 10.0, Side, S0);
+  const double Y1 = FDistQuantile(P, 800.0, R, Tol / 10.0, Side, S1);
+  const double Y2 = FDistQuantile(P, 400.0, R, Tol / 10.0, Side, S2);
+  if (W == MissValue || Y1 == MissValue || Y2 == MissValue) return Miss(Status, qxpsNoConvergence);
+  const double D = 800.0 / T;
+  double Result = W + (Y1 - W) * D + D * (D - 1.0) / 2.0 * ((Y2 - Y1) - (Y1 - W));
+  if (Sw) Result = 1.0 / Result;
+  Status = (S1 == qxpsBetaNearHalf || S2 == qxpsBetaNearHalf) ? qxpsFInterpolatedHalf : qxpsFInterpolated;
+  if (!std::isfinite(Result)) return Miss(Status, qxpsNoConvergence);
+  return Result;
+}
+
+namespace {
+
+// t >= 0 with P(|T| > t) = W (Outer) or P(|T| <= t) = W (Inner), 0 < W <= 1/2, DF >= 1: Hill's
+// closed-form start (Algorithm 396, CACM 1970), then second-order Newton steps on the exact
+// two-sided tail and the density. The tail values keep a bracket around the root; false when a
+// step leaves it, the density underflows or the steps do not settle (the caller then searches).
+bool TwoSidedT(double W, bool Outer, double DF, double& T) {
+  constexpr double Pi = 3.14159265358979323846;
+  // One and two degrees of freedom have the quantile in closed form, each written in the tail
+  // that is given (W <= 1/2, so no complement is taken): P(|T| > t) = 1 - 2 atan(t) / pi for
+  // one degree, 1 - t / sqrt(2 + t^2) for two. Below 1e-300 the steps below take over.
+  if ((DF == 1.0 || DF == 2.0) && W >= 1e-300) {
+    double Q;
+    if (DF == 1.0) {
+      const double Tan = std::tan(Pi / 2.0 * W);  // the argument stays below pi/4
+      Q = Outer ? 1.0 / Tan : Tan;
+    } else {
+      Q = Outer ? (1.0 - W) * std::sqrt(2.0 / (W * (2.0 - W))) : W * std::sqrt(2.0 / ((1.0 - W) * (1.0 + W)));
+    }
+    if (Q > 0.0 && std::isfinite(Q)) {
+      T = Q;
+      return true;
+    }
+  }
+  const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
+  double Start = 0.0;
+  // Many degrees of freedom and |z| <= 4: the Cornish-Fisher expansion of t about the normal
+  // deviate z in powers of 1 / DF to the fourth (Abramowitz and Stegun 26.7.5), within 1e-7 of the
+  // root from 100 on, so that one step on the exact tail is the last (Hill's start needs a log and
+  // an exponential more).
+  const double Z = DF >= 100.0 ? -Ppnd16(P / 2.0, P / 2.0) : HUGE_VAL;
+  if (Z <= 4.0) {
+    const double Z2 = Z * Z, V = 1.0 / DF;
+    Start = Z * (1.0 + V * ((Z2 + 1.0) / 4.0 +
+                            V * (((5.0 * Z2 + 16.0) * Z2 + 3.0) / 96.0 +
+                                 V * ((((3.0 * Z2 + 19.0) * Z2 + 17.0) * Z2 - 15.0) / 384.0 +
+                                      V * ((((79.0 * Z2 + 776.0) * Z2 + 1482.0) * Z2 - 1920.0) * Z2 - 945.0) /
+                                          92160.0))));
+  } else if (DF == 1.0) {
+    Start = 1.0 / std::tan(Pi * P / 2.0);
+  } else if (DF == 2.0) {
+    Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
+  } else {
+    // Hill's A, B, C and D, and ln(0.05 + A), where the start changes form.
+    const double A = 1.0 / (DF - 0.5);
+    const double B = 48.0 / (A * A);
+    double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
+    const double D = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
+    const double LnHillSwitch = std::log(0.05 + A);
+    // Y = (D P)^(2 / DF), formed only where it is used; its log decides the form.
+    const double LnY0 = 2.0 / DF * std::log(D * P);
+    double Y = 0.0;
+    if (!(LnY0 > -644.72382603)) {  // Y below 1e-280
+      // Far in a heavy tail (t beyond 1e140): Y and 1/Y leave the double range; the leading
+      // term of the expansion below, in logs.
+      const long double LnY = 2.0L / DF * std::log(static_cast<long double>(D) * P);
+      const long double S = std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY));
+      if (!(S < DBL_MAX)) return false;
+      Start = static_cast<double>(S);
+    } else if (LnY0 > LnHillSwitch) {
+      // Expansion about the normal deviate.
+      const double X = Ppnd16(P / 2.0, P / 2.0);
+      Y = X * X;
+      if (DF < 5.0) C += 0.3 * (DF - 4.5) * (X + 0.6);
+      C = (((0.05 * D * X - 5.0) * X - 7.0) * X - 2.0) * X + B + C;
+      Y = (((((0.4 * Y + 6.3) * Y + 36.0) * Y + 94.5) / C - Y - 3.0) / B + 1.0) * X;
+      Y = std::expm1(A * Y * Y);
+    } else {
+      Y = std::exp(LnY0);
+      Y = ((1.0 / (((DF + 6.0) / (DF * Y) - 0.089 * D - 0.822) * (DF + 2.0) * 3.0) + 0.5 / (DF + 4.0)) * Y - 1.0) *
+              (DF + 1.0) / (DF + 2.0) +
+          1.0 / Y;
+    }
+    if (Y > 1e-280) Start = std::sqrt(DF * Y);
+  }
+  const long double LnDensity0 = StudentLnDensity0(DF);
+  // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
+  if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpToDouble(LnDensity0)));
+  if (!(Start > 0.0) || !std::isfinite(Start)) return false;
+  double Lo = 0.0, Hi = HUGE_VAL, X = Start;
+  for (int Step = 0; Step < 50; ++Step) {
+    // The exact tails (the extended fraction, or the expansion from 30 degrees of freedom) decide
+    // each step, so that the root is as exact as they are: the double fraction's few ulps stayed
+    // in the root.
+    long double ROuter = 0.0L, RInner = 0.0L, RLnY = 0.0L;
+    if (!StudentTailsExtended(X, DF, ROuter, RInner, RLnY)) return false;
+    const double Diff = static_cast<double>(Outer ? ROuter - W : W - RInner);  // > 0: X lies below the root
+    if (Diff == 0.0) {
+      T = X;
+      return true;
+    }
+    (Diff > 0.0 ? Lo : Hi) = X;
+    const long double X2 = static_cast<long double>(X) * X;
+    const long double F = ExpToDouble(LnDensity0 + (DF + 1.0L) / 2.0L * RLnY);
+    if (!(F > 0.0L) || !std::isfinite(F)) return false;
+    const long double U = Diff / (2.0L * F);
+    const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
+    const double Next = X + Delta;
+    // Settled: the step is second order, so after a step below 1e-6 of X what is left is of the
+    // order of its cube (1e-18), below the tail's own rounding.
+    if (std::fabs(Delta) <= 1e-6 * X) {
+      T = Next > Lo && Next < Hi ? Next : X;
+      return true;
+    }
+    if (!(Next > Lo && Next < Hi)) return false;
+    X = Next;
+  }
+  return false;
+}
+
+// The fast t quantile for DF >= 1: one-sided P with Upper (or not), or two-sided. False where the
+// bracketed search must answer (P at or beyond the ends, or TwoSidedT gave up).
+bool FastTQuantile(double P, double DF, bool Up, bool One, double& T) {
+  if (!(DF >= 1.0) || !std::isfinite(DF) || !(P > 0.0 && P < 1.0)) return false;
+  double Out;      // P(|T| > |t|)
+  double In;       // P(|T| <= |t|), exact where Out is above 1/2
+  bool Negative;
+  if (One) {
+    if (P == 0.5) {
+      T = 0.0;
+      return true;
+    }
+    const double Far = P < 0.5 ? P : 1.0 - P;  // the tail beyond |t|
+    Out = 2.0 * Far;
+    In = P < 0.5 ? 1.0 - 2.0 * P : 2.0 * P - 1.0;
+    Negative = (P < 0.5) != Up;
+  } else {
+    Out = Up ? P : 1.0 - P;
+    In = Up ? 1.0 - P : P;
+    Negative = false;
+  }
+  double Magnitude;
+  if (!TwoSidedT(Out <= 0.5 ? Out : In, Out <= 0.5, DF, Magnitude)) return false;
+  T = Negative ? -Magnitude : Magnitude;
+  return true;
+}
+
+}  // namespace
+
+double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided, std::uint16_t& Status) {
+  Status = qxpsOk;
+  const bool One = OneSided == TqxSides::OneSided;
+  const bool Up = IsUpper(Upper);
+  if (std::isnan(DF)) return Miss(Status, qxpsBadParameter);
+  if (std::isnan(P)) return Miss(Status, qxpsBadProbability);
+  // Newton steps converge to the last bits, inside any tolerance asked for.
+  double Fast = 0.0;
+  if (FastTQuantile(P, DF, Up, One, Fast)) return Fast;
+  if (DF > 0.0) {
+    double P2 = P;
+    TqxTail Tail = Upper;
+    if (One) {
+      P2 = P <= 0.5 ? 2.0 * P : 2.0 * (P - 0.5);
+      if (Up == (P > 0.5)) Tail = Flip(Upper);
+    }
+    const double F = FDistQuantile(P2, 1.0, DF, Tol, Tail, Status);
+    if (F == MissValue) return F;
+    const double Magnitude = F > 0.0 ? std::sqrt(F) : 0.0;
+    if (!One) return Magnitude;
+    return ((P < 0.5 && !Up) || (P > 0.5 && Up)) ? -Magnitude : Magnitude;
+  }
+  if (One) return NormalQuantile(P, Tol, Upper, Status);
+  return Up ? NormalQuantile(P / 2.0, Tol, Upper, Status) : NormalQuantile(P / 2.0 + 0.5, Tol, Upper, Status);
+}
