@@ -81,6 +81,7 @@ TBetaTail BetaTailExtended(double A, double B, long double X, long double Y, lon
 // ---- Student t ---------------------------------------------------------------------------------
 // ln f(0) of Student's t with DF degrees of freedom, -ln B(1/2, DF/2) - ln DF / 2, kept per DF.
 long double StudentLnDensity0(double DF);
-// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 in extended precision, and
-// LnY = ln(DF / (DF + t^2)). False: no convergence.
-bool StudentTailsExtended(double T, double DF, long double& Outer, long double& Inner, long double& LnY);
+// P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 in extended precision, and the density
+// at t, with its log (where it leaves the doubles). False: no convergence.
+bool StudentTailsExtended(double T, double DF, long double& Outer, long double& Inner, long double& LnDensity,
+                          double& Density);

@@ -1443,11 +1443,14 @@ TBetaTail BetaTailExtended(double A, double B, long double X, long double Y, lon
 
 long double StudentLnDensity0(double DF) { return TConstants(DF).LnDensity0; }
 
-bool StudentTailsExtended(double T, double DF, long double& Outer, long double& Inner, long double& LnY) {
+bool StudentTailsExtended(double T, double DF, long double& Outer, long double& Inner, long double& LnDensity,
+                          double& Density) {
+  const TTConstants& K = TConstants(DF);
   TTTails R;
-  if (!TTails(T, DF, TConstants(DF), R, true)) return false;
+  if (!TTails(T, DF, K, R, true)) return false;
   Outer = R.Outer;
   Inner = R.Inner;
-  LnY = R.LnY;
+  LnDensity = K.LnDensity0 + (DF + 1.0L) / 2.0L * R.LnY;
+  Density = static_cast<double>(ExpL(LnDensity));
   return true;
 }

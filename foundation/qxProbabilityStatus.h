@@ -23,6 +23,7 @@ inline constexpr std::uint16_t qxpsFInterpolated = 2020;        // FDistQuantile
 inline constexpr std::uint16_t qxpsBetaNearHalf = 2022;         // BetaQuantile: result within 1e-7 of 0.5
 inline constexpr std::uint16_t qxpsFInterpolatedHalf = 2023;    // interpolated, a point reported 2022
 inline constexpr std::uint16_t qxpsFBetaAtEnd = 2024;           // FDistQuantile: beta quantile reached 0 or 1
+inline constexpr std::uint16_t qxpsQuantileUnderflow = 2025;    // a quantile below the normal doubles: 0 or subnormal
 inline constexpr std::uint16_t qxpsBadParameter = 2030;         // shape or degrees of freedom not positive
 inline constexpr std::uint16_t qxpsBadProbability = 2031;       // a quantile's P outside (0, 1)
 inline constexpr std::uint16_t qxpsOutsideSupport = 2032;       // the variable lies outside the support

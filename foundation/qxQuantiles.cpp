@@ -1,6 +1,8 @@
 #include "qxQuantiles.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -14,6 +16,16 @@ namespace {
 // doubles would otherwise spin forever); normal runs stay far below them.
 constexpr int MaxBracketMoves = 60;
 constexpr int MaxSmallDFSteps = 1000;
+
+// A quantile from its root in extended precision, rounded once. A root below the smallest normal
+// double gives 0 or the subnormal nearest, with status 2025; one beyond the largest double (t and
+// F) MissValue with status 2024, never an infinity.
+double RootValue(long double Root, std::uint16_t& Status) {
+  const double R = static_cast<double>(Root);
+  if (!std::isfinite(R)) return Miss(Status, qxpsFBetaAtEnd);
+  if (std::fabs(R) < DBL_MIN) Status = qxpsQuantileUnderflow;
+  return R;
+}
 
 // An absolute root tolerance: Tol relative to Scale, never below a few ulps of the bracket ends.
 double AbsTolerance(double Tol, double Scale, double Lo, double Hi) {
@@ -64,11 +76,13 @@ double Ppnd16(double P, double Q) {
 constexpr int MaxQuantileSteps = 100;
 
 // One point of a quantile iteration: the tail asked for at x (from the exact tail routines, in
-// extended precision), ln(x f(x)) with f the density, and x f'(x) / f(x).
+// extended precision), ln(x f(x)) with f the density, and x f'(x) / f(x). XDensity: x f(x) itself
+// where the evaluation has it at hand (it then spares a log and an exponential), else negative.
 struct TTailPoint {
   long double Tail = 0.0L;
   long double LnXDensity = 0.0L;
   long double Bend = 0.0L;
+  double XDensity = -1.0;
 };
 
 // Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
@@ -78,10 +92,14 @@ struct TTailPoint {
 // bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
 // False when a tail does not settle or the steps do not. Exact: the start is that close to the
 // root (an expansion's inversion) that every tail is the exact one, from the first step.
+// The root comes in extended precision: the last step's correction is not rounded away, so that
+// a caller that transforms it (1 - x, an F ratio, t^2) rounds once, and the search ends on the
+// root's own precision: a step in ln x below 1e-10, or a Halley step whose cubic remainder lies
+// below the tail's rounding.
 template <typename TEval>
-bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root, bool Exact = false) {
+bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, long double& Root, bool Exact = false) {
   double Lo = 0.0, X = Start;
-  const long double Lp = P;
+  const long double Lp = P, InvP = 1.0L / Lp;
   // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
   // tails after that are the exact ones, and only they decide the root.
   bool Precise = Exact;
@@ -97,27 +115,43 @@ bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, do
       Root = X;
       return true;
     }
-    const double G = Pt.Tail > 0.0L ? std::log1p(static_cast<double>((Pt.Tail - Lp) / Lp)) : -HUGE_VAL;
+    // g = ln(Tail / P) = ln(1 + R); near the root by its series (R^5 / 5 below 1e-20 of R).
+    const double R = static_cast<double>((Pt.Tail - Lp) * InvP);
+    const double G = !(Pt.Tail > 0.0L)        ? -HUGE_VAL
+                     : std::fabs(R) < 1e-4 ? R * (1.0 - R * (0.5 - R * (1.0 / 3.0 - R * 0.25)))
+                                           : std::log1p(R);
     // The tail says on which side of the root X lies (a rough one only where it cannot be wrong).
     if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
     double Next = -1.0;
     if (Pt.Tail > 0.0L) {
-      const long double LnTail = Pt.Tail > 1e-300L ? std::log(static_cast<double>(Pt.Tail)) : std::log(Pt.Tail);
-      const double D = (Upper ? -1.0 : 1.0) * std::exp(static_cast<double>(Pt.LnXDensity - LnTail));  // dg/du
+      double D;  // dg/du = (-) x f(x) / Tail
+      if (Pt.XDensity >= 0.0) {
+        D = (Upper ? -Pt.XDensity : Pt.XDensity) / static_cast<double>(Pt.Tail);
+      } else {
+        const long double LnTail = Pt.Tail > 1e-300L ? std::log(static_cast<double>(Pt.Tail)) : std::log(Pt.Tail);
+        D = (Upper ? -1.0 : 1.0) * std::exp(static_cast<double>(Pt.LnXDensity - LnTail));
+      }
       if (D != 0.0 && std::isfinite(D)) {
-        double Delta = -G / D;
-        // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
-        const double C2 = static_cast<double>((1.0L + Pt.Bend - D) / (2.0L * D));  // g = v + C2 v^2 + ..., v = D u
-        const double H = 1.0 - G * C2;
-        const bool Halley = H > 0.5 && H < 2.0;
-        if (Halley) Delta /= H;
+        // Halley's step -G / (D H), with d2g/du2 = D (1 + Bend) - D^2: g = v + C2 v^2 + ..., v = D u,
+        // C2 = E / D^2 with E = (1 + Bend - D) / 2, and D H = D - G E; plain Newton far from the root
+        // (H outside (1/2, 2)). Written without dividing by D, the step costs one division.
+        const double E = 0.5 * (1.0 + static_cast<double>(Pt.Bend) - D);
+        const double DH = D - G * E, D2 = D * D;
+        const bool Halley = DH * D > 0.5 * D2 && DH * D < 2.0 * D2;
+        const double Delta = -G / (Halley ? DH : D);
         if (std::fabs(Delta) < 700.0) {
-          Next = X + X * std::expm1(Delta);
+          // e^Delta - 1 near the root by its series (Delta^5 / 120 below 1e-22 of Delta).
+          const double Step =
+              X * (std::fabs(Delta) < 1e-4 ? Delta * (1.0 + Delta * (0.5 + Delta * (1.0 / 6.0 + Delta / 24.0)))
+                                          : std::expm1(Delta));
+          Next = X + Step;
           // Halley's steps converge cubically: a step below 1e-10 of x, or one that leaves about
-          // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding.
+          // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding (the test
+          // multiplied by D^2; where D is large, the step is below 1e-10).
           if (Precise && (std::fabs(Delta) <= 1e-10 ||
-                          (Halley && (1.0 + C2 * C2) * G * G * std::fabs(G) <= 1e-18 * std::fabs(D)))) {
-            Root = Next > Lo && Next < Hi ? Next : X;
+                          (Halley && (D2 + E * E) * G * G * std::fabs(G) <= 1e-18 * D2 * std::fabs(D)))) {
+            const long double Last = static_cast<long double>(X) + Step;
+            Root = Last > Lo && Last < Hi ? Last : X;
             return true;
           }
           if (std::fabs(Delta) <= 1e-2) Precise = true;
@@ -168,33 +202,40 @@ void OnSmallerTail(double& P, bool& Upper) {
 
 // The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
 // below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
-// rounding is divided by A.
-bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, double& Root) {
+// rounding is divided by A. The root may lie below the doubles (the extended range holds it).
+bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, long double& Root) {
   const double Ln = Upper ? std::log1p(-P) : std::log(P);
   if (!((Ln + static_cast<double>(C)) / A < Limit + 1.0)) return false;
   const long double LnP = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
   const long double L = (LnP + C) / A;
   if (!(L < Limit)) return false;
-  Root = static_cast<double>(std::exp(L));
+  Root = std::exp(L);
   return true;
 }
 
 // x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
 // (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
-bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
+bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   OnSmallerTail(P, Upper);
-  // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
-  // deviate (one) where the upper tail is known exactly.
+  // The exponential law (two degrees of freedom) in closed form.
   if (A == 1.0) {
-    Root = Upper ? -std::log(P) : -std::log1p(-P);
-    return true;
-  }
-  if (A == 0.5 && (Upper || P >= 0.5)) {
-    const double Q = (Upper ? P : 1.0 - P) / 2.0, Z = Ppnd16(Q, Q);
-    Root = Z * Z / 2.0;
+    Root = Upper ? -std::log(static_cast<long double>(P)) : -std::log1p(-static_cast<long double>(P));
     return true;
   }
   const long double LnGammaA = ShapeLn(A, 0.0);
+  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    bool Complement = false;
+    if (!GammaTailExtended(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
+    Pt.Bend = A - 1.0L - X;
+    return true;
+  };
+  // One degree of freedom in the upper tail: the square of a normal deviate, within a few ulps of
+  // the root (AS 241's deviate is right to about 1e-16, its square to twice that): one step on the
+  // exact tail makes it the root.
+  if (A == 0.5 && Upper) {
+    const double Q = P / 2.0, Z = Ppnd16(Q, Q);
+    if (TailRoot(P, Upper, Z * Z / 2.0, HUGE_VAL, At, Root, true)) return true;
+  }
   const TBothTails T = BothTails(P, Upper);
   double Start;
   bool Exact = false;
@@ -234,19 +275,9 @@ bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
     Start = A;
     Exact = false;
   }
-  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
-    bool Complement = false;
-    if (!GammaTailExtended(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
-    Pt.Bend = A - 1.0L - X;
-    return true;
-  };
   return TailRoot(P, Upper, Start, HUGE_VAL, At, Root, Exact);
 }
 
-// The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
-// the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
-// root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
-// (AS 109), then TailRoot. 0 < P < 1.
 // The start of a beta quantile at two large shapes from the inversion of the uniform asymptotic
 // expansion (qxBetaAsymptotic.h): the root Z0 of its leading term, erfc(Z0) / 2 = e^beta P (AS 241),
 // moved by the first terms to the expanded tail's own root, whose error is O((A + B)^-3/2).
@@ -269,8 +300,34 @@ bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double
   return X > 0.0 && C > 0.0;
 }
 
-bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
+// The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
+// the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
+// root near 1 keeps its distance from 1 to full precision; y in extended precision (it may lie
+// below the doubles). A unit shape in closed form; else the start of Cran, Martin and Thomas
+// (AS 109), then TailRoot. 0 < P < 1.
+bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, bool& Flipped) {
   OnSmallerTail(P, Upper);
+  // A unit shape: I_x(A, 1) = x^A and I_x(1, B) = 1 - (1 - x)^B (the F law with two degrees of
+  // freedom on a side), x and 1 - x each from the log of the tail in extended precision.
+  if (A == 1.0 || B == 1.0) {
+    const long double Pl = P;
+    long double X, C;
+    if (A == 1.0 && B == 1.0) {
+      X = Upper ? 1.0L - Pl : Pl;
+      C = Upper ? Pl : 1.0L - Pl;
+    } else if (B == 1.0) {
+      const long double L = (Upper ? std::log1p(-Pl) : std::log(Pl)) / A;  // ln x
+      X = std::exp(L);
+      C = -std::expm1(L);
+    } else {
+      const long double L = (Upper ? std::log(Pl) : std::log1p(-Pl)) / B;  // ln(1 - x)
+      X = -std::expm1(L);
+      C = std::exp(L);
+    }
+    Flipped = C < X;
+    Y = Flipped ? C : X;
+    return true;
+  }
   const TBothTails T = BothTails(P, Upper);
   // AS 109 on the smaller of the two tails.
   const bool Swap = T.Low > 0.5;
@@ -348,25 +405,28 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool&
         return true;
       }
     }
-    const long double LnX = Precise ? std::log(Xl) : SplitLog(X);
+    const long double LnX = Precise ? ExtendedLog(X) : SplitLog(X);
     const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
     // A rough tail may be a complement; an exact one only where the other side does not settle.
+    // The exact one takes its prefactor to the extended format's precision: a small shape divides
+    // the tail's rounding by itself in the root (the prefactor to a double's half ulp left the
+    // root of shapes (0.01, 5) 48 ulps off).
     const long double Lambda = BetaCentralShapes(Sa, Sb) ? BetaLambda(Sa, Sb, X) : 0.0L;
-    const TBetaTail Bt =
-        BetaTailExtended(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2, false, &Lambda);
+    const TBetaTail Bt = BetaTailExtended(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise,
+                                          Precise ? (SUp ? 1 : 0) : 2, Precise, &Lambda);
     if (!Bt.Converged) return false;
     Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
     Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
     return true;
   };
   if (!TailRoot(P, SUp, Start, 1.0, At, Y, Inverted)) return false;
-  if (Y <= 0.5) return true;
+  if (Y <= 0.5L) return true;
   // The start misjudged the side (far tails with one large shape): the same root again in the
   // mirrored variable, from where it stands.
   Flipped = !Flipped;
   std::swap(Sa, Sb);
   SUp = !SUp;
-  return TailRoot(P, SUp, 1.0 - Y, 1.0, At, Y);
+  return TailRoot(P, SUp, static_cast<double>(1.0L - Y), 1.0, At, Y);
 }
 
 }  // namespace
@@ -408,8 +468,8 @@ double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint1
     return Miss(Status, qxpsBadProbability);
   }
   // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
-  double Root = 0.0;
-  if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return 2.0 * Root;
+  long double Root = 0.0L;
+  if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return RootValue(2.0L * Root, Status);
   // Where a tail did not settle: the bracketed search of old.
   TqxRootContext Ctx{};
   Ctx[1] = DF;
@@ -486,8 +546,8 @@ double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
     return -1.0;
   }
   // Halley steps on the exact tail from the same start: a few ulps.
-  double Root = 0.0;
-  if (GammaQuantileCore(P, 0.5 * V, false, Root)) return 2.0 * Root;
+  long double Root = 0.0L;
+  if (GammaQuantileCore(P, 0.5 * V, false, Root)) return static_cast<double>(2.0L * Root);
   const double XX = 0.5 * V, C = XX - 1.0;
   double Ch;
   if (V < -C5 * std::log(P)) {
@@ -572,9 +632,9 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
   if (P == 0.0 || P == 1.0) return Up ? 1.0 - P : P;
   if (std::isnan(P) || P < 0.0 || P > 1.0) return Miss(Status, qxpsBadProbability);
   // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
-  double Y = 0.0;
+  long double Y = 0.0L;
   bool Flipped = false;
-  if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return Flipped ? 1.0 - Y : Y;
+  if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return RootValue(Flipped ? 1.0L - Y : Y, Status);
   // Where the fraction did not settle: the searches of old.
   // Closed form near the ends of the support for small shapes or a unit shape.
   if (A < 0.5 || B < 0.5 || A == 1.0 || B == 1.0) {
@@ -651,7 +711,7 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
 }
 
 namespace {
-bool FastTQuantile(double P, double DF, bool Up, bool One, double& T);
+bool StudentQuantile(double P, double DF, bool Up, bool One, long double& T);
 }  // namespace
 
 double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status) {
@@ -663,10 +723,11 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
     return Miss(Status, qxpsBadProbability);
   }
   if (NumDF <= 0.0 && DenDF <= 0.0) return 1.0;
-  // One numerator degree of freedom: the square of the two-sided t quantile.
+  // One numerator degree of freedom: the square of the two-sided t quantile, squared in extended
+  // precision (t may be a double where t^2 is not).
   if (NumDF == 1.0) {
-    double T = 0.0;
-    if (FastTQuantile(P, DenDF, Up, false, T)) return std::isfinite(T * T) ? T * T : Miss(Status, qxpsFBetaAtEnd);
+    long double T = 0.0L;
+    if (StudentQuantile(P, DenDF, Up, false, T)) return RootValue(T * T, Status);
   }
   if (NumDF <= 0.0) {
     const double C = ChiSqrQuantile(P, DenDF, Tol, Flip(Upper), Status);
@@ -680,12 +741,12 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
   if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
   // The beta quantile of NumDF F / (DenDF + NumDF F), or of its complement where that is the
   // smaller, so that F keeps full precision at both ends.
-  double Y = 0.0;
+  long double Y = 0.0L;
   bool Flipped = false;
   if (BetaQuantileCore(P, NumDF / 2.0, DenDF / 2.0, Up, Y, Flipped)) {
-    const long double Yl = Y, Zl = 1.0L - Yl;
-    const double F = static_cast<double>(Flipped ? DenDF * Zl / (NumDF * Yl) : DenDF * Yl / (NumDF * Zl));
-    return std::isfinite(F) ? F : Miss(Status, qxpsFBetaAtEnd);  // beyond the double range
+    const long double Z = 1.0L - Y;
+    const long double F = Flipped ? DenDF * Z / (NumDF * Y) : DenDF * Y / (NumDF * Z);
+    return RootValue(F, Status);
   }
   bool Sw;
   if (NumDF >= 100.0 || DenDF >= 100.0) {
@@ -721,124 +782,197 @@ double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail U
 
 namespace {
 
-// t >= 0 with P(|T| > t) = W (Outer) or P(|T| <= t) = W (Inner), 0 < W <= 1/2, DF >= 1: Hill's
-// closed-form start (Algorithm 396, CACM 1970), then second-order Newton steps on the exact
-// two-sided tail and the density. The tail values keep a bracket around the root; false when a
-// step leaves it, the density underflows or the steps do not settle (the caller then searches).
-bool TwoSidedT(double W, bool Outer, double DF, double& T) {
+// The start of the t quantile for DF >= 1 from the outer tail P (two-sided): from 100 degrees of
+// freedom where |z| <= 4 the Cornish-Fisher expansion of t about the normal deviate z in powers of
+// 1 / DF to the fourth (Abramowitz and Stegun 26.7.5), within 1e-7 of the root, so that one step
+// on the exact tail is the last; else Hill's closed form (Algorithm 396, CACM 1970). 0 where it
+// has none.
+// Hill's A, B, C and D for DF, and ln(0.05 + A), where his start changes form. Callers run through
+// tables and vectors at a few degrees of freedom: each thread keeps the last 64.
+struct THillConstants {
+  double DF = -1.0;
+  double A = 0.0, B = 0.0, C = 0.0, D = 0.0, LnSwitch = 0.0;
+};
+
+const THillConstants& HillConstants(double DF) {
   constexpr double Pi = 3.14159265358979323846;
-  // One and two degrees of freedom have the quantile in closed form, each written in the tail
-  // that is given (W <= 1/2, so no complement is taken): P(|T| > t) = 1 - 2 atan(t) / pi for
-  // one degree, 1 - t / sqrt(2 + t^2) for two. Below 1e-300 the steps below take over.
-  if ((DF == 1.0 || DF == 2.0) && W >= 1e-300) {
-    double Q;
-    if (DF == 1.0) {
-      const double Tan = std::tan(Pi / 2.0 * W);  // the argument stays below pi/4
-      Q = Outer ? 1.0 / Tan : Tan;
-    } else {
-      Q = Outer ? (1.0 - W) * std::sqrt(2.0 / (W * (2.0 - W))) : W * std::sqrt(2.0 / ((1.0 - W) * (1.0 + W)));
-    }
-    if (Q > 0.0 && std::isfinite(Q)) {
-      T = Q;
-      return true;
-    }
+  thread_local std::array<THillConstants, 64> Cache;
+  // The slot from DF's bits (Fibonacci hashing).
+  THillConstants& E = Cache[(std::bit_cast<std::uint64_t>(DF) * 0x9E3779B97F4A7C15ULL) >> 58];
+  if (E.DF != DF) {
+    E.A = 1.0 / (DF - 0.5);
+    E.B = 48.0 / (E.A * E.A);
+    E.C = ((20700.0 * E.A / E.B - 98.0) * E.A - 16.0) * E.A + 96.36;
+    E.D = ((94.5 / (E.B + E.C) - 3.0) / E.B + 1.0) * std::sqrt(E.A * Pi / 2.0) * DF;
+    E.LnSwitch = std::log(0.05 + E.A);
+    E.DF = DF;
   }
-  const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
-  double Start = 0.0;
-  // Many degrees of freedom and |z| <= 4: the Cornish-Fisher expansion of t about the normal
-  // deviate z in powers of 1 / DF to the fourth (Abramowitz and Stegun 26.7.5), within 1e-7 of the
-  // root from 100 on, so that one step on the exact tail is the last (Hill's start needs a log and
-  // an exponential more).
+  return E;
+}
+
+double HillStart(double P, double DF) {
   const double Z = DF >= 100.0 ? -Ppnd16(P / 2.0, P / 2.0) : HUGE_VAL;
   if (Z <= 4.0) {
     const double Z2 = Z * Z, V = 1.0 / DF;
-    Start = Z * (1.0 + V * ((Z2 + 1.0) / 4.0 +
-                            V * (((5.0 * Z2 + 16.0) * Z2 + 3.0) / 96.0 +
-                                 V * ((((3.0 * Z2 + 19.0) * Z2 + 17.0) * Z2 - 15.0) / 384.0 +
-                                      V * ((((79.0 * Z2 + 776.0) * Z2 + 1482.0) * Z2 - 1920.0) * Z2 - 945.0) /
-                                          92160.0))));
-  } else if (DF == 1.0) {
-    Start = 1.0 / std::tan(Pi * P / 2.0);
-  } else if (DF == 2.0) {
-    Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
+    return Z * (1.0 + V * ((Z2 + 1.0) / 4.0 +
+                           V * (((5.0 * Z2 + 16.0) * Z2 + 3.0) / 96.0 +
+                                V * ((((3.0 * Z2 + 19.0) * Z2 + 17.0) * Z2 - 15.0) / 384.0 +
+                                     V * ((((79.0 * Z2 + 776.0) * Z2 + 1482.0) * Z2 - 1920.0) * Z2 - 945.0) /
+                                         92160.0))));
+  }
+  const THillConstants& K = HillConstants(DF);
+  const double A = K.A, B = K.B, D = K.D;
+  double C = K.C;
+  // Y = (D P)^(2 / DF), formed only where it is used; its log decides the form.
+  const double LnY0 = 2.0 / DF * std::log(D * P);
+  double Y;
+  if (!(LnY0 > -644.72382603)) {  // Y below 1e-280: the leading term of the expansion below, in logs
+    const double S = std::exp(0.5 * (std::log(DF) - LnY0));
+    return std::isfinite(S) ? S : 0.0;
+  }
+  if (LnY0 > K.LnSwitch) {
+    // Expansion about the normal deviate.
+    const double X = Ppnd16(P / 2.0, P / 2.0);
+    Y = X * X;
+    if (DF < 5.0) C += 0.3 * (DF - 4.5) * (X + 0.6);
+    C = (((0.05 * D * X - 5.0) * X - 7.0) * X - 2.0) * X + B + C;
+    Y = (((((0.4 * Y + 6.3) * Y + 36.0) * Y + 94.5) / C - Y - 3.0) / B + 1.0) * X;
+    Y = std::expm1(A * Y * Y);
   } else {
-    // Hill's A, B, C and D, and ln(0.05 + A), where the start changes form.
-    const double A = 1.0 / (DF - 0.5);
-    const double B = 48.0 / (A * A);
-    double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
-    const double D = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
-    const double LnHillSwitch = std::log(0.05 + A);
-    // Y = (D P)^(2 / DF), formed only where it is used; its log decides the form.
-    const double LnY0 = 2.0 / DF * std::log(D * P);
-    double Y = 0.0;
-    if (!(LnY0 > -644.72382603)) {  // Y below 1e-280
-      // Far in a heavy tail (t beyond 1e140): Y and 1/Y leave the double range; the leading
-      // term of the expansion below, in logs.
-      const long double LnY = 2.0L / DF * std::log(static_cast<long double>(D) * P);
-      const long double S = std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY));
-      if (!(S < DBL_MAX)) return false;
-      Start = static_cast<double>(S);
-    } else if (LnY0 > LnHillSwitch) {
-      // Expansion about the normal deviate.
-      const double X = Ppnd16(P / 2.0, P / 2.0);
-      Y = X * X;
-      if (DF < 5.0) C += 0.3 * (DF - 4.5) * (X + 0.6);
-      C = (((0.05 * D * X - 5.0) * X - 7.0) * X - 2.0) * X + B + C;
-      Y = (((((0.4 * Y + 6.3) * Y + 36.0) * Y + 94.5) / C - Y - 3.0) / B + 1.0) * X;
-      Y = std::expm1(A * Y * Y);
-    } else {
-      Y = std::exp(LnY0);
-      Y = ((1.0 / (((DF + 6.0) / (DF * Y) - 0.089 * D - 0.822) * (DF + 2.0) * 3.0) + 0.5 / (DF + 4.0)) * Y - 1.0) *
-              (DF + 1.0) / (DF + 2.0) +
-          1.0 / Y;
-    }
-    if (Y > 1e-280) Start = std::sqrt(DF * Y);
+    Y = std::exp(LnY0);
+    Y = ((1.0 / (((DF + 6.0) / (DF * Y) - 0.089 * D - 0.822) * (DF + 2.0) * 3.0) + 0.5 / (DF + 4.0)) * Y - 1.0) *
+            (DF + 1.0) / (DF + 2.0) +
+        1.0 / Y;
   }
-  const long double LnDensity0 = StudentLnDensity0(DF);
-  // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
-  if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpToDouble(LnDensity0)));
-  if (!(Start > 0.0) || !std::isfinite(Start)) return false;
-  double Lo = 0.0, Hi = HUGE_VAL, X = Start;
-  for (int Step = 0; Step < 50; ++Step) {
-    // The exact tails (the extended fraction, or the expansion from 30 degrees of freedom) decide
-    // each step, so that the root is as exact as they are: the double fraction's few ulps stayed
-    // in the root.
-    long double ROuter = 0.0L, RInner = 0.0L, RLnY = 0.0L;
-    if (!StudentTailsExtended(X, DF, ROuter, RInner, RLnY)) return false;
-    const double Diff = static_cast<double>(Outer ? ROuter - W : W - RInner);  // > 0: X lies below the root
-    if (Diff == 0.0) {
-      T = X;
-      return true;
-    }
-    (Diff > 0.0 ? Lo : Hi) = X;
-    const long double X2 = static_cast<long double>(X) * X;
-    const long double F = ExpToDouble(LnDensity0 + (DF + 1.0L) / 2.0L * RLnY);
-    if (!(F > 0.0L) || !std::isfinite(F)) return false;
-    const long double U = Diff / (2.0L * F);
-    const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
-    const double Next = X + Delta;
-    // Settled: the step is second order, so after a step below 1e-6 of X what is left is of the
-    // order of its cube (1e-18), below the tail's own rounding.
-    if (std::fabs(Delta) <= 1e-6 * X) {
-      T = Next > Lo && Next < Hi ? Next : X;
-      return true;
-    }
-    if (!(Next > Lo && Next < Hi)) return false;
-    X = Next;
-  }
-  return false;
+  return Y > 1e-280 ? std::sqrt(DF * Y) : 0.0;
 }
 
-// The fast t quantile for DF >= 1: one-sided P with Upper (or not), or two-sided. False where the
-// bracketed search must answer (P at or beyond the ends, or TwoSidedT gave up).
-bool FastTQuantile(double P, double DF, bool Up, bool One, double& T) {
-  if (!(DF >= 1.0) || !std::isfinite(DF) || !(P > 0.0 && P < 1.0)) return false;
+// t >= 0 with P(|T| > t) = W (Outer) or P(|T| <= t) = W (Inner), 0 < W <= 1/2, DF > 0, in
+// extended precision and without forming t^2 in double (below one degree of freedom t may be a
+// double where t^2 is not). One and two degrees of freedom in closed form. Where the outer tail's
+// beta variable x = DF / (DF + t^2) is below e^-45, its power law I_x(DF/2, 1/2) =
+// x^(DF/2) / (DF/2 B(DF/2, 1/2)) is the tail to the extended format's precision, and so is
+// 2 f(0) t the inner tail below t = 1e-11: both in closed form, in logs, so that the far tails
+// of a small DF, whose root divides the rounding of the tail's exponent by DF, take the power law's
+// few roundings only. Elsewhere (t below 1e10 sqrt(DF), where that exponent is small) steps on the
+// exact tails: from Hill's start (DF >= 1) on t itself, else (or where those do not settle)
+// TailRoot on ln t from those laws' roots. T may lie beyond the doubles (the extended range holds
+// it, or it is infinite). False where a tail does not settle.
+bool StudentRoot(double W, bool Outer, double DF, long double& T) {
+  constexpr long double Pi = 3.141592653589793238462643383279502884L;
+  constexpr long double Ln2 = 0.693147180559945309417232121458176568L;
+  const long double Wl = W;
+  // P(|T| > t) = 1 - 2 atan(t) / pi for one degree of freedom, 1 - t / sqrt(2 + t^2) for two, each
+  // written in the tail given (W <= 1/2: no complement).
+  if (DF == 1.0) {
+    const long double Tan = std::tan(Pi / 2.0L * Wl);  // the argument stays below pi/4
+    T = Outer ? 1.0L / Tan : Tan;
+  } else if (DF == 2.0) {
+    T = Outer ? (1.0L - Wl) * std::sqrt(2.0L / (Wl * (2.0L - Wl))) : Wl * std::sqrt(2.0L / ((1.0L - Wl) * (1.0L + Wl)));
+  }
+  if (DF == 1.0 || DF == 2.0) return T > 0.0L;
+  const double A = DF / 2.0;
+  // ln t of the outer power law at the outer tail V: ln x = (ln V + ln(DF/2) + ln B) / (DF/2),
+  // t^2 = DF (1 - x) / x.
+  const auto PowerLawLnT = [&](long double LnV, long double& LnX) {
+    LnX = (LnV + std::log(static_cast<long double>(A)) - ShapeLn(std::min(A, 0.5), std::max(A, 0.5))) / A;
+    return 0.5L * (std::log(static_cast<long double>(DF)) - LnX + std::log1p(-std::exp(LnX)));
+  };
+  double Start = 0.0;
+  long double LnX = 0.0L;
+  if (Outer) {
+    // (DF/2) B(DF/2, 1/2) > 1, so that ln x < -45 needs ln W < -45 DF/2 (from one degree of
+    // freedom on, W below 1.7e-10): the logs in extended precision only where that holds.
+    if (DF < 1.0 || (W < 1.7e-10 && std::log(W) < -45.0 * A)) {
+      const long double LnT = PowerLawLnT(std::log(Wl), LnX);
+      if (LnX < -45.0L) {
+        T = std::exp(LnT);
+        return true;
+      }
+      Start = static_cast<double>(std::exp(LnT));
+    }
+    if (DF >= 1.0) Start = HillStart(W, DF);
+  } else {
+    // P(|T| <= t) = 2 f(0) t (1 - (DF + 1) t^2 / (6 DF) + ...): in extended precision where the
+    // rest is below its rounding.
+    if (DF >= 1.0 && W >= 1e-3) {
+      Start = HillStart(1.0 - W, DF);
+    } else {
+      const long double LnDensity0 = StudentLnDensity0(DF);
+      const long double Linear = Wl / (2.0L * ExpToDouble(LnDensity0));
+      if (Linear * Linear * (DF + 1.0) < 1e-21L * DF) {
+        T = Wl / (2.0L * std::exp(LnDensity0));
+        return true;
+      }
+      // Far from the centre below one degree of freedom, the outer law's root at 1 - W.
+      Start = static_cast<double>(Linear < 0.1L || DF >= 1.0 ? Linear : std::exp(PowerLawLnT(std::log1p(-Wl), LnX)));
+    }
+  }
+  if (!(Start > 0.0) || !(Start < DBL_MAX)) Start = 1.0;
+  // From one degree of freedom on, Hill's start lies that close to the root that a step on t
+  // itself settles it: Newton's step with its second-order term, U (1 + U (DF + 1) t / (2 (DF +
+  // t^2))), U = (tail - W) / tail', leaves K d^3 of t's relative error, d = U / t the relative
+  // step, K = b (b / 3 + (1 - 2 y) / 6), b = (DF + 1) y, y = t^2 / (DF + t^2) (the inverse
+  // series' third term): the step is taken as the root where that lies below 1e-19 and d below
+  // 1e-3 (one evaluation of the tails, where Halley's steps on ln t cost more arithmetic for the
+  // same root). Where it does not settle within four steps, or a step leaves the bracket, the
+  // steps on ln t go on from where it stands.
+  if (DF >= 1.0) {
+    double Lo = 0.0, Hi = HUGE_VAL, X = Start;
+    for (int Step = 0; Step < 4; ++Step) {
+      long double O = 0.0L, I = 0.0L, LnF = 0.0L;
+      double F = 0.0;
+      if (!StudentTailsExtended(X, DF, O, I, LnF, F)) return false;
+      const double Diff = static_cast<double>(Outer ? O - Wl : Wl - I);  // > 0: X lies below the root
+      if (Diff == 0.0) {
+        T = X;
+        return true;
+      }
+      (Diff > 0.0 ? Lo : Hi) = X;
+      if (!(F > DBL_MIN)) break;
+      const double U = Diff / (2.0 * F), X2 = X * X;
+      const double Y = std::isfinite(X2) ? X2 / (DF + X2) : 1.0;
+      const double Delta = U * (1.0 + U * (DF + 1.0) * Y / (2.0 * X));
+      const double Rel = std::fabs(Delta / X), Bend = (DF + 1.0) * Y;
+      if (Rel <= 1e-3 && Bend * (Bend / 3.0 + (1.0 - 2.0 * Y) / 6.0) * Rel * Rel * Rel <= 1e-19) {
+        T = static_cast<long double>(X) + Delta;
+        return true;
+      }
+      const double Next = X + Delta;
+      if (!(Next > Lo && Next < Hi)) break;
+      X = Next;
+    }
+    Start = X;
+  }
+  const auto At = [&](double X, bool, TTailPoint& Pt) {
+    // -(DF + 1) t^2 / (DF + t^2); beyond 1e154 t^2 leaves the doubles, the ratio 1.
+    const double X2 = X * X;
+    Pt.Bend = std::isfinite(X2) ? -(DF + 1.0) * X2 / (DF + X2) : -(DF + 1.0);
+    long double O = 0.0L, I = 0.0L, LnF = 0.0L;
+    double F = 0.0;
+    if (!StudentTailsExtended(X, DF, O, I, LnF, F)) return false;
+    Pt.Tail = Outer ? O : I;
+    // t 2 f(t); its log where f(t) leaves the normal doubles.
+    if (F > DBL_MIN)
+      Pt.XDensity = 2.0 * X * F;
+    else
+      Pt.LnXDensity = Ln2 + ExtendedLog(X) + LnF;
+    return true;
+  };
+  return TailRoot(W, Outer, Start, HUGE_VAL, At, T, true);
+}
+
+// The t quantile for DF > 0: one-sided P with Upper (or not), or two-sided, in extended precision
+// (it may lie beyond the doubles). False where the bracketed search must answer (P at or beyond the
+// ends, or a tail did not settle).
+bool StudentQuantile(double P, double DF, bool Up, bool One, long double& T) {
+  if (!(DF > 0.0) || !std::isfinite(DF) || !(P > 0.0 && P < 1.0)) return false;
   double Out;      // P(|T| > |t|)
   double In;       // P(|T| <= |t|), exact where Out is above 1/2
   bool Negative;
   if (One) {
     if (P == 0.5) {
-      T = 0.0;
+      T = 0.0L;
       return true;
     }
     const double Far = P < 0.5 ? P : 1.0 - P;  // the tail beyond |t|
@@ -850,23 +984,24 @@ bool FastTQuantile(double P, double DF, bool Up, bool One, double& T) {
     In = Up ? 1.0 - P : P;
     Negative = false;
   }
-  double Magnitude;
-  if (!TwoSidedT(Out <= 0.5 ? Out : In, Out <= 0.5, DF, Magnitude)) return false;
+  long double Magnitude = 0.0L;
+  if (!StudentRoot(Out <= 0.5 ? Out : In, Out <= 0.5, DF, Magnitude)) return false;
   T = Negative ? -Magnitude : Magnitude;
   return true;
 }
 
 }  // namespace
 
-double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided, std::uint16_t& Status) {
+[[gnu::flatten]] double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided,
+                                     std::uint16_t& Status) {
   Status = qxpsOk;
   const bool One = OneSided == TqxSides::OneSided;
   const bool Up = IsUpper(Upper);
   if (std::isnan(DF)) return Miss(Status, qxpsBadParameter);
   if (std::isnan(P)) return Miss(Status, qxpsBadProbability);
-  // Newton steps converge to the last bits, inside any tolerance asked for.
-  double Fast = 0.0;
-  if (FastTQuantile(P, DF, Up, One, Fast)) return Fast;
+  // Halley steps on the exact tails converge to the last bits, inside any tolerance asked for.
+  long double T = 0.0L;
+  if (StudentQuantile(P, DF, Up, One, T)) return T == 0.0L ? 0.0 : RootValue(T, Status);  // 0: one-sided P = 1/2
   if (DF > 0.0) {
     double P2 = P;
     TqxTail Tail = Upper;
