@@ -467,7 +467,7 @@ double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint1
     if ((P == 0.0 && !IsUpper(Upper)) || (P == 1.0 && IsUpper(Upper))) return 0.0;
     return Miss(Status, qxpsBadProbability);
   }
-  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  // Halley steps on the exact tail: the root rounded once, inside any tolerance asked for.
   long double Root = 0.0L;
   if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return RootValue(2.0L * Root, Status);
   // Where a tail did not settle: the bracketed search of old.
@@ -545,7 +545,7 @@ double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
     Status = 2;
     return -1.0;
   }
-  // Halley steps on the exact tail from the same start: a few ulps.
+  // Halley steps on the exact tail from the same start: the root rounded once.
   long double Root = 0.0L;
   if (GammaQuantileCore(P, 0.5 * V, false, Root)) return static_cast<double>(2.0L * Root);
   const double XX = 0.5 * V, C = XX - 1.0;
@@ -631,7 +631,7 @@ double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std
   const bool Up = IsUpper(Upper);
   if (P == 0.0 || P == 1.0) return Up ? 1.0 - P : P;
   if (std::isnan(P) || P < 0.0 || P > 1.0) return Miss(Status, qxpsBadProbability);
-  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
+  // Halley steps on the exact tail: the root rounded once, inside any tolerance asked for.
   long double Y = 0.0L;
   bool Flipped = false;
   if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return RootValue(Flipped ? 1.0L - Y : Y, Status);
