@@ -274,7 +274,7 @@ BENCHMARK(BM_FDistProbLaw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_BetaQuantileUniform)->Args({100000, 50000})->Args({2000, 1999})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FDistQuantileUniform)->Args({100000, 100000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FDistQuantileUniform)->Args({100000, 100000})->Args({2000, 5000})->Args({2, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IncompleteGammaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantileVec)->Unit(benchmark::kMillisecond)->Iterations(3);

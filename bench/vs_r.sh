@@ -166,6 +166,7 @@ WORKLOADS=(
   "FDistQuantile (1e5, 1e5)|BM_FDistQuantileUniform/100000/100000|p <- rep_len(bv(4096), 1e6)|qf(p, 1e5, 1e5)"
   "BetaQuantile (2000, 1999)|BM_BetaQuantileUniform/2000/1999|p <- rep_len(bv(4096), 1e6)|qbeta(p, 2000, 1999)"
   "FDistQuantile (2000, 5000)|BM_FDistQuantileUniform/2000/5000|p <- rep_len(bv(4096), 1e6)|qf(p, 2000, 5000)"
+  "FDistQuantile (2, 2)|BM_FDistQuantileUniform/2/2|p <- rep_len(bv(4096), 1e6)|qf(p, 2, 2)"
   "Symmetric inverse 1000|BM_SymmetricInv/1000|A <- spd(1000)|chol2inv(chol(A))|BM_SymmetricInvPeak/1000"
   "Solve 1000 rhs|BM_GeneralSolve/1000|A <- gen(1000, 0, 1000); B <- gen(1000, 1, 0)|solve(A, B)"
   "Solve 1000 identity|BM_GeneralSolveIdentity/1000|A <- gen(1000, 0, 1000)|solve(A, diag(1000))|BM_GeneralSolveIdentityPeak/1000"
