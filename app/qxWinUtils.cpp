@@ -22,8 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QLayout>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -122,6 +125,10 @@ void PlaceInside(QWidget& Window, const QRect& Area, const QPoint& Offset) {
 
 namespace {
 
+// R covers nothing of what must stay in sight (padded as for a place of PlaceFloat's) nor of the
+// windows floating already.
+bool FloatClearOf(const TqxFloatScene& S, const QRect& R);
+
 // The windows floating above one modal window; it watches that window's hiding and passes them on.
 class TqxModalFloats : public QObject {
 public:
@@ -144,8 +151,8 @@ public:
     const auto Known = std::find_if(FFloats.begin(), FFloats.end(), [Window](const TFloat& F) { return F.Window == Window; });
     if (Known == FFloats.end()) {
       Window->setParent(FModal, Window->windowFlags() | Qt::Window);
-      Place(*Window, Least);
-      FFloats.push_back({Window, std::move(Dock), Least});
+      const QSize Placed = Place(*Window, Least);
+      FFloats.push_back({Window, std::move(Dock), Least, Placed, Window->size()});
     }
     if (!Shown) return;
     Window->show();
@@ -164,10 +171,13 @@ private:
     QPointer<QWidget> Window;
     TDock Dock;
     QSize Least;
+    QSize Floor;   // the least it was placed at (its own least size taken into account)
+    QSize Given;   // the size it was given (the user may have changed it since)
   };
 
-  // Where the scene of the modal window leaves room, at the size a chart or a page reads well.
-  void Place(QWidget& Window, QSize Least) const {
+  // Where the scene of the modal window leaves room, at the size a chart or a page reads well;
+  // returns the least client size Window could have been given.
+  QSize Place(QWidget& Window, QSize Least) {
     // A new window gets decorations like the modal window's (none before the first show).
     const QSize Frame = FModal->frameGeometry().size() - FModal->geometry().size();
     Least = Least.expandedTo(Window.minimumSizeHint()).expandedTo(Window.minimumSize()).boundedTo(FloatWanted);
@@ -178,9 +188,35 @@ private:
       FModal->move(FModal->pos() + By);
       Scene = FloatScene(*FModal);
     }
-    const QRect R = PlaceFloat(Scene, FloatWanted + Frame, Least + Frame);
+    QRect R = PlaceFloat(Scene, FloatWanted + Frame, Least + Frame);
+    if (!FloatClearOf(Scene, R)) R = MakeRoom(Scene, FloatWanted + Frame, Least + Frame, R);
     Window.resize(R.size() - Frame);
     Window.move(R.topLeft());
+    return Least;
+  }
+
+  // No place of Least is clear of the modal window's controls and of the windows floating already
+  // (a chart beside a wide dialog, then its document's page): those still of the size they were
+  // given shrink to their least, toward their top left (covering nothing new), where that opens
+  // one; R when it does not.
+  QRect MakeRoom(const TqxFloatScene& Scene, QSize Wanted, QSize Least, const QRect& R) {
+    TqxFloatScene Less = Scene;
+    std::vector<std::pair<TFloat*, QSize>> Shrunk;
+    for (TFloat& F : FFloats) {
+      if (!F.Window || !F.Window->isVisible() || F.Window->size() != F.Given || F.Given == F.Floor) continue;
+      const QRect Was = F.Window->frameGeometry();
+      const auto At = std::find(Less.Floats.begin(), Less.Floats.end(), Was);
+      if (At == Less.Floats.end()) continue;
+      *At = QRect(Was.topLeft(), Was.size() - (F.Given - F.Floor));
+      Shrunk.emplace_back(&F, F.Floor);
+    }
+    const QRect Clear = PlaceFloat(Less, Wanted, Least);
+    if (Shrunk.empty() || !FloatClearOf(Less, Clear)) return R;
+    for (auto& [F, Size] : Shrunk) {
+      F->Window->resize(Size);
+      F->Given = Size;
+    }
+    return Clear;
   }
 
   void PassOn() {
@@ -245,6 +281,36 @@ QRect FloatVisiblePart(const QWidget& W, const QWidget& Dialog) {
 bool FloatMayCover(const QWidget& W, const QWidget& Dialog) {
   for (const QWidget* P = &W; P != nullptr && P != &Dialog; P = P->parentWidget())
     if (P->property(FloatMayCoverProperty).toBool()) return true;
+  return false;
+}
+
+// The pages of the tab widgets shown in Dialog that are not in front: the user may switch to them
+// while a window floats, so they are laid out where they would show (over the page in front).
+void FloatLayOutHiddenTabs(const QWidget& Dialog) {
+  for (QTabWidget* T : Dialog.findChildren<QTabWidget*>()) {
+    const QWidget* Front = T->currentWidget();
+    if (!T->isVisible() || Front == nullptr) continue;
+    for (int i = 0; i < T->count(); ++i) {
+      QWidget* Page = T->widget(i);
+      if (Page == Front || Page->isVisible()) continue;
+      if (Page->geometry() != Front->geometry()) Page->setGeometry(Front->geometry());
+      // A hidden page gets no resize event to tell its layout: laid out anew at once.
+      if (QLayout* L = Page->layout()) {
+        L->invalidate();
+        L->activate();
+      }
+    }
+  }
+}
+
+// W lies on a page of a tab widget shown in Dialog that is not in front, and shows with it.
+bool FloatOnHiddenTab(const QWidget& W, const QWidget& Dialog) {
+  for (const QWidget* P = &W; P != nullptr && P != &Dialog; P = P->parentWidget()) {
+    const auto* Stack = qobject_cast<const QStackedWidget*>(P->parentWidget());
+    const auto* Tabs = Stack != nullptr ? qobject_cast<const QTabWidget*>(Stack->parentWidget()) : nullptr;
+    if (Tabs == nullptr || Tabs->indexOf(P) < 0 || P == Tabs->currentWidget()) continue;
+    return Tabs->isVisible() && W.isVisibleTo(P);
+  }
   return false;
 }
 
@@ -375,9 +441,10 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
   TqxFloatScene S;
   S.Room = ScreenRoom(Dialog);
   S.Dialog = Dialog.frameGeometry();
+  FloatLayOutHiddenTabs(Dialog);
   for (const QWidget* W : Dialog.findChildren<QWidget*>()) {
     if (W->window() == &Dialog) {
-      if (!W->isVisible() || !FloatKeepsClear(*W)) continue;
+      if (!(W->isVisible() || FloatOnHiddenTab(*W, Dialog)) || !FloatKeepsClear(*W)) continue;
       const QRect R = FloatVisiblePart(*W, Dialog);
       if (R.isEmpty()) continue;
       if (FloatMayCover(*W, Dialog)) {
@@ -426,6 +493,48 @@ std::optional<QRect> FloatClearPlace(const TqxFloatScene& S, QSize Wanted, QSize
   return Best->second;
 }
 
+// How much a place covers: of the buttons, of the rest that stays in sight, of what the window
+// may cover, of the earlier floats (areas, padded as for a clear place); less is better.
+using TqxFloatCover = std::tuple<long long, long long, long long, long long>;
+
+// Where every place of Least covers some of what should stay in sight: the one that covers least,
+// tried where free columns and rows begin, and what it covers.
+std::pair<TqxFloatCover, QRect> FloatLeastCovering(const TqxFloatScene& S, QSize Least) {
+  const std::vector<QRect> Keep = FloatPadded(S.Keep), Spare = FloatPadded(S.Spare);
+  std::vector<int> Xs{S.Room.left(), S.Room.right() + 1 - Least.width()};
+  std::vector<int> Ys{S.Room.top(), S.Room.bottom() + 1 - Least.height()};
+  for (const std::vector<QRect>* Rects : {&Keep, &Spare})
+    for (const QRect& K : *Rects) {
+      Xs.insert(Xs.end(), {K.right() + 1, K.left() - Least.width()});
+      Ys.insert(Ys.end(), {K.bottom() + 1, K.top() - Least.height()});
+    }
+  const std::vector<QRect> Buttons = FloatPadded(S.Buttons);
+  std::optional<std::pair<TqxFloatCover, QRect>> Best;
+  for (const int X : Xs)
+    for (const int Y : Ys) {
+      const QRect R(QPoint(std::clamp(X, S.Room.left(), S.Room.right() + 1 - Least.width()),
+                           std::clamp(Y, S.Room.top(), S.Room.bottom() + 1 - Least.height())),
+                    Least);
+      const TqxFloatCover Covered(FloatCovered(R, Buttons), FloatCovered(R, Keep), FloatCovered(R, Spare),
+                                  FloatCovered(R, S.Floats));
+      if (!Best || Covered < Best->first) Best.emplace(Covered, R);
+    }
+  return *Best;
+}
+
+// The scene with its dialog (and what lies in it) moved by By.
+TqxFloatScene FloatSceneMoved(const TqxFloatScene& S, const QPoint& By) {
+  TqxFloatScene M = S;
+  M.Dialog.translate(By);
+  for (std::vector<QRect>* Rects : {&M.Keep, &M.Buttons, &M.Spare})
+    for (QRect& R : *Rects) R.translate(By);
+  return M;
+}
+
+bool FloatClearOf(const TqxFloatScene& S, const QRect& R) {
+  return FloatCovered(R, FloatPadded(S.Keep)) == 0 && FloatCovered(R, S.Floats) == 0;
+}
+
 }  // namespace
 
 QRect PlaceFloat(const TqxFloatScene& S, QSize Wanted, QSize Least) {
@@ -439,28 +548,12 @@ QRect PlaceFloat(const TqxFloatScene& S, QSize Wanted, QSize Least) {
     if ((OverSpare && S.Spare.empty()) || (OverFloats && S.Floats.empty())) continue;
     if (const std::optional<QRect> R = FloatClearPlace(S, Wanted, Least, OverSpare, OverFloats)) return *R;
   }
-  const std::vector<QRect> Keep = FloatPadded(S.Keep), Spare = FloatPadded(S.Spare);
-  // Every place of Least covers some of what should stay in sight: the one that covers least,
-  // tried where free columns and rows begin.
-  std::vector<int> Xs{S.Room.left(), S.Room.right() + 1 - Least.width()};
-  std::vector<int> Ys{S.Room.top(), S.Room.bottom() + 1 - Least.height()};
-  for (const std::vector<QRect>* Rects : {&Keep, &Spare})
-    for (const QRect& K : *Rects) {
-      Xs.insert(Xs.end(), {K.right() + 1, K.left() - Least.width()});
-      Ys.insert(Ys.end(), {K.bottom() + 1, K.top() - Least.height()});
-    }
-  const std::vector<QRect> Buttons = FloatPadded(S.Buttons);
-  std::optional<std::pair<std::tuple<long long, long long, long long, long long>, QRect>> Best;
-  for (const int X : Xs)
-    for (const int Y : Ys) {
-      const QRect R(QPoint(std::clamp(X, S.Room.left(), S.Room.right() + 1 - Least.width()),
-                           std::clamp(Y, S.Room.top(), S.Room.bottom() + 1 - Least.height())),
-                    Least);
-      const auto Covered = std::make_tuple(FloatCovered(R, Buttons), FloatCovered(R, Keep), FloatCovered(R, Spare),
-                                           FloatCovered(R, S.Floats));
-      if (!Best || Covered < Best->first) Best.emplace(Covered, R);
-    }
-  return Best->second;
+  return FloatLeastCovering(S, Least).second;
+}
+
+int FloatBesideWidth(const QWidget& Window) {
+  const int Decoration = Window.frameGeometry().width() - Window.geometry().width();
+  return ScreenRoom(Window).width() - FloatGap - (FloatChartLeast.width() + Decoration);
 }
 
 QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
@@ -469,13 +562,6 @@ QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
   Least = Least.boundedTo(Wanted);
   if (FloatClearPlace(S, Wanted, Least, false, false)) return {};
   const QRect& D = S.Dialog;
-  const auto Moved = [&S](const QPoint& By) {
-    TqxFloatScene M = S;
-    M.Dialog.translate(By);
-    for (std::vector<QRect>* Rects : {&M.Keep, &M.Buttons, &M.Spare})
-      for (QRect& R : *Rects) R.translate(By);
-    return M;
-  };
   // The least moves that open a strip of the wanted size, else of the least, beside the dialog
   // (to its right, left, below, above), the dialog kept on the screen; the smallest that leaves
   // a place which covers nothing.
@@ -489,11 +575,25 @@ QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
     for (const QPoint& By : Moves) {
       if (!S.Room.contains(D.translated(By))) continue;
       if (Best && By.manhattanLength() >= Best->manhattanLength()) continue;
-      if (FloatClearPlace(Moved(By), Wanted, Size, false, false)) Best = By;
+      if (FloatClearPlace(FloatSceneMoved(S, By), Wanted, Size, false, false)) Best = By;
     }
     if (Best) return *Best;
   }
-  return {};
+  // No move opens such a strip (a dialog too large for one beside it): the move to an edge or a
+  // corner of the room after which the window covers least (of the buttons first, then of the
+  // other controls, then of what it may cover), where that is less than where the dialog stands;
+  // the shortest of equal ones.
+  std::pair<TqxFloatCover, QPoint> Best(FloatLeastCovering(S, Least).first, QPoint());
+  for (const int Dx : {0, S.Room.left() - D.left(), S.Room.right() - D.right()})
+    for (const int Dy : {0, S.Room.top() - D.top(), S.Room.bottom() - D.bottom()}) {
+      const QPoint By(Dx, Dy);
+      if (By.isNull() || !S.Room.contains(D.translated(By))) continue;
+      const TqxFloatCover Covered = FloatLeastCovering(FloatSceneMoved(S, By), Least).first;
+      if (Covered < Best.first || (Covered == Best.first && !Best.second.isNull() &&
+                                   By.manhattanLength() < Best.second.manhattanLength()))
+        Best = {Covered, By};
+    }
+  return Best.second;
 }
 
 void ClearControls(std::initializer_list<QWidget*> Controls) {
