@@ -128,6 +128,8 @@ namespace {
 // R covers nothing of what must stay in sight (padded as for a place of PlaceFloat's) nor of the
 // windows floating already.
 bool FloatClearOf(const TqxFloatScene& S, const QRect& R);
+// How much of what must stay in sight R covers: of the buttons, then of the rest (padded so).
+std::pair<long long, long long> FloatKeepCovered(const TqxFloatScene& S, const QRect& R);
 
 // The windows floating above one modal window; it watches that window's hiding and passes them on.
 class TqxModalFloats : public QObject {
@@ -141,7 +143,7 @@ public:
   }
 
   static TqxModalFloats& Of(QWidget* Modal) {
-    if (auto* F = Modal->findChild<TqxModalFloats*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly)) return *F;
+    if (TqxModalFloats* F = Find(*Modal)) return *F;
     return *new TqxModalFloats(Modal);
   }
 
@@ -157,6 +159,30 @@ public:
     if (!Shown) return;
     Window->show();
     Window->raise();
+  }
+
+  // Those that cover the modal window's controls where they stand (it grew under them, or shows
+  // other controls now) are placed anew, in the order made, where they cover less; it stays.
+  void PlaceAnew() {
+    for (TFloat& F : FFloats) {
+      if (!F.Window || !F.Window->isVisible()) continue;
+      TqxFloatScene Scene = FloatScene(*FModal);
+      const QRect Was = F.Window->frameGeometry();
+      Scene.Floats.erase(std::remove(Scene.Floats.begin(), Scene.Floats.end(), Was), Scene.Floats.end());
+      const auto Covered = FloatKeepCovered(Scene, Was);
+      if (Covered == std::pair<long long, long long>(0, 0)) continue;
+      const QSize Frame = Was.size() - F.Window->size();
+      const QRect R = PlaceFloat(Scene, FloatWanted + Frame, F.Floor + Frame);
+      if (FloatKeepCovered(Scene, R) >= Covered) continue;
+      F.Window->resize(R.size() - Frame);
+      F.Window->move(R.topLeft());
+      F.Given = F.Window->size();
+    }
+  }
+
+  // The floats of Modal, when it has any.
+  static TqxModalFloats* Find(const QWidget& Modal) {
+    return Modal.findChild<TqxModalFloats*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
   }
 
 protected:
@@ -249,6 +275,10 @@ bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock, 
   if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) != nullptr) return false;   // docked already
   TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true, Least);
   return true;
+}
+
+void PlaceFloatsAnew(const QWidget& Modal) {
+  if (TqxModalFloats* F = TqxModalFloats::Find(Modal)) F->PlaceAnew();
 }
 
 namespace {
@@ -533,6 +563,10 @@ TqxFloatScene FloatSceneMoved(const TqxFloatScene& S, const QPoint& By) {
 
 bool FloatClearOf(const TqxFloatScene& S, const QRect& R) {
   return FloatCovered(R, FloatPadded(S.Keep)) == 0 && FloatCovered(R, S.Floats) == 0;
+}
+
+std::pair<long long, long long> FloatKeepCovered(const TqxFloatScene& S, const QRect& R) {
+  return {FloatCovered(R, FloatPadded(S.Buttons)), FloatCovered(R, FloatPadded(S.Keep))};
 }
 
 }  // namespace

@@ -59,6 +59,11 @@ QRect DialogArea(const QWidget& Dialog);
 // is never floated below (where the screen has room for it).
 bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock, QSize Least);
 
+// The windows floating above Modal (FloatAboveModal) that cover its controls where they stand, as
+// after it grew under them, are placed anew where they cover less, in the order made (as they
+// were first, but Modal stays where it is).
+void PlaceFloatsAnew(const QWidget& Modal);
+
 // The client size a floated window asks for (a chart or a page reads well at it) and the least
 // it shrinks to where the screen has less room: a page scrolls, a chart's labels need about its
 // whole size (below FloatChartLeast they would run together or be cut).

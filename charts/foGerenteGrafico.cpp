@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -176,6 +177,12 @@ void TfoGerenteGrafico::FitToDockedDialog() {
   const QRect Room = screen()->availableGeometry();
   const int X = std::max(Room.left(), std::min(pos().x(), Room.right() + 1 - (width() + Decoration)));
   if (X != pos().x()) move(X, pos().y());
+  // Charts it made before, now over the controls of a wider dialog, make way where they can (the
+  // controls where they will show: the layouts, parents first, made now rather than as events).
+  layout()->activate();
+  for (QWidget* W : findChildren<QWidget*>())
+    if (QLayout* L = W->layout(); L != nullptr && W->isVisible()) L->activate();
+  PlaceFloatsAnew(*this);
 }
 
 TfoGerenteGrafico::~TfoGerenteGrafico() {

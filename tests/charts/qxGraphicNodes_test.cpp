@@ -389,6 +389,45 @@ TEST_F(GraphNodesTest, ChartsFloatClearOfTheManagerOnBothPages) {
   EXPECT_EQ(Beside, 13);
 }
 
+// A chart floated beside the manager makes way when a wider dialog docks and the manager grows
+// under it: it covers less of the manager's controls than where it stood, none of its buttons;
+// once a general graph's dialog docks again, the manager narrows and the chart stands clear.
+TEST_F(GraphNodesTest, FloatedChartMakesWayAsTheManagerWidens) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  M.setWindowModality(Qt::ApplicationModal);
+  M.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
+  const auto Covered = [&M](const QRect& R) {
+    std::vector<std::string> C = qxGraphicNodesCovered(M, 1, R), P = qxGraphicNodesCovered(M, 0, R);
+    C.insert(C.end(), P.begin(), P.end());
+    return C;
+  };
+  M.Frame->ArvoreClick(M.GeneralFolder->child(7));   // "Histograma"
+  QCoreApplication::processEvents();
+  QPointer<QWidget> Chart = new QWidget;   // a chart window's stand-in
+  ASSERT_TRUE(FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast));
+  QCoreApplication::processEvents();
+  const QRect Beside = Chart->frameGeometry();
+  EXPECT_TRUE(Covered(Beside).empty());
+  const int Narrow = M.width();
+  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  QCoreApplication::processEvents();
+  ASSERT_GT(M.width(), Narrow);
+  const std::vector<std::string> Before = Covered(Beside), After = Covered(Chart->frameGeometry());
+  EXPECT_LT(After.size(), Before.size());
+  for (const std::string& C : After) EXPECT_EQ(C.find("QPushButton"), std::string::npos) << C;
+  EXPECT_GE(Chart->width(), FloatChartLeast.width());
+  EXPECT_GE(Chart->height(), FloatChartLeast.height());
+  M.Frame->ArvoreClick(M.GeneralFolder->child(3));   // "Índice"
+  QCoreApplication::processEvents();
+  EXPECT_EQ(M.width(), Narrow);
+  for (const std::string& C : Covered(Chart->frameGeometry())) ADD_FAILURE() << "covers " << C;
+  EXPECT_FALSE(Chart->frameGeometry().intersects(qxGraphicNodesShownTree(M)));
+  EXPECT_TRUE(M.screen()->availableGeometry().contains(Chart->frameGeometry()));
+  delete Chart;
+}
+
 }  // namespace
 
 namespace {
