@@ -153,8 +153,8 @@ public:
     const auto Known = std::find_if(FFloats.begin(), FFloats.end(), [Window](const TFloat& F) { return F.Window == Window; });
     if (Known == FFloats.end()) {
       Window->setParent(FModal, Window->windowFlags() | Qt::Window);
-      const QSize Placed = Place(*Window, Least);
-      FFloats.push_back({Window, std::move(Dock), Least, Placed, Window->size()});
+      Place(*Window, Least);
+      FFloats.push_back({Window, std::move(Dock), Least, Window->size()});
     }
     if (!Shown) return;
     Window->show();
@@ -172,7 +172,7 @@ public:
       const auto Covered = FloatKeepCovered(Scene, Was);
       if (Covered == std::pair<long long, long long>(0, 0)) continue;
       const QSize Frame = Was.size() - F.Window->size();
-      const QRect R = PlaceFloat(Scene, FloatWanted + Frame, F.Floor + Frame);
+      const QRect R = PlaceFloat(Scene, FloatWanted + Frame, FloorOf(*F.Window, F.Least) + Frame);
       if (FloatKeepCovered(Scene, R) >= Covered) continue;
       F.Window->resize(R.size() - Frame);
       F.Window->move(R.topLeft());
@@ -197,16 +197,20 @@ private:
     QPointer<QWidget> Window;
     TDock Dock;
     QSize Least;
-    QSize Floor;   // the least it was placed at (its own least size taken into account)
     QSize Given;   // the size it was given (the user may have changed it since)
   };
 
-  // Where the scene of the modal window leaves room, at the size a chart or a page reads well;
-  // returns the least client size Window could have been given.
-  QSize Place(QWidget& Window, QSize Least) {
+  // The least client size Window floats at: Least, or its own least size where larger, not above
+  // the size a float asks for.
+  static QSize FloorOf(const QWidget& Window, QSize Least) {
+    return Least.expandedTo(Window.minimumSizeHint()).expandedTo(Window.minimumSize()).boundedTo(FloatWanted);
+  }
+
+  // Where the scene of the modal window leaves room, at the size a chart or a page reads well.
+  void Place(QWidget& Window, QSize Least) {
     // A new window gets decorations like the modal window's (none before the first show).
     const QSize Frame = FModal->frameGeometry().size() - FModal->geometry().size();
-    Least = Least.expandedTo(Window.minimumSizeHint()).expandedTo(Window.minimumSize()).boundedTo(FloatWanted);
+    Least = FloorOf(Window, Least);
     TqxFloatScene Scene = FloatScene(*FModal);
     // No room beside the modal window for the first result it makes: the window moves aside (as
     // little as it can) rather than the result covering its controls or shrinking below Least.
@@ -218,7 +222,6 @@ private:
     if (!FloatClearOf(Scene, R)) R = MakeRoom(Scene, FloatWanted + Frame, Least + Frame, R);
     Window.resize(R.size() - Frame);
     Window.move(R.topLeft());
-    return Least;
   }
 
   // No place of Least is clear of the modal window's controls and of the windows floating already
@@ -229,12 +232,13 @@ private:
     TqxFloatScene Less = Scene;
     std::vector<std::pair<TFloat*, QSize>> Shrunk;
     for (TFloat& F : FFloats) {
-      if (!F.Window || !F.Window->isVisible() || F.Window->size() != F.Given || F.Given == F.Floor) continue;
+      if (!F.Window || !F.Window->isVisible() || F.Window->size() != F.Given) continue;
+      const QSize Floor = FloorOf(*F.Window, F.Least).boundedTo(F.Given);
       const QRect Was = F.Window->frameGeometry();
       const auto At = std::find(Less.Floats.begin(), Less.Floats.end(), Was);
-      if (At == Less.Floats.end()) continue;
-      *At = QRect(Was.topLeft(), Was.size() - (F.Given - F.Floor));
-      Shrunk.emplace_back(&F, F.Floor);
+      if (Floor == F.Given || At == Less.Floats.end()) continue;
+      *At = QRect(Was.topLeft(), Was.size() - (F.Given - Floor));
+      Shrunk.emplace_back(&F, Floor);
     }
     const QRect Clear = PlaceFloat(Less, Wanted, Least);
     if (Shrunk.empty() || !FloatClearOf(Less, Clear)) return R;

@@ -66,29 +66,29 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
   edFiltro->setToolTip(QStringLiteral("Condição para seleção das observações"));
   // Captions on the left, controls beside them: where a chart made from a docked dialog must
   // cover the node tree of the other page (a dialog too wide for room beside the window), it
-  // covers captions here, not controls.
+  // covers captions here, not controls; where it must cover more (at the foot of the screen),
+  // the attributes it shows, not the filter typed.
   G->addWidget(new QLabel(QStringLiteral("Conjunto:"), Page1), 0, 0);
   G->addWidget(cbConjunto, 0, 1);
   G->addWidget(new QLabel(QStringLiteral("Rótulo:"), Page1), 0, 2);
   G->addWidget(edRotulo, 0, 3);
-  auto* laVar = new QLabel(QStringLiteral("&Variável:"), Page1);
-  laVar->setBuddy(lbVariaveis);
-  G->addWidget(laVar, 1, 1);
-  G->addWidget(lbVariaveis, 2, 1, 3, 1);
-  G->addWidget(sbIncluiGrupo, 2, 2);
-  G->addWidget(sbExcluiGrupo, 3, 2);
-  auto* laGrupo = new QLabel(QStringLiteral("Variáveis de &Grupo: "), Page1);
-  laGrupo->setBuddy(lbGrupos);
-  G->addWidget(laGrupo, 1, 3);
-  G->addWidget(lbGrupos, 2, 3, 3, 1);
-  G->setRowStretch(4, 1);
-  auto* laAtributos = new QLabel(QStringLiteral("Atributos da Variável:"), Page1);
-  G->addWidget(laAtributos, 5, 0, Qt::AlignTop);
-  G->addWidget(memAtributos, 5, 1, 1, 3);
   auto* Filter = new QHBoxLayout;
   Filter->addWidget(edFiltro, 1);
   Filter->addWidget(btnFiltro);
-  G->addLayout(Filter, 6, 1, 1, 3);
+  G->addLayout(Filter, 1, 1, 1, 3);
+  auto* laVar = new QLabel(QStringLiteral("&Variável:"), Page1);
+  laVar->setBuddy(lbVariaveis);
+  G->addWidget(laVar, 2, 1);
+  G->addWidget(lbVariaveis, 3, 1, 3, 1);
+  G->addWidget(sbIncluiGrupo, 3, 2);
+  G->addWidget(sbExcluiGrupo, 4, 2);
+  auto* laGrupo = new QLabel(QStringLiteral("Variáveis de &Grupo: "), Page1);
+  laGrupo->setBuddy(lbGrupos);
+  G->addWidget(laGrupo, 2, 3);
+  G->addWidget(lbGrupos, 3, 3, 3, 1);
+  G->setRowStretch(5, 1);
+  G->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), Page1), 6, 0, Qt::AlignTop);
+  G->addWidget(memAtributos, 6, 1, 1, 3);
   G->setColumnStretch(1, 1);
   G->setColumnStretch(3, 1);
   Book->addTab(Page1, QStringLiteral("Conjunto de Dados"));
