@@ -609,6 +609,15 @@ TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
     EXPECT_TRUE(M.screen()->availableGeometry().contains(M.frameGeometry())) << Name;
   }
   EXPECT_EQ(Nodes, 14 + 18);
+  // A width the user gives the window stays while the dialog docked fits it; a wider dialog
+  // widens it as far as it needs.
+  M.Frame->ArvoreClick(M.GeneralFolder->child(3));   // "Índice"
+  M.resize(Default.width() + 100, Default.height());
+  M.Frame->ArvoreClick(M.GeneralFolder->child(1));   // "Dispersão Bivariado"
+  EXPECT_EQ(M.width(), Default.width() + 100);
+  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Area->width(), M.Frame->DockedDialog()->minimumSizeHint().width());
 }
 
 }  // namespace
