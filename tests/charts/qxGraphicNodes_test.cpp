@@ -232,17 +232,28 @@ QRect qxGraphicNodesShownTree(const TfoGerenteGrafico& M) {
   return QRect(M.Frame->Arvore->mapToGlobal(QPoint(0, 0)), M.Frame->Arvore->size());
 }
 
-// What Floated covers of the manager's controls on its page Page (shown for the look), as text.
-std::vector<std::string> qxGraphicNodesCovered(TfoGerenteGrafico& M, int Page, const QRect& Floated) {
+// What Floated covers of the manager's controls on either page (each shown for the look), as text.
+std::vector<std::string> qxGraphicNodesCovered(TfoGerenteGrafico& M, const QRect& Floated) {
   const int Was = M.Book->currentIndex();
-  M.Book->setCurrentIndex(Page);
-  QCoreApplication::processEvents();
   std::vector<std::string> Out;
-  for (const TqxShownControl& C : qxGraphicNodesShownControls(M))
-    if (Floated.intersects(C.Where)) Out.push_back("página " + std::to_string(Page) + ": " + C.What);
+  for (int Page : {1, 0}) {
+    M.Book->setCurrentIndex(Page);
+    QCoreApplication::processEvents();
+    for (const TqxShownControl& C : qxGraphicNodesShownControls(M))
+      if (Floated.intersects(C.Where)) Out.push_back("página " + std::to_string(Page) + ": " + C.What);
+  }
   M.Book->setCurrentIndex(Was);
   QCoreApplication::processEvents();
   return Out;
+}
+
+// A chart window's stand-in, floated in front of the modal window as a chart is, at the least
+// size a chart reads at; none when no modal window is open.
+QPointer<QWidget> qxGraphicNodesFloatedChart() {
+  QPointer<QWidget> Chart = new QWidget;
+  if (!FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast)) delete Chart.data();
+  QCoreApplication::processEvents();
+  return Chart;
 }
 
 TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
@@ -329,9 +340,8 @@ TEST_F(GraphNodesTest, InteractionIsSeenWhileTheManagerIsOpen) {
     EXPECT_FALSE(Chart->frameGeometry().intersects(Viewer->frameGeometry()));
     EXPECT_FALSE(Chart->frameGeometry().intersects(qxGraphicNodesShownTree(M)));
     for (const QWidget* W : {static_cast<QWidget*>(Chart.data()), static_cast<QWidget*>(Viewer.data())})
-      for (int Page : {1, 0})
-        for (const std::string& C : qxGraphicNodesCovered(M, Page, W->frameGeometry()))
-          ADD_FAILURE() << W->metaObject()->className() << " covers " << C;
+      for (const std::string& C : qxGraphicNodesCovered(M, W->frameGeometry()))
+        ADD_FAILURE() << W->metaObject()->className() << " covers " << C;
     const QRect Room = M.screen()->availableGeometry();
     for (const QWidget* W : {static_cast<const QWidget*>(&M), static_cast<const QWidget*>(Chart.data()),
                              static_cast<const QWidget*>(Viewer.data())})
@@ -367,18 +377,15 @@ TEST_F(GraphNodesTest, ChartsFloatClearOfTheManagerOnBothPages) {
     const bool OverTree = *It == M.GeneralFolder->child(0);   // "Gráfico de Funções"
     M.Frame->ArvoreClick(*It);
     QCoreApplication::processEvents();
-    // The chart window's stand-in: floated as a chart is, at the least size a chart reads at.
-    QPointer<QWidget> Chart = new QWidget;
-    ASSERT_TRUE(FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast)) << Name;
-    QCoreApplication::processEvents();
+    QPointer<QWidget> Chart = qxGraphicNodesFloatedChart();
+    ASSERT_FALSE(Chart.isNull()) << Name;
     const QRect R = Chart->frameGeometry();
     EXPECT_GE(Chart->width(), FloatChartLeast.width()) << Name;
     EXPECT_GE(Chart->height(), FloatChartLeast.height()) << Name;
     EXPECT_TRUE(Room.contains(R)) << Name;
     EXPECT_TRUE(Room.contains(M.frameGeometry())) << Name;
-    for (int Page : {1, 0})
-      for (const std::string& C : qxGraphicNodesCovered(M, Page, R))
-        if (!Fit || C.find("QPushButton") != std::string::npos) ADD_FAILURE() << Name << ": covers " << C;
+    for (const std::string& C : qxGraphicNodesCovered(M, R))
+      if (!Fit || C.find("QPushButton") != std::string::npos) ADD_FAILURE() << Name << ": covers " << C;
     if (!Fit && !OverTree) {
       EXPECT_FALSE(R.intersects(qxGraphicNodesShownTree(M))) << Name;   // beside the manager
       ++Beside;
@@ -398,16 +405,11 @@ TEST_F(GraphNodesTest, FloatedChartMakesWayAsTheManagerWidens) {
   M.setWindowModality(Qt::ApplicationModal);
   M.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
-  const auto Covered = [&M](const QRect& R) {
-    std::vector<std::string> C = qxGraphicNodesCovered(M, 1, R), P = qxGraphicNodesCovered(M, 0, R);
-    C.insert(C.end(), P.begin(), P.end());
-    return C;
-  };
+  const auto Covered = [&M](const QRect& R) { return qxGraphicNodesCovered(M, R); };
   M.Frame->ArvoreClick(M.GeneralFolder->child(7));   // "Histograma"
   QCoreApplication::processEvents();
-  QPointer<QWidget> Chart = new QWidget;   // a chart window's stand-in
-  ASSERT_TRUE(FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast));
-  QCoreApplication::processEvents();
+  QPointer<QWidget> Chart = qxGraphicNodesFloatedChart();
+  ASSERT_FALSE(Chart.isNull());
   const QRect Beside = Chart->frameGeometry();
   EXPECT_TRUE(Covered(Beside).empty());
   const int Narrow = M.width();
