@@ -59,6 +59,11 @@ QRect DialogArea(const QWidget& Dialog);
 // is never floated below (where the screen has room for it).
 bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock, QSize Least);
 
+// The windows floating above Modal (FloatAboveModal) that cover its controls where they stand, as
+// after it grew under them, are placed anew where they cover less, in the order made (as they
+// were first, but Modal stays where it is).
+void PlaceFloatsAnew(const QWidget& Modal);
+
 // The client size a floated window asks for (a chart or a page reads well at it) and the least
 // it shrinks to where the screen has less room: a page scrolls, a chart's labels need about its
 // whole size (below FloatChartLeast they would run together or be cut).
@@ -84,8 +89,9 @@ struct TqxFloatScene {
 // The scene of a window about to float in front of Dialog (shown): its screen's available area,
 // its frame, the visible parts of its buttons (push, check, radio, tool), tab bars, lists, trees,
 // tables, line and text edits, combo and spin boxes and sliders (those marked by SetFloatMayCover
-// in Spare, the others in Keep), and the windows floating in front of it (visible windows whose
-// parent it is).
+// in Spare, the others in Keep), those of the pages of its tab widgets that are not in front too
+// (laid out where they would show: the user may switch to them while a window floats), and the
+// windows floating in front of it (visible windows whose parent it is).
 TqxFloatScene FloatScene(const QWidget& Dialog);
 
 // The frame of a window floated in front of the scene's dialog: Wanted is the frame size it
@@ -99,8 +105,15 @@ TqxFloatScene FloatScene(const QWidget& Dialog);
 QRect PlaceFloat(const TqxFloatScene& Scene, QSize Wanted, QSize Least);
 // Where PlaceFloat finds no place of Least that covers nothing, and no window floats in front of
 // the dialog yet: the least move of the dialog, within Room, that opens a strip beside it where
-// such a place of the wanted size, else of Least, lies; (0, 0) when none is needed or none helps.
+// such a place of the wanted size, else of Least, lies. Where no move opens such a strip (a
+// dialog too large for the screen's room beside it), the move to an edge or corner of Room after
+// which a place of Least covers least (buttons first, then the rest of Keep, then Spare), where
+// that is less than without it. (0, 0) when none is needed or none helps.
 QPoint FloatDialogShift(const TqxFloatScene& Scene, QSize Wanted, QSize Least);
+
+// The widest frame Window may take on its screen while a chart of FloatChartLeast (decorated as
+// Window is) still floats beside it, clear of it.
+int FloatBesideWidth(const QWidget& Window);
 
 // ---- Groups of controls ---------------------------------------------------------------------------
 

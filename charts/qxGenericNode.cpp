@@ -196,8 +196,7 @@ QSize TFrame_Geral_ArvoreDeObjetos::FitAreaToDialogs() {
     Node->Dialog = Own;
   }
   // The area's frame around the dialog.
-  const int Border = 2 * SB->frameWidth();
-  SB->setMinimumSize(Largest + QSize(Border, Border));
+  SB->setMinimumHeight(Largest.height() + 2 * SB->frameWidth());
   return Largest;
 }
 
@@ -221,6 +220,7 @@ void TFrame_Geral_ArvoreDeObjetos::ArvoreClick(QTreeWidgetItem* Item) {
     FDocked->move(0, 0);
     FDocked->setVisible(true);
   }
+  emit DialogDocked();
 }
 
 // ---- TfoGerenteArvore_Base ------------------------------------------------------------------------

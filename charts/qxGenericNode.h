@@ -125,9 +125,10 @@ public:
   // scroll bar, widening its part of the splitter as set last (SetShares, or as laid out), the
   // other part kept; returns the pixels it grew (0 when it fitted).
   int FitTreeToNames();
-  // Makes the docked area at least as large as the largest dialog of the tree's nodes needs
-  // (each node's ShowDialog measured once and freed; the dialog a node has docked stays its
-  // own), so that every dialog shows whole without scrolling; returns that dialog size.
+  // Makes the docked area at least as tall as the tallest dialog of the tree's nodes needs (each
+  // node's ShowDialog measured once and freed; the dialog a node has docked stays its own), so
+  // that the window keeps one height whichever dialog docks; returns the largest dialog size.
+  // (How wide the area is follows the dialog docked: see DialogDocked.)
   QSize FitAreaToDialogs();
   // The node an item carries; nullptr for a folder.
   static TqxGenericNode* NodeOf(const QTreeWidgetItem* Item);
@@ -141,6 +142,8 @@ public:
 signals:
   // The docked dialog's Applied: a node has just run from it.
   void DialogApplied();
+  // A node item was clicked: its dialog is docked (or none, for a node without one).
+  void DialogDocked();
 
 private:
   std::unique_ptr<TfoGeral_Arvore_DialogoBase> FDocked;

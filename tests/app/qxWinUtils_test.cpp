@@ -277,8 +277,9 @@ TEST(WinUtils, FloatOverTheTreeWhereNothingElseLeavesRoom) {
 
 // No room beside the dialog for the first window it floats: the dialog moves aside as little as
 // opens a strip of the wanted size (by hand: 1280 - 960 - 528 = -208, to the left first), or of
-// the least size; not when a place is free already, when a window floats already, or when no
-// move opens one.
+// the least size; not when a place is free already or when a window floats already. Where no
+// move opens one, it moves to the corner that leaves the window covering least of it, buttons
+// first.
 TEST(WinUtils, DialogMovesAsideForItsFirstFloat) {
   TqxFloatScene S;
   S.Room = FloatRoom;
@@ -300,10 +301,31 @@ TEST(WinUtils, DialogMovesAsideForItsFirstFloat) {
   TqxFloatScene Floated = S;
   Floated.Floats = {QRect(964, 134, 316, 480)};
   EXPECT_EQ(FloatDialogShift(Floated, FloatWanted, FloatChartLeast), QPoint(0, 0));
+  // 1151 x 564 at (64, 78) leaves 129 x 156 pixels beside it: at any corner the window covers
+  // 355 x 248 of it (by hand, the controls padded by 4: 480 - 129 + 4, 400 - 156 + 4), at every
+  // edge more (355 x 400 or 480 x 248); the shortest move of the corners, to the top left.
   TqxFloatScene Huge = S;
   Huge.Dialog = QRect(64, 78, 1151, 564);
   Huge.Keep = {Huge.Dialog};
-  EXPECT_EQ(FloatDialogShift(Huge, FloatWanted, FloatChartLeast), QPoint(0, 0));
+  const QPoint ToCorner = FloatDialogShift(Huge, FloatWanted, FloatChartLeast);
+  EXPECT_EQ(ToCorner, QPoint(-64, -78));
+  Huge.Dialog.translate(ToCorner);
+  Huge.Keep = {Huge.Dialog};
+  const QRect Over = PlaceFloat(Huge, FloatWanted, FloatChartLeast);
+  EXPECT_EQ(Over, QRect(800, 320, 480, 400));
+  EXPECT_EQ(Over & Huge.Dialog.adjusted(-4, -4, 4, 4), QRect(800, 320, 355, 248));
+  // Buttons at its bottom right: not the corner whose window would cover them (the bottom left,
+  // the window above them at the top right).
+  TqxFloatScene Buttons = S;
+  Buttons.Dialog = QRect(64, 78, 1151, 564);
+  Buttons.Buttons = {QRect(1000, 600, 200, 30)};
+  Buttons.Keep = {Buttons.Dialog, Buttons.Buttons[0]};
+  EXPECT_EQ(FloatDialogShift(Buttons, FloatWanted, FloatChartLeast), QPoint(-64, 78));
+  // Nothing it covers less by moving: it stays.
+  TqxFloatScene Whole = S;
+  Whole.Dialog = FloatRoom;
+  Whole.Keep = {Whole.Dialog};
+  EXPECT_EQ(FloatDialogShift(Whole, FloatWanted, FloatChartLeast), QPoint(0, 0));
 }
 
 // The whole path: a modal dialog 300 pixels wide whose buttons fill it, in the middle of the

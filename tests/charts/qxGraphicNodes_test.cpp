@@ -191,10 +191,70 @@ TEST_F(GraphNodesTest, FunctionRowWithStepNotAboveZeroIsRefused) {
 
 }  // namespace
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidgetItemIterator>
+
 #include "../fixtures/TreeNames.h"
 #include "foGerenteGrafico.h"
+#include "qxWinUtils.h"
 
 namespace {
+
+// The controls the manager shows now (buttons, check and radio boxes, lists, entries, text boxes,
+// the tab bar), each by its kind and text and where it lies on the screen; the node tree apart.
+struct TqxShownControl {
+  std::string What;
+  QRect Where;
+};
+std::vector<TqxShownControl> qxGraphicNodesShownControls(const TfoGerenteGrafico& M) {
+  std::vector<TqxShownControl> Out;
+  for (const QWidget* W : M.findChildren<QWidget*>()) {
+    const bool Control = qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QAbstractItemView*>(W) ||
+                         qobject_cast<const QLineEdit*>(W) || qobject_cast<const QAbstractSpinBox*>(W) ||
+                         qobject_cast<const QComboBox*>(W) || qobject_cast<const QTextEdit*>(W) ||
+                         qobject_cast<const QPlainTextEdit*>(W) || qobject_cast<const QTabBar*>(W);
+    if (!Control || !W->isVisible() || W->window() != &M || W == M.Frame->Arvore) continue;
+    const auto* B = qobject_cast<const QAbstractButton*>(W);
+    Out.push_back({std::string(W->metaObject()->className()) + " " + (B ? B->text() : W->objectName()).toStdString(),
+                   QRect(W->mapToGlobal(QPoint(0, 0)), W->size())});
+  }
+  return Out;
+}
+
+QRect qxGraphicNodesShownTree(const TfoGerenteGrafico& M) {
+  return QRect(M.Frame->Arvore->mapToGlobal(QPoint(0, 0)), M.Frame->Arvore->size());
+}
+
+// What Floated covers of the manager's controls on either page (each shown for the look), as text.
+std::vector<std::string> qxGraphicNodesCovered(TfoGerenteGrafico& M, const QRect& Floated) {
+  const int Was = M.Book->currentIndex();
+  std::vector<std::string> Out;
+  for (int Page : {1, 0}) {
+    M.Book->setCurrentIndex(Page);
+    QCoreApplication::processEvents();
+    for (const TqxShownControl& C : qxGraphicNodesShownControls(M))
+      if (Floated.intersects(C.Where)) Out.push_back("página " + std::to_string(Page) + ": " + C.What);
+  }
+  M.Book->setCurrentIndex(Was);
+  QCoreApplication::processEvents();
+  return Out;
+}
+
+// A chart window's stand-in, floated in front of the modal window as a chart is, at the least
+// size a chart reads at; none when no modal window is open.
+QPointer<QWidget> qxGraphicNodesFloatedChart() {
+  QPointer<QWidget> Chart = new QWidget;
+  if (!FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast)) delete Chart.data();
+  QCoreApplication::processEvents();
+  return Chart;
+}
 
 TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
   Start();
@@ -272,21 +332,102 @@ TEST_F(GraphNodesTest, InteractionIsSeenWhileTheManagerIsOpen) {
     EXPECT_TRUE(InFrontOfModal(Viewer, M));
     const std::string Page = Viewer->Browser()->toPlainText().toStdString();
     EXPECT_NE(Page.find("Conjunto de Dados:"), std::string::npos) << Page;
-    // Neither covers the other. The chart is as large as its labels need; the manager leaves it no
-    // such place clear of its controls on this screen, so it covers none of the manager's buttons
-    // (and the least it can of the rest); the viewer, a page that scrolls, covers no control.
-    const TqxFloatScene Scene = FloatScene(M);
+    // Neither covers the other nor any control of the manager, on either of its pages (the user
+    // may switch to the other while they float); the chart, as large as its labels need, stands
+    // beside the manager, clear of its tree too.
     EXPECT_GE(Chart->width(), FloatChartLeast.width());
     EXPECT_GE(Chart->height(), FloatChartLeast.height());
-    for (const QRect& K : Scene.Buttons) EXPECT_FALSE(Chart->frameGeometry().intersects(K));
-    for (const QRect& K : Scene.Keep) EXPECT_FALSE(Viewer->frameGeometry().intersects(K));
     EXPECT_FALSE(Chart->frameGeometry().intersects(Viewer->frameGeometry()));
+    EXPECT_FALSE(Chart->frameGeometry().intersects(qxGraphicNodesShownTree(M)));
+    for (const QWidget* W : {static_cast<QWidget*>(Chart.data()), static_cast<QWidget*>(Viewer.data())})
+      for (const std::string& C : qxGraphicNodesCovered(M, W->frameGeometry()))
+        ADD_FAILURE() << W->metaObject()->className() << " covers " << C;
+    const QRect Room = M.screen()->availableGeometry();
+    for (const QWidget* W : {static_cast<const QWidget*>(&M), static_cast<const QWidget*>(Chart.data()),
+                             static_cast<const QWidget*>(Viewer.data())})
+      EXPECT_TRUE(Room.contains(W->frameGeometry())) << W->metaObject()->className();
     M.close();
   }
   ASSERT_FALSE(Chart.isNull());
   EXPECT_TRUE(InMainWindowArea(Chart, Window()));
   ASSERT_FALSE(Viewer.isNull());
   EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
+}
+
+// A chart made from any node's dialog, at a size its labels read at, covers no control of the
+// manager on either page, on the design screen. The manager is as wide as its tree and the docked
+// dialog need: beside it, moved aside, there is room for the chart for every general graph but
+// the functions', whose chart covers the near edge of the tree (captions only, on the other page);
+// the fits' dialogs (810 to 830 pixels) leave no such place, and their chart covers none of the
+// manager's buttons.
+TEST_F(GraphNodesTest, ChartsFloatClearOfTheManagerOnBothPages) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  M.setWindowModality(Qt::ApplicationModal);
+  M.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
+  const QRect Room = M.screen()->availableGeometry();
+  ASSERT_EQ(Room.size(), QSize(1280, 720));   // the test program's screen
+  int Nodes = 0, Beside = 0;
+  for (QTreeWidgetItemIterator It(M.Frame->Arvore); *It; ++It) {
+    if (TFrame_Geral_ArvoreDeObjetos::NodeOf(*It) == nullptr) continue;
+    ++Nodes;
+    const std::string Name = (*It)->text(0).toStdString();
+    const bool Fit = (*It)->parent() == M.FittingFolder;
+    const bool OverTree = *It == M.GeneralFolder->child(0);   // "Gráfico de Funções"
+    M.Frame->ArvoreClick(*It);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> Chart = qxGraphicNodesFloatedChart();
+    ASSERT_FALSE(Chart.isNull()) << Name;
+    const QRect R = Chart->frameGeometry();
+    EXPECT_GE(Chart->width(), FloatChartLeast.width()) << Name;
+    EXPECT_GE(Chart->height(), FloatChartLeast.height()) << Name;
+    EXPECT_TRUE(Room.contains(R)) << Name;
+    EXPECT_TRUE(Room.contains(M.frameGeometry())) << Name;
+    for (const std::string& C : qxGraphicNodesCovered(M, R))
+      if (!Fit || C.find("QPushButton") != std::string::npos) ADD_FAILURE() << Name << ": covers " << C;
+    if (!Fit && !OverTree) {
+      EXPECT_FALSE(R.intersects(qxGraphicNodesShownTree(M))) << Name;   // beside the manager
+      ++Beside;
+    }
+    delete Chart;
+  }
+  EXPECT_EQ(Nodes, 14 + 18);
+  EXPECT_EQ(Beside, 13);
+}
+
+// A chart floated beside the manager makes way when a wider dialog docks and the manager grows
+// under it: it covers less of the manager's controls than where it stood, none of its buttons;
+// once a general graph's dialog docks again, the manager narrows and the chart stands clear.
+TEST_F(GraphNodesTest, FloatedChartMakesWayAsTheManagerWidens) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  M.setWindowModality(Qt::ApplicationModal);
+  M.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
+  const auto Covered = [&M](const QRect& R) { return qxGraphicNodesCovered(M, R); };
+  M.Frame->ArvoreClick(M.GeneralFolder->child(7));   // "Histograma"
+  QCoreApplication::processEvents();
+  QPointer<QWidget> Chart = qxGraphicNodesFloatedChart();
+  ASSERT_FALSE(Chart.isNull());
+  const QRect Beside = Chart->frameGeometry();
+  EXPECT_TRUE(Covered(Beside).empty());
+  const int Narrow = M.width();
+  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  QCoreApplication::processEvents();
+  ASSERT_GT(M.width(), Narrow);
+  const std::vector<std::string> Before = Covered(Beside), After = Covered(Chart->frameGeometry());
+  EXPECT_LT(After.size(), Before.size());
+  for (const std::string& C : After) EXPECT_EQ(C.find("QPushButton"), std::string::npos) << C;
+  EXPECT_GE(Chart->width(), FloatChartLeast.width());
+  EXPECT_GE(Chart->height(), FloatChartLeast.height());
+  M.Frame->ArvoreClick(M.GeneralFolder->child(3));   // "Índice"
+  QCoreApplication::processEvents();
+  EXPECT_EQ(M.width(), Narrow);
+  for (const std::string& C : Covered(Chart->frameGeometry())) ADD_FAILURE() << "covers " << C;
+  EXPECT_FALSE(Chart->frameGeometry().intersects(qxGraphicNodesShownTree(M)));
+  EXPECT_TRUE(M.screen()->availableGeometry().contains(Chart->frameGeometry()));
+  delete Chart;
 }
 
 }  // namespace
@@ -439,6 +580,7 @@ TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
   const QSize Default = M.size();
   QTreeWidget* Tree = M.Frame->Arvore;
   QScrollArea* Area = M.Frame->SB;
+  const int DefaultArea = Area->width();
   int Nodes = 0;
   for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
     if (TFrame_Geral_ArvoreDeObjetos::NodeOf(*It) == nullptr) continue;
@@ -460,9 +602,24 @@ TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
       ASSERT_TRUE(P->gbInter->isVisible()) << Name;
       Whole(Name + " (Qui-quadrado)");
     }
-    EXPECT_EQ(M.size(), Default) << Name;
+    // One height; as wide as it opened unless the dialog needs more, then no wider than it needs
+    // (and back as it was once a narrower one docks), on the screen.
+    EXPECT_EQ(M.height(), Default.height()) << Name;
+    const int Need = D->minimumSizeHint().width();
+    if (Need <= DefaultArea) EXPECT_EQ(M.width(), Default.width()) << Name;
+    else EXPECT_EQ(Area->width(), Need) << Name;
+    EXPECT_TRUE(M.screen()->availableGeometry().contains(M.frameGeometry())) << Name;
   }
   EXPECT_EQ(Nodes, 14 + 18);
+  // A width the user gives the window stays while the dialog docked fits it; a wider dialog
+  // widens it as far as it needs.
+  M.Frame->ArvoreClick(M.GeneralFolder->child(3));   // "Índice"
+  M.resize(Default.width() + 100, Default.height());
+  M.Frame->ArvoreClick(M.GeneralFolder->child(1));   // "Dispersão Bivariado"
+  EXPECT_EQ(M.width(), Default.width() + 100);
+  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Area->width(), M.Frame->DockedDialog()->minimumSizeHint().width());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The dialogs whose buttons float a result in front of them (a chart window, then the output
 // viewer of their document), each in the state it has when it does so and centred on a 1280 x 720
-// screen, as it opens over the main window: the two floated windows cover none of the dialog's
-// buttons, lists and entry fields, lie on the screen and do not stack on each other. (This test
+// screen, as it opens over the main window (moved aside where it leaves no room, as it is for its
+// first result): the two floated windows cover none of the dialog's buttons, lists and entry
+// fields, on any of its pages, lie on the screen and do not stack on each other. (This test
 // program links every layer with such dialogs, which is why it lives here.)
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "foGerenteGrafico.h"
 #include "qxDataSet.h"
 #include "qxDataSetGraficos.h"
+#include "qxDistNodes.h"
 #include "qxGenericNode.h"
 #include "qxProbDistNodes.h"
 #include "qxWinUtils.h"
@@ -31,16 +33,22 @@ namespace {
 
 const QRect DesignScreen(0, 0, 1280, 720);
 
+// The scene with the dialog (and what lies in it) moved by By.
+TqxFloatScene MovedScene(TqxFloatScene S, const QPoint& By) {
+  S.Dialog.translate(By);
+  for (std::vector<QRect>* Rects : {&S.Keep, &S.Buttons, &S.Spare})
+    for (QRect& R : *Rects) R.translate(By);
+  return S;
+}
+
 // The scene of Dialog as it would be centred on the design screen.
 TqxFloatScene CentredScene(const QWidget& Dialog) {
   TqxFloatScene S = FloatScene(Dialog);
   const QPoint Shift = QPoint((DesignScreen.width() - S.Dialog.width()) / 2, (DesignScreen.height() - S.Dialog.height()) / 2) -
                        S.Dialog.topLeft();
   S.Room = DesignScreen;
-  S.Dialog.translate(Shift);
-  for (std::vector<QRect>* Rects : {&S.Keep, &S.Buttons, &S.Spare, &S.Floats})
-    for (QRect& R : *Rects) R.translate(Shift);
-  return S;
+  for (QRect& R : S.Floats) R.translate(Shift);
+  return MovedScene(S, Shift);
 }
 
 class FloatedWindows : public AppTest {
@@ -54,6 +62,7 @@ protected:
     SCOPED_TRACE(What);
     TqxFloatScene S = CentredScene(Dialog);
     ASSERT_FALSE(S.Keep.empty());
+    S = MovedScene(S, FloatDialogShift(S, FloatWanted, FloatLeast));
     for (int k = 0; k < 2; ++k) {
       const QRect R = PlaceFloat(S, FloatWanted, FloatLeast);
       EXPECT_TRUE(S.Room.contains(R)) << k;
@@ -127,17 +136,15 @@ TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) { ForEachFloatin
 
 // A chart floats at a size its labels read at (FloatChartLeast at least; the distribution tree's
 // at its whole default width, over the tree, as there is no room beside it) and covers none of
-// its dialog's controls, the tree of a manager aside. The graph manager leaves no such place on
-// the design screen (1151 x 564 of 1280 x 720, controls from its left edge to its right on both
-// pages): there the chart covers none of its buttons and as little as it can of the rest.
+// its dialog's controls, the tree of a manager aside. The graph manager with a distribution fit's
+// dialog leaves no such place on the design screen (about 1140 x 564 of 1280 x 720, controls from
+// its left edge to its right on both pages): there the chart covers none of its buttons and as
+// little as it can of the rest.
 TEST_F(FloatedWindows, ChartsFloatAtASizeTheyReadAt) {
   ForEachFloatingDialog([](QWidget& Dialog, const std::string& What) {
     SCOPED_TRACE(What);
     TqxFloatScene S = CentredScene(Dialog);
-    const QPoint By = FloatDialogShift(S, FloatWanted, FloatChartLeast);
-    S.Dialog.translate(By);
-    for (std::vector<QRect>* Rects : {&S.Keep, &S.Buttons, &S.Spare})
-      for (QRect& K : *Rects) K.translate(By);
+    S = MovedScene(S, FloatDialogShift(S, FloatWanted, FloatChartLeast));
     const QRect R = PlaceFloat(S, FloatWanted, FloatChartLeast);
     EXPECT_TRUE(S.Room.contains(S.Dialog));
     EXPECT_TRUE(S.Room.contains(R));
@@ -147,7 +154,8 @@ TEST_F(FloatedWindows, ChartsFloatAtASizeTheyReadAt) {
       EXPECT_FALSE(S.Spare.empty());   // its tree
       EXPECT_GE(R.width(), FloatWanted.width());
     }
-    const bool NoRoom = dynamic_cast<TfoGerenteGrafico*>(&Dialog) != nullptr;
+    const auto* Manager = dynamic_cast<TfoGerenteGrafico*>(&Dialog);
+    const bool NoRoom = Manager != nullptr && qobject_cast<TfoGRF_ProbDist*>(Manager->Frame->DockedDialog()) != nullptr;
     for (const QRect& K : NoRoom ? S.Buttons : S.Keep)
       EXPECT_FALSE(R.intersects(K)) << "covers (" << K.x() << "," << K.y() << " " << K.width() << "x" << K.height() << ")";
     // The document's viewer after it: clear of the controls and of the chart.
