@@ -159,8 +159,8 @@ void TfoGerenteGrafico::FitToDockedDialog() {
     return minimumSizeHint().width();
   };
   // As wide as the area was designed, where that leaves a chart made from the dialog room to
-  // float beside the window on its screen at a size its labels read at (the general graphs'
-  // dialogs fit such an area; those of the distribution fits are wider).
+  // float beside the window on its screen at a size its labels read at (every dialog but the
+  // functions graph's, with its grid, fits such an area).
   const int Designed = LeastWith(GraphManagerAreaWidth + Border);
   // Never narrower than the dialog docked needs: its controls whole, without scrolling sideways.
   const TfoGeral_Arvore_DialogoBase* Dialog = Frame->DockedDialog();

@@ -192,7 +192,9 @@ TEST_F(GraphNodesTest, FunctionRowWithStepNotAboveZeroIsRefused) {
 }  // namespace
 
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -203,6 +205,7 @@ TEST_F(GraphNodesTest, FunctionRowWithStepNotAboveZeroIsRefused) {
 
 #include "../fixtures/TreeNames.h"
 #include "foGerenteGrafico.h"
+#include "qxDistNodes.h"
 #include "qxWinUtils.h"
 
 namespace {
@@ -355,11 +358,10 @@ TEST_F(GraphNodesTest, InteractionIsSeenWhileTheManagerIsOpen) {
 }
 
 // A chart made from any node's dialog, at a size its labels read at, covers no control of the
-// manager on either page, on the design screen. The manager is as wide as its tree and the docked
-// dialog need: beside it, moved aside, there is room for the chart for every general graph but
-// the functions', whose chart covers the near edge of the tree (captions only, on the other page);
-// the fits' dialogs (810 to 830 pixels) leave no such place, and their chart covers none of the
-// manager's buttons.
+// manager on either page, on the design screen, a fit's classes shown too (the chi-square test
+// chosen once the chart floats). The manager is as wide as its tree and the docked dialog need:
+// beside it, moved aside, there is room for the chart for every node but the functions' graph,
+// whose chart covers the near edge of the tree (captions only, on the other page).
 TEST_F(GraphNodesTest, ChartsFloatClearOfTheManagerOnBothPages) {
   Start();
   TfoGerenteGrafico M(DS.get());
@@ -373,7 +375,6 @@ TEST_F(GraphNodesTest, ChartsFloatClearOfTheManagerOnBothPages) {
     if (TFrame_Geral_ArvoreDeObjetos::NodeOf(*It) == nullptr) continue;
     ++Nodes;
     const std::string Name = (*It)->text(0).toStdString();
-    const bool Fit = (*It)->parent() == M.FittingFolder;
     const bool OverTree = *It == M.GeneralFolder->child(0);   // "Gráfico de Funções"
     M.Frame->ArvoreClick(*It);
     QCoreApplication::processEvents();
@@ -384,21 +385,27 @@ TEST_F(GraphNodesTest, ChartsFloatClearOfTheManagerOnBothPages) {
     EXPECT_GE(Chart->height(), FloatChartLeast.height()) << Name;
     EXPECT_TRUE(Room.contains(R)) << Name;
     EXPECT_TRUE(Room.contains(M.frameGeometry())) << Name;
-    for (const std::string& C : qxGraphicNodesCovered(M, R))
-      if (!Fit || C.find("QPushButton") != std::string::npos) ADD_FAILURE() << Name << ": covers " << C;
-    if (!Fit && !OverTree) {
+    for (const std::string& C : qxGraphicNodesCovered(M, R)) ADD_FAILURE() << Name << ": covers " << C;
+    if (auto* P = qobject_cast<TfoGRF_ProbDist*>(M.Frame->DockedDialog())) {
+      P->rgTestes->button(1)->click();   // "Qui-quadrado": the classes' box shows
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(P->gbInter->isVisible()) << Name;
+      for (const std::string& C : qxGraphicNodesCovered(M, R)) ADD_FAILURE() << Name << " (Qui-quadrado): covers " << C;
+    }
+    if (!OverTree) {
       EXPECT_FALSE(R.intersects(qxGraphicNodesShownTree(M))) << Name;   // beside the manager
       ++Beside;
     }
     delete Chart;
   }
   EXPECT_EQ(Nodes, 14 + 18);
-  EXPECT_EQ(Beside, 13);
+  EXPECT_EQ(Beside, 13 + 18);
 }
 
-// A chart floated beside the manager makes way when a wider dialog docks and the manager grows
-// under it: it covers less of the manager's controls than where it stood, none of its buttons;
-// once a general graph's dialog docks again, the manager narrows and the chart stands clear.
+// A chart floated beside the manager makes way when a wider dialog (the functions graph's, with
+// its grid) docks and the manager grows under it: it covers less of the manager's controls than
+// where it stood, none of its buttons; once a narrower dialog docks again, the manager narrows
+// and the chart stands clear.
 TEST_F(GraphNodesTest, FloatedChartMakesWayAsTheManagerWidens) {
   Start();
   TfoGerenteGrafico M(DS.get());
@@ -413,7 +420,7 @@ TEST_F(GraphNodesTest, FloatedChartMakesWayAsTheManagerWidens) {
   const QRect Beside = Chart->frameGeometry();
   EXPECT_TRUE(Covered(Beside).empty());
   const int Narrow = M.width();
-  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  M.Frame->ArvoreClick(M.GeneralFolder->child(0));   // "Gráfico de Funções"
   QCoreApplication::processEvents();
   ASSERT_GT(M.width(), Narrow);
   const std::vector<std::string> Before = Covered(Beside), After = Covered(Chart->frameGeometry());
@@ -421,7 +428,7 @@ TEST_F(GraphNodesTest, FloatedChartMakesWayAsTheManagerWidens) {
   for (const std::string& C : After) EXPECT_EQ(C.find("QPushButton"), std::string::npos) << C;
   EXPECT_GE(Chart->width(), FloatChartLeast.width());
   EXPECT_GE(Chart->height(), FloatChartLeast.height());
-  M.Frame->ArvoreClick(M.GeneralFolder->child(3));   // "Índice"
+  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
   QCoreApplication::processEvents();
   EXPECT_EQ(M.width(), Narrow);
   for (const std::string& C : Covered(Chart->frameGeometry())) ADD_FAILURE() << "covers " << C;
@@ -569,7 +576,8 @@ std::vector<std::string> qxGraphicNodesCutControls(const QWidget& Dialog, const 
 
 // Every node's dialog, selected in the tree by a click, shows its buttons, entries and lists whole
 // beside the tree at the manager's default size, without scrolling; a fitting dialog also once the
-// chi-square test shows its classes' box. The manager fits a 1280 x 720 screen.
+// chi-square test shows its classes' box. The manager fits a 1280 x 720 screen and, with any
+// dialog but the functions graph's (its grid of four columns), leaves a chart room beside it.
 TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
   Start();
   TfoGerenteGrafico M(DS.get());
@@ -609,17 +617,23 @@ TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
     if (Need <= DefaultArea) EXPECT_EQ(M.width(), Default.width()) << Name;
     else EXPECT_EQ(Area->width(), Need) << Name;
     EXPECT_TRUE(M.screen()->availableGeometry().contains(M.frameGeometry())) << Name;
+    if (*It != M.GeneralFolder->child(0)) {
+      EXPECT_LE(M.frameGeometry().width(), FloatBesideWidth(M)) << Name;
+    }
   }
   EXPECT_EQ(Nodes, 14 + 18);
   // A width the user gives the window stays while the dialog docked fits it; a wider dialog
   // widens it as far as it needs.
   M.Frame->ArvoreClick(M.GeneralFolder->child(3));   // "Índice"
-  M.resize(Default.width() + 100, Default.height());
-  M.Frame->ArvoreClick(M.GeneralFolder->child(1));   // "Dispersão Bivariado"
-  EXPECT_EQ(M.width(), Default.width() + 100);
+  M.resize(Default.width() + 40, Default.height());
   M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  EXPECT_EQ(M.width(), Default.width() + 40);
+  const int Given = Area->width();
+  M.Frame->ArvoreClick(M.GeneralFolder->child(0));   // "Gráfico de Funções"
   QCoreApplication::processEvents();
-  EXPECT_EQ(Area->width(), M.Frame->DockedDialog()->minimumSizeHint().width());
+  const int Need = M.Frame->DockedDialog()->minimumSizeHint().width();
+  ASSERT_GT(Need, Given);
+  EXPECT_EQ(Area->width(), Need);
 }
 
 }  // namespace

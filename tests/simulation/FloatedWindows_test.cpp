@@ -24,7 +24,6 @@
 #include "foGerenteGrafico.h"
 #include "qxDataSet.h"
 #include "qxDataSetGraficos.h"
-#include "qxDistNodes.h"
 #include "qxGenericNode.h"
 #include "qxProbDistNodes.h"
 #include "qxWinUtils.h"
@@ -136,10 +135,9 @@ TEST_F(FloatedWindows, ResultsFloatClearOfTheirDialogsControls) { ForEachFloatin
 
 // A chart floats at a size its labels read at (FloatChartLeast at least; the distribution tree's
 // at its whole default width, over the tree, as there is no room beside it) and covers none of
-// its dialog's controls, the tree of a manager aside. The graph manager with a distribution fit's
-// dialog leaves no such place on the design screen (about 1140 x 564 of 1280 x 720, controls from
-// its left edge to its right on both pages): there the chart covers none of its buttons and as
-// little as it can of the rest.
+// its dialog's controls, the tree of a manager aside; the document's viewer after it covers
+// neither the controls nor the chart. The graph manager, a distribution fit's dialog docked among
+// others, is narrow enough for the chart beside it.
 TEST_F(FloatedWindows, ChartsFloatAtASizeTheyReadAt) {
   ForEachFloatingDialog([](QWidget& Dialog, const std::string& What) {
     SCOPED_TRACE(What);
@@ -154,15 +152,12 @@ TEST_F(FloatedWindows, ChartsFloatAtASizeTheyReadAt) {
       EXPECT_FALSE(S.Spare.empty());   // its tree
       EXPECT_GE(R.width(), FloatWanted.width());
     }
-    const auto* Manager = dynamic_cast<TfoGerenteGrafico*>(&Dialog);
-    const bool NoRoom = Manager != nullptr && qobject_cast<TfoGRF_ProbDist*>(Manager->Frame->DockedDialog()) != nullptr;
-    for (const QRect& K : NoRoom ? S.Buttons : S.Keep)
+    for (const QRect& K : S.Keep)
       EXPECT_FALSE(R.intersects(K)) << "covers (" << K.x() << "," << K.y() << " " << K.width() << "x" << K.height() << ")";
     // The document's viewer after it: clear of the controls and of the chart.
     S.Floats.push_back(R);
     const QRect V = PlaceFloat(S, FloatWanted, FloatLeast);
     EXPECT_TRUE(S.Room.contains(V));
-    if (NoRoom) return;
     EXPECT_FALSE(V.intersects(R));
     for (const QRect& K : S.Keep) EXPECT_FALSE(V.intersects(K)) << "viewer covers (" << K.x() << "," << K.y() << ")";
   });
