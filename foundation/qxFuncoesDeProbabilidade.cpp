@@ -89,15 +89,22 @@ long double LnGammaL(long double X) {
   return lgammal_r(X, &Sign);
 }
 
+// Stirling's remainder for Z >= 20 from R = 1 / Z (to about 1e-19 relative): R / 12 in the extended
+// format, and the rest of the asymptotic series, below 1/1000 of it, in double (its rounding
+// moves the remainder by less than 1e-21 of itself); the first term left out is below 1e-21 at
+// Z = 20.
+long double StirlingSeries(long double R) {
+  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  const double Rest =
+      Rd * R2 *
+      (1.0 / 360 - R2 * (1.0 / 1260 - R2 * (1.0 / 1680 - R2 * (1.0 / 1188 - R2 * (691.0 / 360360 - R2 / 156)))));
+  return R * (1.0L / 12.0L) - static_cast<long double>(Rest);
+}
+
 // Stirling's remainder ln Gamma(Z) - ((Z - 1/2) ln Z - Z + ln sqrt(2 pi)), Z > 0.
 long double StirlingRest(long double Z) {
   if (Z < 20.0L) return LnGammaL(Z) - ((Z - 0.5L) * std::log(Z) - Z + LnSqrt2Pi);
-  // Asymptotic series; the first term left out is below 1e-21 at Z = 20.
-  const long double R = 1.0L / Z, R2 = R * R;
-  return R * (1.0L / 12.0L -
-              R2 * (1.0L / 360.0L -
-                    R2 * (1.0L / 1260.0L -
-                          R2 * (1.0L / 1680.0L - R2 * (1.0L / 1188.0L - R2 * (691.0L / 360360.0L - R2 / 156.0L))))));
+  return StirlingSeries(1.0L / Z);
 }
 
 // -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
@@ -407,9 +414,15 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
   const Real Qab = A + B;
-  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...).
+  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...). In long double
+  // both are scaled by A + 1, which takes the division out of the first one: the chain from x to
+  // the result then holds the last division only.
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
+  if constexpr (sizeof(Real) > sizeof(double)) {
+    P0 = Q0 = Q1 = A + 1;
+    P1 = (A + 1) - Qab * X;
+  }
   [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
   [[maybe_unused]] Real LastChange = 1;  // relative, for Slow
   // Pair M of steps with its coefficients: 1 where the fraction has settled (Result set), -1
@@ -541,8 +554,11 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B 
 
 [[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
   const long double Al = A, Bl = B, C = Al + Bl;
-  const long double Ln = 0.5L * std::log(Al / C * Bl) - LnSqrt2Pi + StirlingRest(C) - StirlingRest(Al) -
-                         StirlingRest(Bl);
+  // The remainders' reciprocals from one division (they need about 1e-18 of themselves).
+  const long double Product = Al * Bl, Inv = 1.0L / (Product * C);
+  const long double InvC = Product * Inv;
+  const long double Ln = 0.5L * LogExtended(Product * InvC) - LnSqrt2Pi + StirlingSeries(InvC) -
+                         StirlingSeries(Bl * C * Inv) - StirlingSeries(Al * C * Inv);
   const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
   const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRest(Ex);
   const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRest(Ey);
@@ -680,11 +696,13 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
               bool Slow = false) {
   long double H = 0.0L;
   bool Ok;
+  // 1 / A apart from the fraction's chain of dependent steps, which ends in a product.
+  const long double InvA = 1.0L / A;
   const long double N = (A + B) * X, Den = A + 1.0L;
   const long double D0 = N <= 0.875L * Den ? 1.0L : std::fabs(1.0L - N / Den);
   if (D0 < 1e-3L) {
     Ok = Slow && Precise ? BetaFractionLentz<true>(A, B, X, H, MaxSteps) : BetaFractionLentz(A, B, X, H, MaxSteps);
-  } else if (D0 < 0.1L) {
+  } else if (D0 < 0.1L && !Precise) {
     Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
                          : BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else if (Precise) {
@@ -695,7 +713,7 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   }
   if (!Ok || !(H > 0.0L)) return false;
-  Tail = Pre * H / A;
+  Tail = Pre * (H * InvA);
   return Tail <= 1.0L;
 }
 
@@ -1165,14 +1183,23 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
 
 namespace {
 
-// Whether the exponent A ln x + B ln y of a probability's prefactor holds its logs at most 64
-// times: their rounding in the extended format's last place then moves it by less than a
-// sixteenth of a double's last place, and the table-driven logs with the exact prefactor give
-// the tail to its last bit more often than the library's logs with ExpL did. Beyond, a change of
-// the logs in that last place would move the result by a good part of a double's: there the
-// library's logs and ExpL stay, and the result with them.
-bool ExactExponent(double A, double B, long double LnX, long double LnY) {
-  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 64.0L;
+// Whether the exponent A ln x + B ln y of a probability's prefactor may take the table-driven logs:
+// where it holds them at most 512 times. Their rounding (about 2e-19 relative) then moves the
+// exponent by a quarter of a double's last place at the most, and the prefactor, formed by the
+// extended exponential, comes out correctly rounded more often than the library's logs with the
+// double exponential gave it (at P near 1e-100 of shapes (2.5, 7): 92 % of points against 77 %,
+// mpmath). Beyond, the library's logs, a few times as accurate and several times as slow, keep the
+// exponent's own error the smaller (shapes (150, 700) in the far tails: 77 % against 72 %, at most
+// 1.5 ulps against 1.9).
+bool TabledLogs(double A, double B, long double LnX, long double LnY) {
+  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 512.0L;
+}
+
+// Whether the beta tails of shapes A and B need ln x and ln y: not where the prefactor is formed
+// about the mean (CentralShapes) and the expansion of one large shape against a small one cannot
+// serve.
+bool TailNeedsLogs(double A, double B) {
+  return !CentralShapes(A, B) || LargeAndSmall(A, B) || LargeAndSmall(B, A);
 }
 
 }  // namespace
@@ -1193,14 +1220,18 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;
-  long double LnX = LogExtended(X), LnY = Log1pExtended(-Xl);
-  const bool Exact = ExactExponent(A, B, LnX, LnY);
-  if (!Exact) {
-    LnX = std::log(Xl);
-    LnY = std::log1p(-Xl);
+  long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
+  if (TailNeedsLogs(A, B)) {
+    LnX = LogExtended(X);
+    LnY = Log1pExtended(-Xl);
+    if (!TabledLogs(A, B, LnX, LnY)) {
+      LnX = std::log(Xl);
+      LnY = std::log1p(-Xl);
+    }
+    LnInvB = CachedLn(A, B);
   }
   const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
-  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
+  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, LnInvB, true, -1, true, &Lambda);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -1232,15 +1263,19 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
       if (19.0L * Odds <= 1.0L && ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
         return TailFrom(T, IsUpper(Upper), Status);
     }
-    long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);
-    const bool Exact = ExactExponent(A, B, LnX, LnY);
-    if (!Exact) {
-      LnX = -std::log1p(1.0L / R);
-      LnY = -std::log1p(R);
+    long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
+    if (TailNeedsLogs(A, B)) {
+      LnX = -Log1pExtended(1.0L / R);
+      LnY = -Log1pExtended(R);
+      if (!TabledLogs(A, B, LnX, LnY)) {
+        LnX = -std::log1p(1.0L / R);
+        LnY = -std::log1p(R);
+      }
+      LnInvB = CachedLn(A, B);
     }
-    const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
-    const TBetaTail T =
-        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
+    const long double Inv = 1.0L / (1.0L + R);
+    const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) * Inv : 0.0L;
+    const TBetaTail T = BetaTail(A, B, R * Inv, Inv, LnX, LnY, LnInvB, true, -1, true, &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
@@ -1277,8 +1312,11 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   const long double T2 = static_cast<long double>(T) * T;
   // Whole degrees of freedom below 30: the inner tail in closed form where it is at most 0.8, so
-  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1).
-  if (long double Inner = 0.0L; DF < MaxClosedFormTDF && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
+  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1). Its
+  // 0.8 point lies below |t| = tan(0.4 pi) = 3.078 (one degree of freedom) at every DF: beyond,
+  // the sum is not formed.
+  if (long double Inner = 0.0L;
+      DF < MaxClosedFormTDF && T2 <= 9.5L && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
     R.Inner = Inner;
     R.Outer = 1.0L - Inner;
     R.OuterIsComplement = true;
