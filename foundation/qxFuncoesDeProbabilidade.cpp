@@ -700,7 +700,15 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
   const long double InvA = 1.0L / A;
   const long double N = (A + B) * X, Den = A + 1.0L;
   const long double D0 = N <= 0.875L * Den ? 1.0L : std::fabs(1.0L - N / Den);
-  if (D0 < 1e-3L) {
+  if (X * std::max(1.0L, (A + B) / Den) <= 1e-6L) {
+    // Far out in a tail x is tiny (1e-28 for t with 7 degrees of freedom at P = 1e-100): the
+    // fraction's value 2F1(A + B, 1; A + 1; x) = 1 + sum_k>=1 x^k (A + B)_k / (A + 1)_k by its
+    // series, whose terms fall by at most 1e-6 each: three after 1, in double (their sum, at most
+    // 1e-6, then holds 1e-22 of H), in place of a fraction step with a long double division.
+    const double Xd = static_cast<double>(X), S = A + B;
+    H = 1.0L + Xd * (S / (A + 1.0)) * (1.0 + Xd * ((S + 1.0) / (A + 2.0)) * (1.0 + Xd * ((S + 2.0) / (A + 3.0))));
+    Ok = true;
+  } else if (D0 < 1e-3L) {
     Ok = Slow && Precise ? BetaFractionLentz<true>(A, B, X, H, MaxSteps) : BetaFractionLentz(A, B, X, H, MaxSteps);
   } else if (D0 < 0.1L && !Precise) {
     Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
@@ -795,14 +803,60 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
   return T.Converged;
 }
 
+// Whole and half-whole shapes below 50 (F's degrees of freedom halved, and t's 1/2 and DF/2):
+// their prefactor's powers x^A y^B by products and one square root, where A ln x + B ln y through
+// the logs carries their rounding times the exponent (at P = 1e-100 some 250 times) and waits on
+// a log and an exponential. A power carries its base's relative error A times, so it takes a base
+// known to a few units of the extended format's last place (exact, or at most 1/2); a base near 1
+// goes through the log of its complement, as before.
+constexpr double MaxPowerShape = 50.0;
+
+bool PowerShape(double A) {
+  return A > 0.0 && A < MaxPowerShape && 2.0 * A == static_cast<double>(static_cast<int>(2.0 * A));
+}
+
+// Y^A for such a shape A, Y in [0, 1]: the square root for the half, then the whole part by
+// squaring.
+long double PowerOf(long double Y, double A) {
+  int N = static_cast<int>(2.0 * A);
+  long double Result = (N & 1) != 0 ? std::sqrt(Y) : 1.0L;
+  for (N >>= 1; N != 0; N >>= 1) {
+    if ((N & 1) != 0) Result *= Y;
+    Y *= Y;
+  }
+  return Result;
+}
+
+// ln(1 - Z) for 0 <= Z < 1: below 2^-20 by three terms of its series (the rest below 2^-62 of
+// it), far out in a tail where Z is tiny.
+long double LnOneMinus(long double Z) {
+  return Z <= 0x1p-20L ? -Z * (1.0L + Z * (0.5L + Z * (1.0L / 3.0L))) : Log1pExtended(-Z);
+}
+
+// x^A y^B / B(A, B) for two such shapes, x + y = 1; XExact, YExact: whether x and y are exact.
+long double PowerPrefactor(double A, double B, long double X, long double Y, bool XExact, bool YExact) {
+  long double Power = 1.0L, Exponent = CachedLn(A, B);
+  if (XExact || X <= 0.5L)
+    Power *= PowerOf(X, A);
+  else
+    Exponent += A * LnOneMinus(Y);
+  if (YExact || Y <= 0.5L)
+    Power *= PowerOf(Y, B);
+  else
+    Exponent += B * LnOneMinus(X);
+  return Power * ExpExtended(Exponent);
+}
+
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
 // a double's.
 // Lambda: A - (A + B) x without cancellation, needed where CentralShapes holds (null: not given).
+// Prefactor: x^A y^B / B(A, B) where the caller has it (shapes below 50 only; LnX, LnY and LnInvB
+// then go unused).
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
                    long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
-                   const long double* Lambda = nullptr) {
+                   const long double* Lambda = nullptr, const long double* Prefactor = nullptr) {
   TBetaTail T;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
   const long double E = A * LnX + B * LnY + LnInvB;
@@ -817,7 +871,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
           : ExactPrefactor               ? ExpExtended(E)
                                          : ExpL(E);
   } else {
-    Pre = ExactPrefactor ? ExpExtended(E) : ExpL(E);
+    Pre = Prefactor ? *Prefactor : ExactPrefactor ? ExpExtended(E) : ExpL(E);
   }
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
@@ -1220,6 +1274,13 @@ bool TailNeedsLogs(double A, double B) {
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;
+  if (PowerShape(A) && PowerShape(B)) {
+    // 1 - x is exact from x = 2^-11 on.
+    const long double Pre = PowerPrefactor(A, B, Xl, 1.0L - Xl, true, X >= 0x1p-11);
+    const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+    if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+    return Miss(Status, qxpsNoConvergence);
+  }
   long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
   if (TailNeedsLogs(A, B)) {
     LnX = LogExtended(X);
@@ -1240,7 +1301,7 @@ bool TailNeedsLogs(double A, double B) {
   return Result;
 }
 
-double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (std::isnan(NumDF) || std::isnan(DenDF)) return Miss(Status, qxpsBadParameter);
@@ -1262,6 +1323,12 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
       TBetaTail T;
       if (19.0L * Odds <= 1.0L && ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
         return TailFrom(T, IsUpper(Upper), Status);
+    }
+    if (PowerShape(A) && PowerShape(B)) {
+      const long double Inv = 1.0L / (1.0L + R), Pre = PowerPrefactor(A, B, R * Inv, Inv, false, false);
+      const TBetaTail T = BetaTail(A, B, R * Inv, Inv, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+      if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+      return Miss(Status, qxpsNoConvergence);
     }
     long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
     if (TailNeedsLogs(A, B)) {
@@ -1362,9 +1429,19 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // cancellation that the beta tails meet with one large shape. Its prefactor
     // x^(1/2) y^(DF/2) / B(1/2, DF/2) = |t| f(t) is |t| times one exponential, whose ln y
     // (multiplied by DF/2 < 50) can be the log of y itself.
-    const long double LnY = DF >= MinTExpansionDF ? R.LnY : LogExtended(Y);
-    R.LnY = LnY;
-    const long double Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
+    // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
+    // and the exponential.
+    const long double Half = (DF + 1.0L) / 2.0L;
+    long double Pre;
+    if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
+      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(K.LnDensity0);
+    } else {
+      // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
+      const long double LnY =
+          DF >= MinTExpansionDF ? R.LnY : T2 > DF ? K.LnDF - LogExtended(DF + T2) : LogExtended(Y);
+      R.LnY = LnY;
+      Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + Half * LnY);
+    }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true)))
