@@ -426,25 +426,29 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
   [[maybe_unused]] Real LastChange = 1;  // relative, for Slow
   // Pair M of steps with its coefficients: 1 where the fraction has settled (Result set), -1
-  // where it has no value, 0 to go on.
-  const auto Step = [&](int M, Real Even, Real Odd) {
+  // where it has no value, 0 to go on. Test: whether to look at the change (long double only; the
+  // tabled steps look every other pair, their products of the test weighing as much as the steps').
+  const auto Step = [&](int M, Real Even, Real Odd, bool Test = true) {
     const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
     const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
     if constexpr (sizeof(Real) > sizeof(double)) {
       // |Q3 / P3 - Q1 / P1| <= Eps |Q3 / P3| with the two products in place of the two divisions
       // (the extended range holds them); the convergent is divided out once, at the end.
-      const Real Cross = Q3 * P1, Before = Q1 * P3;
+      const Real Cross = Test ? Q3 * P1 : 0, Before = Test ? Q1 * P3 : 0;
       P0 = P2;
       Q0 = Q2;
       P1 = P3;
       Q1 = Q3;
-      [[maybe_unused]] const Real Change = Slow ? std::fabs(Cross - Before) / std::fabs(Cross) : 0;
-      if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross) && (!Slow || SlowFractionSettled(Change, LastChange))) {
+      [[maybe_unused]] const Real Change = Slow && Test ? std::fabs(Cross - Before) / std::fabs(Cross) : 0;
+      if (Test && std::fabs(Cross - Before) <= Eps * std::fabs(Cross) &&
+          (!Slow || SlowFractionSettled(Change, LastChange))) {
         if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
         Result = Q1 / P1;
         return std::isfinite(Result) ? 1 : -1;
       }
-      if constexpr (Slow) LastChange = Change;
+      if constexpr (Slow) {
+        if (Test) LastChange = Change;
+      }
       // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
       // leave the extended range from 2^500 for shapes below 1e290.
       if (M % 8 == 0 && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
@@ -475,8 +479,17 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     return 0;
   };
   int M = 1;
-  // The tabled steps first, in a loop of their own (no test of the table per step).
-  for (const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0; M <= Tabled; ++M)
+  // The tabled steps first, in a loop of their own (no test of the table per step), in long double
+  // (not Slow) two pairs at a time, the change tested after the second: the fraction may run a
+  // pair beyond the one where it settled.
+  const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0;
+  if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
+    for (; M + 1 <= Tabled; M += 2) {
+      Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X, false);
+      if (const int Done = Step(M + 1, Table->Even[M] * X, Table->Odd[M] * X)) return Done > 0;
+    }
+  }
+  for (; M <= Tabled; ++M)
     if (const int Done = Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X)) return Done > 0;
   for (; M <= MaxSteps; ++M) {
     const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
@@ -687,11 +700,12 @@ struct TBetaTail {
 // The fraction of I_x(A, B) times its prefactor Pre = x^A (1-x)^B / B(A, B), over A; false when it
 // does not settle within MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after
 // 30 steps), so a probability runs it in long double (Precise), its first steps' coefficients
-// taken from the pair's table. Where its first
-// denominator 1 - (a + b) x / (a + 1) nearly cancels (large shapes near the mean, or a large b
-// with x near 1), each step repeats that cancellation at up to b ulps: long double on the extended
-// x then in any case, every coefficient computed in place, and below 1e-3 by Lentz's method,
-// which stays stable where the recurrence does not.
+// taken from the pair's table (computed in place, each step's cost a long double division, they
+// were no more accurate where the first denominator 1 - (a + b) x / (a + 1) cancels mildly, the
+// bulk of a law from shapes of 15 on). Where that denominator nearly cancels (below 1e-3: large
+// shapes near the mean, or a large b with x near 1), each step repeats the cancellation at up to
+// b ulps: Lentz's method there, which stays stable where the recurrence does not. The thresholds
+// are compared as products (no division on the way in).
 bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
               bool Slow = false) {
   long double H = 0.0L;
@@ -699,8 +713,9 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
   // 1 / A apart from the fraction's chain of dependent steps, which ends in a product.
   const long double InvA = 1.0L / A;
   const long double N = (A + B) * X, Den = A + 1.0L;
-  const long double D0 = N <= 0.875L * Den ? 1.0L : std::fabs(1.0L - N / Den);
-  if (X * std::max(1.0L, (A + B) / Den) <= 1e-6L) {
+  // Den times the first denominator's size (Den itself where N <= 0.875 Den).
+  const long double Gap = N <= 0.875L * Den ? Den : std::fabs(Den - N);
+  if (X * std::max(Den, static_cast<long double>(A + B)) <= 1e-6L * Den) {
     // Far out in a tail x is tiny (1e-28 for t with 7 degrees of freedom at P = 1e-100): the
     // fraction's value 2F1(A + B, 1; A + 1; x) = 1 + sum_k>=1 x^k (A + B)_k / (A + 1)_k by its
     // series, whose terms fall by at most 1e-6 each: three after 1, in double (their sum, at most
@@ -708,15 +723,14 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
     const double Xd = static_cast<double>(X), S = A + B;
     H = 1.0L + Xd * (S / (A + 1.0)) * (1.0 + Xd * ((S + 1.0) / (A + 2.0)) * (1.0 + Xd * ((S + 2.0) / (A + 3.0))));
     Ok = true;
-  } else if (D0 < 1e-3L) {
+  } else if (Gap < 1e-3L * Den) {
     Ok = Slow && Precise ? BetaFractionLentz<true>(A, B, X, H, MaxSteps) : BetaFractionLentz(A, B, X, H, MaxSteps);
-  } else if (D0 < 0.1L && !Precise) {
-    Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
-                         : BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else if (Precise) {
     const TFractionTable Table = FractionTable(A, B);
     Ok = Slow ? BetaFraction<long double, true>(A, B, X, H, MaxSteps, &Table)
               : BetaFraction<long double>(A, B, X, H, MaxSteps, &Table);
+  } else if (Gap < 0.1L * Den) {
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else {
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   }
