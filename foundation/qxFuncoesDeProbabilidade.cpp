@@ -700,12 +700,12 @@ struct TBetaTail {
 // The fraction of I_x(A, B) times its prefactor Pre = x^A (1-x)^B / B(A, B), over A; false when it
 // does not settle within MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after
 // 30 steps), so a probability runs it in long double (Precise), its first steps' coefficients
-// taken from the pair's table (computed in place, each step's cost a long double division, they
-// were no more accurate where the first denominator 1 - (a + b) x / (a + 1) cancels mildly, the
-// bulk of a law from shapes of 15 on). Where that denominator nearly cancels (below 1e-3: large
-// shapes near the mean, or a large b with x near 1), each step repeats the cancellation at up to
-// b ulps: Lentz's method there, which stays stable where the recurrence does not. The thresholds
-// are compared as products (no division on the way in).
+// taken from the pair's table. Computed in place (a long double division a step) they were no
+// more accurate where the first denominator 1 - (a + b) x / (a + 1) cancels mildly, the bulk of a
+// law from shapes of 15 on, except for a skewed pair. Where that denominator nearly cancels
+// (below 1e-3: large shapes near the mean, or a large b with x near 1), each step repeats the
+// cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
+// does not. The thresholds are compared as products (no division on the way in).
 bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
               bool Slow = false) {
   long double H = 0.0L;
@@ -725,6 +725,11 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
     Ok = true;
   } else if (Gap < 1e-3L * Den) {
     Ok = Slow && Precise ? BetaFractionLentz<true>(A, B, X, H, MaxSteps) : BetaFractionLentz(A, B, X, H, MaxSteps);
+  } else if (Gap < 0.1L * Den && A > 20.0 * B) {
+    // A skewed pair near its switch point keeps its coefficients computed in place: with the
+    // tabled ones a few points of beta (600, 2.5) and F (1000, 3) went from 1.9 to 2.9 ulps off.
+    Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
+                         : BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else if (Precise) {
     const TFractionTable Table = FractionTable(A, B);
     Ok = Slow ? BetaFraction<long double, true>(A, B, X, H, MaxSteps, &Table)
