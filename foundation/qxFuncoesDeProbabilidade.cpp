@@ -415,11 +415,13 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
   const Real Qab = A + B;
   // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...). In long double
-  // both are scaled by A + 1, which takes the division out of the first one: the chain from x to
-  // the result then holds the last division only.
+  // with the table both are scaled by A + 1, which takes the division out of the first one: the
+  // chain from x to the result then holds the last division only. (Without the table, on a skewed
+  // law's cancelling side, the scaled first step took a point of beta (2.5, 700) from 1.3 to 3.3
+  // ulps off.)
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
-  if constexpr (sizeof(Real) > sizeof(double)) {
+  if (sizeof(Real) > sizeof(double) && Table) {
     P0 = Q0 = Q1 = A + 1;
     P1 = (A + 1) - Qab * X;
   }
@@ -1344,8 +1346,11 @@ bool TailNeedsLogs(double A, double B) {
         return TailFrom(T, IsUpper(Upper), Status);
     }
     if (PowerShape(A) && PowerShape(B)) {
-      const long double Inv = 1.0L / (1.0L + R), Pre = PowerPrefactor(A, B, R * Inv, Inv, false, false);
-      const TBetaTail T = BetaTail(A, B, R * Inv, Inv, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+      // x and y each as its own quotient: where the fraction's first step cancels, a second
+      // rounding of x (R times 1 / (1 + R)) took F (1000, 3) at 0.404 from 1.9 to 2.9 ulps off.
+      const long double Xb = R / (1.0L + R), Yb = 1.0L / (1.0L + R);
+      const long double Pre = PowerPrefactor(A, B, Xb, Yb, false, false);
+      const TBetaTail T = BetaTail(A, B, Xb, Yb, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
       if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
       return Miss(Status, qxpsNoConvergence);
     }
@@ -1359,9 +1364,9 @@ bool TailNeedsLogs(double A, double B) {
       }
       LnInvB = CachedLn(A, B);
     }
-    const long double Inv = 1.0L / (1.0L + R);
-    const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) * Inv : 0.0L;
-    const TBetaTail T = BetaTail(A, B, R * Inv, Inv, LnX, LnY, LnInvB, true, -1, true, &Lambda);
+    const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
+    const TBetaTail T =
+        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, LnInvB, true, -1, true, &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
