@@ -129,6 +129,15 @@ peak <- function(setup, expr) {
 }
 '
 
+# The far-tail beta rows (bench/probability_bench.cpp, BM_FarTailProb): P = 10^-(99.5 + u) for
+# u the first 4096 values of stream 0, the quantiles at P in the lower and in the upper tail, each
+# cycled to 5e5, and the probability in each x's own tail (a p-value near 1e-100, not 1 minus it:
+# R computes the small tail itself with lower.tail = FALSE). R setup and timed expression.
+far_beta() {
+  printf '%s|%s' "p <- 10^(-99.5 - bv(4096)); xl <- rep_len(qbeta(p, $1, $2), 5e5); xu <- rep_len(qbeta(p, $1, $2, lower.tail = FALSE), 5e5)" \
+    "pbeta(xl, $1, $2); pbeta(xu, $1, $2, lower.tail = FALSE)"
+}
+
 # name|benchmark names (first found is used)|R setup|R timed expression[|peak-memory benchmark]
 WORKLOADS=(
   "Sort 1e7 random|BM_SortRandom/10000000|x <- bv(1e7)|sort(x)"
@@ -162,6 +171,14 @@ WORKLOADS=(
   "BetaProb (2000, 1999)|BM_BetaProbLaw/2000/1999|x <- rep_len(qbeta(bv(4096), 2000, 1999), 1e6)|pbeta(x, 2000, 1999)"
   "FDistProb (2000, 5000)|BM_FDistProbLaw/2000/5000|x <- rep_len(qf(bv(4096), 2000, 5000), 1e6)|pf(x, 2000, 5000)"
   "FDistProb (1e4, 5)|BM_FDistProbLaw/10000/5|x <- rep_len(qf(bv(4096), 1e4, 5), 1e6)|pf(x, 1e4, 5)"
+  "BetaProb (30, 60)|BM_BetaProbLaw/30/60|x <- rep_len(qbeta(bv(4096), 30, 60), 1e6)|pbeta(x, 30, 60)"
+  "BetaProb (15, 100)|BM_BetaProbLaw/15/100|x <- rep_len(qbeta(bv(4096), 15, 100), 1e6)|pbeta(x, 15, 100)"
+  "FDistProb (40, 80)|BM_FDistProbLaw/40/80|x <- rep_len(qf(bv(4096), 40, 80), 1e6)|pf(x, 40, 80)"
+  "BetaProb 1e-100 (2000, 1999)|BM_FarTailProb/Beta_2000_1999|$(far_beta 2000 1999)"
+  "BetaProb 1e-100 (2.5, 7)|BM_FarTailProb/Beta_2.5_7|$(far_beta 2.5 7)"
+  "BetaProb 1e-100 (1e5, 5e4)|BM_FarTailProb/Beta_1e5_5e4|$(far_beta 1e5 5e4)"
+  "FDistProb 1e-100 (5, 12)|BM_FarTailProb/F_5_12|p <- 10^(-99.5 - bv(4096)); x <- rep_len(qf(p, 5, 12, lower.tail = FALSE), 1e6)|pf(x, 5, 12, lower.tail = FALSE)"
+  "TDistProb 1e-100 df 7|BM_FarTailProb/T_7|p <- 10^(-99.5 - bv(4096)); xl <- rep_len(qt(p, 7), 5e5); xu <- rep_len(qt(p, 7, lower.tail = FALSE), 5e5)|pt(xl, 7); pt(xu, 7, lower.tail = FALSE)"
   "BetaQuantile (1e5, 5e4)|BM_BetaQuantileUniform/100000/50000|p <- rep_len(bv(4096), 1e6)|qbeta(p, 1e5, 5e4)"
   "FDistQuantile (1e5, 1e5)|BM_FDistQuantileUniform/100000/100000|p <- rep_len(bv(4096), 1e6)|qf(p, 1e5, 1e5)"
   "BetaQuantile (2000, 1999)|BM_BetaQuantileUniform/2000/1999|p <- rep_len(bv(4096), 1e6)|qbeta(p, 2000, 1999)"

@@ -63,15 +63,22 @@ long double LnGammaL(long double X) {
   return lgammal_r(X, &Sign);
 }
 
+// Stirling's remainder for Z >= 20 from R = 1 / Z (to about 1e-19 relative): R / 12 in the extended
+// format, and the rest of the asymptotic series, below 1/1000 of it, in double (its rounding
+// moves the remainder by less than 1e-21 of itself); the first term left out is below 1e-21 at
+// Z = 20.
+long double StirlingSeries(long double R) {
+  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  const double Rest =
+      Rd * R2 *
+      (1.0 / 360 - R2 * (1.0 / 1260 - R2 * (1.0 / 1680 - R2 * (1.0 / 1188 - R2 * (691.0 / 360360 - R2 / 156)))));
+  return R * (1.0L / 12.0L) - static_cast<long double>(Rest);
+}
+
 // Stirling's remainder ln Gamma(Z) - ((Z - 1/2) ln Z - Z + ln sqrt(2 pi)), Z > 0.
 long double StirlingRest(long double Z) {
   if (Z < 20.0L) return LnGammaL(Z) - ((Z - 0.5L) * std::log(Z) - Z + LnSqrt2Pi);
-  // Asymptotic series; the first term left out is below 1e-21 at Z = 20.
-  const long double R = 1.0L / Z, R2 = R * R;
-  return R * (1.0L / 12.0L -
-              R2 * (1.0L / 360.0L -
-                    R2 * (1.0L / 1260.0L -
-                          R2 * (1.0L / 1680.0L - R2 * (1.0L / 1188.0L - R2 * (691.0L / 360360.0L - R2 / 156.0L))))));
+  return StirlingSeries(1.0L / Z);
 }
 
 // -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
@@ -367,31 +374,43 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
   const Real Qab = A + B;
-  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...).
+  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...). In long double
+  // with the table both are scaled by A + 1, which takes the division out of the first one: the
+  // chain from x to the result then holds the last division only. (Without the table, on a skewed
+  // law's cancelling side, the scaled first step took a point of beta (2.5, 700) from 1.3 to 3.3
+  // ulps off.)
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
+  if (sizeof(Real) > sizeof(double) && Table) {
+    P0 = Q0 = Q1 = A + 1;
+    P1 = (A + 1) - Qab * X;
+  }
   [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
   [[maybe_unused]] Real LastChange = 1;  // relative, for Slow
   // Pair M of steps with its coefficients: 1 where the fraction has settled (Result set), -1
-  // where it has no value, 0 to go on.
-  const auto Step = [&](int M, Real Even, Real Odd) {
+  // where it has no value, 0 to go on. Test: whether to look at the change (long double only; the
+  // tabled steps look every other pair, their products of the test weighing as much as the steps').
+  const auto Step = [&](int M, Real Even, Real Odd, bool Test = true) {
     const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
     const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
     if constexpr (sizeof(Real) > sizeof(double)) {
       // |Q3 / P3 - Q1 / P1| <= Eps |Q3 / P3| with the two products in place of the two divisions
       // (the extended range holds them); the convergent is divided out once, at the end.
-      const Real Cross = Q3 * P1, Before = Q1 * P3;
+      const Real Cross = Test ? Q3 * P1 : 0, Before = Test ? Q1 * P3 : 0;
       P0 = P2;
       Q0 = Q2;
       P1 = P3;
       Q1 = Q3;
-      [[maybe_unused]] const Real Change = Slow ? std::fabs(Cross - Before) / std::fabs(Cross) : 0;
-      if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross) && (!Slow || SlowFractionSettled(Change, LastChange))) {
+      [[maybe_unused]] const Real Change = Slow && Test ? std::fabs(Cross - Before) / std::fabs(Cross) : 0;
+      if (Test && std::fabs(Cross - Before) <= Eps * std::fabs(Cross) &&
+          (!Slow || SlowFractionSettled(Change, LastChange))) {
         if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
         Result = Q1 / P1;
         return std::isfinite(Result) ? 1 : -1;
       }
-      if constexpr (Slow) LastChange = Change;
+      if constexpr (Slow) {
+        if (Test) LastChange = Change;
+      }
       // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
       // leave the extended range from 2^500 for shapes below 1e290.
       if (M % 8 == 0 && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
@@ -422,8 +441,17 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     return 0;
   };
   int M = 1;
-  // The tabled steps first, in a loop of their own (no test of the table per step).
-  for (const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0; M <= Tabled; ++M)
+  // The tabled steps first, in a loop of their own (no test of the table per step), in long double
+  // (not Slow) two pairs at a time, the change tested after the second: the fraction may run a
+  // pair beyond the one where it settled.
+  const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0;
+  if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
+    for (; M + 1 <= Tabled; M += 2) {
+      Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X, false);
+      if (const int Done = Step(M + 1, Table->Even[M] * X, Table->Odd[M] * X)) return Done > 0;
+    }
+  }
+  for (; M <= Tabled; ++M)
     if (const int Done = Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X)) return Done > 0;
   for (; M <= MaxSteps; ++M) {
     const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
@@ -501,8 +529,11 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B 
 
 [[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
   const long double Al = A, Bl = B, C = Al + Bl;
-  const long double Ln = 0.5L * std::log(Al / C * Bl) - LnSqrt2Pi + StirlingRest(C) - StirlingRest(Al) -
-                         StirlingRest(Bl);
+  // The remainders' reciprocals from one division (they need about 1e-18 of themselves).
+  const long double Product = Al * Bl, Inv = 1.0L / (Product * C);
+  const long double InvC = Product * Inv;
+  const long double Ln = 0.5L * LogExtended(Product * InvC) - LnSqrt2Pi + StirlingSeries(InvC) -
+                         StirlingSeries(Bl * C * Inv) - StirlingSeries(Al * C * Inv);
   const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
   const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRest(Ex);
   const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRest(Ey);
@@ -622,31 +653,47 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
 // The fraction of I_x(A, B) times its prefactor Pre = x^A (1-x)^B / B(A, B), over A; false when it
 // does not settle within MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after
 // 30 steps), so a probability runs it in long double (Precise), its first steps' coefficients
-// taken from the pair's table. Where its first
-// denominator 1 - (a + b) x / (a + 1) nearly cancels (large shapes near the mean, or a large b
-// with x near 1), each step repeats that cancellation at up to b ulps: long double on the extended
-// x then in any case, every coefficient computed in place, and below 1e-3 by Lentz's method,
-// which stays stable where the recurrence does not.
+// taken from the pair's table. Computed in place (a long double division a step) they were no
+// more accurate where the first denominator 1 - (a + b) x / (a + 1) cancels mildly, the bulk of a
+// law from shapes of 15 on, except for a skewed pair. Where that denominator nearly cancels
+// (below 1e-3: large shapes near the mean, or a large b with x near 1), each step repeats the
+// cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
+// does not. The thresholds are compared as products (no division on the way in).
 bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
               bool Slow = false) {
   long double H = 0.0L;
   bool Ok;
+  // 1 / A apart from the fraction's chain of dependent steps, which ends in a product.
+  const long double InvA = 1.0L / A;
   const long double N = (A + B) * X, Den = A + 1.0L;
-  const long double D0 = N <= 0.875L * Den ? 1.0L : std::fabs(1.0L - N / Den);
-  if (D0 < 1e-3L) {
+  // Den times the first denominator's size (Den itself where N <= 0.875 Den).
+  const long double Gap = N <= 0.875L * Den ? Den : std::fabs(Den - N);
+  if (X * std::max(Den, static_cast<long double>(A + B)) <= 1e-6L * Den) {
+    // Far out in a tail x is tiny (1e-28 for t with 7 degrees of freedom at P = 1e-100): the
+    // fraction's value 2F1(A + B, 1; A + 1; x) = 1 + sum_k>=1 x^k (A + B)_k / (A + 1)_k by its
+    // series, whose terms fall by at most 1e-6 each: three after 1, in double (their sum, at most
+    // 1e-6, then holds 1e-22 of H), in place of a fraction step with a long double division.
+    const double Xd = static_cast<double>(X), S = A + B;
+    H = 1.0L + Xd * (S / (A + 1.0)) * (1.0 + Xd * ((S + 1.0) / (A + 2.0)) * (1.0 + Xd * ((S + 2.0) / (A + 3.0))));
+    Ok = true;
+  } else if (Gap < 1e-3L * Den) {
     Ok = Slow && Precise ? BetaFractionLentz<true>(A, B, X, H, MaxSteps) : BetaFractionLentz(A, B, X, H, MaxSteps);
-  } else if (D0 < 0.1L) {
+  } else if (Gap < 0.1L * Den && A > 20.0 * B) {
+    // A skewed pair near its switch point keeps its coefficients computed in place: with the
+    // tabled ones a few points of beta (600, 2.5) and F (1000, 3) went from 1.9 to 2.9 ulps off.
     Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
                          : BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else if (Precise) {
     const TFractionTable Table = FractionTable(A, B);
     Ok = Slow ? BetaFraction<long double, true>(A, B, X, H, MaxSteps, &Table)
               : BetaFraction<long double>(A, B, X, H, MaxSteps, &Table);
+  } else if (Gap < 0.1L * Den) {
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else {
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   }
   if (!Ok || !(H > 0.0L)) return false;
-  Tail = Pre * H / A;
+  Tail = Pre * (H * InvA);
   return Tail <= 1.0L;
 }
 
@@ -728,14 +775,60 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
   return T.Converged;
 }
 
+// Whole and half-whole shapes below 50 (F's degrees of freedom halved, and t's 1/2 and DF/2):
+// their prefactor's powers x^A y^B by products and one square root, where A ln x + B ln y through
+// the logs carries their rounding times the exponent (at P = 1e-100 some 250 times) and waits on
+// a log and an exponential. A power carries its base's relative error A times, so it takes a base
+// known to a few units of the extended format's last place (exact, or at most 1/2); a base near 1
+// goes through the log of its complement, as before.
+constexpr double MaxPowerShape = 50.0;
+
+bool PowerShape(double A) {
+  return A > 0.0 && A < MaxPowerShape && 2.0 * A == static_cast<double>(static_cast<int>(2.0 * A));
+}
+
+// Y^A for such a shape A, Y in [0, 1]: the square root for the half, then the whole part by
+// squaring.
+long double PowerOf(long double Y, double A) {
+  int N = static_cast<int>(2.0 * A);
+  long double Result = (N & 1) != 0 ? std::sqrt(Y) : 1.0L;
+  for (N >>= 1; N != 0; N >>= 1) {
+    if ((N & 1) != 0) Result *= Y;
+    Y *= Y;
+  }
+  return Result;
+}
+
+// ln(1 - Z) for 0 <= Z < 1: below 2^-20 by three terms of its series (the rest below 2^-62 of
+// it), far out in a tail where Z is tiny.
+long double LnOneMinus(long double Z) {
+  return Z <= 0x1p-20L ? -Z * (1.0L + Z * (0.5L + Z * (1.0L / 3.0L))) : Log1pExtended(-Z);
+}
+
+// x^A y^B / B(A, B) for two such shapes, x + y = 1; XExact, YExact: whether x and y are exact.
+long double PowerPrefactor(double A, double B, long double X, long double Y, bool XExact, bool YExact) {
+  long double Power = 1.0L, Exponent = CachedLn(A, B);
+  if (XExact || X <= 0.5L)
+    Power *= PowerOf(X, A);
+  else
+    Exponent += A * LnOneMinus(Y);
+  if (YExact || Y <= 0.5L)
+    Power *= PowerOf(Y, B);
+  else
+    Exponent += B * LnOneMinus(X);
+  return Power * ExpExtended(Exponent);
+}
+
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
 // a double's.
 // Lambda: A - (A + B) x without cancellation, needed where CentralShapes holds (null: not given).
+// Prefactor: x^A y^B / B(A, B) where the caller has it (shapes below 50 only; LnX, LnY and LnInvB
+// then go unused).
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
                    long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
-                   const long double* Lambda = nullptr) {
+                   const long double* Lambda = nullptr, const long double* Prefactor = nullptr) {
   TBetaTail T;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
   const long double E = A * LnX + B * LnY + LnInvB;
@@ -750,7 +843,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
           : ExactPrefactor               ? ExpExtended(E)
                                          : ExpL(E);
   } else {
-    Pre = ExactPrefactor ? ExpExtended(E) : ExpL(E);
+    Pre = Prefactor ? *Prefactor : ExactPrefactor ? ExpExtended(E) : ExpL(E);
   }
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
@@ -1116,14 +1209,23 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
 
 namespace {
 
-// Whether the exponent A ln x + B ln y of a probability's prefactor holds its logs at most 64
-// times: their rounding in the extended format's last place then moves it by less than a
-// sixteenth of a double's last place, and the table-driven logs with the exact prefactor give
-// the tail to its last bit more often than the library's logs with ExpL did. Beyond, a change of
-// the logs in that last place would move the result by a good part of a double's: there the
-// library's logs and ExpL stay, and the result with them.
-bool ExactExponent(double A, double B, long double LnX, long double LnY) {
-  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 64.0L;
+// Whether the exponent A ln x + B ln y of a probability's prefactor may take the table-driven logs:
+// where it holds them at most 512 times. Their rounding (about 2e-19 relative) then moves the
+// exponent by a quarter of a double's last place at the most, and the prefactor, formed by the
+// extended exponential, comes out correctly rounded more often than the library's logs with the
+// double exponential gave it (at P near 1e-100 of shapes (2.5, 7): 92 % of points against 77 %,
+// mpmath). Beyond, the library's logs, a few times as accurate and several times as slow, keep the
+// exponent's own error the smaller (shapes (150, 700) in the far tails: 77 % against 72 %, at most
+// 1.5 ulps against 1.9).
+bool TabledLogs(double A, double B, long double LnX, long double LnY) {
+  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 512.0L;
+}
+
+// Whether the beta tails of shapes A and B need ln x and ln y: not where the prefactor is formed
+// about the mean (CentralShapes) and the expansion of one large shape against a small one cannot
+// serve.
+bool TailNeedsLogs(double A, double B) {
+  return !CentralShapes(A, B) || LargeAndSmall(A, B) || LargeAndSmall(B, A);
 }
 
 }  // namespace
@@ -1144,14 +1246,25 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;
-  long double LnX = LogExtended(X), LnY = Log1pExtended(-Xl);
-  const bool Exact = ExactExponent(A, B, LnX, LnY);
-  if (!Exact) {
-    LnX = std::log(Xl);
-    LnY = std::log1p(-Xl);
+  if (PowerShape(A) && PowerShape(B)) {
+    // 1 - x is exact from x = 2^-11 on.
+    const long double Pre = PowerPrefactor(A, B, Xl, 1.0L - Xl, true, X >= 0x1p-11);
+    const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+    if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+    return Miss(Status, qxpsNoConvergence);
+  }
+  long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
+  if (TailNeedsLogs(A, B)) {
+    LnX = LogExtended(X);
+    LnY = Log1pExtended(-Xl);
+    if (!TabledLogs(A, B, LnX, LnY)) {
+      LnX = std::log(Xl);
+      LnY = std::log1p(-Xl);
+    }
+    LnInvB = CachedLn(A, B);
   }
   const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
-  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
+  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, LnInvB, true, -1, true, &Lambda);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -1160,7 +1273,7 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
   return Result;
 }
 
-double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (std::isnan(NumDF) || std::isnan(DenDF)) return Miss(Status, qxpsBadParameter);
@@ -1183,15 +1296,28 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
       if (19.0L * Odds <= 1.0L && ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
         return TailFrom(T, IsUpper(Upper), Status);
     }
-    long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);
-    const bool Exact = ExactExponent(A, B, LnX, LnY);
-    if (!Exact) {
-      LnX = -std::log1p(1.0L / R);
-      LnY = -std::log1p(R);
+    if (PowerShape(A) && PowerShape(B)) {
+      // x and y each as its own quotient: where the fraction's first step cancels, a second
+      // rounding of x (R times 1 / (1 + R)) took F (1000, 3) at 0.404 from 1.9 to 2.9 ulps off.
+      const long double Xb = R / (1.0L + R), Yb = 1.0L / (1.0L + R);
+      const long double Pre = PowerPrefactor(A, B, Xb, Yb, false, false);
+      const TBetaTail T = BetaTail(A, B, Xb, Yb, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+      if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+      return Miss(Status, qxpsNoConvergence);
+    }
+    long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
+    if (TailNeedsLogs(A, B)) {
+      LnX = -Log1pExtended(1.0L / R);
+      LnY = -Log1pExtended(R);
+      if (!TabledLogs(A, B, LnX, LnY)) {
+        LnX = -std::log1p(1.0L / R);
+        LnY = -std::log1p(R);
+      }
+      LnInvB = CachedLn(A, B);
     }
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
-        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
+        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, LnInvB, true, -1, true, &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
@@ -1228,8 +1354,11 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   const long double T2 = static_cast<long double>(T) * T;
   // Whole degrees of freedom below 30: the inner tail in closed form where it is at most 0.8, so
-  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1).
-  if (long double Inner = 0.0L; DF < MaxClosedFormTDF && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
+  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1). Its
+  // 0.8 point lies below |t| = tan(0.4 pi) = 3.078 (one degree of freedom) at every DF: beyond,
+  // the sum is not formed.
+  if (long double Inner = 0.0L;
+      DF < MaxClosedFormTDF && T2 <= 9.5L && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
     R.Inner = Inner;
     R.Outer = 1.0L - Inner;
     R.OuterIsComplement = true;
@@ -1275,9 +1404,19 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // cancellation that the beta tails meet with one large shape. Its prefactor
     // x^(1/2) y^(DF/2) / B(1/2, DF/2) = |t| f(t) is |t| times one exponential, whose ln y
     // (multiplied by DF/2 < 50) can be the log of y itself.
-    const long double LnY = DF >= MinTExpansionDF ? R.LnY : LogExtended(Y);
-    R.LnY = LnY;
-    const long double Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
+    // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
+    // and the exponential.
+    const long double Half = (DF + 1.0L) / 2.0L;
+    long double Pre;
+    if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
+      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(K.LnDensity0);
+    } else {
+      // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
+      const long double LnY =
+          DF >= MinTExpansionDF ? R.LnY : T2 > DF ? K.LnDF - LogExtended(DF + T2) : LogExtended(Y);
+      R.LnY = LnY;
+      Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + Half * LnY);
+    }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true)))

@@ -678,6 +678,37 @@ TEST(ExactTails, TableAgainstR) {
   }
 }
 
+// Far in the tails, near P = 1e-100 (p-values of a table of many tests), and beyond: the
+// correctly rounded double of each tail, from mpmath betainc at 50 digits (regularized, on the
+// exact double arguments; F through its beta variable n F / (d + n F), t through df / (df + t^2)
+// with shapes (df/2, 1/2), halved). The routines before these were 0.76 to 1.3 ulps off at each.
+TEST(ExactTails, CorrectlyRoundedFarOut) {
+  enum class F : std::uint8_t { Beta, FDist, TOne };
+  struct Case { F Fn; double X, P1, P2; TqxTail Tail; double Expected; } const Cases[] = {
+      {F::Beta, 1.5946532601255975e-41, 2.5, 7, Lower, 5.0625573918571608e-101},   // 5.06255739185716072e-101
+      {F::Beta, 1.6039667617539259e-41, 2.5, 7, Lower, 5.1368006024387571e-101},   // 5.13680060243875698e-101
+      {F::Beta, 1.2468444616903253e-08, 15, 100, Lower, 5.7032496299215295e-101},  // 5.70324962992152940e-101
+      {F::Beta, 1.3354502878325576e-08, 15, 100, Lower, 1.5971806041218497e-100},  // 1.59718060412184972e-100
+      {F::Beta, 0.0002024169194381006, 30, 60, Lower, 6.8295829263201688e-88},     // 6.82958292632016889e-88
+      {F::Beta, 1.883872705404179e-10, 30, 60, Lower, 8.0085929034306313e-269},    // 8.00859290343063102e-269
+      {F::FDist, 13510491028528286, 5, 12, Upper, 4.6075072758027191e-94},         // 4.60750727580271912e-94
+      {F::FDist, 2.0242403832113523e+17, 5, 12, Upper, 4.0730554444570315e-101},  // 4.07305544445703146e-101
+      {F::FDist, 3.3781391027109635e-06, 40, 80, Lower, 9.9821168279462628e-101},  // 9.98211682794626255e-101
+      {F::FDist, 1.0010454647724621e-15, 40, 80, Lower, 2.7213853350350626e-291},  // 2.72138533503506270e-291
+      {F::TOne, 1.0543040722331691e+38, 7, 0, Upper, 9.1197727767993009e-265},     // 9.11977277679930063e-265
+      {F::TOne, -1.1297570678676009e+25, 7, 0, Lower, 5.6214679205843011e-174},    // 5.62146792058430085e-174
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double Actual = C.Fn == F::Beta    ? BetaProb(C.X, C.P1, C.P2, C.Tail, S)
+                          : C.Fn == F::FDist ? FDistProb(C.X, C.P1, C.P2, C.Tail, S)
+                                             : TDistProb(C.X, C.P1, One, C.Tail, S);
+    EXPECT_EQ(Actual, C.Expected) << "function " << static_cast<int>(C.Fn) << " at " << C.X << " (" << C.P1 << ", "
+                                  << C.P2 << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // A non-finite argument or a tolerance below the spacing of doubles must end in a status, never
 // in an endless loop.
 TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
