@@ -322,6 +322,23 @@ std::vector<std::string> StringListDistinctWords(std::size_t Count) {
   return R;
 }
 
+// Count different words as the blank-separated pieces of a text, each with a tail that makes it
+// long enough to be stored apart from its string (a block asked for as each is made), and as many
+// other words for a list to hold first, each sorting beside one of the pieces.
+struct TStringListSplitCase {
+  std::vector<std::string> Words, Held;
+  std::string Text;
+};
+TStringListSplitCase StringListSplitCaseOf(std::size_t Count) {
+  TStringListSplitCase C;
+  C.Words = StringListDistinctWords(Count);
+  for (const std::string& W : C.Words) {
+    C.Held.push_back(W + "z");
+    C.Text += W + "-de-mel-e-açúcar ";
+  }
+  return C;
+}
+
 std::string StringListJoined(const std::vector<std::string>& Words, const char* Sep) {
   std::string T;
   for (const std::string& W : Words) T += W + Sep;
@@ -341,15 +358,7 @@ std::string StringListJoined(const std::vector<std::string>& Words, const char* 
 TEST(StringListLong, LongRunsAskOften) {
   const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
   const std::vector<std::string> Words = StringListDistinctWords(200000 / Scale);
-  // A million words long enough to be stored apart from their strings (each a block to ask
-  // for as the merged list is made), and a million others, each sorting beside one of them.
-  const std::vector<std::string> Million = StringListDistinctWords(1000000 / Scale);
-  std::vector<std::string> MillionHeld;
-  std::string MillionText;
-  for (const std::string& W : Million) {
-    MillionHeld.push_back(W + "z");
-    MillionText += W + "-de-mel-e-açúcar ";
-  }
+  const TStringListSplitCase Million = StringListSplitCaseOf(1000000 / Scale);
   const std::vector<std::string> Half(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(Words.size() / 2));
   const std::string Text = StringListJoined(Words, " "), Lines = StringListJoined(Words, "\r\n");
   std::string Tiny;   // ten million one-letter pieces
@@ -400,9 +409,9 @@ TEST(StringListLong, LongRunsAskOften) {
       {"Split into a list", Big, [&] { Big.Clear(); Expected = 10000000 / Scale; },   // the final blank trimmed
        [&] { ScriptSplitInto(Big, Tiny, " "); }},
       {"Split of a million into a sorted list of a million", L, [&] {
-         SortedList(L, MillionHeld);
-         Expected = 2 * Million.size();   // the final blank trimmed
-       }, [&] { ScriptSplitInto(L, MillionText, " "); }},
+         SortedList(L, Million.Held);
+         Expected = 2 * Million.Words.size();   // the final blank trimmed
+       }, [&] { ScriptSplitInto(L, Million.Text, " "); }},
       {"IndexOf absent", Long, [&] {
          Long.Clear();
          Long.AddMany(Words.size() * 10, [&](TStringList::TPut& Put) {
@@ -437,13 +446,7 @@ TEST(StringListLong, LongRunsAskOften) {
 // at least once). Under the address sanitizer a tenth of the sizes.
 TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
   const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
-  const std::vector<std::string> Words = StringListDistinctWords(80000 / Scale);
-  std::vector<std::string> Held;
-  std::string Text;
-  for (const std::string& W : Words) {
-    Held.push_back(W + "z");
-    Text += W + "-de-mel-e-açúcar ";
-  }
+  const TStringListSplitCase Many = StringListSplitCaseOf(80000 / Scale);
   TStringList L;
   const auto Fill = [&L](const std::vector<std::string>& From, bool Sorted) {
     L.SetSorted(false);
@@ -459,9 +462,9 @@ TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
     std::function<void()> Prepare, Run;
   };
   const Case Cases[] = {
-      {"Split into a sorted list", [&] { Fill(Held, true); }, [&] { ScriptSplitInto(L, Text, " "); }},
-      {"AddStrings of its own", [&] { Fill(Held, true); }, [&] { L.AddStrings(L); }},
-      {"Sort", [&] { Fill(Words, false); }, [&] { L.SetSorted(true); }},
+      {"Split into a sorted list", [&] { Fill(Many.Held, true); }, [&] { ScriptSplitInto(L, Many.Text, " "); }},
+      {"AddStrings of its own", [&] { Fill(Many.Held, true); }, [&] { L.AddStrings(L); }},
+      {"Sort", [&] { Fill(Many.Words, false); }, [&] { L.SetSorted(true); }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
