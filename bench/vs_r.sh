@@ -245,11 +245,13 @@ r_peak_mb() {
 }
 
 declare -A PROJECT
-printf '%-26s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
-for W in "${WORKLOADS[@]}"; do
+mapfile -t TODO < <(picked WORKLOADS)
+# The table's head only above rows (a filter may pick none of these workloads).
+if [ "${#TODO[@]}" -gt 0 ]; then
+  printf '%-26s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
+fi
+for W in "${TODO[@]}"; do
   IFS='|' read -r Name Benches Setup Expr PeakBench <<<"$W"
-  [[ "$Name" =~ $FILTER ]] || continue
-  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
   Bench=""
   # A benchmark with a fixed iteration count is listed as NAME/iterations:N.
   for B in $Benches; do
@@ -349,7 +351,8 @@ PYEOF
 }
 mapfile -t TEXT_TODO < <(picked TEXT_WORKLOADS)
 if [ "${#TEXT_TODO[@]}" -gt 0 ]; then
-  printf '\n%-26s %14s %10s %12s %8s %8s   %s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" \
+  [ "${#TODO[@]}" -gt 0 ] && echo
+  printf '%-26s %14s %10s %12s %8s %8s   %s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" \
     "x python" "(clock: $CLOCK)"
 fi
 for W in "${TEXT_TODO[@]}"; do
@@ -389,7 +392,8 @@ if [ "${#PY_TODO[@]}" -gt 0 ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3-openpyxl >&2
     PY=/usr/bin/python3
   fi
-  printf '\n%-26s %14s %14s %8s %12s %12s %8s\n' "Workload" "Quantix (ms)" "openpyxl (ms)" "Ratio" "Quantix (MB)" "openpyxl (MB)" "Ratio"
+  [ "${#TODO[@]}" -gt 0 ] || [ "${#TEXT_TODO[@]}" -gt 0 ] && echo
+  printf '%-26s %14s %14s %8s %12s %12s %8s\n' "Workload" "Quantix (ms)" "openpyxl (ms)" "Ratio" "Quantix (MB)" "openpyxl (MB)" "Ratio"
   WORK_DIR="$(mktemp -d)"
   trap 'rm -rf "$WORK_DIR"' EXIT
   for W in "${PY_TODO[@]}"; do

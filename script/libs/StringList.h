@@ -4,9 +4,10 @@
 // an index outside 0 .. Count-1 raises ERangeError "Índice da lista fora dos limites (<index>)".
 // Comparisons "without regard to case" compare FoldCase of both strings, then code points, free
 // of the locale; sorting and the lookups of a sorted list order strings by the Portuguese
-// collation, case aside (Qt's collator, behind this plain interface).
+// collation, case aside (ICU's collator, behind this plain interface).
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ struct TStringListItem {
 enum TDuplicates : std::uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 class TStringList {
+  // A string handed to AddMany for a sorted list, made only once its place is known.
+  struct TPiece {
+    const char* Data;
+    std::uint32_t Size;   // a text holds at most MaxTextBytes
+    std::uint32_t Obj;
+    std::string_view View() const { return {Data, Size}; }
+  };
 public:
   TStringList() = default;
 
@@ -44,20 +52,23 @@ public:
   // Adds every string of Other with its object, as AddMany below adds (Other may be this list).
   void AddStrings(const TStringList& Other);
 
-  // Hands strings to AddMany: Put(S, Obj) adds S with its object (a string moved in, a view made
-  // into the list's string in place); Put.Reserve(N) asks room for N more at once, for a Fill that
-  // learns their number as it goes.
+  // Hands strings to AddMany: Put(S, Obj) adds S with its object (a string moved in, or a view
+  // whose text stays as it is until AddMany returns: an unsorted list makes the string at once,
+  // a sorted one when its place is known); Put.Reserve(N) asks room for N more at once, for a
+  // Fill that learns their number as it goes.
   class TPut {
   public:
     void operator()(std::string&& S, std::uint32_t Obj = 0);
-    void operator()(std::string_view S, std::uint32_t Obj = 0);   // the string made where it stays
+    void operator()(std::string_view S, std::uint32_t Obj = 0);
     void operator()(const std::string& S, std::uint32_t Obj = 0) { operator()(std::string_view(S), Obj); }
-    void Reserve(std::size_t N) { FList.Reserve(FList.FItems.size() + N); }
+    void Reserve(std::size_t N);
   private:
     friend class TStringList;
     explicit TPut(TStringList& List) : FList(List) {}
     TStringList& FList;
     TqxStopMeter FMeter;
+    std::vector<TPiece> FPieces;    // a sorted list's new strings, as views
+    std::deque<std::string> FOwned;   // the strings moved in that they view
   };
   // Adds strings in bulk, leaving the list as Add of each in turn would: the same order, the same
   // duplicate rule in a sorted list, and on a refused duplicate the same strings added before
@@ -68,15 +79,16 @@ public:
   // the list as it was. OnChange is called once.
   template <class F> void AddMany(std::size_t Count, F&& Fill) {
     const std::size_t Old = FItems.size();
-    Reserve(Old + Count);
+    TPut Put(*this);
     try {
-      TPut Put(*this);
+      Put.Reserve(Count);
       Fill(Put);
     } catch (...) {
       FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Old), FItems.end());
       throw;
     }
-    PlaceAdded(Old);
+    if (FSorted) PlaceAdded(Put);
+    else if (FItems.size() > Old) Changed();
   }
   // Index may be Count (appends); a sorted list refuses.
   void Insert(int Index, const std::string& S);
@@ -142,9 +154,9 @@ private:
   // Room for Count strings, the strings so far moved over with stop questions (a stop keeps the
   // old storage).
   void Reserve(std::size_t Count);
-  // The strings from Old on, appended by AddMany in their order, put where Add would have put
-  // them (sorted once, duplicates ruled) when the list is sorted.
-  void PlaceAdded(std::size_t Old);
+  // The strings Put holds, put where Add would have put them in turn (sorted once, duplicates
+  // ruled).
+  void PlaceAdded(TPut& Put);
   std::vector<TItem> FItems;
   bool FSorted = false;
   int FUpdateCount = 0;

@@ -206,20 +206,22 @@ std::vector<std::uint32_t> StringListObjects(const TStringList& L) {
 // each duplicate rule: the same strings in the same order (equal ones included: Add puts a string
 // before the ones equal to it), the same objects, a refusal after the same strings, one change
 // told. The new strings are few beside the list's (each placed by a binary search), or many
-// (placed by one walk over the list), or one. Three ways add many: AddStrings, Split at blanks
-// (after what the list holds) and the text's lines (in place of what it holds).
+// (placed by one walk over the list), or one. Four ways add many: AddStrings, Split at blanks
+// (after what the list holds), and the text's lines and the comma text (in place of what it
+// holds; the comma text's items are strings made before they are handed over).
 TEST(StringList, ManyAddedAtOnceAsOneByOne) {
   struct Case {
     std::size_t Held, Added;
   };
   const Case Cases[] = {{0, 400}, {30, 400}, {2000, 12}, {400, 400}, {50, 1}};
-  enum TWay { ByAddStrings, BySplit, ByLines };
+  enum TWay { ByAddStrings, BySplit, ByLines, ByCommaText };
   for (const TDuplicates Mode : {dupIgnore, dupAccept, dupError})
     for (const Case& C : Cases)
-      for (const TWay Way : {ByAddStrings, BySplit, ByLines}) {
+      for (const TWay Way : {ByAddStrings, BySplit, ByLines, ByCommaText}) {
         SCOPED_TRACE("mode " + std::to_string(Mode) + ", way " + std::to_string(Way) + ": " + std::to_string(C.Held) +
                      " held, " + std::to_string(C.Added) + " added");
-        std::vector<std::string> Held = StringListRandomWords(Way == ByLines ? 0 : C.Held, 1);
+        const bool Replaced = Way == ByLines || Way == ByCommaText;
+        std::vector<std::string> Held = StringListRandomWords(Replaced ? 0 : C.Held, 1);
         const std::vector<std::string> Added = StringListRandomWords(C.Added, 2);
         if (Mode == dupError) {
           // Held strings all different, so that such a list can be made; the added ones meet a
@@ -242,9 +244,10 @@ TEST(StringList, ManyAddedAtOnceAsOneByOne) {
             Bulk.AddStrings(Other);
           } else {
             std::string Text;
-            for (const std::string& S : Added) Text += S + (Way == BySplit ? " " : "\r\n");
+            for (const std::string& S : Added) Text += S + (Way == BySplit ? " " : Way == ByLines ? "\r\n" : ",");
             if (Way == BySplit) ScriptSplitInto(Bulk, Text.substr(0, Text.size() - 1), " ");
-            else Bulk.SetTextStr(Text);
+            else if (Way == ByLines) Bulk.SetTextStr(Text);
+            else Bulk.SetCommaText(Text.substr(0, Text.size() - 1));
           }
         } catch (const Exception& E) {
           BulkRefused = true;
@@ -253,7 +256,7 @@ TEST(StringList, ManyAddedAtOnceAsOneByOne) {
         EXPECT_EQ(BulkRefused, Refused);
         EXPECT_EQ(Bulk.Strings(), Plain.Strings());
         EXPECT_EQ(StringListObjects(Bulk), StringListObjects(Plain));
-        EXPECT_LE(Changes, Way == ByLines ? 2 : 1);   // the lines: cleared, then added
+        EXPECT_LE(Changes, Replaced ? 2 : 1);   // the lines or items: cleared, then added
         if (Mode == dupError && C.Added > 12) {
           EXPECT_TRUE(Refused);
         }
@@ -281,6 +284,28 @@ TEST(StringList, ManyAddedToAnUnsortedListKeepTheirOrder) {
   EXPECT_EQ(L.Strings(), Expected);
 }
 
+// A sorted list given its own strings copies them as it adds them (its strings move as the new
+// ones go in): each string twice, the copy before the one held, objects included; with
+// duplicates ignored nothing changes.
+TEST(StringList, ASortedListAddsItsOwnStrings) {
+  const std::vector<std::string> Words = StringListRandomWords(300, 4);
+  for (const TDuplicates Mode : {dupAccept, dupIgnore}) {
+    TStringList L, Plain;
+    for (TStringList* List : {&L, &Plain}) {
+      List->Duplicates = Mode;
+      List->SetSorted(true);
+      for (std::size_t I = 0; I < Words.size(); ++I) List->AddObject(Words[I], static_cast<std::uint32_t>(I + 1));
+    }
+    const std::vector<std::string> Held = Plain.Strings();
+    const std::vector<std::uint32_t> HeldObjects = StringListObjects(Plain);
+    for (std::size_t I = 0; I < Held.size(); ++I) Plain.AddObject(Held[I], HeldObjects[I]);
+    L.AddStrings(L);
+    EXPECT_EQ(L.Strings(), Plain.Strings());
+    EXPECT_EQ(StringListObjects(L), StringListObjects(Plain));
+    EXPECT_EQ(static_cast<std::size_t>(L.Count()), Mode == dupAccept ? 2 * Held.size() : Held.size());
+  }
+}
+
 namespace {
 
 // Count different words, each a few letters of an alphabet that sorts with accents and case
@@ -297,6 +322,23 @@ std::vector<std::string> StringListDistinctWords(std::size_t Count) {
   return R;
 }
 
+// Count different words as the blank-separated pieces of a text, each with a tail that makes it
+// long enough to be stored apart from its string (a block asked for as each is made), and as many
+// other words for a list to hold first, each sorting beside one of the pieces.
+struct TStringListSplitCase {
+  std::vector<std::string> Words, Held;
+  std::string Text;
+};
+TStringListSplitCase StringListSplitCaseOf(std::size_t Count) {
+  TStringListSplitCase C;
+  C.Words = StringListDistinctWords(Count);
+  for (const std::string& W : C.Words) {
+    C.Held.push_back(W + "z");
+    C.Text += W + "-de-mel-e-açúcar ";
+  }
+  return C;
+}
+
 std::string StringListJoined(const std::vector<std::string>& Words, const char* Sep) {
   std::string T;
   for (const std::string& W : Words) T += W + Sep;
@@ -310,11 +352,13 @@ std::string StringListJoined(const std::vector<std::string>& Words, const char* 
 // minutes without a question: a split of 200,000 pieces into a sorted list, AddStrings of 100,000
 // into a sorted list of as many (and of 2,000 into one of 200,000), sorting, the lines of a text
 // into a sorted list, a split of 10 million pieces into a list, and the searches, text and
-// clearing of long lists. Under the address sanitizer a tenth of the sizes, only the questions
-// counted.
+// clearing of long lists; and a split of a million pieces into a sorted list holding a million,
+// whose last pass (the merged list made in its order) alone takes over 0.3 s. Under the address
+// sanitizer a tenth of the sizes, only the questions counted.
 TEST(StringListLong, LongRunsAskOften) {
   const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
   const std::vector<std::string> Words = StringListDistinctWords(200000 / Scale);
+  const TStringListSplitCase Million = StringListSplitCaseOf(1000000 / Scale);
   const std::vector<std::string> Half(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(Words.size() / 2));
   const std::string Text = StringListJoined(Words, " "), Lines = StringListJoined(Words, "\r\n");
   std::string Tiny;   // ten million one-letter pieces
@@ -364,6 +408,10 @@ TEST(StringListLong, LongRunsAskOften) {
        [&] { L.SetTextStr(Lines); }},
       {"Split into a list", Big, [&] { Big.Clear(); Expected = 10000000 / Scale; },   // the final blank trimmed
        [&] { ScriptSplitInto(Big, Tiny, " "); }},
+      {"Split of a million into a sorted list of a million", L, [&] {
+         SortedList(L, Million.Held);
+         Expected = 2 * Million.Words.size();   // the final blank trimmed
+       }, [&] { ScriptSplitInto(L, Million.Text, " "); }},
       {"IndexOf absent", Long, [&] {
          Long.Clear();
          Long.AddMany(Words.size() * 10, [&](TStringList::TPut& Put) {
@@ -388,4 +436,60 @@ TEST(StringListLong, LongRunsAskOften) {
   }
   EXPECT_EQ(Found, -1);
   EXPECT_EQ(Got.size(), 10 * (Lines.size() + Words.size() * 25));   // each line 25 bytes longer
+}
+
+// A long run stopped at any of its questions leaves the list as it was: its strings, their order
+// and objects, sorted or not. Split into a sorted list (its strings made only at the last pass,
+// which moves the old ones up past them, so that a stop there frees them and moves the old ones
+// back), AddStrings of a sorted list's own strings (copies made first) and Sort, each stopped at
+// its first question, halfway, and at its last two (in the last pass: sizes whose last pass asks
+// at least once). Under the address sanitizer a tenth of the sizes.
+TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
+  const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
+  const TStringListSplitCase Many = StringListSplitCaseOf(80000 / Scale);
+  TStringList L;
+  const auto Fill = [&L](const std::vector<std::string>& From, bool Sorted) {
+    L.SetSorted(false);
+    L.Clear();
+    L.Duplicates = dupAccept;
+    L.AddMany(From.size(), [&From](TStringList::TPut& Put) {
+      for (std::size_t I = 0; I < From.size(); ++I) Put(From[I], static_cast<std::uint32_t>(I + 1));
+    });
+    L.SetSorted(Sorted);
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Prepare, Run;
+  };
+  const Case Cases[] = {
+      {"Split into a sorted list", [&] { Fill(Many.Held, true); }, [&] { ScriptSplitInto(L, Many.Text, " "); }},
+      {"AddStrings of its own", [&] { Fill(Many.Held, true); }, [&] { L.AddStrings(L); }},
+      {"Sort", [&] { Fill(Many.Words, false); }, [&] { L.SetSorted(true); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.Prepare();
+    const std::vector<std::string> Before = L.Strings();
+    const std::vector<std::uint32_t> BeforeObjects = StringListObjects(L);
+    const bool WasSorted = L.GetSorted();
+    long Asked = 0;
+    {
+      TqxStopCheckScope Count([&Asked] {
+        ++Asked;
+        return false;
+      });
+      C.Run();
+    }
+    ASSERT_GE(Asked, 3);
+    for (const long Stop : {1L, Asked / 2, Asked - 1, Asked}) {
+      SCOPED_TRACE("stopped at question " + std::to_string(Stop) + " of " + std::to_string(Asked));
+      C.Prepare();
+      long Question = 0;
+      TqxStopCheckScope StopThere([&Question, Stop] { return ++Question == Stop; });
+      EXPECT_THROW(C.Run(), EStopRequested);
+      EXPECT_EQ(L.Strings(), Before);
+      EXPECT_EQ(StringListObjects(L), BeforeObjects);
+      EXPECT_EQ(L.GetSorted(), WasSorted);
+    }
+  }
 }
