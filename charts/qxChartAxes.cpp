@@ -224,6 +224,7 @@ void TqxTickAxis::Fit(double Pixels, double Across, double AxisLength) {
     case TKind::Logarithmic: FitLogarithmic(Pixels, Across, M); break;
     case TKind::Texts: FitTexts(Pixels, Across, M); break;
   }
+  HoldEnds(M);
 }
 
 void TqxTickAxis::FollowPlot(QChart& Chart, double Pixels, double Across) {
@@ -303,6 +304,55 @@ void TqxTickAxis::Show(const TCandidate& C, double Start, bool Centred) {
   }
   FLabels.clear();
   for (const auto& [V, Text] : C.Ticks) FLabels.emplace_back(FKind == TKind::Logarithmic ? std::pow(10.0, V) : V, Text);
+  FEnds = {C.Ticks.front(), C.Ticks.back()};
+  FEndsAngle = C.Angle;
+}
+
+// Qt Charts centres each label on its tick but keeps no room beyond the plot's ends for them (a
+// category axis asks for none), so a long first or last label near an end reaches past the chart's
+// edge, where the view and the image cut it: the chart's margin on that side grows by what it
+// lacks. The margins only grow while the chart keeps its size (a plot that shrank and was fitted
+// anew could give the room back, and the layout would swing); at a new size they are measured anew.
+void TqxTickAxis::HoldEnds(TMeasure& M) {
+  if (FChart.isNull()) return;
+  const QRectF Whole = FChart->rect(), Area = FChart->plotArea();
+  if (Area.width() < 1 || Area.height() < 1 || !(max() > min())) return;
+  const bool Resized = Whole.size() != FGrownAt;
+  FGrownAt = Whole.size();
+  const double Length = FHorizontal ? Area.width() : Area.height();
+  // The room between the plot's start (left, bottom) and end (right, top) and the chart's edges.
+  const double StartGap = FHorizontal ? Area.left() - Whole.left() : Whole.bottom() - Area.bottom();
+  const double EndGap = FHorizontal ? Whole.right() - Area.right() : Area.top() - Whole.top();
+  // What each side lacks (less than 0: spares), in margin: a margin grown by G moves a label at
+  // the share S of the plot S x G away from the end's edge, (1 - S) x G from the start's. Measured
+  // on a plot shorter by the slack, since a smaller change fits no labels anew.
+  double StartNeed = -Length, EndNeed = -Length;
+  if (isVisible() && labelsVisible())
+    for (const auto& [Position, Text] : FEnds) {
+      const QSizeF Box = M.Box(labelsFont(), ChartAxesHtml(Text), FEndsAngle);
+      const double Half = (FHorizontal ? Box.width() : Box.height()) / 2 + 1;
+      const double S = std::clamp((Position - min()) / (max() - min()), 0.0, 1.0);
+      const double Shorter = std::max(0.0, Length - ChartAxesSlack);
+      StartNeed = std::max(StartNeed, (Half - StartGap - S * Shorter) / std::max(1 - S, 0.1));
+      EndNeed = std::max(EndNeed, (Half - EndGap - (1 - S) * Shorter) / std::max(S, 0.1));
+    }
+  const auto Grown = [Resized](int Was, double Need) {
+    const int Now = std::max(0, static_cast<int>(std::ceil(Was + Need)));
+    return Resized ? Now : std::max(Was, Now);
+  };
+  const int Start = Grown(FGrownStart, StartNeed), End = Grown(FGrownEnd, EndNeed);
+  if (Start == FGrownStart && End == FGrownEnd) return;
+  QMargins Mg = FChart->margins();
+  if (FHorizontal) {
+    Mg.setLeft(std::max(0, Mg.left() + Start - FGrownStart));
+    Mg.setRight(std::max(0, Mg.right() + End - FGrownEnd));
+  } else {
+    Mg.setBottom(std::max(0, Mg.bottom() + Start - FGrownStart));
+    Mg.setTop(std::max(0, Mg.top() + End - FGrownEnd));
+  }
+  FGrownStart = Start;
+  FGrownEnd = End;
+  FChart->setMargins(Mg);
 }
 
 void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
@@ -480,6 +530,7 @@ void TqxTickAxis::FitTexts(double Pixels, double Across, TMeasure& M) {
   if (Chosen.Ticks.empty()) {
     for (const QString& L : categoriesLabels()) remove(L);
     FLabels.clear();
+    FEnds.clear();
   } else {
     Show(Chosen, Centred ? Chosen.Ticks.front().first - 0.5 : std::min(Lo, Chosen.Ticks.front().first) - 1, Centred);
   }

@@ -11,7 +11,8 @@
 // - axes of texts (classes of bars, levels, names) at their positions: all of them, upright, or
 //   every k-th with the others marked by a short tick.
 // A title longer than the plot is broken between its words; it is cut only where a word alone is
-// longer. Used by the chart renderer and by the charts drawn outside the chart model.
+// longer. Where a label at either end of the axis would reach past the chart's edge (Qt keeps no
+// room beyond the plot for them), the chart's margin on that side grows to hold it. Used by the chart renderer and by the charts drawn outside the chart model.
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 
 #include <QCategoryAxis>
 #include <QPointer>
+#include <QSizeF>
 
 class QChart;
 class QGraphicsItem;
@@ -78,6 +80,7 @@ private:
   void FitTitle(double Pixels, TMeasure& M);
   bool Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M) const;
   void Show(const TCandidate& C, double Start, bool Centred);
+  void HoldEnds(TMeasure& M);
 
   TKind FKind;
   TRange FRange;
@@ -93,6 +96,13 @@ private:
   int FEvery = 1;
   std::vector<std::pair<double, std::string>> FLabels;
   std::vector<double> FUnwritten;
+  // The first and last labels shown (positions in the axis' units, texts) at their angle.
+  std::vector<std::pair<double, std::string>> FEnds;
+  int FEndsAngle = 0;
+  // What the chart's margins grew by before the axis' start and beyond its end to hold those
+  // labels, and the chart's size then.
+  int FGrownStart = 0, FGrownEnd = 0;
+  QSizeF FGrownAt;
   QPointer<QChart> FChart;
   QGraphicsItem* FMarks = nullptr;   // owned by the chart
 };
