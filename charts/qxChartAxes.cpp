@@ -257,11 +257,14 @@ void TqxTickAxis::FollowPlot(QChart& Chart, double Pixels, double Across) {
 // least the plot's) shared among its ticks and the start, less its padding, and cuts it to "..."
 // where it is longer; across the axis, the labels stand with the title within the share of the room
 // the axes share there (Across) that Qt gives an axis at most, and are cut beyond. Numbers must
-// differ.
-bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M) const {
+// differ. Uncut: only whether Qt cuts none of them on this plot (they may stand close); else they
+// also stand apart, and whole on a plot up to the slack shorter (which fits no labels anew).
+bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M,
+                       bool Uncut) const {
   if (C.Ticks.empty() || !(Hi > Lo)) return false;
-  const double Length = std::max(1.0, Pixels - ChartAxesSlack);
-  const double Whole = std::max(Length, FAxisLength - ChartAxesSlack);
+  const double Slack = Uncut ? 0 : ChartAxesSlack;
+  const double Length = std::max(1.0, Pixels - Slack);
+  const double Whole = std::max(Length, FAxisLength - Slack);
   const double Room = Whole / static_cast<double>(C.Ticks.size() + 1) - 2 * ChartAxesLabelPadding;
   const QFont Font = labelsFont();
   // What stands beside the labels on the axis' side: their padding, the title and its padding.
@@ -276,7 +279,7 @@ bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels,
     if (Along > Room) return false;
     if (Side + Beside > ChartAxesAxisShare * Across) return false;
     const double Pos = (V - Lo) / (Hi - Lo) * Length;
-    if (PrevHalf >= 0 && Pos - PrevPos < PrevHalf + Along / 2 + ChartAxesGap) return false;
+    if (!Uncut && PrevHalf >= 0 && Pos - PrevPos < PrevHalf + Along / 2 + ChartAxesGap) return false;
     PrevPos = Pos;
     PrevHalf = Along / 2;
   }
@@ -397,29 +400,42 @@ void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
   std::vector<int> Angles{FOwnAngle};
   if (FOwnAngle == 0 && FHorizontal) Angles.push_back(-90);
   const TqxTickForm Forms[] = {TqxTickForm::Fixed, TqxTickForm::Trimmed, TqxTickForm::Short};
+  const auto Take = [&](const TCandidate& C, const TqxTickStep& S) {
+    FStep = S.Value();
+    if (C.Ticks.empty()) return;
+    Show(C, C.Ticks.front().first - FStep, false);
+    setTickType(QValueAxis::TicksDynamic);
+    setTickAnchor(0.0);
+    setTickInterval(FStep);
+  };
   // A coarser step first while three ticks remain, then a shorter form, then upright labels.
-  for (int Angle : Angles)
-    for (TqxTickForm Form : Forms)
-      for (const TqxTickStep& S : Steps) {
-        TCandidate C = Make(S, Form, Angle);
-        if (C.Ticks.empty()) continue;
-        if (!Fits(C, Lo, Hi, Pixels, Across, M)) continue;
-        FStep = S.Value();
-        Show(C, C.Ticks.front().first - FStep, false);
-        setTickType(QValueAxis::TicksDynamic);
-        setTickAnchor(0.0);
-        setTickInterval(FStep);
-        return;
-      }
-  // Nothing fits (a plot too short for three labels): the coarsest step in the shortest form, the
-  // labels cut by Qt.
-  const TCandidate C = Make(Steps.back(), TqxTickForm::Short, Angles.front());
-  FStep = Steps.back().Value();
-  if (C.Ticks.empty()) return;
-  Show(C, C.Ticks.front().first - FStep, false);
-  setTickType(QValueAxis::TicksDynamic);
-  setTickAnchor(0.0);
-  setTickInterval(FStep);
+  const auto Fitting = [&](const std::vector<TqxTickStep>& Ladder) {
+    for (int Angle : Angles)
+      for (TqxTickForm Form : Forms)
+        for (const TqxTickStep& S : Ladder) {
+          TCandidate C = Make(S, Form, Angle);
+          if (C.Ticks.empty() || !Fits(C, Lo, Hi, Pixels, Across, M)) continue;
+          Take(C, S);
+          return true;
+        }
+    return false;
+  };
+  if (Fitting(Steps)) return;
+  // Else the coarsest step in the shortest form, while Qt cuts none of its labels (on a short axis
+  // they stand close).
+  const TCandidate Last = Make(Steps.back(), TqxTickForm::Short, Angles.front());
+  if (Fits(Last, Lo, Hi, Pixels, Across, M, true)) return Take(Last, Steps.back());
+  // Where no three labelled ticks stand whole (labels of many digits on a short axis, too long
+  // side by side and, upright, for the room across), two still give the axis' scale, which labels
+  // cut to "..." would not: the steps that give exactly two, every rung and its multiples.
+  std::vector<TqxTickStep> Pairs;
+  for (TqxTickStep S = First; Pairs.size() < 60 && ChartAxesTickCount(Lo, Hi, S.Value()) >= 2; S = S.Coarser())
+    for (TqxTickStep T = S; T.Times < 10; ++T.Times)
+      if (ChartAxesTickCount(Lo, Hi, T.Value()) == 2) Pairs.push_back(T);
+  std::sort(Pairs.begin(), Pairs.end(), [](const TqxTickStep& A, const TqxTickStep& B) { return A.Value() < B.Value(); });
+  if (Fitting(Pairs)) return;
+  // Nothing fits (a plot too short for two labels): the coarsest three, cut by Qt.
+  Take(Last, Steps.back());
 }
 
 // Ticks at the powers of the base: ten, or 10^k where more powers of ten than the axis' length

@@ -5,7 +5,8 @@
 // - value axes: ticks at round numbers (1, 2 or 5 x 10^k, anchored at 0), at least three of them
 //   labelled; where labels crowd or would be cut, in this order, a coarser step while three remain,
 //   a shorter form of the numbers (each with only the decimals it needs, then the program's
-//   E-notation where it is shorter, "2.5E10"), labels standing upright (along the bottom);
+//   E-notation where it is shorter, "2.5E10"), labels standing upright (along the bottom); where
+//   no three fit whole (labels of many digits on a short axis), two;
 // - logarithmic axes: ticks at the powers of a base (10, 10^k where decades crowd, 2 or the cube
 //   root of the span's ratio on short spans), in the program's general format ("1E6");
 // - axes of texts (classes of bars, levels, names) at their positions: all of them, upright, or
@@ -78,7 +79,8 @@ private:
   void FitLogarithmic(double Pixels, double Across, TMeasure& M);
   void FitTexts(double Pixels, double Across, TMeasure& M);
   void FitTitle(double Pixels, TMeasure& M);
-  bool Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M) const;
+  bool Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M,
+            bool Uncut = false) const;
   void Show(const TCandidate& C, double Start, bool Centred);
   void HoldEnds(TMeasure& M);
 
