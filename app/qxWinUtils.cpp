@@ -475,6 +475,10 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
   TqxFloatScene S;
   S.Room = ScreenRoom(Dialog);
   S.Dialog = Dialog.frameGeometry();
+  // The title bar the window system draws above the client area holds the window's own buttons
+  // (close, minimize) and is where the user takes the window to move it.
+  if (const int Title = Dialog.geometry().top() - S.Dialog.top(); Title > 0)
+    S.Keep.emplace_back(S.Dialog.topLeft(), QSize(S.Dialog.width(), Title));
   FloatLayOutHiddenTabs(Dialog);
   for (const QWidget* W : Dialog.findChildren<QWidget*>()) {
     if (W->window() == &Dialog) {

@@ -80,14 +80,14 @@ void SetFloatMayCover(QWidget& W);
 struct TqxFloatScene {
   QRect Room;                  // the screen's available area
   QRect Dialog;                // the dialog's frame
-  std::vector<QRect> Keep;     // what must stay in sight: the dialog's buttons, lists and entry fields
+  std::vector<QRect> Keep;     // what must stay in sight: the dialog's title bar, buttons, lists and entry fields
   std::vector<QRect> Buttons;  // its push buttons (in Keep too)
   std::vector<QRect> Spare;    // what it may cover where nothing else leaves room (SetFloatMayCover)
   std::vector<QRect> Floats;   // the frames of the windows floating in front of it already
 };
 
 // The scene of a window about to float in front of Dialog (shown): its screen's available area,
-// its frame, the visible parts of its buttons (push, check, radio, tool), tab bars, lists, trees,
+// its frame, the title bar of its frame (the window's own buttons), the visible parts of its buttons (push, check, radio, tool), tab bars, lists, trees,
 // tables, line and text edits, combo and spin boxes and sliders (those marked by SetFloatMayCover
 // in Spare, the others in Keep), those of the pages of its tab widgets that are not in front too
 // (laid out where they would show: the user may switch to them while a window floats), and the

@@ -224,6 +224,7 @@ void TqxTickAxis::Fit(double Pixels, double Across, double AxisLength) {
     case TKind::Logarithmic: FitLogarithmic(Pixels, Across, M); break;
     case TKind::Texts: FitTexts(Pixels, Across, M); break;
   }
+  HoldEnds(M);
 }
 
 void TqxTickAxis::FollowPlot(QChart& Chart, double Pixels, double Across) {
@@ -256,11 +257,14 @@ void TqxTickAxis::FollowPlot(QChart& Chart, double Pixels, double Across) {
 // least the plot's) shared among its ticks and the start, less its padding, and cuts it to "..."
 // where it is longer; across the axis, the labels stand with the title within the share of the room
 // the axes share there (Across) that Qt gives an axis at most, and are cut beyond. Numbers must
-// differ.
-bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M) const {
+// differ. Uncut: only whether Qt cuts none of them on this plot (they may stand close); else they
+// also stand apart, and whole on a plot up to the slack shorter (which fits no labels anew).
+bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M,
+                       bool Uncut) const {
   if (C.Ticks.empty() || !(Hi > Lo)) return false;
-  const double Length = std::max(1.0, Pixels - ChartAxesSlack);
-  const double Whole = std::max(Length, FAxisLength - ChartAxesSlack);
+  const double Slack = Uncut ? 0 : ChartAxesSlack;
+  const double Length = std::max(1.0, Pixels - Slack);
+  const double Whole = std::max(Length, FAxisLength - Slack);
   const double Room = Whole / static_cast<double>(C.Ticks.size() + 1) - 2 * ChartAxesLabelPadding;
   const QFont Font = labelsFont();
   // What stands beside the labels on the axis' side: their padding, the title and its padding.
@@ -275,7 +279,7 @@ bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels,
     if (Along > Room) return false;
     if (Side + Beside > ChartAxesAxisShare * Across) return false;
     const double Pos = (V - Lo) / (Hi - Lo) * Length;
-    if (PrevHalf >= 0 && Pos - PrevPos < PrevHalf + Along / 2 + ChartAxesGap) return false;
+    if (!Uncut && PrevHalf >= 0 && Pos - PrevPos < PrevHalf + Along / 2 + ChartAxesGap) return false;
     PrevPos = Pos;
     PrevHalf = Along / 2;
   }
@@ -303,6 +307,55 @@ void TqxTickAxis::Show(const TCandidate& C, double Start, bool Centred) {
   }
   FLabels.clear();
   for (const auto& [V, Text] : C.Ticks) FLabels.emplace_back(FKind == TKind::Logarithmic ? std::pow(10.0, V) : V, Text);
+  FEnds = {C.Ticks.front(), C.Ticks.back()};
+  FEndsAngle = C.Angle;
+}
+
+// Qt Charts centres each label on its tick but keeps no room beyond the plot's ends for them (a
+// category axis asks for none), so a long first or last label near an end reaches past the chart's
+// edge, where the view and the image cut it: the chart's margin on that side grows by what it
+// lacks. The margins only grow while the chart keeps its size (a plot that shrank and was fitted
+// anew could give the room back, and the layout would swing); at a new size they are measured anew.
+void TqxTickAxis::HoldEnds(TMeasure& M) {
+  if (FChart.isNull()) return;
+  const QRectF Whole = FChart->rect(), Area = FChart->plotArea();
+  if (Area.width() < 1 || Area.height() < 1 || !(max() > min())) return;
+  const bool Resized = Whole.size() != FGrownAt;
+  FGrownAt = Whole.size();
+  const double Length = FHorizontal ? Area.width() : Area.height();
+  // The room between the plot's start (left, bottom) and end (right, top) and the chart's edges.
+  const double StartGap = FHorizontal ? Area.left() - Whole.left() : Whole.bottom() - Area.bottom();
+  const double EndGap = FHorizontal ? Whole.right() - Area.right() : Area.top() - Whole.top();
+  // What each side lacks (less than 0: spares), in margin: a margin grown by G moves a label at
+  // the share S of the plot S x G away from the end's edge, (1 - S) x G from the start's. Measured
+  // on a plot shorter by the slack, since a smaller change fits no labels anew.
+  double StartNeed = -Length, EndNeed = -Length;
+  if (isVisible() && labelsVisible())
+    for (const auto& [Position, Text] : FEnds) {
+      const QSizeF Box = M.Box(labelsFont(), ChartAxesHtml(Text), FEndsAngle);
+      const double Half = (FHorizontal ? Box.width() : Box.height()) / 2 + 1;
+      const double S = std::clamp((Position - min()) / (max() - min()), 0.0, 1.0);
+      const double Shorter = std::max(0.0, Length - ChartAxesSlack);
+      StartNeed = std::max(StartNeed, (Half - StartGap - S * Shorter) / std::max(1 - S, 0.1));
+      EndNeed = std::max(EndNeed, (Half - EndGap - (1 - S) * Shorter) / std::max(S, 0.1));
+    }
+  const auto Grown = [Resized](int Was, double Need) {
+    const int Now = std::max(0, static_cast<int>(std::ceil(Was + Need)));
+    return Resized ? Now : std::max(Was, Now);
+  };
+  const int Start = Grown(FGrownStart, StartNeed), End = Grown(FGrownEnd, EndNeed);
+  if (Start == FGrownStart && End == FGrownEnd) return;
+  QMargins Mg = FChart->margins();
+  if (FHorizontal) {
+    Mg.setLeft(std::max(0, Mg.left() + Start - FGrownStart));
+    Mg.setRight(std::max(0, Mg.right() + End - FGrownEnd));
+  } else {
+    Mg.setBottom(std::max(0, Mg.bottom() + Start - FGrownStart));
+    Mg.setTop(std::max(0, Mg.top() + End - FGrownEnd));
+  }
+  FGrownStart = Start;
+  FGrownEnd = End;
+  FChart->setMargins(Mg);
 }
 
 void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
@@ -347,29 +400,42 @@ void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
   std::vector<int> Angles{FOwnAngle};
   if (FOwnAngle == 0 && FHorizontal) Angles.push_back(-90);
   const TqxTickForm Forms[] = {TqxTickForm::Fixed, TqxTickForm::Trimmed, TqxTickForm::Short};
+  const auto Take = [&](const TCandidate& C, const TqxTickStep& S) {
+    FStep = S.Value();
+    if (C.Ticks.empty()) return;
+    Show(C, C.Ticks.front().first - FStep, false);
+    setTickType(QValueAxis::TicksDynamic);
+    setTickAnchor(0.0);
+    setTickInterval(FStep);
+  };
   // A coarser step first while three ticks remain, then a shorter form, then upright labels.
-  for (int Angle : Angles)
-    for (TqxTickForm Form : Forms)
-      for (const TqxTickStep& S : Steps) {
-        TCandidate C = Make(S, Form, Angle);
-        if (C.Ticks.empty()) continue;
-        if (!Fits(C, Lo, Hi, Pixels, Across, M)) continue;
-        FStep = S.Value();
-        Show(C, C.Ticks.front().first - FStep, false);
-        setTickType(QValueAxis::TicksDynamic);
-        setTickAnchor(0.0);
-        setTickInterval(FStep);
-        return;
-      }
-  // Nothing fits (a plot too short for three labels): the coarsest step in the shortest form, the
-  // labels cut by Qt.
-  const TCandidate C = Make(Steps.back(), TqxTickForm::Short, Angles.front());
-  FStep = Steps.back().Value();
-  if (C.Ticks.empty()) return;
-  Show(C, C.Ticks.front().first - FStep, false);
-  setTickType(QValueAxis::TicksDynamic);
-  setTickAnchor(0.0);
-  setTickInterval(FStep);
+  const auto Fitting = [&](const std::vector<TqxTickStep>& Ladder) {
+    for (int Angle : Angles)
+      for (TqxTickForm Form : Forms)
+        for (const TqxTickStep& S : Ladder) {
+          TCandidate C = Make(S, Form, Angle);
+          if (C.Ticks.empty() || !Fits(C, Lo, Hi, Pixels, Across, M)) continue;
+          Take(C, S);
+          return true;
+        }
+    return false;
+  };
+  if (Fitting(Steps)) return;
+  // Else the coarsest step in the shortest form, while Qt cuts none of its labels (on a short axis
+  // they stand close).
+  const TCandidate Last = Make(Steps.back(), TqxTickForm::Short, Angles.front());
+  if (Fits(Last, Lo, Hi, Pixels, Across, M, true)) return Take(Last, Steps.back());
+  // Where no three labelled ticks stand whole (labels of many digits on a short axis, too long
+  // side by side and, upright, for the room across), two still give the axis' scale, which labels
+  // cut to "..." would not: the steps that give exactly two, every rung and its multiples.
+  std::vector<TqxTickStep> Pairs;
+  for (TqxTickStep S = First; Pairs.size() < 60 && ChartAxesTickCount(Lo, Hi, S.Value()) >= 2; S = S.Coarser())
+    for (TqxTickStep T = S; T.Times < 10; ++T.Times)
+      if (ChartAxesTickCount(Lo, Hi, T.Value()) == 2) Pairs.push_back(T);
+  std::sort(Pairs.begin(), Pairs.end(), [](const TqxTickStep& A, const TqxTickStep& B) { return A.Value() < B.Value(); });
+  if (Fitting(Pairs)) return;
+  // Nothing fits (a plot too short for two labels): the coarsest three, cut by Qt.
+  Take(Last, Steps.back());
 }
 
 // Ticks at the powers of the base: ten, or 10^k where more powers of ten than the axis' length
@@ -480,6 +546,7 @@ void TqxTickAxis::FitTexts(double Pixels, double Across, TMeasure& M) {
   if (Chosen.Ticks.empty()) {
     for (const QString& L : categoriesLabels()) remove(L);
     FLabels.clear();
+    FEnds.clear();
   } else {
     Show(Chosen, Centred ? Chosen.Ticks.front().first - 0.5 : std::min(Lo, Chosen.Ticks.front().first) - 1, Centred);
   }

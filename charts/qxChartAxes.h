@@ -5,13 +5,15 @@
 // - value axes: ticks at round numbers (1, 2 or 5 x 10^k, anchored at 0), at least three of them
 //   labelled; where labels crowd or would be cut, in this order, a coarser step while three remain,
 //   a shorter form of the numbers (each with only the decimals it needs, then the program's
-//   E-notation where it is shorter, "2.5E10"), labels standing upright (along the bottom);
+//   E-notation where it is shorter, "2.5E10"), labels standing upright (along the bottom); where
+//   no three fit whole (labels of many digits on a short axis), two;
 // - logarithmic axes: ticks at the powers of a base (10, 10^k where decades crowd, 2 or the cube
 //   root of the span's ratio on short spans), in the program's general format ("1E6");
 // - axes of texts (classes of bars, levels, names) at their positions: all of them, upright, or
 //   every k-th with the others marked by a short tick.
 // A title longer than the plot is broken between its words; it is cut only where a word alone is
-// longer. Used by the chart renderer and by the charts drawn outside the chart model.
+// longer. Where a label at either end of the axis would reach past the chart's edge (Qt keeps no
+// room beyond the plot for them), the chart's margin on that side grows to hold it. Used by the chart renderer and by the charts drawn outside the chart model.
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@
 
 #include <QCategoryAxis>
 #include <QPointer>
+#include <QSizeF>
 
 class QChart;
 class QGraphicsItem;
@@ -76,8 +79,10 @@ private:
   void FitLogarithmic(double Pixels, double Across, TMeasure& M);
   void FitTexts(double Pixels, double Across, TMeasure& M);
   void FitTitle(double Pixels, TMeasure& M);
-  bool Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M) const;
+  bool Fits(const TCandidate& C, double Lo, double Hi, double Pixels, double Across, TMeasure& M,
+            bool Uncut = false) const;
   void Show(const TCandidate& C, double Start, bool Centred);
+  void HoldEnds(TMeasure& M);
 
   TKind FKind;
   TRange FRange;
@@ -93,6 +98,13 @@ private:
   int FEvery = 1;
   std::vector<std::pair<double, std::string>> FLabels;
   std::vector<double> FUnwritten;
+  // The first and last labels shown (positions in the axis' units, texts) at their angle.
+  std::vector<std::pair<double, std::string>> FEnds;
+  int FEndsAngle = 0;
+  // What the chart's margins grew by before the axis' start and beyond its end to hold those
+  // labels, and the chart's size then.
+  int FGrownStart = 0, FGrownEnd = 0;
+  QSizeF FGrownAt;
   QPointer<QChart> FChart;
   QGraphicsItem* FMarks = nullptr;   // owned by the chart
 };

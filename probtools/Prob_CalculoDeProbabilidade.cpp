@@ -36,6 +36,13 @@ constexpr const char* CalcOutputTitle = "Distribuições de Probabilidade";
 
 QString CalcQ(const std::string& S) { return QString::fromStdString(S); }
 
+// Text the dialog writes into an entry (the expression, its limits, a limit put back), shown from
+// its first character: a long number cut at its start would read as another number.
+void CalcSetFromStart(QLineEdit* Edit, const std::string& Text) {
+  Edit->setText(CalcQ(Text));
+  Edit->setCursorPosition(0);
+}
+
 void CalcDefaultToZero(QLineEdit* Edit) {
   if (Edit->text().isEmpty()) Edit->setText("0");
 }
@@ -353,12 +360,12 @@ void TfoProb_CalculoDeProbabilidade::distribClick(int i) {
     EdtPar2->setVisible(L.Par2Shown);
     Lxval->setText(L.X);
   } else if (i == qxpc::UserDisc) {
-    EdtExp->setText(CalcQ(UserMatrix));
+    CalcSetFromStart(EdtExp, UserMatrix);
     Label2->setText("Distribuição:");
     for (QWidget* W : std::initializer_list<QWidget*>{LabL, LabH, LL, HL}) W->setVisible(false);
     EdValX->setEnabled(true);
   } else {
-    EdtExp->setText(CalcQ(UserExpression));
+    CalcSetFromStart(EdtExp, UserExpression);
     Label2->setText("Expressão:");
     for (QWidget* W : std::initializer_list<QWidget*>{LabL, LabH, LL, HL}) {
       W->setVisible(true);
@@ -376,24 +383,24 @@ void TfoProb_CalculoDeProbabilidade::BBAbreConjClick() {
       return;
     }
     UserMatrix = M->GetName();
-    EdtExp->setText(CalcQ(UserMatrix));
+    CalcSetFromStart(EdtExp, UserMatrix);
     return;
   }
   TfoProb_EditorExpressoes Editor(this);
   if (Editor.exec() != QDialog::Accepted) return;
   LowerLimit = Editor.Lower;
   UpperLimit = Editor.Upper;
-  LL->setText(CalcQ(Editor.LowerText));
-  HL->setText(CalcQ(Editor.UpperText));
+  CalcSetFromStart(LL, Editor.LowerText);
+  CalcSetFromStart(HL, Editor.UpperText);
   UserExpression = Editor.Expression;
-  EdtExp->setText(CalcQ(UserExpression));
+  CalcSetFromStart(EdtExp, UserExpression);
 }
 
 void TfoProb_CalculoDeProbabilidade::LLExit() {
   const double V = StrToValue(LL->text().toStdString());
   if (LL->text().isEmpty() || V < LowerLimit || V > UpperLimit) {
     GetNotifier().info("Valor de X1 fora dos limites.");
-    LL->setText(CalcQ(FormatFloat(LowerLimit, 15, 0)));
+    CalcSetFromStart(LL, FormatFloat(LowerLimit, 15, 0));
   }
 }
 
@@ -401,7 +408,7 @@ void TfoProb_CalculoDeProbabilidade::HLExit() {
   const double V = StrToValue(HL->text().toStdString());
   if (HL->text().isEmpty() || V < LowerLimit || V > UpperLimit) {
     GetNotifier().info("Valor de X2 fora dos limites.");
-    HL->setText(CalcQ(FormatFloat(UpperLimit, 15, 0)));
+    CalcSetFromStart(HL, FormatFloat(UpperLimit, 15, 0));
   }
 }
 

@@ -357,7 +357,7 @@ TEST(WinUtils, ModalDialogMakesRoomForAChart) {
 }
 
 // The scene of a dialog: the visible part of what the user works with, not labels, hidden
-// controls or what a scroll area hides; the windows floating in front of it.
+// controls or what a scroll area hides, and its title bar; the windows floating in front of it.
 TEST(WinUtils, FloatSceneOfADialog) {
   QDialog D;
   D.setGeometry(100, 100, 400, 300);
@@ -384,9 +384,14 @@ TEST(WinUtils, FloatSceneOfADialog) {
   std::vector<QRect> Keep = S.Keep;
   const auto ByPlace = [](const QRect& A, const QRect& B) { return std::make_pair(A.x(), A.y()) < std::make_pair(B.x(), B.y()); };
   std::sort(Keep.begin(), Keep.end(), ByPlace);
-  const std::vector<QRect> Expected{QRect(10, 10, 150, 200).translated(O), QRect(170, 80, 100, 20).translated(O),
-                                    QRect(300, 260, 80, 28).translated(O)};
+  std::vector<QRect> Expected{QRect(10, 10, 150, 200).translated(O), QRect(170, 80, 100, 20).translated(O),
+                              QRect(300, 260, 80, 28).translated(O)};
+  // The frame's title bar (the window's own close button), where the platform draws one.
+  const QRect Frame = D.frameGeometry();
+  if (O.y() > Frame.top()) Expected.emplace_back(Frame.topLeft(), QSize(Frame.width(), O.y() - Frame.top()));
+  std::sort(Expected.begin(), Expected.end(), ByPlace);
   EXPECT_EQ(Keep, Expected);
+  EXPECT_GT(O.y(), Frame.top()) << "a platform that draws no frame: the title bar goes untested";
   EXPECT_EQ(S.Buttons, std::vector<QRect>{QRect(300, 260, 80, 28).translated(O)});
   EXPECT_EQ(S.Floats, std::vector<QRect>{Float->frameGeometry()});
 }

@@ -324,3 +324,40 @@ TEST(ChartReads, LongValuesInTheProgramsFormat) {
       for (const auto& L : T->Labels()) E10 = E10 || L.second == "1E10";
   EXPECT_TRUE(E10);
 }
+
+// Values of 14 digits that differ in their last four only (a probability plot of such data): every
+// label needs all 14 digits, and a short axis holds no three of them side by side, nor upright in
+// the room Qt gives the labels across a short chart. Two whole labels still give the axis' scale;
+// labels cut to "12345..." give none. In the window at its default size and as a floated chart
+// asks for it (520 x 480), and in the image of its block (500 x 330). (Narrower, two such labels
+// no longer stand apart: 109 pixels each.)
+TEST(ChartReads, LongLabelsOnAShortAxisStayWhole) {
+  for (const TChartSize Size : {TChartSize{500, 400}, TChartSize{520, 480}}) {
+    auto Doc = std::make_unique<TqxChartDocument>("p");
+    Doc->Chart.BottomAxis.Title = "Quantis Normal";
+    Doc->Chart.LeftAxis.Title = "longo";
+    auto& S = Doc->SeriesList.GetSeries(Doc->SeriesList.AddPointSeries("longo", clRed));
+    for (int I = 0; I <= 20; ++I) AddXY(S, 12345678901000.0 + 80.0 * I, 12345678901000.0 + 80.0 * ((I * 7) % 21));
+    TfoChart W(std::move(Doc));
+    W.resize(Size.Width, Size.Height);
+    W.show();
+    SettleChartLayouts();
+    const std::string Where = std::to_string(Size.Width) + " px";
+    const auto Check = [&Where](const QChart& Chart, const std::string& In) {
+      for (const TAxisTickLabels& A : AxisTickLabels(Chart)) {
+        std::string Texts;
+        for (const std::string& T : A.Texts) Texts += " " + T;
+        const std::string Said = Where + ", " + In + ", " + A.Axis + ":" + Texts;
+        EXPECT_GE(A.Texts.size(), 2u) << Said;
+        EXPECT_FALSE(A.Truncated) << Said;
+        EXPECT_FALSE(A.Overlapping) << Said;
+        EXPECT_FALSE(A.PastEdge) << Said;
+        // Every label its value whole: all 14 digits.
+        for (const std::string& T : A.Texts) EXPECT_EQ(T.size(), 14u) << Said;
+      }
+      return std::vector<std::string>{};
+    };
+    Check(*W.View().chart(), "janela");
+    BlockImageFaults(W.Document(), [&Check](const QChart& C) { return Check(C, "imagem do bloco"); });
+  }
+}

@@ -364,6 +364,41 @@ TEST_F(ProbToolsDialogs, CalculatorUserContinuousThroughTheEditor) {
   EXPECT_EQ(F.LL->text(), "0");
 }
 
+// The expression and the limits the editor writes into the user density's fields, and a limit
+// put back, show from their first character (a number cut at its start reads as another one: the
+// limit 12345678901234.5678 read "2345678901234.5678").
+TEST_F(ProbToolsDialogs, CalculatorShowsLongLimitsFromTheirStart) {
+  const std::string Expr = "(3/(2*3.14159265358979))*EXP(-(X-1.5)**2/2)+(1/(2*3.14159265358979))*EXP(-(X+4.25)**2/8)";
+  const std::string Low = "-12345678901234.56789012345", High = "12345678901234.5678+1234567890.12345";
+  TfoProb_CalculoDeProbabilidade F;
+  F.show();
+  F.distrib->setCurrentRow(15);
+  QTimer::singleShot(0, [&] {
+    auto* E = qobject_cast<TfoProb_EditorExpressoes*>(QApplication::activeModalWidget());
+    ASSERT_NE(E, nullptr);
+    E->EdExp->setText(QString::fromStdString(Expr));
+    E->edLLimit->setText(QString::fromStdString(Low));
+    E->edHLimit->setText(QString::fromStdString(High));
+    E->Ok();
+  });
+  Click(F, "BBAbreConj");
+  const struct {
+    QLineEdit* Field;
+    std::string Text;
+  } Fields[] = {{F.EdtExp, Expr}, {F.LL, Low}, {F.HL, High}};
+  for (const auto& C : Fields) {
+    SCOPED_TRACE(C.Text);
+    ASSERT_EQ(C.Field->text().toStdString(), C.Text);
+    ASSERT_GT(C.Field->fontMetrics().horizontalAdvance(C.Field->text()), C.Field->width());   // cut
+    EXPECT_EQ(C.Field->cursorPosition(), 0);
+  }
+  // A limit outside the expression's put back: the lower limit as a number, from its start.
+  F.LL->setText("1E300");
+  F.LLExit();
+  ASSERT_EQ(F.LL->text(), "-12345678901234.6");   // Low to 15 significant digits, by hand
+  EXPECT_EQ(F.LL->cursorPosition(), 0);
+}
+
 // ---- distribution tables ------------------------------------------------------------------------------
 
 TEST_F(ProbToolsDialogs, TablesGroupsFollowTheTable) {

@@ -40,6 +40,12 @@ TqxFloatScene MovedScene(TqxFloatScene S, const QPoint& By) {
   return S;
 }
 
+// The title bar of Dialog's frame (where the window system draws its close button), moved as
+// the scene of Dialog was: from the scene's dialog frame down to the top of the client area.
+QRect TitleBar(const QWidget& Dialog, const TqxFloatScene& Moved) {
+  return QRect(Moved.Dialog.topLeft(), QSize(Moved.Dialog.width(), Dialog.geometry().top() - Dialog.frameGeometry().top()));
+}
+
 // The scene of Dialog as it would be centred on the design screen.
 TqxFloatScene CentredScene(const QWidget& Dialog) {
   TqxFloatScene S = FloatScene(Dialog);
@@ -69,6 +75,7 @@ protected:
         for (const QRect& K : *Rects)
           EXPECT_FALSE(R.intersects(K)) << k << ": covers (" << K.x() << "," << K.y() << " " << K.width() << "x" << K.height() << ")";
       for (const QRect& F : S.Floats) EXPECT_FALSE(R.intersects(F)) << k << ": stacked";
+      EXPECT_FALSE(R.intersects(TitleBar(Dialog, S))) << k << ": covers the title bar";
       S.Floats.push_back(R);
     }
   }
@@ -154,12 +161,14 @@ TEST_F(FloatedWindows, ChartsFloatAtASizeTheyReadAt) {
     }
     for (const QRect& K : S.Keep)
       EXPECT_FALSE(R.intersects(K)) << "covers (" << K.x() << "," << K.y() << " " << K.width() << "x" << K.height() << ")";
+    EXPECT_FALSE(R.intersects(TitleBar(Dialog, S))) << "covers the title bar";
     // The document's viewer after it: clear of the controls and of the chart.
     S.Floats.push_back(R);
     const QRect V = PlaceFloat(S, FloatWanted, FloatLeast);
     EXPECT_TRUE(S.Room.contains(V));
     EXPECT_FALSE(V.intersects(R));
     for (const QRect& K : S.Keep) EXPECT_FALSE(V.intersects(K)) << "viewer covers (" << K.x() << "," << K.y() << ")";
+    EXPECT_FALSE(V.intersects(TitleBar(Dialog, S))) << "viewer covers the title bar";
   });
 }
 

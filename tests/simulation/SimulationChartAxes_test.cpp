@@ -87,14 +87,20 @@ TEST_F(SimulationChartAxes, EveryChartKeepsItsScaleAfterARun) {
 // fits.
 TEST_F(SimulationChartAxes, EveryChartReadsWithLongValues) {
   FixRandomSeeds(20261216);   // the same runs every time
-  {
+  // Deviations of a third of the means (labels of one or two digits and a power), and of a
+  // hundred-thousandth, whose labels keep their 11 digits, one on the last tick near the plot's end.
+  const struct {
+    const char *XDev, *YDev, *Said;
+  } Spreads[] = {{"30000000", "3000000000", " (médias 1E8 e 1E10)"},
+                 {"1000", "100000", " (médias 1E8 e 1E10, desvios 1000 e 100000)"}};
+  for (const auto& S : Spreads) {
     QPointer<TfoSimulacao_RegLin> W = new TfoSimulacao_RegLin;
     W->show();
     W->edxMP->setText("100000000");
-    W->edxDVP->setText("30000000");
+    W->edxDVP->setText(S.XDev);
     W->edyMP->setText("10000000000");
-    W->edyDVP->setText("3000000000");
-    CheckEveryPage(*W, " (médias 1E8 e 1E10)");
+    W->edyDVP->setText(S.YDev);
+    CheckEveryPage(*W, S.Said);
     W->close();
     delete W.data();
   }
