@@ -1008,7 +1008,7 @@ constexpr double MaxClosedFormShape = 10.0;
 // Complement as for GammaTailL; false elsewhere.
 inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement) {
   TqxGammaUniformTail U;
-  if (!GammaUniformTail(X, A, U)) return false;
+  if (!GammaUniformTail(X, A, U, G != nullptr)) return false;
   const long double Small = ExpExtended(-U.Exponent) * U.Scaled;
   Complement = Upper != U.UpperIsSmaller;
   Tail = Complement ? 1.0L - Small : Small;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "qxLog1pRest.h"
@@ -61,72 +63,163 @@ constexpr double MinUniformShape = 10.0;
 // The largest y^2 served: |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at
 // a = 10), and y^2 <= 800, past which the tails leave the double range.
 long double MaxUniformExponent(long double A) { return std::min(800.0L, A / 2.0L); }
-// Near the mean, |y| <= 5 (tails above 1e-12, ScaledErfc's tabled pieces), fewer terms serve.
-constexpr long double NearUniformExponent = 25.0L;
 
-// What the expansion needs of one shape: D(eta) = sum_m c(k, m) a^-k eta^m / sqrt(2 pi a), the
-// terms enough for the largest |eta| served. From eta^3 on they stay below 1/1000 of the tail's
-// scaled sum: their coefficients in double precision; the first three in the extended format.
-struct TUniformShape {
-  double A = -1.0;
-  int RestTerms = 0;  // a multiple of 4; the coefficients past the last that counts are zero
-  int NearTerms = 0;  // as many, enough for |y| <= 5
-  long double SqrtTwoOverA = 0.0L;
-  long double LnDensity0 = 0.0L;  // ln(sqrt(a / (2 pi)) / Gamma*(a)), Gamma*(a) = sum_k g_k a^-k
-  long double Lead[3] = {};
-  double Rest[UniformPolyTerms] = {};
+// The expansion's coefficients hold for every shape: D(eta) = sum_m S_m eta^m with the columns'
+// sums S_m = sum_k c(k, m) a^-k. A call needs the rows k <= K its shape asks for and the columns
+// m < M its eta asks for: its block of the table (a shape's whole table took longer to build than
+// hundreds of tails). c(0, 0..2) stay in the extended format, every other term (below 1/1000 of
+// the sum) in double precision; the columns from eta^3 on, up to UniformPolyTerms of them (every
+// row has that many), go in groups of four, one for each Horner chain.
+constexpr int UniformGroups = (UniformPolyTerms - 3 + 3) / 4;
+// A term is kept where it can reach 5e-23 of the scaled tail (whose least is 0.01).
+constexpr long double UniformTermFloor = 5e-23L;
+
+// The block, by bands of a and |eta|: half octaves of each (the exponent and the leading mantissa
+// bit of the double), a from 8 (the band of 10) to 2^40, beyond which every band needs at most the
+// last one's terms; |eta| from 2^-40 to 1. Each band keeps the block of its worst corner (least a,
+// largest |eta|), so that it serves the whole band; the rows are those of the shape's band at any
+// eta, so that a column's sum depends on the shape alone.
+constexpr int ShapeBands = 2 * (40 - 3), EtaBands = 2 * 40 + 1;
+constexpr std::uint64_t FirstShapeBand = 0x4020000000000000ULL >> 51;  // 8.0
+constexpr std::uint64_t FirstEtaBand = 0x3D70000000000000ULL >> 51;    // 2^-40
+
+struct TUniformTables {
+  // Row k: c(k, 0..2) (zero in row 0: those go in the extended format) and a zero, then
+  // c(k, 3 + 4g + i) in Coef[k][4 + 4g + i]; in double precision.
+  double Coef[UniformOrders][4 + 4 * UniformGroups] = {};
+  std::uint8_t Rows[ShapeBands];                // K + 1
+  std::uint8_t Groups[ShapeBands][EtaBands];    // (M - 3) / 4, the groups of four from eta^3 on
 };
 
-void BuildUniformShape(double A, TUniformShape& E) {
-  constexpr long double TwoPi = 6.28318530717958647692528676655900577L;
-  const long double Al = A, InvA = 1.0L / Al;
-  long double Row[GammaC0Terms], Sum[UniformPolyTerms];
-  for (int M = 0; M < GammaC0Terms; ++M) Row[M] = GammaC0[M];
-  for (int M = 0; M < UniformPolyTerms; ++M) Sum[M] = GammaC0[M];
-  long double Power = 1.0L;
-  for (int K = 1; K < UniformOrders; ++K) {
-    Power *= InvA;
-    const long double G = (K % 2 ? -1.0L : 1.0L) * StirlingG[K - 1];
-    // Row k in place: entry m needs entry m + 2 of row k - 1, which is read before it is written.
-    for (int M = 0; M < GammaC0Terms - 2 * K; ++M) Row[M] = (M + 2) * Row[M + 2] + G * GammaC0[M];
-    for (int M = 0; M < UniformPolyTerms; ++M) Sum[M] += Power * Row[M];
-  }
-  const long double Scale = 1.0L / std::sqrt(TwoPi * Al);
-  E.SqrtTwoOverA = std::sqrt(2.0L * InvA);
-  // The terms past |eta|'s largest power that still counts (5e-23 of erfc's least share), over all
-  // y served and near the mean.
-  const auto TermsFor = [&](long double MaxY2) {
-    const long double EtaMax = std::sqrt(MaxY2) * E.SqrtTwoOverA;
-    long double EtaPower = 1.0L;
-    int Count = 1;
-    for (int M = 0; M < UniformPolyTerms; ++M) {
-      if (std::fabs(Sum[M] * Scale) * EtaPower > 5e-23L) Count = M + 1;
-      EtaPower *= EtaMax;
+// The coefficients c(k, m) by the recurrence, in the extended format, and the blocks from their
+// bounds: |c(k, m')| for m' >= m at most e^LnBound[k][m]. Made once, on first use: the same numbers
+// for every thread and call.
+const TUniformTables& UniformTables() {
+  static const TUniformTables Tables = [] {
+    TUniformTables T;
+    long double Row[GammaC0Terms];
+    double LnBound[UniformOrders][UniformPolyTerms + 1];
+    for (int M = 0; M < GammaC0Terms; ++M) Row[M] = GammaC0[M];
+    for (int K = 0; K < UniformOrders; ++K) {
+      if (K > 0) {
+        const long double G = (K % 2 ? -1.0L : 1.0L) * StirlingG[K - 1];
+        // Row k in place: entry m needs entry m + 2 of row k - 1, which is read before it is written.
+        for (int M = 0; M < GammaC0Terms - 2 * K; ++M) Row[M] = (M + 2) * Row[M + 2] + G * GammaC0[M];
+      }
+      for (int M = 0; M < UniformPolyTerms; ++M)
+        T.Coef[K][M < 3 ? M : M + 1] = K == 0 && M < 3 ? 0.0 : static_cast<double>(Row[M]);
+      double Largest = 0.0;
+      LnBound[K][UniformPolyTerms] = -HUGE_VAL;
+      for (int M = UniformPolyTerms - 1; M >= 0; --M) {
+        Largest = std::max(Largest, std::fabs(static_cast<double>(Row[M])));
+        LnBound[K][M] = std::log(Largest);
+      }
     }
-    return (std::max(Count - 3, 1) + 3) / 4 * 4;
-  };
-  const int Terms = TermsFor(MaxUniformExponent(Al)) + 3;
-  E.RestTerms = Terms - 3;
-  E.NearTerms = TermsFor(std::min(MaxUniformExponent(Al), NearUniformExponent));
-  for (int M = 0; M < 3; ++M) E.Lead[M] = Sum[M] * Scale;
-  for (int M = 0; M < UniformPolyTerms - 3; ++M)
-    E.Rest[M] = M < E.RestTerms && M + 3 < Terms ? static_cast<double>(Sum[M + 3] * Scale) : 0.0;
+    for (int Ia = 0; Ia < ShapeBands; ++Ia) {
+      const double A = std::max(static_cast<double>(MinUniformShape),
+                                std::bit_cast<double>((FirstShapeBand + static_cast<std::uint64_t>(Ia)) << 51));
+      // Term c(k, m) a^-k eta^m / sqrt(2 pi a) counts where ln |c| + m ln |eta| is above Floor[k].
+      double Floor[UniformOrders];
+      for (int K = 0; K < UniformOrders; ++K)
+        Floor[K] = std::log(static_cast<double>(UniformTermFloor)) + 0.5 * std::log(6.283185307179586 * A) +
+                   K * std::log(A);
+      // Sweep |eta| upwards: each row's count only grows.
+      int Count[UniformOrders] = {};
+      int Rows = 1;
+      for (int Ie = 0; Ie < EtaBands; ++Ie) {
+        const double Eta =
+            std::min(1.0, std::bit_cast<double>((FirstEtaBand + static_cast<std::uint64_t>(Ie) + 1) << 51));
+        const double LnEta = std::log(Eta);
+        int Columns = 3;
+        for (int K = 0; K < UniformOrders; ++K) {
+          int& C = Count[K];
+          while (C < UniformPolyTerms && LnBound[K][C] + C * LnEta > Floor[K]) ++C;
+          if (C > 0) Rows = std::max(Rows, K + 1);
+          Columns = std::max(Columns, C);
+        }
+        T.Groups[Ia][Ie] = static_cast<std::uint8_t>((Columns - 3 + 3) / 4);
+      }
+      T.Rows[Ia] = static_cast<std::uint8_t>(Rows);
+    }
+    return T;
+  }();
+  return Tables;
+}
+
+// What a shape's calls have summed of its columns, kept per thread for the next call at the same
+// shape (a table's, a vector's, a quantile's steps): S_0..S_2 less row 0's part, and the groups
+// summed so far. Each column's sum is made the one way, from the shape alone: whether it was kept
+// changes no result.
+struct TUniformColumns {
+  double A = -1.0;
+  int Rows = 0;
+  int Groups = 0;
+  long double SqrtTwoOverA = 0.0L;
+  double Lead[3] = {};
+  double Sum[4 * UniformGroups] = {};
+};
+
+TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
+  // On the heap: 32 entries of 50 sums would weigh on every thread's static storage.
+  thread_local std::unique_ptr<std::array<TUniformColumns, 32>> Cache;
+  if (!Cache) Cache = std::make_unique<std::array<TUniformColumns, 32>>();
+  TUniformColumns& E = (*Cache)[ShapeSlot<5>(A)];
+  if (E.A != A) {
+    E.A = A;
+    E.Rows = T.Rows[std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1)];
+    E.Groups = 0;
+    E.SqrtTwoOverA = std::sqrt(2.0L / A);
+    double L0 = 0.0, L1 = 0.0, L2 = 0.0, Power = 1.0;
+    const double InvA = 1.0 / A;
+    for (int K = 1; K < E.Rows; ++K) {
+      Power *= InvA;
+      const double* Row = T.Coef[K];
+      L0 += Row[0] * Power;
+      L1 += Row[1] * Power;
+      L2 += Row[2] * Power;
+    }
+    E.Lead[0] = L0;
+    E.Lead[1] = L1;
+    E.Lead[2] = L2;
+  }
+  return E;
+}
+
+// Sums the shape's groups from E.Groups + 1 to Groups (each column's products side by side).
+[[gnu::noinline]] void SumUniformGroups(TUniformColumns& E, const TUniformTables& T, int Groups) {
+  double Power[UniformOrders];
+  Power[0] = 1.0;
+  const double InvA = 1.0 / E.A;
+  for (int K = 1; K < E.Rows; ++K) Power[K] = Power[K - 1] * InvA;
+  for (int G = E.Groups + 1; G <= Groups; ++G) {
+    const double* Column = &T.Coef[0][4 * G];
+    double S0 = Column[0], S1 = Column[1], S2 = Column[2], S3 = Column[3];
+    for (int K = 1; K < E.Rows; ++K) {
+      const double* Row = &T.Coef[K][4 * G];
+      S0 += Row[0] * Power[K];
+      S1 += Row[1] * Power[K];
+      S2 += Row[2] * Power[K];
+      S3 += Row[3] * Power[K];
+    }
+    double* Sum = &E.Sum[4 * (G - 1)];
+    Sum[0] = S0;
+    Sum[1] = S1;
+    Sum[2] = S2;
+    Sum[3] = S3;
+  }
+  E.Groups = Groups;
+}
+
+// ln(sqrt(a / (2 pi)) / Gamma*(a)), Gamma*(a) = sum_k g_k a^-k: ln(x^a e^-x / Gamma(a)) + y^2.
+long double UniformLnDensity0(long double A) {
+  constexpr long double TwoPi = 6.28318530717958647692528676655900577L;
+  const long double InvA = 1.0L / A;
   long double Star = 1.0L, InvPower = 1.0L;
   for (int K = 0; K < StirlingTerms; ++K) {
     InvPower *= InvA;
     Star += StirlingG[K] * InvPower;
   }
-  E.LnDensity0 = 0.5L * std::log(Al / TwoPi) - std::log(Star);
-  E.A = A;
-}
-
-const TUniformShape& UniformShape(double A) {
-  // On the heap: 32 entries of 50 coefficients would weigh on every thread's static storage.
-  thread_local std::unique_ptr<std::array<TUniformShape, 32>> Cache;
-  if (!Cache) Cache = std::make_unique<std::array<TUniformShape, 32>>();
-  TUniformShape& E = (*Cache)[ShapeSlot<5>(A)];
-  if (E.A != A) BuildUniformShape(A, E);
-  return E;
+  return 0.5L * std::log(A / TwoPi) - std::log(Star);
 }
 
 // y^2 = a (d - ln(1 + d)), d = (x - a) / a, from w = (x - a) / (x + a) = d / (2 + d):
@@ -140,7 +233,7 @@ long double UniformExponent(long double Diff, long double Sum, long double A) {
 
 }  // namespace
 
-bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
+bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDensity) {
   if (!(A >= MinUniformShape) || !(A < 1e300)) return false;
   // Diff and X + A are exact wherever the expansion serves (x / a between 0.3 and 2.4).
   const long double Al = A, Diff = X - Al;
@@ -150,24 +243,36 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
   if (!(Diff * Diff <= 2.0L * MaxY2 * (Diff > 0.0L ? Al + Diff : Al))) return false;
   const long double Y2 = UniformExponent(Diff, X + Al, Al);
   if (!(Y2 <= MaxY2)) return false;
-  const TUniformShape& S = UniformShape(A);
-  const long double Y = std::sqrt(Y2);
-  const long double Eta = Diff >= 0.0L ? Y * S.SqrtTwoOverA : -Y * S.SqrtTwoOverA;
-  // The terms from eta^3 on by four Horner chains in eta^4 side by side (one chain would wait on
+  const TUniformTables& Tables = UniformTables();
+  TUniformColumns& Columns = UniformColumnsOf(A, Tables);
+  const long double Y = std::sqrt(Y2), SqrtTwoOverA = Columns.SqrtTwoOverA;
+  const long double Eta = Diff >= 0.0L ? Y * SqrtTwoOverA : -Y * SqrtTwoOverA;
+  const double E1 = static_cast<double>(Eta);
+  // The groups this eta needs (its band's).
+  const std::uint64_t EtaBits = std::bit_cast<std::uint64_t>(std::fabs(E1)) >> 51;
+  const int Groups = Tables.Groups[std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand,
+                                                           ShapeBands - 1)]
+                                  [EtaBits <= FirstEtaBand ? 0 : std::min<std::uint64_t>(EtaBits - FirstEtaBand, EtaBands - 1)];
+  if (Groups > Columns.Groups) SumUniformGroups(Columns, Tables, Groups);
+  // The columns from eta^3 on by four Horner chains in eta^4 side by side (one chain would wait on
   // each product in turn).
-  const double E1 = static_cast<double>(Eta), E2 = E1 * E1, E4 = E2 * E2;
+  const double E2 = E1 * E1, E4 = E2 * E2;
   double D0 = 0.0, D1 = 0.0, D2 = 0.0, D3 = 0.0;
-  for (int M = (Y2 <= NearUniformExponent ? S.NearTerms : S.RestTerms) - 4; M >= 0; M -= 4) {
-    D0 = D0 * E4 + S.Rest[M];
-    D1 = D1 * E4 + S.Rest[M + 1];
-    D2 = D2 * E4 + S.Rest[M + 2];
-    D3 = D3 * E4 + S.Rest[M + 3];
+  for (int M = 4 * (Groups - 1); M >= 0; M -= 4) {
+    D0 = D0 * E4 + Columns.Sum[M];
+    D1 = D1 * E4 + Columns.Sum[M + 1];
+    D2 = D2 * E4 + Columns.Sum[M + 2];
+    D3 = D3 * E4 + Columns.Sum[M + 3];
   }
   const double Rest = (D0 + E1 * D1) + E2 * (D2 + E1 * D3);
-  const long double D = (S.Lead[0] + Eta * S.Lead[1]) + Eta * Eta * (S.Lead[2] + Eta * static_cast<long double>(Rest));
+  const long double Sum =
+      (GammaC0[0] + static_cast<long double>(Columns.Lead[0])) +
+      Eta * ((GammaC0[1] + static_cast<long double>(Columns.Lead[1])) +
+             Eta * ((GammaC0[2] + static_cast<long double>(Columns.Lead[2])) + Eta * static_cast<long double>(Rest)));
+  const long double D = Sum * SqrtTwoOverA * (0.5L * InvSqrtPiL);  // times 1 / sqrt(2 pi a)
   Tail.Exponent = Y2;
   Tail.UpperIsSmaller = Diff >= 0.0L;
   Tail.Scaled = 0.5L * ScaledErfc(Y) + (Tail.UpperIsSmaller ? D : -D);
-  Tail.LnDensity = S.LnDensity0 - Y2;
+  if (WantDensity) Tail.LnDensity = UniformLnDensity0(Al) - Y2;
   return true;
 }
