@@ -1,7 +1,9 @@
 #include "qxBetaAsymptotic.h"
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "qxScaledErfc.h"
 #include "qxShapeSlot.h"
@@ -17,51 +19,148 @@ constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
 // series reversion: at zeta^n, (n + 1) v_n = D1 v_(n-1) - D2 (V^2)_(n-1) - sum_(j=2..n-1)
 // (n + 1 - j) v_j v_(n+1-j). G = zeta / V is the reciprocal of sum v_(m+1) zeta^m. The factor:
 // sqrt(pi) e^beta = integral e^-w^2 G(w) dw over the line = sum_m g_2m Gamma(m + 1/2).
-void ExpansionCoefficients(TqxBetaExpansion& E) {
-  const long double Al = E.A, Bl = E.B, R = Al + Bl;
+//
+// Weighing D1 as 1 and D2 as 2, v_n is a polynomial of weight n - 1 and g_k one of weight k:
+// sum_j c_j D1^(w - 2j) D2^j, j = 0..w/2, with coefficients that hold for every pair of shapes
+// (their terms share one sign: nothing cancels). The recurrences run once on those coefficients;
+// a pair then sums each of its own coefficients from them, in double precision from g_3 and v_3
+// on (their terms stay below 1/1000 of the sums they enter), g_0..g_2 in the extended format.
+
+// The W/2 + 1 coefficients of weight W begin at WeightOffset(W) of a flat table.
+constexpr int WeightOffset(int W) {
+  int Offset = 0;
+  for (int I = 0; I < W; ++I) Offset += I / 2 + 1;
+  return Offset;
+}
+constexpr int WeightTableSize = WeightOffset(ExpansionTerms + 2);
+
+struct TBetaExpansionTables {
+  double G[WeightTableSize];  // g_k at WeightOffset(k), k = 0..Terms
+  double V[WeightTableSize];  // v_n at WeightOffset(n - 1), n = 1..Terms + 1
+};
+
+// R (of weight Wp + Wq, or 2 more where Shift: the product times D2) += Factor P Q.
+void AddWeightProduct(const long double* P, int Wp, const long double* Q, int Wq, long double Factor, long double* R,
+                      int Shift) {
+  for (int I = 0; I <= Wp / 2; ++I)
+    for (int J = 0; J <= Wq / 2; ++J) R[I + J + Shift] += Factor * P[I] * Q[J];
+}
+
+// Made once, on first use, in the extended format: the same numbers for every thread and call.
+const TBetaExpansionTables& BetaExpansionTables() {
+  static const TBetaExpansionTables Tables = [] {
+    std::vector<long double> V(WeightTableSize), G(WeightTableSize);
+    const auto Vn = [&](int N) { return V.data() + WeightOffset(N - 1); };
+    const auto Gk = [&](int K) { return G.data() + WeightOffset(K); };
+    Vn(1)[0] = 1.0L;
+    for (int N = 2; N <= ExpansionTerms + 1; ++N) {
+      long double* R = Vn(N);
+      for (int J = 0; J <= (N - 2) / 2; ++J) R[J] += Vn(N - 1)[J];  // D1 v_(N-1)
+      for (int J = 1; J <= N - 2; ++J) AddWeightProduct(Vn(J), J - 1, Vn(N - 1 - J), N - 2 - J, -1.0L, R, 1);
+      for (int J = 2; J <= N - 1; ++J)
+        AddWeightProduct(Vn(J), J - 1, Vn(N + 1 - J), N - J, -static_cast<long double>(N + 1 - J), R, 0);
+      for (int J = 0; J <= (N - 1) / 2; ++J) R[J] /= N + 1;
+    }
+    Gk(0)[0] = 1.0L;
+    for (int N = 1; N <= ExpansionTerms; ++N)
+      for (int J = 1; J <= N; ++J) AddWeightProduct(Vn(J + 1), J, Gk(N - J), N - J, -1.0L, Gk(N), 0);
+    TBetaExpansionTables T;
+    for (int I = 0; I < WeightTableSize; ++I) {
+      T.G[I] = static_cast<double>(G[static_cast<std::size_t>(I)]);
+      T.V[I] = static_cast<double>(V[static_cast<std::size_t>(I)]);
+    }
+    return T;
+  }();
+  return Tables;
+}
+
+// The pair's powers of D1 and D2 (double precision) up to D1^W and D2^(W/2).
+void EnsurePowers(TqxBetaExpansion& E, int W) {
+  for (; E.PowersD1 <= W; ++E.PowersD1) E.PowerD1[E.PowersD1] = E.PowerD1[E.PowersD1 - 1] * E.PowerD1[1];
+  for (; E.PowersD2 <= W / 2; ++E.PowersD2) E.PowerD2[E.PowersD2] = E.PowerD2[E.PowersD2 - 1] * E.PowerD2[1];
+}
+
+// A polynomial of weight W at the pair's D1 and D2.
+double WeightPolynomial(const TqxBetaExpansion& E, const double* C, int W) {
+  double Sum = 0.0;
+  for (int J = 0; J <= W / 2; ++J) Sum += C[J] * E.PowerD1[W - 2 * J] * E.PowerD2[J];
+  return Sum;
+}
+
+// G's coefficients up to g_K.
+void EnsureCoef(TqxBetaExpansion& E, int K) {
+  if (K < E.CoefCount) return;
+  const TBetaExpansionTables& T = BetaExpansionTables();
+  EnsurePowers(E, K);
+  for (; E.CoefCount <= K; ++E.CoefCount)
+    E.Coef[E.CoefCount] = WeightPolynomial(E, T.G + WeightOffset(E.CoefCount), E.CoefCount);
+}
+
+// A new pair's entry: D1, D2, g_0..g_2 in the extended format, and Scale from the sum of the
+// g_2m Gamma(m + 1/2) / sqrt(pi) = g_2m (2m - 1)!! / 2^m, to where two terms in a row fall below
+// 1e-22 of it.
+void StartExpansion(TqxBetaExpansion& E, double A, double B) {
+  E.A = A;
+  E.B = B;
+  const long double Al = A, Bl = B, R = Al + Bl;
   const long double D1 = (Bl - Al) * std::sqrt(2.0L / (Al * Bl * R)), D2 = 2.0L / R;
-  long double* V = E.Dev;
-  V[0] = 0.0L;
-  V[1] = 1.0L;
-  for (int N = 2; N <= ExpansionTerms + 1; ++N) {
-    long double Square = 0.0L, Cross = 0.0L;
-    for (int J = 1; J <= N - 2; ++J) Square += V[J] * V[N - 1 - J];
-    for (int J = 2; J <= N - 1; ++J) Cross += (N + 1 - J) * V[J] * V[N + 1 - J];
-    V[N] = (D1 * V[N - 1] - D2 * Square - Cross) / (N + 1);
-  }
-  long double* G = E.Coef;
-  G[0] = 1.0L;
-  for (int N = 1; N <= ExpansionTerms; ++N) {
-    long double Sum = 0.0L;
-    for (int J = 1; J <= N; ++J) Sum += V[J + 1] * G[N - J];
-    G[N] = -Sum;
-  }
-  // Gamma(m + 1/2) / sqrt(pi) = (2m - 1)!! / 2^m.
+  E.PowerD1[0] = E.PowerD2[0] = 1.0;
+  E.PowerD1[1] = static_cast<double>(D1);
+  E.PowerD2[1] = static_cast<double>(D2);
+  E.PowersD1 = E.PowersD2 = 2;
+  E.Coef[0] = 1.0L;
+  E.Coef[1] = -D1 / 3.0L;
+  E.Coef[2] = D1 * D1 / 12.0L + D2 / 4.0L;
+  E.CoefCount = 3;
+  E.HasDeviation = E.HasLnPreScale = false;
   long double Total = 0.0L, Moment = 1.0L;
-  for (int M = 0; 2 * M <= ExpansionTerms; ++M) {
-    Total += G[2 * M] * Moment;
+  for (int M = 0, Small = 0; 2 * M <= ExpansionTerms && Small < 2; ++M) {
+    EnsureCoef(E, 2 * M);
+    const long double Term = E.Coef[2 * M] * Moment;
+    Total += Term;
+    Small = std::fabs(Term) <= 1e-22L * std::fabs(Total) ? Small + 1 : 0;
     Moment *= M + 0.5L;
   }
   E.Scale = InvSqrtPiL / Total;
-  E.LnPreScale = std::log(E.Scale * std::sqrt(Al * Bl / (2.0L * R)));
+}
+
+TqxBetaExpansion& ExpansionEntry(double A, double B) {
+  // On the heap: 32 entries of 1.5 kB would weigh on every thread's static storage.
+  thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
+  if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
+  TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
+  if (E.A != A || E.B != B) StartExpansion(E, A, B);
+  return E;
 }
 
 }  // namespace
 
+TqxBetaExpansion& BetaExpansionScaleOf(double A, double B) { return ExpansionEntry(A, B); }
+
+long double BetaExpansionLnPreScale(TqxBetaExpansion& E) {
+  if (!E.HasLnPreScale) {
+    const long double Al = E.A, Bl = E.B;
+    E.LnPreScale = std::log(E.Scale * std::sqrt(Al * Bl / (2.0L * (Al + Bl))));
+    E.HasLnPreScale = true;
+  }
+  return E.LnPreScale;
+}
+
 const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
-  // On the heap: 32 entries of 1 kB would weigh on every thread's static storage.
-  thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
-  if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
-  TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
-  if (E.A != A || E.B != B) {
-    E.A = A;
-    E.B = B;
-    ExpansionCoefficients(E);
+  TqxBetaExpansion& E = ExpansionEntry(A, B);
+  EnsureCoef(E, ExpansionTerms);
+  BetaExpansionLnPreScale(E);
+  if (!E.HasDeviation) {
+    const TBetaExpansionTables& T = BetaExpansionTables();
+    EnsurePowers(E, ExpansionTerms);
+    E.Dev[0] = 0.0L;
+    for (int N = 1; N <= ExpansionTerms + 1; ++N) E.Dev[N] = WeightPolynomial(E, T.V + WeightOffset(N - 1), N - 1);
+    E.HasDeviation = true;
   }
   return E;
 }
 
-bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
+bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral) {
   const long double* G = Expansion.Coef;
   // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 E e^(Z^2) erfc(Z),
@@ -72,6 +171,7 @@ bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, lon
   long double Sum = Even + Sign * G[1] * Odd;
   long double Half = 0.5L;  // (K - 1) / 2
   for (int K = 2; K < ExpansionTerms; K += 2, Half += 1.0L) {
+    EnsureCoef(Expansion, K + 1);
     Power *= Z;
     Even = Half * Even + Power;
     Power *= Z;

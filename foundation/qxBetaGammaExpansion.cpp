@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "qxHalfGammaRatio.h"
 #include "qxScaledErfc.h"
 
 namespace {
@@ -97,6 +98,9 @@ bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, 
 }
 
 long double StudentErfcWeight(long double T) {
+  // The weight is 1 / K(T) (the tail at t = 0 is 1): its series with fixed coefficients where it
+  // serves.
+  if (T >= 14.75L) return HalfGammaRatioScaled(T).InverseK;
   return GammaSumWeight({0.5L, StudentCoef, StudentTerms, T * T, 1.0L / (T * T)});
 }
 

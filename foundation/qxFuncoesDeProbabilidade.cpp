@@ -12,6 +12,7 @@
 #include "qxGammaExpansion.h"
 #include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
+#include "qxHalfGammaRatio.h"
 #include "qxLog1pRest.h"
 #include "qxMath.h"
 #include "qxShapeSlot.h"
@@ -276,9 +277,10 @@ struct TBetaShapes {
   bool HasLn = false;
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
-  // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1]; allocated for the entries that use it, and
-  // kept by the entry's later pairs.
-  bool HasTable = false;
+  // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1], for m up to Filled: made as the fraction
+  // first reaches each step (most settle in a few; one division for the two), allocated for the
+  // entries that use it, and kept by the entry's later pairs.
+  int Filled = 0;
   std::unique_ptr<long double[]> Table;
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
   // coefficients d_n allocated likewise.
@@ -296,7 +298,8 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasTable = E.HasExpansion = false;
+    E.HasLn = E.HasExpansion = false;
+    E.Filled = 0;
   }
   return E;
 }
@@ -311,61 +314,95 @@ long double CachedLn(double A, double B) {
   return E.Ln;
 }
 
-// The coefficients of the first steps of the fraction of I_x(A, B), at x = 1.
+// The coefficients of the first steps of the fraction of I_x(A, B), at x = 1, from the pair's
+// entry: each made once, the same whatever call first needs it.
 struct TFractionTable {
-  const long double* Even;
-  const long double* Odd;
+  TBetaShapes* Pair;
   int Count;
+  // Step M's two coefficients, made where the pair has not reached it yet (the steps are reached
+  // in order, one at a time).
+  void Step(int M, long double& Even, long double& Odd) const {
+    long double* Table = Pair->Table.get();
+    if (M <= Pair->Filled) {
+      Even = Table[M - 1];
+      Odd = Table[TabledSteps + M - 1];
+      return;
+    }
+    const long double Al = Pair->A, Bl = Pair->B;
+    const long double De = (Al + (2 * M - 1)) * (Al + 2 * M), Do = (Al + 2 * M) * (Al + (2 * M + 1));
+    const long double Inv = 1.0L / (De * Do);
+    Even = Table[M - 1] = M * (Bl - M) * Do * Inv;
+    Odd = Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) * De * Inv;
+    Pair->Filled = M;
+  }
 };
 
 TFractionTable FractionTable(double A, double B) {
   TBetaShapes& E = ShapesOf(A, B);
-  if (!E.HasTable) {
-    if (!E.Table) E.Table = std::make_unique<long double[]>(2 * TabledSteps);
-    const long double Al = A, Bl = B;
-    for (int M = 1; M <= TabledSteps; ++M) {
-      E.Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
-      E.Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
-    }
-    E.HasTable = true;
-  }
-  return {E.Table.get(), E.Table.get() + TabledSteps, TabledSteps};
+  if (!E.Table) E.Table = std::make_unique<long double[]>(2 * TabledSteps);
+  return {&E, TabledSteps};
 }
 
 // From this many degrees of freedom on, the t tails go by the expansion in incomplete gammas where
 // it serves (the continued fraction's outer side nears its cancelling start as DF grows).
 constexpr double MinTExpansionDF = 30.0;
 
-// What the t distribution's routines need of DF alone: -ln B(1/2, DF/2), ln DF, and the
-// constants of Hill's start for the quantile. Callers run through tables and vectors at a few
-// degrees of freedom, so each thread keeps the last values in a small direct-mapped cache (the
-// log-gammas cost more than the tail itself).
+// What the t distribution's routines need of DF alone. Callers run through tables and vectors
+// at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
+// cache; each part is made where it is first needed, from DF alone (a new DF costs only what its
+// call uses): the expansion's constants (a short series each), the density's (a product and a
+// log; the fraction's side and the quantile), Hill's (the quantile).
 struct TTConstants {
   double DF = -1.0;
-  long double LnInvB = 0.0L;    // -ln B(1/2, DF/2)
-  long double LnDF = 0.0L;      // ln DF
-  long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
   // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
   // weight of erfc in its sum, and 1 / DF.
   long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, InvDF = 0.0L;
+  mutable bool HasDensity = false;
+  mutable long double LnInvB = 0.0L;      // -ln B(1/2, DF/2)
+  mutable long double LnDF = 0.0L;        // ln DF
+  mutable long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
   // Hill's A, B, C and D, and ln(0.05 + A), where the start changes form (DF >= 1 only).
+  bool HasHill = false;
   double HillA = 0.0, HillB = 0.0, HillC = 0.0, HillD = 0.0, LnHillSwitch = 0.0;
 };
 
-const TTConstants& TConstants(double DF) {
+// The entry of DF, with the expansion's constants.
+TTConstants& TShapeConstants(double DF) {
   thread_local std::array<TTConstants, 64> Cache;
   TTConstants& E = Cache[ShapeSlot<6>(DF)];
   if (E.DF != DF) {
-    E.LnInvB = LnInvBeta(0.5, DF / 2.0);
-    E.LnDF = DF > 0.0 ? LogExtended(DF) : 0.0L;
-    E.LnDensity0 = E.LnInvB - 0.5L * E.LnDF;
+    E.HasDensity = E.HasHill = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       E.ExpansionT = DF / 2.0L - 0.25L;
-      E.ExpansionK = ExpExtended(E.LnInvB + LnSqrtPi - 0.5L * LogExtended(E.ExpansionT));
-      E.ExpansionWeight = StudentErfcWeight(E.ExpansionT);
+      // K and the weight of erfc, 1 / K (StudentErfcWeight), by their series.
+      const TqxHalfGammaRatioScaled Ratio = HalfGammaRatioScaled(E.ExpansionT);
+      E.ExpansionK = Ratio.K;
+      E.ExpansionWeight = Ratio.InverseK;
       E.InvDF = 1.0L / DF;
     }
+    E.DF = DF;
+  }
+  return E;
+}
+
+// K with the density's constants: -ln B(1/2, DF/2) = ln(Gamma(DF/2 + 1/2) / Gamma(DF/2)) - ln sqrt(pi).
+const TTConstants& WithDensity(const TTConstants& K) {
+  if (!K.HasDensity) {
+    const TqxHalfGammaRatio H = HalfGammaRatio(K.DF / 2.0L);
+    K.LnInvB = 0.5L * LogExtended(H.Square) + H.LnK - LnSqrtPi;
+    K.LnDF = K.DF > 0.0 ? LogExtended(K.DF) : 0.0L;
+    K.LnDensity0 = K.LnInvB - 0.5L * K.LnDF;
+    K.HasDensity = true;
+  }
+  return K;
+}
+
+// Every constant of DF (the quantile's).
+const TTConstants& TConstants(double DF) {
+  TTConstants& E = TShapeConstants(DF);
+  WithDensity(E);
+  if (!E.HasHill) {
     if (DF >= 1.0 && std::isfinite(DF)) {
       constexpr double Pi = 3.14159265358979323846;
       const double A = 1.0 / (DF - 0.5);
@@ -377,7 +414,7 @@ const TTConstants& TConstants(double DF) {
       E.HillD = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
       E.LnHillSwitch = std::log(0.05 + A);
     }
-    E.DF = DF;
+    E.HasHill = true;
   }
   return E;
 }
@@ -463,8 +500,11 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   };
   int M = 1;
   // The tabled steps first, in a loop of their own (no test of the table per step).
-  for (const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0; M <= Tabled; ++M)
-    if (const int Done = Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X)) return Done > 0;
+  for (const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0; M <= Tabled; ++M) {
+    long double Even, Odd;
+    Table->Step(M, Even, Odd);
+    if (const int Done = Step(M, Even * X, Odd * X)) return Done > 0;
+  }
   for (; M <= MaxSteps; ++M) {
     const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
     const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
@@ -767,13 +807,13 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F), E = ExpExtended(-F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
-  const TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionOf(B, A) : BetaExpansionOf(A, B);
+  TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionScaleOf(B, A) : BetaExpansionScaleOf(A, B);
   long double Integral = 0.0L;
   if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
   T.Direct = Expansion.Scale * Integral;
   T.LowerIsDirect = Lower;
   T.Converged = T.Direct <= 1.0L;
-  if (LnPre) *LnPre = Expansion.LnPreScale - F;
+  if (LnPre) *LnPre = BetaExpansionLnPreScale(Expansion) - F;
   return T.Converged;
 }
 
@@ -1308,7 +1348,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
         Term *= X * (Half + (N - 1)) / (N + 0.5L);
         Sum += Term;
       }
-      R.Inner = 2.0L * std::fabs(T) * ExpExtended(K.LnDensity0 + Half * R.LnY) * Sum;
+      R.Inner = 2.0L * std::fabs(T) * ExpExtended(WithDensity(K).LnDensity0 + Half * R.LnY) * Sum;
       R.Outer = 1.0L - R.Inner;
       R.OuterIsComplement = true;
       R.InnerIsComplement = false;
@@ -1326,7 +1366,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // (multiplied by DF/2 < 50) can be the log of y itself.
     const long double LnY = DF >= MinTExpansionDF ? R.LnY : LogExtended(Y);
     R.LnY = LnY;
-    const long double Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
+    const long double Pre = std::fabs(T) * ExpExtended(WithDensity(K).LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true)))
@@ -1340,8 +1380,9 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     }
   } else {
     // ln x = ln t^2 - ln DF + ln y, multiplied by 1/2 only.
-    const long double LnX = 2.0L * LogExtended(std::fabs(T)) - K.LnDF + R.LnY;
-    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, K.LnInvB, true, -1, true);
+    const TTConstants& D = WithDensity(K);
+    const long double LnX = 2.0L * LogExtended(std::fabs(T)) - D.LnDF + R.LnY;
+    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, D.LnInvB, true, -1, true);
     if (!B.Converged) return false;
     InnerIsDirect = B.LowerIsDirect;
     Direct = B.Direct;
@@ -1369,7 +1410,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   if (DF > 0.0) {
     if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
     TTTails R;
-    if (TTails(T, DF, TConstants(DF), R)) {
+    if (TTails(T, DF, TShapeConstants(DF), R)) {
       double Result;
       bool Complement;
       if (!One) {
