@@ -1,5 +1,6 @@
 #include "qxBetaAsymptotic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -26,17 +27,15 @@ constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
 // a pair then sums each of its own coefficients from them, in double precision from g_3 and v_3
 // on (their terms stay below 1/1000 of the sums they enter), g_0..g_2 in the extended format.
 
-// The W/2 + 1 coefficients of weight W begin at WeightOffset(W) of a flat table.
-constexpr int WeightOffset(int W) {
-  int Offset = 0;
-  for (int I = 0; I < W; ++I) Offset += I / 2 + 1;
-  return Offset;
-}
-constexpr int WeightTableSize = WeightOffset(ExpansionTerms + 2);
+// The coefficients by the power of the pair's ratio they multiply (below): in the form in
+// q = D2 / D1^2, Q[j][w] = c_j of weight w; in the form in p = D1^2 / D2, P[j][w] = c_(w/2 - j);
+// zero where j > w/2. G's g_k at w = k, V's v_n at w = n - 1.
+constexpr int RatioPowers = ExpansionTerms / 2 + 1;
+constexpr int WeightColumns = ExpansionTerms + 2;
 
 struct TBetaExpansionTables {
-  double G[WeightTableSize];  // g_k at WeightOffset(k), k = 0..Terms
-  double V[WeightTableSize];  // v_n at WeightOffset(n - 1), n = 1..Terms + 1
+  double GQ[RatioPowers][WeightColumns] = {}, GP[RatioPowers][WeightColumns] = {};
+  double VQ[RatioPowers][WeightColumns] = {}, VP[RatioPowers][WeightColumns] = {};
 };
 
 // R (of weight Wp + Wq, or 2 more where Shift: the product times D2) += Factor P Q.
@@ -49,7 +48,10 @@ void AddWeightProduct(const long double* P, int Wp, const long double* Q, int Wq
 // Made once, on first use, in the extended format: the same numbers for every thread and call.
 const TBetaExpansionTables& BetaExpansionTables() {
   static const TBetaExpansionTables Tables = [] {
-    std::vector<long double> V(WeightTableSize), G(WeightTableSize);
+    // The W/2 + 1 coefficients of weight W at WeightOffset(W) of a flat table.
+    const auto WeightOffset = [](int W) { return W % 2 ? (W / 2 + 1) * (W / 2 + 1) : W / 2 * (W / 2 + 1); };
+    const int Size = WeightOffset(ExpansionTerms + 2);
+    std::vector<long double> V(static_cast<std::size_t>(Size)), G(static_cast<std::size_t>(Size));
     const auto Vn = [&](int N) { return V.data() + WeightOffset(N - 1); };
     const auto Gk = [&](int K) { return G.data() + WeightOffset(K); };
     Vn(1)[0] = 1.0L;
@@ -65,49 +67,78 @@ const TBetaExpansionTables& BetaExpansionTables() {
     for (int N = 1; N <= ExpansionTerms; ++N)
       for (int J = 1; J <= N; ++J) AddWeightProduct(Vn(J + 1), J, Gk(N - J), N - J, -1.0L, Gk(N), 0);
     TBetaExpansionTables T;
-    for (int I = 0; I < WeightTableSize; ++I) {
-      T.G[I] = static_cast<double>(G[static_cast<std::size_t>(I)]);
-      T.V[I] = static_cast<double>(V[static_cast<std::size_t>(I)]);
-    }
+    for (int W = 0; W <= ExpansionTerms; ++W)
+      for (int J = 0; J <= W / 2; ++J) {
+        T.GQ[J][W] = static_cast<double>(Gk(W)[J]);
+        T.GP[W / 2 - J][W] = static_cast<double>(Gk(W)[J]);
+        T.VQ[J][W] = static_cast<double>(Vn(W + 1)[J]);
+        T.VP[W / 2 - J][W] = static_cast<double>(Vn(W + 1)[J]);
+      }
     return T;
   }();
   return Tables;
 }
 
-// The pair's powers of D1 and D2 (double precision) up to D1^W and D2^(W/2).
-void EnsurePowers(TqxBetaExpansion& E, int W) {
-  for (; E.PowersD1 <= W; ++E.PowersD1) E.PowerD1[E.PowersD1] = E.PowerD1[E.PowersD1 - 1] * E.PowerD1[1];
-  for (; E.PowersD2 <= W / 2; ++E.PowersD2) E.PowerD2[E.PowersD2] = E.PowerD2[E.PowersD2 - 1] * E.PowerD2[1];
+// The pair's powers of its ratio and its scalings up to weight To - 1, each from the one two
+// places before it (two chains side by side): Ratio^j = Ratio^(j-2) Ratio^2, and Scaling[w] =
+// Scaling[w - 2] times D1^2 or D2.
+void EnsureScaling(TqxBetaExpansion& E, int To) {
+  for (int W = E.ScalingCount; W < To; ++W) {
+    E.Scaling[W] = E.Scaling[W - 2] * E.ScalingStep;
+    if (W % 2 == 0) E.RatioPower[W / 2] = E.RatioPower[W / 2 - 2] * E.RatioSquare;
+  }
+  E.ScalingCount = std::max(E.ScalingCount, To);
 }
 
-// A polynomial of weight W at the pair's D1 and D2.
-double WeightPolynomial(const TqxBetaExpansion& E, const double* C, int W) {
-  double Sum = 0.0;
-  for (int J = 0; J <= W / 2; ++J) Sum += C[J] * E.PowerD1[W - 2 * J] * E.PowerD2[J];
-  return Sum;
+// Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To): the products of each power
+// of the ratio side by side along the weights it enters (the same sums whatever the range they are
+// made in).
+void WeightSums(TqxBetaExpansion& E, const double (*Table)[WeightColumns], int From, int To, double* Sums) {
+  EnsureScaling(E, To);
+  for (int W = From; W < To; ++W) Sums[W] = 0.0;
+  for (int J = 0; 2 * J < To; ++J) {
+    const double Power = E.RatioPower[J];
+    for (int W = std::max(From, 2 * J); W < To; ++W) Sums[W] += Table[J][W] * Power;
+  }
+  for (int W = From; W < To; ++W) Sums[W] *= E.Scaling[W];
 }
 
-// G's coefficients up to g_K.
+// G's coefficients up to g_K (g_3 on in double precision): at first those that the shapes' Scale
+// asks for, then all.
 void EnsureCoef(TqxBetaExpansion& E, int K) {
   if (K < E.CoefCount) return;
   const TBetaExpansionTables& T = BetaExpansionTables();
-  EnsurePowers(E, K);
-  for (; E.CoefCount <= K; ++E.CoefCount)
-    E.Coef[E.CoefCount] = WeightPolynomial(E, T.G + WeightOffset(E.CoefCount), E.CoefCount);
+  const int To = K < E.FirstCoefCount ? E.FirstCoefCount : ExpansionTerms + 1;
+  double Sums[WeightColumns];
+  WeightSums(E, E.RatioOfD2 ? T.GQ : T.GP, E.CoefCount, To, Sums);
+  for (int W = E.CoefCount; W < To; ++W) E.Coef[W] = Sums[W];
+  E.CoefCount = To;
 }
 
 // A new pair's entry: D1, D2, g_0..g_2 in the extended format, and Scale from the sum of the
 // g_2m Gamma(m + 1/2) / sqrt(pi) = g_2m (2m - 1)!! / 2^m, to where two terms in a row fall below
-// 1e-22 of it.
+// 1e-22 of it. The ratio of the pair: q = D2 / D1^2 where that is at most 1, else p = D1^2 / D2,
+// and the scaling of weight w: D1^w, or D2^(w/2) D1^(w mod 2).
 void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.A = A;
   E.B = B;
   const long double Al = A, Bl = B, R = Al + Bl;
   const long double D1 = (Bl - Al) * std::sqrt(2.0L / (Al * Bl * R)), D2 = 2.0L / R;
-  E.PowerD1[0] = E.PowerD2[0] = 1.0;
-  E.PowerD1[1] = static_cast<double>(D1);
-  E.PowerD2[1] = static_cast<double>(D2);
-  E.PowersD1 = E.PowersD2 = 2;
+  const double D1d = static_cast<double>(D1), D2d = static_cast<double>(D2), Square = D1d * D1d;
+  E.RatioOfD2 = Square >= D2d;
+  const double Ratio = E.RatioOfD2 ? D2d / Square : Square / D2d;
+  E.RatioSquare = Ratio * Ratio;
+  E.RatioPower[0] = 1.0;
+  E.RatioPower[1] = Ratio;
+  E.ScalingStep = E.RatioOfD2 ? Square : D2d;
+  E.Scaling[0] = 1.0;
+  E.Scaling[1] = D1d;
+  E.Scaling[2] = E.ScalingStep;
+  E.Scaling[3] = E.ScalingStep * D1d;
+  E.ScalingCount = 4;
+  // The coefficients the sums reach (mpmath: about 23 at shapes of 100, 13 at 10^4).
+  const double Least = std::min(A, B);
+  E.FirstCoefCount = Least < 200.0 ? 25 : Least < 1000.0 ? 21 : Least < 5000.0 ? 17 : 15;
   E.Coef[0] = 1.0L;
   E.Coef[1] = -D1 / 3.0L;
   E.Coef[2] = D1 * D1 / 12.0L + D2 / 4.0L;
@@ -152,9 +183,10 @@ const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
   BetaExpansionLnPreScale(E);
   if (!E.HasDeviation) {
     const TBetaExpansionTables& T = BetaExpansionTables();
-    EnsurePowers(E, ExpansionTerms);
+    double Sums[WeightColumns];
+    WeightSums(E, E.RatioOfD2 ? T.VQ : T.VP, 0, ExpansionTerms + 1, Sums);
     E.Dev[0] = 0.0L;
-    for (int N = 1; N <= ExpansionTerms + 1; ++N) E.Dev[N] = WeightPolynomial(E, T.V + WeightOffset(N - 1), N - 1);
+    for (int N = 1; N <= ExpansionTerms + 1; ++N) E.Dev[N] = Sums[N - 1];
     E.HasDeviation = true;
   }
   return E;

@@ -30,9 +30,15 @@ struct TqxBetaExpansion {
   long double Scale = 0.0L, LnPreScale = 0.0L;
   int CoefCount = 0;
   bool HasDeviation = false, HasLnPreScale = false;
-  // D1 = (B - A) sqrt(2 / (A B r)), D2 = 2 / r, and their powers made so far (double precision).
-  double PowerD1[Terms + 2], PowerD2[Terms / 2 + 2];
-  int PowersD1 = 0, PowersD2 = 0;
+  // With D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (double precision): the powers of the
+  // ratio D2 / D1^2 where that is at most 1 (RatioOfD2), else of D1^2 / D2, and the scaling of each
+  // weight w, D1^w or D2^(w/2) D1^(w mod 2); how many coefficients the first sums make.
+  double RatioPower[Terms / 2 + 2];
+  double Scaling[Terms + 2];
+  double RatioSquare = 0.0, ScalingStep = 0.0;
+  int ScalingCount = 0;  // the scalings made (and the ratio's powers up to half of that)
+  bool RatioOfD2 = true;
+  int FirstCoefCount = 0;
 };
 
 // The expansion of shapes A <= B, both large (the series is asymptotic in 1 / A), from this

@@ -1,5 +1,6 @@
 #include "qxBetaGammaExpansion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "qxHalfGammaRatio.h"
@@ -69,26 +70,30 @@ inline bool RestOf(const long double* D, int Count, long double B, long double I
 
 }  // namespace
 
-void SinhPowerCoefficients(long double B, long double* D) {
+void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
   // d_n = (B - 1) / n sum_k k c_k d_(n-k), the exponential of (B - 1) sum_k c_k s^2k.
-  D[0] = 1.0L;
-  for (int N = 1; N < BetaGammaTerms; ++N) {
+  if (From == 0) D[0] = 1.0L;
+  for (int N = std::max(From, 1); N < To; ++N) {
     long double Sum = 0.0L;
     for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
     D[N] = (B - 1.0L) * Sum / N;
   }
 }
 
-long double GammaSumWeight(const TqxBetaGammaTerms& Terms) {
+long double GammaSumWeight(const TqxBetaGammaTerms& Terms, bool* Settled) {
   // Alpha(n) = Gamma(B + 2n) / (Gamma(B) T^2n) by its recurrence; the terms fall by about
   // (2n / (2 pi T))^2.
   long double Alpha = 1.0L, Sum = 1.0L;
+  if (Settled) *Settled = false;
   for (int N = 1; N < Terms.Count; ++N) {
     const long double Order = Terms.B + 2 * (N - 1);
     Alpha *= Order * (Order + 1.0L) * Terms.InvT2;
     const long double Part = Terms.D[N] * Alpha;
     Sum += Part;
-    if (std::fabs(Part) <= 1e-22L * Sum) break;
+    if (std::fabs(Part) <= 1e-22L * Sum) {
+      if (Settled) *Settled = true;
+      break;
+    }
   }
   return Sum;
 }

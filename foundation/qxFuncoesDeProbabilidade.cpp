@@ -284,7 +284,7 @@ struct TBetaShapes {
   std::unique_ptr<long double[]> Table;
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
   // coefficients d_n allocated likewise.
-  bool HasExpansion = false;
+  bool HasExpansion = false, HasLnGammaB1 = false;
   long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
   TqxBetaGammaTerms Terms;
   std::unique_ptr<long double[]> SinhPower;
@@ -599,6 +599,13 @@ bool LargeAndSmall(double A, double B) {
   return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
 }
 
+// The d_n a pair's sums take first, and all of them (for a sum that runs past those).
+constexpr int FirstSinhTerms = 12;
+void AllSinhTerms(TBetaShapes& Pair) {
+  SinhPowerCoefficients(Pair.Terms.B, Pair.SinhPower.get(), Pair.Terms.Count, BetaGammaTerms);
+  Pair.Terms.Count = BetaGammaTerms;
+}
+
 // Both tails of the beta law with a large shape A (the exponent of x) and a small one B, at
 // x = e^-S, by the expansion in incomplete gammas (qxBetaGammaExpansion.h): the smaller of the
 // two is summed (its first term is Q(B, u) or P(B, u)), the other is its complement. Lower =
@@ -615,14 +622,19 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   if (!Pair.HasExpansion) {
     Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
-    if (!FiniteGammaShape(B)) {
-      Pair.LnGammaB = LnGammaL(Bl);
-      Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
-    }
+    if (!FiniteGammaShape(B)) Pair.LnGammaB = LnGammaL(Bl);
+    Pair.HasLnGammaB1 = false;
+    // The first d_n (the sums' terms fall by about B^3 / (24 A^2) each: a dozen serve most pairs);
+    // the rest where a sum runs past them.
     if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(BetaGammaTerms);
-    SinhPowerCoefficients(Bl, Pair.SinhPower.get());
-    Pair.Terms = {Bl, Pair.SinhPower.get(), BetaGammaTerms, T * T, 1.0L / (T * T), 0.0L};
-    Pair.Terms.Weight = GammaSumWeight(Pair.Terms);
+    SinhPowerCoefficients(Bl, Pair.SinhPower.get(), 0, FirstSinhTerms);
+    Pair.Terms = {Bl, Pair.SinhPower.get(), FirstSinhTerms, T * T, 1.0L / (T * T), 0.0L};
+    bool Settled = false;
+    Pair.Terms.Weight = GammaSumWeight(Pair.Terms, &Settled);
+    if (!Settled) {
+      AllSinhTerms(Pair);
+      Pair.Terms.Weight = GammaSumWeight(Pair.Terms);
+    }
     Pair.HasExpansion = true;
   }
   const TqxBetaGammaTerms& Terms = Pair.Terms;
@@ -657,6 +669,10 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
+      if (!Pair.HasLnGammaB1) {
+        Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+        Pair.HasLnGammaB1 = true;
+      }
       const long double W = Bl * LnU - Pair.LnGammaB1;
       long double Term = 1.0L, Sum = 0.0L;
       for (int K = 1; K < 200; ++K) {
@@ -687,7 +703,12 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   const bool UpperGammas = Q0 <= P0;
   const long double First = Terms.Weight * (UpperGammas ? Q0 : P0);
   long double Rest = 0.0L;
-  if (!GammaSumRest(Terms, S, U, R > 0.0L ? 1e-21L * First / R : HUGE_VALL, Rest)) return false;
+  const long double Least = R > 0.0L ? 1e-21L * First / R : HUGE_VALL;
+  if (!GammaSumRest(Terms, S, U, Least, Rest)) {
+    if (Terms.Count == BetaGammaTerms) return false;
+    AllSinhTerms(Pair);
+    if (!GammaSumRest(Terms, S, U, Least, Rest)) return false;
+  }
   if (UpperGammas) {
     Lower = Pair.K * (First + R * Rest);
     Upper = 1.0L - Lower;
