@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "qxBetaAsymptotic.h"
 #include "qxBetaGammaExpansion.h"
@@ -843,12 +844,20 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
 // a double's.
 // Lambda: A - (A + B) x without cancellation, needed where CentralShapes holds (null: not given).
+// LnInvB: -ln B(A, B), or a callable that gives it (asked for only where the prefactor needs it:
+// the shapes' prefactor about the mean does without).
+template <typename TLnInvB>
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
+                   const TLnInvB& LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
                    const long double* Lambda = nullptr) {
   TBetaTail T;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
-  const long double E = A * LnX + B * LnY + LnInvB;
+  const auto Exponent = [&] {
+    if constexpr (std::is_invocable_v<TLnInvB>)
+      return A * LnX + B * LnY + LnInvB();
+    else
+      return A * LnX + B * LnY + LnInvB;
+  };
   long double Pre;
   // Every way below for large shapes needs a shape of 50 or more.
   const bool Large = std::max(A, B) >= 50.0;
@@ -857,10 +866,10 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
     // large one's side (x's for A) cancels there, and the expansion takes its place.
     if (Precise && T.LowerIsDirect == (A > B) && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
     Pre = Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
-          : ExactPrefactor               ? ExpExtended(E)
-                                         : ExpL(E);
+          : ExactPrefactor               ? ExpExtended(Exponent())
+                                         : ExpL(Exponent());
   } else {
-    Pre = ExactPrefactor ? ExpExtended(E) : ExpL(E);
+    Pre = ExactPrefactor ? ExpExtended(Exponent()) : ExpL(Exponent());
   }
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
@@ -1261,7 +1270,8 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
     LnY = std::log1p(-Xl);
   }
   const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
-  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
+  const TBetaTail T =
+      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, Exact, &Lambda);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -1301,7 +1311,8 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
     }
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
-        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, CachedLn(A, B), true, -1, Exact, &Lambda);
+        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, Exact,
+                 &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);

@@ -1,70 +1,69 @@
 #include "qxHalfGammaRatio.h"
 
-
 namespace {
 
-// The series in V = T^-2, j = 0..9: K(T), 1 / K(T) and ln K(T) (without its zero first term);
-// exact from the Bernoulli polynomials (mpmath at 80 digits), rounded to the extended format.
-constexpr int HalfRatioTerms = 10;
-constexpr long double HalfRatioK[HalfRatioTerms] = {
-    0x8000000000000000p-63L,  0x8000000000000000p-69L,  -0x9800000000000000p-72L, 0x9dc0000000000000p-73L,
-    -0xaa3b400000000000p-73L, 0x9c57038000000000p-72L,  -0xda9818f380000000p-71L, 0xd85e4d8f6b800000p-69L,
-    -0x9008ab57f099e800p-66L, 0xf8464fde272a8458p-64L,
+// The series in V = T^-2 after their first term, j = 1..9: K(T) - 1, 1 / K(T) - 1 and ln K(T);
+// exact from the Bernoulli polynomials (mpmath at 80 digits), rounded to double precision: what
+// they add is below 1e-4 of K, whose extended precision its first term 1 keeps.
+constexpr int HalfRatioTerms = 9;
+constexpr double HalfRatioK[HalfRatioTerms] = {
+    0x1.0000000000000p-6,  -0x1.3000000000000p-9, 0x1.3b80000000000p-10, -0x1.5476800000000p-10, 0x1.38ae070000000p-9,
+    -0x1.b53031e700000p-8, 0x1.b0bc9b1ed7000p-6,  -0x1.201156afe133dp-3, 0x1.f08c9fbc4e551p-1,
 };
-constexpr long double HalfRatioInverseK[HalfRatioTerms] = {
-    0x8000000000000000p-63L,  -0x8000000000000000p-69L, 0xa800000000000000p-72L,  -0xa7c0000000000000p-73L,
-    0xb018c00000000000p-73L,  -0x9f713b8000000000p-72L, 0xdd52a6a880000000p-71L,  -0xda35c15657800000p-69L,
-    0x90ec92c3c53f1800p-66L,  -0xf97143f20d1c2358p-64L,
+constexpr double HalfRatioInverseK[HalfRatioTerms] = {
+    -0x1.0000000000000p-6, 0x1.5000000000000p-9,  -0x1.4f80000000000p-10, 0x1.6031800000000p-10, -0x1.3ee2770000000p-9,
+    0x1.baa54d5100000p-8,  -0x1.b46b82acaf000p-6, 0x1.21d925878a7e3p-3,   -0x1.f2e287e41a384p-1,
 };
-constexpr long double HalfRatioLnK[HalfRatioTerms - 1] = {
-    0x8000000000000000p-69L,  -0xa000000000000000p-72L, 0xa2aaaaaaaaaaaaabp-73L,  -0xad20000000000000p-73L,
-    0x9de0cccccccccccdp-72L,  -0xdbf39aaaaaaaaaabp-71L, 0xd949461249249249p-69L,  -0x907a5fca20000000p-66L,
-    0xf8db8e156b1c71c7p-64L,
+constexpr double HalfRatioLnK[HalfRatioTerms] = {
+    0x1.0000000000000p-6,  -0x1.4000000000000p-9, 0x1.4555555555555p-10, -0x1.5a40000000000p-10, 0x1.3bc199999999ap-9,
+    -0x1.b7e7355555555p-8, 0x1.b2928c2492492p-6,  -0x1.20f4bf9440000p-3, 0x1.f1b71c2ad638ep-1,
 };
 
-// The least T served, and the terms that leave the rest of each series below 2e-22 (mpmath) from
-// a given T on: the same count for the three.
+// The least T served, and the terms after the first that leave the rest of each series below
+// 2e-22 (mpmath) from a given T on: the same count for the three.
 constexpr long double MinHalfRatioT = 14.75L;
-int HalfRatioTermsFor(long double T) {
-  return T >= 1e11L  ? 1
-         : T >= 1e5L ? 2
-         : T >= 1e4L ? 3
-         : T >= 300  ? 4
-         : T >= 100  ? 5
-         : T >= 50   ? 6
-         : T >= 30   ? 7
-         : T >= 20   ? 9
-                     : 10;
+int HalfRatioTermsFor(double T) {
+  return T >= 1e11  ? 0
+         : T >= 1e5 ? 1
+         : T >= 1e4 ? 2
+         : T >= 300 ? 3
+         : T >= 100 ? 4
+         : T >= 50  ? 5
+         : T >= 30  ? 6
+         : T >= 20  ? 8
+                    : 9;
 }
 
-long double HalfRatioSeries(const long double* Coef, int Terms, long double V) {
-  long double Sum = Coef[Terms - 1];
-  for (int J = Terms - 2; J >= 0; --J) Sum = Sum * V + Coef[J];
-  return Sum;
+// V sum_(j<Terms) Coef[j] V^j, its even and odd powers in two chains side by side.
+double HalfRatioSeries(const double* Coef, int Terms, double V) {
+  const double V2 = V * V;
+  double Even = 0.0, Odd = 0.0;
+  int J = Terms - 1;
+  if (J % 2 == 1) Odd = Coef[J--];
+  for (; J >= 0; J -= 2) {
+    Even = Even * V2 + Coef[J];
+    if (J > 0) Odd = Odd * V2 + Coef[J - 1];
+  }
+  return V * (Even + V * Odd);
 }
 
 }  // namespace
 
 TqxHalfGammaRatioScaled HalfGammaRatioScaled(long double T) {
-  // The two series side by side.
-  const int Terms = HalfRatioTermsFor(T);
-  const long double V = 1.0L / (T * T);
-  long double K = HalfRatioK[Terms - 1], Inverse = HalfRatioInverseK[Terms - 1];
-  for (int J = Terms - 2; J >= 0; --J) {
-    K = K * V + HalfRatioK[J];
-    Inverse = Inverse * V + HalfRatioInverseK[J];
-  }
-  return {K, Inverse};
+  const double Td = static_cast<double>(T), V = 1.0 / (Td * Td);
+  const int Terms = HalfRatioTermsFor(Td);
+  return {1.0L + HalfRatioSeries(HalfRatioK, Terms, V), 1.0L + HalfRatioSeries(HalfRatioInverseK, Terms, V)};
 }
 
 TqxHalfGammaRatio HalfGammaRatio(long double Z) {
-  // Each factor is exact (z is a double, or half a double), each product rounded once.
-  long double Num = 1.0L, Den = 1.0L, Zn = Z;
-  for (; Zn < MinHalfRatioT + 0.25L; Zn += 1.0L) {
-    Num *= Zn;
-    Den *= Zn + 0.5L;
+  // Each factor is exact (z is a double, or half a double), each product rounded once; the
+  // factors in two products each, side by side.
+  long double Num[2] = {1.0L, 1.0L}, Den[2] = {1.0L, 1.0L}, Zn = Z;
+  for (int I = 0; Zn < MinHalfRatioT + 0.25L; Zn += 1.0L, I ^= 1) {
+    Num[I] *= Zn;
+    Den[I] *= Zn + 0.5L;
   }
-  const long double T = Zn - 0.25L, V = 1.0L / (T * T), Q = Num / Den;
-  const int Terms = HalfRatioTermsFor(T);
-  return {T * Q * Q, Terms > 1 ? V * HalfRatioSeries(HalfRatioLnK, Terms - 1, V) : 0.0L};
+  const long double T = Zn - 0.25L, Q = (Num[0] * Num[1]) / (Den[0] * Den[1]);
+  const double Td = static_cast<double>(T);
+  return {T * Q * Q, HalfRatioSeries(HalfRatioLnK, HalfRatioTermsFor(Td), 1.0 / (Td * Td))};
 }
