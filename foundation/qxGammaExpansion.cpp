@@ -63,6 +63,8 @@ constexpr double MinUniformShape = 10.0;
 // The largest y^2 served: |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at
 // a = 10), and y^2 <= 800, past which the tails leave the double range.
 long double MaxUniformExponent(long double A) { return std::min(800.0L, A / 2.0L); }
+// Near the mean: |y| <= 5 (tails above 1e-12).
+constexpr long double NearUniformExponent = 25.0L;
 
 // The expansion's coefficients hold for every shape: D(eta) = sum_m S_m eta^m with the columns'
 // sums S_m = sum_k c(k, m) a^-k. A call needs the rows k <= K its shape asks for and the columns
@@ -89,6 +91,10 @@ struct TUniformTables {
   double Coef[UniformOrders][4 + 4 * UniformGroups] = {};
   std::uint8_t Rows[ShapeBands];                // K + 1
   std::uint8_t Groups[ShapeBands][EtaBands];    // (M - 3) / 4, the groups of four from eta^3 on
+  // Near the mean (|y| <= 5, where nearly every call of a table or a simulation falls) one count
+  // for the band, that of its largest |eta| there: a count that changed with every call would cost
+  // a mispredicted branch, more than the terms it saves.
+  std::uint8_t NearGroups[ShapeBands];
 };
 
 // The coefficients c(k, m) by the recurrence, in the extended format, and the blocks from their
@@ -140,6 +146,8 @@ const TUniformTables& UniformTables() {
         T.Groups[Ia][Ie] = static_cast<std::uint8_t>((Columns - 3 + 3) / 4);
       }
       T.Rows[Ia] = static_cast<std::uint8_t>(Rows);
+      const std::uint64_t NearBits = std::bit_cast<std::uint64_t>(std::min(1.0, 5.0 * std::sqrt(2.0 / A))) >> 51;
+      T.NearGroups[Ia] = T.Groups[Ia][std::min<std::uint64_t>(NearBits - FirstEtaBand, EtaBands - 1)];
     }
     return T;
   }();
@@ -147,15 +155,16 @@ const TUniformTables& UniformTables() {
 }
 
 // What a shape's calls have summed of its columns, kept per thread for the next call at the same
-// shape (a table's, a vector's, a quantile's steps): S_0..S_2 less row 0's part, and the groups
-// summed so far. Each column's sum is made the one way, from the shape alone: whether it was kept
+// shape (a table's, a vector's, a quantile's steps): S_0..S_2 (in the extended format), and the
+// groups summed so far. Each column's sum is made the one way, from the shape alone: whether it was kept
 // changes no result.
 struct TUniformColumns {
   double A = -1.0;
   int Rows = 0;
   int Groups = 0;
   long double SqrtTwoOverA = 0.0L;
-  double Lead[3] = {};
+  long double Scale = 0.0L;   // 1 / sqrt(2 pi a)
+  long double Lead[3] = {};   // S_0..S_2
   double Sum[4 * UniformGroups] = {};
 };
 
@@ -178,9 +187,10 @@ TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
       L1 += Row[1] * Power;
       L2 += Row[2] * Power;
     }
-    E.Lead[0] = L0;
-    E.Lead[1] = L1;
-    E.Lead[2] = L2;
+    E.Lead[0] = GammaC0[0] + static_cast<long double>(L0);
+    E.Lead[1] = GammaC0[1] + static_cast<long double>(L1);
+    E.Lead[2] = GammaC0[2] + static_cast<long double>(L2);
+    E.Scale = E.SqrtTwoOverA * (0.5L * InvSqrtPiL);
   }
   return E;
 }
@@ -248,11 +258,15 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDe
   const long double Y = std::sqrt(Y2), SqrtTwoOverA = Columns.SqrtTwoOverA;
   const long double Eta = Diff >= 0.0L ? Y * SqrtTwoOverA : -Y * SqrtTwoOverA;
   const double E1 = static_cast<double>(Eta);
-  // The groups this eta needs (its band's).
+  // The groups this eta needs: its band's, or near the mean the shape band's one count.
+  const std::uint64_t Ia =
+      std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1);
   const std::uint64_t EtaBits = std::bit_cast<std::uint64_t>(std::fabs(E1)) >> 51;
-  const int Groups = Tables.Groups[std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand,
-                                                           ShapeBands - 1)]
-                                  [EtaBits <= FirstEtaBand ? 0 : std::min<std::uint64_t>(EtaBits - FirstEtaBand, EtaBands - 1)];
+  const int Groups = Y2 <= NearUniformExponent
+                         ? Tables.NearGroups[Ia]
+                         : Tables.Groups[Ia][EtaBits <= FirstEtaBand
+                                                 ? 0
+                                                 : std::min<std::uint64_t>(EtaBits - FirstEtaBand, EtaBands - 1)];
   if (Groups > Columns.Groups) SumUniformGroups(Columns, Tables, Groups);
   // The columns from eta^3 on by four Horner chains in eta^4 side by side (one chain would wait on
   // each product in turn).
@@ -266,10 +280,8 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDe
   }
   const double Rest = (D0 + E1 * D1) + E2 * (D2 + E1 * D3);
   const long double Sum =
-      (GammaC0[0] + static_cast<long double>(Columns.Lead[0])) +
-      Eta * ((GammaC0[1] + static_cast<long double>(Columns.Lead[1])) +
-             Eta * ((GammaC0[2] + static_cast<long double>(Columns.Lead[2])) + Eta * static_cast<long double>(Rest)));
-  const long double D = Sum * SqrtTwoOverA * (0.5L * InvSqrtPiL);  // times 1 / sqrt(2 pi a)
+      Columns.Lead[0] + Eta * (Columns.Lead[1] + Eta * (Columns.Lead[2] + Eta * static_cast<long double>(Rest)));
+  const long double D = Sum * Columns.Scale;
   Tail.Exponent = Y2;
   Tail.UpperIsSmaller = Diff >= 0.0L;
   Tail.Scaled = 0.5L * ScaledErfc(Y) + (Tail.UpperIsSmaller ? D : -D);
