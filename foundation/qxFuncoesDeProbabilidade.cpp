@@ -320,15 +320,11 @@ long double CachedLn(double A, double B) {
 struct TFractionTable {
   TBetaShapes* Pair;
   int Count;
-  // Step M's two coefficients, made where the pair has not reached it yet (the steps are reached
-  // in order, one at a time).
-  void Step(int M, long double& Even, long double& Odd) const {
+  const long double* Even() const { return Pair->Table.get(); }
+  const long double* Odd() const { return Pair->Table.get() + TabledSteps; }
+  // Makes step M's two coefficients, the pair's next (the steps are reached in order).
+  void Make(int M, long double& Even, long double& Odd) const {
     long double* Table = Pair->Table.get();
-    if (M <= Pair->Filled) {
-      Even = Table[M - 1];
-      Odd = Table[TabledSteps + M - 1];
-      return;
-    }
     const long double Al = Pair->A, Bl = Pair->B;
     const long double De = (Al + (2 * M - 1)) * (Al + 2 * M), Do = (Al + 2 * M) * (Al + (2 * M + 1));
     const long double Inv = 1.0L / (De * Do);
@@ -501,10 +497,16 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   };
   int M = 1;
   // The tabled steps first, in a loop of their own (no test of the table per step).
-  for (const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0; M <= Tabled; ++M) {
-    long double Even, Odd;
-    Table->Step(M, Even, Odd);
-    if (const int Done = Step(M, Even * X, Odd * X)) return Done > 0;
+  if (Table) {
+    const int Tabled = std::min(Table->Count, MaxSteps), Ready = std::min(Table->Pair->Filled, Tabled);
+    const long double *Even = Table->Even(), *Odd = Table->Odd();
+    for (; M <= Ready; ++M)
+      if (const int Done = Step(M, Even[M - 1] * X, Odd[M - 1] * X)) return Done > 0;
+    for (; M <= Tabled; ++M) {
+      long double E, O;
+      Table->Make(M, E, O);
+      if (const int Done = Step(M, E * X, O * X)) return Done > 0;
+    }
   }
   for (; M <= MaxSteps; ++M) {
     const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
