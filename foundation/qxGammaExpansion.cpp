@@ -63,7 +63,7 @@ constexpr double MinUniformShape = 10.0;
 // The largest y^2 served: |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at
 // a = 10), and y^2 <= 800, past which the tails leave the double range.
 long double MaxUniformExponent(long double A) { return std::min(800.0L, A / 2.0L); }
-// Near the mean: |y| <= 5 (tails above 1e-12).
+// Near the mean: |y| <= 5 (tails above 1e-12), and within that |y| <= 2.5.
 constexpr long double NearUniformExponent = 25.0L;
 
 // The expansion's coefficients hold for every shape: D(eta) = sum_m S_m eta^m with the columns'
@@ -91,10 +91,10 @@ struct TUniformTables {
   double Coef[UniformOrders][4 + 4 * UniformGroups] = {};
   std::uint8_t Rows[ShapeBands];                // K + 1
   std::uint8_t Groups[ShapeBands][EtaBands];    // (M - 3) / 4, the groups of four from eta^3 on
-  // Near the mean (|y| <= 5, where nearly every call of a table or a simulation falls) one count
-  // for the band, that of its largest |eta| there: a count that changed with every call would cost
-  // a mispredicted branch, more than the terms it saves.
-  std::uint8_t NearGroups[ShapeBands];
+  // Near the mean, |y| <= 2.5 (where 99 % of the calls of a table or a simulation fall) and
+  // 2.5 < |y| <= 5, one count each for the band, that of its largest |eta| there: a count that
+  // changed with every call would cost a mispredicted branch, more than the terms it saves.
+  std::uint8_t NearGroups[ShapeBands][2];
 };
 
 // The coefficients c(k, m) by the recurrence, in the extended format, and the blocks from their
@@ -146,8 +146,11 @@ const TUniformTables& UniformTables() {
         T.Groups[Ia][Ie] = static_cast<std::uint8_t>((Columns - 3 + 3) / 4);
       }
       T.Rows[Ia] = static_cast<std::uint8_t>(Rows);
-      const std::uint64_t NearBits = std::bit_cast<std::uint64_t>(std::min(1.0, 5.0 * std::sqrt(2.0 / A))) >> 51;
-      T.NearGroups[Ia] = T.Groups[Ia][std::min<std::uint64_t>(NearBits - FirstEtaBand, EtaBands - 1)];
+      for (int Near = 0; Near < 2; ++Near) {
+        const double Y = Near ? 5.0 : 2.5;
+        const std::uint64_t Bits = std::bit_cast<std::uint64_t>(std::min(1.0, Y * std::sqrt(2.0 / A))) >> 51;
+        T.NearGroups[Ia][Near] = T.Groups[Ia][std::min<std::uint64_t>(Bits - FirstEtaBand, EtaBands - 1)];
+      }
     }
     return T;
   }();
@@ -165,11 +168,12 @@ struct TUniformColumns {
   long double SqrtTwoOverA = 0.0L;
   long double Scale = 0.0L;   // 1 / sqrt(2 pi a)
   long double Lead[3] = {};   // S_0..S_2
+  double Power[UniformOrders] = {};  // a^-k, k < Rows
   double Sum[4 * UniformGroups] = {};
 };
 
 TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
-  // On the heap: 32 entries of 50 sums would weigh on every thread's static storage.
+  // On the heap: 32 entries of 70 numbers would weigh on every thread's static storage.
   thread_local std::unique_ptr<std::array<TUniformColumns, 32>> Cache;
   if (!Cache) Cache = std::make_unique<std::array<TUniformColumns, 32>>();
   TUniformColumns& E = (*Cache)[ShapeSlot<5>(A)];
@@ -177,39 +181,42 @@ TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
     E.A = A;
     E.Rows = T.Rows[std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1)];
     E.Groups = 0;
-    E.SqrtTwoOverA = std::sqrt(2.0L / A);
-    double L0 = 0.0, L1 = 0.0, L2 = 0.0, Power = 1.0;
-    const double InvA = 1.0 / A;
+    // sqrt(2 / a) by one Newton step in the extended format from the double's (the extended
+    // division and root cost more than the rest of a new shape's sums).
+    const long double Root = std::sqrt(2.0 / A), Al = A;
+    E.SqrtTwoOverA = Root + 0.5L * Root * (1.0L - 0.5L * Al * Root * Root);
+    E.Scale = E.SqrtTwoOverA * (0.5L * InvSqrtPiL);
+    // The powers of 1/a in two chains side by side (each from the one two places before).
+    const double InvA = 1.0 / A, InvA2 = InvA * InvA;
+    E.Power[0] = 1.0;
+    E.Power[1] = InvA;
+    for (int K = 2; K < E.Rows; ++K) E.Power[K] = E.Power[K - 2] * InvA2;
+    double L0 = 0.0, L1 = 0.0, L2 = 0.0;
     for (int K = 1; K < E.Rows; ++K) {
-      Power *= InvA;
       const double* Row = T.Coef[K];
-      L0 += Row[0] * Power;
-      L1 += Row[1] * Power;
-      L2 += Row[2] * Power;
+      L0 += Row[0] * E.Power[K];
+      L1 += Row[1] * E.Power[K];
+      L2 += Row[2] * E.Power[K];
     }
     E.Lead[0] = GammaC0[0] + static_cast<long double>(L0);
     E.Lead[1] = GammaC0[1] + static_cast<long double>(L1);
     E.Lead[2] = GammaC0[2] + static_cast<long double>(L2);
-    E.Scale = E.SqrtTwoOverA * (0.5L * InvSqrtPiL);
   }
   return E;
 }
 
 // Sums the shape's groups from E.Groups + 1 to Groups (each column's products side by side).
 [[gnu::noinline]] void SumUniformGroups(TUniformColumns& E, const TUniformTables& T, int Groups) {
-  double Power[UniformOrders];
-  Power[0] = 1.0;
-  const double InvA = 1.0 / E.A;
-  for (int K = 1; K < E.Rows; ++K) Power[K] = Power[K - 1] * InvA;
   for (int G = E.Groups + 1; G <= Groups; ++G) {
     const double* Column = &T.Coef[0][4 * G];
     double S0 = Column[0], S1 = Column[1], S2 = Column[2], S3 = Column[3];
     for (int K = 1; K < E.Rows; ++K) {
       const double* Row = &T.Coef[K][4 * G];
-      S0 += Row[0] * Power[K];
-      S1 += Row[1] * Power[K];
-      S2 += Row[2] * Power[K];
-      S3 += Row[3] * Power[K];
+      const double Power = E.Power[K];
+      S0 += Row[0] * Power;
+      S1 += Row[1] * Power;
+      S2 += Row[2] * Power;
+      S3 += Row[3] * Power;
     }
     double* Sum = &E.Sum[4 * (G - 1)];
     Sum[0] = S0;
@@ -263,7 +270,7 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDe
       std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1);
   const std::uint64_t EtaBits = std::bit_cast<std::uint64_t>(std::fabs(E1)) >> 51;
   const int Groups = Y2 <= NearUniformExponent
-                         ? Tables.NearGroups[Ia]
+                         ? Tables.NearGroups[Ia][Y2 > NearUniformExponent / 4.0L]
                          : Tables.Groups[Ia][EtaBits <= FirstEtaBand
                                                  ? 0
                                                  : std::min<std::uint64_t>(EtaBits - FirstEtaBand, EtaBands - 1)];
