@@ -95,6 +95,8 @@ struct TUniformTables {
   // 2.5 < |y| <= 5, one count each for the band, that of its largest |eta| there: a count that
   // changed with every call would cost a mispredicted branch, more than the terms it saves.
   std::uint8_t NearGroups[ShapeBands][2];
+  // The rows that reach group g at any eta (the higher rows count in the first columns only).
+  std::uint8_t GroupRows[ShapeBands][UniformGroups + 1];
 };
 
 // The coefficients c(k, m) by the recurrence, in the extended format, and the blocks from their
@@ -146,6 +148,13 @@ const TUniformTables& UniformTables() {
         T.Groups[Ia][Ie] = static_cast<std::uint8_t>((Columns - 3 + 3) / 4);
       }
       T.Rows[Ia] = static_cast<std::uint8_t>(Rows);
+      // Count holds each row's columns at |eta| = 1, the most any eta asks for.
+      for (int G = 1; G <= UniformGroups; ++G) {
+        int Reach = 1;
+        for (int K = 0; K < Rows; ++K)
+          if (Count[K] > 3 + 4 * (G - 1)) Reach = K + 1;
+        T.GroupRows[Ia][G] = static_cast<std::uint8_t>(Reach);
+      }
       for (int Near = 0; Near < 2; ++Near) {
         const double Y = Near ? 5.0 : 2.5;
         const std::uint64_t Bits = std::bit_cast<std::uint64_t>(std::min(1.0, Y * std::sqrt(2.0 / A))) >> 51;
@@ -163,6 +172,7 @@ const TUniformTables& UniformTables() {
 // changes no result.
 struct TUniformColumns {
   double A = -1.0;
+  int Band = 0;  // the shape's band
   int Rows = 0;
   int Groups = 0;
   long double SqrtTwoOverA = 0.0L;
@@ -179,7 +189,9 @@ TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
   TUniformColumns& E = (*Cache)[ShapeSlot<5>(A)];
   if (E.A != A) {
     E.A = A;
-    E.Rows = T.Rows[std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1)];
+    E.Band = static_cast<int>(
+        std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1));
+    E.Rows = T.Rows[E.Band];
     E.Groups = 0;
     // sqrt(2 / a) by one Newton step in the extended format from the double's (the extended
     // division and root cost more than the rest of a new shape's sums).
@@ -205,12 +217,13 @@ TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
   return E;
 }
 
-// Sums the shape's groups from E.Groups + 1 to Groups (each column's products side by side).
+// Sums the shape's groups from E.Groups + 1 to Groups, each over the rows that reach it (each
+// column's products side by side).
 [[gnu::noinline]] void SumUniformGroups(TUniformColumns& E, const TUniformTables& T, int Groups) {
   for (int G = E.Groups + 1; G <= Groups; ++G) {
     const double* Column = &T.Coef[0][4 * G];
     double S0 = Column[0], S1 = Column[1], S2 = Column[2], S3 = Column[3];
-    for (int K = 1; K < E.Rows; ++K) {
+    for (int K = 1, Rows = T.GroupRows[E.Band][G]; K < Rows; ++K) {
       const double* Row = &T.Coef[K][4 * G];
       const double Power = E.Power[K];
       S0 += Row[0] * Power;
