@@ -7,7 +7,8 @@ jobs=$(nproc)
 # Optimised as the program is built, without debug information (it only slows the build here).
 # In both builds: warnings are errors (the code has none and keeps it so); the test programs' own
 # sources are compiled at -O0, a third of the compile time, while every layer they test keeps the
-# build's level; each test program runs as a few processes sharing out its tests, not one process
+# build's level (the dense products' kernels and their test are -O2 in both builds, set in
+# core/CMakeLists.txt and tests/CMakeLists.txt); each test program runs as a few processes sharing out its tests, not one process
 # per test; sources are compiled in batches of sixteen, not eight (a seventh less compile time: each
 # batch compiles the inline code its files share once).
 testopts=(-DQX_WERROR=ON -DQX_TEST_COMPILE_OPTIONS=-O0 -DQX_TEST_SHARDS=4 -DQX_UNITY_BATCH_SIZE=16)
@@ -21,7 +22,8 @@ plain_tests=$!
 
 # The second build: every layer, the plug-ins and the program under AddressSanitizer and
 # UndefinedBehaviorSanitizer, compiled by clang (a second compiler's warnings, and it builds this in
-# half of GCC's time) unoptimised with line tables only (reports name file and line), linked by lld;
+# half of GCC's time) unoptimised but for those two files, with line tables only (reports name file
+# and line), linked by lld;
 # every test offscreen with leak detection. `QX_PLAIN_ONLY=ON ./test.sh` limits it to the plain
 # layers. It is built and its tests run even when the plain tests failed, so that one failure does
 # not hide what the sanitizers would say; the command fails at the end with both reports.

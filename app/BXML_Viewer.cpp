@@ -533,13 +533,18 @@ void TBXML_Viewer::OpenWithChooser() {
 void TBXML_Viewer::Refresh() { FBrowser->reload(); }
 
 void TBXML_Viewer::ScrollToEnd() {
+  // The start of the last line: its end, after a chart wider than the viewer, would scroll the
+  // page sideways, out of sight of the row names and the axis titles at its left.
   QTextCursor End = FBrowser->textCursor();
   End.movePosition(QTextCursor::End);
+  End.movePosition(QTextCursor::StartOfLine);
   FBrowser->setTextCursor(End);
   // Lays the page out to its end; the document's bottom margin lies below the last line.
   FBrowser->ensureCursorVisible();
   QScrollBar* Bar = FBrowser->verticalScrollBar();
   Bar->setValue(Bar->maximum());
+  // A new result is read from its left edge, wherever the reader had scrolled sideways before.
+  FBrowser->horizontalScrollBar()->setValue(FBrowser->horizontalScrollBar()->minimum());
 }
 
 void TBXML_Viewer::SelectAll() { FBrowser->selectAll(); }

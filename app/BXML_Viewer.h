@@ -56,7 +56,7 @@ public:
   void SaveAsFile(const std::string& Chosen);
   void OpenWithChooser();        // a ".bxml" file is opened, a ".htm"/".html" file shown
   void Refresh();                // reloads the page
-  // Shows the end of the page, where a document's newest result lies.
+  // Shows the end of the page, where a document's newest result lies, from its left edge.
   void ScrollToEnd();
   void Stop() {}                 // a local page has nothing to stop
   void SelectAll();

@@ -151,6 +151,9 @@ void TexeStack::Push(TexeCell Cell) { FCells.push_back(std::move(Cell)); }
 void TexeStack::PushBool(bool B) { FCells.emplace_back().Value.emplace<bool>(B); }
 void TexeStack::PushReal(double D) { FCells.emplace_back().Value.emplace<double>(D); }
 void TexeStack::PushString(std::string S) { FCells.emplace_back().Value.emplace<std::string>(std::move(S)); }
+void TexeStack::PushLentString(const std::string& Text, const TVariable* Owner) {
+  FCells.emplace_back().Value.emplace<TexeLentText>(TexeLentText{&Text, Owner});
+}
 void TexeStack::PushVariable(TVariable* V) { FCells.emplace_back().Value.emplace<TVariable*>(V); }
 
 TexeCell TexeStack::Pop() {
@@ -171,6 +174,14 @@ TexeCell& TexeStack::Param(int Index) {
 TexeCell& TexeStack::Bottom() {
   if (FCells.empty()) throw ERangeError("Índice Inválido (TexeStack[0])");
   return FCells.front();
+}
+
+void TexeStack::OwnTextsOf(const TVariable* V, std::size_t Count) {
+  for (std::size_t I = FCells.size() - std::min(Count, FCells.size()); I < FCells.size(); ++I)
+    if (const TexeLentText* L = std::get_if<TexeLentText>(&FCells[I].Value); L && L->Owner == V) {
+      std::string Copy = ConcatStoppable({*L->Text});  // a long text is copied with stop questions
+      FCells[I].Value = std::move(Copy);
+    }
 }
 
 namespace {
@@ -196,13 +207,23 @@ int GetIntParam(TexeStack& Stack, int Index) {
   if (!(D >= -2147483648.0 && D <= 2147483647.0)) throw ERangeError();
   return static_cast<int>(D);
 }
-void GetStringParam(TexeStack& Stack, int Index, std::string& S) { S = psBaseCellAs<std::string>(Stack.Param(Index)); }
+void GetStringParam(TexeStack& Stack, int Index, std::string& S) { S = GetStringParamRef(Stack, Index); }
 std::string GetStringParam(TexeStack& Stack, int Index) { return GetStringParamRef(Stack, Index); }
 const std::string& GetStringParamRef(TexeStack& Stack, int Index) {
-  return psBaseCellAs<std::string>(Stack.Param(Index));
+  TexeCell& C = Stack.Param(Index);
+  if (const TexeLentText* L = std::get_if<TexeLentText>(&C.Value)) return *L->Text;
+  return psBaseCellAs<std::string>(C);
+}
+std::string& OwnStringParam(TexeStack& Stack, int Index) {
+  TexeCell& C = Stack.Param(Index);
+  if (const TexeLentText* L = std::get_if<TexeLentText>(&C.Value)) {
+    std::string Copy = ConcatStoppable({*L->Text});
+    return C.Value.emplace<std::string>(std::move(Copy));
+  }
+  return psBaseCellAs<std::string>(C);
 }
 char GetCharParam(TexeStack& Stack, int Index) {
-  const std::string& S = psBaseCellAs<std::string>(Stack.Param(Index));
+  const std::string& S = GetStringParamRef(Stack, Index);
   return S.empty() ? '\0' : S[0];
 }
 TVariable* GetVariableParam(TexeStack& Stack, int Index) {

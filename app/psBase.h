@@ -116,10 +116,20 @@ public:
 
 // ---- Execution stack -----------------------------------------------------------------------
 
-// One cell: a Boolean, a number, a string or a variable. A temporary variable pushed by
-// ReturnObject travels owned by its cell.
+// A String argument lent to one call instead of copied: the text of the caller's variable Owner
+// (or, with Owner null, a literal of the program), read where it lies and never changed through
+// the cell. The routine then reads a text of gigabytes without a copy; a routine that changes its
+// parameter gets a copy of its own first (OwnStringParam), and a call that may change Owner
+// through a var parameter copies the text before the routine starts (TexeStack::OwnTextsOf).
+struct TexeLentText {
+  const std::string* Text = nullptr;
+  const TVariable* Owner = nullptr;
+};
+
+// One cell: a Boolean, a number, a string, a variable or a lent text. A temporary variable pushed
+// by ReturnObject travels owned by its cell.
 struct TexeCell {
-  std::variant<bool, double, std::string, TVariable*> Value;
+  std::variant<bool, double, std::string, TVariable*, TexeLentText> Value;
   std::unique_ptr<TVariable> Owned;
 };
 
@@ -129,6 +139,9 @@ public:
   void PushBool(bool B);
   void PushReal(double D);
   void PushString(std::string S);
+  // Lends Text, held by the variable Owner (null: by the program), to the next call; Text must
+  // stay where it is, unchanged, until the call's cells are dropped.
+  void PushLentString(const std::string& Text, const TVariable* Owner);
   void PushVariable(TVariable* V);
   TexeCell Pop();
   void Drop(std::size_t N);
@@ -138,6 +151,9 @@ public:
   TexeCell& Param(int Index);
   TexeCell& Top() { return Param(1); }
   TexeCell& Bottom();
+  // The texts that the top Count cells borrow from V become texts of their own: a routine about to
+  // change V (a var parameter) must not change what its by-value parameters read.
+  void OwnTextsOf(const TVariable* V, std::size_t Count);
 private:
   std::vector<TexeCell> FCells;
 };
@@ -150,9 +166,12 @@ double GetRealParam(TexeStack& Stack, int Index);
 int GetIntParam(TexeStack& Stack, int Index);
 void GetStringParam(TexeStack& Stack, int Index, std::string& S);
 std::string GetStringParam(TexeStack& Stack, int Index);
-// The text of parameter Index where it lies on the stack, valid until the stack changes: a
-// routine reading a long text need not copy it.
+// The text of parameter Index where it lies (on the stack, or in the caller's variable that lent
+// it), valid until the stack changes: a routine reading a long text need not copy it.
 const std::string& GetStringParamRef(TexeStack& Stack, int Index);
+// The text of parameter Index as the routine's own, to change where it lies: a text the caller
+// lent is copied into the cell first, so the change never reaches the caller's variable.
+std::string& OwnStringParam(TexeStack& Stack, int Index);
 // First byte of the string, character 0 when empty.
 char GetCharParam(TexeStack& Stack, int Index);
 TVariable* GetVariableParam(TexeStack& Stack, int Index);

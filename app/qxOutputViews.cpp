@@ -48,7 +48,7 @@ TBXML_Viewer* ShowInViewer(TBXML_Output& Doc, const std::string& Title, TBXML_Vi
   if (!Viewer->HTMLFileName().empty()) App->AddTempFile(Viewer->HTMLFileName());
   // Made or refreshed by a button of a modal window: in front of it now, in the main window once
   // none is open.
-  if (!FloatAboveModal(Viewer, DockOutputViewer)) DockOutputViewer(Viewer, true);
+  if (!FloatAboveModal(Viewer, DockOutputViewer, FloatLeast)) DockOutputViewer(Viewer, true);
   if (Refresh) Viewer->ScrollToEnd();
   return Viewer;
 }

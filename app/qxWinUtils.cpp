@@ -22,8 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QLayout>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -122,6 +125,12 @@ void PlaceInside(QWidget& Window, const QRect& Area, const QPoint& Offset) {
 
 namespace {
 
+// R covers nothing of what must stay in sight (padded as for a place of PlaceFloat's) nor of the
+// windows floating already.
+bool FloatClearOf(const TqxFloatScene& S, const QRect& R);
+// How much of what must stay in sight R covers: of the buttons, then of the rest (padded so).
+std::pair<long long, long long> FloatKeepCovered(const TqxFloatScene& S, const QRect& R);
+
 // The windows floating above one modal window; it watches that window's hiding and passes them on.
 class TqxModalFloats : public QObject {
 public:
@@ -134,21 +143,46 @@ public:
   }
 
   static TqxModalFloats& Of(QWidget* Modal) {
-    if (auto* F = Modal->findChild<TqxModalFloats*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly)) return *F;
+    if (TqxModalFloats* F = Find(*Modal)) return *F;
     return *new TqxModalFloats(Modal);
   }
 
-  // Window above this modal window, shown (unless the user had closed it) and raised.
-  void Take(QWidget* Window, TDock Dock, bool Shown) {
+  // Window above this modal window, shown (unless the user had closed it) and raised; never
+  // smaller than Least where the screen has room.
+  void Take(QWidget* Window, TDock Dock, bool Shown, QSize Least) {
     const auto Known = std::find_if(FFloats.begin(), FFloats.end(), [Window](const TFloat& F) { return F.Window == Window; });
     if (Known == FFloats.end()) {
       Window->setParent(FModal, Window->windowFlags() | Qt::Window);
-      Place(*Window);
-      FFloats.push_back({Window, std::move(Dock)});
+      Place(*Window, Least);
+      FFloats.push_back({Window, std::move(Dock), Least, Window->size()});
     }
     if (!Shown) return;
     Window->show();
     Window->raise();
+  }
+
+  // Those that cover the modal window's controls where they stand (it grew under them, or shows
+  // other controls now) are placed anew, in the order made, where they cover less; it stays.
+  void PlaceAnew() {
+    for (TFloat& F : FFloats) {
+      if (!F.Window || !F.Window->isVisible()) continue;
+      TqxFloatScene Scene = FloatScene(*FModal);
+      const QRect Was = F.Window->frameGeometry();
+      Scene.Floats.erase(std::remove(Scene.Floats.begin(), Scene.Floats.end(), Was), Scene.Floats.end());
+      const auto Covered = FloatKeepCovered(Scene, Was);
+      if (Covered == std::pair<long long, long long>(0, 0)) continue;
+      const QSize Frame = Was.size() - F.Window->size();
+      const QRect R = PlaceFloat(Scene, FloatWanted + Frame, FloorOf(*F.Window, F.Least) + Frame);
+      if (FloatKeepCovered(Scene, R) >= Covered) continue;
+      F.Window->resize(R.size() - Frame);
+      F.Window->move(R.topLeft());
+      F.Given = F.Window->size();
+    }
+  }
+
+  // The floats of Modal, when it has any.
+  static TqxModalFloats* Find(const QWidget& Modal) {
+    return Modal.findChild<TqxModalFloats*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
   }
 
 protected:
@@ -162,16 +196,57 @@ private:
   struct TFloat {
     QPointer<QWidget> Window;
     TDock Dock;
+    QSize Least;
+    QSize Given;   // the size it was given (the user may have changed it since)
   };
 
+  // The least client size Window floats at: Least, or its own least size where larger, not above
+  // the size a float asks for.
+  static QSize FloorOf(const QWidget& Window, QSize Least) {
+    return Least.expandedTo(Window.minimumSizeHint()).expandedTo(Window.minimumSize()).boundedTo(FloatWanted);
+  }
+
   // Where the scene of the modal window leaves room, at the size a chart or a page reads well.
-  void Place(QWidget& Window) const {
+  void Place(QWidget& Window, QSize Least) {
     // A new window gets decorations like the modal window's (none before the first show).
     const QSize Frame = FModal->frameGeometry().size() - FModal->geometry().size();
-    const QSize Least = Window.minimumSizeHint().expandedTo(Window.minimumSize()).expandedTo(FloatLeast);
-    const QRect R = PlaceFloat(FloatScene(*FModal), FloatWanted + Frame, Least + Frame);
+    Least = FloorOf(Window, Least);
+    TqxFloatScene Scene = FloatScene(*FModal);
+    // No room beside the modal window for the first result it makes: the window moves aside (as
+    // little as it can) rather than the result covering its controls or shrinking below Least.
+    if (const QPoint By = FloatDialogShift(Scene, FloatWanted + Frame, Least + Frame); !By.isNull()) {
+      FModal->move(FModal->pos() + By);
+      Scene = FloatScene(*FModal);
+    }
+    QRect R = PlaceFloat(Scene, FloatWanted + Frame, Least + Frame);
+    if (!FloatClearOf(Scene, R)) R = MakeRoom(Scene, FloatWanted + Frame, Least + Frame, R);
     Window.resize(R.size() - Frame);
     Window.move(R.topLeft());
+  }
+
+  // No place of Least is clear of the modal window's controls and of the windows floating already
+  // (a chart beside a wide dialog, then its document's page): those still of the size they were
+  // given shrink to their least, toward their top left (covering nothing new), where that opens
+  // one; R when it does not.
+  QRect MakeRoom(const TqxFloatScene& Scene, QSize Wanted, QSize Least, const QRect& R) {
+    TqxFloatScene Less = Scene;
+    std::vector<std::pair<TFloat*, QSize>> Shrunk;
+    for (TFloat& F : FFloats) {
+      if (!F.Window || !F.Window->isVisible() || F.Window->size() != F.Given) continue;
+      const QSize Floor = FloorOf(*F.Window, F.Least).boundedTo(F.Given);
+      const QRect Was = F.Window->frameGeometry();
+      const auto At = std::find(Less.Floats.begin(), Less.Floats.end(), Was);
+      if (Floor == F.Given || At == Less.Floats.end()) continue;
+      *At = QRect(Was.topLeft(), Was.size() - (F.Given - Floor));
+      Shrunk.emplace_back(&F, Floor);
+    }
+    const QRect Clear = PlaceFloat(Less, Wanted, Least);
+    if (Shrunk.empty() || !FloatClearOf(Less, Clear)) return R;
+    for (auto& [F, Size] : Shrunk) {
+      F->Window->resize(Size);
+      F->Given = Size;
+    }
+    return Clear;
   }
 
   void PassOn() {
@@ -183,7 +258,7 @@ private:
       if (!F.Window) continue;   // closed and freed meanwhile
       const bool Shown = F.Window->isVisible();
       if (Next != nullptr) {
-        Of(Next).Take(F.Window, std::move(F.Dock), Shown);
+        Of(Next).Take(F.Window, std::move(F.Dock), Shown, F.Least);
       } else {
         // A plain widget again, which the dock may take in (as setParent(QWidget*) would make it).
         F.Window->setParent(nullptr, F.Window->windowFlags() & ~Qt::WindowType_Mask);
@@ -198,13 +273,23 @@ private:
 
 }  // namespace
 
-bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock) {
+bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock, QSize Least) {
   QWidget* Modal = QApplication::activeModalWidget();
   if (Window == nullptr || Modal == nullptr || Modal == Window || !Modal->isVisible()) return false;
   if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) != nullptr) return false;   // docked already
-  TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true);
+  TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true, Least);
   return true;
 }
+
+void PlaceFloatsAnew(const QWidget& Modal) {
+  if (TqxModalFloats* F = TqxModalFloats::Find(Modal)) F->PlaceAnew();
+}
+
+namespace {
+constexpr const char* FloatMayCoverProperty = "qxFloatMayCover";
+}  // namespace
+
+void SetFloatMayCover(QWidget& W) { W.setProperty(FloatMayCoverProperty, true); }
 
 namespace {
 
@@ -224,6 +309,43 @@ QRect FloatVisiblePart(const QWidget& W, const QWidget& Dialog) {
     R &= QRect(P->mapTo(&Dialog, QPoint(0, 0)), P->size());
   R &= Dialog.rect();
   return R.translated(Dialog.geometry().topLeft());
+}
+
+// W, or a widget holding it inside Dialog, is marked by SetFloatMayCover.
+bool FloatMayCover(const QWidget& W, const QWidget& Dialog) {
+  for (const QWidget* P = &W; P != nullptr && P != &Dialog; P = P->parentWidget())
+    if (P->property(FloatMayCoverProperty).toBool()) return true;
+  return false;
+}
+
+// The pages of the tab widgets shown in Dialog that are not in front: the user may switch to them
+// while a window floats, so they are laid out where they would show (over the page in front).
+void FloatLayOutHiddenTabs(const QWidget& Dialog) {
+  for (QTabWidget* T : Dialog.findChildren<QTabWidget*>()) {
+    const QWidget* Front = T->currentWidget();
+    if (!T->isVisible() || Front == nullptr) continue;
+    for (int i = 0; i < T->count(); ++i) {
+      QWidget* Page = T->widget(i);
+      if (Page == Front || Page->isVisible()) continue;
+      if (Page->geometry() != Front->geometry()) Page->setGeometry(Front->geometry());
+      // A hidden page gets no resize event to tell its layout: laid out anew at once.
+      if (QLayout* L = Page->layout()) {
+        L->invalidate();
+        L->activate();
+      }
+    }
+  }
+}
+
+// W lies on a page of a tab widget shown in Dialog that is not in front, and shows with it.
+bool FloatOnHiddenTab(const QWidget& W, const QWidget& Dialog) {
+  for (const QWidget* P = &W; P != nullptr && P != &Dialog; P = P->parentWidget()) {
+    const auto* Stack = qobject_cast<const QStackedWidget*>(P->parentWidget());
+    const auto* Tabs = Stack != nullptr ? qobject_cast<const QTabWidget*>(Stack->parentWidget()) : nullptr;
+    if (Tabs == nullptr || Tabs->indexOf(P) < 0 || P == Tabs->currentWidget()) continue;
+    return Tabs->isVisible() && W.isVisibleTo(P);
+  }
+  return false;
 }
 
 long long FloatArea(const QRect& R) { return R.isEmpty() ? 0 : static_cast<long long>(R.width()) * R.height(); }
@@ -292,17 +414,19 @@ std::vector<QRect> FloatFreeRects(const QRect& Room, const std::vector<QRect>& O
 // How good a place is; greater is better, compared field by field.
 struct TqxFloatRank {
   long long Size;       // 11 for the wanted size, else its share of the wanted area in tenths
+  long long Spare;      // minus the area of what the window may cover (a manager's tree) covered
   long long Floats;     // minus the area of earlier floats covered
   int Outside;          // 1 beside the dialog (or over its margin only), 0 over it
   long long Away;       // beside: minus (side, distance); over: the distance from the buttons
   long long Over;       // minus the area of the dialog covered
-  auto Key() const { return std::make_tuple(Size, Floats, Outside, Away, Over); }
+  auto Key() const { return std::make_tuple(Size, Spare, Floats, Outside, Away, Over); }
 };
 
 TqxFloatRank FloatRankOf(const TqxFloatScene& S, const QRect& R, const QSize& Wanted, int Gap) {
   TqxFloatRank K{};
   const long long WantedArea = std::max(1LL, static_cast<long long>(Wanted.width()) * Wanted.height());
   K.Size = R.size() == Wanted ? 11 : 10 * FloatArea(R) / WantedArea;
+  K.Spare = -FloatCovered(R, S.Spare);
   K.Floats = -FloatCovered(R, S.Floats);
   // Beside the dialog also where it covers no more than the dialog's margin, a tenth of itself.
   const QRect& D = S.Dialog;
@@ -351,11 +475,16 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
   TqxFloatScene S;
   S.Room = ScreenRoom(Dialog);
   S.Dialog = Dialog.frameGeometry();
+  FloatLayOutHiddenTabs(Dialog);
   for (const QWidget* W : Dialog.findChildren<QWidget*>()) {
     if (W->window() == &Dialog) {
-      if (!W->isVisible() || !FloatKeepsClear(*W)) continue;
+      if (!(W->isVisible() || FloatOnHiddenTab(*W, Dialog)) || !FloatKeepsClear(*W)) continue;
       const QRect R = FloatVisiblePart(*W, Dialog);
       if (R.isEmpty()) continue;
+      if (FloatMayCover(*W, Dialog)) {
+        S.Spare.push_back(R);
+        continue;
+      }
       S.Keep.push_back(R);
       if (qobject_cast<const QPushButton*>(W)) S.Buttons.push_back(R);
     } else if (W->parentWidget() == &Dialog && W->isWindow() && W->isVisible()) {
@@ -365,49 +494,144 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
   return S;
 }
 
-QRect PlaceFloat(const TqxFloatScene& S, QSize Wanted, QSize Least) {
-  constexpr int Gap = 8;   // from the dialog's edge, and around what stays in sight
-  if (S.Room.isEmpty()) return QRect(S.Dialog.topLeft(), Wanted);   // no screen to fit
-  Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
-  Least = Least.boundedTo(Wanted);
-  std::vector<QRect> Keep;
-  for (const QRect& K : S.Keep) Keep.push_back(K.adjusted(-Gap / 2, -Gap / 2, Gap / 2, Gap / 2));
-  // First the earlier floats stay clear too; only where that leaves no place of Least may the
-  // window cover some of them.
-  for (const bool ClearOfFloats : {true, false}) {
-    std::vector<QRect> Obstacles = Keep;
-    if (ClearOfFloats) Obstacles.insert(Obstacles.end(), S.Floats.begin(), S.Floats.end());
-    std::optional<std::pair<TqxFloatRank, QRect>> Best;
-    for (const QRect& F : FloatFreeRects(S.Room, Obstacles)) {
-      const QSize Size = Wanted.boundedTo(F.size());
-      if (Size.width() < Least.width() || Size.height() < Least.height()) continue;
-      for (const QPoint& P : FloatPositions(S, F, Size, Gap)) {
-        const QRect R(P, Size);
-        const TqxFloatRank K = FloatRankOf(S, R, Wanted, Gap);
-        if (!Best || K.Key() > Best->first.Key()) Best.emplace(K, R);
-      }
-    }
-    if (Best) return Best->second;
+namespace {
+
+constexpr int FloatGap = 8;   // from the dialog's edge, and around what stays in sight
+
+std::vector<QRect> FloatPadded(const std::vector<QRect>& Rects) {
+  std::vector<QRect> P;
+  for (const QRect& K : Rects) P.push_back(K.adjusted(-FloatGap / 2, -FloatGap / 2, FloatGap / 2, FloatGap / 2));
+  return P;
+}
+
+// The best place of at least Least (Wanted and Least bounded by the room already) that covers
+// nothing of Keep, nor of Spare unless OverSpare, nor of the floats unless OverFloats.
+std::optional<QRect> FloatClearPlace(const TqxFloatScene& S, QSize Wanted, QSize Least, bool OverSpare, bool OverFloats) {
+  std::vector<QRect> Obstacles = FloatPadded(S.Keep);
+  if (!OverSpare) {
+    const std::vector<QRect> Spare = FloatPadded(S.Spare);
+    Obstacles.insert(Obstacles.end(), Spare.begin(), Spare.end());
   }
-  // Every place of Least covers some of what should stay in sight: the one that covers least,
-  // tried where free columns and rows begin.
+  if (!OverFloats) Obstacles.insert(Obstacles.end(), S.Floats.begin(), S.Floats.end());
+  std::optional<std::pair<TqxFloatRank, QRect>> Best;
+  for (const QRect& F : FloatFreeRects(S.Room, Obstacles)) {
+    const QSize Size = Wanted.boundedTo(F.size());
+    if (Size.width() < Least.width() || Size.height() < Least.height()) continue;
+    for (const QPoint& P : FloatPositions(S, F, Size, FloatGap)) {
+      const QRect R(P, Size);
+      const TqxFloatRank K = FloatRankOf(S, R, Wanted, FloatGap);
+      if (!Best || K.Key() > Best->first.Key()) Best.emplace(K, R);
+    }
+  }
+  if (!Best) return std::nullopt;
+  return Best->second;
+}
+
+// How much a place covers: of the buttons, of the rest that stays in sight, of what the window
+// may cover, of the earlier floats (areas, padded as for a clear place); less is better.
+using TqxFloatCover = std::tuple<long long, long long, long long, long long>;
+
+// Where every place of Least covers some of what should stay in sight: the one that covers least,
+// tried where free columns and rows begin, and what it covers.
+std::pair<TqxFloatCover, QRect> FloatLeastCovering(const TqxFloatScene& S, QSize Least) {
+  const std::vector<QRect> Keep = FloatPadded(S.Keep), Spare = FloatPadded(S.Spare);
   std::vector<int> Xs{S.Room.left(), S.Room.right() + 1 - Least.width()};
   std::vector<int> Ys{S.Room.top(), S.Room.bottom() + 1 - Least.height()};
-  for (const QRect& K : Keep) {
-    Xs.insert(Xs.end(), {K.right() + 1, K.left() - Least.width()});
-    Ys.insert(Ys.end(), {K.bottom() + 1, K.top() - Least.height()});
-  }
-  std::optional<std::tuple<long long, long long, QRect>> Best;
+  for (const std::vector<QRect>* Rects : {&Keep, &Spare})
+    for (const QRect& K : *Rects) {
+      Xs.insert(Xs.end(), {K.right() + 1, K.left() - Least.width()});
+      Ys.insert(Ys.end(), {K.bottom() + 1, K.top() - Least.height()});
+    }
+  const std::vector<QRect> Buttons = FloatPadded(S.Buttons);
+  std::optional<std::pair<TqxFloatCover, QRect>> Best;
   for (const int X : Xs)
     for (const int Y : Ys) {
       const QRect R(QPoint(std::clamp(X, S.Room.left(), S.Room.right() + 1 - Least.width()),
                            std::clamp(Y, S.Room.top(), S.Room.bottom() + 1 - Least.height())),
                     Least);
-      const long long Covered = FloatCovered(R, Keep), Floats = FloatCovered(R, S.Floats);
-      if (!Best || std::make_pair(Covered, Floats) < std::make_pair(std::get<0>(*Best), std::get<1>(*Best)))
-        Best.emplace(Covered, Floats, R);
+      const TqxFloatCover Covered(FloatCovered(R, Buttons), FloatCovered(R, Keep), FloatCovered(R, Spare),
+                                  FloatCovered(R, S.Floats));
+      if (!Best || Covered < Best->first) Best.emplace(Covered, R);
     }
-  return std::get<2>(*Best);
+  return *Best;
+}
+
+// The scene with its dialog (and what lies in it) moved by By.
+TqxFloatScene FloatSceneMoved(const TqxFloatScene& S, const QPoint& By) {
+  TqxFloatScene M = S;
+  M.Dialog.translate(By);
+  for (std::vector<QRect>* Rects : {&M.Keep, &M.Buttons, &M.Spare})
+    for (QRect& R : *Rects) R.translate(By);
+  return M;
+}
+
+bool FloatClearOf(const TqxFloatScene& S, const QRect& R) {
+  return FloatCovered(R, FloatPadded(S.Keep)) == 0 && FloatCovered(R, S.Floats) == 0;
+}
+
+std::pair<long long, long long> FloatKeepCovered(const TqxFloatScene& S, const QRect& R) {
+  return {FloatCovered(R, FloatPadded(S.Buttons)), FloatCovered(R, FloatPadded(S.Keep))};
+}
+
+}  // namespace
+
+QRect PlaceFloat(const TqxFloatScene& S, QSize Wanted, QSize Least) {
+  if (S.Room.isEmpty()) return QRect(S.Dialog.topLeft(), Wanted);   // no screen to fit
+  Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
+  Least = Least.boundedTo(Wanted);
+  // First what the window may cover stays clear too, then the earlier floats: only where that
+  // leaves no place of Least may the window cover some of them (the least it can, by its rank).
+  const std::pair<bool, bool> Tiers[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const auto& [OverSpare, OverFloats] : Tiers) {
+    if ((OverSpare && S.Spare.empty()) || (OverFloats && S.Floats.empty())) continue;
+    if (const std::optional<QRect> R = FloatClearPlace(S, Wanted, Least, OverSpare, OverFloats)) return *R;
+  }
+  return FloatLeastCovering(S, Least).second;
+}
+
+int FloatBesideWidth(const QWidget& Window) {
+  const int Decoration = Window.frameGeometry().width() - Window.geometry().width();
+  return ScreenRoom(Window).width() - FloatGap - (FloatChartLeast.width() + Decoration);
+}
+
+QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
+  if (S.Room.isEmpty() || !S.Floats.empty()) return {};
+  Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
+  Least = Least.boundedTo(Wanted);
+  if (FloatClearPlace(S, Wanted, Least, false, false)) return {};
+  const QRect& D = S.Dialog;
+  // The least moves that open a strip of the wanted size, else of the least, beside the dialog
+  // (to its right, left, below, above), the dialog kept on the screen; the smallest that leaves
+  // a place which covers nothing.
+  for (const QSize& Size : {Wanted, Least}) {
+    const int W = Size.width() + FloatGap, H = Size.height() + FloatGap;
+    const QPoint Moves[] = {QPoint(std::min(0, S.Room.right() + 1 - W - (D.right() + 1)), 0),
+                            QPoint(std::max(0, S.Room.left() + W - D.left()), 0),
+                            QPoint(0, std::min(0, S.Room.bottom() + 1 - H - (D.bottom() + 1))),
+                            QPoint(0, std::max(0, S.Room.top() + H - D.top()))};
+    std::optional<QPoint> Best;
+    for (const QPoint& By : Moves) {
+      if (!S.Room.contains(D.translated(By))) continue;
+      if (Best && By.manhattanLength() >= Best->manhattanLength()) continue;
+      if (FloatClearPlace(FloatSceneMoved(S, By), Wanted, Size, false, false)) Best = By;
+    }
+    if (Best) return *Best;
+  }
+  // No move opens such a strip (a dialog too large for one beside it): the move to an edge or a
+  // corner of the room after which the window covers least (of the buttons first, then of the
+  // other controls, then of what it may cover), where that is less than where the dialog stands;
+  // the shortest of equal ones.
+  std::pair<TqxFloatCover, QPoint> Best(FloatLeastCovering(S, Least).first, QPoint());
+  for (const int Dx : {0, S.Room.left() - D.left(), S.Room.right() - D.right()})
+    for (const int Dy : {0, S.Room.top() - D.top(), S.Room.bottom() - D.bottom()}) {
+      const QPoint By(Dx, Dy);
+      if (By.isNull() || !S.Room.contains(D.translated(By))) continue;
+      const TqxFloatCover Covered = FloatLeastCovering(FloatSceneMoved(S, By), Least).first;
+      if (Covered < Best.first || (Covered == Best.first && !Best.second.isNull() &&
+                                   By.manhattanLength() < Best.second.manhattanLength()))
+        Best = {Covered, By};
+    }
+  return Best.second;
 }
 
 void ClearControls(std::initializer_list<QWidget*> Controls) {

@@ -55,13 +55,26 @@ QRect DialogArea(const QWidget& Dialog);
 // window's FloatScene. When that modal window closes, Window floats above the one still open
 // under it (placed anew); once none is, Dock(Window, Shown) takes it (Shown: the user had not
 // closed it meanwhile). False, doing nothing, when no modal window is open or Window is a child
-// window of an MDI area already (the caller docks Window itself).
-bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock);
+// window of an MDI area already (the caller docks Window itself). Least is the client size Window
+// is never floated below (where the screen has room for it).
+bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock, QSize Least);
+
+// The windows floating above Modal (FloatAboveModal) that cover its controls where they stand, as
+// after it grew under them, are placed anew where they cover less, in the order made (as they
+// were first, but Modal stays where it is).
+void PlaceFloatsAnew(const QWidget& Modal);
 
 // The client size a floated window asks for (a chart or a page reads well at it) and the least
-// it shrinks to where the screen has less room.
+// it shrinks to where the screen has less room: a page scrolls, a chart's labels need about its
+// whole size (below FloatChartLeast they would run together or be cut).
 inline constexpr QSize FloatWanted{520, 480};
 inline constexpr QSize FloatLeast{200, 150};
+inline constexpr QSize FloatChartLeast{480, 400};
+
+// Marks W (and what it holds) as a part of its window that a floated window may cover where no
+// place of its least size is left otherwise: a manager's tree of nodes, which the user leaves for
+// the docked dialog beside it while reading what that dialog made.
+void SetFloatMayCover(QWidget& W);
 
 // Where a window floated in front of a dialog may go; rectangles in screen coordinates.
 struct TqxFloatScene {
@@ -69,23 +82,38 @@ struct TqxFloatScene {
   QRect Dialog;                // the dialog's frame
   std::vector<QRect> Keep;     // what must stay in sight: the dialog's buttons, lists and entry fields
   std::vector<QRect> Buttons;  // its push buttons (in Keep too)
+  std::vector<QRect> Spare;    // what it may cover where nothing else leaves room (SetFloatMayCover)
   std::vector<QRect> Floats;   // the frames of the windows floating in front of it already
 };
 
 // The scene of a window about to float in front of Dialog (shown): its screen's available area,
 // its frame, the visible parts of its buttons (push, check, radio, tool), tab bars, lists, trees,
-// tables, line and text edits, combo and spin boxes and sliders, and the windows floating in
-// front of it (visible windows whose parent it is).
+// tables, line and text edits, combo and spin boxes and sliders (those marked by SetFloatMayCover
+// in Spare, the others in Keep), those of the pages of its tab widgets that are not in front too
+// (laid out where they would show: the user may switch to them while a window floats), and the
+// windows floating in front of it (visible windows whose parent it is).
 TqxFloatScene FloatScene(const QWidget& Dialog);
 
 // The frame of a window floated in front of the scene's dialog: Wanted is the frame size it
 // would have, Least the smallest it may shrink to. It lies inside Room and covers nothing of
 // Keep wherever that can be: beside the dialog where the room holds it whole (right, left,
 // below, above), else where it can be largest, down to Least, over the part of the dialog
-// furthest from its buttons. It covers an earlier float only where no place of at least Least
-// is left otherwise; where every place of Least covers some of Keep, it takes the one that
-// covers least.
+// furthest from its buttons. Only where no place of at least Least is left otherwise does it
+// cover the least it can of Spare (over a manager's tree), then of the earlier floats (cascaded
+// over them), then of both; where every place of Least covers some of Keep, it takes the one that
+// covers least of the buttons, then of Keep, then of Spare, then of the floats.
 QRect PlaceFloat(const TqxFloatScene& Scene, QSize Wanted, QSize Least);
+// Where PlaceFloat finds no place of Least that covers nothing, and no window floats in front of
+// the dialog yet: the least move of the dialog, within Room, that opens a strip beside it where
+// such a place of the wanted size, else of Least, lies. Where no move opens such a strip (a
+// dialog too large for the screen's room beside it), the move to an edge or corner of Room after
+// which a place of Least covers least (buttons first, then the rest of Keep, then Spare), where
+// that is less than without it. (0, 0) when none is needed or none helps.
+QPoint FloatDialogShift(const TqxFloatScene& Scene, QSize Wanted, QSize Least);
+
+// The widest frame Window may take on its screen while a chart of FloatChartLeast (decorated as
+// Window is) still floats beside it, clear of it.
+int FloatBesideWidth(const QWidget& Window);
 
 // ---- Groups of controls ---------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 // Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, of the beta
 // and F probabilities and quantiles at one pair of shapes, and of the chi-square and t
 // probabilities and quantiles at one shape (x drawn from the law, P uniform), and of all four at a
-// new shape on every call; the normal quantiles of a vector, with the peak memory of making them.
+// new shape on every call; beta, F and t probabilities far in their tails (P near 1e-100); the
+// normal quantiles of a vector, with the peak memory of making them.
 // Links: foundation (the routines), core (NormalQuantileVec).
 #include <benchmark/benchmark.h>
 
@@ -151,6 +152,53 @@ void BM_FDistProbLaw(benchmark::State& State) {
   const double A = static_cast<double>(State.range(0)), B = static_cast<double>(State.range(1));
   LawLoop(State, LawDraws(true, A, B),
           [&](double X, std::uint16_t& S) { return FDistProb(X, A, B, TqxTail::Lower, S); });
+}
+
+// Far in the tails, as p-values of 1e-100 in a table of many tests: P = 10^-(99.5 + u), u value k
+// of stream 0, k = 1..4096; x the quantile at P in the lower tail, and in the upper, each cycled
+// through 5e5 calls that take the probability in x's own tail (R: p <- 10^(-99.5 - bv(4096));
+// xl <- rep_len(qbeta(p, a, b), 5e5); xu <- rep_len(qbeta(p, a, b, lower.tail = FALSE), 5e5);
+// pbeta(xl, a, b); pbeta(xu, a, b, lower.tail = FALSE); qt and pt alike). F in its upper tail
+// only, 10^6 calls (at the lower quantiles R's qf underflows to 0): xu of 10^6 and pf with
+// lower.tail = FALSE.
+enum class TFarLaw { Beta, F, T };
+
+std::vector<double> FarTailDraws(TFarLaw Law, double A, double B, TqxTail Tail) {
+  std::vector<double> X = BenchValues(Distinct);
+  for (double& V : X) {
+    const double P = std::pow(10.0, -99.5 - V);
+    std::uint16_t S = 0;
+    V = Law == TFarLaw::Beta ? BetaQuantile(P, A, B, 1e-15, Tail, S)
+        : Law == TFarLaw::F  ? FDistQuantile(P, A, B, 1e-15, Tail, S)
+                             : TDistQuantile(P, A, 1e-15, Tail, TqxSides::OneSided, S);
+  }
+  return X;
+}
+
+double FarTailProb(TFarLaw Law, double X, double A, double B, TqxTail Tail, std::uint16_t& S) {
+  return Law == TFarLaw::Beta ? BetaProb(X, A, B, Tail, S)
+         : Law == TFarLaw::F  ? FDistProb(X, A, B, Tail, S)
+                              : TDistProb(X, A, TqxSides::OneSided, Tail, S);
+}
+
+void BM_FarTailProb(benchmark::State& State, TFarLaw Law, double A, double B) {
+  // Both tails (5e5 calls each), or the upper one alone for F.
+  const bool Both = Law != TFarLaw::F;
+  const std::vector<double> Low = Both ? FarTailDraws(Law, A, B, TqxTail::Lower) : std::vector<double>{};
+  const std::vector<double> Up = FarTailDraws(Law, A, B, TqxTail::Upper);
+  const int UpperCalls = Both ? Calls / 2 : Calls;
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int I = 0; I < Calls - UpperCalls; ++I) {
+      std::uint16_t S = 0;
+      Sum += FarTailProb(Law, Low[static_cast<std::size_t>(I % Distinct)], A, B, TqxTail::Lower, S);
+    }
+    for (int I = 0; I < UpperCalls; ++I) {
+      std::uint16_t S = 0;
+      Sum += FarTailProb(Law, Up[static_cast<std::size_t>(I % Distinct)], A, B, TqxTail::Upper, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
 }
 
 void BM_BetaQuantileUniform(benchmark::State& State) {
@@ -372,15 +420,29 @@ void BM_FDistQuantileNewShapes(benchmark::State& State) {
 BENCHMARK(BM_TDistProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaProbShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BetaProbLaw)->Args({100000, 50000})->Args({2000, 1999})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BetaProbLaw)
+    ->Args({100000, 50000})
+    ->Args({2000, 1999})
+    ->Args({30, 60})
+    ->Args({15, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_FDistProbLaw)
     ->Args({100000, 100000})
     ->Args({2000, 5000})
     ->Args({10000, 5})
+    ->Args({40, 80})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, Beta_2000_1999, TFarLaw::Beta, 2000.0, 1999.0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, Beta_2.5_7, TFarLaw::Beta, 2.5, 7.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, Beta_1e5_5e4, TFarLaw::Beta, 1e5, 5e4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, F_5_12, TFarLaw::F, 5.0, 12.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, T_7, TFarLaw::T, 7.0, 0.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaQuantileUniform)->Args({100000, 50000})->Args({2000, 1999})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FDistQuantileUniform)->Args({100000, 100000})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FDistQuantileUniform)->Args({100000, 100000})->Args({2000, 5000})->Args({2, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IncompleteGammaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NormalQuantileVec)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -28,6 +28,19 @@ REPS="${REPS:-3}"
 FILTER="${1:-.}"
 BENCH="$BUILD_DIR/bench/qx_bench"
 
+# The rows of the workload array named $1 whose names (the first field) FILTER picks and SKIP
+# leaves, one a line.
+picked() {
+  local -n Rows="$1"
+  local W Name
+  for W in "${Rows[@]}"; do
+    Name="${W%%|*}"
+    [[ "$Name" =~ $FILTER ]] || continue
+    if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
+    printf '%s\n' "$W"
+  done
+}
+
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 if ! command -v Rscript >/dev/null 2>&1; then
@@ -119,6 +132,15 @@ peak <- function(setup, expr) {
 }
 '
 
+# The far-tail beta rows (bench/probability_bench.cpp, BM_FarTailProb): P = 10^-(99.5 + u) for
+# u the first 4096 values of stream 0, the quantiles at P in the lower and in the upper tail, each
+# cycled to 5e5, and the probability in each x's own tail (a p-value near 1e-100, not 1 minus it:
+# R computes the small tail itself with lower.tail = FALSE). R setup and timed expression.
+far_beta() {
+  printf '%s|%s' "p <- 10^(-99.5 - bv(4096)); xl <- rep_len(qbeta(p, $1, $2), 5e5); xu <- rep_len(qbeta(p, $1, $2, lower.tail = FALSE), 5e5)" \
+    "pbeta(xl, $1, $2); pbeta(xu, $1, $2, lower.tail = FALSE)"
+}
+
 # name|benchmark names (first found is used)|R setup|R timed expression[|peak-memory benchmark]
 WORKLOADS=(
   "Sort 1e7 random|BM_SortRandom/10000000|x <- bv(1e7)|sort(x)"
@@ -152,6 +174,14 @@ WORKLOADS=(
   "BetaProb (2000, 1999)|BM_BetaProbLaw/2000/1999|x <- rep_len(qbeta(bv(4096), 2000, 1999), 1e6)|pbeta(x, 2000, 1999)"
   "FDistProb (2000, 5000)|BM_FDistProbLaw/2000/5000|x <- rep_len(qf(bv(4096), 2000, 5000), 1e6)|pf(x, 2000, 5000)"
   "FDistProb (1e4, 5)|BM_FDistProbLaw/10000/5|x <- rep_len(qf(bv(4096), 1e4, 5), 1e6)|pf(x, 1e4, 5)"
+  "BetaProb (30, 60)|BM_BetaProbLaw/30/60|x <- rep_len(qbeta(bv(4096), 30, 60), 1e6)|pbeta(x, 30, 60)"
+  "BetaProb (15, 100)|BM_BetaProbLaw/15/100|x <- rep_len(qbeta(bv(4096), 15, 100), 1e6)|pbeta(x, 15, 100)"
+  "FDistProb (40, 80)|BM_FDistProbLaw/40/80|x <- rep_len(qf(bv(4096), 40, 80), 1e6)|pf(x, 40, 80)"
+  "BetaProb 1e-100 (2000, 1999)|BM_FarTailProb/Beta_2000_1999|$(far_beta 2000 1999)"
+  "BetaProb 1e-100 (2.5, 7)|BM_FarTailProb/Beta_2.5_7|$(far_beta 2.5 7)"
+  "BetaProb 1e-100 (1e5, 5e4)|BM_FarTailProb/Beta_1e5_5e4|$(far_beta 1e5 5e4)"
+  "FDistProb 1e-100 (5, 12)|BM_FarTailProb/F_5_12|p <- 10^(-99.5 - bv(4096)); x <- rep_len(qf(p, 5, 12, lower.tail = FALSE), 1e6)|pf(x, 5, 12, lower.tail = FALSE)"
+  "TDistProb 1e-100 df 7|BM_FarTailProb/T_7|p <- 10^(-99.5 - bv(4096)); xl <- rep_len(qt(p, 7), 5e5); xu <- rep_len(qt(p, 7, lower.tail = FALSE), 5e5)|pt(xl, 7); pt(xu, 7, lower.tail = FALSE)"
   "BetaQuantile (1e5, 5e4)|BM_BetaQuantileUniform/100000/50000|p <- rep_len(bv(4096), 1e6)|qbeta(p, 1e5, 5e4)"
   "FDistQuantile (1e5, 1e5)|BM_FDistQuantileUniform/100000/100000|p <- rep_len(bv(4096), 1e6)|qf(p, 1e5, 1e5)"
   "BetaQuantile (2000, 1999)|BM_BetaQuantileUniform/2000/1999|p <- rep_len(bv(4096), 1e6)|qbeta(p, 2000, 1999)"
@@ -172,6 +202,7 @@ WORKLOADS=(
   "FDistProb shape held 1e3|BM_FDistProbNewShapes/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; df2 <- 0.5 * 2e5^bv(1e6, 2)[held]; x <- qf(bv(1e6), df, df2)|pf(x, df, df2)"
   "FDistQuantile shape per call|BM_FDistQuantileNewShapes/1|df <- 0.5 * 2e5^bv(1e6, 1); df2 <- 0.5 * 2e5^bv(1e6, 2); u <- bv(1e6)|qf(u, df, df2)"
   "FDistQuantile shape held 1e3|BM_FDistQuantileNewShapes/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; df2 <- 0.5 * 2e5^bv(1e6, 2)[held]; u <- bv(1e6)|qf(u, df, df2)"
+  "FDistQuantile (2, 2)|BM_FDistQuantileUniform/2/2|p <- rep_len(bv(4096), 1e6)|qf(p, 2, 2)"
   "Symmetric inverse 1000|BM_SymmetricInv/1000|A <- spd(1000)|chol2inv(chol(A))|BM_SymmetricInvPeak/1000"
   "Solve 1000 rhs|BM_GeneralSolve/1000|A <- gen(1000, 0, 1000); B <- gen(1000, 1, 0)|solve(A, B)"
   "Solve 1000 identity|BM_GeneralSolveIdentity/1000|A <- gen(1000, 0, 1000)|solve(A, diag(1000))|BM_GeneralSolveIdentityPeak/1000"
@@ -233,11 +264,13 @@ r_peak_mb() {
 }
 
 declare -A PROJECT
-printf '%-30s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
-for W in "${WORKLOADS[@]}"; do
+mapfile -t TODO < <(picked WORKLOADS)
+# The table's head only above rows (a filter may pick none of these workloads).
+if [ "${#TODO[@]}" -gt 0 ]; then
+  printf '%-30s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
+fi
+for W in "${TODO[@]}"; do
   IFS='|' read -r Name Benches Setup Expr PeakBench <<<"$W"
-  [[ "$Name" =~ $FILTER ]] || continue
-  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
   Bench=""
   # A benchmark with a fixed iteration count is listed as NAME/iterations:N.
   for B in $Benches; do
@@ -284,6 +317,94 @@ for L in ChiSqrProb ChiSqrQuantile TDistProb TDistQuantile BetaProb BetaQuantile
   fi
 done
 
+# The script's text routines as a user's script calls them (a compiled script on the virtual
+# machine, the texts in variables), against R and python 3 on the same text: a 40-byte line of mixed
+# ASCII and two-byte characters repeated to 10^6..10^8 bytes. Data made before the clock on every
+# side; medians over REPS; the clock as above.
+# - CompareStr and CompareText (bench/psTextCompare_bench.cpp), a and b made apart (a copy, not the
+#   same object). R keeps one copy of each distinct string, so its "==" finds two equal texts equal by
+#   their address (the text was hashed when b was made). CompareText folds only a-z; R's toupper and
+#   chartr take time quadratic in a UTF-8 text's length (1.3 s at 10^6 bytes, 6 s at 2*10^6 with
+#   R 4.2), so R's peer folds the bytes of the raw vectors instead; python's upper() is its own.
+# - Split at blanks (bench/psStringLists_bench.cpp) against R's strsplit and python's str.split;
+#   RemoveDuplicates (case folded, first kept) of the text's lines against R's
+#   lines[!duplicated(toupper(lines))] and python's folded loop over a set.
+# name|benchmark|R setup|R expression|python setup|python statement
+TEXT_R_COMPARE='line <- "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "; fold <- function(s) { r <- charToRaw(s); k <- r >= as.raw(0x61) & r <= as.raw(0x7a); r[k] <- xor(r[k], as.raw(0x20)); r }; texts <- function(n, upper) { a <<- strrep(line, n / 40); b <<- paste0(strrep(line, n / 40 - 1), line); if (upper) b <<- rawToChar(fold(b)) }'
+# One line each (a row of the table is one line): python's texts as R's above.
+TEXT_PY_COMPARE_SETUP='import string; line = "Ma\u00e7\u00e3, p\u00e3o e caf\u00e9: a\u00e7\u00e3o \u00e0s 9h! Ok "; texts = lambda n, upper: (line * (n // 40), (lambda b: b.translate(str.maketrans(string.ascii_lowercase, string.ascii_uppercase)) if upper else b)("".join([line] * (n // 40))))'
+TEXT_LINE='Ação em São Paulo: pão, água e mel\n'
+TEXT_WORKLOADS=()
+for N in 1e6 1e7 1e8; do
+  Arg="$(awk -v n="$N" 'BEGIN { printf "%d", n }')"
+  TEXT_WORKLOADS+=(
+    "CompareStr $N|BM_psCompareStr/$Arg/0|$TEXT_R_COMPARE; texts($Arg, FALSE)|a == b|$TEXT_PY_COMPARE_SETUP; a, b = texts($Arg, False)|x = a == b"
+    "CompareText $N|BM_psCompareText/$Arg/0|$TEXT_R_COMPARE; texts($Arg, FALSE)|identical(fold(a), fold(b))|$TEXT_PY_COMPARE_SETUP; a, b = texts($Arg, False)|x = a.upper() == b.upper()"
+  )
+done
+TEXT_WORKLOADS+=(
+  "CompareText 1e8 case|BM_psCompareText/100000000/1|$TEXT_R_COMPARE; texts(1e8, TRUE)|identical(fold(a), fold(b))|$TEXT_PY_COMPARE_SETUP; a, b = texts(100000000, True)|x = a.upper() == b.upper()"
+)
+for N in 1e6 1e7 1e8; do
+  Arg="$(awk -v n="$N" 'BEGIN { printf "%d", n }')"
+  RText="s <- strrep('$TEXT_LINE', $Arg / 40)"
+  PyText="s = '$TEXT_LINE' * ($Arg // 40)"
+  TEXT_WORKLOADS+=(
+    "Split $N|BM_ScriptSplitBlank/$Arg|$RText|strsplit(s, ' ', fixed = TRUE)[[1]]|$PyText|x = s.split(' ')"
+    "RemoveDuplicates $N|BM_ScriptRemoveDuplicates/$Arg|$RText; lines <- strsplit(s, '\\n', fixed = TRUE)[[1]]|lines[!duplicated(toupper(lines))]|$PyText; lines = s.split('\\n')|seen = set(); r = [l for l in lines if not (l.casefold() in seen or seen.add(l.casefold()))]"
+  )
+done
+PY=/usr/bin/python3
+[ -x "$PY" ] || PY="$(command -v python3)"
+# Median time in milliseconds of a python statement over REPS, short ones looped for 0.2 s.
+py_ms() {
+  "$PY" - "$1" "$2" "$REPS" "$CLOCK" <<'PYEOF'
+import gc, statistics, sys, time
+setup, stmt, reps, clock = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+now = time.process_time if clock == "cpu" else time.perf_counter
+env = {}
+exec(setup, env)
+code = compile(stmt, "<stmt>", "exec")
+t = now(); exec(code, env); once = now() - t
+loops = 1 if once >= 0.2 else int(0.2 / max(once, 1e-6)) + 1
+times = []
+for _ in range(reps):
+    gc.collect()
+    t = now()
+    for _ in range(loops):
+        exec(code, env)
+    times.append((now() - t) / loops)
+print("%.4f" % (1000 * statistics.median(times)))
+PYEOF
+}
+mapfile -t TEXT_TODO < <(picked TEXT_WORKLOADS)
+if [ "${#TEXT_TODO[@]}" -gt 0 ]; then
+  [ "${#TODO[@]}" -gt 0 ] && echo
+  printf '%-26s %14s %10s %12s %8s %8s   %s\n' "Script text routine" "Quantix (ms)" "R (ms)" "python (ms)" "x R" \
+    "x python" "(clock: $CLOCK)"
+fi
+for W in "${TEXT_TODO[@]}"; do
+  IFS='|' read -r Name Bench RSetup RExpr PySetup PyStmt <<<"$W"
+  if ! grep -qxE "$Bench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+    printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Bench"
+    continue
+  fi
+  P="$(project_ms "$Bench")"
+  R="$(LC_ALL=C.UTF-8 r_ms "$RSetup" "$RExpr" | tail -1)"
+  Q="$(py_ms "$PySetup" "$PyStmt" | tail -1)"
+  # A peer too quick for the clock shows "-" as its ratio.
+  awk -v n="$Name" -v p="$P" -v r="$R" -v q="$Q" 'BEGIN {
+    printf "%-26s %14.3f %10.3f %12.3f %8s %8s\n", n, p, r, q, (r > 0 ? sprintf("%.2f", p / r) : "-"),
+      (q > 0 ? sprintf("%.2f", p / q) : "-") }'
+  # Split's peak memory above what the process held with the text made, beside the text's size.
+  Peak="BM_ScriptSplitBlankPeak/${Bench#BM_ScriptSplitBlank/}"
+  if [[ "$Bench" == BM_ScriptSplitBlank/* ]] && grep -qxE "$Peak(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
+    "$BENCH" --benchmark_filter="^$Peak(/iterations:[0-9]+)?\$" --benchmark_format=csv 2>/dev/null |
+      awk -F, -v n="  peak memory" 'NR == 1 { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); if ($i == "PeakMB") a = i; if ($i == "TextMB") t = i }; next }
+        a && $1 ~ /^"BM_/ { printf "%-26s %12.1fMB above start (the text: %.1fMB)\n", n, $a, $t; exit }'
+  fi
+done
+
 # Workbook reading against python's openpyxl (read-only mode, every row's values kept, as the
 # importer's reader keeps every cell's value): time and peak memory above what each process held
 # before, medians over REPS.
@@ -291,15 +412,7 @@ done
 PY_WORKLOADS=(
   "Workbook read 1e5x10|BM_WorkbookReaderNumbers"
 )
-PY=/usr/bin/python3
-[ -x "$PY" ] || PY="$(command -v python3)"
-PY_TODO=()
-for W in "${PY_WORKLOADS[@]}"; do
-  IFS='|' read -r Name Bench <<<"$W"
-  [[ "$Name" =~ $FILTER ]] || continue
-  if [ -n "${SKIP:-}" ] && [[ "$Name" =~ $SKIP ]]; then continue; fi
-  PY_TODO+=("$W")
-done
+mapfile -t PY_TODO < <(picked PY_WORKLOADS)
 if [ "${#PY_TODO[@]}" -gt 0 ]; then
   if ! "$PY" -c 'import openpyxl' >/dev/null 2>&1; then
     echo "Installing python3-openpyxl..." >&2
@@ -307,7 +420,8 @@ if [ "${#PY_TODO[@]}" -gt 0 ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3-openpyxl >&2
     PY=/usr/bin/python3
   fi
-  printf '\n%-30s %14s %14s %8s %12s %12s %8s\n' "Workload" "Quantix (ms)" "openpyxl (ms)" "Ratio" "Quantix (MB)" "openpyxl (MB)" "Ratio"
+  [ "${#TODO[@]}" -gt 0 ] || [ "${#TEXT_TODO[@]}" -gt 0 ] && echo
+  printf '%-30s %14s %14s %8s %12s %12s %8s\n' "Workload" "Quantix (ms)" "openpyxl (ms)" "Ratio" "Quantix (MB)" "openpyxl (MB)" "Ratio"
   WORK_DIR="$(mktemp -d)"
   trap 'rm -rf "$WORK_DIR"' EXIT
   for W in "${PY_TODO[@]}"; do

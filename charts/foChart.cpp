@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "qxChartAxes.h"
 #include "qxChartRender.h"
 #include "qxExceptions.h"
 #include "qxGuard.h"
@@ -319,12 +320,12 @@ void TfoChart::TrackCursor(const QPoint& Pos) {
   }
   FCrossH->setLine(Area.left(), ChartPos.y(), Area.right(), ChartPos.y());
   FCrossV->setLine(ChartPos.x(), Area.top(), ChartPos.x(), Area.bottom());
-  // The values under the cursor through a series on the visible axes (bars among other kinds
-  // stand on a hidden axis of their own).
+  // The values under the cursor through a series on the drawn axes (bars among other kinds stand
+  // on a hidden axis of their own; a logarithmic axis is drawn by an axis of ticks over it).
   QAbstractSeries* Through = nullptr;
   for (QAbstractSeries* S : C->series()) {
     const auto Axes = S->attachedAxes();
-    if (std::all_of(Axes.begin(), Axes.end(), [](const QAbstractAxis* A) { return A->isVisible(); })) {
+    if (std::all_of(Axes.begin(), Axes.end(), [](const QAbstractAxis* A) { return IsAxisDrawn(*A); })) {
       Through = S;
       break;
     }

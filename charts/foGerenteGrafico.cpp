@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -24,9 +28,12 @@
 #include "qxGraphicNodes.h"
 #include "qxGuard.h"
 #include "qxOutputViews.h"
+#include "qxWinUtils.h"
 
 namespace {
 constexpr const char* GraphManagerOutputTitle = "Gráficos/Ajustamento de Distribuições";
+// The width the docked dialogs were laid out for.
+constexpr int GraphManagerAreaWidth = 534;
 }  // namespace
 
 TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutput, QWidget* Parent)
@@ -57,24 +64,33 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
   btnFiltro->setToolTip(QStringLiteral("Define expressão para a seleção das observações"));
   edFiltro = new QLineEdit(Page1);
   edFiltro->setToolTip(QStringLiteral("Condição para seleção das observações"));
+  // Captions on the left, controls beside them: where a chart made from a docked dialog must
+  // cover the node tree of the other page (a dialog too wide for room beside the window), it
+  // covers captions here, not controls; where it must cover more (at the foot of the screen),
+  // the attributes it shows, not the filter typed.
   G->addWidget(new QLabel(QStringLiteral("Conjunto:"), Page1), 0, 0);
   G->addWidget(cbConjunto, 0, 1);
   G->addWidget(new QLabel(QStringLiteral("Rótulo:"), Page1), 0, 2);
   G->addWidget(edRotulo, 0, 3);
+  auto* Filter = new QHBoxLayout;
+  Filter->addWidget(edFiltro, 1);
+  Filter->addWidget(btnFiltro);
+  G->addLayout(Filter, 1, 1, 1, 3);
   auto* laVar = new QLabel(QStringLiteral("&Variável:"), Page1);
   laVar->setBuddy(lbVariaveis);
-  G->addWidget(laVar, 1, 0);
-  G->addWidget(lbVariaveis, 2, 0, 3, 2);
-  G->addWidget(sbIncluiGrupo, 2, 2);
-  G->addWidget(sbExcluiGrupo, 3, 2);
+  G->addWidget(laVar, 2, 1);
+  G->addWidget(lbVariaveis, 3, 1, 3, 1);
+  G->addWidget(sbIncluiGrupo, 3, 2);
+  G->addWidget(sbExcluiGrupo, 4, 2);
   auto* laGrupo = new QLabel(QStringLiteral("Variáveis de &Grupo: "), Page1);
   laGrupo->setBuddy(lbGrupos);
-  G->addWidget(laGrupo, 1, 3);
-  G->addWidget(lbGrupos, 2, 3, 3, 1);
-  G->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), Page1), 5, 0);
-  G->addWidget(memAtributos, 6, 0, 1, 4);
-  G->addWidget(btnFiltro, 7, 0);
-  G->addWidget(edFiltro, 7, 1, 1, 3);
+  G->addWidget(laGrupo, 2, 3);
+  G->addWidget(lbGrupos, 3, 3, 3, 1);
+  G->setRowStretch(5, 1);
+  G->addWidget(new QLabel(QStringLiteral("Atributos da Variável:"), Page1), 6, 0, Qt::AlignTop);
+  G->addWidget(memAtributos, 6, 1, 1, 3);
+  G->setColumnStretch(1, 1);
+  G->setColumnStretch(3, 1);
   Book->addTab(Page1, QStringLiteral("Conjunto de Dados"));
 
   Frame = new TFrame_Geral_ArvoreDeObjetos(Book);
@@ -117,14 +133,56 @@ TfoGerenteGrafico::TfoGerenteGrafico(TqxDataSet* ADataSet, TqxBXML_Output* AOutp
   Root->setExpanded(true);
   GeneralFolder->setExpanded(true);
   FittingFolder->setExpanded(true);
-  // The tree as wide as its names, the docked dialogs at least as wide as before and each
-  // dialog whole beside the tree: the window grows by what they need (it fits a 1280 x 720
-  // screen).
-  Frame->Splitter->setSizes({256, 534});
-  const int Wide = 820 + Frame->FitTreeToNames();
+  // The tree as wide as its names; the window as tall as the tallest dialog needs, so that it
+  // keeps its height, and as wide as the dialog docked needs (FitToDockedDialog).
+  Frame->SetShares(256, GraphManagerAreaWidth);
+  Frame->FitTreeToNames();
   Frame->FitAreaToDialogs();
-  const QSize Least = minimumSizeHint();
-  resize(std::max(Wide, Least.width()), std::max(560, Least.height()));
+  connect(Frame, &TFrame_Geral_ArvoreDeObjetos::DialogDocked, this, [this] { FitToDockedDialog(); });
+  FitToDockedDialog();
+  resize(width(), std::max(560, minimumSizeHint().height()));
+}
+
+void TfoGerenteGrafico::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  FitToDockedDialog();
+}
+
+void TfoGerenteGrafico::FitToDockedDialog() {
+  QScrollArea* Area = Frame->SB;
+  const int Border = 2 * Area->frameWidth();
+  // The window's least width with the area at least Width wide (the widgets between them told at
+  // once: Qt tells a hidden window's layouts only as it shows).
+  const auto LeastWith = [this, Area](int Width) {
+    Area->setMinimumWidth(Width);
+    for (QWidget* W = Area; W != nullptr && W != this; W = W->parentWidget()) W->updateGeometry();
+    return minimumSizeHint().width();
+  };
+  // As wide as the area was designed, where that leaves a chart made from the dialog room to
+  // float beside the window on its screen at a size its labels read at (every dialog but the
+  // functions graph's, with its grid, fits such an area).
+  const int Designed = LeastWith(GraphManagerAreaWidth + Border);
+  // Never narrower than the dialog docked needs: its controls whole, without scrolling sideways.
+  const TfoGeral_Arvore_DialogoBase* Dialog = Frame->DockedDialog();
+  const int Least = LeastWith((Dialog != nullptr ? Dialog->minimumSizeHint().width() : 0) + Border);
+  layout()->activate();   // the window's least size too, which a resize respects
+  const int Decoration = frameGeometry().width() - geometry().width();
+  const int Fitted = std::max(Least, std::min(Designed, FloatBesideWidth(*this) - Decoration));
+  // A width the user gave the window stays while the dialog fits it.
+  const int Width = FFittedWidth == 0 || width() == FFittedWidth ? Fitted : std::max(width(), Least);
+  resize(Width, height());
+  FFittedWidth = width();
+  if (!isVisible()) return;
+  // A window grown past the screen's edge moves back onto it.
+  const QRect Room = screen()->availableGeometry();
+  const int X = std::max(Room.left(), std::min(pos().x(), Room.right() + 1 - (width() + Decoration)));
+  if (X != pos().x()) move(X, pos().y());
+  // Charts it made before, now over the controls of a wider dialog, make way where they can (the
+  // controls where they will show: the layouts, parents first, made now rather than as events).
+  layout()->activate();
+  for (QWidget* W : findChildren<QWidget*>())
+    if (QLayout* L = W->layout(); L != nullptr && W->isVisible()) L->activate();
+  PlaceFloatsAnew(*this);
 }
 
 TfoGerenteGrafico::~TfoGerenteGrafico() {

@@ -57,7 +57,16 @@ public:
   void sbExcluiGrupoClick();   // the selected group variables removed
   void btnFiltroClick();       // the expression editor; on OK its expression becomes the filter
 
+protected:
+  void showEvent(QShowEvent* Event) override;   // fitted again once its decorations are known
+
 private:
+  // The window as wide as the tree and the docked dialog need; no wider than leaves a chart room
+  // beside it on its screen, as long as the dialog fits; moved back onto the screen where it grew
+  // past its edge.
+  void FitToDockedDialog();
+
+  int FFittedWidth = 0;   // the width FitToDockedDialog gave the window last
   std::unique_ptr<TqxBXML_Output> FOwnOutput;
   std::unique_ptr<TqxModalOutputView> FView;   // only with an application
   std::vector<std::unique_ptr<TqxGraphicNode>> FNodes;

@@ -101,7 +101,8 @@ void ShowChartAsMdi(TfoChart* Window) {
   if (Window == nullptr) return;
   // Made by a button of a modal window: in front of it now, in the main window once none is open.
   if (ApplicationModule() != nullptr &&
-      FloatAboveModal(Window, [](QWidget* W, bool Shown) { ChartNodesDock(static_cast<TfoChart*>(W), Shown); }))
+      FloatAboveModal(
+          Window, [](QWidget* W, bool Shown) { ChartNodesDock(static_cast<TfoChart*>(W), Shown); }, FloatChartLeast))
     return;
   ChartNodesDock(Window, true);
 }

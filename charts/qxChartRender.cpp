@@ -6,14 +6,11 @@
 #include <memory>
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarLegendMarker>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -31,6 +28,7 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 
+#include "qxChartAxes.h"
 #include "qxNumText.h"
 
 QColor TColorToQColor(TColor Color) {
@@ -284,85 +282,6 @@ private:
   std::vector<TqxBarSetColours> FSets;
 };
 
-// Labels with as many decimals as the tick step needs: 0.25 steps read 0.25, 0.50, 0.75. Values of
-// 1E12 and more, and steps below 1E-9, in the general format with as many significant digits as
-// tell neighbouring ticks apart (1.00002e+12 beside 1.00001e+12, not "1e+12" on every tick).
-QString ChartRenderLabelFormat(double Lo, double Hi, double Step) {
-  const double Big = std::max(std::fabs(Lo), std::fabs(Hi));
-  if (Big >= 1e12 || Step < 1e-9) {
-    const int Digits = std::clamp(static_cast<int>(std::ceil(std::log10(Big / Step) - 1e-9)) + 1, 1, 15);
-    return QStringLiteral("%.%1g").arg(Digits);
-  }
-  const int Decimals = Step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(Step) - 1e-9));
-  return QStringLiteral("%.%1f").arg(Decimals);
-}
-
-// A round tick step, 1, 2 or 5 x 10^Power, by its place on that ladder; a step goes up or down it
-// by one rung at a time without the drift of repeated products.
-struct TqxTickStep {
-  int Rung = 0;    // 0, 1, 2: 1, 2, 5
-  int Power = 0;
-
-  explicit TqxTickStep(double Step) {
-    Power = static_cast<int>(std::floor(std::log10(Step) + 1e-9));
-    const double Mantissa = Step / std::pow(10.0, Power);
-    Rung = Mantissa < 1.5 ? 0 : Mantissa < 3.5 ? 1 : 2;
-    if (Mantissa >= 7.5) {
-      Rung = 0;
-      ++Power;
-    }
-  }
-  double Value() const { return (Rung == 0 ? 1.0 : Rung == 1 ? 2.0 : 5.0) * std::pow(10.0, Power); }
-  TqxTickStep Coarser() const {
-    TqxTickStep S = *this;
-    if (++S.Rung == 3) {
-      S.Rung = 0;
-      ++S.Power;
-    }
-    return S;
-  }
-  TqxTickStep Finer() const {
-    TqxTickStep S = *this;
-    if (--S.Rung < 0) {
-      S.Rung = 2;
-      --S.Power;
-    }
-    return S;
-  }
-};
-
-// How many multiples of Step (the ticks, anchored at 0) lie in Lo .. Hi.
-double ChartRenderTickCount(double Lo, double Hi, double Step) {
-  return std::floor(Hi / Step + 1e-9) - std::ceil(Lo / Step - 1e-9) + 1;
-}
-
-// The most ticks an axis Pixels long is given: one every 60 pixels across, every 28 up, 2 to 10.
-int ChartRenderMaxTicks(bool Horizontal, double Pixels) {
-  return std::clamp(static_cast<int>(Pixels / (Horizontal ? 60 : 28)), 2, 10);
-}
-
-// Whether the labels of the ticks at Step over Lo .. Hi stand whole and apart along an axis
-// Pixels long, as Qt Charts lays them out: each label has the axis' length shared among the
-// ticks, less its padding, and must not reach its neighbour. A label's room along the axis is its
-// width on a horizontal axis and its height on a vertical one, with the text item's margins.
-bool ChartRenderLabelsFit(const QValueAxis& V, double Lo, double Hi, double Step, bool Horizontal, double Pixels) {
-  const double Count = ChartRenderTickCount(Lo, Hi, Step);
-  if (Count < 1) return true;
-  const QFontMetricsF Metrics(V.labelsFont());
-  const QString Format = ChartRenderLabelFormat(Lo, Hi, Step);
-  double Extent = Metrics.height();
-  if (Horizontal) {
-    // The widest label is at an end: the largest size, with the sign of the lowest.
-    const double First = std::ceil(Lo / Step - 1e-9) * Step, Last = std::floor(Hi / Step + 1e-9) * Step;
-    Extent = 0;
-    for (double T : {First, Last})
-      Extent = std::max(Extent, Metrics.horizontalAdvance(QString::asprintf(Format.toLatin1().constData(), T)));
-  }
-  Extent += 2;   // the text item's margins
-  const double Padding = 5, Gap = 4;
-  return Extent <= Pixels / Count - 2 * Padding && Extent + Gap <= Step / (Hi - Lo) * Pixels;
-}
-
 // Lo .. Hi zoomed to Zoom percent about the centre (an empty span first made two units wide).
 void ChartRenderZoomed(double Zoom, double& Lo, double& Hi) {
   if (!(Hi > Lo)) {
@@ -377,132 +296,62 @@ void ChartRenderZoomed(double Zoom, double& Lo, double& Hi) {
   }
 }
 
-// A value axis over Lo .. Hi (already zoomed) with its ticks at round numbers: multiples of a step
-// of 1, 2 or 5 x 10^k, at least the axis increment, and no more of them than fit in Pixels. Where
-// that leaves fewer than three ticks on the axis, which would lose its scale, the step is the
-// coarsest that gives three, the axis increment notwithstanding; where the labels crowd, the step
-// grows (fewer, shorter labels) while three remain. An axis of labels (a category axis) takes the
-// range only.
-void ChartRenderFitAxis(QValueAxis& V, const TqxChartAxis& A, double Lo, double Hi, bool Horizontal, double Pixels) {
-  // Qt Charts holds no span of 1E-12 or less (it shows 0 .. 1 instead, where ticks fitted to the
-  // span asked would number 1E12 and more: drawing their labels never ends), nor one below a
-  // 1E-12 part of the values' size (it keeps the series' own). Such a span is widened about its
-  // middle to one Qt holds.
-  const double Mid = Lo / 2 + Hi / 2, Least = std::max(1e-12, std::fabs(Mid) * 1e-11);
-  if (Hi - Lo < 2 * Least) {
-    Lo = Mid - Least;
-    Hi = Mid + Least;
-  }
-  V.setRange(Lo, Hi);
-  if (qobject_cast<QCategoryAxis*>(&V) != nullptr) return;
-  const int MaxTicks = ChartRenderMaxTicks(Horizontal, Pixels);
-  TqxTickStep Step(AxisTickStep(Hi - Lo, A.Increment > 0 ? A.Increment : 0, MaxTicks));
-  for (int Rungs = 0; Rungs < 60 && ChartRenderTickCount(Lo, Hi, Step.Value()) < 3; ++Rungs) Step = Step.Finer();
-  while (!ChartRenderLabelsFit(V, Lo, Hi, Step.Value(), Horizontal, Pixels) &&
-         ChartRenderTickCount(Lo, Hi, Step.Coarser().Value()) >= 3)
-    Step = Step.Coarser();
-  V.setTickType(QValueAxis::TicksDynamic);
-  V.setTickAnchor(0.0);
-  V.setTickInterval(Step.Value());
-  V.setLabelFormat(ChartRenderLabelFormat(Lo, Hi, Step.Value()));
+// The model's look of an axis on A: shown or not, its title, its labels' own angle, shown or not.
+void ChartRenderAxisLook(TqxTickAxis& A, const TqxChartAxis& Look) {
+  A.setVisible(Look.Visible);
+  A.SetTitle(Look.Title);
+  A.SetOwnAngle(-Look.LabelAngle);
+  A.setLabelsVisible(Look.LabelsVisible);
+  A.SetIncrement(Look.Increment > 0 ? Look.Increment : 0);
 }
 
-// A logarithmic axis over Lo .. Hi (0 < Lo < Hi) with its ticks at the powers of its base: ten,
-// or 10^k where more powers of ten than fit in Pixels would crowd it. Where fewer than three
-// powers of ten lie on it, which would lose its scale, two; where fewer than three powers of two
-// do, the cube root of Hi / Lo, with as many significant digits as tell neighbouring ticks apart.
-void ChartRenderFitLogAxis(QLogValueAxis& L, double Lo, double Hi, bool Horizontal, double Pixels) {
-  L.setRange(Lo, Hi);
-  const int MaxTicks = ChartRenderMaxTicks(Horizontal, Pixels);
-  // The powers of Base on the axis: the multiples of log(Base) between the logarithms.
-  const auto Count = [Lo, Hi](double Base) { return ChartRenderTickCount(std::log(Lo), std::log(Hi), std::log(Base)); };
-  double Base = 10;
-  int Digits = 6;
-  if (Count(10) > MaxTicks + 1) {
-    Base = std::pow(10.0, std::ceil(std::log10(Hi / Lo) / MaxTicks));
-  } else if (Count(10) < 3 && Count(2) >= 3) {
-    Base = 2;
-  } else if (Count(10) < 3) {
-    // Over values that differ in their last bits the root rounds to 1: powers of ten then.
-    if (const double Root = std::cbrt(Hi / Lo); Root > 1) {
-      Base = Root;
-      Digits = std::clamp(static_cast<int>(std::ceil(-std::log10(Base - 1))) + 2, 3, 15);
-    }
-  }
-  if (!(Base > 1) || !std::isfinite(Base)) Base = 10;
-  L.setBase(Base);
-  L.setLabelFormat(QStringLiteral("%.%1g").arg(Digits));
-}
-
-QAbstractAxis* ChartRenderValueAxis(const TqxChartAxis& A, double Lo, double Hi, double Zoom, bool Horizontal,
-                                    double Pixels) {
-  ChartRenderZoomed(Zoom, Lo, Hi);
-  if (A.Logarithmic && Lo > 0) {
-    auto* L = new QLogValueAxis;
-    ChartRenderFitLogAxis(*L, Lo, Hi, Horizontal, Pixels);
-    return L;
-  }
-  auto* V = new QValueAxis;
-  ChartRenderFitAxis(*V, A, Lo, Hi, Horizontal, Pixels);
-  return V;
-}
-
-// Once laid out, the value axes fit the plot as it is: the room for what stands on the frame and
-// the number of ticks follow its real size, and the labels are measured in the font the chart
-// gave them. After that first fitting only a change of more than a few pixels fits them again,
-// so that labels that change the plot's size a little cannot make it swing. A logarithmic axis
-// keeps its range; the other axis is fitted alone.
-void ChartRenderFitToPlot(const TqxChartModel& Model, QChart& Chart, QAbstractAxis* XAxis, QAbstractAxis* YAxis) {
-  for (const bool Horizontal : {true, false}) {
-    auto* V = qobject_cast<QValueAxis*>(Horizontal ? XAxis : YAxis);
-    if (V == nullptr) continue;
-    const TqxAxisRoom Room = AxisRoom(Model, Horizontal);
-    const TqxChartAxis Look = Horizontal ? Model.BottomAxis : Model.LeftAxis;
-    const double Zoom = Model.Zoom;
-    auto Fitted = std::make_shared<double>(-1);   // none yet
-    QObject::connect(&Chart, &QChart::plotAreaChanged, V, [=](const QRectF& Area) {
-      const double Pixels = Horizontal ? Area.width() : Area.height();
-      if (Area.width() < 1 || Area.height() < 1) return;
-      if (*Fitted >= 0 && std::fabs(Pixels - *Fitted) <= 12) return;
-      *Fitted = Pixels;
-      double Lo = 0, Hi = 0;
-      AxisRoomRange(Room, Pixels, Lo, Hi);
-      ChartRenderZoomed(Zoom, Lo, Hi);
-      ChartRenderFitAxis(*V, Look, Lo, Hi, Horizontal, Pixels);
-    });
-  }
-}
-
-// Texts made unique (a category axis takes each label once) by trailing blanks that show nothing.
-QStringList ChartRenderUniqueLabels(const std::vector<std::string>& Texts) {
-  QStringList Out;
-  for (const auto& T : Texts) {
-    QString Q = QString::fromStdString(T);
-    while (Out.contains(Q)) Q += QChar(0x200B);
-    Out << Q;
-  }
-  return Out;
-}
-
-// A value axis whose labels are the given texts at their positions instead of numbers.
-QAbstractAxis* ChartRenderLabelAxis(const std::vector<std::pair<double, std::string>>& Labels, double Lo, double Hi) {
-  auto* A = new QCategoryAxis;
-  A->setRange(Lo, Hi);
-  A->setStartValue(Lo);
-  A->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  std::vector<std::string> Texts;
-  for (const auto& L : Labels) Texts.push_back(L.second);
-  const QStringList Unique = ChartRenderUniqueLabels(Texts);
-  for (std::size_t I = 0; I < Labels.size(); ++I)
-    if (Labels[I].first > Lo && Labels[I].first <= Hi) A->append(Unique[static_cast<qsizetype>(I)], Labels[I].first);
+// A tick axis of Kind over Range along the bottom (Bottom) or the left of Chart, in the look Look.
+TqxTickAxis* ChartRenderTickAxis(QChart& Chart, TqxTickAxis::TKind Kind, bool Bottom, const TqxChartAxis& Look,
+                                 TqxTickAxis::TRange Range) {
+  auto* A = new TqxTickAxis(Kind, Bottom ? Qt::Horizontal : Qt::Vertical, std::move(Range));
+  ChartRenderAxisLook(*A, Look);
+  Chart.addAxis(A, Bottom ? Qt::AlignBottom : Qt::AlignLeft);
   return A;
 }
 
-void ChartRenderAxisLook(QAbstractAxis* Axis, const TqxChartAxis& A) {
-  Axis->setVisible(A.Visible);
-  Axis->setTitleText(ChartRenderText(A.Title));
-  Axis->setLabelsAngle(-A.LabelAngle);
-  Axis->setLabelsVisible(A.LabelsVisible);
+// The axis the series along the bottom (Bottom) or the left are drawn on: a value axis over Range,
+// or, where Look is logarithmic and the range at the plot's first length (Pixels) positive, a
+// hidden logarithmic axis over that range, drawn by a tick axis over its logarithms.
+QAbstractAxis* ChartRenderValueAxis(QChart& Chart, const TqxChartAxis& Look, bool Bottom, const TqxTickAxis::TRange& Range,
+                                    double Pixels) {
+  const auto Span = Range(Pixels);
+  const double Lo = Span.first, Hi = Span.second;
+  if (Look.Logarithmic && Lo > 0) {
+    auto* Log = new QLogValueAxis;
+    Log->setRange(Lo, Hi);
+    Chart.addAxis(Log, Bottom ? Qt::AlignBottom : Qt::AlignLeft);
+    Log->setVisible(false);
+    auto* Ticks = ChartRenderTickAxis(Chart, TqxTickAxis::TKind::Logarithmic, Bottom, Look,
+                                      [Lo, Hi](double) { return std::pair{Lo, Hi}; });
+    Ticks->SetTwin(Log);
+    return Log;
+  }
+  return ChartRenderTickAxis(Chart, TqxTickAxis::TKind::Values, Bottom, Look, Range);
+}
+
+// The range an axis of the model shows on a plot Pixels long: room for what stands on the frame,
+// then the zoom.
+TqxTickAxis::TRange ChartRenderRoomRange(const TqxChartModel& Model, bool Horizontal) {
+  return [Room = AxisRoom(Model, Horizontal), Zoom = Model.Zoom](double Pixels) {
+    double Lo = 0, Hi = 0;
+    AxisRoomRange(Room, Pixels, Lo, Hi);
+    ChartRenderZoomed(Zoom, Lo, Hi);
+    return std::pair{Lo, Hi};
+  };
+}
+
+// Every tick axis of Chart fitted to the plot it is first laid out with, and then to the plot as it is.
+void ChartRenderFollowPlot(const TqxChartModel& Model, QChart& Chart) {
+  for (QAbstractAxis* A : Chart.axes())
+    if (auto* T = dynamic_cast<TqxTickAxis*>(A)) {
+      const bool Horizontal = T->orientation() == Qt::Horizontal;
+      T->FollowPlot(Chart, AxisPlotPixels(Model, Horizontal), Horizontal ? Model.Height - 40.0 : Model.Width * 0.75);
+    }
 }
 
 void ChartRenderLegendEntry(QChart& Chart, QAbstractSeries* S, bool Shown) {
@@ -679,7 +528,7 @@ void ChartRenderMixedBars(const TqxChartModel& Model, QChart& Chart, QAbstractAx
   const bool Any = BarSlots(Model, Slots);
   auto* XV = qobject_cast<QValueAxis*>(XAxis);
   const int Multi = Series.front()->MultiBar;
-  if (!Any || !Slots.Regular || XV == nullptr || qobject_cast<QCategoryAxis*>(XAxis) != nullptr) {
+  if (!Any || !Slots.Regular || XV == nullptr || !IsValueAxis(*XAxis)) {
     int Side = 0;
     for (const TqxChartSeries* S : Series) {
       auto* Anchor = new QScatterSeries;   // no points: the legend entry and the axes' mapping
@@ -728,56 +577,16 @@ void ChartRenderMixedBars(const TqxChartModel& Model, QChart& Chart, QAbstractAx
   }
 }
 
-// Bars by category, once laid out: the value axis takes as many ticks as its real length holds,
-// and the categories' labels are never cut. Along the bottom a label wider than its category
-// stands upright (unless the chart's own angle says otherwise); where even upright labels are
-// too close, as on the left, only every k-th is written, the others left blank.
-void ChartRenderFitCategoryBars(const TqxChartModel& Model, QChart& Chart, QBarCategoryAxis& Cat, QAbstractAxis* Val,
-                                bool Horizontal, const std::vector<std::string>& Texts) {
-  // The categories take the bottom axis' look and the values the left one's, as drawn.
-  const TqxChartAxis ValueLook = Model.LeftAxis;
-  const bool OwnAngle = Model.BottomAxis.LabelAngle != 0;
-  auto Every = std::make_shared<int>(1);
-  QObject::connect(&Chart, &QChart::plotAreaChanged, &Cat, [=, &Cat](const QRectF& Area) {
-    if (Area.width() < 1 || Area.height() < 1 || Texts.empty()) return;
-    if (auto* V = qobject_cast<QValueAxis*>(Val))
-      ChartRenderFitAxis(*V, ValueLook, V->min(), V->max(), Horizontal, Horizontal ? Area.width() : Area.height());
-    const QFontMetrics Metrics(Cat.labelsFont());
-    int Widest = 0;
-    for (const auto& T : Texts) Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromStdString(T)));
-    const double Slot = (Horizontal ? Area.height() : Area.width()) / static_cast<double>(Texts.size());
-    const int Gap = 6;   // between neighbouring labels
-    const bool Upright = !Horizontal && !OwnAngle && Widest + Gap > Slot;
-    // Labels one above the other (on the left, or upright, or at the chart's angle): every K-th
-    // one, as their height allows.
-    const int K =
-        Horizontal || OwnAngle || Upright ? std::max(1, static_cast<int>(std::ceil((Metrics.height() + Gap) / Slot))) : 1;
-    const int Angle = OwnAngle || Horizontal ? Cat.labelsAngle() : Upright ? -90 : 0;
-    if (Angle == Cat.labelsAngle() && K == *Every) return;
-    // After the layout pass that told the plot's size: changed within it, the labels would keep
-    // the room they had.
-    QMetaObject::invokeMethod(
-        &Cat,
-        [&Cat, Every, Texts, Angle, K] {
-          Cat.setLabelsAngle(Angle);
-          if (K == *Every) return;
-          *Every = K;
-          std::vector<std::string> Shown;
-          for (std::size_t I = 0; I < Texts.size(); ++I) Shown.push_back(I % static_cast<std::size_t>(K) == 0 ? Texts[I] : "");
-          Cat.setCategories(ChartRenderUniqueLabels(Shown));
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-// Bars alone: by category, the first series' labels (or X values) naming the categories.
+// Bars alone: by category, the first series' labels (or X values) naming the categories, the
+// classes along the bottom (lying bars: the left) in the bottom axis' look and the values in the
+// left one's.
 void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double YLo, double YHi, QAbstractAxis*& XAxis,
                              QAbstractAxis*& YAxis, bool Horizontal) {
   QAbstractBarSeries* Bars = ChartRenderBarSeries(Model.Series.front().MultiBar, Horizontal);
   Bars->setBarWidth(std::clamp(Model.Series.front().BarWidthPercent, 1, 100) / 100.0);
-  QStringList Categories;
+  std::vector<std::pair<double, std::string>> Classes;
   for (const auto& P : Model.Series.front().Points)
-    Categories << QString::fromStdString(P.Label.empty() ? FormatFloat(P.X, 15, 0) : P.Label);
+    Classes.emplace_back(static_cast<double>(Classes.size()), P.Label.empty() ? FormatFloat(P.X, 15, 0) : P.Label);
   TqxBarSetsMade Made;
   for (const auto& S : Model.Series) {
     if (!S.Active) continue;
@@ -787,20 +596,20 @@ void ChartRenderCategoryBars(const TqxChartModel& Model, QChart& Chart, double Y
     Bars->setLabelsVisible(Bars->isLabelsVisible() || S.MarksVisible);
   }
   Chart.addSeries(Bars);
-  auto* Cat = new QBarCategoryAxis;
-  std::vector<std::string> Texts;
-  for (const auto& C : Categories) Texts.push_back(C.toStdString());
-  Cat->append(ChartRenderUniqueLabels(Texts));
-  QAbstractAxis* Val = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, Horizontal,
+  // The classes stand at 0 .. n - 1, each in a slot a unit wide.
+  const double Last = static_cast<double>(Classes.size()) - 0.5;
+  auto* Cat = ChartRenderTickAxis(Chart, TqxTickAxis::TKind::Texts, !Horizontal, Model.BottomAxis,
+                                  [Last](double) { return std::pair{-0.5, Last}; });
+  Cat->SetTexts(std::move(Classes), true);
+  double Lo = YLo, Hi = YHi;
+  ChartRenderZoomed(Model.Zoom, Lo, Hi);
+  QAbstractAxis* Val = ChartRenderValueAxis(Chart, Model.LeftAxis, Horizontal, [Lo, Hi](double) { return std::pair{Lo, Hi}; },
                                             AxisPlotPixels(Model, Horizontal));
   XAxis = Horizontal ? Val : Cat;
   YAxis = Horizontal ? static_cast<QAbstractAxis*>(Cat) : Val;
-  Chart.addAxis(XAxis, Qt::AlignBottom);
-  Chart.addAxis(YAxis, Qt::AlignLeft);
   Bars->attachAxis(XAxis);
   Bars->attachAxis(YAxis);
   ChartRenderBarsMade(Chart, Bars, Made);
-  ChartRenderFitCategoryBars(Model, Chart, *Cat, Val, Horizontal, Texts);
 }
 
 // Lines and areas: a null point splits them; the pieces share one legend entry.
@@ -920,8 +729,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
       return;
     }
 
-  double XLo = 0, XHi = 1, YLo = 0, YHi = 1;
-  AxisDisplayRange(Model, true, XLo, XHi);
+  double YLo = 0, YHi = 1;
   AxisDisplayRange(Model, false, YLo, YHi);
   const bool AllBars = !Model.Series.empty() && std::all_of(Model.Series.begin(), Model.Series.end(), [](const auto& S) {
     return S.Class == TqxSeriesClass::Bar || S.Class == TqxSeriesClass::HorizBar;
@@ -933,23 +741,21 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   if (AllBars) {
     ChartRenderCategoryBars(Model, Chart, YLo, YHi, XAxis, YAxis, Horizontal);
   } else {
-    // Every kind on one pair of value axes, so that bars, curves and points share one scale.
-    const auto BottomLabels = AxisLabels(Model, true), LeftLabels = AxisLabels(Model, false);
-    XAxis = ChartRenderValueAxis(Model.BottomAxis, XLo, XHi, Model.Zoom, true, AxisPlotPixels(Model, true));
-    YAxis = ChartRenderValueAxis(Model.LeftAxis, YLo, YHi, Model.Zoom, false, AxisPlotPixels(Model, false));
-    if (auto* V = qobject_cast<QValueAxis*>(XAxis); V != nullptr && !BottomLabels.empty()) {
-      QAbstractAxis* L = ChartRenderLabelAxis(BottomLabels, V->min(), V->max());
-      delete XAxis;
-      XAxis = L;
+    // Every kind on one pair of value axes, so that bars, curves and points share one scale; where
+    // points name their places (a factor's levels, the intervals' names), an axis of those texts.
+    for (const bool Bottom : {true, false}) {
+      const TqxChartAxis& Look = Bottom ? Model.BottomAxis : Model.LeftAxis;
+      const TqxTickAxis::TRange Range = ChartRenderRoomRange(Model, Bottom);
+      auto Texts = AxisLabels(Model, Bottom);
+      QAbstractAxis*& Axis = Bottom ? XAxis : YAxis;
+      if (Texts.empty() || (Look.Logarithmic && Range(AxisPlotPixels(Model, Bottom)).first > 0)) {
+        Axis = ChartRenderValueAxis(Chart, Look, Bottom, Range, AxisPlotPixels(Model, Bottom));
+      } else {
+        auto* T = ChartRenderTickAxis(Chart, TqxTickAxis::TKind::Texts, Bottom, Look, Range);
+        T->SetTexts(std::move(Texts), false);
+        Axis = T;
+      }
     }
-    if (auto* V = qobject_cast<QValueAxis*>(YAxis); V != nullptr && !LeftLabels.empty()) {
-      QAbstractAxis* L = ChartRenderLabelAxis(LeftLabels, V->min(), V->max());
-      delete YAxis;
-      YAxis = L;
-    }
-    Chart.addAxis(XAxis, Qt::AlignBottom);
-    Chart.addAxis(YAxis, Qt::AlignLeft);
-    ChartRenderFitToPlot(Model, Chart, XAxis, YAxis);
     bool BarsDone = false;
     for (const auto& S : Model.Series) {
       if (!S.Active) continue;   // switched off in its options: not drawn
@@ -982,8 +788,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
     return S.Active && (Model.LegendStyle == qxlsValues ? !S.Points.empty() : S.ShowInLegend);
   });
   if (!Entries) Chart.legend()->setVisible(false);
-  ChartRenderAxisLook(XAxis, Horizontal ? Model.LeftAxis : Model.BottomAxis);
-  ChartRenderAxisLook(YAxis, Horizontal ? Model.BottomAxis : Model.LeftAxis);
+  ChartRenderFollowPlot(Model, Chart);
 }
 
 void LayOutChartNow(QChart& Chart) {

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 #include "qxBXMLTextOutput.h"
 #include "qxChartBuilder.h"
 #include "qxDataSet.h"
@@ -222,12 +224,30 @@ std::vector<std::unique_ptr<TqxGraphicNode>> CreateDistributionNodes(TqxBXML_Out
 
 // ---- Dialogs -------------------------------------------------------------------------------------------
 
+namespace {
+// A box's rows close together (a check or radio box's own height apart is plenty to click): the
+// fitting dialogs hold twenty-two rows of them and still fit the screen's height in the manager.
+template <class TLayout>
+TLayout* qxDistNodesBoxLayout(QGroupBox* Box) {
+  auto* L = new TLayout(Box);
+  L->setContentsMargins(8, 4, 8, 6);
+  L->setSpacing(2);
+  if constexpr (std::is_same_v<TLayout, QGridLayout>) L->setHorizontalSpacing(6);   // a caption apart from its field
+  return L;
+}
+}  // namespace
+
 TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(Parent) {
   setWindowTitle(QStringLiteral("GRF_ProbDist"));
   btnGerar->setText(QStringLiteral("Aplicar"));
-  auto* Main = new QHBoxLayout(ClientArea());
+  // Narrow enough that the manager, its tree beside the dialog, leaves a chart room to float
+  // beside it on a 1280 x 720 screen, and low enough that it fits such a screen: the lists on
+  // top, then the method and its values beside the options, then the tests beside the classes
+  // of the chi-square test. (The base's margins hold the whole; none of its own again.)
+  auto* Main = new QVBoxLayout(ClientArea());
+  Main->setContentsMargins(0, 0, 0, 0);
   auto* GB = new QGroupBox(QStringLiteral(" Definições: "), ClientArea());
-  auto* G = new QGridLayout(GB);
+  auto* G = qxDistNodesBoxLayout<QGridLayout>(GB);
   lbVars = new QListWidget(GB);
   lbVars->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbSels = new QListWidget(GB);
@@ -236,22 +256,22 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   btDel = new QPushButton(QStringLiteral("<"), GB);
   btnExp = new QPushButton(QStringLiteral("Expressão..."), GB);
   G->addWidget(new QLabel(QStringLiteral("Variáveis Numéricas:"), GB), 0, 0);
-  G->addWidget(lbVars, 1, 0, 3, 1);
+  G->addWidget(lbVars, 1, 0, 4, 1);
   G->addWidget(btnAdd, 1, 1);
   G->addWidget(btDel, 2, 1);
+  G->addWidget(btnExp, 3, 1);
   G->addWidget(new QLabel(QStringLiteral("Variáveis Selecionadas:"), GB), 0, 2);
-  G->addWidget(lbSels, 1, 2, 3, 1);
-  G->addWidget(btnExp, 4, 2);
-  G->setRowStretch(3, 1);   // the lists take the height, their captions stay above them
+  G->addWidget(lbSels, 1, 2, 4, 1);
+  G->setRowStretch(4, 1);   // the lists take the height, their captions stay above them
+  G->setColumnStretch(0, 1);
+  G->setColumnStretch(2, 1);
   Main->addWidget(GB, 1);
 
-  // The boxes stand in two columns beside the lists, so that the dialog stays low enough to
-  // show whole beside the manager's tree: the method, its values and the tests in the first, the
-  // options and the classes of the chi-square test in the second.
   FColumn = new QVBoxLayout;
-  auto* Second = new QVBoxLayout;
+  auto* Upper = new QHBoxLayout;
+  Upper->addLayout(FColumn);
   auto* Opts = new QGroupBox(QStringLiteral(" Opções "), ClientArea());
-  auto* O = new QGridLayout(Opts);
+  auto* O = qxDistNodesBoxLayout<QGridLayout>(Opts);
   cbImpEst = new QCheckBox(QStringLiteral("Imprimir estimativas"), Opts);
   cbImpEst->setChecked(true);
   cbImpr = new QCheckBox(QStringLiteral("Imprimir dados"), Opts);
@@ -272,10 +292,12 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   O->addWidget(kpReturn, Row++, 0, 1, 2);
   O->addWidget(new QLabel(QStringLiteral("Constante C:"), Opts), Row, 0);
   O->addWidget(edCC, Row, 1);
-  Second->addWidget(Opts);
+  Upper->addWidget(Opts);
+  Main->addLayout(Upper);
 
+  auto* Lower = new QHBoxLayout;
   auto* Tests = new QGroupBox(QStringLiteral(" Testes de Ajustamento "), ClientArea());
-  auto* T = new QVBoxLayout(Tests);
+  auto* T = qxDistNodesBoxLayout<QVBoxLayout>(Tests);
   rgTestes = new QButtonGroup(this);
   int Id = 0;
   for (const char* C : {"Nenhum", "Qui-quadrado", "Kolmogorov-Smirnov", "Anderson-Darling"}) {
@@ -285,7 +307,7 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   }
   rgTestes->button(0)->setChecked(true);
   gbInter = new QGroupBox(QStringLiteral(" Intervalos "), ClientArea());
-  auto* I = new QGridLayout(gbInter);
+  auto* I = qxDistNodesBoxLayout<QGridLayout>(gbInter);
   rgNInt = new QButtonGroup(this);
   Id = 0;
   for (const char* C : {"Automático", "Fixado", "Prop. Distintas"}) {
@@ -299,17 +321,15 @@ TfoGRF_ProbDist::TfoGRF_ProbDist(QWidget* Parent) : TfoGeral_Arvore_DialogoBase(
   edPropDist = new QLineEdit(gbInter);
   I->addWidget(edFix, 1, 1);
   I->addWidget(edPropDist, 2, 1);
+  I->setRowStretch(3, 1);
   // Its room stays when it is hidden: choosing the chi-square test moves nothing.
   QSizePolicy Keep = gbInter->sizePolicy();
   Keep.setRetainSizeWhenHidden(true);
   gbInter->setSizePolicy(Keep);
   gbInter->hide();
-  FColumn->addWidget(Tests);
-  FColumn->addStretch(1);
-  Second->addWidget(gbInter);
-  Second->addStretch(1);
-  Main->addLayout(FColumn);
-  Main->addLayout(Second);
+  Lower->addWidget(Tests);
+  Lower->addWidget(gbInter, 1);
+  Main->addLayout(Lower);
 
   btDel->setEnabled(false);
   connect(btnAjuda, &QPushButton::clicked, this, [] { HelpDisplayContext(1115); });
@@ -352,7 +372,7 @@ void TfoGRF_ProbDist::btDelClick() {
 TfoGRF_Dist_WithParameters::TfoGRF_Dist_WithParameters(int AParamCount, QWidget* Parent)
     : TfoGRF_ProbDist(Parent), ParamCount(AParamCount) {
   gbPars = new QGroupBox(QStringLiteral(" Parâmetros: "), ClientArea());
-  auto* P = new QVBoxLayout(gbPars);
+  auto* P = qxDistNodesBoxLayout<QVBoxLayout>(gbPars);
   R1 = new QRadioButton(QStringLiteral("Não especificar"), gbPars);
   R2 = new QRadioButton(QStringLiteral("Momentos"), gbPars);
   R3 = new QRadioButton(QStringLiteral("Máx. Verossimilhança"), gbPars);
@@ -360,7 +380,7 @@ TfoGRF_Dist_WithParameters::TfoGRF_Dist_WithParameters(int AParamCount, QWidget*
   R3->setChecked(true);
   for (QRadioButton* R : {R1, R2, R3, R4}) P->addWidget(R);
   gbParVal = new QGroupBox(QStringLiteral(" Valores dos Parâmetros "), ClientArea());
-  auto* V = new QGridLayout(gbParVal);
+  auto* V = qxDistNodesBoxLayout<QGridLayout>(gbParVal);
   for (int k = 0; k < ParamCount && k < 3; ++k) {
     laP[k] = new QLabel(QStringLiteral("P%1:").arg(k + 1), gbParVal);
     edP[k] = new TkpEdit(gbParVal);
@@ -369,8 +389,8 @@ TfoGRF_Dist_WithParameters::TfoGRF_Dist_WithParameters(int AParamCount, QWidget*
     V->addWidget(edP[k], k, 1);
   }
   gbParVal->setEnabled(false);
-  FColumn->insertWidget(0, gbPars);
-  FColumn->insertWidget(1, gbParVal);
+  FColumn->addWidget(gbPars);
+  FColumn->addWidget(gbParVal);
   if (ParamCount == 3) cbReturn->setText(QStringLiteral("Períodos de Retorno"));
   for (QRadioButton* R : {R1, R2, R3, R4})
     connect(R, &QRadioButton::toggled, this, [this] { gbParVal->setEnabled(R4->isChecked()); });

@@ -18,6 +18,7 @@
 #include "qxGraficos.h"
 #include "qxGuard.h"
 #include "qxNotifier.h"
+#include "qxWinUtils.h"
 
 // ---- TfoGeral_Arvore_DialogoBase ------------------------------------------------------------------
 
@@ -121,6 +122,9 @@ TFrame_Geral_ArvoreDeObjetos::TFrame_Geral_ArvoreDeObjetos(QWidget* Parent) : QW
   // cutting names short.
   Arvore->header()->setStretchLastSection(false);
   Arvore->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // A chart or page floated in front of the window may cover the tree where it has no other room
+  // of its least size: the docked dialog that made it stays in sight.
+  SetFloatMayCover(*Arvore);
   SB = new QScrollArea(Splitter);
   SB->setObjectName(QStringLiteral("SB"));
   SB->setFrameShape(QFrame::NoFrame);
@@ -170,10 +174,15 @@ int TFrame_Geral_ArvoreDeObjetos::FitTreeToNames() {
                    Arvore->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Arvore->verticalScrollBar());
   // However the splitter shares out the room it gets.
   Arvore->setMinimumWidth(Need);
-  const QList<int> Sizes = Splitter->sizes();
+  const QList<int> Sizes = FShares.size() == 2 ? FShares : Splitter->sizes();
   if (Sizes.size() < 2 || Need <= Sizes[0]) return 0;
-  Splitter->setSizes({Need, Sizes[1]});
+  SetShares(Need, Sizes[1]);
   return Need - Sizes[0];
+}
+
+void TFrame_Geral_ArvoreDeObjetos::SetShares(int Tree, int Area) {
+  FShares = {Tree, Area};
+  Splitter->setSizes(FShares);
 }
 
 QSize TFrame_Geral_ArvoreDeObjetos::FitAreaToDialogs() {
@@ -187,8 +196,7 @@ QSize TFrame_Geral_ArvoreDeObjetos::FitAreaToDialogs() {
     Node->Dialog = Own;
   }
   // The area's frame around the dialog.
-  const int Border = 2 * SB->frameWidth();
-  SB->setMinimumSize(Largest + QSize(Border, Border));
+  SB->setMinimumHeight(Largest.height() + 2 * SB->frameWidth());
   return Largest;
 }
 
@@ -212,6 +220,7 @@ void TFrame_Geral_ArvoreDeObjetos::ArvoreClick(QTreeWidgetItem* Item) {
     FDocked->move(0, 0);
     FDocked->setVisible(true);
   }
+  emit DialogDocked();
 }
 
 // ---- TfoGerenteArvore_Base ------------------------------------------------------------------------

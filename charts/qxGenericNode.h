@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -116,13 +117,18 @@ public:
   QTreeWidgetItem* AddFolder(QTreeWidgetItem* Parent, const QString& Caption, int ImageIndex = 0);
   // A node item under Parent captioned with the node's Name; the node is not owned.
   QTreeWidgetItem* AddNodeItem(QTreeWidgetItem* Parent, TqxGenericNode* Node, int ImageIndex);
+  // The splitter's parts: Tree pixels for the tree, Area for the docked dialogs. (A splitter not
+  // yet laid out reports the sizes of its default geometry, not those it was given: the frame
+  // keeps them for FitTreeToNames.)
+  void SetShares(int Tree, int Area);
   // Makes the tree at least as wide as the names shown (expanded items) need beside a vertical
-  // scroll bar, widening its part of the splitter as set last, the other part kept; returns the
-  // pixels it grew (0 when it fitted).
+  // scroll bar, widening its part of the splitter as set last (SetShares, or as laid out), the
+  // other part kept; returns the pixels it grew (0 when it fitted).
   int FitTreeToNames();
-  // Makes the docked area at least as large as the largest dialog of the tree's nodes needs
-  // (each node's ShowDialog measured once and freed; the dialog a node has docked stays its
-  // own), so that every dialog shows whole without scrolling; returns that dialog size.
+  // Makes the docked area at least as tall as the tallest dialog of the tree's nodes needs (each
+  // node's ShowDialog measured once and freed; the dialog a node has docked stays its own), so
+  // that the window keeps one height whichever dialog docks; returns the largest dialog size.
+  // (How wide the area is follows the dialog docked: see DialogDocked.)
   QSize FitAreaToDialogs();
   // The node an item carries; nullptr for a folder.
   static TqxGenericNode* NodeOf(const QTreeWidgetItem* Item);
@@ -136,9 +142,12 @@ public:
 signals:
   // The docked dialog's Applied: a node has just run from it.
   void DialogApplied();
+  // A node item was clicked: its dialog is docked (or none, for a node without one).
+  void DialogDocked();
 
 private:
   std::unique_ptr<TfoGeral_Arvore_DialogoBase> FDocked;
+  QList<int> FShares;   // as SetShares gave them last; empty before
 };
 
 // The base of a manager window: the frame filling it, the root "Distribuições" with the folders

@@ -142,20 +142,34 @@ void TqxWorksheet::Erase(int Row, int Col) { FCells.erase({Row, Col}); }
 
 void TqxWorksheet::Clear() {
   FCells.clear();
-  if (!Merges().empty()) OwnLayout().Merges.clear();
+  FMerges.reset();
 }
 
-const TqxWorksheet::TLayout& TqxWorksheet::Layout() const {
-  static const TLayout None;
-  return FLayout ? *FLayout : None;
-}
-
-TqxWorksheet::TLayout& TqxWorksheet::OwnLayout() {
-  if (!FLayout)
-    FLayout = std::make_shared<TLayout>();
-  else if (FLayout.use_count() > 1)
-    FLayout = std::make_shared<TLayout>(*FLayout);
-  return *FLayout;
+template <class T, class F>
+void TqxWorksheet::Own(std::shared_ptr<TLayoutPart<T>>& Part, const TLayoutChange& Change, F&& Apply) {
+  if (!Part) {
+    auto New = std::make_shared<TLayoutPart<T>>();
+    Apply(New->Value);
+    Part = std::move(New);
+    return;
+  }
+  // Another sheet made this very change to this part as it stands, and nobody changed what that
+  // made since: this sheet takes it too (and lets this part go, when it held it alone).
+  if (const auto Made = Part->Next.lock(); Change.Kind != 0 && Made && Part->NextChange == Change &&
+                                           Part->NextFrom == Part->Changes && Made->Changes == 0) {
+    Part = Made;
+  } else if (Part.use_count() == 1) {
+    Apply(Part->Value);
+    ++Part->Changes;
+  } else {
+    auto Copy = std::make_shared<TLayoutPart<T>>();
+    Copy->Value = Part->Value;
+    Apply(Copy->Value);
+    Part->NextChange = Change;
+    Part->Next = Copy;
+    Part->NextFrom = Part->Changes;
+    Part = std::move(Copy);
+  }
 }
 
 namespace {
@@ -262,15 +276,15 @@ void TqxWorksheet::AddMerge(const TqxCellRange& Range) {
   for (const TqxCellRange& M : Merges())
     if (Range.Row1 <= M.Row2 && M.Row1 <= Range.Row2 && Range.Col1 <= M.Col2 && M.Col1 <= Range.Col2)
       WorkbookMergesOverlap();
-  OwnLayout().Merges.push_back(Range);
+  Own(FMerges, {1, Range.Row1, Range.Col1, Range.Row2, Range.Col2},
+      [&](std::vector<TqxCellRange>& Own) { Own.push_back(Range); });
 }
 
 void TqxWorksheet::AddMerges(const std::vector<TqxCellRange>& Ranges) {
   for (const TqxCellRange& R : Ranges) WorkbookCheckMerge(R);
   if (WorkbookAnyOverlap(Merges(), Ranges)) WorkbookMergesOverlap();
   if (Ranges.empty()) return;
-  std::vector<TqxCellRange>& Own = OwnLayout().Merges;
-  Own.insert(Own.end(), Ranges.begin(), Ranges.end());
+  Own(FMerges, {}, [&](std::vector<TqxCellRange>& Own) { Own.insert(Own.end(), Ranges.begin(), Ranges.end()); });
 }
 
 int TqxWorksheet::ColWidth(int Col) const {
@@ -281,12 +295,10 @@ int TqxWorksheet::ColWidth(int Col) const {
 
 void TqxWorksheet::SetColWidth(int Col, int Width) { SetColWidths(Col, Col, Width); }
 
-void TqxWorksheet::SetColWidths(int First, int Last, int Width) {
-  WorkbookCheckCell(0, First);
-  WorkbookCheckCell(0, Last);
-  if (Last < First) throw EqxWorkbookRange();
-  Width = std::max(0, Width);
-  std::vector<TqxColRun>& Runs = OwnLayout().ColWidths;
+namespace {
+
+// Columns First to Last of Runs take Width.
+void WorkbookSetWidths(std::vector<TqxColRun>& Runs, int First, int Last, int Width) {
   // The runs that overlap or touch [First, Last] are replaced by what is left of them and the
   // new run, runs of the new width that touch it joining it. Widths given in column order (as a
   // file gives them) are appended at the end.
@@ -316,6 +328,16 @@ void TqxWorksheet::SetColWidths(int First, int Last, int Width) {
   Runs.insert(At, Parts, Parts + N);
 }
 
+}  // namespace
+
+void TqxWorksheet::SetColWidths(int First, int Last, int Width) {
+  WorkbookCheckCell(0, First);
+  WorkbookCheckCell(0, Last);
+  if (Last < First) throw EqxWorkbookRange();
+  Width = std::max(0, Width);
+  Own(FColWidths, {2, First, Last, Width, 0}, [&](std::vector<TqxColRun>& Runs) { WorkbookSetWidths(Runs, First, Last, Width); });
+}
+
 int TqxWorksheet::RowHeight(int Row) const {
   const std::map<int, int>& Heights = RowHeights();
   const auto It = Heights.find(Row);
@@ -324,7 +346,8 @@ int TqxWorksheet::RowHeight(int Row) const {
 
 void TqxWorksheet::SetRowHeight(int Row, int Height) {
   WorkbookCheckCell(Row, 0);
-  OwnLayout().RowHeights[Row] = std::max(0, Height);
+  Height = std::max(0, Height);
+  Own(FRowHeights, {3, Row, Height, 0, 0}, [&](std::map<int, int>& Heights) { Heights[Row] = Height; });
 }
 
 // ---- TqxWorkbook ----
@@ -354,6 +377,25 @@ bool TqxWorkbook::AddSheet(const std::string& Caption) {
   if (Caption.empty() || FindSheet(Caption) >= 0) return false;
   FSheets.emplace_back(Caption);
   return true;
+}
+
+int WorkbookCaptionClash(const std::vector<std::string_view>& Captions) {
+  // Ordered by the captions with letters folded, then by place: an equal neighbour is a clash.
+  const auto Fold = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
+  const auto Less = [&](std::string_view A, std::string_view B) {
+    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
+                                        [&](char X, char Y) { return Fold(X) < Fold(Y); });
+  };
+  std::vector<int> Order(Captions.size());
+  for (std::size_t I = 0; I < Order.size(); ++I) Order[I] = static_cast<int>(I);
+  std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) { return Less(Captions[A], Captions[B]); });
+  int First = -1;
+  for (std::size_t K = 0; K < Order.size(); ++K) {
+    const int I = Order[K];
+    const bool Bad = Captions[I].empty() || (K > 0 && WorkbookSameCaption(Captions[Order[K - 1]], Captions[I]));
+    if (Bad && (First < 0 || I < First)) First = I;
+  }
+  return First;
 }
 
 bool TqxWorkbook::SetSheetCaption(int Index, const std::string& Caption) {

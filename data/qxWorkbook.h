@@ -200,7 +200,7 @@ public:
   // inverted, or overlapping an earlier merge ("Células já mescladas"). AddMerges adds Ranges in
   // their order as AddMerge one by one would, all checked at once in O(n log n) for the n merges
   // old and new; a refusal adds none of them.
-  const std::vector<TqxCellRange>& Merges() const { return Layout().Merges; }
+  const std::vector<TqxCellRange>& Merges() const { return Value(FMerges); }
   void AddMerge(const TqxCellRange& Range);
   void AddMerges(const std::vector<TqxCellRange>& Ranges);
 
@@ -213,27 +213,58 @@ public:
   int RowHeight(int Row) const;
   void SetRowHeight(int Row, int Height);
   // The widths set, in column order: runs that neither overlap nor touch with one width.
-  const std::vector<TqxColRun>& ColWidthRuns() const { return Layout().ColWidths; }
-  const std::map<int, int>& RowHeights() const { return Layout().RowHeights; }
+  const std::vector<TqxColRun>& ColWidthRuns() const { return Value(FColWidths); }
+  const std::map<int, int>& RowHeights() const { return Value(FRowHeights); }
 
   // Gives this sheet the widths, heights and merges of Other, held once for both (and for a copy
   // of either) until one of them changes them: sheets a file makes from one part keep its
-  // layout once, however many they are.
-  void ShareLayout(const TqxWorksheet& Other) { FLayout = Other.FLayout; }
+  // layout once, however many they are. The three are held apart, so that a sheet changing its
+  // widths copies its widths alone; and a change made to a shared one leads the sheets making the
+  // same change to it after it to the one it made, so that sheets changed alike share it still.
+  void ShareLayout(const TqxWorksheet& Other) {
+    FMerges = Other.FMerges;
+    FColWidths = Other.FColWidths;
+    FRowHeights = Other.FRowHeights;
+  }
+
+  // A change of a layout (the merge added, the columns' width, the row's height), as a shared one
+  // remembers the last made to it.
+  struct TLayoutChange {
+    int Kind = 0;  // 0: none to remember
+    int A = 0, B = 0, C = 0, D = 0;
+    bool operator==(const TLayoutChange&) const = default;
+  };
+  template <class T> struct TLayoutPart;
 
 private:
-  struct TLayout {
-    std::vector<TqxCellRange> Merges;
-    std::vector<TqxColRun> ColWidths;
-    std::map<int, int> RowHeights;
-  };
-  const TLayout& Layout() const;
-  TLayout& OwnLayout();  // this sheet's alone, copied first while another sheet shares it
+  template <class T> static const T& Value(const std::shared_ptr<TLayoutPart<T>>& Part);
+  // Makes Change (Apply) to Part for this sheet alone: in place when no other sheet holds it, else
+  // on a copy, or on the part the same change to it made for another sheet.
+  template <class T, class F> static void Own(std::shared_ptr<TLayoutPart<T>>& Part, const TLayoutChange& Change, F&& Apply);
 
   std::string FCaption;
   std::map<std::pair<int, int>, TqxCell> FCells;
-  std::shared_ptr<TLayout> FLayout;  // null: nothing set
+  // Null: nothing set.
+  std::shared_ptr<TLayoutPart<std::vector<TqxCellRange>>> FMerges;
+  std::shared_ptr<TLayoutPart<std::vector<TqxColRun>>> FColWidths;
+  std::shared_ptr<TLayoutPart<std::map<int, int>>> FRowHeights;
 };
+
+// One of a sheet's widths, heights and merges: its value, how often it was changed in place, and
+// the change last made to it while shared, with the part that change made (which stands for
+// this part changed so while neither was changed in place since).
+template <class T> struct TqxWorksheet::TLayoutPart {
+  T Value;
+  std::uint64_t Changes = 0;
+  TLayoutChange NextChange;
+  std::weak_ptr<TLayoutPart> Next;
+  std::uint64_t NextFrom = 0;  // Changes when Next was made
+};
+
+template <class T> const T& TqxWorksheet::Value(const std::shared_ptr<TLayoutPart<T>>& Part) {
+  static const T None;
+  return Part ? Part->Value : None;
+}
 
 // What a worksheet holds for a cell, a row height, a width run and a merge, in bytes (a node of
 // a map counted as its value and four words): the readers bound what a file may make a sheet
@@ -260,11 +291,18 @@ public:
   bool AddSheet(const std::string& Caption);
   // Renames sheet Index; false (unchanged) for an empty caption or one another sheet has.
   bool SetSheetCaption(int Index, const std::string& Caption);
+  // Appends a sheet whose caption the caller checked with the others (WorkbookCaptionClash).
+  void AddCheckedSheet(std::string Caption) { FSheets.emplace_back(std::move(Caption)); }
 
 private:
   std::vector<TqxWorksheet> FSheets;
   int FActive = 0;
 };
+
+// The first of Captions (in their order) that AddSheet would refuse after the ones before it:
+// empty, or alike but for ASCII letter case to an earlier one; -1 when none. The captions are
+// compared in O(n log n) pairs, not each against all before it.
+int WorkbookCaptionClash(const std::vector<std::string_view>& Captions);
 
 // The text a cell shows: a text as it stands; a number through its number format ("0",
 // "0.000", "#,##0.00", "0.0%"), or, for the general format and formats not understood, the

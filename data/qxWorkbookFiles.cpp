@@ -25,9 +25,13 @@
 #endif
 #endif
 
+#include <zlib.h>
+
+#include <bit>
 #include <cerrno>
 #include <new>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "SysUtilsEx.h"
@@ -65,6 +69,58 @@ std::string WorkbookFileSheetName(const std::string& Caption, int MaxChars = 31)
   throw EqxWorkbookFile("erro ao gravar o arquivo \"" + Target + "\": " + SystemErrorText(Err));
 }
 
+// Whether sheets A and B write the same part: the same cells (values, texts and styles), merges,
+// widths and heights. Layouts the sheets share are the same without a look at them.
+bool WorkbookSameSheet(const TqxWorksheet& A, const TqxWorksheet& B) {
+  const auto Same = [](const auto& X, const auto& Y) { return &X == &Y || X == Y; };
+  if (A.CellCount() != B.CellCount() || !Same(A.Merges(), B.Merges()) || !Same(A.ColWidthRuns(), B.ColWidthRuns()) ||
+      !Same(A.RowHeights(), B.RowHeights()))
+    return false;
+  for (auto I = A.Cells().begin(), J = B.Cells().begin(); I != A.Cells().end(); ++I, ++J) {
+    const TqxCell &X = I->second, &Y = J->second;
+    if (I->first != J->first || X.IsNumber != Y.IsNumber || !(X.Style == Y.Style) ||
+        (X.IsNumber ? std::bit_cast<std::uint64_t>(X.Number) != std::bit_cast<std::uint64_t>(Y.Number) : !(X.Text == Y.Text)))
+      return false;
+  }
+  return true;
+}
+
+// For each sheet, the first sheet that writes the same part (itself when none does): such sheets
+// are written as one part, its bytes copied into each one's entry, so that a book whose sheets a
+// file made from one part saves in the time and memory of that part, and reads back so (the
+// reader reads entries of the same bytes once). The first sheet, which the file marks as the
+// one selected, has its own. Sheets are told apart by a hash of what they hold (each layout's
+// once), and compared whole only when it agrees.
+std::vector<int> WorkbookSameSheets(const TqxWorkbook& Book) {
+  const auto Mix = [](std::uint64_t H, std::uint64_t V) { return (H ^ V) * 0x100000001B3ull; };
+  std::unordered_map<const void*, std::uint64_t> LayoutHashes;
+  const auto Layout = [&](const auto& Of) {
+    const auto [It, New] = LayoutHashes.try_emplace(&Of, 0);
+    if (New)
+      for (const auto& E : Of) It->second = Mix(It->second, std::hash<std::string_view>()(std::string_view(
+                                                            reinterpret_cast<const char*>(&E), sizeof E)));
+    return It->second;
+  };
+  std::vector<int> First(static_cast<std::size_t>(Book.SheetCount()));
+  std::unordered_multimap<std::uint64_t, int> Seen;
+  for (int I = 0; I < Book.SheetCount(); ++I) {
+    const TqxWorksheet& S = Book.Sheet(I);
+    First[static_cast<std::size_t>(I)] = I;
+    if (I == 0) continue;
+    std::uint64_t H = Mix(Mix(Mix(Layout(S.Merges()), Layout(S.ColWidthRuns())), Layout(S.RowHeights())), S.CellCount());
+    for (const auto& [Key, Cell] : S.Cells())
+      H = Mix(Mix(H, static_cast<std::uint64_t>(Key.first) << 32 | static_cast<std::uint32_t>(Key.second)),
+              Cell.IsNumber ? std::bit_cast<std::uint64_t>(Cell.Number) : Cell.Text.size());
+    const auto [From, To] = Seen.equal_range(H);
+    const auto Match = std::find_if(From, To, [&](const auto& E) { return WorkbookSameSheet(Book.Sheet(E.second), S); });
+    if (Match != To)
+      First[static_cast<std::size_t>(I)] = Match->second;
+    else
+      Seen.emplace(H, I);
+  }
+  return First;
+}
+
 class TWorkbookWriter {
 public:
   explicit TWorkbookWriter(const std::string& FileName) {
@@ -81,8 +137,9 @@ public:
   TWorkbookWriter(const TWorkbookWriter&) = delete;
   TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
 
-  // Target: the file the user saves, named in the error when the book cannot be closed.
-  void Write(const TqxWorkbook& Book, const std::string& Target) {
+  // Target: the file the user saves, named in the error when the book cannot be closed. A sheet
+  // that writes the part of an earlier one (Same) is written empty: its part is copied later.
+  void Write(const TqxWorkbook& Book, const std::string& Target, const std::vector<int>& Same) {
     std::vector<std::string> Names;
     for (int I = 0; I < Book.SheetCount(); ++I) {
       std::string Name = WorkbookFileSheetName(Book.Sheet(I).Caption());
@@ -92,7 +149,7 @@ public:
       Names.push_back(Name);
       lxw_worksheet* WS = workbook_add_worksheet(FBook, Name.c_str());
       if (!WS) throw EqxWorkbookFile("nome de folha recusado: " + Name);
-      WriteSheet(Book.Sheet(I), WS);
+      if (Same[static_cast<std::size_t>(I)] == I) WriteSheet(Book.Sheet(I), WS);
     }
     if (Book.SheetCount() == 0 && !workbook_add_worksheet(FBook, nullptr)) throw EqxWorkbookFile("folha recusada");
     lxw_workbook* B = FBook;
@@ -131,22 +188,15 @@ private:
     if (E != LXW_NO_ERROR) throw EqxWorkbookFile(lxw_strerror(E));
   }
 
+  // The row heights and merges are not given to the library (a row takes it a hundred bytes, it
+  // drops a height equal to its default, and it writes a cell for each cell a merge covers):
+  // they are written into the part afterwards (WorkbookSheetPart).
   void WriteSheet(const TqxWorksheet& S, lxw_worksheet* WS) {
     // One column at a time, as the files written so far have them.
     for (const TqxColRun& Run : S.ColWidthRuns())
       for (int Col = Run.First; Col <= Run.Last; ++Col)
         Check(worksheet_set_column_pixels(WS, static_cast<lxw_col_t>(Col), static_cast<lxw_col_t>(Col),
                                           static_cast<std::uint32_t>(Run.Width), nullptr));
-    for (const auto& [Row, Px] : S.RowHeights())
-      Check(worksheet_set_row_pixels(WS, static_cast<lxw_row_t>(Row), static_cast<std::uint32_t>(Px), nullptr));
-    // Merges first: they blank their cells, which the cells written next fill again.
-    for (const TqxCellRange& M : S.Merges()) {
-      if (M.Row1 == M.Row2 && M.Col1 == M.Col2) continue;
-      const TqxCell* First = S.Find(M.Row1, M.Col1);
-      Check(worksheet_merge_range(WS, static_cast<lxw_row_t>(M.Row1), static_cast<lxw_col_t>(M.Col1),
-                                  static_cast<lxw_row_t>(M.Row2), static_cast<lxw_col_t>(M.Col2), "",
-                                  First ? Format(First->Style) : nullptr));
-    }
     for (const auto& [Key, Cell] : S.Cells()) {
       const auto R = static_cast<lxw_row_t>(Key.first);
       const auto C = static_cast<lxw_col_t>(Key.second);
@@ -200,10 +250,136 @@ std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet&
   return Out;
 }
 
-// Copies the zip From into To, with each worksheet part's number cells rewritten exactly.
-// Target, the file the user saves, is named when To cannot be written.
+// A part deflated as it is written (raw deflate, as a zip entry holds it), with its checksum and
+// size: a part of a million rows is never held whole.
+class TWorkbookPacked {
+public:
+  TWorkbookPacked() {
+    if (deflateInit2(&FZ, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  }
+  ~TWorkbookPacked() { deflateEnd(&FZ); }
+  TWorkbookPacked(const TWorkbookPacked&) = delete;
+  TWorkbookPacked& operator=(const TWorkbookPacked&) = delete;
+
+  void Put(std::string_view S) {
+    FCrc = crc32(FCrc, reinterpret_cast<const Bytef*>(S.data()), static_cast<uInt>(S.size()));
+    FSize += S.size();
+    Pack(S, Z_NO_FLUSH);
+  }
+  void Finish() { Pack({}, Z_FINISH); }
+  const std::string& Bytes() const { return FBytes; }
+  std::uint32_t Crc() const { return static_cast<std::uint32_t>(FCrc); }
+  std::uint64_t Size() const { return FSize; }
+
+private:
+  void Pack(std::string_view S, int Flush) {
+    FZ.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(S.data()));
+    FZ.avail_in = static_cast<uInt>(S.size());
+    unsigned char Buf[16384];
+    int R;
+    do {
+      FZ.next_out = Buf;
+      FZ.avail_out = sizeof Buf;
+      R = deflate(&FZ, Flush);
+      if (R == Z_STREAM_ERROR) throw std::bad_alloc();
+      FBytes.append(reinterpret_cast<const char*>(Buf), sizeof Buf - FZ.avail_out);
+    } while (FZ.avail_out == 0 || (Flush == Z_FINISH && R != Z_STREAM_END));
+  }
+  z_stream FZ{};
+  std::string FBytes;
+  uLong FCrc = crc32(0, nullptr, 0);
+  std::uint64_t FSize = 0;
+};
+
+// A row of the sheet's heights, as the files of other programs have it: its height in points
+// (three quarters of a pixel, exact in binary), at most the 409.5 points a workbook program
+// takes (546 pixels).
+std::string WorkbookRowHeight(int Px) {
+  char Buf[32];
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, std::min(std::max(Px, 0), 546) * 0.75);
+  return " ht=\"" + std::string(Buf, R.ptr) + "\" customHeight=\"1\"";
+}
+
+// "A1" of a 0-based cell.
+std::string WorkbookCellName(int Row, int Col) {
+  std::string Letters;
+  for (int C = Col + 1; C > 0; C = (C - 1) / 26) Letters.insert(Letters.begin(), static_cast<char>('A' + (C - 1) % 26));
+  return Letters + std::to_string(Row + 1);
+}
+
+// Writes sheet part Xml (the library's, number cells already exact) to Out with the sheet's row
+// heights and merges: a row the part has gets its height among its attributes, the others a row
+// element of their own in row order; the merges follow the cells. (The library, given a merge,
+// writes a cell for each cell it covers: a merge of the whole sheet never ended.)
+void WorkbookSheetPart(std::string_view Xml, const TqxWorksheet& S, TWorkbookPacked& Out) {
+  const std::map<int, int>& Heights = S.RowHeights();
+  std::vector<const TqxCellRange*> Merges;
+  for (const TqxCellRange& M : S.Merges())
+    if (M.Row1 != M.Row2 || M.Col1 != M.Col2) Merges.push_back(&M);
+  const std::size_t Empty = Xml.find("<sheetData/>"), Open = Xml.find("<sheetData>");
+  if ((Heights.empty() && Merges.empty()) || (Empty == std::string_view::npos && Open == std::string_view::npos)) {
+    Out.Put(Xml);
+    return;
+  }
+  auto H = Heights.begin();
+  std::string Text;
+  // The height rows before row Before (0-based), each a row element of its own.
+  const auto RowsBefore = [&](long long Before) {
+    for (; H != Heights.end() && H->first < Before; ++H) {
+      Text = "<row r=\"" + std::to_string(H->first + 1) + "\"" + WorkbookRowHeight(H->second) + "/>";
+      Out.Put(Text);
+    }
+  };
+  // The rest of the rows, the end of the cells, the merges, and the part from Rest on.
+  const auto Finish = [&](std::size_t Rest) {
+    RowsBefore(qxWorkbookMaxRows);
+    Out.Put("</sheetData>");
+    if (!Merges.empty()) {
+      Out.Put("<mergeCells count=\"" + std::to_string(Merges.size()) + "\">");
+      for (const TqxCellRange* M : Merges) {
+        Text = "<mergeCell ref=\"" + WorkbookCellName(M->Row1, M->Col1) + ":" + WorkbookCellName(M->Row2, M->Col2) + "\"/>";
+        Out.Put(Text);
+      }
+      Out.Put("</mergeCells>");
+    }
+    Out.Put(Xml.substr(Rest));
+  };
+  if (Empty != std::string_view::npos && (Open == std::string_view::npos || Empty < Open)) {
+    Out.Put(Xml.substr(0, Empty));
+    Out.Put("<sheetData>");
+    Finish(Empty + 12);
+    return;
+  }
+  std::size_t Copied = 0, Pos = Open + 11;
+  for (;;) {
+    const std::size_t At = Xml.find("<row r=\"", Pos), End = Xml.find("</sheetData>", Pos);
+    if (At == std::string_view::npos || (End != std::string_view::npos && End < At)) {
+      const std::size_t Stop = End == std::string_view::npos ? Xml.size() : End;
+      Out.Put(Xml.substr(Copied, Stop - Copied));
+      Finish(End == std::string_view::npos ? Xml.size() : End + 12);
+      return;
+    }
+    const std::size_t Num = At + 8, Close = Xml.find('>', Num);
+    long long R = 0;
+    const auto Read = std::from_chars(Xml.data() + Num, Xml.data() + Xml.size(), R);
+    if (Close == std::string_view::npos || Read.ec != std::errc()) {
+      Pos = Num;  // not the library's row: left as it stands
+      continue;
+    }
+    Out.Put(Xml.substr(Copied, At - Copied));
+    RowsBefore(R - 1);
+    const std::size_t TagEnd = Xml[Close - 1] == '/' ? Close - 1 : Close;
+    Out.Put(Xml.substr(At, TagEnd - At));
+    if (H != Heights.end() && H->first == R - 1) Out.Put(WorkbookRowHeight((H++)->second));
+    Copied = TagEnd;
+    Pos = Close + 1;
+  }
+}
+
+// The row heights and merges are written into each sheet's part, and a sheet that writes the part of an
+// earlier one (Same) gets a copy of that part's bytes.
 void WorkbookRewriteNumbers(const std::string& From, const std::string& To, const TqxWorkbook& Book,
-                            const std::string& Target) {
+                            const std::vector<int>& Same, const std::string& Target) {
   struct TUnz {
     unzFile F;
     ~TUnz() { if (F) unzClose(F); }
@@ -215,6 +391,11 @@ void WorkbookRewriteNumbers(const std::string& From, const std::string& To, cons
   } Out{zipOpen64(To.c_str(), APPEND_STATUS_CREATE)};
   if (!Out.F) WorkbookSaveFailed(Target, errno != 0 ? errno : EIO);
   const auto Fail = [](const std::string& Part) { throw EqxWorkbookFile("erro ao gravar a parte " + Part); };
+  // The packed parts later sheets copy, by the sheet that wrote them.
+  std::map<int, std::unique_ptr<TWorkbookPacked>> Kept;
+  std::vector<int> Copies(Same.size(), 0);
+  for (std::size_t I = 0; I < Same.size(); ++I)
+    if (Same[I] != static_cast<int>(I)) ++Copies[static_cast<std::size_t>(Same[I])];
   int Rc = unzGoToFirstFile(In.F);
   for (; Rc == UNZ_OK; Rc = unzGoToNextFile(In.F)) {
     unz_file_info64 Info{};
@@ -239,12 +420,27 @@ void WorkbookRewriteNumbers(const std::string& From, const std::string& To, cons
     while ((Got = unzReadCurrentFile(In.F, Buf, sizeof Buf)) > 0) Data.append(Buf, static_cast<std::size_t>(Got));
     if (Got < 0 || unzCloseCurrentFile(In.F) != UNZ_OK) Fail(Name);
     if (IsSheet) {
-      Data = WorkbookNumberCellsExact(Data, Book.Sheet(SheetNo - 1));
-      if (zipOpenNewFileInZip64(Out.F, Name, &ZI, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
-                                Data.size() >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK ||
-          zipWriteInFileInZip(Out.F, Data.data(), static_cast<unsigned>(Data.size())) != ZIP_OK ||
-          zipCloseFileInZip(Out.F) != ZIP_OK)
+      const int Sheet = SheetNo - 1, Owner = Same[static_cast<std::size_t>(Sheet)];
+      std::unique_ptr<TWorkbookPacked> Own;
+      const TWorkbookPacked* Packed = nullptr;
+      if (Owner == Sheet) {
+        Own = std::make_unique<TWorkbookPacked>();
+        WorkbookSheetPart(WorkbookNumberCellsExact(Data, Book.Sheet(Sheet)), Book.Sheet(Sheet), *Own);
+        Own->Finish();
+        Packed = Own.get();
+      } else {
+        const auto It = Kept.find(Owner);
+        if (It == Kept.end()) Fail(Name);  // the library writes the sheets in order
+        Packed = It->second.get();
+      }
+      Data.clear();
+      if (zipOpenNewFileInZip2_64(Out.F, Name, &ZI, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1,
+                                  Packed->Size() >= 0xFFFFFFFFu ? 1 : 0) != ZIP_OK ||
+          zipWriteInFileInZip(Out.F, Packed->Bytes().data(), static_cast<unsigned>(Packed->Bytes().size())) != ZIP_OK ||
+          zipCloseFileInZipRaw64(Out.F, Packed->Size(), Packed->Crc()) != ZIP_OK)
         Fail(Name);
+      if (Own && Copies[static_cast<std::size_t>(Sheet)] > 0) Kept.emplace(Sheet, std::move(Own));
+      if (Owner != Sheet && --Copies[static_cast<std::size_t>(Owner)] == 0) Kept.erase(Owner);
     } else {
       if (zipOpenNewFileInZip2_64(Out.F, Name, &ZI, nullptr, 0, nullptr, 0, nullptr, Method, Level, 1, Zip64) != ZIP_OK ||
           (!Data.empty() && zipWriteInFileInZip(Out.F, Data.data(), static_cast<unsigned>(Data.size())) != ZIP_OK) ||
@@ -576,12 +772,13 @@ void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
     ~TScratch() { std::remove(Path.c_str()); }
   };
   const TScratch Written{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
+  const std::vector<int> Same = WorkbookSameSheets(Book);
   {
     TWorkbookWriter W(Written.Path);
-    W.Write(Book, FileName);
+    W.Write(Book, FileName, Same);
   }
   const TScratch Exact{MakeUniqueFileName(GetTempDirWithSlash(), "qxlivro", "xlsx")};
-  WorkbookRewriteNumbers(Written.Path, Exact.Path, Book, FileName);
+  WorkbookRewriteNumbers(Written.Path, Exact.Path, Book, Same, FileName);
   std::ifstream In(Exact.Path, std::ios::binary);
   if (!In) WorkbookSaveFailed(FileName, EIO);
   TqxSafeSave Out(FileName, WorkbookSaveFailed);

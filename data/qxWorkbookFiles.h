@@ -110,7 +110,13 @@ public:
 std::string WorkbookCancelledMessage(const std::string& Path);
 
 // Writes Book as ".xlsx" to FileName: texts and numbers with their formats, fonts, alignment,
-// wrap, merges, widths, heights and sheets in order. Saved through TqxSafeSave, so a failure
+// wrap, merges, widths, heights and sheets in order. Sheets holding the same cells, styles and
+// layout (sheets a file made from one part, and their copies) are written as one part whose
+// bytes each one's entry holds, which the reading reads once: a book saves and reads back in
+// the time and memory of what it holds, not of its number of sheets. What is saved reads back
+// whole in the workbook importer's reading (up to qxWorkbookMaxCells cells), and in a sheet
+// window's when it holds at most the window's qxWorkbookMaxWindowCells (a script may fill a
+// book with more than a window opens). Saved through TqxSafeSave, so a failure
 // leaves any earlier file as it was (and temporary files of earlier saves whose process died are
 // removed, beside the target and in the private temporary folders such runs left: see
 // RemoveStaleTempFolders in qxFileUtils.h). A file that cannot be written raises EqxWorkbookFile

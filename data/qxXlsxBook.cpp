@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <new>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -128,10 +129,11 @@ public:
   // Counts N more bytes a sheet window is to keep (nothing for another reading); past
   // qxWorkbookMaxWindowBytes the reading stops.
   void Keep(std::uint64_t N) {
-    if (!FWindow) return;
-    if (N > qxWorkbookMaxWindowBytes - FKept) throw EqxWorkbookLimit(WorkbookWindowTooBigMessage(FPath));
-    FKept += N;
+    if (FWindow) Hold(N);
   }
+  // Counts N more bytes of the names and ids every reading keeps (sheet names, relationship ids
+  // and the parts they name), as they are read: against the same bound, for the importer too.
+  void KeepName(std::uint64_t N) { Hold(N); }
   // Counts N more bytes; false once the total passes the bound.
   bool Add(std::uint64_t N) {
     if (N > qxWorkbookMaxUnpackedBytes - FUsed) {
@@ -151,12 +153,16 @@ public:
   }
 
 private:
+  void Hold(std::uint64_t N) {
+    if (N > qxWorkbookMaxWindowBytes - FKept) throw EqxWorkbookLimit(WorkbookWindowTooBigMessage(FPath));
+    FKept += N;
+  }
   std::string FPath;
   bool FWindow;
   bool FOverRatio = false;
   std::uint64_t FUsed = 0;
   std::uint64_t FUnpackBound, FUnpacked = 0;
-  std::uint64_t FKept = 0;  // what the sheet window is to keep
+  std::uint64_t FKept = 0;  // what the sheet window is to keep (for the importer, its names)
 };
 
 // The user interface's wait of a reading from a file (none for bytes in memory, nor headless),
@@ -299,6 +305,22 @@ public:
     Ref.Crc = E.Crc;
     Ref.Stored = E.Method == 0;
     if (!Apart(Ref)) throw EqxWorkbookFile("parte danificada: " + Name);
+    return true;
+  }
+
+  // Whether the packed bytes of parts A and B, which declare the same sizes, checksum and method,
+  // are the same: they then unpack to the same bytes. Read a block at a time, Watch asked between.
+  bool SameBytes(const TXlsxPartRef& A, const TXlsxPartRef& B, TXlsxWatch& Watch) {
+    if (A.Packed != B.Packed || A.Size != B.Size || A.Crc != B.Crc || A.Stored != B.Stored) return false;
+    constexpr std::size_t Block = 1u << 16;
+    std::vector<char> X(Block), Y(Block);
+    for (std::uint64_t Done = 0; Done < A.Packed;) {
+      Watch.Check();
+      const std::size_t N = static_cast<std::size_t>(std::min<std::uint64_t>(Block, A.Packed - Done));
+      if (!ReadAt(A.Data + Done, X.data(), N) || !ReadAt(B.Data + Done, Y.data(), N) || std::memcmp(X.data(), Y.data(), N) != 0)
+        return false;
+      Done += N;
+    }
     return true;
   }
 
@@ -505,12 +527,20 @@ private:
 // data is passed over, measured: the parser refuses a text of more than XML_MAX_TEXT_LENGTH
 // bytes, and says so as if memory had run out. A document type declaration, which no part of a
 // workbook has (it could declare entities), is refused.
+//
+// The parser looks for the end of a start tag, or of a character data section, again from its
+// start each time more bytes come while a '>' stands inside it: a value or section of n such
+// characters costs it time in n squared (a 10 MB one, a minute). So a '>' inside an attribute's
+// value reaches it as "&gt;", and a character data section as the text it stands for (its '<',
+// '&', '>' and ']' as references), which the parser reads in one pass and the readings take as
+// they took the section (a text, joined to the texts about it).
 class TXlsxTagScan {
 public:
-  // The start of a tag is held back until the bytes tell whether it opens a comment ("<!-").
-  static constexpr std::size_t MaxHeld = 3;
+  // The bytes Feed may write for N bytes given: a character written as a reference takes at most
+  // 5, and the start of a tag held back is given back with the bytes after it.
+  static constexpr std::size_t MaxOut(std::size_t N) { return 5 * N + MaxHeld; }
 
-  // Writes to Out what the parser is to see of In[0, N) (at most MaxHeld + N bytes) and returns
+  // Writes to Out what the parser is to see of In[0, N) (at most MaxOut(N) bytes) and returns
   // their count; npos once the bytes so far hold an element with too many attributes or a
   // document type declaration.
   std::size_t Feed(const char* In, std::size_t N, char* Out) {
@@ -518,9 +548,9 @@ public:
     auto Put = [&](char C) {
       if (!FDrop) *Out++ = C;
     };
-    auto Release = [&] {
-      for (int I = 0; I < FHeld; ++I) Put(FHold[I]);
-      FHeld = 0;
+    auto PutText = [&](std::string_view T) {
+      std::memcpy(Out, T.data(), T.size());
+      Out += T.size();
     };
     for (const char *P = In, *End = In + N; P < End; ++P) {
       const char C = *P;
@@ -533,8 +563,6 @@ public:
           Lengthen(static_cast<std::size_t>(Stop - P));
           if (!Lt) return static_cast<std::size_t>(Out - Start);
           P = Lt;
-          FHold[0] = '<';
-          FHeld = 1;
           FState = Open;
           break;
         }
@@ -545,15 +573,13 @@ public:
           FFirst = false;
           FCount = 0;
           FLast = 0;
-          if (FState == Bang) {
-            FHold[FHeld++] = C;
-          } else {
-            Release();
+          if (FState != Bang) {
+            Put('<');
             Put(C);
           }
           break;
         case Tag:
-          Put(C);
+          *Out++ = C;
           if (C == '"' || C == '\'') {
             FQuote = C;
             FState = Value;
@@ -566,55 +592,70 @@ public:
           break;
         case Value: {
           const char* Q = static_cast<const char*>(std::memchr(P, FQuote, static_cast<std::size_t>(End - P)));
-          const char* Stop = Q ? Q + 1 : End;
+          const char* Stop = Q ? Q : End;
+          char* const From = Out;
+          for (const char* Gt; (Gt = static_cast<const char*>(std::memchr(P, '>', static_cast<std::size_t>(Stop - P))));) {
+            std::memcpy(Out, P, static_cast<std::size_t>(Gt - P));
+            Out += Gt - P;
+            PutText("&gt;");
+            P = Gt + 1;
+          }
           std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
           Out += Stop - P;
-          Lengthen(static_cast<std::size_t>(Stop - P));
+          Lengthen(static_cast<std::size_t>(Out - From));  // the parser bounds the value as written
           if (!Q) return static_cast<std::size_t>(Out - Start);
+          *Out++ = FQuote;
           P = Q;
           FState = Tag;
           FRun = 0;
           break;
         }
         case Close:
-          Put(C);
+          *Out++ = C;
           if (C == '>') FState = Text;
           break;
         case Bang: {
           // "<!--" opens a comment and "<![CDATA[" character data; anything else is a declaration.
+          // Neither reaches the parser as it is written, so the bytes are held until they tell.
           constexpr std::string_view CommentOpen = "--", CDataOpen = "[CDATA[";
           FHead[FCount++] = C;
           const std::string_view Head(FHead, static_cast<std::size_t>(FCount));
           if (Head == CommentOpen) {
             FState = Comment;
-            FHeld = 0;
             FDrop = true;
-          } else if (CDataOpen.starts_with(Head)) {
-            Release();
-            Put(C);
-            if (Head == CDataOpen) {
-              FState = CData;
-              FRun = 0;
-            }
-          } else if (CommentOpen.starts_with(Head)) {
-            FHold[FHeld++] = C;
-          } else {
+          } else if (Head == CDataOpen) {
+            FState = CData;
+            FBrackets = 0;
+          } else if (!CommentOpen.starts_with(Head) && !CDataOpen.starts_with(Head)) {
             return std::string_view::npos;
           }
           break;
         }
+        case CData:
+          // "]]>" ends the section: the last two ']' are held until the character after them.
+          Lengthen(1);
+          if (C == ']') {
+            if (FBrackets == 2) PutText("&#93;");
+            else ++FBrackets;
+            break;
+          }
+          if (C == '>' && FBrackets == 2) {
+            FState = Text;
+            break;
+          }
+          for (; FBrackets > 0; --FBrackets) PutText("&#93;");
+          if (C == '<') PutText("&lt;");
+          else if (C == '&') PutText("&amp;");
+          else if (C == '>') PutText("&gt;");
+          else *Out++ = C;
+          break;
         case Pi:
         case Comment:
-        case CData:
           Put(C);
           FLast = (FLast << 8 | static_cast<unsigned char>(C)) & 0xFFFFFF;
-          if (FState == CData) Lengthen(1);
           if (C == '>' && ((FState == Pi && (FLast & 0xFFFF) == Last3('\0', '?', '>')) ||
-                           (FState == Comment && FLast == Last3('-', '-', '>')) ||
-                           (FState == CData && FLast == Last3(']', ']', '>')))) {
-            // A character data section is a text of its own; a comment or an instruction left
-            // out joins the texts about it.
-            if (FState == CData) FRun = 0;
+                           (FState == Comment && FLast == Last3('-', '-', '>')))) {
+            // A comment or an instruction left out joins the texts about it.
             FState = Text;
             FDrop = false;
           }
@@ -623,22 +664,31 @@ public:
     }
     return static_cast<std::size_t>(Out - Start);
   }
-  // At the part's end: writes to Out what is still held back (at most MaxHeld bytes); its count.
+  // At the part's end: writes to Out what is still held back (at most MaxHeld bytes: the start of
+  // a declaration or section the part ends in, which the parser then refuses); its count.
   std::size_t Flush(char* Out) {
-    const int N = FHeld;
-    std::memcpy(Out, FHold, static_cast<std::size_t>(N));
-    FHeld = 0;
-    return static_cast<std::size_t>(N);
+    if (FState == Open) {
+      Out[0] = '<';
+      FState = Text;
+      return 1;
+    }
+    if (FState != Bang) return 0;
+    Out[0] = '<';
+    Out[1] = '!';
+    std::memcpy(Out + 2, FHead, static_cast<std::size_t>(FCount));
+    FState = Text;
+    return static_cast<std::size_t>(FCount) + 2;
   }
 
   // Whether what stopped the bytes is a declaration (else an element with too many attributes).
   bool InDeclaration() const { return FState == Bang; }
   // The most bytes of one text so far: character data between elements (comments and
-  // instructions left out, as the parser joins the texts about them), an attribute's value, or
-  // a character data section; entities counted as written, so never less than the text read.
+  // instructions left out, and character data sections within, as the parser joins them), or an
+  // attribute's value; entities counted as written, so never less than the text read.
   std::uint64_t Longest() const { return FLongest; }
 
 private:
+  static constexpr std::size_t MaxHeld = 9;  // "<![CDATA"
   void Lengthen(std::size_t N) {
     FRun += N;
     FLongest = std::max(FLongest, FRun);
@@ -652,9 +702,8 @@ private:
   char FQuote = '"';
   int FCount = 0;           // in a tag: its attributes so far; after "<!": the characters kept in FHead
   char FHead[8] = {};       // what follows "<!", until it tells a comment or character data
+  int FBrackets = 0;        // in a character data section: the ']' held back (at most 2)
   std::uint32_t FLast = 0;  // the last three characters seen, one a byte
-  char FHold[MaxHeld] = {};  // the start of a tag held back
-  int FHeld = 0;
   bool FDrop = false;        // the bytes at hand are left out
   bool FFirst = true;        // no markup seen yet
   std::uint64_t FRun = 0, FLongest = 0;  // bytes of the text at hand, of the longest
@@ -674,47 +723,56 @@ struct TXlsxStream {
   std::uint64_t Bytes = 0;
   std::uint32_t Crc = 0;
   TXlsxTagScan Tags;
-  std::vector<char> Raw;  // the part's bytes as unpacked, before the scan
+  std::vector<char> Raw;    // the part's bytes as unpacked, before the scan
+  std::vector<char> Ready;  // what the scan made of them, given to the parser from ReadyAt
+  std::size_t ReadyAt = 0, ReadyEnd = 0;
+  bool Ended = false;       // the part's bytes have all come
   TXlsxStop Stop = TXlsxStop::None;
 };
 
 int XlsxStreamRead(void* Context, char* Buf, int Len) {
   auto* S = static_cast<TXlsxStream*>(Context);
   if (S->Stop != TXlsxStop::None) return -1;
-  // The parser asks for thousands of bytes at a time; the scan may add the few it held back.
-  if (Len <= static_cast<int>(TXlsxTagScan::MaxHeld)) {
-    S->Stop = TXlsxStop::Damaged;
-    return -1;
-  }
-  for (;;) {
+  while (S->ReadyAt == S->ReadyEnd) {
+    if (S->Ended) return 0;
     if (!S->Reading->Watch.KeepReading()) {
       S->Stop = TXlsxStop::Cancelled;
       return -1;
     }
     // A part holds what its entry declares and no more (a size over qxXlsxMaxPartBytes is refused
-    // before the part is opened).
-    const int Want = static_cast<int>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(Len) - TXlsxTagScan::MaxHeld, S->Size - S->Bytes));
-    S->Raw.resize(std::max<std::size_t>(S->Raw.size(), static_cast<std::size_t>(Want)));
-    const int N = Want > 0 ? S->Reading->Zip.Read(S->Raw.data(), Want) : 0;
+    // before the part is opened). As many bytes as the parser asks for are unpacked at a time.
+    const std::size_t Want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(Len, 1)), S->Size - S->Bytes));
+    S->Raw.resize(std::max(S->Raw.size(), Want));
+    S->Ready.resize(std::max(S->Ready.size(), TXlsxTagScan::MaxOut(Want)));
+    S->ReadyAt = 0;
+    const int N = Want > 0 ? S->Reading->Zip.Read(S->Raw.data(), static_cast<int>(Want)) : 0;
     if (N < 0) {
       S->Stop = TXlsxStop::Damaged;
       return -1;
     }
-    if (N == 0) return static_cast<int>(S->Tags.Flush(Buf));
+    if (N == 0) {
+      S->ReadyEnd = S->Tags.Flush(S->Ready.data());
+      S->Ended = true;
+      continue;
+    }
     S->Bytes += static_cast<std::uint64_t>(N);
     if (!S->Reading->Budget.Unpack(static_cast<std::uint64_t>(N))) {
       S->Stop = TXlsxStop::BookTooBig;
       return -1;
     }
     S->Crc = static_cast<std::uint32_t>(crc32(S->Crc, reinterpret_cast<const Bytef*>(S->Raw.data()), static_cast<uInt>(N)));
-    const std::size_t Kept = S->Tags.Feed(S->Raw.data(), static_cast<std::size_t>(N), Buf);
-    if (Kept == std::string_view::npos) {
+    S->ReadyEnd = S->Tags.Feed(S->Raw.data(), static_cast<std::size_t>(N), S->Ready.data());
+    if (S->ReadyEnd == std::string_view::npos) {
+      S->ReadyEnd = 0;
       S->Stop = TXlsxStop::Markup;
       return -1;
     }
-    if (Kept > 0) return static_cast<int>(Kept);  // else all of it left out: 0 would end the part
   }
+  const std::size_t Given = std::min(S->ReadyEnd - S->ReadyAt, static_cast<std::size_t>(std::max(Len, 0)));
+  std::memcpy(Buf, S->Ready.data() + S->ReadyAt, Given);
+  S->ReadyAt += Given;
+  return static_cast<int>(Given);
 }
 
 int XlsxStreamClose(void*) { return 0; }
@@ -886,6 +944,12 @@ constexpr std::uint64_t XlsxHeap(std::uint64_t N) { return std::max<std::uint64_
 constexpr std::uint64_t XlsxWindowTextBytes(std::size_t Size) {
   return sizeof(TqxCellText) + (Size == 0 ? 0 : XlsxHeap(TqxCellText::BlockBytes(Size)));
 }
+// A std::string of Size bytes kept: the object and, past its own room, its block.
+constexpr std::uint64_t XlsxStringBytes(std::size_t Size) {
+  return sizeof(std::string) + (Size < sizeof(std::string) ? 0 : XlsxHeap(Size + 1));
+}
+// A style's text (TqxStyleText): its string and the shared block holding it.
+constexpr std::uint64_t XlsxStyleTextBytes(std::size_t Size) { return XlsxHeap(16 + sizeof(std::string)) + XlsxStringBytes(Size); }
 
 // The texts of the cells: for the importer one after the other in one block, item I being
 // [End[I-1], End[I]); for a sheet window each in a cell text of its own, which the window's cells
@@ -893,6 +957,14 @@ constexpr std::uint64_t XlsxWindowTextBytes(std::size_t Size) {
 class TXlsxTexts {
 public:
   void KeepAsCellTexts() { FAsCells = true; }
+  // Room for the texts of parts of Bytes bytes in all, asked for at once (the importer's): the
+  // texts fill it as they come, where growing it by doubling would hold the old block and a new
+  // one twice its size. Only what the texts fill is memory used.
+  void Reserve(std::uint64_t Bytes) {
+    if (FAsCells) return;
+    FBytes.reserve(static_cast<std::size_t>(Bytes));
+    FEnds.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(Bytes / 8, qxWorkbookMaxCells)));  // "<t></t>" at least
+  }
   std::uint32_t Add(std::string_view S, TXlsxBudget& Budget) {
     if (Count() >= qxWorkbookMaxCells) throw EqxWorkbookFile("textos demais");
     if (FAsCells) {
@@ -988,7 +1060,9 @@ struct TXlsxSheetRef {
   std::string Name, Id;
 };
 
-void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs) {
+// Each sheet's name and id counted as read: the reading keeps both, and a sheet window the name
+// again as its sheet's caption.
+void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs, TXlsxBudget& Budget) {
   const xmlChar* Sheets = X.Intern("sheets");
   const xmlChar* Sheet = X.Intern("sheet");
   bool InSheets = false;
@@ -1002,6 +1076,8 @@ void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs) {
       TXlsxSheetRef R;
       X.Attribute("name", R.Name);
       X.Attribute("id", R.Id);
+      Budget.KeepName(sizeof(TXlsxSheetRef) + sizeof(TXlsxSheet) + XlsxStringBytes(R.Name.size()) + XlsxStringBytes(R.Id.size()));
+      Budget.Keep(XlsxStringBytes(R.Name.size()));
       Refs.push_back(std::move(R));
     }
   }
@@ -1013,8 +1089,9 @@ std::string XlsxPartName(const std::string& Target) {
   return "xl/" + Target;
 }
 
+// The parts the relationships name, each kept counted as read (a node of the map, its id and part).
 void XlsxReadRelations(TXlsxXml& X, std::map<std::string, std::string>& Targets, std::string& SharedPart,
-                       std::string& StylesPart) {
+                       std::string& StylesPart, TXlsxBudget& Budget) {
   const xmlChar* Relationship = X.Intern("Relationship");
   std::string Id, Type, Target;
   while (X.Next()) {
@@ -1026,9 +1103,13 @@ void XlsxReadRelations(TXlsxXml& X, std::map<std::string, std::string>& Targets,
     X.Attribute("Type", Type);
     X.Attribute("Target", Target);
     const std::string Part = XlsxPartName(Target);
-    if (Targets.size() < static_cast<std::size_t>(4 * qxWorkbookMaxSheets)) Targets[Id] = Part;
-    if (Type.ends_with("/sharedStrings")) SharedPart = Part;
-    if (Type.ends_with("/styles")) StylesPart = Part;
+    const bool Shared = Type.ends_with("/sharedStrings"), Styles = Type.ends_with("/styles");
+    const bool Kept = Targets.size() < static_cast<std::size_t>(4 * qxWorkbookMaxSheets);
+    Budget.KeepName((Kept ? XlsxHeap(32 + 2 * sizeof(std::string)) + XlsxStringBytes(Id.size()) : 0) +
+                    (Kept + Shared + Styles) * XlsxStringBytes(Part.size()));
+    if (Kept) Targets[Id] = Part;
+    if (Shared) SharedPart = Part;
+    if (Styles) StylesPart = Part;
   }
 }
 
@@ -1083,12 +1164,16 @@ std::uint32_t XlsxColor(TXlsxXml& X) {
 // The cell styles of the styles part, by their index in cellXfs. The sections may come in any
 // order: the formats are joined to the fonts and number formats at the end. Each font name and
 // number format is kept once, shared by the styles that use it (a long one used by many formats
-// costs its bytes once), and its bytes count against the book's bound and the window's.
-std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
+// costs its bytes once), and counted as it is read, against the book's bound and the window's,
+// as is every font and format kept. Texts (KeepTexts unset: the importer, which shows none) are
+// not kept: the styles are then counted alone, for the cells' extent.
+std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget, bool KeepTexts) {
   struct TXf {
     long long FontId = 0, NumFmtId = 0;
     bool Aligned = false;
-    std::string H, V, Wrap;
+    TqxHAlign H = TqxHAlign::General;
+    TqxVAlign V = TqxVAlign::Bottom;
+    bool Wrap = false;
   };
   const xmlChar* NumFmts = X.Intern("numFmts");
   const xmlChar* NumFmt = X.Intern("numFmt");
@@ -1106,6 +1191,13 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
   bool InFont = false, InXf = false;
   std::string V;
   auto OnOff = [&] { return !X.Attribute("val", V) || XlsxFlag(V); };
+  // A text kept: counted before it is.
+  auto Text = [&](const std::string& T) {
+    Budget.Charge(T.size());
+    Budget.Keep(XlsxStyleTextBytes(T.size()));
+    return TqxStyleText(T);
+  };
+  constexpr std::uint64_t FormatBytes = XlsxHeap(32 + sizeof(TqxStyleText));  // a node of Formats
   while (X.Next()) {
     if (X.IsEnd()) {
       if (X.Depth() == 1) Section = nullptr;
@@ -1122,16 +1214,20 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
       std::string Id, Code;
       X.Attribute("numFmtId", Id);
       X.Attribute("formatCode", Code);
-      Formats[XlsxInt(Id, "numFmt")] = Code;
+      const long long FmtId = XlsxInt(Id, "numFmt");
+      if (!KeepTexts) continue;
+      Budget.Keep(FormatBytes);
+      Formats[FmtId] = Text(Code);
     } else if (D == 2 && Section == Fonts && N == Font) {
       if (FontStyles.size() >= XlsxMaxStyles) throw EqxWorkbookFile("fontes demais");
+      Budget.Keep(sizeof(TqxCellStyle));
       FontStyles.emplace_back();
       InFont = !X.IsEmptyElement();
     } else if (D == 3 && InFont) {
       TqxCellStyle& S = FontStyles.back();
       if (N == B) S.Bold = OnOff();
       else if (N == I) S.Italic = OnOff();
-      else if (N == Name) { if (X.Attribute("val", V)) S.FontName = V; }
+      else if (N == Name) { if (KeepTexts && X.Attribute("val", V)) S.FontName = Text(V); }
       else if (N == Color) S.Color = XlsxColor(X);
       else if (N == Sz) {
         const double Size = XlsxReal(X.Attribute("val", V) ? std::string_view(V) : "10", "tamanho da fonte");
@@ -1142,36 +1238,34 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget) {
       TXf F;
       F.FontId = XlsxInt(X.Attribute("fontId", V) ? std::string_view(V) : "0", "fontId");
       F.NumFmtId = XlsxInt(X.Attribute("numFmtId", V) ? std::string_view(V) : "0", "numFmtId");
-      Xfs.push_back(std::move(F));
+      Budget.Keep(sizeof(TXf) + sizeof(TqxCellStyle) + FormatBytes);  // the style made of it, a built-in format's node
+      Xfs.push_back(F);
       InXf = !X.IsEmptyElement();
     } else if (D == 3 && InXf && N == Alignment && !Xfs.back().Aligned) {
       TXf& F = Xfs.back();
       F.Aligned = true;
-      X.Attribute("horizontal", F.H);
-      X.Attribute("vertical", F.V);
-      X.Attribute("wrapText", F.Wrap);
+      if (X.Attribute("horizontal", V))
+        F.H = V == "left" ? TqxHAlign::Left
+              : V == "center" || V == "centerContinuous" ? TqxHAlign::Center
+              : V == "right" ? TqxHAlign::Right : TqxHAlign::General;
+      if (X.Attribute("vertical", V)) F.V = V == "top" ? TqxVAlign::Top : V == "center" ? TqxVAlign::Center : TqxVAlign::Bottom;
+      F.Wrap = X.Attribute("wrapText", V) && XlsxFlag(V);
     }
   }
-  const auto Count = [&](const TqxStyleText& Text) {
-    Budget.Charge(Text.size());
-    Budget.Keep(Text.size());
-  };
-  for (const auto& [Id, Code] : Formats) Count(Code);
-  for (const TqxCellStyle& F : FontStyles) Count(F.FontName);
   std::vector<TqxCellStyle> Styles;
   Styles.reserve(Xfs.size());
   for (const TXf& F : Xfs) {
     TqxCellStyle S;
     if (F.FontId < static_cast<long long>(FontStyles.size())) S = FontStyles[static_cast<std::size_t>(F.FontId)];
-    auto It = Formats.find(F.NumFmtId);
-    if (It == Formats.end()) It = Formats.emplace(F.NumFmtId, XlsxBuiltinFormat(F.NumFmtId)).first;
-    S.NumberFormat = It->second;
+    if (KeepTexts) {
+      auto It = Formats.find(F.NumFmtId);
+      if (It == Formats.end()) It = Formats.emplace(F.NumFmtId, XlsxBuiltinFormat(F.NumFmtId)).first;
+      S.NumberFormat = It->second;
+    }
     if (F.Aligned) {
-      S.HAlign = F.H == "left" ? TqxHAlign::Left
-                 : F.H == "center" || F.H == "centerContinuous" ? TqxHAlign::Center
-                 : F.H == "right" ? TqxHAlign::Right : TqxHAlign::General;
-      S.VAlign = F.V == "top" ? TqxVAlign::Top : F.V == "center" ? TqxVAlign::Center : TqxVAlign::Bottom;
-      S.WordWrap = XlsxFlag(F.Wrap);
+      S.HAlign = F.H;
+      S.VAlign = F.V;
+      S.WordWrap = F.Wrap;
     }
     Styles.push_back(std::move(S));
   }
@@ -1489,20 +1583,20 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   std::vector<TXlsxSheetRef> Refs;
   {
     TXlsxXml X(R, Ref, "xl/workbook.xml");
-    XlsxReadWorkbookPart(X, Refs);
+    XlsxReadWorkbookPart(X, Refs, Budget);
   }
   if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha");
   {
     // Names as the sheet windows take them: not empty, no two alike but for letter case.
-    TqxWorkbook Names;
-    for (const TXlsxSheetRef& R : Refs)
-      if (!Names.AddSheet(R.Name)) throw EqxWorkbookFile("nome de folha inválido: " + R.Name);
+    std::vector<std::string_view> Names;
+    for (const TXlsxSheetRef& R : Refs) Names.push_back(R.Name);
+    if (const int Bad = WorkbookCaptionClash(Names); Bad >= 0) throw EqxWorkbookFile("nome de folha inválido: " + Refs[Bad].Name);
   }
   std::map<std::string, std::string> Targets;
   std::string SharedPart = "xl/sharedStrings.xml", StylesPart = "xl/styles.xml";
   if (Zip.Locate("xl/_rels/workbook.xml.rels", Ref)) {
     TXlsxXml X(R, Ref, "xl/_rels/workbook.xml.rels");
-    XlsxReadRelations(X, Targets, SharedPart, StylesPart);
+    XlsxReadRelations(X, Targets, SharedPart, StylesPart, Budget);
   }
 
   // Where every part lies, and what the book says it unpacks to, before unpacking any more: each
@@ -1519,6 +1613,10 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
       Unpacks += Clipped(*R);
     }
   std::vector<std::string> PartNames;
+  // Parts of other bytes that declare the same sizes, checksum and method: the first of them, by
+  // what they declare. A later one is compared with it alone, byte for byte, so that the bytes
+  // compared stay below twice the file's.
+  std::map<std::tuple<std::uint64_t, std::uint64_t, std::uint32_t, bool>, std::size_t> Alike;
   for (std::size_t I = 0; I < Refs.size(); ++I) {
     R.Watch.Check();
     const auto It = Targets.find(Refs[I].Id);
@@ -1533,25 +1631,35 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     const TXlsxPartRef* Same = P < Book.Parts.size() ? &Book.Parts[P].Ref : nullptr;
     if (Same && (Same->Size != Ref.Size || Same->Packed != Ref.Packed || Same->Crc != Ref.Crc || Same->Stored != Ref.Stored))
       throw EqxWorkbookFile("parte danificada: " + Part);
+    // Entries of the same bytes packed again (a writer's sheets of one content, each in an entry
+    // of its own) are read once too, as the one part they are.
+    if (!Same) {
+      const auto [It, New] = Alike.try_emplace({Ref.Size, Ref.Packed, Ref.Crc, Ref.Stored}, P);
+      if (!New && Zip.SameBytes(Book.Parts[It->second].Ref, Ref, R.Watch)) P = It->second;
+    }
     if (P == Book.Parts.size()) {
       Book.Parts.emplace_back();
       Book.Parts.back().Ref = Ref;
       PartNames.push_back(Part);
       Unpacks += Clipped(Ref);
     }
-    Book.Sheets.push_back({Refs[I].Name, P});
+    Book.Sheets.push_back({std::move(Refs[I].Name), P});  // the name kept once
   }
   if (Declared > qxWorkbookMaxUnpackedBytes) Budget.Refuse();
   Budget.Expect(Unpacks);
 
   if (HasShared) {
+    Book.Shared.Reserve(SharedRef.Size);
     TXlsxXml X(R, SharedRef, SharedPart, true);
     XlsxReadSharedStrings(X, Book.Shared, Budget);
   }
   if (HasStyles) {
     TXlsxXml X(R, StylesRef, StylesPart, true);
-    Book.Styles = XlsxReadStyles(X, Budget);
+    Book.Styles = XlsxReadStyles(X, Budget, Book.Keep == TqxXlsxKeep::Layout);
   }
+  std::uint64_t SheetBytes = 0;  // the sheets' own texts lie inside their parts
+  for (const TXlsxPart& Part : Book.Parts) SheetBytes += Part.Ref.Size;
+  Book.Own.Reserve(SheetBytes);
   std::size_t CellsLeft = qxWorkbookMaxCells, WindowCellsLeft = qxWorkbookMaxWindowCells;
   for (std::size_t P = 0; P < Book.Parts.size(); ++P) {
     TXlsxPart& Part = Book.Parts[P];
@@ -1661,12 +1769,20 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
   // the sheets naming one part share its widths, heights and merges (those of its first sheet).
   const TqxCellText True("VERDADEIRO"), False("FALSO");
   std::vector<int> FirstSheet(FData->Parts.size(), -1);
+  // Parts of one layout (a writer's sheets of the same widths, heights and merges, each in a part
+  // of its own) share it too: a part is compared with the first earlier one of as many of each.
+  std::map<std::tuple<std::size_t, std::size_t, std::size_t>, std::size_t> Layouts;
   for (const TXlsxSheet& S : FData->Sheets) {
     Watch.Check();
-    if (!Book->AddSheet(S.Name)) throw EqxWorkbookFile("nome de folha inválido: " + S.Name);
+    Book->AddCheckedSheet(S.Name);  // the reading checked the names together
     const int Index = Book->SheetCount() - 1;
     TqxWorksheet& Sheet = Book->Sheet(Index);
     const TXlsxPart& Part = FData->Parts[S.Part];
+    const auto [Like, New] = Layouts.try_emplace({Part.ColWidths.size(), Part.RowHeights.size(), Part.Merges.size()}, S.Part);
+    const TXlsxPart& Other = FData->Parts[Like->second];
+    if (FirstSheet[S.Part] < 0 && !New && FirstSheet[Like->second] >= 0 && Other.ColWidths == Part.ColWidths &&
+        Other.RowHeights == Part.RowHeights && Other.Merges == Part.Merges)
+      FirstSheet[S.Part] = FirstSheet[Like->second];
     if (FirstSheet[S.Part] >= 0) {
       Sheet.ShareLayout(Book->Sheet(FirstSheet[S.Part]));
     } else {

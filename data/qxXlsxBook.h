@@ -10,8 +10,9 @@
 // naming one part share its widths, heights and merges.
 //
 // The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
-// naming the same part, or directory entries naming the same bytes, share its cells; entries
-// whose packed bytes overlap in part only are a damaged file), one part unpacks to at most
+// naming the same part, directory entries naming the same bytes, or entries of the same packed
+// bytes, share its cells; entries whose packed bytes overlap in part only are a damaged file),
+// one part unpacks to at most
 // qxXlsxMaxPartBytes, the bytes unpacked stay below qxXlsxMaxUnpackRatio times the file's (or
 // qxXlsxUnpackFloor: the sizes the directory declares are held to it before anything is
 // unpacked, and the bytes as they come), and the bytes the workbook unpacks to (each sheet's part
@@ -20,11 +21,14 @@
 // texts its cells would copy stay below qxWorkbookMaxUnpackedBytes. A sheet window's book holds
 // at most qxWorkbookMaxWindowCells cells (EqxWorkbookLimit, WorkbookTooManyCellsMessage, as soon
 // as the reading passes it), and what the window keeps as a whole (every sheet's cells, each
-// part's row heights, width runs and merges, each text) stays below qxWorkbookMaxWindowBytes
-// (EqxWorkbookLimit, WorkbookWindowTooBigMessage, likewise). An element with more than
-// qxXlsxMaxAttributes attributes is refused before it is parsed, a text longer than libxml2
-// reads ("texto longo demais em <parte>") by its cause, and column widths are kept as runs of
-// columns. Over the bound the reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a
+// part's row heights, width runs and merges, each text, font name and number format, the sheet
+// names) stays below qxWorkbookMaxWindowBytes (EqxWorkbookLimit, WorkbookWindowTooBigMessage,
+// likewise), each counted as it is read; the names and ids every reading keeps (sheet names and
+// ids, relationships) count against the same bound in the importer's reading. An element with
+// more than qxXlsxMaxAttributes attributes is refused before it is parsed, a text longer than
+// libxml2 reads ("texto longo demais em <parte>") by its cause, and column widths are kept as
+// runs of columns. No markup costs the parser more than its length: a '>' inside an attribute's
+// value reaches it as a reference, and a character data section as the text it stands for. Over the bound the reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a
 // std::bad_alloc inside it becomes EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of
 // the file raises EqxWorkbookFile with the reason. The user's wait (IqxWorkbookWait) is asked
 // throughout: while the directory is read and the parts unpack, and in every loop over the

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
-#include <unordered_set>
+#include <random>
 
 #include "qxExceptions.h"
 #include "qxNumText.h"
@@ -674,50 +674,96 @@ namespace {
 // Calls Piece(P) for each piece of Text between characters of Delimiters, empty ones included (a
 // final delimiter gives an empty last piece; an empty text gives none). The pieces are runs of
 // Text's bytes: a delimiter is a whole character, so what lies between is whole characters too.
+// When Reduce, each run of blanks and tabs counts as its first character only (the caller has
+// trimmed them from both ends), as if the text had been through DelSpace1: a piece that holds
+// such a run (a tab that is not a delimiter, then more) is joined around the dropped bytes in a
+// scratch string; every other piece is a view of Text, and no reduced copy of the text is made.
 // Stop questions after each block of text and each StopCheckBlockBytes of work on the pieces.
-template <class F> void ForEachPiece(std::string_view Text, std::u32string_view Delimiters, F&& Piece) {
+template <class F>
+void ForEachPiece(std::string_view Text, std::u32string_view Delimiters, bool Reduce, F&& Piece) {
   if (Text.empty()) return;
   TqxStopMeter Meter;
   std::size_t Start = 0;
+  std::string Joined;
+  bool Joining = false;
   const auto Cut = [&](std::size_t At, std::size_t Bytes) {
-    Piece(Text.substr(Start, At - Start));
+    if (Joining) {
+      Joined.append(Text.substr(Start, At - Start));
+      Piece(std::string_view(Joined));
+      Joined.clear();
+      Joining = false;
+    } else {
+      Piece(Text.substr(Start, At - Start));
+    }
     Start = At + Bytes;
     Meter.Add(ItemWorkBytes);
   };
+  // A blank or tab after another is dropped: a piece starting there starts after it, and a piece
+  // running through it is joined around it.
+  const auto Drop = [&](std::size_t At) {
+    if (Start != At) {
+      Joined.append(Text.substr(Start, At - Start));
+      Joining = true;
+    }
+    Start = At + 1;
+  };
+  const auto BlankOrTab = [](unsigned char B) { return B == ' ' || B == '\t'; };
   if (std::all_of(Delimiters.begin(), Delimiters.end(), [](char32_t C) { return C < 0x80; })) {
-    // ASCII bytes are characters of their own and lie inside no other: found byte by byte.
-    bool IsDelimiter[256] = {};
-    for (char32_t C : Delimiters) IsDelimiter[C] = true;
+    // ASCII bytes are characters of their own and lie inside no other: found byte by byte. A byte's
+    // class: 1 a delimiter, 2 a blank or tab that a run may drop, 0 neither (the usual byte).
+    unsigned char Class[256] = {};
+    for (char32_t C : Delimiters) Class[C] = 1;
+    if (Reduce) {
+      Class[static_cast<unsigned char>(' ')] |= 2;
+      Class[static_cast<unsigned char>('\t')] |= 2;
+    }
     ForEachBlockStoppable(Text, [&](std::string_view Block) {
       const std::size_t From = static_cast<std::size_t>(Block.data() - Text.data());
-      for (std::size_t I = 0; I < Block.size(); ++I)
-        if (IsDelimiter[static_cast<unsigned char>(Block[I])]) Cut(From + I, 1);
+      for (std::size_t I = 0; I < Block.size(); ++I) {
+        const unsigned char C = Class[static_cast<unsigned char>(Block[I])];
+        if (C == 0) continue;
+        const std::size_t At = From + I;
+        if ((C & 2) && At > 0 && BlankOrTab(static_cast<unsigned char>(Text[At - 1]))) Drop(At);
+        else if (C & 1) Cut(At, 1);
+      }
     });
   } else {
+    bool AfterBlank = false;
     ForEachCharStoppable(Text, [&](char32_t Cp, std::string_view Bytes) {
-      if (InSet(Cp, Delimiters)) Cut(static_cast<std::size_t>(Bytes.data() - Text.data()), Bytes.size());
+      const std::size_t At = static_cast<std::size_t>(Bytes.data() - Text.data());
+      const bool Blank = Reduce && (Cp == U' ' || Cp == U'\t');
+      if (Blank && AfterBlank) Drop(At);
+      else if (InSet(Cp, Delimiters)) Cut(At, Bytes.size());
+      AfterBlank = Blank;
     });
   }
-  Piece(Text.substr(Start));
+  if (Joining) {
+    Joined.append(Text.substr(Start));
+    Piece(std::string_view(Joined));
+  } else {
+    Piece(Text.substr(Start));
+  }
 }
 
 }  // namespace
 
-// The pieces are counted first, so that the list is asked for once, and each piece is copied
-// from the text's bytes: no decoded copy of the text, no list grown by doubling.
-void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters) {
+// Two walks over the text: one counts the pieces, so that whoever keeps them asks for storage
+// once; the other hands them over. With blank a delimiter the walks read the trimmed text and
+// drop the bytes DelSpace1 would, instead of making that reduced copy of the text.
+void SplitPieces(std::string_view Text, std::string_view Delimiters, const std::function<void(std::size_t)>& Count,
+                 const std::function<void(std::string_view)>& Piece) {
   const std::u32string D = Utf8Decode(Delimiters);
-  std::string Clean;
-  std::string_view T = Text;
-  if (InSet(U' ', D)) {
-    Clean = DelSpace1(TrimmedOfBlanks(Text));
-    T = Clean;
-  }
-  std::size_t Count = 0;
-  ForEachPiece(T, D, [&Count](std::string_view) { ++Count; });
+  const bool Reduce = InSet(U' ', D);
+  const std::string_view T = Reduce ? TrimmedOfBlanks(Text) : Text;
+  std::size_t N = 0;
+  ForEachPiece(T, D, Reduce, [&N](std::string_view) { ++N; });
+  Count(N);
+  ForEachPiece(T, D, Reduce, Piece);
+}
+
+void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters) {
   std::vector<std::string> R;
-  R.reserve(Count);
-  ForEachPiece(T, D, [&R](std::string_view P) { R.emplace_back(P); });
+  SplitPieces(Text, Delimiters, [&R](std::size_t N) { R.reserve(N); }, [&R](std::string_view P) { R.emplace_back(P); });
   List.swap(R);   // Text may lie in List
 }
 
@@ -756,55 +802,181 @@ std::string JoinStrings(const std::vector<std::string>& Lines, char32_t Sep) {
 
 namespace {
 
-// A hash of Text's characters as FoldCase reads them: texts equal without regard to case hash
-// alike. A long text asks between blocks.
-std::size_t FoldedHash(std::string_view Text) {
-  std::uint64_t H = 14695981039346656037ull;   // FNV-1a over the folded code points
-  ForEachCharStoppable(Text, [&H](char32_t Cp, std::string_view) {
-    H = (H ^ FoldCase(Cp)) * 1099511628211ull;
-  });
-  return static_cast<std::size_t>(H);
-}
-
-// SameTextFold, gone through in place with stop questions. Characters equal under the folding
-// take as many bytes, so such texts are as long and their characters start at the same offsets.
-bool SameFoldStoppable(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  char32_t CA = 0, CB = 0;
-  for (std::size_t I = 0, Next = StopCheckBlockBytes; I < A.size();) {
-    const std::size_t N = Utf8Step(A, I, CA);
-    if (Utf8Step(B, I, CB) != N || FoldCase(CA) != FoldCase(CB)) return false;
-    I += N;
-    if (I >= Next && I < A.size()) {
-      CheckStopRequest();
-      Next = I + StopCheckBlockBytes;
+// FoldCase on UTF-8 bytes: A-Z become a-z, and the second byte of C3 80..C3 9E (À..Þ, not ×) gains
+// 0x20 (à..þ). Which byte changes depends only on the byte before it: ASCII bytes are characters
+// of their own, and C3 is a lead byte that any continuation byte completes into a character of
+// that range. Characters that fold alike keep their length, so texts equal without regard to case
+// are as long and their folded bytes equal. FoldedByte[After C3][byte].
+struct TFoldedBytes {
+  unsigned char Of[2][256];
+  constexpr TFoldedBytes() : Of() {
+    for (int B = 0; B < 256; ++B) {
+      const bool Upper = B >= 'A' && B <= 'Z';
+      Of[0][B] = static_cast<unsigned char>(Upper ? B + 32 : B);
+      Of[1][B] = static_cast<unsigned char>(Upper || (B >= 0x80 && B <= 0x9E && B != 0x97) ? B + 32 : B);
     }
   }
-  return true;
+};
+constexpr TFoldedBytes FoldedByte;
+
+std::uint64_t Rotl(std::uint64_t X, int B) { return (X << B) | (X >> (64 - B)); }
+
+// SipHash-1-3 (Aumasson and Bernstein's keyed hash) of the folded bytes of Text. Its key is drawn
+// at random once a process, so no input can be made whose lines fall on one value: a hash without
+// a secret key can be aimed at, and every line sharing a value is compared with every other. A
+// long line asks between blocks.
+class TFoldedSipHash {
+public:
+  explicit TFoldedSipHash(std::uint64_t K0, std::uint64_t K1)
+      : V0(K0 ^ 0x736f6d6570736575ull), V1(K1 ^ 0x646f72616e646f6dull), V2(K0 ^ 0x6c7967656e657261ull),
+        V3(K1 ^ 0x7465646279746573ull) {}
+  std::uint64_t Of(std::string_view Text) {
+    std::uint64_t Word = 0;
+    int Filled = 0;
+    unsigned AfterC3 = 0;
+    ForEachBlockStoppable(Text, [&](std::string_view Block) {
+      for (const char Ch : Block) {
+        const unsigned char B = static_cast<unsigned char>(Ch);
+        Word |= static_cast<std::uint64_t>(FoldedByte.Of[AfterC3][B]) << (8 * Filled);
+        AfterC3 = B == 0xC3;
+        if (++Filled == 8) {
+          Compress(Word);
+          Word = 0;
+          Filled = 0;
+        }
+      }
+    });
+    Compress(Word | (static_cast<std::uint64_t>(Text.size() & 0xFF) << 56));
+    V2 ^= 0xFF;
+    Round();
+    Round();
+    Round();
+    return V0 ^ V1 ^ V2 ^ V3;
+  }
+private:
+  void Round() {
+    V0 += V1;
+    V1 = Rotl(V1, 13);
+    V1 ^= V0;
+    V0 = Rotl(V0, 32);
+    V2 += V3;
+    V3 = Rotl(V3, 16);
+    V3 ^= V2;
+    V0 += V3;
+    V3 = Rotl(V3, 21);
+    V3 ^= V0;
+    V2 += V1;
+    V1 = Rotl(V1, 17);
+    V1 ^= V2;
+    V2 = Rotl(V2, 32);
+  }
+  void Compress(std::uint64_t M) {
+    V3 ^= M;
+    Round();
+    V0 ^= M;
+  }
+  std::uint64_t V0, V1, V2, V3;
+};
+
+struct TFoldedHashKey {
+  std::uint64_t K0, K1;
+};
+
+const TFoldedHashKey& FoldedHashKey() {
+  static const TFoldedHashKey Key = [] {
+    std::random_device Source;
+    const auto Draw = [&Source] { return (static_cast<std::uint64_t>(Source()) << 32) ^ Source(); };
+    const std::uint64_t K0 = Draw();
+    return TFoldedHashKey{K0, Draw()};
+  }();
+  return Key;
+}
+
+// Whether A and B are equal without regard to case: equal bytes, else equal folded bytes (both
+// texts have a C3 before a byte or neither, where the bytes so far fold alike: only C3 folds to
+// C3). A long pair asks between blocks.
+bool SameFoldedBytes(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  bool Same = true;
+  ForEachBlockStoppable(A, [&](std::string_view Block) {
+    const std::size_t From = static_cast<std::size_t>(Block.data() - A.data());
+    const char* Other = B.data() + From;
+    if (std::memcmp(Block.data(), Other, Block.size()) == 0) return true;
+    unsigned AfterC3 = From > 0 && static_cast<unsigned char>(A[From - 1]) == 0xC3;
+    for (std::size_t I = 0; I < Block.size(); ++I) {
+      const unsigned char X = static_cast<unsigned char>(Block[I]), Y = static_cast<unsigned char>(Other[I]);
+      if (FoldedByte.Of[AfterC3][X] != FoldedByte.Of[AfterC3][Y]) return Same = false;
+      AfterC3 = X == 0xC3;
+    }
+    return true;
+  });
+  return Same;
+}
+
+// The first line of each class of lines equal without regard to case, by an open table of the
+// kept lines' hashes (linear probing, at most half full). The stop questions count every line
+// (its bytes, hashed) and every comparison (the bytes compared): a table whose lines all shared a
+// value would still ask as the work goes.
+template <class H>
+std::vector<std::size_t> FirstOccurrencesHashed(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line,
+                                                H&& Hash) {
+  struct TSlot {
+    std::uint64_t Hash = 0;
+    std::size_t Line = 0;   // 1 + the line's index; 0 for an empty slot
+  };
+  std::vector<TSlot> Table(64);
+  std::size_t Mask = Table.size() - 1;
+  std::vector<std::size_t> Kept;
+  TqxStopMeter Meter;
+  for (std::size_t I = 0; I < Count; ++I) {
+    const std::string_view L = Line(I);
+    const std::uint64_t HL = Hash(L);
+    Meter.Add(L.size() + ItemWorkBytes);
+    std::size_t P = static_cast<std::size_t>(HL) & Mask;
+    bool Found = false;
+    for (; Table[P].Line != 0 && !Found; P = (P + 1) & Mask) {
+      if (Table[P].Hash != HL) {
+        Meter.Add(sizeof(TSlot));
+        continue;
+      }
+      const std::string_view K = Line(Table[P].Line - 1);
+      Found = SameFoldedBytes(K, L);
+      Meter.Add(std::min(K.size(), L.size()) + ItemWorkBytes);
+    }
+    if (Found) continue;
+    Table[P] = {HL, I + 1};
+    Kept.push_back(I);
+    if (2 * Kept.size() > Table.size()) {
+      std::vector<TSlot> Larger(2 * Table.size());
+      Mask = Larger.size() - 1;
+      for (const TSlot& S : Table) {
+        if (S.Line == 0) continue;
+        std::size_t Q = static_cast<std::size_t>(S.Hash) & Mask;
+        while (Larger[Q].Line != 0) Q = (Q + 1) & Mask;
+        Larger[Q] = S;
+        Meter.Add(sizeof(TSlot));
+      }
+      Table.swap(Larger);
+    }
+  }
+  return Kept;
 }
 
 }  // namespace
 
-// Each line's hash is taken once; a line is compared only with the kept lines of its hash. Lines
-// equal without regard to case form classes, and the first of each class is kept, in order.
+std::uint64_t FoldedLineHash(std::string_view Line) {
+  const TFoldedHashKey& Key = FoldedHashKey();
+  return TFoldedSipHash(Key.K0, Key.K1).Of(Line);
+}
+
 std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line) {
-  std::vector<std::size_t> Hashes;
-  Hashes.reserve(Count);
-  TqxStopMeter Meter;
-  for (std::size_t I = 0; I < Count; ++I) {
-    const std::string_view L = Line(I);
-    Hashes.push_back(FoldedHash(L));
-    Meter.Add(L.size() + ItemWorkBytes);
-  }
-  const auto Hash = [&Hashes](std::size_t I) { return Hashes[I]; };
-  const auto Same = [&Line](std::size_t I, std::size_t J) { return SameFoldStoppable(Line(I), Line(J)); };
-  std::unordered_set<std::size_t, decltype(Hash), decltype(Same)> Seen(Count, Hash, Same);
-  std::vector<std::size_t> Kept;
-  for (std::size_t I = 0; I < Count; ++I) {
-    if (Seen.insert(I).second) Kept.push_back(I);
-    Meter.Add(Line(I).size() + ItemWorkBytes);
-  }
-  return Kept;
+  const TFoldedHashKey Key = FoldedHashKey();
+  return FirstOccurrencesHashed(Count, Line, [&Key](std::string_view L) { return TFoldedSipHash(Key.K0, Key.K1).Of(L); });
+}
+
+std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line,
+                                          const std::function<std::uint64_t(std::string_view)>& Hash) {
+  return FirstOccurrencesHashed(Count, Line, Hash);
 }
 
 std::vector<std::string> RemoveDuplicates(const std::vector<std::string>& Lines) {

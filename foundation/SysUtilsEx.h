@@ -4,6 +4,7 @@
 // A character set is given as a UTF-8 text whose code points are its members.
 // Bytes that are not valid UTF-8 count as one character each and come back unchanged.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -125,6 +126,10 @@ std::string NextToken(std::string_view Text, int& Pos, std::string_view Delimite
 // piece); with blank as a delimiter the text is first trimmed and its blank runs reduced to one.
 // A long text is gone through with stop questions between blocks, the list sized once.
 void Split(std::string_view Text, std::vector<std::string>& List, std::string_view Delimiters);
+// The same pieces handed over one by one, after Count(N) has told how many (so that whoever keeps
+// them asks for storage once): Piece(P) in order, P valid only during the call.
+void SplitPieces(std::string_view Text, std::string_view Delimiters, const std::function<void(std::size_t)>& Count,
+                 const std::function<void(std::string_view)>& Piece);
 std::vector<std::string> Split(std::string_view Text, std::string_view Delimiters);
 // Splits at the first Sep into Left and Right (both trimmed when Trim); returns its position,
 // 0 when absent (Left empty, Right the whole text).
@@ -132,9 +137,17 @@ int SplitAtFirst(char32_t Sep, std::string& Left, std::string& Right, bool Trim,
 std::string JoinStrings(const std::vector<std::string>& Lines, char32_t Sep);
 // The lines without repeats (without regard to case), first occurrences kept in order.
 std::vector<std::string> RemoveDuplicates(const std::vector<std::string>& Lines);
-// The same for Count lines, Line(I) giving the I-th: the indices of the lines kept, in order. The
-// lines are hashed (linear in their bytes), with stop questions as they go.
+// The same for Count lines, Line(I) giving the I-th: the indices of the lines kept, in order. Each
+// line is hashed once (FoldedLineHash) and compared only with kept lines of its hash: linear in
+// the lines' bytes, with stop questions counted by lines, bytes and comparisons.
 std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line);
+// The same with the hash given (it must give lines equal without regard to case one value): a
+// test may give every line one value, the worst case, to see the questions still come.
+std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line,
+                                          const std::function<std::uint64_t(std::string_view)>& Hash);
+// A hash of Line's characters as FoldCase reads them, under a key drawn at random once a process,
+// so that no input can be made whose lines share one value.
+std::uint64_t FoldedLineHash(std::string_view Line);
 // Every text between an OpenDelim and the next CloseDelim; without AllowDuplicates sorted
 // (without regard to case) and with repeats dropped.
 std::vector<std::string> ExtractAllBetween(std::string_view Text, std::string_view OpenDelim,

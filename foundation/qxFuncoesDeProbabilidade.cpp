@@ -10,6 +10,7 @@
 #include "qxBetaAsymptotic.h"
 #include "qxBetaGammaExpansion.h"
 #include "qxConstTypes.h"
+#include "qxExactTails.h"
 #include "qxGammaExpansion.h"
 #include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
@@ -27,33 +28,6 @@ constexpr int MaxSeriesTerms = 10000;
 // The gamma series and fraction take about 9 sqrt(A) terms near the centre: enough for shapes up
 // to 5e8 (chi-square degrees of freedom up to 1e9), where the normal approximation took over before.
 constexpr int MaxGammaTerms = 200000;
-constexpr int MaxBracketMoves = 60;
-constexpr int MaxBracketedRootSteps = 200;
-constexpr int MaxBrentSteps = 100;
-constexpr int MaxSmallDFSteps = 1000;
-
-bool IsUpper(TqxTail Tail) { return Tail == TqxTail::Upper; }
-TqxTail TailOf(bool Upper) { return Upper ? TqxTail::Upper : TqxTail::Lower; }
-TqxTail Flip(TqxTail Tail) { return IsUpper(Tail) ? TqxTail::Lower : TqxTail::Upper; }
-
-// An absolute root tolerance: Tol relative to Scale, never below a few ulps of the bracket ends.
-double AbsTolerance(double Tol, double Scale, double Lo, double Hi) {
-  const double Floor = 4.0 * DBL_EPSILON * std::max(std::fabs(Lo), std::fabs(Hi));
-  const double T = Tol * std::fabs(Scale);
-  return std::isfinite(T) && T > Floor ? T : Floor;
-}
-
-double Miss(std::uint16_t& Status, std::uint16_t Code) {
-  Status = Code;
-  return MissValue;
-}
-
-// ln Gamma(X) for X > 0, to a few ulps (the public LnGamma). The old series carried about 2e-11
-// of absolute error, which the exponent of every tail below passed on as relative error.
-double LnGammaOf(double X) {
-  if (!(X > 0.0) || !std::isfinite(X)) return MissValue;
-  return LnGamma(X);
-}
 
 // ---- Extended-precision pieces of the exact tails --------------------------------------------
 // A tail is a prefactor exp(E) times a continued fraction or series. E is a sum of terms of the
@@ -91,15 +65,22 @@ long double LnGammaL(long double X) {
   return lgammal_r(X, &Sign);
 }
 
+// Stirling's remainder for Z >= 20 from R = 1 / Z (to about 1e-19 relative): R / 12 in the extended
+// format, and the rest of the asymptotic series, below 1/1000 of it, in double (its rounding
+// moves the remainder by less than 1e-21 of itself); the first term left out is below 1e-21 at
+// Z = 20.
+long double StirlingSeries(long double R) {
+  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
+  const double Rest =
+      Rd * R2 *
+      (1.0 / 360 - R2 * (1.0 / 1260 - R2 * (1.0 / 1680 - R2 * (1.0 / 1188 - R2 * (691.0 / 360360 - R2 / 156)))));
+  return R * (1.0L / 12.0L) - static_cast<long double>(Rest);
+}
+
 // Stirling's remainder ln Gamma(Z) - ((Z - 1/2) ln Z - Z + ln sqrt(2 pi)), Z > 0.
 long double StirlingRest(long double Z) {
   if (Z < 20.0L) return LnGammaL(Z) - ((Z - 0.5L) * std::log(Z) - Z + LnSqrt2Pi);
-  // Asymptotic series; the first term left out is below 1e-21 at Z = 20.
-  const long double R = 1.0L / Z, R2 = R * R;
-  return R * (1.0L / 12.0L -
-              R2 * (1.0L / 360.0L -
-                    R2 * (1.0L / 1260.0L -
-                          R2 * (1.0L / 1680.0L - R2 * (1.0L / 1188.0L - R2 * (691.0L / 360360.0L - R2 / 156.0L))))));
+  return StirlingSeries(1.0L / Z);
 }
 
 // -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
@@ -279,8 +260,10 @@ struct TBetaShapes {
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
   // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1], for m up to Filled: made as the fraction
-  // first reaches each step (most settle in a few; one division for the two), allocated for the
-  // entries that use it, and kept by the entry's later pairs.
+  // first reaches each step (most settle in a few), allocated for the entries that use it, and
+  // kept by the entry's later pairs. Each quotient is taken as it stands: with one division for
+  // the two, 39 of 92,000 probabilities of beta and F laws (shapes 1.5 to 1e5) came out otherwise,
+  // 13 of them correctly rounded against 19 (mpmath).
   int Filled = 0;
   std::unique_ptr<long double[]> Table;
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
@@ -322,15 +305,17 @@ struct TFractionTable {
   int Count;
   const long double* Even() const { return Pair->Table.get(); }
   const long double* Odd() const { return Pair->Table.get() + TabledSteps; }
-  // Makes step M's two coefficients, the pair's next (the steps are reached in order).
-  void Make(int M, long double& Even, long double& Odd) const {
+  // Makes the steps' coefficients up to N that the pair has not made yet (in order), out of the
+  // fraction's loop (inlined there, it slowed the steps read from the table): the steps made.
+  [[gnu::noinline]] int MakeTo(int N) const {
     long double* Table = Pair->Table.get();
     const long double Al = Pair->A, Bl = Pair->B;
-    const long double De = (Al + (2 * M - 1)) * (Al + 2 * M), Do = (Al + 2 * M) * (Al + (2 * M + 1));
-    const long double Inv = 1.0L / (De * Do);
-    Even = Table[M - 1] = M * (Bl - M) * Do * Inv;
-    Odd = Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) * De * Inv;
-    Pair->Filled = M;
+    for (int M = Pair->Filled + 1; M <= N; ++M) {
+      Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+      Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+    }
+    Pair->Filled = std::max(Pair->Filled, N);
+    return Pair->Filled;
   }
 };
 
@@ -347,8 +332,8 @@ constexpr double MinTExpansionDF = 30.0;
 // What the t distribution's routines need of DF alone. Callers run through tables and vectors
 // at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
 // cache; each part is made where it is first needed, from DF alone (a new DF costs only what its
-// call uses): the expansion's constants (a short series each), the density's (a product and a
-// log; the fraction's side and the quantile), Hill's (the quantile).
+// call uses): the expansion's constants (a short series each) and the density's (a product and a
+// log; the fraction's side and the quantile).
 struct TTConstants {
   double DF = -1.0;
   // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
@@ -359,9 +344,6 @@ struct TTConstants {
   mutable long double LnInvB = 0.0L;      // -ln B(1/2, DF/2)
   mutable long double LnDF = 0.0L;        // ln DF
   mutable long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
-  // Hill's A, B, C and D, and ln(0.05 + A), where the start changes form (DF >= 1 only).
-  bool HasHill = false;
-  double HillA = 0.0, HillB = 0.0, HillC = 0.0, HillD = 0.0, LnHillSwitch = 0.0;
 };
 
 // The entry of DF, with the expansion's constants.
@@ -369,7 +351,7 @@ TTConstants& TShapeConstants(double DF) {
   thread_local std::array<TTConstants, 64> Cache;
   TTConstants& E = Cache[ShapeSlot<6>(DF)];
   if (E.DF != DF) {
-    E.HasDensity = E.HasHill = false;
+    E.HasDensity = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       E.ExpansionT = DF / 2.0L - 0.25L;
       // K and the weight of erfc, 1 / K (StudentErfcWeight), by their series.
@@ -393,27 +375,6 @@ const TTConstants& WithDensity(const TTConstants& K) {
     K.HasDensity = true;
   }
   return K;
-}
-
-// Every constant of DF (the quantile's).
-const TTConstants& TConstants(double DF) {
-  TTConstants& E = TShapeConstants(DF);
-  WithDensity(E);
-  if (!E.HasHill) {
-    if (DF >= 1.0 && std::isfinite(DF)) {
-      constexpr double Pi = 3.14159265358979323846;
-      const double A = 1.0 / (DF - 0.5);
-      const double B = 48.0 / (A * A);
-      const double C = ((20700.0 * A / B - 98.0) * A - 16.0) * A + 96.36;
-      E.HillA = A;
-      E.HillB = B;
-      E.HillC = C;
-      E.HillD = ((94.5 / (B + C) - 3.0) / B + 1.0) * std::sqrt(A * Pi / 2.0) * DF;
-      E.LnHillSwitch = std::log(0.05 + A);
-    }
-    E.HasHill = true;
-  }
-  return E;
 }
 
 // Whether a slowly converging fraction has settled, from its last two relative changes: the rest
@@ -441,31 +402,43 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
   const Real Qab = A + B;
-  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...).
+  // Convergents n - 1 and n: numerators P, denominators Q of 1 + d1 / (1 + ...). In long double
+  // with the table both are scaled by A + 1, which takes the division out of the first one: the
+  // chain from x to the result then holds the last division only. (Without the table, on a skewed
+  // law's cancelling side, the scaled first step took a point of beta (2.5, 700) from 1.3 to 3.3
+  // ulps off.)
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
+  if (sizeof(Real) > sizeof(double) && Table) {
+    P0 = Q0 = Q1 = A + 1;
+    P1 = (A + 1) - Qab * X;
+  }
   [[maybe_unused]] Real H = Q1 / P1;  // the last convergent (the double run's test)
   [[maybe_unused]] Real LastChange = 1;  // relative, for Slow
   // Pair M of steps with its coefficients: 1 where the fraction has settled (Result set), -1
-  // where it has no value, 0 to go on.
-  const auto Step = [&](int M, Real Even, Real Odd) {
+  // where it has no value, 0 to go on. Test: whether to look at the change (long double only; the
+  // tabled steps look every other pair, their products of the test weighing as much as the steps').
+  const auto Step = [&](int M, Real Even, Real Odd, bool Test = true) {
     const Real P2 = P1 + Even * P0, Q2 = Q1 + Even * Q0;
     const Real P3 = P2 + Odd * P1, Q3 = Q2 + Odd * Q1;
     if constexpr (sizeof(Real) > sizeof(double)) {
       // |Q3 / P3 - Q1 / P1| <= Eps |Q3 / P3| with the two products in place of the two divisions
       // (the extended range holds them); the convergent is divided out once, at the end.
-      const Real Cross = Q3 * P1, Before = Q1 * P3;
+      const Real Cross = Test ? Q3 * P1 : 0, Before = Test ? Q1 * P3 : 0;
       P0 = P2;
       Q0 = Q2;
       P1 = P3;
       Q1 = Q3;
-      [[maybe_unused]] const Real Change = Slow ? std::fabs(Cross - Before) / std::fabs(Cross) : 0;
-      if (std::fabs(Cross - Before) <= Eps * std::fabs(Cross) && (!Slow || SlowFractionSettled(Change, LastChange))) {
+      [[maybe_unused]] const Real Change = Slow && Test ? std::fabs(Cross - Before) / std::fabs(Cross) : 0;
+      if (Test && std::fabs(Cross - Before) <= Eps * std::fabs(Cross) &&
+          (!Slow || SlowFractionSettled(Change, LastChange))) {
         if (P1 == 0) return -1;  // a zero denominator: the fraction has no value
         Result = Q1 / P1;
         return std::isfinite(Result) ? 1 : -1;
       }
-      if constexpr (Slow) LastChange = Change;
+      if constexpr (Slow) {
+        if (Test) LastChange = Change;
+      }
       // A pair of steps multiplies the convergents by at most (a + b + 2)^2: eight pairs cannot
       // leave the extended range from 2^500 for shapes below 1e290.
       if (M % 8 == 0 && (std::fabs(P1) > Big || std::fabs(Q1) > Big)) {
@@ -496,16 +469,29 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     return 0;
   };
   int M = 1;
-  // The tabled steps first, in a loop of their own (no test of the table per step).
+  // The tabled steps first, in loops of their own (no test of the table per step), each made where
+  // the fraction is the first to reach it. In long double (not Slow) two pairs at a time, the
+  // change tested after the second: the fraction may run a pair beyond the one where it settled
+  // (the same pairs tested whatever the table held before).
   if (Table) {
-    const int Tabled = std::min(Table->Count, MaxSteps), Ready = std::min(Table->Pair->Filled, Tabled);
+    const int Tabled = std::min(Table->Count, MaxSteps);
     const long double *Even = Table->Even(), *Odd = Table->Odd();
-    for (; M <= Ready; ++M)
-      if (const int Done = Step(M, Even[M - 1] * X, Odd[M - 1] * X)) return Done > 0;
+    // The steps made (the pair's, up to Tabled).
+    int Ready = std::min(Table->Pair->Filled, Tabled);
+    if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
+      for (;; M += 2) {
+        if (M + 1 > Ready) [[unlikely]] {
+          if (M + 1 > Tabled) break;
+          Ready = Table->MakeTo(M + 1);
+        }
+        Step(M, Even[M - 1] * X, Odd[M - 1] * X, false);
+        if (const int Done = Step(M + 1, Even[M] * X, Odd[M] * X)) return Done > 0;
+      }
+    }
     for (; M <= Tabled; ++M) {
-      long double E, O;
-      Table->Make(M, E, O);
-      if (const int Done = Step(M, E * X, O * X)) return Done > 0;
+      if (M > Ready) [[unlikely]]
+        Ready = Table->MakeTo(M);
+      if (const int Done = Step(M, Even[M - 1] * X, Odd[M - 1] * X)) return Done > 0;
     }
   }
   for (; M <= MaxSteps; ++M) {
@@ -584,8 +570,11 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B 
 
 [[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
   const long double Al = A, Bl = B, C = Al + Bl;
-  const long double Ln = 0.5L * std::log(Al / C * Bl) - LnSqrt2Pi + StirlingRest(C) - StirlingRest(Al) -
-                         StirlingRest(Bl);
+  // The remainders' reciprocals from one division (they need about 1e-18 of themselves).
+  const long double Product = Al * Bl, Inv = 1.0L / (Product * C);
+  const long double InvC = Product * Inv;
+  const long double Ln = 0.5L * LogExtended(Product * InvC) - LnSqrt2Pi + StirlingSeries(InvC) -
+                         StirlingSeries(Bl * C * Inv) - StirlingSeries(Al * C * Inv);
   const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
   const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRest(Ex);
   const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRest(Ey);
@@ -723,43 +712,50 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   return std::isfinite(Lower) && std::isfinite(Upper) && Lower >= 0.0L && Upper >= 0.0L;
 }
 
-// One tail of the beta distribution computed directly; the other is its complement. X and
-// Y = 1 - X are each given to extended precision, with their logs (callers form them without
-// cancellation: the t and F variables come as ratios). LnInvB = -ln B(A, B).
-struct TBetaTail {
-  long double Direct = 0.0L;  // the tail computed without cancellation
-  bool LowerIsDirect = true;  // which one it is
-  bool Converged = false;
-};
-
 // The fraction of I_x(A, B) times its prefactor Pre = x^A (1-x)^B / B(A, B), over A; false when it
 // does not settle within MaxSteps. In double the fraction gathers a few ulps per step (3e-15 after
 // 30 steps), so a probability runs it in long double (Precise), its first steps' coefficients
-// taken from the pair's table. Where its first
-// denominator 1 - (a + b) x / (a + 1) nearly cancels (large shapes near the mean, or a large b
-// with x near 1), each step repeats that cancellation at up to b ulps: long double on the extended
-// x then in any case, every coefficient computed in place, and below 1e-3 by Lentz's method,
-// which stays stable where the recurrence does not.
+// taken from the pair's table. Computed in place (a long double division a step) they were no
+// more accurate where the first denominator 1 - (a + b) x / (a + 1) cancels mildly, the bulk of a
+// law from shapes of 15 on, except for a skewed pair. Where that denominator nearly cancels
+// (below 1e-3: large shapes near the mean, or a large b with x near 1), each step repeats the
+// cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
+// does not. The thresholds are compared as products (no division on the way in).
 bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
               bool Slow = false) {
   long double H = 0.0L;
   bool Ok;
+  // 1 / A apart from the fraction's chain of dependent steps, which ends in a product.
+  const long double InvA = 1.0L / A;
   const long double N = (A + B) * X, Den = A + 1.0L;
-  const long double D0 = N <= 0.875L * Den ? 1.0L : std::fabs(1.0L - N / Den);
-  if (D0 < 1e-3L) {
+  // Den times the first denominator's size (Den itself where N <= 0.875 Den).
+  const long double Gap = N <= 0.875L * Den ? Den : std::fabs(Den - N);
+  if (X * std::max(Den, static_cast<long double>(A + B)) <= 1e-6L * Den) {
+    // Far out in a tail x is tiny (1e-28 for t with 7 degrees of freedom at P = 1e-100): the
+    // fraction's value 2F1(A + B, 1; A + 1; x) = 1 + sum_k>=1 x^k (A + B)_k / (A + 1)_k by its
+    // series, whose terms fall by at most 1e-6 each: three after 1, in double (their sum, at most
+    // 1e-6, then holds 1e-22 of H), in place of a fraction step with a long double division.
+    const double Xd = static_cast<double>(X), S = A + B;
+    H = 1.0L + Xd * (S / (A + 1.0)) * (1.0 + Xd * ((S + 1.0) / (A + 2.0)) * (1.0 + Xd * ((S + 2.0) / (A + 3.0))));
+    Ok = true;
+  } else if (Gap < 1e-3L * Den) {
     Ok = Slow && Precise ? BetaFractionLentz<true>(A, B, X, H, MaxSteps) : BetaFractionLentz(A, B, X, H, MaxSteps);
-  } else if (D0 < 0.1L) {
+  } else if (Gap < 0.1L * Den && A > 20.0 * B) {
+    // A skewed pair near its switch point keeps its coefficients computed in place: with the
+    // tabled ones a few points of beta (600, 2.5) and F (1000, 3) went from 1.9 to 2.9 ulps off.
     Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
                          : BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else if (Precise) {
     const TFractionTable Table = FractionTable(A, B);
     Ok = Slow ? BetaFraction<long double, true>(A, B, X, H, MaxSteps, &Table)
               : BetaFraction<long double>(A, B, X, H, MaxSteps, &Table);
+  } else if (Gap < 0.1L * Den) {
+    Ok = BetaFraction<long double>(A, B, X, H, MaxSteps);
   } else {
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   }
   if (!Ok || !(H > 0.0L)) return false;
-  Tail = Pre * H / A;
+  Tail = Pre * (H * InvA);
   return Tail <= 1.0L;
 }
 
@@ -808,7 +804,7 @@ int FiniteExpansionSide(double A, double B) {
 // about three standard deviations out (Z^2 = 4); at 2000 and more the expansion is the faster to
 // the far tails.
 constexpr double AsymptoticMinShape = 100.0;
-constexpr long double AsymptoticSpread = 0.04L;
+constexpr long double AsymptoticSpread = BetaAsymptoticSpread;
 
 // Whether two shapes take the uniform asymptotic expansion about the mean (qxBetaAsymptotic.h):
 // both large, where the fraction's steps near the mean grow with the square root of the shapes.
@@ -841,17 +837,62 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
   return T.Converged;
 }
 
+// Whole and half-whole shapes below 50 (F's degrees of freedom halved, and t's 1/2 and DF/2):
+// their prefactor's powers x^A y^B by products and one square root, where A ln x + B ln y through
+// the logs carries their rounding times the exponent (at P = 1e-100 some 250 times) and waits on
+// a log and an exponential. A power carries its base's relative error A times, so it takes a base
+// known to a few units of the extended format's last place (exact, or at most 1/2); a base near 1
+// goes through the log of its complement, as before.
+constexpr double MaxPowerShape = 50.0;
+
+bool PowerShape(double A) {
+  return A > 0.0 && A < MaxPowerShape && 2.0 * A == static_cast<double>(static_cast<int>(2.0 * A));
+}
+
+// Y^A for such a shape A, Y in [0, 1]: the square root for the half, then the whole part by
+// squaring.
+long double PowerOf(long double Y, double A) {
+  int N = static_cast<int>(2.0 * A);
+  long double Result = (N & 1) != 0 ? std::sqrt(Y) : 1.0L;
+  for (N >>= 1; N != 0; N >>= 1) {
+    if ((N & 1) != 0) Result *= Y;
+    Y *= Y;
+  }
+  return Result;
+}
+
+// ln(1 - Z) for 0 <= Z < 1: below 2^-20 by three terms of its series (the rest below 2^-62 of
+// it), far out in a tail where Z is tiny.
+long double LnOneMinus(long double Z) {
+  return Z <= 0x1p-20L ? -Z * (1.0L + Z * (0.5L + Z * (1.0L / 3.0L))) : Log1pExtended(-Z);
+}
+
+// x^A y^B / B(A, B) for two such shapes, x + y = 1; XExact, YExact: whether x and y are exact.
+long double PowerPrefactor(double A, double B, long double X, long double Y, bool XExact, bool YExact) {
+  long double Power = 1.0L, Exponent = CachedLn(A, B);
+  if (XExact || X <= 0.5L)
+    Power *= PowerOf(X, A);
+  else
+    Exponent += A * LnOneMinus(Y);
+  if (YExact || Y <= 0.5L)
+    Power *= PowerOf(Y, B);
+  else
+    Exponent += B * LnOneMinus(X);
+  return Power * ExpExtended(Exponent);
+}
+
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
 // a double's.
 // Lambda: A - (A + B) x without cancellation, needed where CentralShapes holds (null: not given).
-// LnInvB: -ln B(A, B), or a callable that gives it (asked for only where the prefactor needs it:
-// the shapes' prefactor about the mean does without).
+// LnInvB: -ln B(A, B), or a callable that gives it (asked for only where the prefactor needs it).
+// Prefactor: x^A y^B / B(A, B) where the caller has it (shapes below 50 only; LnX, LnY and LnInvB
+// then go unused).
 template <typename TLnInvB>
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
                    const TLnInvB& LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
-                   const long double* Lambda = nullptr) {
+                   const long double* Lambda = nullptr, const long double* Prefactor = nullptr) {
   TBetaTail T;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
   const auto Exponent = [&] {
@@ -871,7 +912,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
           : ExactPrefactor               ? ExpExtended(Exponent())
                                          : ExpL(Exponent());
   } else {
-    Pre = ExactPrefactor ? ExpExtended(Exponent()) : ExpL(Exponent());
+    Pre = Prefactor ? *Prefactor : ExactPrefactor ? ExpExtended(Exponent()) : ExpL(Exponent());
   }
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
@@ -1237,14 +1278,23 @@ double IncompleteBetaSeries(double X, double A, double B, double LnA1, double Ln
 
 namespace {
 
-// Whether the exponent A ln x + B ln y of a probability's prefactor holds its logs at most 64
-// times: their rounding in the extended format's last place then moves it by less than a
-// sixteenth of a double's last place, and the table-driven logs with the exact prefactor give
-// the tail to its last bit more often than the library's logs with ExpL did. Beyond, a change of
-// the logs in that last place would move the result by a good part of a double's: there the
-// library's logs and ExpL stay, and the result with them.
-bool ExactExponent(double A, double B, long double LnX, long double LnY) {
-  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 64.0L;
+// Whether the exponent A ln x + B ln y of a probability's prefactor may take the table-driven logs:
+// where it holds them at most 512 times. Their rounding (about 2e-19 relative) then moves the
+// exponent by a quarter of a double's last place at the most, and the prefactor, formed by the
+// extended exponential, comes out correctly rounded more often than the library's logs with the
+// double exponential gave it (at P near 1e-100 of shapes (2.5, 7): 92 % of points against 77 %,
+// mpmath). Beyond, the library's logs, a few times as accurate and several times as slow, keep the
+// exponent's own error the smaller (shapes (150, 700) in the far tails: 77 % against 72 %, at most
+// 1.5 ulps against 1.9).
+bool TabledLogs(double A, double B, long double LnX, long double LnY) {
+  return A * std::fabs(LnX) + B * std::fabs(LnY) <= 512.0L;
+}
+
+// Whether the beta tails of shapes A and B need ln x and ln y: not where the prefactor is formed
+// about the mean (CentralShapes) and the expansion of one large shape against a small one cannot
+// serve.
+bool TailNeedsLogs(double A, double B) {
+  return !CentralShapes(A, B) || LargeAndSmall(A, B) || LargeAndSmall(B, A);
 }
 
 }  // namespace
@@ -1265,15 +1315,26 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;
-  long double LnX = LogExtended(X), LnY = Log1pExtended(-Xl);
-  const bool Exact = ExactExponent(A, B, LnX, LnY);
-  if (!Exact) {
-    LnX = std::log(Xl);
-    LnY = std::log1p(-Xl);
+  if (PowerShape(A) && PowerShape(B)) {
+    // 1 - x is exact from x = 2^-11 on.
+    const long double Pre = PowerPrefactor(A, B, Xl, 1.0L - Xl, true, X >= 0x1p-11);
+    const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+    if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+    return Miss(Status, qxpsNoConvergence);
+  }
+  long double LnX = 0.0L, LnY = 0.0L;
+  if (TailNeedsLogs(A, B)) {
+    LnX = LogExtended(X);
+    LnY = Log1pExtended(-Xl);
+    if (!TabledLogs(A, B, LnX, LnY)) {
+      LnX = std::log(Xl);
+      LnY = std::log1p(-Xl);
+    }
   }
   const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
+  // -ln B(A, B) only where the prefactor needs it (not where one large shape's expansion serves).
   const TBetaTail T =
-      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, Exact, &Lambda);
+      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, true, &Lambda);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -1282,7 +1343,7 @@ bool ExactExponent(double A, double B, long double LnX, long double LnY) {
   return Result;
 }
 
-double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
+[[gnu::flatten]] double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
   if (std::isnan(NumDF) || std::isnan(DenDF)) return Miss(Status, qxpsBadParameter);
@@ -1305,15 +1366,27 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
       if (19.0L * Odds <= 1.0L && ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
         return TailFrom(T, IsUpper(Upper), Status);
     }
-    long double LnX = -Log1pExtended(1.0L / R), LnY = -Log1pExtended(R);
-    const bool Exact = ExactExponent(A, B, LnX, LnY);
-    if (!Exact) {
-      LnX = -std::log1p(1.0L / R);
-      LnY = -std::log1p(R);
+    if (PowerShape(A) && PowerShape(B)) {
+      // x and y each as its own quotient: where the fraction's first step cancels, a second
+      // rounding of x (R times 1 / (1 + R)) took F (1000, 3) at 0.404 from 1.9 to 2.9 ulps off.
+      const long double Xb = R / (1.0L + R), Yb = 1.0L / (1.0L + R);
+      const long double Pre = PowerPrefactor(A, B, Xb, Yb, false, false);
+      const TBetaTail T = BetaTail(A, B, Xb, Yb, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+      if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
+      return Miss(Status, qxpsNoConvergence);
+    }
+    long double LnX = 0.0L, LnY = 0.0L;
+    if (TailNeedsLogs(A, B)) {
+      LnX = -Log1pExtended(1.0L / R);
+      LnY = -Log1pExtended(R);
+      if (!TabledLogs(A, B, LnX, LnY)) {
+        LnX = -std::log1p(1.0L / R);
+        LnY = -std::log1p(R);
+      }
     }
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
-        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, Exact,
+        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, true,
                  &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
@@ -1351,8 +1424,11 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   const long double T2 = static_cast<long double>(T) * T;
   // Whole degrees of freedom below 30: the inner tail in closed form where it is at most 0.8, so
-  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1).
-  if (long double Inner = 0.0L; DF < MaxClosedFormTDF && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
+  // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1). Its
+  // 0.8 point lies below |t| = tan(0.4 pi) = 3.078 (one degree of freedom) at every DF: beyond,
+  // the sum is not formed.
+  if (long double Inner = 0.0L;
+      DF < MaxClosedFormTDF && T2 <= 9.5L && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
     R.Inner = Inner;
     R.Outer = 1.0L - Inner;
     R.OuterIsComplement = true;
@@ -1398,9 +1474,20 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // cancellation that the beta tails meet with one large shape. Its prefactor
     // x^(1/2) y^(DF/2) / B(1/2, DF/2) = |t| f(t) is |t| times one exponential, whose ln y
     // (multiplied by DF/2 < 50) can be the log of y itself.
-    const long double LnY = DF >= MinTExpansionDF ? R.LnY : LogExtended(Y);
-    R.LnY = LnY;
-    const long double Pre = std::fabs(T) * ExpExtended(WithDensity(K).LnDensity0 + (DF + 1.0L) / 2.0L * LnY);
+    // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
+    // and the exponential.
+    const TTConstants& D = WithDensity(K);
+    const long double Half = (DF + 1.0L) / 2.0L;
+    long double Pre;
+    if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
+      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(D.LnDensity0);
+    } else {
+      // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
+      const long double LnY =
+          DF >= MinTExpansionDF ? R.LnY : T2 > DF ? D.LnDF - LogExtended(DF + T2) : LogExtended(Y);
+      R.LnY = LnY;
+      Pre = std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
+    }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true)))
@@ -1526,8 +1613,6 @@ double FDistTailProb(double NumDF, double DenDF, double F, std::uint16_t& Status
   return IncompleteBeta(DenDF / 2.0, NumDF / 2.0, DenDF / (DenDF + NumDF * F), Status);
 }
 
-std::int32_t SignOf(double X) { return X > 0.0 ? 1 : (X < 0.0 ? -1 : 0); }
-
 double KolmogorovProb(double X) {
   const double A = -2.0 * X * X;
   double Sum = 0.0, PrevMagnitude = 0.0, Factor = 2.0;
@@ -1541,1008 +1626,42 @@ double KolmogorovProb(double X) {
   return 1.0;
 }
 
-// ---- Root finders ------------------------------------------------------------------------
+// ---- The exact tails, for the quantile searches (qxExactTails.h) ------------------------------
 
-void ScanSignChanges(const TqxRootTarget& F, const TqxRootContext& Context, TqxTail Upper, double X1,
-                     double X2, std::int32_t N, std::span<double> Lo, std::span<double> Hi, std::int32_t& Count) {
-  const std::int64_t Capacity =
-      std::min<std::int64_t>({static_cast<std::int64_t>(Count), static_cast<std::int64_t>(Lo.size()),
-                              static_cast<std::int64_t>(Hi.size())});
-  Count = 0;
-  if (N <= 0 || Capacity <= 0) return;
-  const double Step = (X2 - X1) / N;
-  double X = X1;
-  double Previous = F(Context, Upper, X1);
-  for (std::int32_t K = 1; K <= N; ++K) {
-    X += Step;
-    const double V = F(Context, Upper, X);
-    if (V * Previous < 0.0) {
-      Lo[Count] = X - Step;
-      Hi[Count] = X;
-      ++Count;
-      if (Count >= Capacity) return;
-    }
-    Previous = V;
-  }
+long double ShapeLn(double A, double B) { return CachedLn(A, B); }
+long double ExtendedLog(double X) { return LogExtended(X); }
+long double SplitLog(double X) { return LogSplit(X); }
+long double ExpToDouble(long double E) { return ExpL(E); }
+
+bool GammaTailExtended(double X, double A, const long double* LnGammaA, bool Precise, bool Upper, long double& Tail,
+                       long double* G, bool& Complement) {
+  return GammaTailL(X, A, LnGammaA, Precise, Upper, Tail, G, Complement);
 }
 
-double BrentRoot(const TqxRootTarget& F, const TqxRootContext& Context, TqxTail Upper, double X1, double X2,
-                 double Tol, std::int32_t& RootStatus) {
-  RootStatus = qxRootFound;
-  double A = X1, B = X2, C = X2, D = 0.0, E = 0.0;
-  double Fa = F(Context, Upper, A), Fb = F(Context, Upper, B);
-  if (Fa * Fb > 0.0) {
-    RootStatus = SignOf(Fb);
-    return 0.0;
-  }
-  double Fc = Fb;
-  for (int Iter = 1; Iter <= MaxBrentSteps; ++Iter) {
-    if (Fb * Fc > 0.0) {
-      C = A;
-      Fc = Fa;
-      E = D = B - A;
-    }
-    if (std::fabs(Fc) < std::fabs(Fb)) {
-      A = B;
-      B = C;
-      C = A;
-      Fa = Fb;
-      Fb = Fc;
-      Fc = Fa;
-    }
-    const double Tol1 = 2.0 * DBL_EPSILON * std::fabs(B) + 0.5 * Tol;
-    const double Xm = 0.5 * (C - B);
-    if (std::fabs(Xm) <= Tol1 || Fb == 0.0) return B;
-    if (std::fabs(E) >= Tol1 && std::fabs(Fa) > std::fabs(Fb)) {
-      const double S = Fb / Fa;
-      double P, Q;
-      if (A == C) {
-        P = 2.0 * Xm * S;
-        Q = 1.0 - S;
-      } else {
-        Q = Fa / Fc;
-        const double R = Fb / Fc;
-        P = S * (2.0 * Xm * Q * (Q - R) - (B - A) * (R - 1.0));
-        Q = (Q - 1.0) * (R - 1.0) * (S - 1.0);
-      }
-      if (P > 0.0) Q = -Q;
-      P = std::fabs(P);
-      if (2.0 * P < std::min(3.0 * Xm * Q - std::fabs(Tol1 * Q), std::fabs(E * Q))) {
-        E = D;
-        D = P / Q;
-      } else {
-        D = Xm;
-        E = D;
-      }
-    } else {
-      D = Xm;
-      E = D;
-    }
-    A = B;
-    Fa = Fb;
-    B += std::fabs(D) > Tol1 ? D : (Xm >= 0.0 ? Tol1 : -Tol1);
-    Fb = F(Context, Upper, B);
-  }
-  return B;
+bool BetaAsymptoticShapes(double A, double B) { return AsymptoticShapes(A, B); }
+bool BetaCentralShapes(double A, double B) { return CentralShapes(A, B); }
+long double BetaLambda(double A, double B, double X) { return LambdaOf(A, B, X); }
+
+bool BetaAsymptoticTail(double A, double B, long double Lambda, TBetaTail& T, long double* LnPre) {
+  return AsymptoticTail(A, B, Lambda, T, LnPre);
 }
 
-double BracketedRoot(const TqxRootTarget& F, const TqxRootContext& Context, TqxTail Upper, double X1,
-                     double X2, double Tol, std::int32_t& RootStatus) {
-  RootStatus = qxRootFound;
-  // Slots -1, 0, 1 are stored at 0, 1, 2.
-  double X[3], Fx[3];
-  auto S = [](int Slot) { return Slot + 1; };
-  X[S(-1)] = X1;
-  Fx[S(-1)] = F(Context, Upper, X1);
-  X[S(1)] = X2;
-  Fx[S(1)] = F(Context, Upper, X2);
-  if (Fx[S(-1)] * Fx[S(1)] > 0.0) {
-    RootStatus = SignOf(Fx[S(1)]);
-    return 0.0;
-  }
-  if (Fx[S(-1)] == 0.0) return X1;
-  if (Fx[S(1)] == 0.0) return X2;
-  int I = 0, J = 1, Count = 0, N = 0;
-  double G = (X1 + X2) / 2.0;
-  for (int Step = 1;; ++Step) {
-    if (Step > MaxBracketedRootSteps) {
-      RootStatus = qxRootIterationLimit;
-      return std::fabs(Fx[S(J)]) < std::fabs(Fx[S(N)]) ? X[S(J)] : X[S(N)];
-    }
-    X[S(I)] = G;
-    Fx[S(I)] = F(Context, Upper, G);
-    if (Fx[S(I)] == 0.0) return G;
-    if (SignOf(Fx[S(I)]) == SignOf(Fx[S(J)])) {
-      J = -I - J;
-      if (Count < 6) Count = 0;
-    } else {
-      ++Count;
-    }
-    N = I;
-    I = -N - J;
-    if (std::fabs(X[S(I)] - X[S(J)]) <= Tol || std::fabs(X[S(I)] - X[S(N)]) <= Tol) return G;
-    bool Bisect = true;
-    if (Count < 6) {
-      double W[3];
-      for (int M = -1; M <= 1; ++M) {
-        if (Fx[S(M)] == 0.0) return X[S(M)];
-        const int Next = M == 1 ? -1 : M + 1;
-        const int Prev = M == -1 ? 1 : M - 1;
-        W[S(M)] = (X[S(Next)] - X[S(Prev)]) / Fx[S(M)];
-      }
-      double S1 = 0.0, S2 = 0.0;
-      for (int M = -1; M <= 1; ++M) {
-        S1 += (X[S(M)] - X[S(N)]) * W[S(M)];
-        S2 += W[S(M)];
-      }
-      if (S2 != 0.0 && std::fabs(Fx[S(I)]) > std::fabs(Fx[S(N)])) {
-        G = X[S(N)] + S1 / S2;
-        Bisect = !(std::fabs(G - X[S(N)]) <= std::fabs(X[S(J)] - X[S(N)]) / 2.0);
-      }
-    }
-    if (Bisect) G = (X[S(J)] + X[S(N)]) / 2.0;
-  }
+TBetaTail BetaTailExtended(double A, double B, long double X, long double Y, long double LnX, long double LnY,
+                           long double LnInvB, bool Precise, int Wanted, bool ExactPrefactor,
+                           const long double* Lambda) {
+  return BetaTail(A, B, X, Y, LnX, LnY, LnInvB, Precise, Wanted, ExactPrefactor, Lambda);
 }
 
-// ---- Quantiles ---------------------------------------------------------------------------
+long double StudentLnDensity0(double DF) { return WithDensity(TShapeConstants(DF)).LnDensity0; }
 
-namespace {
-
-// Lower-tail standard normal quantile of P in (0, 1): Wichura's AS 241 (PPND16), relative error
-// about 1e-16 over the whole range. Q = min(P, 1 - P) is passed as well, exact where P is near 1.
-double Ppnd16(double P, double Q) {
-  const double Dq = P - 0.5;
-  if (std::fabs(Dq) <= 0.425) {
-    const double R = 0.180625 - Dq * Dq;
-    return Dq *
-           (((((((2.5090809287301226727e+3 * R + 3.3430575583588128105e+4) * R + 6.7265770927008700853e+4) * R +
-                4.5921953931549871457e+4) * R + 1.3731693765509461125e+4) * R + 1.9715909503065514427e+3) * R +
-             1.3314166789178437745e+2) * R + 3.3871328727963666080e+0) /
-           (((((((5.2264952788528545610e+3 * R + 2.8729085735721942674e+4) * R + 3.9307895800092710610e+4) * R +
-                2.1213794301586595867e+4) * R + 5.3941960214247511077e+3) * R + 6.8718700749205790830e+2) * R +
-             4.2313330701600911252e+1) * R + 1.0);
-  }
-  double R = std::sqrt(-std::log(Q));
-  double X;
-  if (R <= 5.0) {
-    R -= 1.6;
-    X = (((((((7.74545014278341407640e-4 * R + 2.27238449892691845833e-2) * R + 2.41780725177450611770e-1) * R +
-             1.27045825245236838258e+0) * R + 3.64784832476320460504e+0) * R + 5.76949722146069140550e+0) * R +
-          4.63033784615654529590e+0) * R + 1.42343711074968357734e+0) /
-        (((((((1.05075007164441684324e-9 * R + 5.47593808499534494600e-4) * R + 1.51986665636164571966e-2) * R +
-             1.48103976427480074590e-1) * R + 6.89767334985100004550e-1) * R + 1.67638483018380384940e+0) * R +
-          2.05319162663775882187e+0) * R + 1.0);
-  } else {
-    R -= 5.0;
-    X = (((((((2.01033439929228813265e-7 * R + 2.71155556874348757815e-5) * R + 1.24266094738807843860e-3) * R +
-             2.65321895265761230930e-2) * R + 2.96560571828504891230e-1) * R + 1.78482653991729133580e+0) * R +
-          5.46378491116411436990e+0) * R + 6.65790464350110377720e+0) /
-        (((((((2.04426310338993978564e-15 * R + 1.42151175831644588870e-7) * R + 1.84631831751005468180e-5) * R +
-             7.86869131145613259100e-4) * R + 1.48753612908506148525e-2) * R + 1.36929880922735805310e-1) * R +
-          5.99832206555887937690e-1) * R + 1.0);
-  }
-  return Dq < 0.0 ? -X : X;
-}
-
-
-// ---- Quantiles by Halley steps on the exact tails ---------------------------------------------
-
-constexpr int MaxQuantileSteps = 100;
-
-// One point of a quantile iteration: the tail asked for at x (from the exact tail routines, in
-// extended precision), ln(x f(x)) with f the density, and x f'(x) / f(x).
-struct TTailPoint {
-  long double Tail = 0.0L;
-  long double LnXDensity = 0.0L;
-  long double Bend = 0.0L;
-};
-
-// Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
-// g = ln(Tail / P) against u = ln x, from Start. Near the ends of the support ln Tail is nearly
-// linear in ln x, so the steps cross orders of magnitude at once; the density enters only the
-// step, never the value reached, so the root is as exact as the tail. Every tail narrows a
-// bracket; a step that leaves it (or a tail that underflows) halves the bracket on the log scale.
-// False when a tail does not settle or the steps do not. Exact: the start is that close to the
-// root (an expansion's inversion) that every tail is the exact one, from the first step.
-template <typename TEval>
-bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, double& Root, bool Exact = false) {
-  double Lo = 0.0, X = Start;
-  const long double Lp = P;
-  // Tails in double precision (a few ulps) steer the steps until one falls below 1e-2 of x; the
-  // tails after that are the exact ones, and only they decide the root.
-  bool Precise = Exact;
-  for (int Step = 0; Step < MaxQuantileSteps; ++Step) {
-    if (!(X > Lo && X < Hi)) return false;
-    TTailPoint Pt;
-    if (!At(X, Precise, Pt)) {
-      if (Precise) return false;
-      Precise = true;
-      continue;
-    }
-    if (Pt.Tail == Lp && Precise) {
-      Root = X;
-      return true;
-    }
-    const double G = Pt.Tail > 0.0L ? std::log1p(static_cast<double>((Pt.Tail - Lp) / Lp)) : -HUGE_VAL;
-    // The tail says on which side of the root X lies (a rough one only where it cannot be wrong).
-    if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
-    double Next = -1.0;
-    if (Pt.Tail > 0.0L) {
-      const long double LnTail = Pt.Tail > 1e-300L ? std::log(static_cast<double>(Pt.Tail)) : std::log(Pt.Tail);
-      const double D = (Upper ? -1.0 : 1.0) * std::exp(static_cast<double>(Pt.LnXDensity - LnTail));  // dg/du
-      if (D != 0.0 && std::isfinite(D)) {
-        double Delta = -G / D;
-        // Halley's factor, with d2g/du2 = D (1 + Bend) - D^2; plain Newton far from the root.
-        const double C2 = static_cast<double>((1.0L + Pt.Bend - D) / (2.0L * D));  // g = v + C2 v^2 + ..., v = D u
-        const double H = 1.0 - G * C2;
-        const bool Halley = H > 0.5 && H < 2.0;
-        if (Halley) Delta /= H;
-        if (std::fabs(Delta) < 700.0) {
-          Next = X + X * std::expm1(Delta);
-          // Halley's steps converge cubically: a step below 1e-10 of x, or one that leaves about
-          // (1 + C2^2) G^3 / D of ln x, leaves nothing above the tail's own rounding.
-          if (Precise && (std::fabs(Delta) <= 1e-10 ||
-                          (Halley && (1.0 + C2 * C2) * G * G * std::fabs(G) <= 1e-18 * std::fabs(D)))) {
-            Root = Next > Lo && Next < Hi ? Next : X;
-            return true;
-          }
-          if (std::fabs(Delta) <= 1e-2) Precise = true;
-        }
-      }
-    }
-    if (!(Next > Lo && Next < Hi)) {
-      if (Lo > 0.0 && Hi < HUGE_VAL)
-        Next = std::sqrt(Lo) * std::sqrt(Hi);
-      else
-        Next = Lo > 0.0 ? Lo * 16.0 : Hi / 16.0;
-      if (!(Next > Lo && Next < Hi)) {  // the bracket holds two neighbouring doubles
-        if (!Precise) {
-          Precise = true;
-          continue;
-        }
-        Root = X;
-        return true;
-      }
-    }
-    X = Next;
-  }
-  return false;
-}
-
-// The lower-tail probability, the upper-tail probability and their logs, from P in (0, 1) of the
-// tail named by Upper (the complement rounded, which a start can afford).
-struct TBothTails {
-  double Low, Up;
-  double LnLow, LnUp;
-};
-
-TBothTails BothTails(double P, bool Upper) {
-  const double Q = 1.0 - P;
-  const double LnP = std::log(P), LnQ = std::log1p(-P);
-  return Upper ? TBothTails{Q, P, LnQ, LnP} : TBothTails{P, Q, LnP, LnQ};
-}
-
-// A quantile is solved on the smaller of its two tails: P above 1/2 becomes 1 - P (exact there)
-// of the other tail. Solved on P itself, a tail near 1 would be the complement of a small one,
-// and the root would keep only the digits that the rounding of P left to that small tail.
-void OnSmallerTail(double& P, bool& Upper) {
-  if (P > 0.5) {
-    P = 1.0 - P;
-    Upper = !Upper;
-  }
-}
-
-// The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
-// below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
-// rounding is divided by A.
-bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, double& Root) {
-  const double Ln = Upper ? std::log1p(-P) : std::log(P);
-  if (!((Ln + static_cast<double>(C)) / A < Limit + 1.0)) return false;
-  const long double LnP = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
-  const long double L = (LnP + C) / A;
-  if (!(L < Limit)) return false;
-  Root = static_cast<double>(std::exp(L));
+bool StudentTailsExtended(double T, double DF, long double& Outer, long double& Inner, long double& LnDensity,
+                          double& Density) {
+  const TTConstants& K = TShapeConstants(DF);
+  TTTails R;
+  if (!TTails(T, DF, K, R, true)) return false;
+  Outer = R.Outer;
+  Inner = R.Inner;
+  LnDensity = WithDensity(K).LnDensity0 + (DF + 1.0L) / 2.0L * R.LnY;
+  Density = static_cast<double>(ExpL(LnDensity));
   return true;
-}
-
-// x with P(A, x) = P or Q(A, x) = P (Upper), 0 < P < 1, A > 0: the start of Best and Roberts
-// (AS 91: the small-x power law, Wilson-Hilferty, or the upper-tail asymptote), then TailRoot.
-bool GammaQuantileCore(double P, double A, bool Upper, double& Root) {
-  OnSmallerTail(P, Upper);
-  // Closed forms: the exponential law (two degrees of freedom), and the square of a normal
-  // deviate (one) where the upper tail is known exactly.
-  if (A == 1.0) {
-    Root = Upper ? -std::log(P) : -std::log1p(-P);
-    return true;
-  }
-  if (A == 0.5 && (Upper || P >= 0.5)) {
-    const double Q = (Upper ? P : 1.0 - P) / 2.0, Z = Ppnd16(Q, Q);
-    Root = Z * Z / 2.0;
-    return true;
-  }
-  const long double LnGammaA = CachedLn(A, 0.0);
-  const TBothTails T = BothTails(P, Upper);
-  double Start;
-  bool Exact = false;
-  // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
-  // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
-  // divided by A.
-  const long double LnGammaA1 = LnGammaA + LogExtended(A);
-  if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
-  const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
-  const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
-  const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
-  if (PowerStart) {
-    Start = static_cast<double>(std::exp(LnSmall));
-  } else if (A >= 10.0 && std::fabs(Z) <= 1.0 + std::sqrt(std::sqrt(A))) {
-    // Wilson-Hilferty corrected: the Cornish-Fisher expansion of the gamma law's quantile in
-    // powers of 1 / sqrt(A) (cumulants (k - 1)! A), to the fifth term: within 1e-7 of the root
-    // from A = 100 on (1e-10 from 1000), so that one Halley step on the exact tail is the last.
-    const double R = 1.0 / std::sqrt(A), Z2 = Z * Z;
-    const double W4 = Z * ((9.0 * Z2 + 256.0) * Z2 - 433.0) / 38880.0;
-    const double W =
-        Z + R * ((Z2 - 1.0) / 3.0 +
-                 R * (Z * (Z2 - 7.0) / 36.0 + R * (-((3.0 * Z2 + 7.0) * Z2 - 16.0) / 810.0 + R * W4)));
-    Start = A + W / R;
-    Exact = A >= 50.0;
-  } else {
-    const double C = 1.0 / (9.0 * A);
-    const double W = Z * std::sqrt(C) + 1.0 - C;
-    Start = A * W * W * W;
-    if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
-      // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
-      double X = std::max(static_cast<double>(-T.LnUp), 1.0);
-      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - static_cast<double>(LnGammaA);
-      Start = X > 0.0 ? X : A;
-    }
-  }
-  if (!(Start > 0.0) || !std::isfinite(Start)) {
-    Start = A;
-    Exact = false;
-  }
-  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
-    bool Complement = false;
-    if (!GammaTailL(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
-    Pt.Bend = A - 1.0L - X;
-    return true;
-  };
-  return TailRoot(P, Upper, Start, HUGE_VAL, At, Root, Exact);
-}
-
-// The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
-// the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
-// root near 1 keeps its distance from 1 to full precision. Start of Cran, Martin and Thomas
-// (AS 109), then TailRoot. 0 < P < 1.
-// The start of a beta quantile at two large shapes from the inversion of the uniform asymptotic
-// expansion (qxBetaAsymptotic.h): the root Z0 of its leading term, erfc(Z0) / 2 = e^beta P (AS 241),
-// moved by the first terms to the expanded tail's own root, whose error is O((A + B)^-3/2).
-// P <= 1/2 the tail on the Upper side; X and C = 1 - X each formed directly. False outside the
-// expansion's range.
-bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double& C) {
-  // The expansion of the smaller shape first: for A > B, 1 - x of the mirrored law, the other tail.
-  if (A > B) return AsymptoticStart(P, B, A, !Upper, C, X);
-  const TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
-  constexpr double SqrtPi = 1.77245385090551602730, Sqrt2 = 1.41421356237309504880;
-  const double Q = P / (SqrtPi * static_cast<double>(Expansion.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
-  if (!(Q < 1.0)) return false;
-  const double Z0 = -Ppnd16(Q, std::min(Q, 1.0 - Q)) / Sqrt2;
-  double V = 0.0;
-  if (!(Z0 * Z0 <= AsymptoticSpread * A) || !BetaExpansionDeviation(Expansion, Z0, !Upper, V)) return false;
-  // x = x0 + sqrt(2 A B / r) V / r.
-  const double R = A + B, D = std::sqrt(2.0 * A * B / R) * V;
-  X = (A + D) / R;
-  C = (B - D) / R;
-  return X > 0.0 && C > 0.0;
-}
-
-bool BetaQuantileCore(double P, double A, double B, bool Upper, double& Y, bool& Flipped) {
-  OnSmallerTail(P, Upper);
-  const TBothTails T = BothTails(P, Upper);
-  // AS 109 on the smaller of the two tails.
-  const bool Swap = T.Low > 0.5;
-  const double Alpha = Swap ? T.Up : T.Low;
-  const double LnAlpha = Swap ? T.LnUp : T.LnLow;
-  const double Pp = Swap ? B : A, Qq = Swap ? A : B;
-  const long double LnInvB = CachedLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
-  const long double LnBeta = -LnInvB;
-  const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
-  // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
-  // that is below 1e-18.
-  const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
-  if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
-    Flipped = Swap;
-    return true;
-  }
-  // The start: at two large shapes the expansion's inversion, else AS 109 for I_x(Pp, Qq) = Alpha.
-  // Xs and Cs = 1 - Xs each formed directly, since either may be far below the spacing of doubles
-  // near 1.
-  const bool Asymptotic = AsymptoticShapes(A, B);
-  double Xs = 0.0, Cs = 0.0;
-  const bool Inverted = Asymptotic && AsymptoticStart(P, A, B, Upper, Xs, Cs);
-  if (!Inverted) {
-    const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
-    double X0, C0;
-    if (Pp > 1.0 && Qq > 1.0) {
-      const double R = (Yn * Yn - 3.0) / 6.0, S = 1.0 / (2.0 * Pp - 1.0), Tt = 1.0 / (2.0 * Qq - 1.0);
-      const double H = 2.0 / (S + Tt);
-      const double W = Yn * std::sqrt(H + R) / H - (Tt - S) * (R + 5.0 / 6.0 - 2.0 / (3.0 * H));
-      const double E = Qq * std::exp(2.0 * W);
-      X0 = Pp / (Pp + E);
-      C0 = E / (Pp + E);
-    } else {
-      const double R = 2.0 * Qq;
-      double Tt = 1.0 / (9.0 * Qq);
-      const double W = 1.0 - Tt + Yn * std::sqrt(Tt);
-      Tt = R * W * W * W;
-      if (Tt <= 0.0) {
-        const double L = (std::log1p(-Alpha) + std::log(Qq) + static_cast<double>(LnBeta)) / Qq;
-        X0 = -std::expm1(L);
-        C0 = std::exp(L);
-      } else {
-        Tt = (4.0 * Pp + R - 2.0) / Tt;
-        if (Tt <= 1.0) {
-          X0 = std::exp(LnSmall);
-          C0 = -std::expm1(LnSmall);
-        } else {
-          X0 = (Tt - 1.0) / (Tt + 1.0);
-          C0 = 2.0 / (Tt + 1.0);
-        }
-      }
-    }
-    // x = C0 where the tails were swapped for the start.
-    Xs = Swap ? C0 : X0;
-    Cs = Swap ? X0 : C0;
-  }
-  // Solve for the smaller of x and 1 - x.
-  Flipped = Cs < Xs;
-  double Start = std::min(Xs, Cs);
-  if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
-  double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
-  bool SUp = Flipped != Upper;
-  const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
-    const long double Xl = X;
-    Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
-    // Two large shapes near the mean: the expansion, exact at every step, for the law of A and B
-    // (one pair's coefficients, whichever variable is solved: where flipped, X is 1 - x and
-    // lambda changes sign); its prefactor gives the density, x f(x) = x^Sa (1 - x)^Sb / B / (1 - x).
-    if (TBetaTail Bt; Asymptotic) {
-      long double LnPre = 0.0L;
-      const long double Lambda = LambdaOf(Sa, Sb, X);
-      if (AsymptoticTail(A, B, Flipped ? -Lambda : Lambda, Bt, &LnPre)) {
-        Pt.Tail = (Bt.LowerIsDirect != Flipped) != SUp ? Bt.Direct : 1.0L - Bt.Direct;
-        Pt.LnXDensity = LnPre - std::log1p(-Xl);
-        return true;
-      }
-    }
-    const long double LnX = Precise ? std::log(Xl) : LogSplit(X);
-    const long double LnY = Precise ? std::log1p(-Xl) : std::log1p(-X);
-    // A rough tail may be a complement; an exact one only where the other side does not settle.
-    const long double Lambda = CentralShapes(Sa, Sb) ? LambdaOf(Sa, Sb, X) : 0.0L;
-    const TBetaTail Bt =
-        BetaTail(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise, Precise ? (SUp ? 1 : 0) : 2, false, &Lambda);
-    if (!Bt.Converged) return false;
-    Pt.Tail = Bt.LowerIsDirect != SUp ? Bt.Direct : 1.0L - Bt.Direct;
-    Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * LnY + LnInvB;
-    return true;
-  };
-  if (!TailRoot(P, SUp, Start, 1.0, At, Y, Inverted)) return false;
-  if (Y <= 0.5) return true;
-  // The start misjudged the side (far tails with one large shape): the same root again in the
-  // mirrored variable, from where it stands.
-  Flipped = !Flipped;
-  std::swap(Sa, Sb);
-  SUp = !SUp;
-  return TailRoot(P, SUp, 1.0 - Y, 1.0, At, Y);
-}
-
-}  // namespace
-
-double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status) {
-  Status = qxpsOk;
-  if (std::isnan(P) || P <= 0.0 || P >= 1.0) {
-    Status = qxpsBadProbability;
-    return 0.0;
-  }
-  // AS 241 is right to about 1e-16 relative, below any tolerance a caller can ask of a double:
-  // Tol bounds the error and needs no iteration.
-  (void)Tol;
-  const double X = Ppnd16(P, P > 0.5 ? 1.0 - P : P);
-  return IsUpper(Upper) ? -X : X;
-}
-
-namespace {
-
-// Context of the chi-square targets: [0] target P or z, [1] DF, [2] ln Gamma(DF/2).
-double ChiSqrNormalTarget(const TqxRootContext& C, TqxTail, double X) {
-  const double DF = C[1];
-  return C[0] - (X - DF + 0.66666666667 - 0.08 / DF) * std::sqrt((1.0 + PeizerPrattG((DF - 1.0) / X)) / (2.0 * X));
-}
-
-double GammaTailTarget(const TqxRootContext& C, TqxTail Upper, double Y) {
-  std::uint16_t S = 0;
-  return C[0] - IncompleteGammaProb(Y, C[1] / 2.0, C[2], Upper, S);
-}
-
-}  // namespace
-
-double ChiSqrQuantile(double P, double DF, double Tol, TqxTail Upper, std::uint16_t& Status) {
-  Status = qxpsOk;
-  if (std::isnan(DF) || !(DF > 0.0) || !std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
-  if (std::isnan(P)) return Miss(Status, qxpsBadProbability);
-  if (P <= 0.0 || P >= 1.0) {
-    if ((P == 0.0 && !IsUpper(Upper)) || (P == 1.0 && IsUpper(Upper))) return 0.0;
-    return Miss(Status, qxpsBadProbability);
-  }
-  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
-  double Root = 0.0;
-  if (GammaQuantileCore(P, DF / 2.0, IsUpper(Upper), Root)) return 2.0 * Root;
-  // Where a tail did not settle: the bracketed search of old.
-  TqxRootContext Ctx{};
-  Ctx[1] = DF;
-  if (DF > 1000.0) {
-    std::uint16_t ZStatus = 0;
-    Ctx[0] = NormalQuantile(P, Tol, Upper, ZStatus);
-    Status = qxpsNormalApprox;
-    const double S = std::sqrt(2.0 * DF);
-    double Lo = DF - 3.0 * S, Hi = DF + 3.0 * S;
-    // The target is z minus the standardised lower-tail deviate: it falls as x rises.
-    for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
-      std::int32_t RootStatus = 0;
-      const double X = BracketedRoot(ChiSqrNormalTarget, Ctx, Upper, Lo, Hi, AbsTolerance(Tol, DF, Lo, Hi),
-                                     RootStatus);
-      if (RootStatus == qxRootFound) return X;
-      if (RootStatus == qxRootIterationLimit) break;
-      if (RootStatus > 0) {
-        Lo = Hi;
-        Hi += S;
-      } else {
-        Hi = Lo;
-        Lo = Lo - S > 0.0 ? Lo - S : Lo / 10.0;
-      }
-    }
-    return Miss(Status, qxpsNoConvergence);
-  }
-  const double A = DF / 2.0;
-  double L = 0.0;
-  const bool Up = IsUpper(Upper);
-  if (DF < 0.9999 || (DF < 3.0001 && ((P > 0.9999 && Up) || (P < 0.0001 && !Up)))) {
-    const double Q = Up ? 1.0 - P : P;
-    L = (std::log(Q) + LnGammaOf(A + 1.0)) / A + 0.69314718056;
-  }
-  if (L < -27.0) {
-    if (Up && P < 0.1) Status = qxpsQuantileLoss;
-    return std::exp(L);
-  }
-  Ctx[0] = P;
-  Ctx[2] = LnGammaOf(A);
-  double Lo = DF / 4.0, Hi = DF;
-  for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
-    std::int32_t RootStatus = 0;
-    const double Y = BracketedRoot(GammaTailTarget, Ctx, Upper, Lo, Hi,
-                                   AbsTolerance(Tol, std::min(Lo, Hi), Lo, Hi), RootStatus);
-    if (RootStatus == qxRootFound) return 2.0 * Y;
-    if (RootStatus == qxRootIterationLimit) break;
-    if ((RootStatus > 0) == Up) {
-      Hi = Lo;
-      Lo /= 10.0;
-    } else {
-      Lo = Hi;
-      Hi *= 10.0;
-    }
-  }
-  return Miss(Status, qxpsNoConvergence);
-}
-
-double ChiSqrPercentPoint(double P, double V, double G, std::uint16_t& Status) {
-  // AS 91 (Best and Roberts) with its published constants.
-  constexpr double E = 0.5e-6, AA = 0.6931471806;
-  constexpr double C1 = 0.01, C2 = 0.222222, C3 = 0.32, C4 = 0.4, C5 = 1.24, C7 = 4.67, C8 = 6.66,
-                   C9 = 6.73, C10 = 13.32, C11 = 60.0, C12 = 70.0, C13 = 84.0, C14 = 105.0, C15 = 120.0,
-                   C16 = 127.0, C17 = 140.0, C18 = 175.0, C19 = 210.0, C20 = 252.0, C21 = 264.0, C22 = 294.0,
-                   C23 = 346.0, C24 = 420.0, C25 = 462.0, C26 = 606.0, C27 = 672.0, C28 = 707.0, C29 = 735.0,
-                   C30 = 889.0, C31 = 932.0, C32 = 966.0, C33 = 1141.0, C34 = 1182.0, C35 = 1278.0,
-                   C36 = 1740.0, C37 = 2520.0, C38 = 5040.0;
-  Status = 0;
-  if (std::isnan(P) || P < 0.000002 || P > 0.999998) {
-    Status = 1;
-    return -1.0;
-  }
-  if (std::isnan(V) || V <= 0.0 || !std::isfinite(V)) {
-    Status = 2;
-    return -1.0;
-  }
-  // Halley steps on the exact tail from the same start: a few ulps.
-  double Root = 0.0;
-  if (GammaQuantileCore(P, 0.5 * V, false, Root)) return 2.0 * Root;
-  const double XX = 0.5 * V, C = XX - 1.0;
-  double Ch;
-  if (V < -C5 * std::log(P)) {
-    Ch = std::pow(P * XX * std::exp(G + XX * AA), 1.0 / XX);
-    if (Ch < E) return Ch;
-  } else if (V <= C3) {
-    Ch = C4;
-    const double A = std::log(1.0 - P);
-    for (int I = 0;; ++I) {
-      if (I >= MaxSmallDFSteps || !std::isfinite(Ch)) {
-        Status = 4;
-        return std::isfinite(Ch) ? Ch : -1.0;
-      }
-      const double Q = Ch;
-      const double P1 = 1.0 + Ch * (C7 + Ch);
-      const double P2 = Ch * (C9 + Ch * (C8 + Ch));
-      const double T = -0.5 + (C7 + 2.0 * Ch) / P1 - (C9 + Ch * (C10 + 3.0 * Ch)) / P2;
-      Ch = Ch - (1.0 - std::exp(A + G + 0.5 * Ch + C * AA) * P2 / P1) / T;
-      if (std::fabs(Q / Ch - 1.0) <= C1) break;
-    }
-  } else {
-    std::uint16_t ZStatus = 0;
-    const double X = NormalQuantile(P, 1e-20, TqxTail::Lower, ZStatus);
-    const double P1 = C2 / V;
-    Ch = V * std::pow(X * std::sqrt(P1) + 1.0 - P1, 3);
-    if (Ch > 2.2 * V + 6.0) Ch = -2.0 * (std::log(1.0 - P) - C * std::log(0.5 * Ch) + G);
-  }
-  const double LnGammaXX = LnGammaOf(XX);
-  for (int Step = 1; Step <= 20; ++Step) {
-    const double Q = Ch;
-    const double P1 = 0.5 * Ch;
-    std::uint16_t GStatus = 0;
-    const double Prob = IncompleteGammaProb(P1, XX, LnGammaXX, TqxTail::Lower, GStatus);
-    if (GStatus == qxpsNoConvergence) {
-      Status = 4;
-      return Ch;
-    }
-    if (GStatus != 0) return Ch;
-    const double P2 = P - Prob;
-    const double T = P2 * std::exp(XX * AA + G + P1 - C * std::log(Ch));
-    const double B = T / Ch;
-    const double A = 0.5 * T - B * C;
-    const double S1 = (C19 + A * (C17 + A * (C14 + A * (C13 + A * (C12 + C11 * A))))) / C24;
-    const double S2 = (C24 + A * (C29 + A * (C32 + A * (C33 + C35 * A)))) / C37;
-    const double S3 = (C19 + A * (C25 + A * (C28 + C31 * A))) / C37;
-    const double S4 = (C20 + A * (C27 + C34 * A) + C * (C22 + A * (C30 + C36 * A))) / C38;
-    const double S5 = (C13 + C21 * A + C * (C18 + C26 * A)) / C37;
-    const double S6 = (C15 + C * (C23 + C16 * C)) / C38;
-    Ch = Ch + T * (1.0 + 0.5 * T * S1 - B * C * (S1 - B * (S2 - B * (S3 - B * (S4 - B * (S5 - B * S6))))));
-    if (!std::isfinite(Ch)) {
-      Status = 4;
-      return Q;
-    }
-    if (std::fabs(Q / Ch - 1.0) <= E) return Ch;
-  }
-  Status = 4;
-  return Ch;
-}
-
-namespace {
-
-// Context of the beta targets: [0] target P or z, [1] A, [2] B, [3..5] the ln Gamma terms.
-double BetaNormalTarget(const TqxRootContext& C, TqxTail, double X) {
-  const double A = C[1], B = C[2], N = A + B - 1.0;
-  return C[0] -
-         std::sqrt(((1.0 - X) * PeizerPrattG((A - 0.5) / (N * X)) + 1.0 + X * PeizerPrattG((B - 0.5) / (N * (1.0 - X)))) /
-                   ((1.0 - X) * X * (N + 0.166666666667))) *
-             (X * ((1.0 / A + 1.0 / B + 1.0 / (A + B)) * 0.02 + N + 0.333333333333) -
-              (0.02 / A + A - 0.333333333333 + 0.01 / (A + B)));
-}
-
-double BetaSeriesTarget(const TqxRootContext& C, TqxTail Upper, double X) {
-  return C[0] - IncompleteBetaSeries(X, C[1], C[2], C[3], C[4], C[5], Upper);
-}
-
-}  // namespace
-
-double BetaQuantile(double P, double A, double B, double Tol, TqxTail Upper, std::uint16_t& Status) {
-  Status = qxpsOk;
-  if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
-  const bool Up = IsUpper(Upper);
-  if (P == 0.0 || P == 1.0) return Up ? 1.0 - P : P;
-  if (std::isnan(P) || P < 0.0 || P > 1.0) return Miss(Status, qxpsBadProbability);
-  // Halley steps on the exact tail: a few ulps, inside any tolerance asked for.
-  double Y = 0.0;
-  bool Flipped = false;
-  if (BetaQuantileCore(P, A, B, Up, Y, Flipped)) return Flipped ? 1.0 - Y : Y;
-  // Where the fraction did not settle: the searches of old.
-  // Closed form near the ends of the support for small shapes or a unit shape.
-  if (A < 0.5 || B < 0.5 || A == 1.0 || B == 1.0) {
-    const bool Swapped = ((P < 0.5) == Up) || A == 1.0;
-    double Sa = A, Sb = B;
-    if (Swapped) std::swap(Sa, Sb);
-    const double Q = Swapped == Up ? P : 1.0 - P;
-    const double L = (LnGammaOf(Sb + 1.0) + LnGammaOf(Sa + 1.0) - LnGammaOf(Sa + Sb + 1.0) + std::log(Sa + Sb) -
-                      std::log(Sb) + std::log(Q)) /
-                     Sa;
-    bool Use = true;
-    if (Sb != 1.0) {
-      const double E0 = Tol < 1e-4 ? Tol : 1e-4;
-      if (L > std::log(E0 / std::fabs(Sa * (1.0 - Sb) / (Sb + 1.0)))) Use = false;
-    }
-    if (Use) {
-      if (P < 0.1 && (!Up) == Swapped) Status = qxpsQuantileLoss;
-      return Swapped ? 1.0 - std::exp(L) : std::exp(L);
-    }
-  }
-  if ((A < 30.0 && B > 500.0) || (A > 500.0 && B < 30.0)) {
-    const double F = FDistQuantile(P, 2.0 * B, 2.0 * A, Tol, Flip(Upper), Status);
-    if (F == MissValue) return F;
-    return A / (A + B * F);
-  }
-  TqxRootContext Ctx{};
-  Ctx[1] = A;
-  Ctx[2] = B;
-  const double Spread = std::log(A + B) * (A + B - 0.5) - std::log(B) * (B - 0.5) - std::log(A) * (A - 0.5);
-  if (A > 500.0 || B > 500.0 || Spread > 175.0) {
-    std::uint16_t ZStatus = 0;
-    Ctx[0] = NormalQuantile(P, 1e-10, Upper, ZStatus);
-    const double Mu = A / (A + B);
-    const double Sigma = std::sqrt(A * B / ((A + B) * (A + B) * (A + B + 1.0)));
-    double Lo = Mu - 3.0 * Sigma, Hi = Mu + 3.0 * Sigma;
-    if (Lo <= 0.0) Lo = 1e-7;
-    if (Hi >= 1.0) Hi = 0.99999999;
-    Status = qxpsNormalApprox;
-    for (int Move = 0; Move <= MaxBracketMoves; ++Move) {
-      std::int32_t RootStatus = 0;
-      const double X = BrentRoot(BetaNormalTarget, Ctx, Upper, Lo, Hi, AbsTolerance(Tol, Mu, Lo, Hi), RootStatus);
-      if (RootStatus == qxRootFound) return X;
-      if (RootStatus > 0) {
-        Lo = Hi;
-        Hi = Hi + 0.9 * (1.0 - Hi);
-      } else {
-        Hi = Lo;
-        Lo /= 10.0;
-      }
-    }
-    return Miss(Status, qxpsNoConvergence);
-  }
-  const double La = LnGammaOf(A + 1.0), Lb = LnGammaOf(B + 1.0);
-  Ctx[0] = P;
-  Ctx[3] = La;
-  Ctx[4] = Lb;
-  Ctx[5] = LnGammaOf(A + B) - La - Lb;
-  const double QLower = Up ? 1.0 - P : P;
-  const double Hi = std::min(1.0, A / (A + B) + 0.1 * QLower);
-  std::int32_t RootStatus = 0;
-  double X = BrentRoot(BetaSeriesTarget, Ctx, Upper, 0.0, Hi, Tol * Hi / 2.0, RootStatus);
-  if (RootStatus != qxRootFound) {
-    constexpr int Capacity = 20;
-    double Lo[Capacity], HiB[Capacity];
-    std::int32_t Count = Capacity;
-    ScanSignChanges(BetaSeriesTarget, Ctx, Upper, 0.0, 1.0, 100, Lo, HiB, Count);
-    for (int K = 0; K < Count && RootStatus != qxRootFound; ++K)
-      X = BrentRoot(BetaSeriesTarget, Ctx, Upper, Lo[K], HiB[K], Tol * (Lo[K] + HiB[K]) / 2.0, RootStatus);
-    if (RootStatus != qxRootFound) return Miss(Status, qxpsNoConvergence);
-  }
-  if (P < 0.1 && (X <= 0.5) == Up) Status = qxpsQuantileLoss;
-  if (std::fabs(X - 0.5) < 1e-7) Status = qxpsBetaNearHalf;
-  return X;
-}
-
-namespace {
-bool FastTQuantile(double P, double DF, bool Up, bool One, double& T);
-}  // namespace
-
-double FDistQuantile(double P, double NumDF, double DenDF, double Tol, TqxTail Upper, std::uint16_t& Status) {
-  Status = qxpsOk;
-  const bool Up = IsUpper(Upper);
-  if (std::isnan(NumDF) || std::isnan(DenDF)) return Miss(Status, qxpsBadParameter);
-  if (std::isnan(P) || P <= 0.0 || P >= 1.0) {
-    if ((P == 0.0 && !Up) || (P == 1.0 && Up)) return 0.0;
-    return Miss(Status, qxpsBadProbability);
-  }
-  if (NumDF <= 0.0 && DenDF <= 0.0) return 1.0;
-  // One numerator degree of freedom: the square of the two-sided t quantile.
-  if (NumDF == 1.0) {
-    double T = 0.0;
-    if (FastTQuantile(P, DenDF, Up, false, T)) return std::isfinite(T * T) ? T * T : Miss(Status, qxpsFBetaAtEnd);
-  }
-  if (NumDF <= 0.0) {
-    const double C = ChiSqrQuantile(P, DenDF, Tol, Flip(Upper), Status);
-    if (C == MissValue || C <= 0.0) return C == MissValue ? C : Miss(Status, qxpsFBetaAtEnd);
-    return DenDF / C;
-  }
-  if (DenDF <= 0.0) {
-    const double C = ChiSqrQuantile(P, NumDF, Tol, Upper, Status);
-    return C == MissValue ? C : C / NumDF;
-  }
-  if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
-  // The beta quantile of NumDF F / (DenDF + NumDF F), or of its complement where that is the
-  // smaller, so that F keeps full precision at both ends.
-  double Y = 0.0;
-  bool Flipped = false;
-  if (BetaQuantileCore(P, NumDF / 2.0, DenDF / 2.0, Up, Y, Flipped)) {
-    const long double Yl = Y, Zl = 1.0L - Yl;
-    const double F = static_cast<double>(Flipped ? DenDF * Zl / (NumDF * Yl) : DenDF * Yl / (NumDF * Zl));
-    return std::isfinite(F) ? F : Miss(Status, qxpsFBetaAtEnd);  // beyond the double range
-  }
-  bool Sw;
-  if (NumDF >= 100.0 || DenDF >= 100.0) {
-    Sw = NumDF < DenDF;
-  } else {
-    std::uint16_t BStatus = 0;
-    Sw = (BetaProb(0.5, DenDF / 2.0, NumDF / 2.0, Upper, BStatus) > 1.0 - P) == Up;
-  }
-  const double R = Sw ? NumDF : DenDF;
-  const double T = Sw ? DenDF : NumDF;
-  if (R >= 60.0 || T <= 1000.0) {
-    const double U = BetaQuantile(P, R / 2.0, T / 2.0, Tol, TailOf(Up == Sw), Status);
-    if (U == MissValue) return U;
-    if (U > 0.9) Status = qxpsFBetaAboveNine;
-    if ((U >= 1.0 && Sw) || (U <= 0.0 && !Sw)) return Miss(Status, qxpsFBetaAtEnd);
-    return Sw ? T * U / (R * (1.0 - U)) : R * (1.0 - U) / (T * U);
-  }
-  // Few degrees on one side and many on the other: interpolate in 800/T between infinite,
-  // 800 and 400 degrees of freedom.
-  const TqxTail Side = TailOf((!Sw) == Up);
-  std::uint16_t S0 = 0, S1 = 0, S2 = 0;
-  const double W = FDistQuantile(P, -1.0, R, Tol / 10.0, Side, S0);
-  const double Y1 = FDistQuantile(P, 800.0, R, Tol / 10.0, Side, S1);
-  const double Y2 = FDistQuantile(P, 400.0, R, Tol / 10.0, Side, S2);
-  if (W == MissValue || Y1 == MissValue || Y2 == MissValue) return Miss(Status, qxpsNoConvergence);
-  const double D = 800.0 / T;
-  double Result = W + (Y1 - W) * D + D * (D - 1.0) / 2.0 * ((Y2 - Y1) - (Y1 - W));
-  if (Sw) Result = 1.0 / Result;
-  Status = (S1 == qxpsBetaNearHalf || S2 == qxpsBetaNearHalf) ? qxpsFInterpolatedHalf : qxpsFInterpolated;
-  if (!std::isfinite(Result)) return Miss(Status, qxpsNoConvergence);
-  return Result;
-}
-
-namespace {
-
-// t >= 0 with P(|T| > t) = W (Outer) or P(|T| <= t) = W (Inner), 0 < W <= 1/2, DF >= 1: Hill's
-// closed-form start (Algorithm 396, CACM 1970), then second-order Newton steps on the exact
-// two-sided tail and the density. The tail values keep a bracket around the root; false when a
-// step leaves it, the density underflows or the steps do not settle (the caller then searches).
-bool TwoSidedT(double W, bool Outer, double DF, double& T) {
-  constexpr double Pi = 3.14159265358979323846;
-  // One and two degrees of freedom have the quantile in closed form, each written in the tail
-  // that is given (W <= 1/2, so no complement is taken): P(|T| > t) = 1 - 2 atan(t) / pi for
-  // one degree, 1 - t / sqrt(2 + t^2) for two. Below 1e-300 the steps below take over.
-  if ((DF == 1.0 || DF == 2.0) && W >= 1e-300) {
-    double Q;
-    if (DF == 1.0) {
-      const double Tan = std::tan(Pi / 2.0 * W);  // the argument stays below pi/4
-      Q = Outer ? 1.0 / Tan : Tan;
-    } else {
-      Q = Outer ? (1.0 - W) * std::sqrt(2.0 / (W * (2.0 - W))) : W * std::sqrt(2.0 / ((1.0 - W) * (1.0 + W)));
-    }
-    if (Q > 0.0 && std::isfinite(Q)) {
-      T = Q;
-      return true;
-    }
-  }
-  const double P = Outer ? W : 1.0 - W;  // the outer tail, for the start only
-  const TTConstants& K = TConstants(DF);
-  double Start = 0.0;
-  // Many degrees of freedom and |z| <= 4: the Cornish-Fisher expansion of t about the normal
-  // deviate z in powers of 1 / DF to the fourth (Abramowitz and Stegun 26.7.5), within 1e-7 of the
-  // root from 100 on, so that one step on the exact tail is the last (Hill's start needs a log and
-  // an exponential more).
-  const double Z = DF >= 100.0 ? -Ppnd16(P / 2.0, P / 2.0) : HUGE_VAL;
-  if (Z <= 4.0) {
-    const double Z2 = Z * Z, V = 1.0 / DF;
-    Start = Z * (1.0 + V * ((Z2 + 1.0) / 4.0 +
-                            V * (((5.0 * Z2 + 16.0) * Z2 + 3.0) / 96.0 +
-                                 V * ((((3.0 * Z2 + 19.0) * Z2 + 17.0) * Z2 - 15.0) / 384.0 +
-                                      V * ((((79.0 * Z2 + 776.0) * Z2 + 1482.0) * Z2 - 1920.0) * Z2 - 945.0) /
-                                          92160.0))));
-  } else if (DF == 1.0) {
-    Start = 1.0 / std::tan(Pi * P / 2.0);
-  } else if (DF == 2.0) {
-    Start = (1.0 - P) / std::sqrt(P * (1.0 - P / 2.0));
-  } else {
-    const double A = K.HillA, B = K.HillB, D = K.HillD;
-    double C = K.HillC;
-    // Y = (D P)^(2 / DF), formed only where it is used; its log decides the form.
-    const double LnY0 = 2.0 / DF * std::log(D * P);
-    double Y = 0.0;
-    if (!(LnY0 > -644.72382603)) {  // Y below 1e-280
-      // Far in a heavy tail (t beyond 1e140): Y and 1/Y leave the double range; the leading
-      // term of the expansion below, in logs.
-      const long double LnY = 2.0L / DF * std::log(static_cast<long double>(D) * P);
-      const long double S = std::exp(0.5L * (std::log(static_cast<long double>(DF)) - LnY));
-      if (!(S < DBL_MAX)) return false;
-      Start = static_cast<double>(S);
-    } else if (LnY0 > K.LnHillSwitch) {
-      // Expansion about the normal deviate.
-      const double X = Ppnd16(P / 2.0, P / 2.0);
-      Y = X * X;
-      if (DF < 5.0) C += 0.3 * (DF - 4.5) * (X + 0.6);
-      C = (((0.05 * D * X - 5.0) * X - 7.0) * X - 2.0) * X + B + C;
-      Y = (((((0.4 * Y + 6.3) * Y + 36.0) * Y + 94.5) / C - Y - 3.0) / B + 1.0) * X;
-      Y = std::expm1(A * Y * Y);
-    } else {
-      Y = std::exp(LnY0);
-      Y = ((1.0 / (((DF + 6.0) / (DF * Y) - 0.089 * D - 0.822) * (DF + 2.0) * 3.0) + 0.5 / (DF + 4.0)) * Y - 1.0) *
-              (DF + 1.0) / (DF + 2.0) +
-          1.0 / Y;
-    }
-    if (Y > 1e-280) Start = std::sqrt(DF * Y);
-  }
-  const long double LnDensity0 = K.LnDensity0;
-  // A small central probability: t is small and P(|T| <= t) nearly 2 f(0) t.
-  if (!Outer && W < 1e-3) Start = static_cast<double>(W / (2.0L * ExpL(LnDensity0)));
-  if (!(Start > 0.0) || !std::isfinite(Start)) return false;
-  double Lo = 0.0, Hi = HUGE_VAL, X = Start;
-  for (int Step = 0; Step < 50; ++Step) {
-    // The exact tails (the extended fraction, or the expansion from 30 degrees of freedom) decide
-    // each step, so that the root is as exact as they are: the double fraction's few ulps stayed
-    // in the root.
-    TTTails R;
-    if (!TTails(X, DF, K, R, true)) return false;
-    const double Diff = static_cast<double>(Outer ? R.Outer - W : W - R.Inner);  // > 0: X lies below the root
-    if (Diff == 0.0) {
-      T = X;
-      return true;
-    }
-    (Diff > 0.0 ? Lo : Hi) = X;
-    const long double X2 = static_cast<long double>(X) * X;
-    const long double F = ExpL(LnDensity0 + (DF + 1.0L) / 2.0L * R.LnY);
-    if (!(F > 0.0L) || !std::isfinite(F)) return false;
-    const long double U = Diff / (2.0L * F);
-    const double Delta = static_cast<double>(U * (1.0L + U * (DF + 1.0L) * X / (2.0L * (X2 + DF))));
-    const double Next = X + Delta;
-    // Settled: the step is second order, so after a step below 1e-6 of X what is left is of the
-    // order of its cube (1e-18), below the tail's own rounding.
-    if (std::fabs(Delta) <= 1e-6 * X) {
-      T = Next > Lo && Next < Hi ? Next : X;
-      return true;
-    }
-    if (!(Next > Lo && Next < Hi)) return false;
-    X = Next;
-  }
-  return false;
-}
-
-// The fast t quantile for DF >= 1: one-sided P with Upper (or not), or two-sided. False where the
-// bracketed search must answer (P at or beyond the ends, or TwoSidedT gave up).
-bool FastTQuantile(double P, double DF, bool Up, bool One, double& T) {
-  if (!(DF >= 1.0) || !std::isfinite(DF) || !(P > 0.0 && P < 1.0)) return false;
-  double Out;      // P(|T| > |t|)
-  double In;       // P(|T| <= |t|), exact where Out is above 1/2
-  bool Negative;
-  if (One) {
-    if (P == 0.5) {
-      T = 0.0;
-      return true;
-    }
-    const double Far = P < 0.5 ? P : 1.0 - P;  // the tail beyond |t|
-    Out = 2.0 * Far;
-    In = P < 0.5 ? 1.0 - 2.0 * P : 2.0 * P - 1.0;
-    Negative = (P < 0.5) != Up;
-  } else {
-    Out = Up ? P : 1.0 - P;
-    In = Up ? 1.0 - P : P;
-    Negative = false;
-  }
-  double Magnitude;
-  if (!TwoSidedT(Out <= 0.5 ? Out : In, Out <= 0.5, DF, Magnitude)) return false;
-  T = Negative ? -Magnitude : Magnitude;
-  return true;
-}
-
-}  // namespace
-
-double TDistQuantile(double P, double DF, double Tol, TqxTail Upper, TqxSides OneSided, std::uint16_t& Status) {
-  Status = qxpsOk;
-  const bool One = OneSided == TqxSides::OneSided;
-  const bool Up = IsUpper(Upper);
-  if (std::isnan(DF)) return Miss(Status, qxpsBadParameter);
-  if (std::isnan(P)) return Miss(Status, qxpsBadProbability);
-  // Newton steps converge to the last bits, inside any tolerance asked for.
-  double Fast = 0.0;
-  if (FastTQuantile(P, DF, Up, One, Fast)) return Fast;
-  if (DF > 0.0) {
-    double P2 = P;
-    TqxTail Tail = Upper;
-    if (One) {
-      P2 = P <= 0.5 ? 2.0 * P : 2.0 * (P - 0.5);
-      if (Up == (P > 0.5)) Tail = Flip(Upper);
-    }
-    const double F = FDistQuantile(P2, 1.0, DF, Tol, Tail, Status);
-    if (F == MissValue) return F;
-    const double Magnitude = F > 0.0 ? std::sqrt(F) : 0.0;
-    if (!One) return Magnitude;
-    return ((P < 0.5 && !Up) || (P > 0.5 && Up)) ? -Magnitude : Magnitude;
-  }
-  if (One) return NormalQuantile(P, Tol, Upper, Status);
-  return Up ? NormalQuantile(P / 2.0, Tol, Upper, Status) : NormalQuantile(P / 2.0 + 0.5, Tol, Upper, Status);
 }

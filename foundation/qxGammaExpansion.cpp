@@ -178,6 +178,10 @@ struct TUniformColumns {
   long double SqrtTwoOverA = 0.0L;
   long double Scale = 0.0L;   // 1 / sqrt(2 pi a)
   long double Lead[3] = {};   // S_0..S_2
+  // ln(sqrt(a / (2 pi)) / Gamma*(a)) where a call has asked for the density (a quantile's steps
+  // ask at each one).
+  bool HasLnDensity0 = false;
+  long double LnDensity0 = 0.0L;
   double Power[UniformOrders] = {};  // a^-k, k < Rows
   double Sum[4 * UniformGroups] = {};
 };
@@ -193,6 +197,7 @@ TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
         std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1));
     E.Rows = T.Rows[E.Band];
     E.Groups = 0;
+    E.HasLnDensity0 = false;
     // sqrt(2 / a) by one Newton step in the extended format from the double's (the extended
     // division and root cost more than the rest of a new shape's sums).
     const long double Root = std::sqrt(2.0 / A), Al = A;
@@ -305,6 +310,12 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDe
   Tail.Exponent = Y2;
   Tail.UpperIsSmaller = Diff >= 0.0L;
   Tail.Scaled = 0.5L * ScaledErfc(Y) + (Tail.UpperIsSmaller ? D : -D);
-  if (WantDensity) Tail.LnDensity = UniformLnDensity0(Al) - Y2;
+  if (WantDensity) {
+    if (!Columns.HasLnDensity0) {
+      Columns.LnDensity0 = UniformLnDensity0(Al);
+      Columns.HasLnDensity0 = true;
+    }
+    Tail.LnDensity = Columns.LnDensity0 - Y2;
+  }
   return true;
 }

@@ -75,9 +75,15 @@ long double ScaledErfc(long double Y) {
   }
   if (!(Y < 1e10L)) return Y > 0.0L ? InvSqrtPiL / Y : Y;  // infinity gives 0; NaN stays NaN
   // Laplace's continued fraction 1 / (y + (1/2) / (y + (2/2) / (y + ...))) / sqrt(pi), from the
-  // depth at which it has settled to the extended format (21 steps at 5, fewer beyond).
+  // depth at which it has settled to the extended format (21 steps at 5, fewer beyond), its value
+  // F = P / Q carried as the pair (P, Q) <- (y P + (k/2) Q, P): one division at the end, where a
+  // division per step made each step wait on the one before.
   const int Depth = Y < 6.0L ? 21 : Y < 8.0L ? 17 : Y < 12.0L ? 14 : Y < 20.0L ? 10 : 8;
-  long double F = Y;
-  for (int K = Depth; K > 0; --K) F = Y + (K * 0.5L) / F;
-  return InvSqrtPiL / F;
+  long double P = Y, Q = 1.0L;
+  for (int K = Depth; K > 0; --K) {
+    const long double Next = Y * P + (K * 0.5L) * Q;
+    Q = P;
+    P = Next;
+  }
+  return InvSqrtPiL * Q / P;
 }

@@ -25,6 +25,22 @@ TqxStopCheck SetStopCheck(TqxStopCheck Check);
 // Asks the installed check; raises EStopRequested when it asks for a stop. Nothing without one.
 void CheckStopRequest();
 
+// Whether a stop question is being asked now (the installed check is running): a host whose check
+// lets its events through tells by this a routine's own question from its calls between steps.
+bool StopQuestionUnderWay();
+
+// For tests that must show where a stop is seen: while one lives, CheckStopRequest asks nothing,
+// as if every routine had lost its stop questions.
+class TqxStopQuestionsSkipped {
+public:
+  TqxStopQuestionsSkipped();
+  ~TqxStopQuestionsSkipped();
+  TqxStopQuestionsSkipped(const TqxStopQuestionsSkipped&) = delete;
+  TqxStopQuestionsSkipped& operator=(const TqxStopQuestionsSkipped&) = delete;
+private:
+  bool FPrevious;
+};
+
 // Installs a check for the lifetime of the scope, then puts the previous one back.
 class TqxStopCheckScope {
 public:

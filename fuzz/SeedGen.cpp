@@ -36,6 +36,23 @@ void Put(const std::string& Target, const std::string& Name, const std::string& 
   F.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
 }
 
+// A seed of both ".xlsx" targets: the sheet windows' reading and the importer's.
+void PutXlsx(const std::string& Name, const std::string& Bytes) {
+  Put("workbook_xlsx", Name, Bytes);
+  Put("workbook_import", Name, Bytes);
+}
+
+// Book as our writer saves it, a seed of both ".xlsx" targets.
+void PutSavedBook(const TqxWorkbook& Book, const std::string& Name) {
+  const fs::path Xlsx = fs::temp_directory_path() / "qx_seed_livro.xlsx";
+  SaveXlsxFile(Book, Xlsx.string());
+  std::ifstream In(Xlsx, std::ios::binary);
+  std::ostringstream Bytes;
+  Bytes << In.rdbuf();
+  PutXlsx(Name, Bytes.str());
+  fs::remove(Xlsx);
+}
+
 std::unique_ptr<TqxGeneral> Matrix3() {
   auto M = std::make_unique<TqxGeneral>(3, 3);
   const double E[3][3] = {{4, 1, 0.5}, {1, 3, -2}, {0.5, -2, 1e-300}};
@@ -188,16 +205,7 @@ int main(int argc, char** argv) {
   S.AddMerge({3, 0, 3, 2});
   S.SetColWidth(0, 120);
   Book.Sheet(1).SetText(0, 0, "fim");
-  const fs::path Xlsx = fs::temp_directory_path() / "qx_seed_livro.xlsx";
-  SaveXlsxFile(Book, Xlsx.string());
-  {
-    std::ifstream In(Xlsx, std::ios::binary);
-    std::ostringstream Bytes;
-    Bytes << In.rdbuf();
-    Put("workbook_xlsx", "duas-folhas.xlsx", Bytes.str());
-    Put("workbook_import", "duas-folhas.xlsx", Bytes.str());
-  }
-  fs::remove(Xlsx);
+  PutSavedBook(Book, "duas-folhas.xlsx");
   Put("workbook_text", "medidas.txt", WorksheetRangeText(S, {0, 0, 3, 2}));
 
   // Containers the ".xlsx" readers must take apart or refuse: zip64 records as other programs
@@ -231,8 +239,7 @@ int main(int argc, char** argv) {
     Shapes[5].first = "comentarios.xlsx";
     for (const auto& [Name, Options] : Shapes) {
       const std::string Zip = CraftZip(Options.Shifted.empty() ? One : Book, Options);
-      Put("workbook_xlsx", Name, Zip);
-      Put("workbook_import", Name, Zip);
+      PutXlsx(Name, Zip);
     }
   }
   // Three sheets naming one part of widths, row heights and merges, which the sheet windows
@@ -251,8 +258,86 @@ int main(int argc, char** argv) {
                     "<mergeCell ref=\"A2:C2\"/></mergeCells></worksheet>",
                     "", 0, ""});
     const std::string Zip = CraftZip(Book);
-    Put("workbook_xlsx", "folhas-de-uma-parte.xlsx", Zip);
-    Put("workbook_import", "folhas-de-uma-parte.xlsx", Zip);
+    PutXlsx("folhas-de-uma-parte.xlsx", Zip);
+  }
+  // Markup characters where the parser looked for a tag's end again and again: character data
+  // sections of '<', '&', '>' and ']' (one ending in "]]]>", one beside a text's "&gt;"), '>'
+  // inside attribute values (a number format's condition, a font's and a sheet's names), and
+  // comments of '>'.
+  {
+    using namespace qxcraft;
+    std::vector<TCraftPart> Book = CraftBook({"worksheets/sheet1.xml"});
+    Book[0].Head.replace(Book[0].Head.find("name=\"S1\""), 9, "name=\"a>b\"");
+    Book.push_back({"xl/sharedStrings.xml",
+                    "<sst " + CraftNs + "><si><t><![CDATA[a<b&c>d]]></t></si><si><t><![CDATA[x]]]></t></si>"
+                    "<si><t><![CDATA[]]]]><![CDATA[>]]></t></si><si><t><![CDATA[a]]>]]&gt;b</t></si></sst>",
+                    "", 0, ""});
+    Book.push_back({"xl/styles.xml",
+                    "<styleSheet " + CraftNs + "><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"[>=100]0.0\"/>"
+                    "</numFmts><fonts count=\"1\"><font><name val=\">Fonte>\"/></font></fonts><cellXfs count=\"1\">"
+                    "<xf numFmtId=\"164\" fontId=\"0\"/></cellXfs></styleSheet>",
+                    "", 0, ""});
+    Book.push_back({"xl/worksheets/sheet1.xml",
+                    "<worksheet " + CraftNs + "><sheetData><row r=\"1\" x='>>'><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                    "<c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\" s=\"0\"><v>2</v></c><!-->>>>--><c r=\"D1\" "
+                    "t=\"s\"><v>3</v></c><c r=\"E1\" t=\"inlineStr\"><is><t><![CDATA[>]]]]]]></t></is></c></row>",
+                    "<row><c t=\"str\"><v><![CDATA[>>]]></v></c></row><!-- > -->", 20, "</sheetData></worksheet>"});
+    const std::string Zip = CraftZip(Book);
+    PutXlsx("marcacao.xlsx", Zip);
+    // A section, a value and a comment of 200,000 '>' each (a file of a few kilobytes).
+    std::vector<TCraftPart> Long = CraftBook({"worksheets/sheet1.xml"});
+    const std::string Gt(200000, '>');
+    Long.push_back({"xl/worksheets/sheet1.xml",
+                    "<worksheet " + CraftNs + "><sheetData><row><c t=\"str\"><v><![CDATA[" + Gt + "]]></v></c><c x=\"" + Gt +
+                        "\"><v>2</v></c><!--" + Gt + "--></row></sheetData></worksheet>",
+                    "", 0, ""});
+    const std::string LongZip = CraftZip(Long);
+    PutXlsx("marcacao-longa.xlsx", LongZip);
+  }
+  // Sheets written as one part in entries of the same bytes (the second and third; the first has
+  // its own), with row heights and merges written into the parts; and two entries of the same
+  // bytes a book names by two relationships.
+  {
+    TqxWorkbook Same;
+    for (const char* Name : {"Um", "Dois", "Tres"}) {
+      Same.AddSheet(Name);
+      TqxWorksheet& S = Same.Sheet(Same.SheetCount() - 1);
+      S.SetNumber(0, 0, 0.1);
+      S.SetText(2, 1, "igual");
+      S.SetRowHeight(1, 20);
+      S.SetRowHeight(2, 0);
+      S.SetRowHeight(40, 33);
+      S.AddMerge({5, 0, 9, 3});
+    }
+    PutSavedBook(Same, "folhas-iguais.xlsx");
+    using namespace qxcraft;
+    std::vector<TCraftPart> Book = CraftBook({"worksheets/a.xml", "worksheets/b.xml"});
+    for (const char* Part : {"xl/worksheets/a.xml", "xl/worksheets/b.xml"})
+      Book.push_back({Part, "<worksheet " + CraftNs + "><sheetData><row r=\"2\" ht=\"30\" customHeight=\"1\"><c r=\"B2\">"
+                            "<v>3</v></c></row></sheetData></worksheet>", "", 0, ""});
+    const std::string Zip = CraftZip(Book);
+    PutXlsx("entradas-iguais.xlsx", Zip);
+  }
+  // Names and ids of some length, which each reading counts as it keeps them: sheet names, sheet
+  // and relationship ids, relationships that no sheet names, font names and number formats.
+  {
+    using namespace qxcraft;
+    const std::string Pad(300, 'n');
+    std::vector<TCraftPart> Book = CraftBook({"worksheets/sheet1.xml", "worksheets/sheet1.xml"});
+    for (TCraftPart& Part : Book)
+      for (const char* Key : {"name=\"S", "Id=\"rId", "id=\"rId"})
+        for (std::size_t At = 0; (At = Part.Head.find(Key, At)) != std::string::npos;)
+          Part.Head.insert(At += std::string_view(Key).size() - 1, Pad);
+    Book[1].Head.insert(Book[1].Head.rfind("</Relationships>"),
+                        "<Relationship Id=\"" + Pad + "\" Type=\"t\" Target=\"" + Pad + "\"/>");
+    Book.push_back({"xl/styles.xml",
+                    "<styleSheet " + CraftNs + "><numFmts><numFmt numFmtId=\"164\" formatCode=\"" + Pad + "\"/></numFmts>"
+                    "<fonts><font><name val=\"" + Pad + "\"/></font></fonts><cellXfs><xf numFmtId=\"164\"><alignment "
+                    "horizontal=\"" + Pad + "\"/></xf></cellXfs></styleSheet>", "", 0, ""});
+    Book.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData><row><c s=\"0\"><v>5</v></c></row>"
+                    "</sheetData></worksheet>", "", 0, ""});
+    const std::string Zip = CraftZip(Book);
+    PutXlsx("nomes-longos.xlsx", Zip);
   }
   return 0;
 }

@@ -20,6 +20,10 @@ constexpr int RombergOrder = 5;
 
 bool Converged(double S, double Previous) { return std::fabs(S - Previous) < RelTolerance * std::fabs(Previous); }
 
+// The largest estimate a run keeps unscaled: Simpson's 4t and the quotients of Neville's scheme
+// (differences over steps down to 4^-19) stay far below the double's limit from there.
+constexpr int ScaledExponentMax = 960;
+
 }  // namespace
 
 TqxIntegral::TqxIntegral(std::string_view Text, double ALower, double AUpper)
@@ -38,8 +42,15 @@ void TqxIntegral::SetExpression(std::string_view Text) {
 void TqxIntegral::BeginRun() {
   NewPoints = 100;
   Trapezoid = 0;
+  Scale = 0;
   Steps = 0;
   Evaluations = 0;
+}
+
+double TqxIntegral::Unscaled(double V) const {
+  const double R = std::ldexp(V, Scale);
+  if (!std::isfinite(R)) throw EMathError(IntegralOverflow);
+  return R;
 }
 
 double TqxIntegral::F(double T) {
@@ -54,22 +65,39 @@ double TqxIntegral::F(double T) {
   return V;
 }
 
-double TqxIntegral::TrapezoidStep(int k) {
+double TqxIntegral::TrapezoidStep(int k, std::span<double> Kept) {
   const double a = Lower, b = Upper;
   Steps = k;
+  // The refinement in extended precision, as it stands (the sums of values near the double's
+  // limit pass it there).
+  long double Next;
+  std::int32_t m = 1;
+  if (k == 1) {
+    Next = static_cast<long double>(b - a) / 2 * (static_cast<long double>(F(a)) + F(b));
+  } else {
+    m = NewPoints;
+    const double h = (b - a) / m;
+    long double Sum = 0;
+    double t = a + h / 2;
+    for (std::int32_t i = 0; i < m; ++i, t += h) Sum += F(t);
+    Next = (std::ldexp(static_cast<long double>(Trapezoid), Scale) + (b - a) * Sum / m) / 2;
+  }
+  // Limits a double apart by more than its range (b - a itself beyond it).
+  if (!std::isfinite(Next)) throw EMathError(IntegralOverflow);
+  // Kept small enough for the rules' arithmetic: the scale only grows within a run, by a power of
+  // two, so the estimates held before keep their digits.
+  if (Next != 0 && std::ilogb(Next) - Scale > ScaledExponentMax) {
+    const int Grown = std::ilogb(Next);
+    for (double& V : Kept) V = std::ldexp(V, Scale - Grown);
+    Scale = Grown;
+  }
+  Trapezoid = static_cast<double>(std::ldexp(Next, -Scale));
   if (k == 1) {
     NewPoints = 1;
-    Trapezoid = (b - a) / 2 * (F(a) + F(b));
-    return Trapezoid;
+  } else {
+    if (m > std::numeric_limits<std::int32_t>::max() / 2) throw EIntOverflow();
+    NewPoints = 2 * m;
   }
-  const std::int32_t m = NewPoints;
-  const double h = (b - a) / m;
-  long double Sum = 0;
-  double t = a + h / 2;
-  for (std::int32_t i = 0; i < m; ++i, t += h) Sum += F(t);
-  Trapezoid = (Trapezoid + (b - a) * static_cast<double>(Sum) / m) / 2;
-  if (m > std::numeric_limits<std::int32_t>::max() / 2) throw EIntOverflow();
-  NewPoints = 2 * m;
   return Trapezoid;
 }
 
@@ -118,24 +146,25 @@ double TqxMIQtrapezio::Integrate() {
   BeginRun();
   double Previous = FarAway, S = 0;
   for (int k = 1; k <= TrapezoidMaxSteps; ++k) {
-    S = TrapezoidStep(k);
+    S = TrapezoidStep(k, std::span<double>(&Previous, 1));
     if (Converged(S, Previous)) break;
     Previous = S;
   }
-  return S;
+  return Unscaled(S);
 }
 
 double TqxMISimpson::Integrate() {
   BeginRun();
-  double PreviousS = FarAway, PreviousT = FarAway, S = 0;
+  double Previous[2] = {FarAway, FarAway};   // S and T of the step before
+  double S = 0;
   for (int k = 1; k <= SimpsonMaxSteps; ++k) {
-    const double T = TrapezoidStep(k);
-    S = (4 * T - PreviousT) / 3;
-    if (Converged(S, PreviousS)) break;
-    PreviousS = S;
-    PreviousT = T;
+    const double T = TrapezoidStep(k, Previous);
+    S = (4 * T - Previous[1]) / 3;
+    if (Converged(S, Previous[0])) break;
+    Previous[0] = S;
+    Previous[1] = T;
   }
-  return S;
+  return Unscaled(S);
 }
 
 double TqxMIRomberg::Integrate() {
@@ -145,7 +174,7 @@ double TqxMIRomberg::Integrate() {
   double y = 0, dy = 0;
   for (int k = 1; k <= RombergMaxSteps; ++k) {
     const std::size_t j = static_cast<std::size_t>(k - 1);
-    S[j] = TrapezoidStep(k);
+    S[j] = TrapezoidStep(k, std::span<double>(S).first(j));
     if (k >= RombergOrder) {
       const std::size_t From = j + 1 - RombergOrder;
       PolynomialExtrapolation(std::span<const double>(H).subspan(From, RombergOrder),
@@ -155,5 +184,5 @@ double TqxMIRomberg::Integrate() {
     S[j + 1] = S[j];
     H[j + 1] = H[j] / 4;
   }
-  return y;
+  return Unscaled(y);
 }

@@ -9,6 +9,11 @@
 // "integrando indefinido" at once. The rules stop at a relative change below 1e-10 and report no
 // lack of convergence: an integral that is exactly 0 runs every step.
 //
+// Every integral that is a double is computed, however near the double's limit its estimates and
+// sums come: a run keeps its estimates divided by a power of two (exactly, so the steps and the
+// result are those of the unscaled rule) once they grow large, and sums in extended precision. An
+// integral beyond the double's range raises EMathError IntegralOverflow.
+//
 // Not re-entrant: one integration at a time per object.
 #include <cstdint>
 #include <memory>
@@ -17,6 +22,8 @@
 #include <string_view>
 
 class TAvaliator;
+
+inline constexpr const char* IntegralOverflow = "Estouro de ponto flutuante: a integral passa do maior valor representável";
 
 class TqxIntegral {
 public:
@@ -49,10 +56,14 @@ public:
 protected:
   // Stores the limits, makes the evaluator with "x" = 0 in its own table and compiles Text.
   TqxIntegral(std::string_view Text, double ALower, double AUpper);
-  // Starts a run: step 1 comes next.
+  // Starts a run: step 1 comes next, at scale 0.
   void BeginRun();
-  // The k-th refinement of the extended trapezoid rule (k = 1, 2, .. in order within a run).
-  double TrapezoidStep(int k);
+  // The k-th refinement of the extended trapezoid rule (k = 1, 2, .. in order within a run),
+  // times 2^-Scale. When the refinement grows too large for the rules' arithmetic, the run's scale
+  // grows and Kept (the estimates the caller holds at the run's scale) are rescaled with it.
+  double TrapezoidStep(int k, std::span<double> Kept = {});
+  // V, held at the run's scale, as the value it stands for; IntegralOverflow beyond a double.
+  double Unscaled(double V) const;
   // The integrand at T.
   double F(double T);
 
@@ -62,7 +73,8 @@ private:
   double Upper = 0;
   std::string Expression;
   int XIndex = 0;            // position of "x" in the evaluator's table
-  double Trapezoid = 0;      // the previous refinement's value
+  double Trapezoid = 0;      // the previous refinement's value, times 2^-Scale
+  int Scale = 0;             // the binary exponent the run's estimates are divided by
   std::int32_t NewPoints = 100;
   int Steps = 0;
   std::int64_t Evaluations = 0;

@@ -12,12 +12,12 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValueAxis>
 
 #include "HTMLHelpViewer.h"
 #include "foProb_EditorExpressoes.h"
 #include "kpEdit.h"
 #include "kpStringGrids.h"
+#include "qxChartAxes.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
 #include "qxProbUsuario.h"
@@ -127,16 +127,20 @@ TfoProb_Usuario::TfoProb_Usuario(QWidget* Parent) : TfoSimulacao_Base(Parent, fa
     S->setPen(P);
     Chart->addSeries(S);
   }
-  FAxisX = new QValueAxis(Chart);
-  FAxisX->setTitleText("x");
-  FAxisY = new QValueAxis(Chart);
-  FAxisY->setTitleText("f(x)");
+  // The axes of every chart: round ticks in the program's number format, fitted to the plot.
+  const auto Unit = [](double) { return std::pair{0.0, 1.0}; };
+  FAxisX = new TqxTickAxis(TqxTickAxis::TKind::Values, Qt::Horizontal, Unit);
+  FAxisX->SetTitle("x");
+  FAxisY = new TqxTickAxis(TqxTickAxis::TKind::Values, Qt::Vertical, Unit);
+  FAxisY->SetTitle("f(x)");
   Chart->addAxis(FAxisX, Qt::AlignBottom);
   Chart->addAxis(FAxisY, Qt::AlignLeft);
   for (QLineSeries* S : {Curve, Mark1, Mark2}) {
     S->attachAxis(FAxisX);
     S->attachAxis(FAxisY);
   }
+  FAxisX->FollowPlot(*Chart, 360, 300);
+  FAxisY->FollowPlot(*Chart, 200, 440);
   grUserDens = new QChartView(Chart, this);
   grUserDens->setObjectName("grUserDens");
   grUserDens->setMinimumHeight(220);
@@ -188,9 +192,8 @@ void TfoProb_Usuario::btnAplicarClick() {
   QList<QPointF> Points;
   for (const auto& [x, f] : R.Curve) Points.append(QPointF(x, f));
   Curve->replace(Points);
-  FAxisX->setRange(Lower, Upper);
-  FAxisX->setTickInterval((Upper - Lower) / 10);
-  FAxisY->setRange(std::min(0.0, R.MinDensity), R.MaxDensity > 0 ? R.MaxDensity * 1.05 : 1.0);
+  FAxisX->SetFixedRange(Lower, Upper);
+  FAxisY->SetFixedRange(std::min(0.0, R.MinDensity), R.MaxDensity > 0 ? R.MaxDensity * 1.05 : 1.0);
   grUserDens->chart()->setTitle(QString::fromStdString("Função de densidade: " + O.Expression));
   if (O.Probability != qxpu::None) {
     Mark1->clear();

@@ -10,9 +10,9 @@ class QCheckBox;
 class QLineEdit;
 class QLineSeries;
 class QRadioButton;
-class QValueAxis;
 class TkpEdit;
 class TkpStringAlignGrid;
+class TqxTickAxis;
 
 class TfoProb_Usuario : public TfoSimulacao_Base {
   Q_OBJECT
@@ -44,6 +44,6 @@ public:
   QLineSeries* Mark2;
 
 private:
-  QValueAxis* FAxisX;
-  QValueAxis* FAxisY;
+  TqxTickAxis* FAxisX;
+  TqxTickAxis* FAxisY;
 };

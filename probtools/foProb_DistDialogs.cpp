@@ -102,7 +102,9 @@ TfoProb_DP_Cont_User::TfoProb_DP_Cont_User(QWidget* Parent) : TfoProb_DP_Cont(0,
   auto* G = new QGroupBox(ClientArea());
   auto* L = new QGridLayout(G);
   auto Grey = [G](const char* Hint) {
-    auto* E = new QLineEdit(G);
+    // Read from its first character, whole in its tip while cut (a long expression or limit).
+    auto* E = new TkpEdit(G);
+    E->DataType = dtString;
     E->setReadOnly(true);
     E->setStyleSheet(QStringLiteral("background: #d4d0c8"));
     if (*Hint) E->setToolTip(QString::fromUtf8(Hint));
@@ -142,7 +144,8 @@ TfoProb_DP_Disc_User::TfoProb_DP_Disc_User(QWidget* Parent) : TfoProb_DP_Disc(0,
   auto* G = new QGroupBox(ClientArea());
   auto* L = new QVBoxLayout(G);
   L->addWidget(new QLabel(QStringLiteral("Distribuição Discreta: "), G));
-  EdtExp = new QLineEdit(G);
+  EdtExp = new TkpEdit(G);
+  EdtExp->DataType = dtString;
   EdtExp->setReadOnly(true);
   EdtExp->setStyleSheet(QStringLiteral("background: #d4d0c8"));
   L->addWidget(EdtExp);
@@ -302,7 +305,7 @@ constexpr const char* DistTreeOutputTitle = "Distribuições de Probabilidade";
 TfoGeral_Gerente_ProbDist::TfoGeral_Gerente_ProbDist(QWidget* Parent) : TfoGerenteArvore_Base(Parent) {
   setWindowTitle(QStringLiteral("Distribuições de Probabilidade"));
   resize(674, 630);
-  Frame->Splitter->setSizes({262, 412});
+  Frame->SetShares(262, 412);
   Build();
   connect(Frame, &TFrame_Geral_ArvoreDeObjetos::DialogApplied, this, [this] {
     if (FView) RunGuarded([this] { FView->ShowIfWritten(); });

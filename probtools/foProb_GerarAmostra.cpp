@@ -114,7 +114,7 @@ std::unique_ptr<TfoGeral_Arvore_DialogoBase> TqxBaseNode::ShowDialog() {
 TfoGeral_Gerente_GeradorAmostral::TfoGeral_Gerente_GeradorAmostral(QWidget* Parent) : TfoGerenteArvore_Base(Parent) {
   setWindowTitle(QStringLiteral("Geração de Valores Aleatórios (Amostras) de Distribuições"));
   resize(634, 630);
-  Frame->Splitter->setSizes({215, 419});
+  Frame->SetShares(215, 419);
   Build();
 }
 

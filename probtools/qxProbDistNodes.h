@@ -100,7 +100,7 @@ class TfoProb_DP_Cont_User : public TfoProb_DP_Cont {
   Q_OBJECT
 public:
   explicit TfoProb_DP_Cont_User(QWidget* Parent = nullptr);
-  QLineEdit *edExpr = nullptr, *edInf = nullptr, *edSup = nullptr;
+  TkpEdit *edExpr = nullptr, *edInf = nullptr, *edSup = nullptr;   // read-only
   class QPushButton* BBAbreConj = nullptr;   // "&Definir ..."
   void BBAbreConjClick();
 };
@@ -129,7 +129,7 @@ class TfoProb_DP_Disc_User : public TfoProb_DP_Disc {
   Q_OBJECT
 public:
   explicit TfoProb_DP_Disc_User(QWidget* Parent = nullptr);
-  QLineEdit* EdtExp = nullptr;
+  TkpEdit* EdtExp = nullptr;   // read-only
   class QPushButton* BBAbreConj = nullptr;   // "&Escolher ..."
   std::string DefMatrix;                      // the chosen matrix's variable name; empty for none
   void BBAbreConjClick();

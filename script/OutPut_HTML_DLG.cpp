@@ -1,21 +1,27 @@
 #include "OutPut_HTML_DLG.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "BXML_Viewer.h"
 #include "MessageManager.h"
 #include "OutPut.h"
 #include "qxActionOperations.h"
@@ -49,6 +55,9 @@ TOutPutHTML_DLG::TOutPutHTML_DLG(QWidget* Parent) : QWidget(Parent, Qt::Window) 
   Layout->addLayout(Bar);
 
   FBrowser = new QTextBrowser(this);
+  // Lines break only between words, as in the output viewer: a table wider than the window keeps
+  // its headers and row names whole and scrolls sideways.
+  FBrowser->setWordWrapMode(QTextOption::WordWrap);
   FBrowser->setOpenLinks(true);
   Layout->addWidget(FBrowser, 1);
 
@@ -101,7 +110,31 @@ void TOutPutHTML_DLG::SaveAs() {
 void TOutPutHTML_DLG::PrintDocument() {
   // Straight to the default printer, without a dialog.
   QPrinter Printer;
-  FBrowser->print(&Printer);
+  PrintTo(Printer);
+}
+
+void TOutPutHTML_DLG::PrintTo(QPrinter& Printer) {
+  std::unique_ptr<QTextDocument> Doc(FBrowser->document()->clone());
+  QPainter Painter;
+  if (!Painter.begin(&Printer)) {
+    GetNotifier().error("Não foi possível imprimir");
+    return;
+  }
+  Doc->documentLayout()->setPaintDevice(&Printer);
+  const QRectF Area = Printer.pageLayout().paintRectPixels(Printer.resolution());
+  // A page wider than the paper (its words kept whole) is printed smaller, as the viewer prints it.
+  const double Scale = LayOutForPaper(*Doc, Area.size());
+  const QSizeF Page = Doc->pageSize();
+  const int Pages = std::max(Doc->pageCount(), 1);
+  for (int P = 0; P < Pages; ++P) {
+    if (P > 0) Printer.newPage();
+    Painter.save();
+    Painter.scale(Scale, Scale);
+    Painter.translate(0, -P * Page.height());
+    Doc->drawContents(&Painter, QRectF(QPointF(0, P * Page.height()), Page));
+    Painter.restore();
+  }
+  Painter.end();
 }
 
 void TOutPutHTML_DLG::ShowProperties() {

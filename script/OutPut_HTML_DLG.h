@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPrinter;
 class QProgressBar;
 class QTextBrowser;
 class QToolButton;
@@ -22,7 +23,10 @@ public:
   // becomes FileName, "FILE_CREATE" goes out with its address and the panel shows it. A failed
   // copy shows "Não foi possível salvar o documento " + the name through the notifier.
   void SaveAs();
+  // On the default printer (PrintTo).
   void PrintDocument();
+  // The page on Printer, its words whole: a page wider than the paper printed smaller to fit it.
+  void PrintTo(QPrinter& Printer);
   void ShowProperties();
 
   std::string FileName;

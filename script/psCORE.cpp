@@ -607,7 +607,15 @@ int TVirtualMachine::Execute(int Index, const TLineCode& L) {
       } else if (L.Type1 == pvtBoolean) {
         ExecStack.PushBool(L.Var1 ? psCORETruth(L.Var1) : (psCOREWhole(nullptr, L.Operand1) & 0xFF) != 0);
       } else if (L.Type1 == pvtString) {
-        ExecStack.PushString(psCORETakeText(L.Var1, L.Operand1));
+        // A by-value text is lent to the call, not copied: the routine reads the variable's text
+        // (or the program's literal) where it lies. Nothing runs between the pushes of a call's
+        // arguments and the call, so the text is still the argument's value when the routine
+        // reads it. A temporary's text is handed over; a number's text is made.
+        const std::string* Held = L.Var1 ? std::get_if<std::string>(&L.Var1->Value) : &L.Operand1;
+        if (Held && !psCOREIsTemp(L.Var1))
+          ExecStack.PushLentString(*Held, L.Var1);
+        else
+          ExecStack.PushString(psCORETakeText(L.Var1, L.Operand1));
       } else if (L.Type1 == pvtObject && L.Var1) {
         ExecStack.PushVariable(L.Var1);
       } else {
@@ -717,6 +725,14 @@ TVariable* psCORECellVariable(TexeCell& C) {
   if (!V) throw Exception("Tipo de parâmetro inesperado na pilha de execução");
   return *V;
 }
+// A routine may change the variables it is given (var parameters, self): the texts other
+// arguments of the call borrow from them become the arguments' own first, so that the routine
+// reads the values the script passed (Insert(S, S, 1)) and never a text it has changed or freed.
+void psCOREOwnTextsOfVariables(TexeStack& Stack, std::size_t Cells) {
+  for (std::size_t I = 1; I <= Cells && I <= Stack.Count(); ++I)
+    if (TVariable* const* V = std::get_if<TVariable*>(&Stack.Param(static_cast<int>(I)).Value))
+      Stack.OwnTextsOf(*V, Cells);
+}
 }  // namespace
 
 void TVirtualMachine::Call(const TLineCode& L) {
@@ -733,9 +749,13 @@ void TVirtualMachine::Call(const TLineCode& L) {
     if (F->ParamTypes[static_cast<std::size_t>(I)] == pvtObject)
       psCORECheckObject(psCORECellVariable(ExecStack.Param(I + 1)), F->ParamClasses[static_cast<std::size_t>(I)], true);
   if (!F->Handler) throw Exception("Rotina sem implementação: " + L.Operand1);
+  const std::size_t Cells = static_cast<std::size_t>(F->ParamCount) + (Cls ? 1 : 0);
+  psCOREOwnTextsOfVariables(ExecStack, Cells);
   F->Handler(L.Operand1, ExecStack);
   if (IsFunction) {
     TexeCell C = ExecStack.Pop();
+    // The arguments go before the result is stored: a lent text may be the result's variable's.
+    ExecStack.Drop(Cells);
     if (L.Result) {
       switch (F->ResultType) {
         case pvtString:
@@ -761,8 +781,9 @@ void TVirtualMachine::Call(const TLineCode& L) {
           break;
       }
     }
+    return;
   }
-  ExecStack.Drop(static_cast<std::size_t>(F->ParamCount) + (Cls ? 1 : 0));
+  ExecStack.Drop(Cells);
 }
 
 void TVirtualMachine::CreateObject(const TLineCode& L) {
@@ -772,14 +793,16 @@ void TVirtualMachine::CreateObject(const TLineCode& L) {
     if (Cls->CtorParamTypes[static_cast<std::size_t>(I)] == pvtObject)
       psCORECheckObject(psCORECellVariable(ExecStack.Param(I + 1)), Cls->CtorParamClasses[static_cast<std::size_t>(I)],
                         true);
+  const std::size_t Cells = static_cast<std::size_t>(Cls->CtorParamCount);
+  psCOREOwnTextsOfVariables(ExecStack, Cells);
   const std::uint32_t H = Cls->CreateObject(ExecStack);
+  ExecStack.Drop(Cells);
   if (L.Result) {
     const TObjectEntry* E = ObjectHandles::Find(H);
     L.Result->Kind = pvtObject;
     L.Result->ClassRef = E ? E->Cls : nullptr;
     L.Result->Value = static_cast<double>(E ? H : 0);
   }
-  ExecStack.Drop(static_cast<std::size_t>(Cls->CtorParamCount));
 }
 
 }  // namespace psCORE

@@ -195,7 +195,11 @@ TpsEditor::TpsEditor() : FScript(std::make_unique<psCORE::TPascalScript>()) {
   connect(btnImprimir, &QAction::triggered, this, &TpsEditor::Print);
   connect(btnCompile, &QAction::triggered, this, &TpsEditor::Compile);
   connect(btnRun, &QAction::triggered, this, &TpsEditor::RunScript);
-  connect(btnStop, &QAction::triggered, this, [this] { FScript->Stop(); });
+  connect(btnStop, &QAction::triggered, this, [this] {
+    if (!FRunning) return;
+    FStopAsked = true;
+    FScript->Stop();
+  });
   connect(btnByteCode, &QAction::triggered, this, &TpsEditor::ShowByteCode);
   connect(btnHelp, &QAction::triggered, this, &TpsEditor::Help);
   connect(btnFechar, &QAction::triggered, this, &QWidget::close);
@@ -296,6 +300,7 @@ void TpsEditor::RunScript() {
   RefreshAfterCompile = true;
   if (!FScript->Compiled) return;
   FRunning = true;
+  FStopAsked = false;
   FScript->Machine().EventPump = [] {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return false;
@@ -314,7 +319,9 @@ void TpsEditor::RunScript() {
   const qint64 Ms = T.elapsed();
   FRunning = false;
   if (Ok) {
-    Info->addItem(psEditorQ("Executado com Sucesso em " + psEditorTime(Ms) + " segundos !"));
+    // A run ended by "Parar" did not finish: its line must not read as one that did.
+    Info->addItem(psEditorQ(FStopAsked ? "Interrompido em " + psEditorTime(Ms) + " segundos"
+                                       : "Executado com Sucesso em " + psEditorTime(Ms) + " segundos !"));
     RefreshVariables();
   }
   // A close asked for during the run goes on now, with its question.
@@ -539,6 +546,7 @@ void TpsEditor::closeEvent(QCloseEvent* Event) {
   if (FRunning) {
     // The front end is on the stack: stop the run, close once it has returned.
     FCloseAfterRun = true;
+    FStopAsked = true;
     FScript->Stop();
     Event->ignore();
     return;

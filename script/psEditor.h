@@ -90,6 +90,7 @@ private:
   QTreeWidgetItem *FClasses, *FRoutines, *FVariables, *FLocals, *FPredeclared;
   bool FRunning = false;
   bool FCloseAfterRun = false;
+  bool FStopAsked = false;  // "Parar" during the run under way: its report says it was interrupted
 };
 
 // Opens an editor over Lib (adopted, not owned) with the host's Variables added to its global

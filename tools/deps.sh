@@ -3,7 +3,7 @@
 # may follow (fuzz/run.sh adds clang); --tests adds what only the test command needs.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libxml2-dev libxslt1-dev libjpeg-dev libfreexl-dev libxlsxwriter-dev libminizip-dev zlib1g-dev xlsx2csv
+          libxml2-dev libxslt1-dev libicu-dev libjpeg-dev libfreexl-dev libxlsxwriter-dev libminizip-dev zlib1g-dev xlsx2csv
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n fonts-dejavu-core locales-all)
 for a in "$@"; do
   if [ "$a" = "--tests" ]; then

@@ -88,6 +88,8 @@ std::uint64_t LibStringUpperAZ(std::uint64_t W) {
 std::size_t LibStringFirstDifference(std::string_view A, std::string_view B, bool FoldAZ) {
   const std::string_view Common = A.substr(0, std::min(A.size(), B.size()));
   std::size_t D = Common.size();
+  // One text read twice (a variable passed as both arguments is lent to both): equal throughout.
+  if (A.data() == B.data()) return D;
   ForEachBlockStoppable(Common, [&](std::string_view Block) {
     const std::size_t From = static_cast<std::size_t>(Block.data() - A.data());
     const char* Other = B.data() + From;
@@ -148,24 +150,6 @@ char32_t LibStringChar(TexeStack& S, int Index) {
   return U.empty() ? U'\0' : U[0];
 }
 
-// Adds Count lines to L, Line(I) giving the I-th (a reference to it, or the line moved out of
-// where it was, so that it is freed there once in the list), with stop questions as the bytes go.
-template <class F> void LibStringAddLines(TStringList& L, std::size_t Count, F&& Line) {
-  TqxStopMeter Meter;
-  for (std::size_t I = 0; I < Count; ++I) {
-    decltype(auto) S = Line(I);   // a reference stays one: the list's copy is the only one
-    L.Add(S);
-    Meter.Add(S.size() + sizeof(std::string));
-  }
-}
-
-// A new list of the script's own holding the lines, each freed from Lines once in the list.
-std::uint32_t LibStringNewList(std::vector<std::string>&& Lines) {
-  auto L = std::make_unique<TStringList>();
-  LibStringAddLines(*L, Lines.size(), [&Lines](std::size_t I) { return std::move(Lines[I]); });
-  return ObjectHandles::RegisterObject(L.release(), TObjectOwnership::ScriptOwned);
-}
-
 // The text a by-reference String parameter holds, to be changed where it lies (a variable
 // without a text is given an empty one).
 std::string& LibStringVarText(TVariable* V) {
@@ -174,6 +158,24 @@ std::string& LibStringVarText(TVariable* V) {
 }
 
 }  // namespace
+
+void ScriptSplitInto(TStringList& L, std::string_view Text, std::string_view Delimiters) {
+  // The pieces are counted first, and the room asked for when their number is known.
+  L.AddMany(0, [&](TStringList::TPut& Put) {
+    SplitPieces(
+        Text, Delimiters, [&Put](std::size_t N) { Put.Reserve(N); }, [&Put](std::string_view P) { Put(P); });
+  });
+}
+
+std::unique_ptr<TStringList> ScriptRemoveDuplicates(const TStringList& L) {
+  const auto Line = [&L](std::size_t I) -> const std::string& { return L.Get(static_cast<int>(I)); };
+  const std::vector<std::size_t> Kept = FirstOccurrences(static_cast<std::size_t>(L.Count()), Line);
+  auto R = std::make_unique<TStringList>();
+  R->AddMany(Kept.size(), [&](TStringList::TPut& Put) {
+    for (const std::size_t I : Kept) Put(Line(I));
+  });
+  return R;
+}
 
 int ScriptCompareStr(std::string_view A, std::string_view B) { return LibStringCompare(A, B, false); }
 int ScriptCompareText(std::string_view A, std::string_view B) { return LibStringCompare(A, B, true); }
@@ -302,17 +304,15 @@ void RegisterStringLibrary(TLib& Lib) {
       {.Name = "Split", .Description = "Quebra uma string em pedaços\rParâmetros: String, Caracter separador",
        .Category = Str, .Params = {pvtString, pvtString}, .Result = pvtObject, .ResultClass = SL,
        .Handler = [](const std::string&, TexeStack& S) {
-         const char32_t Sep = LibStringChar(S, 2);
-         ReturnObject(S, LibStringNewList(Split(GetStringParamRef(S, 1), Utf8Encode(Sep))));
+         const std::string Sep = Utf8Encode(LibStringChar(S, 2));
+         auto L = std::make_unique<TStringList>();
+         ScriptSplitInto(*L, GetStringParamRef(S, 1), Sep);
+         ReturnObject(S, ObjectHandles::RegisterObject(L.release(), TObjectOwnership::ScriptOwned));
        }},
       {.Name = "RemoveDuplicates", .Description = "Remove as Strings repetidas de uma Lista de Strings",
        .Category = Str, .Params = {VarParam(pvtObject, SL)}, .Result = pvtObject, .ResultClass = SL,
        .Handler = [](const std::string&, TexeStack& S) {
-         const TStringList* L = GetObjectParam<TStringList>(S, 1);
-         const auto Line = [L](std::size_t I) -> const std::string& { return L->Get(static_cast<int>(I)); };
-         const std::vector<std::size_t> Kept = FirstOccurrences(static_cast<std::size_t>(L->Count()), Line);
-         auto R = std::make_unique<TStringList>();
-         LibStringAddLines(*R, Kept.size(), [&](std::size_t I) -> const std::string& { return Line(Kept[I]); });
+         std::unique_ptr<TStringList> R = ScriptRemoveDuplicates(*GetObjectParam<TStringList>(S, 1));
          ReturnObject(S, ObjectHandles::RegisterObject(R.release(), TObjectOwnership::ScriptOwned));
        }},
       {.Name = "StrCenter", .Description = "Centraliza uma string em um determinado número de espaços", .Category = Str,
@@ -366,7 +366,6 @@ void RegisterStringLibrary(TLib& Lib) {
          const std::string& Text = GetStringParamRef(S, 1);
          if (Text.empty()) return;
          TVariable* V = GetVariableParam(S, 2);
-         std::vector<std::string> Pieces = Split(Text, GetStringParamRef(S, 3));
          TStringList* L = nullptr;
          if (V->Handle() != 0) {
            L = GetObjectParam<TStringList>(S, 2);
@@ -375,7 +374,7 @@ void RegisterStringLibrary(TLib& Lib) {
            V->Value = static_cast<double>(ObjectHandles::RegisterObject(L, TObjectOwnership::ScriptOwned));
          }
          L->Clear();
-         LibStringAddLines(*L, Pieces.size(), [&Pieces](std::size_t I) { return std::move(Pieces[I]); });
+         ScriptSplitInto(*L, Text, GetStringParamRef(S, 3));
        }},
   };
   AddRoutines(Lib, Rows);

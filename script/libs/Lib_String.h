@@ -2,10 +2,13 @@
 // The String script library: numbers and Booleans as text, search, copy, case, trimming,
 // comparison, number masks, filling to a width, splitting into string lists and a reversible
 // scrambling. Texts are UTF-8; positions and lengths count characters, from 1.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "psBase.h"
+
+class TStringList;
 
 // Registers the functions ValToStr ... DelSpaces, then the procedures Delete, Insert, Split.
 void RegisterStringLibrary(TLib& Lib);
@@ -21,3 +24,9 @@ int ScriptCompareStr(std::string_view A, std::string_view B);            // diff
 int ScriptCompareText(std::string_view A, std::string_view B);           // the same with a-z read as A-Z
 std::string ScriptTrim(std::string_view S, bool Left, bool Right);       // codes up to 32 removed
 std::string ScriptQuotedStr(std::string_view S);
+// The pieces of Text between Delimiters (Split's rule) put into L after what it holds, cut
+// straight into the list's room (asked for once); a sorted list sorts them once, keeping its
+// duplicate rule.
+void ScriptSplitInto(TStringList& L, std::string_view Text, std::string_view Delimiters);
+// A new list of the lines of L without repeats (without regard to case, first occurrences in order).
+std::unique_ptr<TStringList> ScriptRemoveDuplicates(const TStringList& L);

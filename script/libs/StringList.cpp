@@ -1,12 +1,15 @@
 #include "StringList.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
-#include <QCollator>
-#include <QLocale>
 #include <QString>
+#include <unicode/ucol.h>
 
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
@@ -18,28 +21,160 @@ const char* const StringListSortedError = "Operação não permitida em uma list
 const char* const StringListDuplicateError = "A lista de strings não permite duplicatas";
 
 // Sorted lists order their strings as a Portuguese reader does: accented letters beside their
-// base letter (Águia before Zebra), case aside, as the list's rule says.
-const QCollator& StringListCollator() {
-  static const QCollator C = [] {
-    QCollator P(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    P.setCaseSensitivity(Qt::CaseInsensitive);
-    return P;
-  }();
-  return C;
+// base letter (Águia before Zebra), case aside, as the list's rule says. ICU's collation of
+// Brazilian Portuguese at its secondary strength (accents count, case does not), the text
+// normalised, digits and punctuation taken as characters (what Qt's collator asks of it); the
+// comparisons and the sort keys come from the same collator, so they order strings alike. Each
+// thread opens its own. Null where ICU cannot open one: then the case-folded text alone orders.
+const UCollator* StringListCollator() {
+  struct TOpened {
+    UCollator* C = nullptr;
+    TOpened() {
+      UErrorCode E = U_ZERO_ERROR;
+      C = ucol_open("pt_BR", &E);
+      if (U_FAILURE(E)) {
+        C = nullptr;
+        return;
+      }
+      const std::pair<UColAttribute, UColAttributeValue> Settings[] = {{UCOL_NORMALIZATION_MODE, UCOL_ON},
+                                                                        {UCOL_STRENGTH, UCOL_SECONDARY},
+                                                                        {UCOL_NUMERIC_COLLATION, UCOL_OFF},
+                                                                        {UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE}};
+      for (const auto& [Attribute, Value] : Settings) {
+        E = U_ZERO_ERROR;
+        ucol_setAttribute(C, Attribute, Value, &E);
+      }
+    }
+    ~TOpened() {
+      if (C) ucol_close(C);
+    }
+    TOpened(const TOpened&) = delete;
+    TOpened& operator=(const TOpened&) = delete;
+  };
+  thread_local const TOpened Opened;
+  return Opened.C;
 }
+
+const UChar* StringListUtf16(const QString& S) { return reinterpret_cast<const UChar*>(S.utf16()); }
+
+// The text as ICU reads it (UTF-16; bytes that are not UTF-8 read as Qt reads them). Texts hold
+// at most MaxTextBytes, so their lengths in UTF-16 fit ICU's 32-bit ones.
+QString StringListQString(std::string_view S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
 
 // Strings the collation cannot tell apart keep the list's own equality (case folded): equal
 // strings stay exactly the ones IndexOf finds.
-int StringListCompare(const std::string& A, const std::string& B) {
-  const int C = StringListCollator().compare(QString::fromStdString(A), QString::fromStdString(B));
+int StringListCompare(std::string_view A, std::string_view B) {
+  int C = 0;
+  if (const UCollator* Coll = StringListCollator()) {
+    const QString UA = StringListQString(A), UB = StringListQString(B);
+    C = ucol_strcoll(Coll, StringListUtf16(UA), static_cast<std::int32_t>(UA.size()), StringListUtf16(UB),
+                     static_cast<std::int32_t>(UB.size()));
+  }
   return C != 0 ? C : CompareTextFold(A, B);
 }
 
-// One item of a sort, with the collation key computed once.
+// The work of the list's routines for their stop questions (TqxStopMeter), in bytes copied alike:
+// a string added, moved, freed or looked at costs its bytes and this much besides; a collation
+// key or a comparison by the collator costs more (text converted, then the collation's tables),
+// a comparison of two keys less, and a string moved to a place chosen by an order (a read or a
+// write far from the last) between the two. Measured on words: a key about 0.3 us to make, a
+// comparison by the collator about 0.6 us, of two keys 30 ns, a string moved so 20 ns, against
+// 8 MiB copied in 2 ms.
+constexpr std::size_t StringListItemWork = 64;
+constexpr std::size_t StringListKeyWork = 2048;
+constexpr std::size_t StringListCollateWork = 4096;
+constexpr std::size_t StringListKeyCompareWork = 128;
+constexpr std::size_t StringListScatterWork = 128;
+
+// Asks the allocator for a block past its small sizes and gives it back. The C library keeps small
+// blocks freed in lists of their own and gathers them all when such a block is asked for or freed
+// next, wherever that is: asked here, it gathers what was freed since the last time, a few
+// thousand blocks between two questions instead of hundreds of thousands in one go at the end.
+void StringListGatherFreed() {
+  static void* (*volatile Allocate)(std::size_t) = std::malloc;   // not folded away with its free
+  std::free(Allocate(std::size_t{1} << 16));
+}
+
+// Frees S's storage, Freed counting the strings so freed: every few thousand the allocator
+// gathers them (StringListGatherFreed) while their blocks are still in the cache.
+void StringListFree(std::string& S, std::size_t& Freed) {
+  std::string().swap(S);
+  if (++Freed % 4096 == 0) StringListGatherFreed();
+}
+
+// One string of a sort: its collation key (in a TStringListKeys) and its index in the list.
 struct TStringListSortItem {
-  QCollatorSortKey Key;
-  std::size_t Index;
+  const unsigned char* Key;
+  std::uint32_t Size;
+  std::uint32_t Index;
 };
+
+// The collation keys of many strings, kept together in a few large blocks: made without an
+// allocation each, and freed at once (a stop of a sort of millions of strings is not kept
+// waiting while as many keys are freed one by one).
+class TStringListKeys {
+public:
+  TStringListSortItem Make(std::string_view S, std::size_t Index, TqxStopMeter& Meter) {
+    Meter.Add(StringListKeyWork + 4 * S.size());
+    const UCollator* Coll = StringListCollator();
+    if (!Coll) return {FFree, 0, static_cast<std::uint32_t>(Index)};   // the folded text decides
+    const QString U = StringListQString(S);
+    const auto Length = static_cast<std::int32_t>(U.size());
+    // The key's size with its final zero, written when the room holds it.
+    std::size_t Size = static_cast<std::size_t>(
+        ucol_getSortKey(Coll, StringListUtf16(U), Length, FFree, static_cast<std::int32_t>(FRoom)));
+    if (Size > FRoom) {
+      const std::size_t Block = std::max<std::size_t>(std::size_t{1} << 20, Size);
+      FBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(Block));
+      FFree = FBlocks.back().get();
+      FRoom = Block;
+      Size = static_cast<std::size_t>(
+          ucol_getSortKey(Coll, StringListUtf16(U), Length, FFree, static_cast<std::int32_t>(FRoom)));
+    }
+    if (Size == 0) return {FFree, 0, static_cast<std::uint32_t>(Index)};   // ICU failed: no key
+    const TStringListSortItem R{FFree, static_cast<std::uint32_t>(Size - 1), static_cast<std::uint32_t>(Index)};
+    FFree += Size;
+    FRoom -= Size;
+    return R;
+  }
+private:
+  std::vector<std::unique_ptr<unsigned char[]>> FBlocks;
+  unsigned char* FFree = nullptr;
+  std::size_t FRoom = 0;
+};
+
+// The order of two keys (ICU's keys compare as their bytes do), counted for the stop questions.
+int StringListKeyCompare(const TStringListSortItem& A, const TStringListSortItem& B, TqxStopMeter& Meter) {
+  Meter.Add(StringListKeyCompareWork);
+  const std::uint32_t N = std::min(A.Size, B.Size);
+  const int C = N > 0 ? std::memcmp(A.Key, B.Key, N) : 0;
+  return C != 0 ? C : (A.Size > B.Size) - (A.Size < B.Size);
+}
+
+// Into (empty, its room asked for) receives the items From[Order[0]], From[Order[1]], ... moved
+// in that order, with stop questions as they go; a stop moves back the ones moved so far (a
+// pass no longer than the one it undoes), so that From is as it was. The items are looked for a
+// few ahead, so that reads and writes far apart wait for memory together rather than in turn.
+template <class T, class TIndex>
+void StringListMoveInOrder(std::vector<T>& From, const std::vector<TIndex>& Order, std::vector<T>& Into) {
+  constexpr std::size_t Ahead = 16;
+  const std::size_t N = Order.size();
+  TqxStopMeter Meter;
+  try {
+    for (std::size_t J = 0; J < N; ++J) {
+      if (J + Ahead < N) __builtin_prefetch(&From[Order[J + Ahead]], 0);
+      Into.push_back(std::move(From[Order[J]]));
+      Meter.Add(StringListScatterWork);
+    }
+  } catch (...) {
+    for (std::size_t J = 0; J < Into.size(); ++J) {
+      if (J + Ahead < Into.size()) __builtin_prefetch(&From[Order[J + Ahead]], 1);
+      From[Order[J]] = std::move(Into[J]);
+    }
+    Into.clear();
+    throw;
+  }
+}
 }  // namespace
 
 void TStringList::CheckIndex(int Index) const {
@@ -104,8 +239,220 @@ int TStringList::AddObject(const std::string& S, std::uint32_t Obj) {
 }
 
 void TStringList::AddStrings(const TStringList& Other) {
-  const std::vector<TItem> Copy = Other.FItems;  // Other may be this list
-  for (const TItem& It : Copy) AddObject(It.S, It.Obj);
+  // Other may be this list: its first Count strings are read, in the room asked for before (a
+  // sorted list copies them, since its own strings move as the new ones go in).
+  const std::size_t N = Other.FItems.size();
+  const bool Self = &Other == this;
+  AddMany(N, [&Other, N, Self](TPut& Put) {
+    for (std::size_t I = 0; I < N; ++I) {
+      if (Self) Put(std::string(Other.FItems[I].S), Other.FItems[I].Obj);
+      else Put(std::string_view(Other.FItems[I].S), Other.FItems[I].Obj);
+    }
+  });
+}
+
+void TStringList::TPut::operator()(std::string&& S, std::uint32_t Obj) {
+  FMeter.Add(S.size() + StringListItemWork);
+  if (FList.FSorted) {
+    FOwned.push_back(std::move(S));
+    operator()(std::string_view(FOwned.back()), Obj);
+  } else {
+    FList.FItems.push_back(TItem{std::move(S), Obj});
+  }
+}
+
+void TStringList::TPut::operator()(std::string_view S, std::uint32_t Obj) {
+  FMeter.Add(S.size() + StringListItemWork);
+  if (FList.FSorted) {
+    FPieces.push_back({S.data(), static_cast<std::uint32_t>(S.size()), Obj});
+  } else {
+    FList.FItems.emplace_back();
+    FList.FItems.back().S.assign(S);
+    FList.FItems.back().Obj = Obj;
+  }
+}
+
+void TStringList::TPut::Reserve(std::size_t N) {
+  // A sorted list's room holds the merged list at the end.
+  FList.Reserve(FList.FItems.size() + FPieces.size() + N);
+  if (FList.FSorted) FPieces.reserve(FPieces.size() + N);
+}
+
+void TStringList::Reserve(std::size_t Count) {
+  if (Count <= FItems.capacity()) return;
+  // The strings so far are moved over a block at a time with questions between: a vector's own
+  // growth moves them all at once.
+  std::vector<TItem> Larger;
+  Larger.reserve(std::max(Count, FItems.size() + FItems.size() / 2));
+  TqxStopMeter Meter;
+  try {
+    for (TItem& It : FItems) {
+      Larger.push_back(std::move(It));
+      Meter.Add(sizeof(TItem));
+    }
+  } catch (...) {
+    for (std::size_t I = 0; I < Larger.size(); ++I) FItems[I] = std::move(Larger[I]);
+    throw;
+  }
+  FItems.swap(Larger);
+}
+
+void TStringList::Clear() {
+  // The allocator gathers the freed blocks as they go (StringListFree): left in its lists of small
+  // blocks, those of a sorted list would be handed out again in the list's order, scattered over
+  // memory, to the next strings made, which then take several times as long to free.
+  TqxStopMeter Meter;
+  std::size_t Freed = 0;
+  while (!FItems.empty()) {
+    Meter.Add(FItems.back().S.size() + StringListItemWork);
+    StringListFree(FItems.back().S, Freed);
+    FItems.pop_back();
+  }
+  StringListGatherFreed();
+  Changed();
+}
+
+// The new strings are sorted among themselves once (collation keys, then the case-folded text,
+// then the order they came in), each one's place among the old strings found, and the list
+// rebuilt in one pass. Add puts a string in front of the strings equal to it (a binary search
+// down to the first of them), so with duplicates accepted equal new strings come last first,
+// before the old ones; otherwise only the first of each class of equal strings goes in, when no
+// old string equals it, and a refusal stops at the first string Add would have refused.
+// The new strings are made only in that last pass, in the list's order, from the end of its room
+// towards its start, the old strings moving up past the new ones before them: a stop before it
+// has nothing to free, and a stop during it frees the strings made in the order they were made
+// and moves the old ones back down, passes in memory order that take less than the one undone.
+void TStringList::PlaceAdded(TPut& Put) {
+  const std::size_t Old = FItems.size(), M = Put.FPieces.size();
+  if (M == 0) return;
+  const std::vector<TPiece>& Pieces = Put.FPieces;
+  TqxStopMeter& Meter = Put.FMeter;
+  std::size_t FirstRefused = M;   // the first new string (in the order they came) Add would refuse
+  std::vector<std::size_t> At(M);   // for each new string in sorted order: the old strings before it
+  std::vector<std::uint32_t> Order(M);   // the new strings in sorted order
+  std::vector<char> Kept(M, 1);
+  {
+    TStringListKeys Keys;
+    std::vector<TStringListSortItem> New;
+    New.reserve(M);
+    for (std::size_t J = 0; J < M; ++J) New.push_back(Keys.Make(Pieces[J].View(), J, Meter));
+    const bool Accept = Duplicates == dupAccept;
+    const auto Compare = [&Meter](const TStringListSortItem& A, std::string_view SA, const TStringListSortItem& B,
+                                  std::string_view SB) {
+      const int C = StringListKeyCompare(A, B, Meter);
+      return C != 0 ? C : CompareTextFold(SA, SB);
+    };
+    const auto CompareNew = [&](const TStringListSortItem& A, const TStringListSortItem& B) {
+      return Compare(A, Pieces[A.Index].View(), B, Pieces[B.Index].View());
+    };
+    std::sort(New.begin(), New.end(), [&](const TStringListSortItem& A, const TStringListSortItem& B) {
+      const int C = CompareNew(A, B);
+      if (C != 0) return C < 0;
+      return Accept ? A.Index > B.Index : A.Index < B.Index;
+    });
+    // Where each goes among the old strings: by a binary search each with the collator when they
+    // are few beside the old ones, else by one walk over the old strings' keys.
+    std::vector<char> OldEqual(M, 0);
+    std::size_t Depth = 1;
+    while ((std::size_t{1} << Depth) <= Old) ++Depth;
+    if (Old <= M * Depth) {
+      std::vector<TStringListSortItem> OldKeys;
+      OldKeys.reserve(Old);
+      for (std::size_t I = 0; I < Old; ++I) OldKeys.push_back(Keys.Make(FItems[I].S, I, Meter));
+      std::size_t K = 0;
+      for (std::size_t J = 0; J < M; ++J) {
+        int C = -1;
+        while (K < Old && (C = Compare(OldKeys[K], FItems[K].S, New[J], Pieces[New[J].Index].View())) < 0) ++K;
+        At[J] = K;
+        OldEqual[J] = K < Old && C == 0;
+      }
+    } else {
+      std::size_t From = 0;
+      for (std::size_t J = 0; J < M; ++J) {
+        const std::string_view S = Pieces[New[J].Index].View();
+        std::size_t L = From, H = Old;
+        while (L < H) {
+          const std::size_t Mid = L + (H - L) / 2;
+          Meter.Add(StringListCollateWork);
+          if (StringListCompare(FItems[Mid].S, S) < 0) L = Mid + 1;
+          else H = Mid;
+        }
+        Meter.Add(StringListCollateWork);
+        At[J] = From = L;
+        OldEqual[J] = L < Old && StringListCompare(FItems[L].S, S) == 0;
+      }
+    }
+    if (!Accept) {
+      // Equal new strings lie together, the first to come in first: the others are refused, and so
+      // is one equal to an old string.
+      for (std::size_t J = 0; J < M; ++J)
+        if (OldEqual[J] || (J > 0 && CompareNew(New[J - 1], New[J]) == 0)) {
+          Kept[J] = 0;
+          FirstRefused = std::min<std::size_t>(FirstRefused, New[J].Index);
+        }
+      // Add raises at the first refusal, and nothing after it goes in.
+      if (Duplicates == dupError)
+        for (std::size_t J = 0; J < M; ++J)
+          if (New[J].Index > FirstRefused) Kept[J] = 0;
+      if (Duplicates != dupError) FirstRefused = M;
+    }
+    for (std::size_t J = 0; J < M; ++J) Order[J] = New[J].Index;
+  }
+  std::size_t Count = Old;   // the strings of the merged list
+  for (const char K : Kept) Count += K != 0;
+  // The merge from the end: [W, Count) holds the merged list's last strings, the old strings
+  // [K, Old) and the kept new ones from sorted place Placed on.
+  std::size_t K = Old, W = Count, Placed = M;
+  try {
+    // The room of the merged list (asked for by Put.Reserve) filled with empty strings a block at
+    // a time.
+    while (FItems.size() < Count) {
+      const std::size_t N = std::min<std::size_t>(Count - FItems.size(), StopCheckBlockBytes / sizeof(TItem));
+      FItems.resize(FItems.size() + N);
+      Meter.Add(N * sizeof(TItem));
+    }
+    for (std::size_t J = M; J-- > 0;) {
+      if (!Kept[J]) continue;
+      while (K > At[J]) {
+        FItems[--W] = std::move(FItems[--K]);
+        Meter.Add(StringListItemWork);
+      }
+      const TPiece& P = Pieces[Order[J]];
+      TItem& It = FItems[--W];
+      It.S.assign(P.View());
+      It.Obj = P.Obj;
+      Placed = J;
+      Meter.Add(P.Size + StringListItemWork);
+    }
+    // The strings moved in are freed before the list is told, in the order they came (a stop
+    // here takes the new strings out again).
+    std::size_t Freed = 0;
+    while (!Put.FOwned.empty()) {
+      Meter.Add(Put.FOwned.front().size() + StringListItemWork);
+      StringListFree(Put.FOwned.front(), Freed);
+      Put.FOwned.pop_front();
+    }
+  } catch (...) {
+    // Read from W on as the merged list goes, the new strings made are freed (in the order they
+    // were made, backwards) and each old string moves back down to its place (a place below W is
+    // empty, one above was read before).
+    std::size_t Freed = 0, J = Placed;
+    for (std::size_t P = W, I = K; P < Count; ++P) {
+      if (J < M && At[J] <= I) {
+        StringListFree(FItems[P].S, Freed);
+        do ++J;
+        while (J < M && !Kept[J]);
+      } else {
+        if (P != I) FItems[I] = std::move(FItems[P]);
+        ++I;
+      }
+    }
+    StringListGatherFreed();
+    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Old), FItems.end());
+    throw;
+  }
+  if (Count > Old) Changed();
+  if (FirstRefused < M) throw Exception(StringListDuplicateError);
 }
 
 void TStringList::Insert(int Index, const std::string& S) { InsertObject(Index, S, 0); }
@@ -135,8 +482,12 @@ int TStringList::IndexOf(const std::string& S) const {
     int Index = 0;
     return Find(S, Index) ? Index : -1;
   }
-  for (int I = 0; I < Count(); ++I)
-    if (CompareTextFold(FItems[static_cast<std::size_t>(I)].S, S) == 0) return I;
+  TqxStopMeter Meter;
+  for (int I = 0; I < Count(); ++I) {
+    const std::string& It = FItems[static_cast<std::size_t>(I)].S;
+    if (CompareTextFold(It, S) == 0) return I;
+    Meter.Add(std::min(It.size(), S.size()) + StringListItemWork);
+  }
   return -1;
 }
 
@@ -147,10 +498,12 @@ std::string TStringList::GetName(int Index) const {
 }
 
 int TStringList::IndexOfName(const std::string& Name) const {
+  TqxStopMeter Meter;
   for (int I = 0; I < Count(); ++I) {
     const std::string& S = FItems[static_cast<std::size_t>(I)].S;
     const std::size_t P = S.find('=');
     if (P != std::string::npos && CompareTextFold(std::string_view(S).substr(0, P), Name) == 0) return I;
+    Meter.Add(std::min(S.size(), P) + StringListItemWork);
   }
   return -1;
 }
@@ -183,8 +536,11 @@ void TStringList::SetValue(const std::string& Name, const std::string& Value) {
 
 bool TStringList::Equals(const TStringList& Other) const {
   if (Count() != Other.Count()) return false;
-  for (std::size_t I = 0; I < FItems.size(); ++I)
+  TqxStopMeter Meter;
+  for (std::size_t I = 0; I < FItems.size(); ++I) {
     if (FItems[I].S != Other.FItems[I].S) return false;
+    Meter.Add(FItems[I].S.size() + StringListItemWork);
+  }
   return true;
 }
 
@@ -217,18 +573,25 @@ static void StringListQuickSort(std::vector<T>& V, int L, int R, const TCompare&
 
 void TStringList::Sort() {
   if (!FSorted && Count() > 1) {
-    std::vector<TStringListSortItem> Keys;
-    Keys.reserve(FItems.size());
-    for (std::size_t I = 0; I < FItems.size(); ++I)
-      Keys.push_back({StringListCollator().sortKey(QString::fromStdString(FItems[I].S)), I});
-    StringListQuickSort(Keys, 0, Count() - 1, [this](const TStringListSortItem& A, const TStringListSortItem& B) {
-      const int C = A.Key.compare(B.Key);
-      return C != 0 ? C : CompareTextFold(FItems[A.Index].S, FItems[B.Index].S);
-    });
+    // Keys and comparisons are counted for the stop questions; the strings move only once the
+    // order is known, in one pass that a stop undoes, so a stop leaves them as they were.
     std::vector<TItem> Sorted;
     Sorted.reserve(FItems.size());
-    for (const TStringListSortItem& K : Keys) Sorted.push_back(std::move(FItems[K.Index]));
-    FItems = std::move(Sorted);
+    std::vector<std::uint32_t> Order(FItems.size());
+    {
+      TqxStopMeter Meter;
+      TStringListKeys Keys;
+      std::vector<TStringListSortItem> Items;
+      Items.reserve(FItems.size());
+      for (std::size_t I = 0; I < FItems.size(); ++I) Items.push_back(Keys.Make(FItems[I].S, I, Meter));
+      StringListQuickSort(Items, 0, Count() - 1, [this, &Meter](const TStringListSortItem& A, const TStringListSortItem& B) {
+        const int C = StringListKeyCompare(A, B, Meter);
+        return C != 0 ? C : CompareTextFold(FItems[A.Index].S, FItems[B.Index].S);
+      });
+      for (std::size_t I = 0; I < Items.size(); ++I) Order[I] = Items[I].Index;
+    }
+    StringListMoveInOrder(FItems, Order, Sorted);
+    FItems.swap(Sorted);
     Changed();
   }
 }
@@ -240,22 +603,46 @@ void TStringList::SetSorted(bool Value) {
 }
 
 std::string TStringList::GetTextStr() const {
+  // Sized first, so that the text is asked for once and not copied as it grows.
+  std::size_t Size = 0;
+  for (const TItem& It : FItems) Size += It.S.size() + 2;
+  CheckTextLength(Size);
   std::string T;
-  for (const TItem& It : FItems) T += It.S + "\r\n";
+  T.reserve(Size);
+  TqxStopMeter Meter;
+  for (const TItem& It : FItems) {
+    T.append(It.S).append("\r\n");
+    Meter.Add(It.S.size() + StringListItemWork);
+  }
   return T;
 }
 
-void TStringList::SetTextStr(const std::string& Text) {
-  Clear();
+namespace {
+
+// Calls Line(L) for each line of Text, split at CR, LF or CR LF (no line after a final break),
+// with stop questions as the bytes and lines go.
+template <class F> void StringListLines(std::string_view Text, F&& Line) {
+  TqxStopMeter Meter;
   std::size_t P = 0;
   while (P < Text.size()) {
     std::size_t E = P;
     while (E < Text.size() && Text[E] != '\r' && Text[E] != '\n') ++E;
-    Add(Text.substr(P, E - P));
+    Line(Text.substr(P, E - P));
+    Meter.Add(E - P + StringListItemWork);
     if (E < Text.size() && Text[E] == '\r') ++E;
     if (E < Text.size() && Text[E] == '\n') ++E;
     P = E;
   }
+}
+
+}  // namespace
+
+void TStringList::SetTextStr(const std::string& Text) {
+  Clear();
+  // The lines counted first, then put in the room asked for once (a sorted list sorted once).
+  std::size_t N = 0;
+  StringListLines(Text, [&N](std::string_view) { ++N; });
+  AddMany(N, [&Text](TPut& Put) { StringListLines(Text, [&Put](std::string_view L) { Put(L); }); });
 }
 
 std::string TStringList::GetCommaText() const {
@@ -281,8 +668,13 @@ std::string TStringList::GetCommaText() const {
   return T;
 }
 
-void TStringList::SetCommaText(const std::string& Text) {
-  Clear();
+namespace {
+
+// Calls Item(S) for each item of a comma text: items separated by commas or blanks (control
+// characters among them), each optionally double-quoted with inner quotes doubled; a final comma
+// gives an empty last item. Stop questions as the bytes and items go.
+template <class F> void StringListCommaItems(const std::string& Text, F&& Item) {
+  TqxStopMeter Meter;
   const std::size_t N = Text.size();
   auto Blank = [&](std::size_t P) { return P < N && Text[P] != '\0' && static_cast<unsigned char>(Text[P]) <= ' '; };
   std::size_t P = 0;
@@ -308,14 +700,24 @@ void TStringList::SetCommaText(const std::string& Text) {
       while (P < N && static_cast<unsigned char>(Text[P]) > ' ' && Text[P] != ',') ++P;
       S = Text.substr(Start, P - Start);
     }
-    Add(S);
+    Meter.Add(S.size() + StringListItemWork);
+    Item(std::move(S));
     while (Blank(P)) ++P;
     if (P < N && Text[P] == ',') {
-      if (P + 1 >= N) Add("");
+      if (P + 1 >= N) Item(std::string());
       do ++P;
       while (Blank(P));
     }
   }
+}
+
+}  // namespace
+
+void TStringList::SetCommaText(const std::string& Text) {
+  Clear();
+  std::size_t N = 0;
+  StringListCommaItems(Text, [&N](std::string&&) { ++N; });
+  AddMany(N, [&Text](TPut& Put) { StringListCommaItems(Text, [&Put](std::string&& S) { Put(std::move(S)); }); });
 }
 
 void TStringList::LoadFromFile(const std::string& Name) {

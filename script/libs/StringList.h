@@ -4,18 +4,35 @@
 // an index outside 0 .. Count-1 raises ERangeError "Índice da lista fora dos limites (<index>)".
 // Comparisons "without regard to case" compare FoldCase of both strings, then code points, free
 // of the locale; sorting and the lookups of a sorted list order strings by the Portuguese
-// collation, case aside (Qt's collator, behind this plain interface).
+// collation, case aside (ICU's collator, behind this plain interface).
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "psBase.h"
+#include "qxStopRequest.h"
+
+// One string of the list with its object.
+struct TStringListItem {
+  std::string S;
+  std::uint32_t Obj = 0;
+};
 
 // What a sorted list does with a string it already holds (the numbering of the platform list).
 enum TDuplicates : std::uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 class TStringList {
+  // A string handed to AddMany for a sorted list, made only once its place is known.
+  struct TPiece {
+    const char* Data;
+    std::uint32_t Size;   // a text holds at most MaxTextBytes
+    std::uint32_t Obj;
+    std::string_view View() const { return {Data, Size}; }
+  };
 public:
   TStringList() = default;
 
@@ -32,16 +49,55 @@ public:
   int Add(const std::string& S);
   int AddObject(const std::string& S, std::uint32_t Obj);
   void Append(const std::string& S) { Add(S); }
+  // Adds every string of Other with its object, as AddMany below adds (Other may be this list).
   void AddStrings(const TStringList& Other);
+
+  // Hands strings to AddMany: Put(S, Obj) adds S with its object (a string moved in, or a view
+  // whose text stays as it is until AddMany returns: an unsorted list makes the string at once,
+  // a sorted one when its place is known); Put.Reserve(N) asks room for N more at once, for a
+  // Fill that learns their number as it goes.
+  class TPut {
+  public:
+    void operator()(std::string&& S, std::uint32_t Obj = 0);
+    void operator()(std::string_view S, std::uint32_t Obj = 0);
+    void operator()(const std::string& S, std::uint32_t Obj = 0) { operator()(std::string_view(S), Obj); }
+    void Reserve(std::size_t N);
+  private:
+    friend class TStringList;
+    explicit TPut(TStringList& List) : FList(List) {}
+    TStringList& FList;
+    TqxStopMeter FMeter;
+    std::vector<TPiece> FPieces;    // a sorted list's new strings, as views
+    std::deque<std::string> FOwned;   // the strings moved in that they view
+  };
+  // Adds strings in bulk, leaving the list as Add of each in turn would: the same order, the same
+  // duplicate rule in a sorted list, and on a refused duplicate the same strings added before
+  // "A lista de strings não permite duplicatas" is raised. Fill(Put) puts the strings in their
+  // order, Count of them (the room asked for at once). A sorted list sorts the new strings once
+  // and merges them in (n log n), instead of moving half the list at each insertion. Stop
+  // questions count the strings, the collation keys, the comparisons and the moves; a stop leaves
+  // the list as it was. OnChange is called once.
+  template <class F> void AddMany(std::size_t Count, F&& Fill) {
+    const std::size_t Old = FItems.size();
+    TPut Put(*this);
+    try {
+      Put.Reserve(Count);
+      Fill(Put);
+    } catch (...) {
+      FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Old), FItems.end());
+      throw;
+    }
+    if (FSorted) PlaceAdded(Put);
+    else if (FItems.size() > Old) Changed();
+  }
   // Index may be Count (appends); a sorted list refuses.
   void Insert(int Index, const std::string& S);
   void InsertObject(int Index, const std::string& S, std::uint32_t Obj);
   void Delete(int Index);
   void Exchange(int Index1, int Index2);
-  void Clear() {
-    FItems.clear();
-    Changed();
-  }
+  // Removes every string, the last ones first, with stop questions as they are freed (a stop
+  // leaves the first ones).
+  void Clear();
   void BeginUpdate() noexcept { ++FUpdateCount; }
   void EndUpdate() noexcept { if (FUpdateCount > 0) --FUpdateCount; }
 
@@ -89,15 +145,18 @@ public:
   std::function<void()> OnChange;
 
 private:
-  struct TItem {
-    std::string S;
-    std::uint32_t Obj = 0;
-  };
+  using TItem = TStringListItem;
   void Changed() {
     if (OnChange) OnChange();
   }
   void CheckIndex(int Index) const;
   bool Find(const std::string& S, int& Index) const;
+  // Room for Count strings, the strings so far moved over with stop questions (a stop keeps the
+  // old storage).
+  void Reserve(std::size_t Count);
+  // The strings Put holds, put where Add would have put them in turn (sorted once, duplicates
+  // ruled).
+  void PlaceAdded(TPut& Put);
   std::vector<TItem> FItems;
   bool FSorted = false;
   int FUpdateCount = 0;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsScene>
@@ -24,6 +23,7 @@
 #include "foDataSet_AnaliseDeFrequencias.h"
 #include "foGerenteGrafico.h"
 #include "qxAnalysisActions.h"
+#include "qxChartAxes.h"
 #include "qxChartNodes.h"
 #include "qxChartRender.h"
 #include "qxChartXML.h"
@@ -147,25 +147,22 @@ TEST_F(AnalysisCharts, ResamplingHistogramShowsTheReplicatesClassCounts) {
 }
 
 // No label of Chart is cut to "...", and the class axis writes the labels of Bars, each whole in
-// its place or left blank (labels wider than their class stand upright; where even upright labels
-// would crowd, only some are written).
+// its place or marked by a tick only (labels wider than their class stand upright; where even
+// upright labels would crowd, only every k-th is written).
 void ExpectClassLabelsWhole(const QChart& Chart, const TqxChartSeries& Bars) {
-  QBarCategoryAxis* Classes = nullptr;
+  const TqxTickAxis* Classes = nullptr;
   for (QAbstractAxis* A : Chart.axes()) {
     EXPECT_FALSE(A->labelsTruncated()) << A->titleText().toStdString();
-    if (auto* C = qobject_cast<QBarCategoryAxis*>(A)) Classes = C;
+    if (auto* C = dynamic_cast<const TqxTickAxis*>(A); C && !IsValueAxis(*C)) Classes = C;
   }
   ASSERT_NE(Classes, nullptr);
-  ASSERT_EQ(Classes->count(), static_cast<int>(Bars.Points.size()));
-  int Written = 0;
-  for (int c = 0; c < Classes->count(); ++c) {
-    // Blanks are made distinct with zero-width spaces.
-    const QString Shown = Classes->at(c).remove(QChar(0x200B));
-    if (Shown.isEmpty()) continue;
-    ++Written;
-    EXPECT_EQ(Shown.toStdString(), Bars.Points[static_cast<std::size_t>(c)].Label) << c;
+  EXPECT_EQ(Classes->Labels().size() + Classes->Unwritten().size(), Bars.Points.size());
+  for (const auto& [Position, Text] : Classes->Labels()) {
+    const auto C = static_cast<std::size_t>(Position);
+    ASSERT_LT(C, Bars.Points.size());
+    EXPECT_EQ(Text, Bars.Points[C].Label) << C;
   }
-  EXPECT_GE(Written, 2);
+  EXPECT_GE(Classes->Labels().size(), 2u);
 }
 
 // The resampling histogram at its window's default size: no class label is cut.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QComboBox>
+#include <QImage>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "../fixtures/WordBreaks.h"
 #include "AppTestSupport.h"
 #include "BXML_Viewer.h"
 #include "ConvertTestSupport.h"
@@ -139,28 +141,6 @@ void WriteWideTables(const std::string& File) {
   Doc.EndTable();
   Doc.EndText();
   Doc.SaveToFile(File);
-}
-
-// Every line break of the laid-out page that does not follow a blank, shown as the block's text
-// with a "/" at the break.
-std::vector<std::string> BreaksInsideWords(const QTextDocument& Doc) {
-  std::vector<std::string> Broken;
-  for (QTextBlock B = Doc.begin(); B.isValid(); B = B.next()) {
-    const QTextLayout* L = B.layout();
-    const QString T = B.text();
-    for (int i = 1; L != nullptr && i < L->lineCount(); ++i) {
-      const int At = L->lineAt(i).textStart();
-      if (At > 0 && !T.at(At - 1).isSpace()) Broken.push_back((T.left(At) + "/" + T.mid(At)).toStdString());
-    }
-  }
-  return Broken;
-}
-
-// The number of lines the block holding exactly Text takes (0 when there is none).
-int LinesOf(const QTextDocument& Doc, const QString& Text) {
-  for (QTextBlock B = Doc.begin(); B.isValid(); B = B.next())
-    if (B.text() == Text && B.layout() != nullptr) return B.layout()->lineCount();
-  return 0;
 }
 
 }  // namespace
@@ -452,4 +432,34 @@ TEST(SaidaEmTexto, LinesAndClosing) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(Alive.isNull());
   EXPECT_FALSE(W.isVisible());
+}
+
+// New output shows at the end of the page from its left edge: after a second "Aplicar" adds a chart
+// wider than the viewer, the table's row names and the chart's left axis are in view (the viewer
+// opened scrolled to the chart's right edge). A reader who had scrolled sideways sees the new
+// result from its left edge too.
+TEST_F(ViewerTest, NewOutputShowsFromTheLeftEdge) {
+  const std::string Folder = Scratch.Folder("pagina");
+  QImage Chart(1400, 500, QImage::Format_RGB32);
+  Chart.fill(Qt::white);
+  ASSERT_TRUE(Chart.save(QString::fromStdString(Folder + "/grafico.png")));
+  std::string Rows;
+  for (int r = 1; r <= 40; ++r) Rows += "<tr><td>F(x)</td><td>" + std::to_string(r) + "</td></tr>";
+  const std::string File = Folder + "/saida.htm";
+  WriteAll(File, "<html><body><table border=1>" + Rows + "</table><p><img src=\"grafico.png\"></p></body></html>");
+  TBXML_Viewer* V = Open(WriteDocument("vazio.bxml", "x"));
+  Area.show();
+  V->parentWidget()->resize(500, 400);
+  QTextBrowser& B = *V->Browser();
+  for (const int ReaderAt : {0, 300}) {
+    SCOPED_TRACE(ReaderAt);
+    B.setSource(QUrl::fromLocalFile(QString::fromStdString(File)));
+    QCoreApplication::processEvents();
+    B.horizontalScrollBar()->setValue(ReaderAt);
+    V->ScrollToEnd();
+    QCoreApplication::processEvents();
+    ASSERT_GT(B.horizontalScrollBar()->maximum(), 0);   // the chart is wider than the viewer
+    EXPECT_EQ(B.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(B.verticalScrollBar()->value(), B.verticalScrollBar()->maximum());
+  }
 }

@@ -5,12 +5,14 @@
 #include <random>
 #include <vector>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -245,6 +247,113 @@ TEST(WinUtils, FloatFindsEveryFreePlace) {
     EXPECT_FALSE(FloatCoversAny(R, Padded)) << Scene;
   }
   EXPECT_GT(Free, 10);   // the scenes do test something
+}
+
+// A manager's tree may be covered where no place of the least size is left otherwise, as little of
+// it as can be; its controls never: the distribution tree on the design screen (its docked
+// dialog's controls from x = 612, padded by 4, leave x < 608 for a window over the tree).
+TEST(WinUtils, FloatOverTheTreeWhereNothingElseLeavesRoom) {
+  TqxFloatScene S;
+  S.Room = FloatRoom;
+  S.Dialog = QRect(288, 43, 704, 634);
+  S.Buttons = {QRect(729, 630, 252, 22)};
+  S.Keep = {QRect(612, 112, 348, 356), S.Buttons[0]};
+  S.Spare = {QRect(290, 45, 288, 616)};
+  const QRect R = PlaceFloat(S, FloatWanted, FloatChartLeast);
+  EXPECT_EQ(R.size(), FloatWanted);
+  EXPECT_LE(R.right(), 607);
+  EXPECT_EQ(R.left(), 0);   // leaving as much of the tree in sight as it can
+  EXPECT_FALSE(FloatCoversAny(R, S.Keep));
+  // The tree kept clear like the controls: no place of the least size covers none of them, and
+  // the window covers none of the buttons.
+  TqxFloatScene Strict = S;
+  Strict.Keep.push_back(S.Spare[0]);
+  Strict.Spare.clear();
+  const QRect C = PlaceFloat(Strict, FloatWanted, FloatChartLeast);
+  EXPECT_EQ(C.size(), FloatChartLeast);
+  EXPECT_TRUE(FloatCoversAny(C, Strict.Keep));
+  EXPECT_FALSE(FloatCoversAny(C, {S.Buttons[0].adjusted(-4, -4, 4, 4)}));
+}
+
+// No room beside the dialog for the first window it floats: the dialog moves aside as little as
+// opens a strip of the wanted size (by hand: 1280 - 960 - 528 = -208, to the left first), or of
+// the least size; not when a place is free already or when a window floats already. Where no
+// move opens one, it moves to the corner that leaves the window covering least of it, buttons
+// first.
+TEST(WinUtils, DialogMovesAsideForItsFirstFloat) {
+  TqxFloatScene S;
+  S.Room = FloatRoom;
+  S.Dialog = QRect(320, 134, 640, 452);
+  S.Keep = {S.Dialog};
+  EXPECT_EQ(FloatDialogShift(S, FloatWanted, FloatChartLeast), QPoint(-208, 0));
+  TqxFloatScene Moved = S;
+  Moved.Dialog.translate(-208, 0);
+  Moved.Keep = {Moved.Dialog};
+  EXPECT_EQ(PlaceFloat(Moved, FloatWanted, FloatChartLeast), QRect(760, 134, 520, 480));
+  // 760 pixels wide: 520 are left, room for the least size only (1280 - 1020 - 488 = -228, or
+  // 1280 - 1020 - 408 = -148 for a least width of 400).
+  TqxFloatScene Wide = S;
+  Wide.Dialog = QRect(260, 134, 760, 452);
+  Wide.Keep = {Wide.Dialog};
+  EXPECT_EQ(FloatDialogShift(Wide, FloatWanted, FloatChartLeast), QPoint(-228, 0));
+  EXPECT_EQ(FloatDialogShift(Wide, FloatWanted, QSize(400, 400)), QPoint(-148, 0));
+  EXPECT_EQ(FloatDialogShift(S, FloatWanted, FloatLeast), QPoint(0, 0));   // 316 pixels beside suffice
+  TqxFloatScene Floated = S;
+  Floated.Floats = {QRect(964, 134, 316, 480)};
+  EXPECT_EQ(FloatDialogShift(Floated, FloatWanted, FloatChartLeast), QPoint(0, 0));
+  // 1151 x 564 at (64, 78) leaves 129 x 156 pixels beside it: at any corner the window covers
+  // 355 x 248 of it (by hand, the controls padded by 4: 480 - 129 + 4, 400 - 156 + 4), at every
+  // edge more (355 x 400 or 480 x 248); the shortest move of the corners, to the top left.
+  TqxFloatScene Huge = S;
+  Huge.Dialog = QRect(64, 78, 1151, 564);
+  Huge.Keep = {Huge.Dialog};
+  const QPoint ToCorner = FloatDialogShift(Huge, FloatWanted, FloatChartLeast);
+  EXPECT_EQ(ToCorner, QPoint(-64, -78));
+  Huge.Dialog.translate(ToCorner);
+  Huge.Keep = {Huge.Dialog};
+  const QRect Over = PlaceFloat(Huge, FloatWanted, FloatChartLeast);
+  EXPECT_EQ(Over, QRect(800, 320, 480, 400));
+  EXPECT_EQ(Over & Huge.Dialog.adjusted(-4, -4, 4, 4), QRect(800, 320, 355, 248));
+  // Buttons at its bottom right: not the corner whose window would cover them (the bottom left,
+  // the window above them at the top right).
+  TqxFloatScene Buttons = S;
+  Buttons.Dialog = QRect(64, 78, 1151, 564);
+  Buttons.Buttons = {QRect(1000, 600, 200, 30)};
+  Buttons.Keep = {Buttons.Dialog, Buttons.Buttons[0]};
+  EXPECT_EQ(FloatDialogShift(Buttons, FloatWanted, FloatChartLeast), QPoint(-64, 78));
+  // Nothing it covers less by moving: it stays.
+  TqxFloatScene Whole = S;
+  Whole.Dialog = FloatRoom;
+  Whole.Keep = {Whole.Dialog};
+  EXPECT_EQ(FloatDialogShift(Whole, FloatWanted, FloatChartLeast), QPoint(0, 0));
+}
+
+// The whole path: a modal dialog 300 pixels wide whose buttons fill it, in the middle of the
+// screen, moves aside so that a chart it makes floats beside it at the size its labels read at,
+// covering none of it.
+TEST(WinUtils, ModalDialogMakesRoomForAChart) {
+  QScreen* Screen = QApplication::primaryScreen();
+  ASSERT_NE(Screen, nullptr);
+  const QRect Room = Screen->availableGeometry();
+  // Room for the chart beside the dialog once it moves, none while it stands in the middle.
+  const int Beside = FloatChartLeast.width() + 16;
+  if (Room.width() < 300 + Beside || Room.width() >= 300 + 2 * Beside) GTEST_SKIP() << "a screen of another width";
+  QDialog D;
+  D.setWindowModality(Qt::ApplicationModal);
+  auto* Fill = new QPushButton("Aplicar", &D);
+  Fill->setGeometry(0, 0, 300, 300);
+  D.resize(300, 300);
+  D.show();
+  D.move(Room.center() - QPoint(150, 150));
+  const QRect Before = D.frameGeometry();
+  auto* Chart = new QWidget;
+  ASSERT_TRUE(FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast));
+  EXPECT_GE(Chart->width(), FloatChartLeast.width());
+  EXPECT_GE(Chart->height(), FloatChartLeast.height());
+  EXPECT_FALSE(Chart->frameGeometry().intersects(D.frameGeometry()));
+  EXPECT_TRUE(Room.contains(D.frameGeometry()));
+  EXPECT_NE(D.frameGeometry().topLeft(), Before.topLeft());
+  D.close();
 }
 
 // The scene of a dialog: the visible part of what the user works with, not labels, hidden

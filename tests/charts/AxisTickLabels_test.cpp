@@ -17,9 +17,11 @@
 #include "../fixtures/SettledCharts.h"
 #include "../fixtures/WizardKinds.h"
 #include "foChart.h"
+#include "qxChartAxes.h"
 #include "qxAvaliator.h"
 #include "qxGeneral.h"
 #include "qxGraficos.h"
+#include "qxNumText.h"
 #include "qxSeriesList.h"
 #include "qxVec.h"
 
@@ -135,11 +137,190 @@ TEST(AxisTickLabels, ALogarithmicAxisOverAlmostEqualValuesTakesBaseTen) {
     TfoChart W(std::move(Doc));
     W.show();
     SettleChartLayouts();
-    const QLogValueAxis* Axis = nullptr;
+    const TqxTickAxis* Axis = nullptr;
     for (const QAbstractAxis* A : W.View().chart()->axes())
-      if (auto* L = qobject_cast<const QLogValueAxis*>(A)) Axis = L;
+      if (auto* T = dynamic_cast<const TqxTickAxis*>(A); T && T->Twin() != nullptr) Axis = T;
     ASSERT_NE(Axis, nullptr);
-    EXPECT_EQ(Axis->base(), 10);
-    EXPECT_EQ(Axis->labelFormat().toStdString(), "%.6g");
+    EXPECT_EQ(Axis->Base(), 10);
+    EXPECT_EQ(Axis->Twin()->base(), 10);
+    // The powers of ten in the general format with six significant digits.
+    for (const auto& [V, Text] : Axis->Labels()) EXPECT_EQ(Text, FormatFloat(V, 6, 0));
   }
+}
+
+// ---- Every chart kind read whole at its sizes ------------------------------------------------
+
+namespace {
+
+// The sizes a chart window is read at: its default, and the narrowest a chart is floated at
+// beside a dialog (the distribution trees squeezed theirs to 380 pixels).
+struct TChartSize {
+  int Width, Height;
+};
+constexpr TChartSize ChartReadSizes[] = {{500, 400}, {380, 400}};
+
+// What a reader cannot read on Doc's chart in its window at Size and in the image of the block the
+// window writes at that size (the image of an output document and of a page saved as HTML).
+void ChartReadsCheck(const std::string& Name, std::unique_ptr<TqxChartDocument> Doc, TChartSize Size) {
+  ASSERT_TRUE(Doc) << Name;
+  TfoChart W(std::move(Doc));
+  W.resize(Size.Width, Size.Height);
+  W.show();
+  SettleChartLayouts();
+  const std::string Where = Name + " (" + std::to_string(Size.Width) + " px)";
+  for (const std::string& F : ChartLabelFaults(*W.View().chart())) ADD_FAILURE() << Where << ", janela: " << F;
+  for (const std::string& F : BlockImageLabelFaults(W.Document())) ADD_FAILURE() << Where << ", imagem do bloco: " << F;
+}
+
+// The example class with its heights scaled to 11 digits and its weights to 15 (1.58 m: 15800000000;
+// 50.2 kg: 502000000000000).
+std::unique_ptr<TqxDataSet> ChartReadsLongTurma() {
+  auto DS = WizardTurma();
+  if (!DS) return DS;
+  for (int I = 1; I <= DS->GetNRows(); ++I) {
+    DS->Set(I, 1, DS->Get(I, 1) * 1e10);
+    DS->Set(I, 2, DS->Get(I, 2) * 1e13);
+  }
+  return DS;
+}
+
+// Charts of long values the builders draw: means near 1E8 and 1E10 along the bottom (the linear
+// regression's "Média Estimada", here with a title longer than a narrow plot), 15-digit values on both axes, a logarithmic axis up to 1E14,
+// bars and intervals of 14 digits; and the wizard's histogram of 30 one-letter classes.
+std::vector<TAxisTicksCase> ChartReadsLongCases() {
+  std::vector<TAxisTicksCase> Cases;
+  const auto Line = [](const char* Name, double X0, double X1, double Y0, double Y1, bool Log) {
+    auto Doc = std::make_unique<TqxChartDocument>(Name);
+    // A title longer than the narrow plot: broken between its words, never cut.
+    Doc->Chart.BottomAxis.Title = "Média Estimada pelo Modelo de Regressão Linear Simples";
+    Doc->Chart.LeftAxis.Title = "Valores Observados";
+    auto& S = Doc->SeriesList.GetSeries(Doc->SeriesList.AddPointSeries("p", clRed));
+    for (int I = 0; I <= 10; ++I)
+      AddXY(S, X0 + (X1 - X0) * I / 10, Log ? Y0 * std::pow(Y1 / Y0, I / 10.0) : Y0 + (Y1 - Y0) * I / 10);
+    Doc->Chart.LeftAxis.Logarithmic = Log;
+    return Doc;
+  };
+  Cases.push_back({"médias perto de 1E8 a 1E10", Line("m", 1e8, 1e10, 1e8, 1e10, false)});
+  Cases.push_back({"valores de 15 dígitos", Line("q", 123456789012345.0, 987654321098765.0, 100000000000000.0,
+                                                 900000000000000.0, false)});
+  Cases.push_back({"eixo logarítmico até 1E14", Line("l", 0, 1, 1, 1e14, true)});
+  auto K = TqxDFVec::CreateFromArray({1, 2, 3, 4, 5, 6});
+  auto P = TqxDFVec::CreateFromArray({12345678901234, 23456789012345, 34567890123456, 45678901234567, 56789012345678,
+                                      67890123456789});
+  std::vector<const TqxVec*> Xs{K.get()}, Ys{P.get()};
+  std::int32_t Code = 0;
+  Cases.push_back({"barras de 14 dígitos", PlotVectors(Xs, Ys, {qxskBar}, Code)});
+  TqxGeneral Limits(3, 3);
+  const double Cells[3][3] = {{81234567890123, 91234567890123, 1}, {85234567890123, 99234567890123, 0},
+                              {79234567890123, 89234567890123, 1}};
+  for (int I = 0; I < 3; ++I)
+    for (int J = 0; J < 3; ++J) Limits.Set(I + 1, J + 1, Cells[I][J]);
+  Cases.push_back({"intervalos de 14 dígitos", PlotIntervals(Limits, 1, 2, 3)});
+  // X turma (30 classes named by one letter), Y nota.
+  auto DS = std::make_unique<TqxDataSet>("T");
+  DS->GetStruct().AddQualitative("turma", "", 8);
+  DS->GetStruct().AddNumeric("nota", "", 15, 8);
+  DS->SetRowCount(30);
+  for (int I = 1; I <= 30; ++I) {
+    DS->SetAsString(I, 1, std::string(1, static_cast<char>('A' + I % 3)));
+    DS->Set(I, 2, 5 + (I * 7) % 5);
+  }
+  TFunctions None;
+  auto Docs = BuildDataSetCharts(7, {"turma", {"nota"}, "", ""}, {}, "", *DS, None, {});
+  if (Docs.size() == 1) Cases.push_back({"histograma de 30 classes de uma letra", std::move(Docs[0])});
+  return Cases;
+}
+
+}  // namespace
+
+// Every wizard kind, on the example data and on its values scaled to 11 and 15 digits, at the
+// window's default size and floated narrow: no label cut or running into another, no title cut
+// while its first word fits, in the window and in its block's image.
+TEST(ChartReads, EveryWizardKindAtItsSizes) {
+  TFunctions Functions;
+  Functions.Add("2*x", 0, 1, 0.25);
+  const std::vector<TqxChartKindInputs> In = WizardTurmaInputs();
+  for (const bool Long : {false, true}) {
+    auto DS = Long ? ChartReadsLongTurma() : WizardTurma();
+    ASSERT_TRUE(DS);
+    for (const TChartSize Size : ChartReadSizes)
+      for (int Kind = 0; Kind < qxChartKindCount; ++Kind) {
+        auto Docs = BuildDataSetCharts(Kind, In[static_cast<std::size_t>(Kind)], {}, "", *DS, Functions, {"2*x"});
+        ASSERT_EQ(Docs.size(), 1u) << Kind;
+        ChartReadsCheck(std::string("Gráfico ") + ChartKind(Kind).Item + (Long ? " (valores longos)" : ""),
+                        std::move(Docs[0]), Size);
+      }
+  }
+}
+
+// The builders' charts (the distribution trees' curves and steps, intervals, segments, vectors)
+// and charts of long values, at the same sizes.
+TEST(ChartReads, EveryBuilderChartAtItsSizes) {
+  for (const TChartSize Size : ChartReadSizes) {
+    for (auto& C : AxisTicksBuilderCases()) ChartReadsCheck(C.Name, std::move(C.Doc), Size);
+    for (auto& C : ChartReadsLongCases()) ChartReadsCheck(C.Name, std::move(C.Doc), Size);
+  }
+}
+
+// The wizard's histogram of 30 classes named by one letter each at the window's default size: the
+// classes read as letters (every k-th, the others marked by ticks), not as dots.
+TEST(ChartReads, OneLetterClassesShowLetters) {
+  auto Cases = ChartReadsLongCases();
+  ASSERT_EQ(Cases.back().Name, "histograma de 30 classes de uma letra");
+  TfoChart W(std::move(Cases.back().Doc));
+  W.resize(520, 480 - 30);
+  W.show();
+  SettleChartLayouts();
+  const TqxTickAxis* Classes = nullptr;
+  for (const QAbstractAxis* A : W.View().chart()->axes())
+    if (auto* T = dynamic_cast<const TqxTickAxis*>(A); T && !IsValueAxis(*T)) Classes = T;
+  ASSERT_NE(Classes, nullptr);
+  EXPECT_FALSE(Classes->labelsTruncated());
+  // By hand: the letters of classes 1, 1 + k, ... ('A' + I % 3 for class I = 1 .. 30).
+  ASSERT_GE(Classes->Labels().size(), 10u);
+  for (const auto& [Position, Text] : Classes->Labels())
+    EXPECT_EQ(Text, std::string(1, static_cast<char>('A' + (static_cast<int>(Position) + 1) % 3))) << Position;
+  EXPECT_EQ(Classes->Labels().size() + Classes->Unwritten().size(), 30u);
+  // The axis' title whole.
+  for (const std::string& F : ChartLabelFaults(*W.View().chart())) ADD_FAILURE() << F;
+}
+
+// Long values in the program's number format: the means near 1E8 and 1E10 read in E-notation
+// ("1E10") where their 11 digits crowd the axis, and a logarithmic axis writes 1E6, never "1e+06".
+TEST(ChartReads, LongValuesInTheProgramsFormat) {
+  auto Cases = ChartReadsLongCases();
+  for (std::size_t C : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(Cases[C].Name);
+    TfoChart W(std::move(Cases[C].Doc));
+    W.resize(380, 400);
+    W.show();
+    SettleChartLayouts();
+    for (const QAbstractAxis* A : W.View().chart()->axes()) {
+      auto* T = dynamic_cast<const TqxTickAxis*>(A);
+      if (T == nullptr) continue;
+      for (const auto& [V, Text] : T->Labels()) {
+        EXPECT_EQ(Text.find('e'), std::string::npos) << Text;
+        EXPECT_EQ(Text.find('+'), std::string::npos) << Text;
+        double Read = 0;
+        ASSERT_TRUE(TryParseFloat(Text, Read)) << Text;
+        EXPECT_NEAR(Read, V, std::fabs(V) * 1e-12) << Text;
+      }
+      if (T->Kind() == TqxTickAxis::TKind::Logarithmic) {
+        std::vector<std::string> Texts;
+        for (const auto& L : T->Labels()) Texts.push_back(L.second);
+        EXPECT_NE(std::find(Texts.begin(), Texts.end(), "1E6"), Texts.end()) << ::testing::PrintToString(Texts);
+      }
+    }
+  }
+  // The bottom axis of the means at 380 pixels: 1E10 in E-notation (11 digits do not fit).
+  auto Means = ChartReadsLongCases();
+  TfoChart W(std::move(Means[0].Doc));
+  W.resize(380, 400);
+  W.show();
+  SettleChartLayouts();
+  bool E10 = false;
+  for (const QAbstractAxis* A : W.View().chart()->axes(Qt::Horizontal))
+    if (auto* T = dynamic_cast<const TqxTickAxis*>(A))
+      for (const auto& L : T->Labels()) E10 = E10 || L.second == "1E10";
+  EXPECT_TRUE(E10);
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <QAbstractAxis>
-#include <QBarCategoryAxis>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QImage>
@@ -19,6 +18,7 @@
 #include <jpeglib.h>
 
 #include "BXML_DLL_Processor.h"
+#include "qxChartAxes.h"
 #include "qxChartRender.h"
 #include "qxChartXML.h"
 #include "qxFileUtils.h"
@@ -244,14 +244,15 @@ TEST_F(TeeChartProcessorTest, CrowdedClassLabelsAreFittedInTheImage) {
   LoadChart(Model, Block);
   QGraphicsScene Scene;
   const QChart& Chart = LayOutChartImage(Model, Scene);
-  QBarCategoryAxis* Classes = nullptr;
+  const TqxTickAxis* Classes = nullptr;
   for (QAbstractAxis* A : Chart.axes()) {
     EXPECT_FALSE(A->labelsTruncated()) << A->titleText().toStdString();
-    if (auto* C = qobject_cast<QBarCategoryAxis*>(A)) Classes = C;
+    if (auto* C = dynamic_cast<const TqxTickAxis*>(A); C && !IsValueAxis(*C)) Classes = C;
   }
   ASSERT_NE(Classes, nullptr);
   EXPECT_EQ(Classes->labelsAngle(), -90);
-  EXPECT_EQ(Classes->at(0).toStdString(), "-9.646667");
+  ASSERT_FALSE(Classes->Labels().empty());
+  EXPECT_EQ(Classes->Labels().front().second, "-9.646667");
 
   ASSERT_EQ(Run(Block), nullptr);
   const QImage Drawn = DecodeJPEG(Dir + "/rel_files/Chart1.jpg");

@@ -1,10 +1,13 @@
-// The shell's tests run inside one QApplication on the offscreen platform, with Qt's test paths.
+// The chart tests run inside one QApplication on the offscreen platform, with Qt's test paths, on
+// a screen of the design size (the graph manager's charts float beside it on such a screen).
 #include <QApplication>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "../fixtures/DesignScreen.h"
+
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TqxDesignScreen Screen;
   QStandardPaths::setTestModeEnabled(true);
   QApplication App(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppTestSupport.h"
+#include "../fixtures/AxisTickLabels.h"
+#include "../fixtures/SettledCharts.h"
+#include "foChart.h"
 #include "BXML_Viewer.h"
 #include "qxBXMLTextOutput.h"
 #include "qxChartNodes.h"
@@ -56,6 +60,21 @@ protected:
       G = ContextGroups;
       F = ContextFilter;
     };
+  }
+  // The general node named Name among Nodes, bound to the data set and given Y against X; none
+  // when no such node.
+  template <class TNodes>
+  TqxGeral_ABA* General(TNodes& Nodes, const char* Name, const std::vector<std::string>& Y, const std::vector<std::string>& X) {
+    TqxGeral_ABA* Node = nullptr;
+    for (auto& N : Nodes)
+      if (N->Name == Name) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    if (Node == nullptr) return nullptr;
+    Bind(*Node);
+    Node->YList = Y;
+    Node->XList = X;
+    Node->Variables = Y;
+    Node->Variables.insert(Node->Variables.end(), X.begin(), X.end());
+    return Node;
   }
   static std::string BlockText(const TqxBXML_Output& Out, int I) {
     std::string T;
@@ -172,10 +191,73 @@ TEST_F(GraphNodesTest, FunctionRowWithStepNotAboveZeroIsRefused) {
 
 }  // namespace
 
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidgetItemIterator>
+
 #include "../fixtures/TreeNames.h"
 #include "foGerenteGrafico.h"
+#include "qxDistNodes.h"
+#include "qxWinUtils.h"
 
 namespace {
+
+// The controls the manager shows now (buttons, check and radio boxes, lists, entries, text boxes,
+// the tab bar), each by its kind and text and where it lies on the screen; the node tree apart.
+struct TqxShownControl {
+  std::string What;
+  QRect Where;
+};
+std::vector<TqxShownControl> qxGraphicNodesShownControls(const TfoGerenteGrafico& M) {
+  std::vector<TqxShownControl> Out;
+  for (const QWidget* W : M.findChildren<QWidget*>()) {
+    const bool Control = qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QAbstractItemView*>(W) ||
+                         qobject_cast<const QLineEdit*>(W) || qobject_cast<const QAbstractSpinBox*>(W) ||
+                         qobject_cast<const QComboBox*>(W) || qobject_cast<const QTextEdit*>(W) ||
+                         qobject_cast<const QPlainTextEdit*>(W) || qobject_cast<const QTabBar*>(W);
+    if (!Control || !W->isVisible() || W->window() != &M || W == M.Frame->Arvore) continue;
+    const auto* B = qobject_cast<const QAbstractButton*>(W);
+    Out.push_back({std::string(W->metaObject()->className()) + " " + (B ? B->text() : W->objectName()).toStdString(),
+                   QRect(W->mapToGlobal(QPoint(0, 0)), W->size())});
+  }
+  return Out;
+}
+
+QRect qxGraphicNodesShownTree(const TfoGerenteGrafico& M) {
+  return QRect(M.Frame->Arvore->mapToGlobal(QPoint(0, 0)), M.Frame->Arvore->size());
+}
+
+// What Floated covers of the manager's controls on either page (each shown for the look), as text.
+std::vector<std::string> qxGraphicNodesCovered(TfoGerenteGrafico& M, const QRect& Floated) {
+  const int Was = M.Book->currentIndex();
+  std::vector<std::string> Out;
+  for (int Page : {1, 0}) {
+    M.Book->setCurrentIndex(Page);
+    QCoreApplication::processEvents();
+    for (const TqxShownControl& C : qxGraphicNodesShownControls(M))
+      if (Floated.intersects(C.Where)) Out.push_back("página " + std::to_string(Page) + ": " + C.What);
+  }
+  M.Book->setCurrentIndex(Was);
+  QCoreApplication::processEvents();
+  return Out;
+}
+
+// A chart window's stand-in, floated in front of the modal window as a chart is, at the least
+// size a chart reads at; none when no modal window is open.
+QPointer<QWidget> qxGraphicNodesFloatedChart() {
+  QPointer<QWidget> Chart = new QWidget;
+  if (!FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast)) delete Chart.data();
+  QCoreApplication::processEvents();
+  return Chart;
+}
 
 TEST_F(GraphNodesTest, ManagerGivesItsNodesTheGroupsAndFilterOfApplyTime) {
   Start();
@@ -253,17 +335,106 @@ TEST_F(GraphNodesTest, InteractionIsSeenWhileTheManagerIsOpen) {
     EXPECT_TRUE(InFrontOfModal(Viewer, M));
     const std::string Page = Viewer->Browser()->toPlainText().toStdString();
     EXPECT_NE(Page.find("Conjunto de Dados:"), std::string::npos) << Page;
-    // Neither covers the manager's controls nor the other.
-    const TqxFloatScene Scene = FloatScene(M);
-    for (const QWidget* W : {static_cast<QWidget*>(Chart.data()), static_cast<QWidget*>(Viewer.data())})
-      for (const QRect& K : Scene.Keep) EXPECT_FALSE(W->frameGeometry().intersects(K));
+    // Neither covers the other nor any control of the manager, on either of its pages (the user
+    // may switch to the other while they float); the chart, as large as its labels need, stands
+    // beside the manager, clear of its tree too.
+    EXPECT_GE(Chart->width(), FloatChartLeast.width());
+    EXPECT_GE(Chart->height(), FloatChartLeast.height());
     EXPECT_FALSE(Chart->frameGeometry().intersects(Viewer->frameGeometry()));
+    EXPECT_FALSE(Chart->frameGeometry().intersects(qxGraphicNodesShownTree(M)));
+    for (const QWidget* W : {static_cast<QWidget*>(Chart.data()), static_cast<QWidget*>(Viewer.data())})
+      for (const std::string& C : qxGraphicNodesCovered(M, W->frameGeometry()))
+        ADD_FAILURE() << W->metaObject()->className() << " covers " << C;
+    const QRect Room = M.screen()->availableGeometry();
+    for (const QWidget* W : {static_cast<const QWidget*>(&M), static_cast<const QWidget*>(Chart.data()),
+                             static_cast<const QWidget*>(Viewer.data())})
+      EXPECT_TRUE(Room.contains(W->frameGeometry())) << W->metaObject()->className();
     M.close();
   }
   ASSERT_FALSE(Chart.isNull());
   EXPECT_TRUE(InMainWindowArea(Chart, Window()));
   ASSERT_FALSE(Viewer.isNull());
   EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
+}
+
+// A chart made from any node's dialog, at a size its labels read at, covers no control of the
+// manager on either page, on the design screen, a fit's classes shown too (the chi-square test
+// chosen once the chart floats). The manager is as wide as its tree and the docked dialog need:
+// beside it, moved aside, there is room for the chart for every node but the functions' graph,
+// whose chart covers the near edge of the tree (captions only, on the other page).
+TEST_F(GraphNodesTest, ChartsFloatClearOfTheManagerOnBothPages) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  M.setWindowModality(Qt::ApplicationModal);
+  M.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
+  const QRect Room = M.screen()->availableGeometry();
+  ASSERT_EQ(Room.size(), QSize(1280, 720));   // the test program's screen
+  int Nodes = 0, Beside = 0;
+  for (QTreeWidgetItemIterator It(M.Frame->Arvore); *It; ++It) {
+    if (TFrame_Geral_ArvoreDeObjetos::NodeOf(*It) == nullptr) continue;
+    ++Nodes;
+    const std::string Name = (*It)->text(0).toStdString();
+    const bool OverTree = *It == M.GeneralFolder->child(0);   // "Gráfico de Funções"
+    M.Frame->ArvoreClick(*It);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> Chart = qxGraphicNodesFloatedChart();
+    ASSERT_FALSE(Chart.isNull()) << Name;
+    const QRect R = Chart->frameGeometry();
+    EXPECT_GE(Chart->width(), FloatChartLeast.width()) << Name;
+    EXPECT_GE(Chart->height(), FloatChartLeast.height()) << Name;
+    EXPECT_TRUE(Room.contains(R)) << Name;
+    EXPECT_TRUE(Room.contains(M.frameGeometry())) << Name;
+    for (const std::string& C : qxGraphicNodesCovered(M, R)) ADD_FAILURE() << Name << ": covers " << C;
+    if (auto* P = qobject_cast<TfoGRF_ProbDist*>(M.Frame->DockedDialog())) {
+      P->rgTestes->button(1)->click();   // "Qui-quadrado": the classes' box shows
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(P->gbInter->isVisible()) << Name;
+      for (const std::string& C : qxGraphicNodesCovered(M, R)) ADD_FAILURE() << Name << " (Qui-quadrado): covers " << C;
+    }
+    if (!OverTree) {
+      EXPECT_FALSE(R.intersects(qxGraphicNodesShownTree(M))) << Name;   // beside the manager
+      ++Beside;
+    }
+    delete Chart;
+  }
+  EXPECT_EQ(Nodes, 14 + 18);
+  EXPECT_EQ(Beside, 13 + 18);
+}
+
+// A chart floated beside the manager makes way when a wider dialog (the functions graph's, with
+// its grid) docks and the manager grows under it: it covers less of the manager's controls than
+// where it stood, none of its buttons; once a narrower dialog docks again, the manager narrows
+// and the chart stands clear.
+TEST_F(GraphNodesTest, FloatedChartMakesWayAsTheManagerWidens) {
+  Start();
+  TfoGerenteGrafico M(DS.get());
+  M.setWindowModality(Qt::ApplicationModal);
+  M.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&M));
+  const auto Covered = [&M](const QRect& R) { return qxGraphicNodesCovered(M, R); };
+  M.Frame->ArvoreClick(M.GeneralFolder->child(7));   // "Histograma"
+  QCoreApplication::processEvents();
+  QPointer<QWidget> Chart = qxGraphicNodesFloatedChart();
+  ASSERT_FALSE(Chart.isNull());
+  const QRect Beside = Chart->frameGeometry();
+  EXPECT_TRUE(Covered(Beside).empty());
+  const int Narrow = M.width();
+  M.Frame->ArvoreClick(M.GeneralFolder->child(0));   // "Gráfico de Funções"
+  QCoreApplication::processEvents();
+  ASSERT_GT(M.width(), Narrow);
+  const std::vector<std::string> Before = Covered(Beside), After = Covered(Chart->frameGeometry());
+  EXPECT_LT(After.size(), Before.size());
+  for (const std::string& C : After) EXPECT_EQ(C.find("QPushButton"), std::string::npos) << C;
+  EXPECT_GE(Chart->width(), FloatChartLeast.width());
+  EXPECT_GE(Chart->height(), FloatChartLeast.height());
+  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  QCoreApplication::processEvents();
+  EXPECT_EQ(M.width(), Narrow);
+  for (const std::string& C : Covered(Chart->frameGeometry())) ADD_FAILURE() << "covers " << C;
+  EXPECT_FALSE(Chart->frameGeometry().intersects(qxGraphicNodesShownTree(M)));
+  EXPECT_TRUE(M.screen()->availableGeometry().contains(Chart->frameGeometry()));
+  delete Chart;
 }
 
 }  // namespace
@@ -296,15 +467,8 @@ TEST_F(GraphNodesTest, EveryGeneralNodeDrawsItsChart) {
   auto Nodes = CreateGeneralGraphNodes(&Out);
   ASSERT_EQ(Nodes.size(), 14u);
   for (const Case& C : Cases) {
-    TqxGeral_ABA* Node = nullptr;
-    for (auto& N : Nodes)
-      if (N->Name == C.Node) Node = dynamic_cast<TqxGeral_ABA*>(N.get());
+    TqxGeral_ABA* Node = General(Nodes, C.Node, C.Y, C.X);
     ASSERT_NE(Node, nullptr) << C.Node;
-    Bind(*Node);
-    Node->YList = C.Y;
-    Node->XList = C.X;
-    Node->Variables = C.Y;
-    Node->Variables.insert(Node->Variables.end(), C.X.begin(), C.X.end());
     const int Before = App->ChartFolder->childCount();
     const int Blocks = Out.BlockCount();
     Node->Apply(nullptr);
@@ -412,7 +576,8 @@ std::vector<std::string> qxGraphicNodesCutControls(const QWidget& Dialog, const 
 
 // Every node's dialog, selected in the tree by a click, shows its buttons, entries and lists whole
 // beside the tree at the manager's default size, without scrolling; a fitting dialog also once the
-// chi-square test shows its classes' box. The manager fits a 1280 x 720 screen.
+// chi-square test shows its classes' box. The manager fits a 1280 x 720 screen and, with any
+// dialog but the functions graph's (its grid of four columns), leaves a chart room beside it.
 TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
   Start();
   TfoGerenteGrafico M(DS.get());
@@ -423,6 +588,7 @@ TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
   const QSize Default = M.size();
   QTreeWidget* Tree = M.Frame->Arvore;
   QScrollArea* Area = M.Frame->SB;
+  const int DefaultArea = Area->width();
   int Nodes = 0;
   for (QTreeWidgetItemIterator It(Tree); *It; ++It) {
     if (TFrame_Geral_ArvoreDeObjetos::NodeOf(*It) == nullptr) continue;
@@ -444,9 +610,82 @@ TEST_F(GraphNodesTest, EveryNodeDialogShowsWholeInTheManager) {
       ASSERT_TRUE(P->gbInter->isVisible()) << Name;
       Whole(Name + " (Qui-quadrado)");
     }
-    EXPECT_EQ(M.size(), Default) << Name;
+    // One height; as wide as it opened unless the dialog needs more, then no wider than it needs
+    // (and back as it was once a narrower one docks), on the screen.
+    EXPECT_EQ(M.height(), Default.height()) << Name;
+    const int Need = D->minimumSizeHint().width();
+    if (Need <= DefaultArea) EXPECT_EQ(M.width(), Default.width()) << Name;
+    else EXPECT_EQ(Area->width(), Need) << Name;
+    EXPECT_TRUE(M.screen()->availableGeometry().contains(M.frameGeometry())) << Name;
+    if (*It != M.GeneralFolder->child(0)) {
+      EXPECT_LE(M.frameGeometry().width(), FloatBesideWidth(M)) << Name;
+    }
   }
   EXPECT_EQ(Nodes, 14 + 18);
+  // A width the user gives the window stays while the dialog docked fits it; a wider dialog
+  // widens it as far as it needs.
+  M.Frame->ArvoreClick(M.GeneralFolder->child(3));   // "Índice"
+  M.resize(Default.width() + 40, Default.height());
+  M.Frame->ArvoreClick(M.FittingFolder->child(10));   // "Normal"
+  EXPECT_EQ(M.width(), Default.width() + 40);
+  const int Given = Area->width();
+  M.Frame->ArvoreClick(M.GeneralFolder->child(0));   // "Gráfico de Funções"
+  QCoreApplication::processEvents();
+  const int Need = M.Frame->DockedDialog()->minimumSizeHint().width();
+  ASSERT_GT(Need, Given);
+  EXPECT_EQ(Area->width(), Need);
 }
 
 }  // namespace
+
+// Every chart of the graph manager's general nodes, of ordinary values and of values of 11 to 14
+// digits, at the chart window's default size and floated narrow (380 pixels): no label cut or
+// running into another, no title cut while its first word fits, in the window and in the image of
+// its block.
+TEST_F(GraphNodesTest, EveryGeneralNodeChartReadsAtItsSizes) {
+  Start();
+  Window().resize(1280, 720);
+  Window().show();
+  struct Case {
+    const char* Node;
+    std::vector<std::string> Y, X;
+  };
+  const Case Cases[] = {
+      {"Dispersão Univariado", {"Y"}, {}},   {"Índice", {"Y"}, {}},           {"Linhas", {"Y"}, {"X"}},
+      {"Colunas", {"Y"}, {"A"}},             {"Histograma", {"Y"}, {"A"}},    {"Delineamento", {"Y"}, {"A", "B"}},
+      {"Interação", {"Y"}, {"A", "B"}},      {"Caixas", {"Y"}, {}},           {"Quantis", {"Y"}, {}},
+      {"Quantis Empíricos", {"Y"}, {"X"}},   {"Simetria", {"Y"}, {}},
+  };
+  TqxBXML_Output Out;
+  auto Nodes = CreateGeneralGraphNodes(&Out);
+  for (const bool Long : {false, true}) {
+    // X = 1..6 scaled to 11 digits, Y = 2X to 13 and 14. (A single box of 15 digits would draw
+    // its block's image, which holds no box, over the value -+ 1: ticks of 15 significant
+    // digits, whose labels no form shortens.)
+    for (int i = 1; i <= 6; ++i) {
+      DS->Set(i, 3, Long ? 12345678901.0 * i : i);
+      DS->Set(i, 4, Long ? 2469135780246.0 * i : 2.0 * i);
+    }
+    for (const Case& C : Cases) {
+      TqxGeral_ABA* Node = General(Nodes, C.Node, C.Y, C.X);
+      ASSERT_NE(Node, nullptr) << C.Node;
+      const int Before = App->ChartFolder->childCount();
+      Node->Apply(nullptr);
+      ASSERT_GT(App->ChartFolder->childCount(), Before) << C.Node;
+      for (int i = Before; i < App->ChartFolder->childCount(); ++i) {
+        auto* Made = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(i)));
+        ASSERT_TRUE(Made != nullptr && Made->Window() != nullptr) << C.Node;
+        TfoChart& W = *Made->Window();
+        // The window's frame (a subwindow of the main window's area) takes the size.
+        QWidget* Frame = qobject_cast<QMdiSubWindow*>(W.parentWidget()) ? W.parentWidget() : &W;
+        for (const int Width : {500, 380}) {
+          Frame->resize(Width + Frame->width() - W.width(), 400 + Frame->height() - W.height());
+          SettleChartLayouts();
+          const std::string Where = std::string(C.Node) + (Long ? " (valores longos)" : "") + " (" + std::to_string(Width) + " px)";
+          for (const std::string& F : ChartLabelFaults(*W.View().chart())) ADD_FAILURE() << Where << ", janela: " << F;
+          for (const std::string& F : BlockImageLabelFaults(W.Document())) ADD_FAILURE() << Where << ", imagem do bloco: " << F;
+        }
+      }
+    }
+  }
+}

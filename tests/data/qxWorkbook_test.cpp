@@ -12,11 +12,14 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <minizip/unzip.h>
 #include <zlib.h>
 
+#include "../fixtures/Sanitized.h"
 #include "qxFileUtils.h"
 #include "qxWorkbook.h"
 #include "qxWorkbookFiles.h"
+#include "qxXlsxBook.h"
 
 namespace {
 
@@ -294,17 +297,20 @@ TEST(Workbook, SharedLayoutsAreCopiedWhenOneSheetChangesThem) {
   A.SetColWidths(0, 9, 40);
   A.SetRowHeight(3, 30);
   A.AddMerge({0, 0, 1, 1});
+  // The widths, heights and merges are held apart: a change copies the one it changes.
+  enum TPart { Widths, Heights, Merges };
   struct TCase {
     const char* What;
     std::function<void(TqxWorksheet&)> Change;
+    TPart Changed;
   };
   const TCase Cases[] = {
-      {"largura", [](TqxWorksheet& S) { S.SetColWidth(2, 99); }},
-      {"larguras", [](TqxWorksheet& S) { S.SetColWidths(20, 30, 5); }},
-      {"altura", [](TqxWorksheet& S) { S.SetRowHeight(3, 50); }},
-      {"mesclagem", [](TqxWorksheet& S) { S.AddMerge({5, 5, 6, 6}); }},
-      {"mesclagens", [](TqxWorksheet& S) { S.AddMerges({{5, 5, 6, 6}, {8, 0, 8, 3}}); }},
-      {"limpeza", [](TqxWorksheet& S) { S.Clear(); }},
+      {"largura", [](TqxWorksheet& S) { S.SetColWidth(2, 99); }, Widths},
+      {"larguras", [](TqxWorksheet& S) { S.SetColWidths(20, 30, 5); }, Widths},
+      {"altura", [](TqxWorksheet& S) { S.SetRowHeight(3, 50); }, Heights},
+      {"mesclagem", [](TqxWorksheet& S) { S.AddMerge({5, 5, 6, 6}); }, Merges},
+      {"mesclagens", [](TqxWorksheet& S) { S.AddMerges({{5, 5, 6, 6}, {8, 0, 8, 3}}); }, Merges},
+      {"limpeza", [](TqxWorksheet& S) { S.Clear(); }, Merges},
   };
   for (const TCase& C : Cases) {
     TqxWorksheet B;
@@ -316,7 +322,9 @@ TEST(Workbook, SharedLayoutsAreCopiedWhenOneSheetChangesThem) {
     EXPECT_THROW(B.AddMerge({1, 1, 2, 2}), EqxWorkbookRange);  // overlaps A1:B2
     EXPECT_EQ(&B.Merges(), &A.Merges()) << C.What;
     C.Change(B);
-    EXPECT_NE(&B.Merges(), &A.Merges()) << C.What;
+    const bool Shared[] = {&B.ColWidthRuns() == &A.ColWidthRuns(), &B.RowHeights() == &A.RowHeights(),
+                           &B.Merges() == &A.Merges()};
+    for (const TPart P : {Widths, Heights, Merges}) EXPECT_EQ(Shared[P], P != C.Changed) << C.What << " " << P;
     EXPECT_TRUE(B.ColWidthRuns() != A.ColWidthRuns() || B.RowHeights() != A.RowHeights() || B.Merges() != A.Merges())
         << C.What;
     for (const TqxWorksheet* S : {static_cast<const TqxWorksheet*>(&A), &Copy}) {
@@ -451,12 +459,126 @@ TEST_F(WorkbookFiles, XlsxRoundTripKeepsTextsNumbersStylesAndSheets) {
       EXPECT_EQ(Back->Style, Cell.Style);
     }
   }
+  // Nothing more either: a merge leaves no cells of its own in the file.
+  for (int I = 0; I < 2; ++I) EXPECT_EQ(L->Sheet(I).CellCount(), B.Sheet(I).CellCount()) << I;
   EXPECT_EQ(CellDisplayText(*L->Sheet(0).Find(2, 0)), "2.500");
   ASSERT_EQ(L->Sheet(0).Merges().size(), 1u);
   EXPECT_EQ(L->Sheet(0).Merges()[0], (TqxCellRange{4, 0, 4, 2}));
   EXPECT_EQ(L->Sheet(0).ColWidth(0), 120);
   EXPECT_EQ(L->Sheet(0).RowHeight(4), 30);
   EXPECT_EQ(L->Sheet(0).ColWidth(1), qxWorkbookDefaultColWidth);
+}
+
+// Row heights and merges read back as set, on rows with cells and without, each height a whole
+// number of pixels from its points (three quarters of a pixel, by hand): 20 pixels, the
+// library's own default, which it left out; 0; past the 409.5 points (546 pixels) a workbook
+// program takes, cut there. Merges of any size, also of the whole sheet, write no cells.
+TEST_F(WorkbookFiles, RowHeightsAndMergesReadBackAsSet) {
+  struct THeight {
+    int Row, Px, Back;
+  };
+  const THeight Heights[] = {{0, 20, 20}, {1, 0, 0},     {2, 18, 18},     {3, 41, 41},
+                             {5, 1000, 546}, {7, 546, 546}, {1048575, 33, 33}};
+  const std::vector<TqxCellRange> Merges = {{0, 0, 0, 2}, {10, 3, 1048575, 3}, {3, 5, 4, 16383}};
+  TqxWorkbook B;
+  B.AddSheet("Alturas");
+  B.AddSheet("Inteira");
+  TqxWorksheet& S = B.Sheet(0);
+  for (const THeight& H : Heights) S.SetRowHeight(H.Row, H.Px);
+  S.AddMerges(Merges);
+  S.SetText(0, 0, "título");  // rows 1 and 4 hold cells, the others none
+  S.SetNumber(3, 1, 2.5);
+  S.At(10, 3).Style.Bold = true;
+  B.Sheet(1).AddMerge({0, 0, qxWorkbookMaxRows - 1, qxWorkbookMaxCols - 1});
+  SaveXlsxFile(B, Path("alturas.xlsx"));
+  const auto L = LoadWorkbookFile(Path("alturas.xlsx"));
+  const TqxWorksheet& R = L->Sheet(0);
+  for (const THeight& H : Heights) EXPECT_EQ(R.RowHeight(H.Row), H.Back) << H.Row;
+  EXPECT_EQ(R.RowHeights().size(), std::size(Heights));
+  EXPECT_EQ(R.Merges(), Merges);
+  EXPECT_EQ(R.CellCount(), 3u);
+  EXPECT_TRUE(R.Find(10, 3)->Style.Bold);
+  EXPECT_EQ(L->Sheet(1).Merges(), (std::vector<TqxCellRange>{{0, 0, qxWorkbookMaxRows - 1, qxWorkbookMaxCols - 1}}));
+  EXPECT_EQ(L->Sheet(1).CellCount(), 0u);
+}
+
+// Sheets of the same cells, styles and layout are saved as one part in as many entries: the
+// reading reads it once, and the sheets read back share their layout; a sheet that differs by a
+// cell has its own. The first sheet, marked selected in the file, has its own part.
+TEST_F(WorkbookFiles, SheetsOfTheSameContentSaveAsOnePart) {
+  TqxWorkbook B;
+  for (const char* Name : {"A", "B", "C", "D"}) {
+    B.AddSheet(Name);
+    TqxWorksheet& S = B.Sheet(B.SheetCount() - 1);
+    S.SetNumber(0, 0, 1.5);
+    S.SetText(1, 0, "mesmo");
+    for (int Row = 0; Row < 2000; Row += 2) S.SetRowHeight(Row, 30);
+    S.SetColWidth(2, 90);
+  }
+  B.Sheet(3).SetNumber(5, 5, 7);
+  SaveXlsxFile(B, Path("iguais.xlsx"));
+  // Each sheet has an entry of its own (as other programs read them); those of B and C hold the
+  // very same packed bytes, the others bytes of their own.
+  const auto Packed = [&](int Sheet) {
+    unzFile Z = unzOpen64(Path("iguais.xlsx").c_str());
+    std::string Bytes;
+    if (Z && unzLocateFile(Z, ("xl/worksheets/sheet" + std::to_string(Sheet) + ".xml").c_str(), 1) == UNZ_OK &&
+        unzOpenCurrentFile2(Z, nullptr, nullptr, 1) == UNZ_OK) {
+      char Buf[65536];
+      int N;
+      while ((N = unzReadCurrentFile(Z, Buf, sizeof Buf)) > 0) Bytes.append(Buf, static_cast<std::size_t>(N));
+      unzCloseCurrentFile(Z);
+    }
+    if (Z) unzClose(Z);
+    return Bytes;
+  };
+  const std::string Parts[] = {Packed(1), Packed(2), Packed(3), Packed(4)};
+  for (const std::string& Part : Parts) EXPECT_FALSE(Part.empty());
+  EXPECT_EQ(Parts[1], Parts[2]);
+  EXPECT_NE(Parts[0], Parts[1]);
+  EXPECT_NE(Parts[3], Parts[1]);
+  const auto L = LoadWorkbookFile(Path("iguais.xlsx"));
+  ASSERT_EQ(L->SheetCount(), 4);
+  for (int I = 0; I < 4; ++I) {
+    EXPECT_EQ(L->Sheet(I).Find(0, 0)->Number, 1.5) << I;
+    EXPECT_EQ(L->Sheet(I).Find(1, 0)->Text, "mesmo") << I;
+    EXPECT_EQ(L->Sheet(I).RowHeights().size(), 1000u) << I;
+    EXPECT_EQ(L->Sheet(I).ColWidth(2), 90) << I;
+    // Sheets read from one part, or from parts of one layout, share it.
+    EXPECT_EQ(&L->Sheet(I).RowHeights(), &L->Sheet(0).RowHeights()) << I;
+  }
+  EXPECT_EQ(L->Sheet(3).Find(5, 5)->Number, 7);
+  EXPECT_EQ(L->Sheet(2).Find(5, 5), nullptr);
+}
+
+// What a save holds reads back whole in the importer's reading when it holds more cells than a
+// sheet window opens (a script may fill a book so): the window refuses it by its bound, not as
+// damaged. Plain build only: a million cells take seconds under the sanitizers.
+TEST_F(WorkbookFiles, ASaveOfMoreCellsThanAWindowOpensReadsBackInTheImporter) {
+  if (QX_TEST_ASAN) GTEST_SKIP() << "a million cells: the plain build alone";
+  TqxWorkbook B;
+  B.AddSheet("Um");
+  B.AddSheet("Dois");
+  const int Rows = static_cast<int>(qxWorkbookMaxWindowCells / 4) + 1;  // 2 columns a row, 2 sheets
+  for (int S = 0; S < 2; ++S)
+    for (int R = 0; R < Rows; ++R)
+      for (int C = 0; C < 2; ++C) B.Sheet(S).SetNumber(R, C, R + C / 4.0 + S);
+  SaveXlsxFile(B, Path("muitas.xlsx"));
+  try {
+    LoadWorkbookFile(Path("muitas.xlsx"));
+    ADD_FAILURE() << "the window read more cells than it holds";
+  } catch (const EqxWorkbookLimit& E) {
+    EXPECT_EQ(E.Message(), WorkbookTooManyCellsMessage(Path("muitas.xlsx")));
+  }
+  const auto Read = TqxXlsxBook::ReadFile(Path("muitas.xlsx"), TqxXlsxKeep::Values);
+  std::size_t Right = 0;
+  for (int S = 0; S < 2; ++S)
+    for (int R = 0; R < Rows; ++R)
+      for (int C = 0; C < 2; ++C) {
+        TqxXlsxBook::TValue V;
+        Right += Read->Find(S, R, C, V) && V.IsNumber && V.Number == R + C / 4.0 + S;
+      }
+  EXPECT_EQ(Right, 4u * static_cast<std::size_t>(Rows));
 }
 
 // Captions that become one name once the characters workbook files refuse are replaced: the later

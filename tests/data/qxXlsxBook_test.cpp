@@ -340,6 +340,8 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     bool Heavy = false;       // seconds of work under the sanitizers: the plain build alone reads it
     bool WindowOnly = false;  // a book for the sheet window alone (Expected has no importer part)
     std::uint64_t FileBytes = 1u << 20;  // the file is smaller (a directory of many entries is not)
+    std::string Label = {};              // the name, when made up (else Name)
+    std::string Called() const { return Label.empty() ? Name : Label; }
   };
   std::vector<TShape> Shapes;
 
@@ -668,37 +670,133 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     Shape.FileBytes = 16u << 20;
     Shapes.push_back(std::move(Shape));
   }
-  // Four sheets of 100 MiB each (blanks, 400 KB of file): each under the 128 MiB the file may
-  // unpack to, together over it. Refused by the sizes the directory declares, before unpacking.
+  // Four sheets of 100 MiB each (blanks, 400 KB of file), each its own: each under the 128 MiB
+  // the file may unpack to, together over it. Refused by the sizes the directory declares,
+  // before unpacking.
   {
     std::vector<std::string> Targets;
     for (int I = 1; I <= 4; ++I) Targets.push_back("worksheets/sheet" + std::to_string(I) + ".xml");
     std::vector<TCraftPart> P = CraftBook(Targets);
     for (const std::string& T : Targets)
-      P.push_back({"xl/" + T, "<worksheet " + CraftNs + "><sheetData/>", std::string(4092, ' ') + "<x/>", 100 * MiB / 4096,
-                   "</worksheet>"});
+      P.push_back({"xl/" + T, "<worksheet " + CraftNs + "><sheetData/><!-- " + T + " -->", std::string(4092, ' ') + "<x/>",
+                   100 * MiB / 4096, "</worksheet>"});
     const std::string Big = TooBig((Dir / "forma.xlsx").string(), "128 MB");
     Shapes.push_back({"tamanhos declarados acima do arquivo", P, {}, FirstCell,
                       "janela recusado: " + Big + " | importador recusado: " + Big});
+  }
+
+  // Character data sections, attribute values and comments of 3.3 MB each, three in a sheet, of
+  // '>', ']]', '&' and plain text: the parser took time in the square of a section or value of '>'
+  // (25 s and 74 s for one of 9.9 MB). A section is its cell's text; a value (of an attribute
+  // the reading does not look at) and a comment stand beside the cell's number. A value reaches
+  // the parser with each '>' as "&gt;": 3.3 MB of them pass the 10 MB it reads in one value,
+  // 2.4 MB do not; a bare '&' is no XML.
+  {
+    constexpr std::uint64_t Bytes = 3300000;
+    struct TTag {
+      const char* Name;
+      std::string Open, Close;
+      std::string Said[4];  // for '>', ']]', '&' and text
+    };
+    const std::string Sheet = "xl/worksheets/sheet1.xml", One = "lido: 1 folhas, A1 = 1";
+    const std::string Long = "recusado: texto longo demais em " + Sheet, Bad = "recusado: XML inválido: " + Sheet;
+    const auto Text = [](const char* Start) { return std::string("lido: 1 folhas, A1 = ") + Start + "... (3300000 bytes)"; };
+    const TTag Tags[] = {
+        {"seções", "<c t=\"str\"><v><![CDATA[", "]]></v></c>", {Text(">>>>>>>>"), Text("]]]]]]]]"), Text("&&&&&&&&"), Text("texto te")}},
+        {"valores", "<c x=\"", "\"><v>1</v></c>", {Long, One, Bad, One}},
+        {"comentários", "<c><v>1</v></c><!--", "-->", {One, One, One, One}},
+    };
+    const char* const Fills[] = {">", "]]", "&", "texto "};
+    for (const TTag& T : Tags)
+      for (int F = 0; F < 4; ++F) {
+        const std::string Fill = Fills[F], Body = CraftRepeat(Fill, static_cast<int>(Bytes / Fill.size()));
+        std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+        P.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>", T.Open + Body + T.Close, 3,
+                     "</row></sheetData></worksheet>"});
+        TShape Shape{"", P, {}, FirstCell, "janela " + T.Said[F] + " | importador " + T.Said[F], true};
+        Shape.Label = std::string(T.Name) + " de " + Fill;
+        Shapes.push_back(std::move(Shape));
+      }
+    std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+    const std::string Value = "<c x=\"" + std::string(2400000, '>') + "\"><v>1</v></c>";
+    P.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>", Value, 3, "</row></sheetData></worksheet>"});
+    Shapes.push_back({"valores de '>' de 2,4 MB", P, {}, FirstCell, "janela " + One + " | importador " + One, true});
+  }
+  // Books of 2 MB (a picture that does not pack beside parts that do) padded with names: 65,536
+  // fonts and number formats of 3,800 bytes each (formats of one id, each replacing the one
+  // before), 1,024 sheets of names or ids of 100,000 bytes, and 4,096 relationships of ids and
+  // targets of 30,000 bytes (of one id). Each name counts as it is read, kept or not: the window
+  // refuses what would keep more than 176 MB (a sheet's name twice, as its caption too); the
+  // importer keeps no style's texts, and counts the names and ids it keeps.
+  {
+    const std::string Big = "recusado: A planilha \"" + (Dir / "forma.xlsx").string() +
+                            "\" é grande demais para ser mostrada (mais de 176 MB de memória).";
+    const std::string One = "lido: 1 folhas, A1 = 1", Sheets1024 = "lido: 1024 folhas, A1 = 1";
+    const std::string Pad(3800, 'n');
+    const std::string Cell = "<worksheet " + CraftNs + "><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>";
+    const auto Padded = [&](std::vector<TCraftPart> P) {
+      P.push_back({"xl/worksheets/sheet1.xml", Cell, "", 0, ""});
+      P.push_back(Picture(1600000));
+      return P;
+    };
+    std::vector<TCraftPart> F = CraftBook({"worksheets/sheet1.xml"});
+    F.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + "><fonts>", "<font><name val=\"" + Pad + "\"/></font>", 65536,
+                 "</fonts><cellXfs><xf/></cellXfs></styleSheet>"});
+    std::vector<TCraftPart> N = CraftBook({"worksheets/sheet1.xml"});
+    N.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + "><numFmts>",
+                 "<numFmt numFmtId=\"164\" formatCode=\"" + Pad + "\"/>", 65536, "</numFmts></styleSheet>"});
+    // 1,024 sheets naming one part, their names or their relationships' ids padded.
+    const auto Padded1024 = [](bool PadNames) {
+      const std::string Long(100000, 'f');
+      std::string Sheets, Rels;
+      for (int I = 1; I <= 1024; ++I) {
+        const std::string N = std::to_string(I), Name = (PadNames ? Long : "S") + N, Id = (PadNames ? "rId" : Long) + N;
+        Sheets += "<sheet name=\"" + Name + "\" sheetId=\"" + N + "\" r:id=\"" + Id + "\"/>";
+        Rels += "<Relationship Id=\"" + Id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+      }
+      return std::vector<TCraftPart>{
+          {"xl/workbook.xml", "<workbook " + CraftNs + "><sheets>" + Sheets + "</sheets></workbook>", "", 0, ""},
+          {"xl/_rels/workbook.xml.rels",
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + Rels + "</Relationships>",
+           "", 0, ""}};
+    };
+    std::vector<TCraftPart> Rels = CraftBook({"worksheets/sheet1.xml"});
+    const std::string Target(30000, 't');
+    Rels[1].Tail = Rels[1].Head.substr(Rels[1].Head.rfind("</Relationships>"));
+    Rels[1].Head.erase(Rels[1].Head.rfind("</Relationships>"));
+    Rels[1].Body = "<Relationship Id=\"x" + Target + "\" Type=\"t\" Target=\"" + Target + "\"/>";
+    Rels[1].Times = 4096;
+    const std::pair<const char*, std::vector<TCraftPart>> Books[] = {
+        {"nomes de fontes", Padded(F)}, {"formatos", Padded(N)}, {"nomes de folhas", Padded(Padded1024(true))},
+        {"ids de folhas", Padded(Padded1024(false))}, {"relações", Padded(Rels)}};
+    const std::string Said[] = {"janela " + Big + " | importador " + One, "janela " + Big + " | importador " + One,
+                                "janela " + Big + " | importador " + Sheets1024, "janela " + Big + " | importador " + Big,
+                                "janela " + Big + " | importador " + Big};
+    for (std::size_t I = 0; I < std::size(Books); ++I) {
+      TShape Shape{Books[I].first, Books[I].second, {}, FirstCell, Said[I], true};
+      Shape.FileBytes = 2500000;
+      Shapes.push_back(std::move(Shape));
+    }
   }
 
   for (const TShape& Shape : Shapes) {
     if (Shape.Heavy && qxfix::SanitizedBuild) continue;
     const std::string Path = (Dir / "forma.xlsx").string();
     std::ofstream(Path, std::ios::binary | std::ios::trunc) << CraftZip(Shape.Parts, Shape.Options);
-    EXPECT_LT(fs::file_size(Path), Shape.FileBytes) << Shape.Name;  // each under 1 MB but the directory
+    EXPECT_LT(fs::file_size(Path), Shape.FileBytes) << Shape.Called();  // each under 1 MB but the directory
     std::vector<qxfix::TBoundedRun> Runs = {qxfix::RunBounded([&] { return ReadInSheetWindow(Path, Shape.Summary); })};
     if (!Shape.WindowOnly) Runs.push_back(qxfix::RunBounded([&] { return ReadInImporter(Path); }));
     EXPECT_EQ("janela " + Runs[0].Said + (Shape.WindowOnly ? "" : " | importador " + Runs[1].Said), Shape.Expected)
-        << Shape.Name;
+        << Shape.Called();
     for (const qxfix::TBoundedRun& Run : Runs) {
       // Under the sanitizers the code runs several times slower and freed memory is held back, so
       // only the plain build is held to the bounds.
       if (!qxfix::SanitizedBuild) {
-        EXPECT_LT(Run.CpuSeconds, 5.0) << Shape.Name;
-        EXPECT_LT(Run.PeakRiseMb, 200.0) << Shape.Name;
+        EXPECT_LT(Run.CpuSeconds, 5.0) << Shape.Called();
+        EXPECT_LT(Run.PeakRiseMb, 200.0) << Shape.Called();
       }
-      std::printf("%s: %.2f s CPU, %.0f MB\n", Shape.Name, Run.CpuSeconds, Run.PeakRiseMb);
+      std::printf("%s: %.2f s CPU, %.0f MB\n", Shape.Called().c_str(), Run.CpuSeconds, Run.PeakRiseMb);
     }
   }
 }
@@ -808,4 +906,121 @@ TEST_F(XlsxBookTest, CommentsAndInstructionsAreLeftOutOfTheParts) {
               "(EqxWorkbookFile) declaração de tipo recusada: xl/worksheets/sheet1.xml")
         << Declaration;
   }
+}
+
+// Character data sections and attribute values holding markup characters read as the file says
+// (each expected text by hand from its XML): the scan hands the parser a section as the text it
+// stands for and a '>' inside a value as a reference.
+TEST_F(XlsxBookTest, MarkupCharactersInSectionsAndValuesReadAsWritten) {
+  struct TCase {
+    const char* Xml;       // the <t> of a shared string
+    const char* Expected;
+  };
+  const TCase Cases[] = {
+      {"<t><![CDATA[a<b&c>d]]></t>", "a<b&c>d"},
+      {"<t><![CDATA[]]]]></t>", "]]"},                        // the last "]]>" ends it
+      {"<t><![CDATA[x]]]></t>", "x]"},
+      {"<t><![CDATA[]]]]><![CDATA[>]]></t>", "]]>"},          // "]]>" written as two sections
+      {"<t>ab<![CDATA[>>]]>cd</t>", "ab>>cd"},                // joined to the texts about it
+      {"<t><![CDATA[&amp;&#93;]]></t>", "&amp;&#93;"},        // no references inside a section
+      {"<t><![CDATA[]]></t>", ""},
+      {"<t xml:space=\"preserve\"><![CDATA[ ]]></t>", " "},
+      {"<t><![CDATA[a]]>]]&gt;b</t>", "a]]>b"},               // a section's ']' before a text's '>'
+      {"<t>&lt;<![CDATA[<]]>&gt;</t>", "<<>"},
+  };
+  std::string Strings, Cells;
+  for (std::size_t I = 0; I < std::size(Cases); ++I) {
+    Strings += std::string("<si>") + Cases[I].Xml + "</si>";
+    const std::string N = std::to_string(I + 1);
+    Cells += "<row r=\"" + N + "\" x='>'><c r=\"A" + N + "\" t=\"s\"><v>" + std::to_string(I) + "</v></c>" +
+             (I == 0 ? "<c r=\"B1\" s=\"0\"><v>1</v></c>" : "") + "</row>";
+  }
+  std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
+  Parts[0].Head.replace(Parts[0].Head.find("name=\"S1\""), 9, "name=\"a>b\"");
+  Parts.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + ">" + Strings + "</sst>", "", 0, ""});
+  Parts.push_back({"xl/styles.xml",
+                   "<styleSheet " + CraftNs + "><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"[>=100]0.0;'>'\"/>"
+                   "</numFmts><fonts count=\"1\"><font><name val=\"&gt;>Fonte>\"/></font></fonts><cellXfs count=\"1\">"
+                   "<xf numFmtId=\"164\" fontId=\"0\"/></cellXfs></styleSheet>",
+                   "", 0, ""});
+  Parts.push_back({"xl/worksheets/sheet1.xml",
+                   "<worksheet " + CraftNs + "><sheetData>" + Cells + "</sheetData></worksheet>",
+                   "", 0, ""});
+  const std::string Path = Write("marcacao.xlsx", Parts);
+  const auto Book = LoadWorkbookFile(Path);
+  TWorkbookReader R;
+  R.OpenWorkbook(Path);
+  EXPECT_EQ(Book->Sheet(0).Caption(), "a>b");
+  EXPECT_EQ(R.SheetName(1), "a>b");
+  for (std::size_t I = 0; I < std::size(Cases); ++I) {
+    const int Row = static_cast<int>(I);
+    if (*Cases[I].Expected == 0) {
+      EXPECT_EQ(Book->Sheet(0).Find(Row, 0)->Text, "") << Cases[I].Xml;
+    } else {
+      ASSERT_NE(Book->Sheet(0).Find(Row, 0), nullptr) << Cases[I].Xml;
+      EXPECT_EQ(Book->Sheet(0).Find(Row, 0)->Text, Cases[I].Expected) << Cases[I].Xml;
+    }
+    EXPECT_EQ(R.GetCell(Row + 1, 1), Cases[I].Expected) << Cases[I].Xml;
+  }
+  const TqxCellStyle& Style = Book->Sheet(0).Find(0, 1)->Style;
+  EXPECT_EQ(Style.NumberFormat, "[>=100]0.0;'>'");
+  EXPECT_EQ(Style.FontName, ">>Fonte>");
+}
+
+// A book whose 14 sheets name one part of 1,048,576 row heights, 15 and 30 points by turns (20
+// and 40 pixels): opened in the sheet window, saved and opened again, each step within 5 s of CPU
+// and 200 MB (the save wrote a copy of the heights for each sheet: 24 s and 1.6 GB, a book the
+// window then refused). A height or a width set on every sheet leaves the sheets sharing one set.
+// Under the sanitizers the part holds 2,048 rows.
+TEST_F(XlsxBookTest, ASharedLayoutSavesAndOpensAgainAsItWasRead) {
+  const int Rows = qxfix::SanitizedBuild ? 2048 : qxWorkbookMaxRows;
+  std::vector<TCraftPart> P = CraftBook(std::vector<std::string>(14, "worksheets/sheet1.xml"));
+  P.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData>",
+               "<row ht=\"15\" customHeight=\"1\"/><row ht=\"30\" customHeight=\"1\"/>", static_cast<std::uint64_t>(Rows / 2),
+               "</sheetData></worksheet>"});
+  const std::string Read = Write("alturas.xlsx", P), Saved = (Dir / "salvo.xlsx").string();
+  const auto Summary = SharedLayout(
+      "alturas", [](const TqxWorksheet& S) -> const auto& { return S.RowHeights(); }, &TqxWorksheet::RowHeight, Rows - 1);
+  const std::string Expected = "14 folhas, A1 = vazia, " + std::to_string(14 * Rows) + " alturas, 14 com as mesmas, 20 e 40 px";
+  const auto Book = LoadWorkbookFile(Read);
+  EXPECT_EQ(Summary(*Book), Expected);
+  const qxfix::TBoundedRun Steps[] = {
+      qxfix::RunBounded([&] { return ReadInSheetWindow(Read, Summary); }),
+      qxfix::RunBounded([&] {
+        SaveXlsxFile(*Book, Saved);
+        return std::string("salvo");
+      }),
+      qxfix::RunBounded([&] { return ReadInSheetWindow(Saved, Summary); }),
+  };
+  const char* Names[] = {"aberto", "salvo", "aberto de novo"};
+  EXPECT_EQ(Steps[1].Said, "salvo");
+  EXPECT_EQ(Steps[2].Said, "lido: " + Expected);
+  for (int I = 0; I < 3; ++I) {
+    if (!qxfix::SanitizedBuild) {
+      EXPECT_LT(Steps[I].CpuSeconds, 5.0) << Names[I];
+      EXPECT_LT(Steps[I].PeakRiseMb, 200.0) << Names[I];
+    }
+    std::printf("%s: %.2f s CPU, %.0f MB\n", Names[I], Steps[I].CpuSeconds, Steps[I].PeakRiseMb);
+  }
+  EXPECT_EQ(ReadInImporter(Saved), "lido: 14 folhas, A1 = ");
+
+  // A width, then a height, set alike on every sheet: the width copies no heights, and the
+  // sheets share the heights so made (one copy, not fourteen).
+  const std::map<int, int>* Heights = &Book->Sheet(0).RowHeights();
+  for (int I = 0; I < Book->SheetCount(); ++I) Book->Sheet(I).SetColWidth(3, 120);
+  int Same = 0;
+  for (int I = 0; I < Book->SheetCount(); ++I) Same += &Book->Sheet(I).RowHeights() == Heights;
+  EXPECT_EQ(Same, 14);
+  for (int I = 0; I < Book->SheetCount(); ++I) Book->Sheet(I).SetRowHeight(1, 60);
+  Same = 0;
+  for (int I = 0; I < Book->SheetCount(); ++I)
+    Same += &Book->Sheet(I).RowHeights() == &Book->Sheet(0).RowHeights() && Book->Sheet(I).RowHeight(1) == 60 &&
+            Book->Sheet(I).RowHeight(2) == 20 && Book->Sheet(I).ColWidth(3) == 120;
+  EXPECT_EQ(Same, 14);
+  // One sheet set apart has its own; the others still share.
+  Book->Sheet(5).SetRowHeight(1, 70);
+  EXPECT_EQ(Book->Sheet(5).RowHeight(1), 70);
+  EXPECT_EQ(Book->Sheet(6).RowHeight(1), 60);
+  EXPECT_NE(&Book->Sheet(5).RowHeights(), &Book->Sheet(6).RowHeights());
+  EXPECT_EQ(&Book->Sheet(4).RowHeights(), &Book->Sheet(6).RowHeights());
 }

@@ -499,13 +499,16 @@ std::string SysUtilsExMixedText(std::size_t Pieces, unsigned Seed) {
 // The medium text is a run of "x" before a mixed stretch that starts with "y": its pieces are the
 // stretch's, the run in front of the first one.
 TEST(SysUtilsExLists, LengthSplitAndDuplicatesEqualPlainWays) {
-  std::vector<std::string> Texts = {"", " ", "\t \t", ",", "ç", "a,", ",a", " a  b\t", "\xC3", "a\xE9ç\xC3"};
+  std::vector<std::string> Texts = {"", " ", "\t \t", ",", "ç", "a,", ",a", " a  b\t", "\xC3", "a\xE9ç\xC3",
+                                    "a\t\t b", "a \t\tb", "\t a\t  \tb €\t c ", "x\t\t\t"};
   for (unsigned Seed = 1; Seed <= 40; ++Seed) Texts.push_back(SysUtilsExMixedText(Seed, Seed));
   for (const std::string& T : Texts) {
     SCOPED_TRACE(T);
     EXPECT_EQ(static_cast<std::size_t>(Utf8Length(T)), Utf8Decode(T).size());
-    // Blanks, ASCII delimiters, a two-byte and a three-byte one, and a byte that is not UTF-8.
-    for (const char* D : {" ", ",;", "ç", "€,", "\xE9"}) {
+    // Blanks, ASCII delimiters, a two-byte and a three-byte one, and a byte that is not UTF-8;
+    // blank with tab (runs reduced to a delimiter either way) and with a three-byte one (runs
+    // reduced character by character).
+    for (const char* D : {" ", ",;", "ç", "€,", "\xE9", " \t", "€ "}) {
       SCOPED_TRACE(D);
       EXPECT_EQ(Split(T, D), SysUtilsExPlainSplit(T, D));
     }
@@ -578,6 +581,69 @@ TEST(SysUtilsExLong, LengthSplitAndDuplicatesAskOften) {
     }
     std::printf("%s: %ld perguntas, intervalo mais longo %.3f s\n", C.Name, Gaps.Asked, Gaps.Longest);
   }
+}
+
+namespace {
+
+// Lines of one length (35 bytes) that differ without regard to case too, in their last six
+// characters: two-byte letters that fold and signs that do not.
+Strings SysUtilsExDistinctLines(std::size_t Count) {
+  const char* const Last[] = {"ç", "É", "×", "÷", "Ã", "ß", "õ"};
+  Strings R;
+  for (std::size_t I = 0; I < Count; ++I) {
+    std::string L = "Linha de ÁGUA número ";
+    for (std::size_t K = I, D = 0; D < 6; ++D, K /= 7) L += Last[K % 7];
+    R.push_back(L);
+  }
+  return R;
+}
+
+}  // namespace
+
+// Lines equal without regard to case hash alike, however their bytes are cut: folding ASCII and
+// Latin-1 letters (two bytes after C3), never the signs and bytes that are not letters, with a
+// lead byte before C3 that no sequence completes. Dropping repeats with every line given one hash
+// value (each compared with every kept one) keeps what the plain way keeps.
+TEST(SysUtilsExLists, FoldedHashAndEveryLineOnOneValue) {
+  const std::pair<const char*, const char*> Same[] = {
+      {"ÁGUA", "água"}, {"Ab", "aB"}, {"\xC3\x80", "\xC3\xA0"}, {"\xE0\xC3\x9E", "\xE0\xC3\xBE"},
+      {"\xC3\xC3\x80", "\xC3\xC3\xA0"}, {"", ""}};
+  for (const auto& [A, B] : Same) EXPECT_EQ(FoldedLineHash(A), FoldedLineHash(B)) << A << " | " << B;
+  // Not equal without regard to case: × and ÷, ß and SS, a lone C3 before A against one before a
+  // letter's second byte.
+  const std::pair<const char*, const char*> Other[] = {
+      {"×", "÷"}, {"ß", "SS"}, {"\xC3" "A", "\xC3\xA1"}, {"@", "`"}, {"a", "a "}};
+  for (const auto& [A, B] : Other) EXPECT_NE(FoldedLineHash(A), FoldedLineHash(B)) << A << " | " << B;
+  Strings Lines = {"", "Água", "ÁGUA", "água", "x×", "X×", "x÷", "\xE9", "\xC9", "ß", "SS", "ss", "", "a\xC3",
+                   "\xC3\x80", "\xC3\xA0", "\xC3" "A", "\xC3" "a"};
+  for (unsigned Seed = 1; Seed <= 600; ++Seed) Lines.push_back(SysUtilsExMixedText(Seed % 4, Seed % 97));
+  for (const std::string& L : SysUtilsExDistinctLines(200)) Lines.push_back(L);
+  const auto Line = [&Lines](std::size_t I) { return std::string_view(Lines[I]); };
+  const std::vector<std::size_t> Kept = FirstOccurrences(Lines.size(), Line, [](std::string_view) { return 7u; });
+  Strings Got;
+  for (std::size_t I : Kept) Got.push_back(Lines[I]);
+  EXPECT_EQ(Got, SysUtilsExPlainDistinct(Lines));
+  EXPECT_EQ(RemoveDuplicates(Lines), SysUtilsExPlainDistinct(Lines));
+}
+
+// Every line on one hash value, the worst a table can meet (each line compared with every kept
+// one: 12.5 million comparisons of 35-byte lines equal up to their last bytes): the questions
+// are counted by comparisons, so none is more than 0.2 s of the thread's CPU after another. Under
+// the address sanitizer a fifth of the lines, only the questions counted.
+TEST(SysUtilsExLong, RepeatsDroppedOnOneHashValueAskOften) {
+  const Strings Lines = SysUtilsExDistinctLines(qxfix::SanitizedBuild ? 1000 : 5000);
+  const auto Line = [&Lines](std::size_t I) { return std::string_view(Lines[I]); };
+  std::size_t Kept = 0;
+  const qxfix::TStopGaps Gaps = qxfix::MeasureStopGaps(
+      [&] { Kept = FirstOccurrences(Lines.size(), Line, [](std::string_view) { return 7u; }).size(); });
+  EXPECT_EQ(Kept, Lines.size());
+  // A comparison is at least its line's bytes and 64 more of work: a question every 8 MiB of it.
+  const double Work = 0.5 * static_cast<double>(Lines.size()) * static_cast<double>(Lines.size()) * (35 + 64);
+  EXPECT_GE(static_cast<double>(Gaps.Asked), Work / static_cast<double>(StopCheckBlockBytes) - 2);
+  if (!qxfix::SanitizedBuild) {
+    EXPECT_LT(Gaps.Longest, 0.2);
+  }
+  std::printf("one hash value: %ld perguntas, intervalo mais longo %.3f s\n", Gaps.Asked, Gaps.Longest);
 }
 
 TEST(SysUtilsExIdent, IdentifiersKnowAsciiLettersOnly) {

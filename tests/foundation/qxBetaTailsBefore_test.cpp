@@ -247,7 +247,12 @@ double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-5
 // mpmath and the old one was not): 11,080 differ, 11,009 by one ulp, 66 by two and 5 by three.
 // Since two shapes of 100 and more take the uniform asymptotic expansion near the mean (correctly
 // rounded at nearly every point sampled against mpmath): 11,786 differ, 11,691 by one ulp, 90 by
-// two and 5 by three.
+// two and 5 by three. Since the far tails take table-driven logs and the extended exponential (to
+// exponents of 512), whole and half-whole shapes below 50 their prefactor by powers, and the
+// fraction its tabled steps two pairs at a time: 14,784 differ, 14,684 by one ulp, 95 by two and 5
+// by three. mpmath at the 14,926 points where these or the routines before them differ from the
+// old ones: correctly rounded at 14,116 (before: 11,802; the old ones 832), at most 2.5 ulps off
+// (before: 2.5); at the 3,290 where they differ from the routines before them, 2,800 (486).
 TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   const double Shapes[] = {0.5, 1, 2, 2.5, 3, 3.5, 7, 10, 20, 25, 30, 40, 50, 120, 450, 500, 600, 700};
   const double DFs[] = {1, 2, 3, 5, 8, 10, 12, 20, 30, 50, 60, 120, 200, 1000};
@@ -291,8 +296,8 @@ TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   }
   std::printf("beta and F at 1e5 points: %d left out (skewed, near 1), %d differ (%d by 1 ulp, %d by 2, %d by 3)\n",
               Skewed, Differ, ByUlps[1], ByUlps[2], ByUlps[3]);
-  EXPECT_LE(Differ, 12500);
-  EXPECT_LE(ByUlps[2] + ByUlps[3], 100);
+  EXPECT_LE(Differ, 15200);
+  EXPECT_LE(ByUlps[2] + ByUlps[3], 110);
 }
 
 // Points of that grid where the old value was off by one and a half to three ulps: the new one

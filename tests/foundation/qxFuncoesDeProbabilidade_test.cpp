@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -16,6 +17,29 @@ constexpr TqxSides Two = TqxSides::TwoSided;
 
 void ExpectRel(double Actual, double Expected, double Rel) {
   EXPECT_NEAR(Actual, Expected, Rel * std::fabs(Expected)) << "relative tolerance " << Rel;
+}
+
+// Actual within Ulps units in the last place of Expected (the double nearest the reference value).
+void ExpectUlps(double Actual, double Expected, double Ulps) {
+  const double M = std::fabs(Expected);
+  const double Spacing = std::nextafter(M, HUGE_VAL) - M;
+  EXPECT_LE(std::fabs(Actual - Expected), Ulps * Spacing)
+      << "got " << Actual << ", " << std::fabs(Actual - Expected) / Spacing << " ulps from " << Expected;
+}
+
+// Within QuantileUlps of the reference, status 0; a true value below the doubles (0 in the
+// tables) gives 0 or a subnormal with status 2025. Status by reference: read after the call that
+// sets it, whatever the order in which the arguments are evaluated.
+constexpr double QuantileUlps = 1.0;
+
+void ExpectQuantile(double Actual, const std::uint16_t& Status, double Expected) {
+  if (Expected == 0.0) {
+    EXPECT_LT(std::fabs(Actual), DBL_MIN);
+    EXPECT_EQ(Status, qxpsQuantileUnderflow);
+    return;
+  }
+  ExpectUlps(Actual, Expected, QuantileUlps);
+  EXPECT_EQ(Status, 0);
 }
 
 // ---- Normal ------------------------------------------------------------------------------
@@ -270,16 +294,16 @@ TEST(TDistQuantile, NewtonFromHillsStartToTheLastDigits) {
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
-    ExpectRel(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), C.Expected, 1e-13);
-    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+    SCOPED_TRACE(testing::Message() << C.P << " " << C.DF);
+    ExpectQuantile(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), S, C.Expected);
   }
   // One numerator degree of freedom: the F quantile is the square of the two-sided t; past 1000
   // denominator degrees of freedom it is no longer interpolated.
   std::uint16_t S = 99;
-  ExpectRel(FDistQuantile(0.05, 1, 10, 1e-10, Upper, S), 4.9646027437307101, 1e-13);    // R: qf(0.95, 1, 10)
+  // mpmath: the square of the two-sided t root (R: qf(0.95, 1, 10) = 4.9646027437307101, 5 ulps off).
+  ExpectQuantile(FDistQuantile(0.05, 1, 10, 1e-10, Upper, S), S, 4.9646027437307142254);
   // mpmath: the square of the bisected two-sided t (R: qf(0.95, 1, 5000) = 3.8433193150166911, 1e-13 off).
-  ExpectRel(FDistQuantile(0.05, 1, 5000, 1e-10, Upper, S), 3.8433193150171102287, 1e-13);
-  EXPECT_EQ(S, 0);
+  ExpectQuantile(FDistQuantile(0.05, 1, 5000, 1e-10, Upper, S), S, 3.8433193150171102287);
 }
 
 TEST(TDistQuantile, OneAndTwoDegreesInClosedForm) {
@@ -305,8 +329,8 @@ TEST(TDistQuantile, OneAndTwoDegreesInClosedForm) {
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
-    ExpectRel(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), C.Expected, 1e-15);
-    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+    SCOPED_TRACE(testing::Message() << C.P << " " << C.DF);
+    ExpectQuantile(TDistQuantile(C.P, C.DF, 1e-10, C.Tail, C.Sides, S), S, C.Expected);
   }
 }
 
@@ -654,6 +678,37 @@ TEST(ExactTails, TableAgainstR) {
   }
 }
 
+// Far in the tails, near P = 1e-100 (p-values of a table of many tests), and beyond: the
+// correctly rounded double of each tail, from mpmath betainc at 50 digits (regularized, on the
+// exact double arguments; F through its beta variable n F / (d + n F), t through df / (df + t^2)
+// with shapes (df/2, 1/2), halved). The routines before these were 0.76 to 1.3 ulps off at each.
+TEST(ExactTails, CorrectlyRoundedFarOut) {
+  enum class F : std::uint8_t { Beta, FDist, TOne };
+  struct Case { F Fn; double X, P1, P2; TqxTail Tail; double Expected; } const Cases[] = {
+      {F::Beta, 1.5946532601255975e-41, 2.5, 7, Lower, 5.0625573918571608e-101},   // 5.06255739185716072e-101
+      {F::Beta, 1.6039667617539259e-41, 2.5, 7, Lower, 5.1368006024387571e-101},   // 5.13680060243875698e-101
+      {F::Beta, 1.2468444616903253e-08, 15, 100, Lower, 5.7032496299215295e-101},  // 5.70324962992152940e-101
+      {F::Beta, 1.3354502878325576e-08, 15, 100, Lower, 1.5971806041218497e-100},  // 1.59718060412184972e-100
+      {F::Beta, 0.0002024169194381006, 30, 60, Lower, 6.8295829263201688e-88},     // 6.82958292632016889e-88
+      {F::Beta, 1.883872705404179e-10, 30, 60, Lower, 8.0085929034306313e-269},    // 8.00859290343063102e-269
+      {F::FDist, 13510491028528286, 5, 12, Upper, 4.6075072758027191e-94},         // 4.60750727580271912e-94
+      {F::FDist, 2.0242403832113523e+17, 5, 12, Upper, 4.0730554444570315e-101},  // 4.07305544445703146e-101
+      {F::FDist, 3.3781391027109635e-06, 40, 80, Lower, 9.9821168279462628e-101},  // 9.98211682794626255e-101
+      {F::FDist, 1.0010454647724621e-15, 40, 80, Lower, 2.7213853350350626e-291},  // 2.72138533503506270e-291
+      {F::TOne, 1.0543040722331691e+38, 7, 0, Upper, 9.1197727767993009e-265},     // 9.11977277679930063e-265
+      {F::TOne, -1.1297570678676009e+25, 7, 0, Lower, 5.6214679205843011e-174},    // 5.62146792058430085e-174
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double Actual = C.Fn == F::Beta    ? BetaProb(C.X, C.P1, C.P2, C.Tail, S)
+                          : C.Fn == F::FDist ? FDistProb(C.X, C.P1, C.P2, C.Tail, S)
+                                             : TDistProb(C.X, C.P1, One, C.Tail, S);
+    EXPECT_EQ(Actual, C.Expected) << "function " << static_cast<int>(C.Fn) << " at " << C.X << " (" << C.P1 << ", "
+                                  << C.P2 << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // A non-finite argument or a tolerance below the spacing of doubles must end in a status, never
 // in an endless loop.
 TEST(Bounds, NonFiniteArgumentsAndTolerancesEnd) {
@@ -741,9 +796,8 @@ TEST(QuantileTables, ChiSquare) {
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
-    EXPECT_NEAR(ChiSqrQuantile(C.P, C.DF, 1e-10, C.Tail, S), C.Expected, 2e-15 * C.Expected)
-        << C.P << " " << C.DF << " tail " << static_cast<int>(C.Tail);
-    EXPECT_EQ(S, 0) << C.P << " " << C.DF;
+    SCOPED_TRACE(testing::Message() << C.P << " " << C.DF << " tail " << static_cast<int>(C.Tail));
+    ExpectQuantile(ChiSqrQuantile(C.P, C.DF, 1e-10, C.Tail, S), S, C.Expected);
   }
 }
 
@@ -810,9 +864,8 @@ TEST(QuantileTables, Beta) {
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
-    EXPECT_NEAR(BetaQuantile(C.P, C.A, C.B, 1e-10, C.Tail, S), C.Expected, 2e-15 * C.Expected)
-        << C.P << " " << C.A << " " << C.B << " tail " << static_cast<int>(C.Tail);
-    EXPECT_EQ(S, 0);
+    SCOPED_TRACE(testing::Message() << C.P << " " << C.A << " " << C.B << " tail " << static_cast<int>(C.Tail));
+    ExpectQuantile(BetaQuantile(C.P, C.A, C.B, 1e-10, C.Tail, S), S, C.Expected);
   }
 }
 
@@ -867,9 +920,8 @@ TEST(QuantileTables, FDist) {
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
-    EXPECT_NEAR(FDistQuantile(C.P, C.NumDF, C.DenDF, 1e-10, C.Tail, S), C.Expected, 4e-15 * C.Expected)
-        << C.P << " " << C.NumDF << " " << C.DenDF << " tail " << static_cast<int>(C.Tail);
-    EXPECT_EQ(S, 0);
+    SCOPED_TRACE(testing::Message() << C.P << " " << C.NumDF << " " << C.DenDF << " tail " << static_cast<int>(C.Tail));
+    ExpectQuantile(FDistQuantile(C.P, C.NumDF, C.DenDF, 1e-10, C.Tail, S), S, C.Expected);
   }
 }
 
@@ -886,10 +938,8 @@ TEST(QuantileTables, FBeyondTheDoubleRange) {
 // degree of freedom, now exact too.
 TEST(QuantileTables, TBelowOneDegreeOfFreedom) {
   std::uint16_t S = 99;
-  ExpectRel(TDistQuantile(0.05, 0.5, 1e-10, Upper, Two, S), 164.55767348048851484, 2e-15);  // W
-  EXPECT_EQ(S, 0);
-  ExpectRel(FDistQuantile(0.05, 1, 0.5, 1e-10, Upper, S), 2.7079227901311073043e+4, 2e-15);  // W
-  EXPECT_EQ(S, 0);
+  ExpectQuantile(TDistQuantile(0.05, 0.5, 1e-10, Upper, Two, S), S, 164.55767348048851484);  // W
+  ExpectQuantile(FDistQuantile(0.05, 1, 0.5, 1e-10, Upper, S), S, 2.7079227901311073043e+4);  // W
 }
 
 // The beta series behind the bracketed fallback returns small tails instead of 0.
@@ -902,10 +952,8 @@ TEST(IncompleteBetaSeries, SmallTailIsNotSnapped) {
 // The AS 91 percentage point (the gamma and chi-square objects' quantile) now ends on the exact tail.
 TEST(QuantileTables, PercentPointToTheLastDigits) {
   std::uint16_t S = 99;
-  EXPECT_NEAR(ChiSqrPercentPoint(0.95, 10, std::lgamma(5.0), S), 18.307038053275146, 2e-15 * 18.3);  // R: qchisq(0.95, 10)
-  EXPECT_EQ(S, 0);
-  EXPECT_NEAR(ChiSqrPercentPoint(0.5, 0.3, std::lgamma(0.15), S), 0.012469611517980435, 2e-15 * 0.0125);  // mpmath bisection
-  EXPECT_EQ(S, 0);
+  ExpectQuantile(ChiSqrPercentPoint(0.95, 10, std::lgamma(5.0), S), S, 18.307038053275146);  // R: qchisq(0.95, 10)
+  ExpectQuantile(ChiSqrPercentPoint(0.5, 0.3, std::lgamma(0.15), S), S, 0.012469611517980435);  // mpmath bisection
 }
 
 // ---- Kolmogorov, root finders ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 // left to 1 - P: Beta(0.5, 50) at 1 - 2^-53 came out 8 % low, and some shapes gave no value at all.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -95,6 +96,8 @@ const TQuantileRow QuantileRows[] = {
 
 TEST(QuantilesNearOne, EveryPADoubleHoldsToAFewUlps) {
   using namespace qxnearone;
+  // Units in the last place of the double nearest the reference value.
+  constexpr double MaxUlps = 1.0;
   const double Ps[5] = {1 - 1e-6, 1 - 1e-10, 1 - 1e-13, 1 - 0x1p-52, 1 - 0x1p-53};
   for (const TQuantileRow& R : QuantileRows) {
     for (int I = 0; I < 5; ++I) {
@@ -108,9 +111,16 @@ TEST(QuantilesNearOne, EveryPADoubleHoldsToAFewUlps) {
         case ChiSqr: Q = ChiSqrQuantile(Ps[I], R.A, 1e-10, R.Tail, S); break;
       }
       const double E = R.Expected[I];
-      EXPECT_NEAR(Q, E, 2e-15 * std::fabs(E)) << "kind " << R.Kind << " (" << R.A << ", " << R.B << ") tail "
-                                              << static_cast<int>(R.Tail) << " P = 1 - " << 1 - Ps[I];
-      EXPECT_EQ(S, 0) << "kind " << R.Kind << " (" << R.A << ", " << R.B << ") P = 1 - " << 1 - Ps[I];
+      SCOPED_TRACE(testing::Message() << "kind " << R.Kind << " (" << R.A << ", " << R.B << ") tail "
+                                      << static_cast<int>(R.Tail) << " P = 1 - " << 1 - Ps[I]);
+      if (E == 0.0) {  // below the doubles: 0 or a subnormal, with a status that says so
+        EXPECT_LT(std::fabs(Q), DBL_MIN);
+        EXPECT_EQ(S, qxpsQuantileUnderflow);
+        continue;
+      }
+      const double Spacing = std::nextafter(std::fabs(E), HUGE_VAL) - std::fabs(E);
+      EXPECT_LE(std::fabs(Q - E), MaxUlps * Spacing) << "got " << Q << ", " << std::fabs(Q - E) / Spacing << " ulps";
+      EXPECT_EQ(S, 0);
     }
   }
 }

@@ -24,3 +24,29 @@ TEST(qxStopRequest, OnlyAnInstalledCheckThatAsksStops) {
   }
   EXPECT_NO_THROW(CheckStopRequest());
 }
+
+// The check knows it answers a question; while questions are skipped it is never asked.
+TEST(qxStopRequest, AQuestionIsKnownWhileItIsAskedAndSkippedQuestionsAskNothing) {
+  int Asked = 0;
+  bool Inside = false;
+  TqxStopCheckScope Scope([&] {
+    ++Asked;
+    Inside = StopQuestionUnderWay();
+    return true;
+  });
+  EXPECT_FALSE(StopQuestionUnderWay());
+  EXPECT_THROW(CheckStopRequest(), EStopRequested);
+  EXPECT_TRUE(Inside);
+  EXPECT_FALSE(StopQuestionUnderWay());  // over, though it ended in a stop
+  {
+    TqxStopQuestionsSkipped Skipped;
+    EXPECT_NO_THROW(CheckStopRequest());
+    {
+      TqxStopQuestionsSkipped Again;
+    }
+    EXPECT_NO_THROW(CheckStopRequest());  // the outer one still skips
+  }
+  EXPECT_EQ(Asked, 1);
+  EXPECT_THROW(CheckStopRequest(), EStopRequested);
+  EXPECT_EQ(Asked, 2);
+}

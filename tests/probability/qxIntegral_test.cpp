@@ -128,3 +128,35 @@ TEST(Integral, NevilleExtrapolationIsExactForPolynomials) {
     EXPECT_EQ(E.Message(), "Erro na rotina de interpolacao polinomial");
   }
 }
+
+TEST(Integral, IntegralsNearTheDoublesLimitAreComputed) {
+  // Estimates and sums near the double's limit: -exp(x) on [0, 700] is -(e^700 - 1) and
+  // exp(x) on [0, 709] is e^709 - 1 (mpmath, 30 digits), both doubles although the first
+  // trapezoid estimate of the second is not (354.5 e^709).
+  struct {
+    const char* Text;
+    double B, Expected;
+  } const Cases[] = {{"-EXP(X)", 700, -1.0142320547350045e304}, {"EXP(X)", 709, 8.2184074615549722e307}};
+  for (const auto& C : Cases)
+    for (TKind K : {TKind::Simpson, TKind::Romberg}) {
+      auto I = Make(K, C.Text, 0, C.B);
+      const double V = I->Integrate();
+      EXPECT_NEAR(V / C.Expected, 1.0, 1e-9) << C.Text << " " << static_cast<int>(K);
+    }
+  // Times 2^200 an integral takes the same steps to the same digits although only its estimates
+  // are kept scaled (its first, 275 e^550 2^200, is about 3.5E301): the scale is a power of two.
+  const std::string Twice200 = "1606938044258990275541962092341162602522202993782792835301376";   // 2^200
+  for (TKind K : {TKind::Trapezoid, TKind::Simpson, TKind::Romberg}) {
+    auto Big = Make(K, ("EXP(X)*" + Twice200).c_str(), 0, 550), Small = Make(K, "EXP(X)", 0, 550);
+    EXPECT_EQ(Big->Integrate(), std::ldexp(Small->Integrate(), 200)) << static_cast<int>(K);
+    EXPECT_EQ(Big->GetSteps(), Small->GetSteps()) << static_cast<int>(K);
+  }
+}
+
+TEST(Integral, AnIntegralBeyondTheDoubleRangeIsAnError) {
+  // e^709 over [0, 3] is about 2.46E308, past the largest double (1.797E308).
+  for (TKind K : {TKind::Trapezoid, TKind::Simpson, TKind::Romberg}) {
+    auto I = Make(K, "EXP(709)", 0, 3);
+    EXPECT_EQ(MathErrorText([&] { I->Integrate(); }), IntegralOverflow) << static_cast<int>(K);
+  }
+}

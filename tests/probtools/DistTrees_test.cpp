@@ -20,6 +20,7 @@
 #include "../app/AppTestSupport.h"
 #include "../fixtures/TreeNames.h"
 #include "BXML_Viewer.h"
+#include "foProb_EditorExpressoes.h"
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
 #include "qxChartNodes.h"
@@ -103,8 +104,11 @@ TEST_F(DistTrees, TreeNamesShowWhole) {
     W->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
     ExpectTreeNamesWhole(*W->Frame->Arvore);
-    // The docked dialog keeps the width the window gave it before.
-    EXPECT_GE(W->Frame->Splitter->sizes().value(1), W == &Calculator ? 412 : 419);
+    // The docked dialog keeps the width the window gave it before (its share, less the handle the
+    // splitter takes from it), and the window grows by no more than the names need.
+    const int Handle = W->Frame->Splitter->handleWidth();
+    EXPECT_EQ(W->Frame->Splitter->sizes().value(1), (W == &Calculator ? 412 : 419) - Handle);
+    EXPECT_EQ(W->width(), (W == &Calculator ? 674 : 634) + W->Frame->Arvore->width() - (W == &Calculator ? 262 : 215));
     W->hide();
   }
 }
@@ -171,6 +175,9 @@ TEST_F(DistTrees, ChartOfApplyStandsInFrontOfTheWindow) {
   auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Before)));
   ASSERT_NE(Node, nullptr);
   EXPECT_TRUE(InFrontOfModal(Node->Window(), W));
+  // Never below the size its labels read at, whatever room the screen leaves.
+  EXPECT_GE(Node->Window()->width(), FloatChartLeast.width());
+  EXPECT_GE(Node->Window()->height(), FloatChartLeast.height());
   W.close();
   ASSERT_NE(Node->Window(), nullptr);
   EXPECT_TRUE(InMainWindowArea(Node->Window(), Window()));
@@ -302,6 +309,50 @@ TEST_F(DistTrees, UserDiscreteWithAndWithoutMatrix) {
   EXPECT_NEAR(Rows[0][0], 0.25, 1e-15);
   EXPECT_NEAR(Rows[0][1], 0.75, 1e-15);
   EXPECT_NEAR(Rows[0][2], 1, 1e-15);
+}
+
+// The read-only fields of the user distributions show a long expression, limit or matrix name
+// from its first character, whole in their tip while cut, as result fields do: written by the
+// expression editor's "&Ok" and by the matrix chooser.
+TEST_F(DistTrees, UserDialogsShowLongTextsFromTheirStart) {
+  const std::string Expr = "(3/(2*3.14159265358979))*EXP(-(X-1.5)**2/2)+(1/(2*3.14159265358979))*EXP(-(X+4.25)**2/8)";
+  const std::string Low = "-123456789.123456789", High = "987654321.987654321";
+  const std::string Matrix = "Distribuicao_Das_Faces_De_Um_Dado_Viciado_Lancado_Cem_Vezes";
+  probdist::TfoProb_DP_Cont_User C;
+  probdist::TfoProb_DP_Disc_User D;
+  for (QWidget* W : {static_cast<QWidget*>(&C), static_cast<QWidget*>(&D)}) {
+    W->resize(300, 500);
+    W->show();
+  }
+  QTimer::singleShot(0, [&] {
+    auto* Editor = qobject_cast<TfoProb_EditorExpressoes*>(QApplication::activeModalWidget());
+    if (Editor == nullptr) return;
+    Editor->EdExp->setText(QString::fromStdString(Expr));
+    Editor->edLLimit->setText(QString::fromStdString(Low));
+    Editor->edHLimit->setText(QString::fromStdString(High));
+    Editor->Ok();
+  });
+  C.BBAbreConjClick();
+  D.ChooseMatrix = [&] { return Matrix; };
+  D.BBAbreConjClick();
+  const struct {
+    TkpEdit* Field;
+    std::string Text, Hint;
+  } Fields[] = {{C.edExpr, Expr, ""},
+                {C.edInf, Low, "Extremo Inferior do Intervalo"},
+                {C.edSup, High, "Extremo Superior do Intervalo"},
+                {D.EdtExp, Matrix, ""}};
+  for (const auto& F : Fields) {
+    SCOPED_TRACE(F.Text);
+    ASSERT_EQ(F.Field->text().toStdString(), F.Text);
+    EXPECT_TRUE(F.Field->isReadOnly());
+    ASSERT_GT(F.Field->fontMetrics().horizontalAdvance(F.Field->text()), F.Field->TextRoom());   // cut
+    EXPECT_EQ(F.Field->cursorPosition(), 0);
+    EXPECT_EQ(F.Field->toolTip().toStdString(), F.Text);
+    // Short enough to fit, the field has its own hint again.
+    F.Field->setText("1");
+    EXPECT_EQ(F.Field->toolTip().toStdString(), F.Hint);
+  }
 }
 
 TEST_F(DistTrees, GeneratorTreeAndItsDialogs) {

@@ -30,6 +30,7 @@
 #include "BXML_Viewer.h"
 #include "Prob_AnaliseComb.h"
 #include "Prob_CalculoDeIntegrais.h"
+#include "qxIntegral.h"
 #include "Prob_CalculoDeProbabilidade.h"
 #include "Prob_TabelasDeDistribuicoes.h"
 #include "Prob_Usuario.h"
@@ -545,6 +546,31 @@ TEST_F(ProbToolsDialogs, IntegralsShowTheValueOrTheError) {
   Click(F, "btnOk");
   EXPECT_EQ(F.EdResultado->text(), "ERRO");
   EXPECT_NE(Notes().back().find("integrando indefinido"), std::string::npos);
+  // An integral near the double's limit is computed; one past it is the error, with its message.
+  const struct {
+    const char* Expression;
+    const char* Upper;
+    const char* Shown;
+    const char* Note;
+  } Limits[] = {{"-EXP(X)", "700", "-1.0142321E304", nullptr},   // mpmath: -(e^700 - 1) = -1.0142320547E304
+                {"EXP(709)", "3", "ERRO", IntegralOverflow}};    // 3 e^709 = 2.46E308 > 1.797E308
+  for (const auto& L : Limits)
+    for (int Method : {0, 1}) {
+      SCOPED_TRACE(std::string(L.Expression) + " " + std::to_string(Method));
+      F.LBMetodos->setCurrentRow(Method);
+      SetText(F, "EdExp", L.Expression);
+      SetText(F, "EdLL", "0");
+      SetText(F, "EdHL", L.Upper);
+      const std::size_t Before = Notes().size();
+      Click(F, "btnOk");
+      EXPECT_EQ(F.EdResultado->text(), L.Shown);
+      if (L.Note) {
+        ASSERT_EQ(Notes().size(), Before + 1);
+        EXPECT_EQ(Notes().back(), L.Note);
+      } else {
+        EXPECT_EQ(Notes().size(), Before);
+      }
+    }
 }
 
 TEST_F(ProbToolsDialogs, UserDensityProbabilityAndMoments) {

@@ -5,14 +5,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <QApplication>
 #include <QLabel>
+#include <QPrinter>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 
+#include "../fixtures/WordBreaks.h"
+#include "BXML_Viewer.h"
 #include "CorpusRunner.h"
 #include "MessageManager.h"
 #include "OutPut.h"
@@ -113,4 +119,49 @@ TEST(OutPutHTML_DLG, InstalledViewerOpensAWindow) {
   Found->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SetOutPutViewer({});
+}
+
+// A table wider than the window keeps its headers and row names whole and scrolls sideways (the
+// window broke "GLDen" inside its letters); printed, its words stay whole on a page shrunk to the
+// paper.
+TEST(OutPutHTML_DLG, NarrowWindowKeepsWordsWhole) {
+  OutPutDlgApp();
+  const fs::path Dir = fs::path(GetTempDirWithSlash()) / "dlg_largo";
+  fs::create_directories(Dir);
+  const std::string Source = (Dir / "tabela.htm").string();
+  {
+    std::ofstream Out(Source, std::ios::binary);
+    Out << "<table border=1><tr><th>GLDen</th><th>Alfa</th>";
+    for (int k = 1; k <= 10; ++k) Out << "<th>GLNum_" << k << "</th>";
+    Out << "</tr><tr><td>Quantis</td><td>0.05</td>";
+    for (int k = 1; k <= 10; ++k) Out << "<td>-9.646667</td>";
+    Out << "</tr></table><p>um texto que pode quebrar entre as suas palavras, mais largo que a janela</p>\r\n";
+  }
+  auto* W = new TOutPutHTML_DLG;
+  W->resize(300, 375);
+  W->show();
+  W->ShowFile(Source);
+  QCoreApplication::processEvents();
+  QTextBrowser& B = *W->Browser();
+  const QTextDocument& Doc = *B.document();
+  EXPECT_EQ(BreaksInsideWords(Doc), std::vector<std::string>{});
+  for (const char* Name : {"GLDen", "Alfa", "GLNum_10", "Quantis", "-9.646667"}) EXPECT_EQ(LinesOf(Doc, Name), 1) << Name;
+  EXPECT_GT(B.horizontalScrollBar()->maximum(), 0);
+  // The page as it goes to the paper (a clone, 200 units wide).
+  std::unique_ptr<QTextDocument> Paper(Doc.clone());
+  EXPECT_LT(LayOutForPaper(*Paper, QSizeF(200, 400)), 1);
+  EXPECT_EQ(BreaksInsideWords(*Paper), std::vector<std::string>{});
+  const std::string Pdf = (Dir / "tabela.pdf").string();
+  QPrinter Printer(QPrinter::HighResolution);
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  Printer.setOutputFileName(QString::fromStdString(Pdf));
+  W->PrintTo(Printer);
+  std::ifstream In(Pdf, std::ios::binary);
+  std::string Head(4, '\0');
+  In.read(Head.data(), 4);
+  EXPECT_EQ(Head, "%PDF");
+  W->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::error_code Ec;
+  fs::remove_all(Dir, Ec);
 }

@@ -2,15 +2,24 @@
 // searching on UTF-8 text, comma text, name=value access, text lines and files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Lib_String.h"
 #include "StringList.h"
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
+
+#include "../fixtures/BoundedRun.h"
+#include "../fixtures/RandomMixedText.h"
+#include "../fixtures/StopGaps.h"
 
 namespace {
 
@@ -147,4 +156,340 @@ TEST(StringList, ScrambledTextSurvivesAFile) {
     for (int Key = 0; Key < 300; ++Key) EXPECT_EQ(Decrypt(M.Get(Key), Key), T) << T << " " << Key;
   }
   std::filesystem::remove(Name);
+}
+
+namespace {
+
+// Words drawn at random, many repeated and many equal but for case: ASCII and Latin-1 letters of
+// both cases, characters of three and four bytes, bytes that are not UTF-8 (a lone Latin-1 "é",
+// a cut lead byte), and letters the collation sets beside their accented forms.
+std::vector<std::string> StringListRandomWords(std::size_t Count, unsigned Seed) {
+  std::mt19937 Gen(Seed);
+  std::vector<std::string> R;
+  for (std::size_t I = 0; I < Count; ++I)
+    R.push_back(qxfix::RandomMixedText({"a", "A", "á", "Á", "e", "É", "ç", "Ç", "z", "€", "😀", "\xE9", "\xC3", "-"},
+                                       1 + I % 3, Gen));
+  return R;
+}
+
+// A sorted list of the Held strings (made accepting repeats) with the duplicate rule Mode.
+TStringList StringListSortedOf(const std::vector<std::string>& Held, TDuplicates Mode) {
+  TStringList L;
+  L.Duplicates = dupAccept;
+  L.SetSorted(true);
+  for (const std::string& S : Held) L.Add(S);
+  L.Duplicates = Mode;
+  return L;
+}
+
+// The list as the plain way leaves it: each string added in turn by Add (a binary search and an
+// insertion each), with its object when Objects, stopping at a refused duplicate as Add does.
+// Returns whether one was refused.
+bool StringListAddOneByOne(TStringList& L, const std::vector<std::string>& Words, bool Objects) {
+  try {
+    for (std::size_t I = 0; I < Words.size(); ++I) L.AddObject(Words[I], Objects ? static_cast<std::uint32_t>(I + 1) : 0);
+  } catch (const Exception&) {
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::uint32_t> StringListObjects(const TStringList& L) {
+  std::vector<std::uint32_t> R;
+  for (int I = 0; I < L.Count(); ++I) R.push_back(L.GetObject(I));
+  return R;
+}
+
+}  // namespace
+
+// Many strings added at once leave a sorted list as adding them one by one with Add does, under
+// each duplicate rule: the same strings in the same order (equal ones included: Add puts a string
+// before the ones equal to it), the same objects, a refusal after the same strings, one change
+// told. The new strings are few beside the list's (each placed by a binary search), or many
+// (placed by one walk over the list), or one. Four ways add many: AddStrings, Split at blanks
+// (after what the list holds), and the text's lines and the comma text (in place of what it
+// holds; the comma text's items are strings made before they are handed over).
+TEST(StringList, ManyAddedAtOnceAsOneByOne) {
+  struct Case {
+    std::size_t Held, Added;
+  };
+  const Case Cases[] = {{0, 400}, {30, 400}, {2000, 12}, {400, 400}, {50, 1}};
+  enum TWay { ByAddStrings, BySplit, ByLines, ByCommaText };
+  for (const TDuplicates Mode : {dupIgnore, dupAccept, dupError})
+    for (const Case& C : Cases)
+      for (const TWay Way : {ByAddStrings, BySplit, ByLines, ByCommaText}) {
+        SCOPED_TRACE("mode " + std::to_string(Mode) + ", way " + std::to_string(Way) + ": " + std::to_string(C.Held) +
+                     " held, " + std::to_string(C.Added) + " added");
+        const bool Replaced = Way == ByLines || Way == ByCommaText;
+        std::vector<std::string> Held = StringListRandomWords(Replaced ? 0 : C.Held, 1);
+        const std::vector<std::string> Added = StringListRandomWords(C.Added, 2);
+        if (Mode == dupError) {
+          // Held strings all different, so that such a list can be made; the added ones meet a
+          // repeat somewhere.
+          std::set<std::string> Folded;
+          std::vector<std::string> Distinct;
+          for (const std::string& S : Held)
+            if (Folded.insert(FoldCase(S)).second) Distinct.push_back(S);
+          Held = Distinct;
+        }
+        TStringList Plain = StringListSortedOf(Held, Mode), Bulk = StringListSortedOf(Held, Mode);
+        const bool Refused = StringListAddOneByOne(Plain, Added, Way == ByAddStrings);
+        int Changes = 0;
+        Bulk.OnChange = [&Changes] { ++Changes; };
+        bool BulkRefused = false;
+        try {
+          if (Way == ByAddStrings) {
+            TStringList Other;
+            for (std::size_t I = 0; I < Added.size(); ++I) Other.AddObject(Added[I], static_cast<std::uint32_t>(I + 1));
+            Bulk.AddStrings(Other);
+          } else {
+            std::string Text;
+            for (const std::string& S : Added) Text += S + (Way == BySplit ? " " : Way == ByLines ? "\r\n" : ",");
+            if (Way == BySplit) ScriptSplitInto(Bulk, Text.substr(0, Text.size() - 1), " ");
+            else if (Way == ByLines) Bulk.SetTextStr(Text);
+            else Bulk.SetCommaText(Text.substr(0, Text.size() - 1));
+          }
+        } catch (const Exception& E) {
+          BulkRefused = true;
+          EXPECT_STREQ(E.what(), "A lista de strings não permite duplicatas");
+        }
+        EXPECT_EQ(BulkRefused, Refused);
+        EXPECT_EQ(Bulk.Strings(), Plain.Strings());
+        EXPECT_EQ(StringListObjects(Bulk), StringListObjects(Plain));
+        EXPECT_LE(Changes, Replaced ? 2 : 1);   // the lines or items: cleared, then added
+        if (Mode == dupError && C.Added > 12) {
+          EXPECT_TRUE(Refused);
+        }
+        if (Mode == dupAccept) {
+          EXPECT_EQ(Bulk.Count(), static_cast<int>(Held.size() + Added.size()));
+        }
+      }
+}
+
+// Strings put in an unsorted list stay in their order, after what it held; AddStrings of the list
+// itself doubles it.
+TEST(StringList, ManyAddedToAnUnsortedListKeepTheirOrder) {
+  const std::vector<std::string> Words = StringListRandomWords(300, 3);
+  TStringList L = StringListOf({"b", "a"});
+  std::string Text;
+  for (const std::string& W : Words) Text += W + ",";
+  ScriptSplitInto(L, Text, ",");
+  std::vector<std::string> Expected = {"b", "a"};
+  Expected.insert(Expected.end(), Words.begin(), Words.end());
+  Expected.push_back("");   // the piece after the final comma
+  EXPECT_EQ(L.Strings(), Expected);
+  L.AddStrings(L);
+  const std::vector<std::string> Once = Expected;
+  Expected.insert(Expected.end(), Once.begin(), Once.end());
+  EXPECT_EQ(L.Strings(), Expected);
+}
+
+// A sorted list given its own strings copies them as it adds them (its strings move as the new
+// ones go in): each string twice, the copy before the one held, objects included; with
+// duplicates ignored nothing changes.
+TEST(StringList, ASortedListAddsItsOwnStrings) {
+  const std::vector<std::string> Words = StringListRandomWords(300, 4);
+  for (const TDuplicates Mode : {dupAccept, dupIgnore}) {
+    TStringList L, Plain;
+    for (TStringList* List : {&L, &Plain}) {
+      List->Duplicates = Mode;
+      List->SetSorted(true);
+      for (std::size_t I = 0; I < Words.size(); ++I) List->AddObject(Words[I], static_cast<std::uint32_t>(I + 1));
+    }
+    const std::vector<std::string> Held = Plain.Strings();
+    const std::vector<std::uint32_t> HeldObjects = StringListObjects(Plain);
+    for (std::size_t I = 0; I < Held.size(); ++I) Plain.AddObject(Held[I], HeldObjects[I]);
+    L.AddStrings(L);
+    EXPECT_EQ(L.Strings(), Plain.Strings());
+    EXPECT_EQ(StringListObjects(L), StringListObjects(Plain));
+    EXPECT_EQ(static_cast<std::size_t>(L.Count()), Mode == dupAccept ? 2 * Held.size() : Held.size());
+  }
+}
+
+namespace {
+
+// Count different words, each a few letters of an alphabet that sorts with accents and case
+// aside, after a common start ("Água 12 ..."), so that the collation compares them a long way.
+std::vector<std::string> StringListDistinctWords(std::size_t Count) {
+  const char* const Letters[] = {"a", "Á", "b", "ç", "D", "é", "f", "G", "í", "j"};
+  std::vector<std::string> R;
+  R.reserve(Count);
+  for (std::size_t I = 0; I < Count; ++I) {
+    std::string W = "Água";
+    for (std::size_t K = I, D = 0; D < 6; ++D, K /= 10) W += Letters[(K * 7 + D) % 10];
+    R.push_back(W);
+  }
+  return R;
+}
+
+// Count different words as the blank-separated pieces of a text, each with a tail that makes it
+// long enough to be stored apart from its string (a block asked for as each is made), and as many
+// other words for a list to hold first, each sorting beside one of the pieces.
+struct TStringListSplitCase {
+  std::vector<std::string> Words, Held;
+  std::string Text;
+};
+TStringListSplitCase StringListSplitCaseOf(std::size_t Count) {
+  TStringListSplitCase C;
+  C.Words = StringListDistinctWords(Count);
+  for (const std::string& W : C.Words) {
+    C.Held.push_back(W + "z");
+    C.Text += W + "-de-mel-e-açúcar ";
+  }
+  return C;
+}
+
+std::string StringListJoined(const std::vector<std::string>& Words, const char* Sep) {
+  std::string T;
+  for (const std::string& W : Words) T += W + Sep;
+  return T;
+}
+
+}  // namespace
+
+// The string list's long runs ask at least once, and never leave 0.2 s of the thread's CPU between
+// two questions (nor before the first or after the last), at the sizes that took seconds to
+// minutes without a question: a split of 200,000 pieces into a sorted list, AddStrings of 100,000
+// into a sorted list of as many (and of 2,000 into one of 200,000), sorting, the lines of a text
+// into a sorted list, a split of 10 million pieces into a list, and the searches, text and
+// clearing of long lists; and a split of a million pieces into a sorted list holding a million,
+// whose last pass (the merged list made in its order) alone takes over 0.3 s. Under the address
+// sanitizer a tenth of the sizes, only the questions counted.
+TEST(StringListLong, LongRunsAskOften) {
+  const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
+  const std::vector<std::string> Words = StringListDistinctWords(200000 / Scale);
+  const TStringListSplitCase Million = StringListSplitCaseOf(1000000 / Scale);
+  const std::vector<std::string> Half(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(Words.size() / 2));
+  const std::string Text = StringListJoined(Words, " "), Lines = StringListJoined(Words, "\r\n");
+  std::string Tiny;   // ten million one-letter pieces
+  for (std::size_t I = 0; I < 10000000 / Scale; ++I) Tiny += "a ";
+  TStringList L, Other, Big, Long;
+  std::size_t Expected = 0;
+  int Found = 0;
+  std::string Got;
+  struct Case {
+    const char* Name;
+    const TStringList& Counted;   // the list whose count is checked afterwards
+    std::function<void()> Prepare, Run;
+  };
+  const auto SortedList = [](TStringList& To, const std::vector<std::string>& From) {
+    To.Clear();
+    To.SetSorted(false);
+    To.AddMany(From.size(), [&From](TStringList::TPut& Put) {
+      for (const std::string& W : From) Put(W);
+    });
+    To.SetSorted(true);
+  };
+  const Case Cases[] = {
+      {"Split into a sorted list", L, [&] { L.Clear(); L.SetSorted(true); Expected = Words.size(); },
+       [&] { ScriptSplitInto(L, Text, " "); }},
+      {"AddStrings, as many as held", L, [&] {
+         SortedList(L, Half);
+         Other.Clear();
+         Other.AddStrings(L);
+         Other.SetSorted(false);
+         Other.Clear();
+         for (std::size_t I = Half.size(); I < Words.size(); ++I) Other.Add(Words[I]);
+         Expected = Words.size();
+       }, [&] { L.AddStrings(Other); }},
+      {"AddStrings, few beside many", L, [&] {
+         SortedList(L, Words);
+         Other.Clear();
+         for (std::size_t I = 0; I < 2000 / Scale; ++I) Other.Add(Words[I] + "x");
+         Expected = Words.size() + 2000 / Scale;
+       }, [&] { L.AddStrings(Other); }},
+      {"Sort", L, [&] {
+         L.SetSorted(false);
+         L.Clear();
+         for (std::size_t I = Words.size(); I-- > 0;) L.Add(Words[I]);
+         Expected = Words.size();
+       }, [&] { L.SetSorted(true); }},
+      {"Text into a sorted list", L, [&] { L.Clear(); L.SetSorted(true); Expected = Words.size(); },
+       [&] { L.SetTextStr(Lines); }},
+      {"Split into a list", Big, [&] { Big.Clear(); Expected = 10000000 / Scale; },   // the final blank trimmed
+       [&] { ScriptSplitInto(Big, Tiny, " "); }},
+      {"Split of a million into a sorted list of a million", L, [&] {
+         SortedList(L, Million.Held);
+         Expected = 2 * Million.Words.size();   // the final blank trimmed
+       }, [&] { ScriptSplitInto(L, Million.Text, " "); }},
+      {"IndexOf absent", Long, [&] {
+         Long.Clear();
+         Long.AddMany(Words.size() * 10, [&](TStringList::TPut& Put) {
+           for (int K = 0; K < 10; ++K)
+             for (const std::string& W : Words) Put(W + " e mais um pouco de texto");
+         });
+         Expected = Words.size() * 10;
+       }, [&] { Found = Long.IndexOf("ausente"); }},
+      {"GetTextStr", Long, [&] { Expected = Words.size() * 10; }, [&] { Got = Long.GetTextStr(); }},
+      {"Clear", Long, [&] { Expected = 0; }, [&] { Long.Clear(); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.Prepare();
+    const qxfix::TStopGaps Gaps = qxfix::MeasureStopGaps(C.Run);
+    EXPECT_EQ(static_cast<std::size_t>(C.Counted.Count()), Expected);
+    EXPECT_GE(Gaps.Asked, 1);
+    if (!qxfix::SanitizedBuild) {
+      EXPECT_LT(Gaps.Longest, 0.2);
+    }
+    std::printf("%s: %ld perguntas, intervalo mais longo %.3f s\n", C.Name, Gaps.Asked, Gaps.Longest);
+  }
+  EXPECT_EQ(Found, -1);
+  EXPECT_EQ(Got.size(), 10 * (Lines.size() + Words.size() * 25));   // each line 25 bytes longer
+}
+
+// A long run stopped at any of its questions leaves the list as it was: its strings, their order
+// and objects, sorted or not. Split into a sorted list (its strings made only at the last pass,
+// which moves the old ones up past them, so that a stop there frees them and moves the old ones
+// back), AddStrings of a sorted list's own strings (copies made first) and Sort, each stopped at
+// its first question, halfway, and at its last two (in the last pass: sizes whose last pass asks
+// at least once). Under the address sanitizer a tenth of the sizes.
+TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
+  const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
+  const TStringListSplitCase Many = StringListSplitCaseOf(80000 / Scale);
+  TStringList L;
+  const auto Fill = [&L](const std::vector<std::string>& From, bool Sorted) {
+    L.SetSorted(false);
+    L.Clear();
+    L.Duplicates = dupAccept;
+    L.AddMany(From.size(), [&From](TStringList::TPut& Put) {
+      for (std::size_t I = 0; I < From.size(); ++I) Put(From[I], static_cast<std::uint32_t>(I + 1));
+    });
+    L.SetSorted(Sorted);
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Prepare, Run;
+  };
+  const Case Cases[] = {
+      {"Split into a sorted list", [&] { Fill(Many.Held, true); }, [&] { ScriptSplitInto(L, Many.Text, " "); }},
+      {"AddStrings of its own", [&] { Fill(Many.Held, true); }, [&] { L.AddStrings(L); }},
+      {"Sort", [&] { Fill(Many.Words, false); }, [&] { L.SetSorted(true); }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    C.Prepare();
+    const std::vector<std::string> Before = L.Strings();
+    const std::vector<std::uint32_t> BeforeObjects = StringListObjects(L);
+    const bool WasSorted = L.GetSorted();
+    long Asked = 0;
+    {
+      TqxStopCheckScope Count([&Asked] {
+        ++Asked;
+        return false;
+      });
+      C.Run();
+    }
+    ASSERT_GE(Asked, 3);
+    for (const long Stop : {1L, Asked / 2, Asked - 1, Asked}) {
+      SCOPED_TRACE("stopped at question " + std::to_string(Stop) + " of " + std::to_string(Asked));
+      C.Prepare();
+      long Question = 0;
+      TqxStopCheckScope StopThere([&Question, Stop] { return ++Question == Stop; });
+      EXPECT_THROW(C.Run(), EStopRequested);
+      EXPECT_EQ(L.Strings(), Before);
+      EXPECT_EQ(StringListObjects(L), BeforeObjects);
+      EXPECT_EQ(L.GetSorted(), WasSorted);
+    }
+  }
 }

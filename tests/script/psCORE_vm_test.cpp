@@ -425,14 +425,12 @@ TEST_F(psCOREVm, AppendsKeepTheLanguagesValues) {
   EXPECT_EQ(Str(W), "0a");
 }
 
-// Copying a long text (an assignment, an argument) and joining one (an append in place, a "+"
-// into another variable) go block by block with stop questions between: a stop asked at the
-// first question of each of these instructions ends the run with its result unwritten, and
-// what came before it whole. A comparison reads the texts where they lie.
+// Copying a long text (an assignment) and joining one (an append in place, a "+" into another
+// variable) go block by block with stop questions between: a stop asked at the first question of
+// each of these instructions ends the run with its result unwritten, and what came before it
+// whole. A comparison reads the texts where they lie, and so does a routine given one (below).
 TEST_F(psCOREVm, LongTextsAreCopiedAndJoinedWithStopQuestions) {
   const std::string Long(StopCheckBlockBytes + 10, 's');
-  Lib.Procedures.AddFunction("Nada", "", "", {pvtString}, {nullptr}, {false}, pvtNull, nullptr,
-                             [](const std::string&, TexeStack&) {});
   TVariable* S = V("S", pvtString, TVariableValue{Long});
   TVariable* T = V("T", pvtString);
   TVariable* U = V("U", pvtString);
@@ -440,27 +438,107 @@ TEST_F(psCOREVm, LongTextsAreCopiedAndJoinedWithStopQuestions) {
   Emit(opASSIGN, T, S, {}, pvtString);   // 0: T := S
   Emit(opADD, T, T, S, pvtString);       // 1: T := T + S, in place
   Emit(opADD, U, S, S, pvtString);       // 2: U := S + S
-  Emit(opADDPAR, nullptr, S, {}, pvtString);
-  TLineCode& Call = Emit(opCALL, nullptr, "Nada", "P");   // 3, 4: Nada(S)
-  Call.IOp1 = -1;
-  Call.IOp2 = 0;
-  Emit(opEQ, C, T, U, pvtString);        // 5: C := T = U
-  for (int K = 0; K <= 4; ++K) {
+  Emit(opEQ, C, T, U, pvtString);        // 3: C := T = U
+  for (int K = 0; K <= 3; ++K) {
     SCOPED_TRACE(K);
     T->Value = std::string("t");
     U->Value = std::string("u");
     C->Value = 0.0;
-    const TLineCode* Target = K < 4 ? &Code.GetInstruction(K) : nullptr;   // 4: no stop
+    const TLineCode* Target = K < 3 ? &Code.GetInstruction(K) : nullptr;   // 3: no stop
     VM.EventPump = [&] {
       if (VM.CurrentInstruction == Target) VM.Stop();
       return false;
     };
     VM.Run();
-    EXPECT_EQ(VM.Stopped, K < 4);
+    EXPECT_EQ(VM.Stopped, K < 3);
     EXPECT_TRUE(Str(T) == (K == 0 ? "t" : K == 1 ? Long : Long + Long));   // not printed: megabytes
     EXPECT_TRUE(Str(U) == (K <= 2 ? "u" : Long + Long));
-    EXPECT_EQ(Num(C), K < 4 ? 0 : 1);
+    EXPECT_EQ(Num(C), K < 3 ? 0 : 1);
   }
+}
+
+// A by-value String argument reaches the routine where it lies, never copied: a variable's own
+// text, a literal as the program holds it, a temporary's text handed over; only a number's text
+// is made for the call.
+TEST_F(psCOREVm, StringArgumentsAreReadWhereTheyLie) {
+  std::vector<const char*> Where;
+  std::vector<std::string> Texts;
+  Lib.Procedures.AddFunction("Olha", "", "", {pvtString, pvtString, pvtString, pvtString}, {}, {}, pvtNull, nullptr,
+                             [&](const std::string&, TexeStack& S) {
+                               for (int I = 1; I <= 4; ++I) {
+                                 Where.push_back(GetStringParamRef(S, I).data());
+                                 Texts.push_back(GetStringParam(S, I));
+                               }
+                             });
+  const std::string Long(100, 's'), LongTemp(100, 't');  // beyond any short-string buffer
+  TVariable* S = V("S", pvtString, TVariableValue{Long});
+  TVariable* N = V("N", pvtReal, TVariableValue{2.5});
+  TVariable* Temp = V("@@1", pvtString, TVariableValue{LongTemp});
+  const char* TempText = std::get<std::string>(Temp->Value).data();
+  // Olha(S, 'lit', N, @@1): the last argument is pushed first.
+  Emit(opADDPAR, nullptr, Temp, {}, pvtString);
+  Emit(opADDPAR, nullptr, N, {}, pvtString);
+  Emit(opADDPAR, nullptr, "lit", {}, pvtString);
+  Emit(opADDPAR, nullptr, S, {}, pvtString);
+  TLineCode& Call = Emit(opCALL, nullptr, "Olha", "P");
+  Call.IOp1 = -1;
+  Call.IOp2 = 0;
+  VM.Run();
+  ASSERT_EQ(Where.size(), 4u);
+  EXPECT_EQ(Texts, (std::vector<std::string>{Long, "lit", "2.5", LongTemp}));
+  EXPECT_EQ(Where[0], std::get<std::string>(S->Value).data());
+  EXPECT_EQ(Where[1], Code.GetInstruction(2).Operand1.data());
+  EXPECT_EQ(Where[3], TempText);
+  EXPECT_EQ(Str(S), Long);
+  EXPECT_EQ(VM.ExecStack.Count(), 0u);
+}
+
+// A routine reads in its by-value parameters the values the script passed, even when it changes
+// the same variable through a var parameter first (a new text, or a number that frees the text);
+// one that changes its by-value parameter (OwnStringParam) changes a copy of its own, also when
+// its result is stored into that argument.
+TEST_F(psCOREVm, ByValueTextsStayTheValuesPassed) {
+  const TVariableValue NewValues[] = {TVariableValue{std::string("zz")}, TVariableValue{7.0}};
+  const TVariableValue* NewValue = nullptr;
+  // Troca(Src: String; var Dst: String): String sets Dst, then gives back Src; R := Troca(X, X).
+  Lib.Functions.AddFunction("Troca", "", "", {pvtString, pvtString}, {}, {false, true}, pvtString, nullptr,
+                            [&NewValue](const std::string&, TexeStack& S) {
+                              GetVariableParam(S, 2)->Value = *NewValue;
+                              ReturnString(S, GetStringParamRef(S, 1));
+                            });
+  TVariable* X = V("X", pvtString);
+  TVariable* R = V("R", pvtString);
+  Emit(opADDPAR, nullptr, X, {}, pvtString, 1);
+  Emit(opADDPAR, nullptr, X, {}, pvtString);
+  TLineCode& Call = Emit(opCALL, R, "Troca", "F");
+  Call.IOp1 = -1;
+  Call.IOp2 = 0;
+  for (const TVariableValue& Value : NewValues) {
+    SCOPED_TRACE(Value.index());
+    NewValue = &Value;
+    X->Value = std::string(40, 'x');
+    VM.Run();
+    EXPECT_EQ(Str(R), std::string(40, 'x'));
+    EXPECT_EQ(X->Value, Value);
+  }
+  Code.Clear();
+  // Muda(P: String): String appends "!" to its P and gives it back: R := Muda(X); X := Muda(X).
+  Lib.Functions.AddFunction("Muda", "", "", {pvtString}, {}, {}, pvtString, nullptr, [](const std::string&, TexeStack& S) {
+    std::string& P = OwnStringParam(S, 1);
+    P += '!';
+    ReturnString(S, P);
+  });
+  X->Value = std::string("abc");
+  R->Value = 0.0;
+  for (TVariable* Into : {R, X}) {
+    Emit(opADDPAR, nullptr, X, {}, pvtString);
+    TLineCode& MudaCall = Emit(opCALL, Into, "Muda", "F");
+    MudaCall.IOp1 = -1;
+    MudaCall.IOp2 = 1;
+  }
+  VM.Run();
+  EXPECT_EQ(Str(R), "abc!");
+  EXPECT_EQ(Str(X), "abc!");
 }
 
 // A routine stopped between its steps ends the run as a stop does: no error, nothing after it

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CorpusRunner.h"
+#include "qxStopRequest.h"
 
 namespace {
 
@@ -33,6 +34,24 @@ TEST_P(psCorpus, PrefixesCompileAndRun) {
       EXPECT_FALSE(T.empty());
     }
   }
+}
+
+// The stop cases' transcripts tell where the stop was seen: at a question of the routine counted,
+// or at the machine's pump once it had returned. Made to lose its questions, a routine is counted
+// only once after each call (each call of 100,000,000 bytes lasts well over the 20 ms after which a
+// call is followed by a pump call), and the same case's transcript changes.
+TEST(psCorpusStop, TheTranscriptShowsWhetherTheRoutineAskedItself) {
+  // The text is local, as in the corpus's cases, so no variable is listed.
+  const std::vector<std::string> Source = {"PROCEDURE Faz;", "VAR s: STRING;", "BEGIN",
+                                           "  s := AddCharL('x', '', 100000000);", "  s := ''", "END;",
+                                           "BEGIN", "  WHILE TRUE DO Faz", "END."};
+  // A stop by the clock, long after either count is reached, so that no fault leaves it running.
+  const auto Run = [&] { return ScriptCorpus::RunSource(Source, false, 3, false, false, {}, 60000, "AddCharL"); };
+  // A question after each 8 MiB block while more than a block is left (11 in a call): the third
+  // pump call counted is the first call's third question.
+  EXPECT_EQ(Run(), "COMPILED\nSTOPPED INSIDE AddCharL\n");
+  TqxStopQuestionsSkipped Skipped;
+  EXPECT_EQ(Run(), "COMPILED\nSTOPPED AFTER AddCharL\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, psCorpus, ::testing::ValuesIn(psCorpusCases()),

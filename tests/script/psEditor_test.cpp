@@ -199,6 +199,14 @@ TEST_F(psEditorTest, StopEndsALoopingScript) {
   E->btnRun->trigger();
   EXPECT_TRUE(E->btnRun->isEnabled());
   EXPECT_FALSE(E->btnStop->isEnabled());
+  // The report says the run was interrupted, in the success line's number format; the next run,
+  // ending by itself, is reported as a success again.
+  const QRegularExpression Interrupted(QStringLiteral("^Interrompido em [0-9.eE+-]+ segundos$"));
+  EXPECT_TRUE(Interrupted.match(QString::fromStdString(LastInfo(E))).hasMatch()) << LastInfo(E);
+  E->Codigo->SetLines({"BEGIN", "END."});
+  E->btnRun->trigger();
+  const QRegularExpression Ran(QStringLiteral("^Executado com Sucesso em [0-9.eE+-]+ segundos !$"));
+  EXPECT_TRUE(Ran.match(QString::fromStdString(LastInfo(E))).hasMatch()) << LastInfo(E);
 }
 
 TEST_F(psEditorTest, ClosingDuringARunStopsThenCloses) {

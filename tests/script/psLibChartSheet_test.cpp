@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/AxisTickLabels.h"
+#include "../fixtures/SettledCharts.h"
 #include "../fixtures/ShownBars.h"
 #include "CorpusRunner.h"
 #include "Lib_Chart.h"
@@ -123,6 +125,37 @@ TEST_F(psChartSheet, LineSeriesFromVectorHasANullPointAndTheWindowShows) {
   EXPECT_TRUE(F->isVisible());
   EXPECT_TRUE(F->isWindow());
   EXPECT_EQ(F->size(), QSize(500, 400));
+}
+
+// A script's charts (lines, points and bars of ordinary values and of 11 to 15 digits, a
+// logarithmic axis) shown as windows of their own at their default size and narrowed to 380
+// pixels: no label cut or running into another, no title cut while its first word fits, in the
+// window and in the image of the block it writes.
+TEST_F(psChartSheet, ChartsReadAtTheirSizes) {
+  const char* Scripts[] = {
+      "f := CREATEOBJECT(TfoChart); s := f.Series.AddLineSerie('a', 255);\n"
+      "FOR i := 1 TO 20 DO s.AddXY(i, i * i, '', 255);\n",
+      "f := CREATEOBJECT(TfoChart); s := f.Series.AddPointSerie('a', 255);\n"
+      "FOR i := 1 TO 20 DO s.AddXY(i * 12345678901.0, 100000000000000.0 + i * 43210987654321.0, '', 255);\n"
+      "f.Chart.BottonAxis.setTitle('Média Estimada'); f.Chart.LeftAxis.setTitle('Valores Observados');\n",
+      "f := CREATEOBJECT(TfoChart); s := f.Series.AddBarSerie('b', 255, 0, 1);\n"
+      "FOR i := 1 TO 12 DO s.AddXY(i, i * 81234567890123.0, '', 255);\n",
+      "f := CREATEOBJECT(TfoChart); s := f.Series.AddLineSerie('a', 255);\n"
+      "v := 1; FOR i := 0 TO 14 DO BEGIN s.AddXY(i, v, '', 255); v := v * 10 END;\n"
+      "f.Chart.LeftAxis.setLogarithmic(TRUE);\n",
+  };
+  for (const char* Body : Scripts) {
+    SCOPED_TRACE(Body);
+    ASSERT_TRUE(Run(std::string("VAR f, s: OBJECT; i: INTEGER; v: REAL;\nBEGIN\n") + Body + "f.Show\nEND.")) << Error;
+    TfoChart* F = Obj<TfoChart>("f");
+    for (const int Width : {500, 380}) {
+      SCOPED_TRACE(Width);
+      F->resize(Width, 400);
+      SettleChartLayouts();
+      for (const std::string& Fault : ChartLabelFaults(*F->View().chart())) ADD_FAILURE() << "janela: " << Fault;
+      for (const std::string& Fault : BlockImageLabelFaults(F->Document())) ADD_FAILURE() << "imagem do bloco: " << Fault;
+    }
+  }
 }
 
 TEST_F(psChartSheet, PointsTitleAndCaption) {

@@ -211,10 +211,14 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 
 // "Parar" reaches a routine writing a text of two billion characters, one writing the billion
 // blanks that centre a text in a width of two billion, a loop making vectors of 80 MB, a vector
-// lengthened to a hundred million numbers and replacements that make a text of 80 MB and undo
-// it: each case of the corpus's "stop" area (whose transcripts show the stop seen inside the
-// routine), asked to stop half a second in, well into its work, ends within 0.5 s with the stop
-// message, and the memory of the process is back within 50 MB of what it was before the run.
+// lengthened to a hundred million numbers, replacements that make a text of 80 MB and undo it (the
+// corpus's "stop" area, whose transcripts show the stop seen inside the routine), and one
+// replacement of 200 million characters by 800 MB, a single call of seconds: the user's "Parar"
+// comes at a set moment (half a second into the run, or a tenth of a second after the
+// replacement's last argument was worked out, as it begins) and reaches the host at its next pump
+// call, as the host's events do; the run ends within 0.5 s of that moment with the stop message,
+// and the memory of the process is back within 50 MB of what it was before the run. A routine
+// that stopped asking would be heard only once its call had ended.
 // Under the address sanitizer, asking for a block and freeing it take time in proportion to its
 // size (the sanitizer marks a byte of shadow memory for every 8), before a routine's first stop
 // question and after its last: that time, measured here for the case's largest block written
@@ -222,16 +226,39 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBack) {
   for (const TLibRegistration& Library : BuiltInScriptLibraries()) Lib.RegisterLibrary(Library);
   using TClock = std::chrono::steady_clock;
+  // Pronto(S) gives S back and notes the moment: the work that follows is what the stop must reach.
+  TClock::time_point Ready{};
+  Lib.Functions.AddFunction("Pronto", "", "", {pvtString}, {nullptr}, {false}, pvtString, nullptr,
+                            [&Ready](const std::string&, TexeStack& S) {
+                              Ready = TClock::now();
+                              ReturnString(S, GetStringParamRef(S, 1));
+                            });
+  const auto CorpusSource = [](const char* Name) {
+    std::ifstream In(std::string(QX_SCRIPT_CORPUS_DIR) + "/stop/" + Name + ".pscript", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  };
   struct TCase {
     const char* Name;
+    std::string Source;
     std::size_t LargestBlock;  // bytes
+    int DelayMs;               // to the "Parar": from the run's start, or from the call of Pronto
   };
-  const TCase Cases[] = {{"addcharl", 2000000000}, {"strcenter", 1000000004}, {"vectors", 80000000},
-                         {"setlen", 800000000}, {"replacesubstr", 80000000}};
+  const TCase Cases[] = {
+      {"addcharl", CorpusSource("addcharl"), 2000000000, 500},
+      {"strcenter", CorpusSource("strcenter"), 1000000004, 500},
+      {"vectors", CorpusSource("vectors"), 80000000, 500},
+      {"setlen", CorpusSource("setlen"), 800000000, 500},
+      {"replacesubstr", CorpusSource("replacesubstr"), 80000000, 500},
+      // Counting the 200,000,000 occurrences, then writing each: seconds in one call, begun once
+      // its arguments are worked out (the text is a result, handed over without a copy).
+      {"one long replacement",
+       "PROCEDURE Troca;\nVAR s: STRING;\nBEGIN\n  WHILE TRUE DO\n"
+       "    s := ReplaceSubStr(AddCharL('x', '', 200000000), 'x', Pronto('çã'))\nEND;\nBEGIN\n  Troca\nEND.\n",
+       800000000, 100},
+  };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
-    std::ifstream In(std::string(QX_SCRIPT_CORPUS_DIR) + "/stop/" + C.Name + ".pscript", std::ios::binary);
-    Write(std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()));
+    Write(C.Source);
     Notes.Clear();
     TClock::duration Bound = std::chrono::milliseconds(500);
 #if QX_TEST_ASAN
@@ -246,11 +273,13 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     Bound += TClock::now() - Freeing;
 #endif
     const long long Before = qxRunnerResidentBytes();
-    const TClock::time_point Start = TClock::now();
-    TClock::time_point Asked{};
+    const bool WaitsForPronto = C.Source.find("Pronto") != std::string::npos;
+    Ready = WaitsForPronto ? TClock::time_point{} : TClock::now();
+    TClock::time_point Asked{};  // the moment of the user's "Parar"
     EXPECT_TRUE(Run([&] {
-      if (Asked == TClock::time_point{} && TClock::now() - Start >= std::chrono::milliseconds(500)) {
-        Asked = TClock::now();
+      if (Asked == TClock::time_point{} && Ready != TClock::time_point{} &&
+          TClock::now() >= Ready + std::chrono::milliseconds(C.DelayMs)) {
+        Asked = Ready + std::chrono::milliseconds(C.DelayMs);
         RequestScriptStop();
       }
       return false;

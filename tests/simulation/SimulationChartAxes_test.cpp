@@ -1,7 +1,7 @@
 // The charts of the simulation windows keep the scale of their value axes at the window's default
 // size after a run of its defaults: at least three labelled ticks on each, whole and apart, on
 // every page (the regression window's diagnostic charts read only "0" on their residuals and
-// DFitS axes).
+// DFitS axes), and every label and title of theirs reads whole.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,14 +38,27 @@ protected:
     UseClockRandomSeeds();
     AppTest::TearDown();
   }
-  // The value axes of every chart of W that shows now, laid out at its size.
+  // Every axis of every chart of W that shows now, laid out at its size: labels and titles whole
+  // and apart, at least three labelled ticks on each value axis.
   static void CheckShownCharts(QWidget& W, const std::string& Page) {
     SettleChartLayouts();
     for (TSimChart* C : W.findChildren<TSimChart*>()) {
       if (!C->isVisibleTo(&W) || C->chart() == nullptr) continue;
-      for (const std::string& F : AxisTickFaults(*C->chart()))
+      for (const std::string& F : ChartLabelFaults(*C->chart()))
         ADD_FAILURE() << W.windowTitle().toStdString() << Page << ", " << C->objectName().toStdString() << ": " << F;
     }
+  }
+  // Every chart of W (shown) on every page after a run.
+  static void CheckEveryPage(TfoSimulacao_Base& W, const std::string& Said) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    QTest::mouseClick(W.btnAplicar, Qt::LeftButton);
+    const QList<QTabWidget*> Tabs = W.findChildren<QTabWidget*>();
+    if (Tabs.isEmpty()) CheckShownCharts(W, Said);
+    for (QTabWidget* T : Tabs)
+      for (int I = 0; I < T->count(); ++I) {
+        T->setCurrentIndex(I);
+        CheckShownCharts(W, Said + " › " + T->tabText(I).toStdString());
+      }
   }
 };
 
@@ -62,16 +75,36 @@ TEST_F(SimulationChartAxes, EveryChartKeepsItsScaleAfterARun) {
   for (const auto& Make : Windows) {
     QPointer<TfoSimulacao_Base> W = Make();
     W->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
-    QTest::mouseClick(W->btnAplicar, Qt::LeftButton);
-    const QList<QTabWidget*> Tabs = W->findChildren<QTabWidget*>();
-    if (Tabs.isEmpty()) CheckShownCharts(*W, "");
-    for (QTabWidget* T : Tabs)
-      for (int I = 0; I < T->count(); ++I) {
-        T->setCurrentIndex(I);
-        CheckShownCharts(*W, " › " + T->tabText(I).toStdString());
-      }
+    CheckEveryPage(*W, "");
     W->close();
     delete W.data();   // the windows that do not delete themselves on closing
+  }
+}
+
+// The linear regression's charts over means near 1E8 and 1E10 (whose five 11-digit labels ran
+// together along "Média Estimada") and the normal distribution's over values of 14 digits, at the
+// windows' default size: no label cut or running into another, no title cut while its first word
+// fits.
+TEST_F(SimulationChartAxes, EveryChartReadsWithLongValues) {
+  FixRandomSeeds(20261216);   // the same runs every time
+  {
+    QPointer<TfoSimulacao_RegLin> W = new TfoSimulacao_RegLin;
+    W->show();
+    W->edxMP->setText("100000000");
+    W->edxDVP->setText("30000000");
+    W->edyMP->setText("10000000000");
+    W->edyDVP->setText("3000000000");
+    CheckEveryPage(*W, " (médias 1E8 e 1E10)");
+    W->close();
+    delete W.data();
+  }
+  {
+    QPointer<TfoSimulacao_NorProb> W = new TfoSimulacao_NorProb;
+    W->show();
+    W->edxMP->setText("12345678901234");
+    W->edxDVP->setText("1234567890123");
+    CheckEveryPage(*W, " (valores de 14 dígitos)");
+    W->close();
+    delete W.data();
   }
 }

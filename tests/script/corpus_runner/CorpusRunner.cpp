@@ -23,6 +23,7 @@
 #include "psPascalScript.h"
 #include "qxScriptWindows.h"
 #include "qxExceptions.h"
+#include "qxStopRequest.h"
 
 namespace fs = std::filesystem;
 
@@ -252,6 +253,20 @@ private:
   std::vector<std::string> FAnswers;
   std::size_t FNext = 0;
 };
+
+// Where a stop asked at this pump call is seen: " INSIDE <name>" at a stop question of the
+// instruction under way (the routine a call names, the class a creation names, otherwise the
+// instruction's mnemonic), whose question then ends it; " AFTER <name>" at the machine's pump
+// after a call or creation has returned; nothing at its pump after any other instruction.
+std::string CorpusStopPlace(const psCORE::TLineCode* Now) {
+  const bool Call = Now && (Now->Op == psCORE::opCALL || Now->Op == psCORE::opCO);
+  std::string Name;
+  if (Call) Name = Now->Operand1;
+  else if (Now) psCORE::TByteCode::Mnemonic(Now->Op, Name);
+  if (StopQuestionUnderWay()) return " INSIDE " + Name;
+  return Call ? " AFTER " + Name : std::string();
+}
+
 }  // namespace
 
 QApplication& CorpusApplication() {
@@ -290,6 +305,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
   std::ostringstream T;
   std::vector<std::string> Lex;
   bool StoppedByHook = false;
+  std::string StopSeen;   // where the stop was seen, as the transcript's STOPPED line ends
   {
     psCORE::TPascalScript PS;
     // The built-in libraries in the application's order, then the test library.
@@ -311,6 +327,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
           StopAfterMs > 0 && std::chrono::steady_clock::now() - Started >= std::chrono::milliseconds(StopAfterMs);
       if ((StopAtPump > 0 && Pumps == StopAtPump) || (Late && !StoppedByHook)) {
         StoppedByHook = true;
+        StopSeen = CorpusStopPlace(Now);
         PS.Stop();
       }
       return false;
@@ -329,7 +346,7 @@ std::string RunSource(const std::vector<std::string>& Lines, bool Optimize, int 
       try {
         Started = std::chrono::steady_clock::now();
         PS.Run();
-        if (StoppedByHook) T << "STOPPED\n";
+        if (StoppedByHook) T << "STOPPED" << StopSeen << "\n";
       } catch (const std::exception& E) {
         std::string Msg = E.what();
         std::string Esc;

@@ -26,7 +26,9 @@ struct TCase {
 std::vector<TCase> FindCases(const std::string& Root);
 
 // The transcript of one run, lines ending in "\n":
-//   LEX <message>...; ERR <message>... or COMPILED; RUNERR <text> or STOPPED;
+//   LEX <message>...; ERR <message>... or COMPILED; RUNERR <text> or STOPPED, followed by
+//   " INSIDE <routine>" when the stop was seen at a stop question of the call under way, or
+//   " AFTER <routine>" at the machine's pump once the call had returned;
 //   OPEN <file> and "| <line>"...; MSG <text> and SHOW <document> with "> <line>"..., in the
 //   order shown; VAR <label>...
 std::string Run(const TCase& Case, bool Optimize);
