@@ -1,16 +1,18 @@
 // Tail probabilities and quantiles: 10^6 calls of each routine at mixed arguments, of the beta
 // and F probabilities and quantiles at one pair of shapes, and of the chi-square and t
-// probabilities and quantiles at one shape (x drawn from the law, P uniform); beta, F and t
-// probabilities far in their tails (P near 1e-100); the normal quantiles of a vector, with the
-// peak memory of making them.
+// probabilities and quantiles at one shape (x drawn from the law, P uniform), and of all four at a
+// new shape on every call; beta, F and t probabilities far in their tails (P near 1e-100); the
+// normal quantiles of a vector, with the peak memory of making them.
 // Links: foundation (the routines), core (NormalQuantileVec).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "BenchData.h"
@@ -309,6 +311,110 @@ void BM_TDistQuantileUniform(benchmark::State& State) {
   LawLoop(State, BenchValues(Calls), [&](double P, std::uint16_t&) { return TLowerQuantile(P, DF); });
 }
 
+// Shapes new on every call, as a table of p-values over many tests or a simulation meets them:
+// the shape of call k (from 0) is 0.5 * 2e5^v, v value k + 1 of stream 1 (the second shape of
+// beta and F: stream 2), log-uniform on [0.5, 1e5]; the probabilities at x drawn from the law at
+// that shape (x the lower quantile at value k + 1 of stream 0), the quantiles at those uniform P.
+// Block: the shape of call k is held from call k - k % Block on (1: a new shape on every call;
+// 1000: a shape per thousand calls, where the per-thread caches serve, the cost at a fixed shape
+// for the same mix of shapes). R: df <- 0.5 * 2e5^bv(1e6, 1); x <- qchisq(bv(1e6), df);
+// pchisq(x, df), and alike (held: bv(1e6, 1)[rep(seq(1, 1e6, by = 1000), each = 1000)]).
+struct TShapeDraws {
+  std::vector<double> A, B, P, X;
+};
+
+enum class TShapeLaw { ChiSqr, T, Beta, F };
+
+const TShapeDraws& ShapeDraws(TShapeLaw Law, int Block) {
+  // Made once per law and block: 10^6 quantiles at new shapes take seconds.
+  static std::map<std::pair<int, int>, TShapeDraws> Made;
+  TShapeDraws& D = Made[{static_cast<int>(Law), Block}];
+  if (!D.P.empty()) return D;
+  const auto Shapes = [&](int Stream) {
+    const std::vector<double> V = BenchValues(Calls, Stream);
+    std::vector<double> S(V.size());
+    for (std::size_t K = 0; K < V.size(); ++K) S[K] = 0.5 * std::pow(2e5, V[K - K % Block]);
+    return S;
+  };
+  D.A = Shapes(1);
+  if (Law == TShapeLaw::Beta || Law == TShapeLaw::F) D.B = Shapes(2);
+  D.P = BenchValues(Calls);
+  D.X.resize(Calls);
+  for (int K = 0; K < Calls; ++K) {
+    std::uint16_t S = 0;
+    const double P = D.P[K], A = D.A[K];
+    switch (Law) {
+      case TShapeLaw::ChiSqr: D.X[K] = ChiSqrQuantile(P, A, 1e-14, TqxTail::Lower, S); break;
+      case TShapeLaw::T: D.X[K] = TDistQuantile(P, A, 1e-14, TqxTail::Lower, TqxSides::OneSided, S); break;
+      case TShapeLaw::Beta: D.X[K] = BetaQuantile(P, A, D.B[K], 1e-15, TqxTail::Lower, S); break;
+      case TShapeLaw::F: D.X[K] = FDistQuantile(P, A, D.B[K], 1e-15, TqxTail::Lower, S); break;
+    }
+  }
+  return D;
+}
+
+// 10^6 calls of Fn(draws, k, status).
+template <typename TFn>
+void ShapeLoop(benchmark::State& State, TShapeLaw Law, TFn Fn) {
+  const TShapeDraws& D = ShapeDraws(Law, static_cast<int>(State.range(0)));
+  for (auto _ : State) {
+    double Sum = 0.0;
+    for (int K = 0; K < Calls; ++K) {
+      std::uint16_t S = 0;
+      Sum += Fn(D, K, S);
+    }
+    benchmark::DoNotOptimize(Sum);
+  }
+}
+
+void BM_ChiSqrProbNewShape(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::ChiSqr, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return ChiSqrProb(D.X[K], D.A[K], TqxTail::Lower, S);
+  });
+}
+
+void BM_ChiSqrQuantileNewShape(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::ChiSqr, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return ChiSqrQuantile(D.P[K], D.A[K], 1e-14, TqxTail::Lower, S);
+  });
+}
+
+void BM_TDistProbNewShape(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::T, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return TDistProb(D.X[K], D.A[K], TqxSides::OneSided, TqxTail::Lower, S);
+  });
+}
+
+void BM_TDistQuantileNewShape(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::T, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return TDistQuantile(D.P[K], D.A[K], 1e-14, TqxTail::Lower, TqxSides::OneSided, S);
+  });
+}
+
+void BM_BetaProbNewShapes(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::Beta, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return BetaProb(D.X[K], D.A[K], D.B[K], TqxTail::Lower, S);
+  });
+}
+
+void BM_BetaQuantileNewShapes(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::Beta, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return BetaQuantile(D.P[K], D.A[K], D.B[K], 1e-14, TqxTail::Lower, S);
+  });
+}
+
+void BM_FDistProbNewShapes(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::F, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return FDistProb(D.X[K], D.A[K], D.B[K], TqxTail::Lower, S);
+  });
+}
+
+void BM_FDistQuantileNewShapes(benchmark::State& State) {
+  ShapeLoop(State, TShapeLaw::F, [](const TShapeDraws& D, int K, std::uint16_t& S) {
+    return FDistQuantile(D.P[K], D.A[K], D.B[K], 1e-14, TqxTail::Lower, S);
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_TDistProb)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -349,3 +455,11 @@ BENCHMARK(BM_ChiSqrProbLaw)->Arg(7)->Arg(10000)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_ChiSqrQuantileUniform)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TDistProbLaw)->Arg(7)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TDistQuantileUniform)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChiSqrProbNewShape)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChiSqrQuantileNewShape)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TDistProbNewShape)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TDistQuantileNewShape)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BetaProbNewShapes)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BetaQuantileNewShapes)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FDistProbNewShapes)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FDistQuantileNewShapes)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -91,6 +91,9 @@ tq <- function() { r <- numeric(1e6)
   r[qlow6] <- qt(qp6[qlow6], qdf6[qlow6]); r[!qlow6] <- qt(qp6[!qlow6], qdf6[!qlow6], lower.tail = FALSE); r }
 nq <- function() { r <- numeric(1e6)
   r[qlow6] <- qnorm(qp6[qlow6]); r[!qlow6] <- qnorm(qp6[!qlow6], lower.tail = FALSE); r }
+# Shapes new on every call (log-uniform on [0.5, 1e5]), or held for a thousand calls: the index of
+# the shape draw each call takes.
+held <- rep(seq(1, 1e6, by = 1000), each = 1000)
 tmpf <- tempfile()
 # Median over reps of the time of one evaluation; short ones are repeated in a loop of at
 # least 0.2 s, as the benchmark library does.
@@ -183,6 +186,22 @@ WORKLOADS=(
   "FDistQuantile (1e5, 1e5)|BM_FDistQuantileUniform/100000/100000|p <- rep_len(bv(4096), 1e6)|qf(p, 1e5, 1e5)"
   "BetaQuantile (2000, 1999)|BM_BetaQuantileUniform/2000/1999|p <- rep_len(bv(4096), 1e6)|qbeta(p, 2000, 1999)"
   "FDistQuantile (2000, 5000)|BM_FDistQuantileUniform/2000/5000|p <- rep_len(bv(4096), 1e6)|qf(p, 2000, 5000)"
+  "ChiSqrProb shape per call|BM_ChiSqrProbNewShape/1|df <- 0.5 * 2e5^bv(1e6, 1); x <- qchisq(bv(1e6), df)|pchisq(x, df)"
+  "ChiSqrProb shape held 1e3|BM_ChiSqrProbNewShape/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; x <- qchisq(bv(1e6), df)|pchisq(x, df)"
+  "ChiSqrQuantile shape per call|BM_ChiSqrQuantileNewShape/1|df <- 0.5 * 2e5^bv(1e6, 1); u <- bv(1e6)|qchisq(u, df)"
+  "ChiSqrQuantile shape held 1e3|BM_ChiSqrQuantileNewShape/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; u <- bv(1e6)|qchisq(u, df)"
+  "TDistProb shape per call|BM_TDistProbNewShape/1|df <- 0.5 * 2e5^bv(1e6, 1); x <- qt(bv(1e6), df)|pt(x, df)"
+  "TDistProb shape held 1e3|BM_TDistProbNewShape/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; x <- qt(bv(1e6), df)|pt(x, df)"
+  "TDistQuantile shape per call|BM_TDistQuantileNewShape/1|df <- 0.5 * 2e5^bv(1e6, 1); u <- bv(1e6)|qt(u, df)"
+  "TDistQuantile shape held 1e3|BM_TDistQuantileNewShape/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; u <- bv(1e6)|qt(u, df)"
+  "BetaProb shape per call|BM_BetaProbNewShapes/1|df <- 0.5 * 2e5^bv(1e6, 1); df2 <- 0.5 * 2e5^bv(1e6, 2); x <- qbeta(bv(1e6), df, df2)|pbeta(x, df, df2)"
+  "BetaProb shape held 1e3|BM_BetaProbNewShapes/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; df2 <- 0.5 * 2e5^bv(1e6, 2)[held]; x <- qbeta(bv(1e6), df, df2)|pbeta(x, df, df2)"
+  "BetaQuantile shape per call|BM_BetaQuantileNewShapes/1|df <- 0.5 * 2e5^bv(1e6, 1); df2 <- 0.5 * 2e5^bv(1e6, 2); u <- bv(1e6)|qbeta(u, df, df2)"
+  "BetaQuantile shape held 1e3|BM_BetaQuantileNewShapes/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; df2 <- 0.5 * 2e5^bv(1e6, 2)[held]; u <- bv(1e6)|qbeta(u, df, df2)"
+  "FDistProb shape per call|BM_FDistProbNewShapes/1|df <- 0.5 * 2e5^bv(1e6, 1); df2 <- 0.5 * 2e5^bv(1e6, 2); x <- qf(bv(1e6), df, df2)|pf(x, df, df2)"
+  "FDistProb shape held 1e3|BM_FDistProbNewShapes/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; df2 <- 0.5 * 2e5^bv(1e6, 2)[held]; x <- qf(bv(1e6), df, df2)|pf(x, df, df2)"
+  "FDistQuantile shape per call|BM_FDistQuantileNewShapes/1|df <- 0.5 * 2e5^bv(1e6, 1); df2 <- 0.5 * 2e5^bv(1e6, 2); u <- bv(1e6)|qf(u, df, df2)"
+  "FDistQuantile shape held 1e3|BM_FDistQuantileNewShapes/1000|df <- 0.5 * 2e5^bv(1e6, 1)[held]; df2 <- 0.5 * 2e5^bv(1e6, 2)[held]; u <- bv(1e6)|qf(u, df, df2)"
   "FDistQuantile (2, 2)|BM_FDistQuantileUniform/2/2|p <- rep_len(bv(4096), 1e6)|qf(p, 2, 2)"
   "Symmetric inverse 1000|BM_SymmetricInv/1000|A <- spd(1000)|chol2inv(chol(A))|BM_SymmetricInvPeak/1000"
   "Solve 1000 rhs|BM_GeneralSolve/1000|A <- gen(1000, 0, 1000); B <- gen(1000, 1, 0)|solve(A, B)"
@@ -248,7 +267,7 @@ declare -A PROJECT
 mapfile -t TODO < <(picked WORKLOADS)
 # The table's head only above rows (a filter may pick none of these workloads).
 if [ "${#TODO[@]}" -gt 0 ]; then
-  printf '%-26s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
+  printf '%-30s %14s %14s %8s   %s\n' "Workload" "Quantix (ms)" "R (ms)" "Ratio" "(clock: $CLOCK; load: $(cut -d' ' -f1-3 /proc/loadavg))"
 fi
 for W in "${TODO[@]}"; do
   IFS='|' read -r Name Benches Setup Expr PeakBench <<<"$W"
@@ -259,21 +278,21 @@ for W in "${TODO[@]}"; do
     [ -n "$Bench" ] && break
   done
   if [ -z "$Bench" ]; then
-    printf '%-26s skipped: no benchmark %s in this build\n' "$Name" "$Benches"
+    printf '%-30s skipped: no benchmark %s in this build\n' "$Name" "$Benches"
     continue
   fi
   P="$(project_ms "$Bench")"
   PROJECT["$Name"]="$P"
   R="$(r_ms "$Setup" "$Expr" | tail -1)"
-  awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-26s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
+  awk -v n="$Name" -v p="$P" -v r="$R" 'BEGIN { printf "%-30s %14.2f %14.2f %8.2f\n", n, p, r, (r > 0 ? p / r : 0) }'
   if [ -n "${PeakBench:-}" ] && grep -qxE "$PeakBench(/iterations:[0-9]+)?" <<<"$BENCH_LIST"; then
     read -r PT PA <<<"$(project_peak_mb "$(grep -m1 -E "^$PeakBench(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST")")"
     read -r RT RA <<<"$(r_peak_mb "$Setup" "$Expr" | tail -1)"
     if [ "$PT" = "-" ]; then
-      awk -v p="$PA" -v r="$RA" 'BEGIN { printf "%-26s %14.1f %14.1f %8.2f\n", "  peak memory (MB)", p, r, (r > 0 ? p / r : 0) }'
+      awk -v p="$PA" -v r="$RA" 'BEGIN { printf "%-30s %14.1f %14.1f %8.2f\n", "  peak memory (MB)", p, r, (r > 0 ? p / r : 0) }'
     else
       awk -v n="$Name peak" -v p="$PT" -v r="$RT" -v pa="$PA" -v ra="$RA" \
-        'BEGIN { printf "%-26s %12.1fMB %12.1fMB %8.2f   (above start: %.1fMB, %.1fMB)\n", n, p, r, (r > 0 ? p / r : 0), pa, ra }'
+        'BEGIN { printf "%-30s %12.1fMB %12.1fMB %8.2f   (above start: %.1fMB, %.1fMB)\n", n, p, r, (r > 0 ? p / r : 0), pa, ra }'
     fi
   fi
 done
@@ -288,6 +307,15 @@ if [ -n "${PROJECT[Percentiles 1e7x10]:-}" ] && [ -n "${PROJECT[Percentiles 1e6x
   awk -v a="${PROJECT[Percentiles 1e7x10]}" -v b="${PROJECT[Percentiles 1e6x10]}" \
     'BEGIN { printf "Percentiles per row, 1e7 / 1e6 (project): %.2f\n", (b > 0 ? a / (10 * b) : 0) }'
 fi
+
+# A new shape on every call against the same shapes held for a thousand calls (project): what
+# the per-thread caches of the shapes' constants still save.
+for L in ChiSqrProb ChiSqrQuantile TDistProb TDistQuantile BetaProb BetaQuantile FDistProb FDistQuantile; do
+  if [ -n "${PROJECT[$L shape per call]:-}" ] && [ -n "${PROJECT[$L shape held 1e3]:-}" ]; then
+    awk -v n="$L" -v a="${PROJECT[$L shape per call]}" -v b="${PROJECT[$L shape held 1e3]}" \
+      'BEGIN { printf "%s, shape per call / held (project): %.2f\n", n, (b > 0 ? a / b : 0) }'
+  fi
+done
 
 # The script's text routines as a user's script calls them (a compiled script on the virtual
 # machine, the texts in variables), against R and python 3 on the same text: a 40-byte line of mixed
@@ -393,14 +421,14 @@ if [ "${#PY_TODO[@]}" -gt 0 ]; then
     PY=/usr/bin/python3
   fi
   [ "${#TODO[@]}" -gt 0 ] || [ "${#TEXT_TODO[@]}" -gt 0 ] && echo
-  printf '%-26s %14s %14s %8s %12s %12s %8s\n' "Workload" "Quantix (ms)" "openpyxl (ms)" "Ratio" "Quantix (MB)" "openpyxl (MB)" "Ratio"
+  printf '%-30s %14s %14s %8s %12s %12s %8s\n' "Workload" "Quantix (ms)" "openpyxl (ms)" "Ratio" "Quantix (MB)" "openpyxl (MB)" "Ratio"
   WORK_DIR="$(mktemp -d)"
   trap 'rm -rf "$WORK_DIR"' EXIT
   for W in "${PY_TODO[@]}"; do
     IFS='|' read -r Name Bench <<<"$W"
     Bench="$(grep -m1 -E "^$Bench(/iterations:[0-9]+)?\$" <<<"$BENCH_LIST" || true)"
     if [ -z "$Bench" ]; then
-      printf '%-26s skipped: no benchmark in this build\n' "$Name"
+      printf '%-30s skipped: no benchmark in this build\n' "$Name"
       continue
     fi
     Book="$WORK_DIR/livro.xlsx"
@@ -441,6 +469,6 @@ print("%.3f %.1f" % (1000 * statistics.median(times), statistics.median(peaks) /
 PYEOF
 )
     awk -v n="$Name" -v p="$P" -v q="$Q" -v pm="$PM" -v qm="$QM" 'BEGIN {
-      printf "%-26s %14.2f %14.2f %8.2f %12.1f %12.1f %8.2f\n", n, p, q, (q > 0 ? p / q : 0), pm, qm, (qm > 0 ? pm / qm : 0) }'
+      printf "%-30s %14.2f %14.2f %8.2f %12.1f %12.1f %8.2f\n", n, p, q, (q > 0 ? p / q : 0), pm, qm, (qm > 0 ? pm / qm : 0) }'
   done
 fi

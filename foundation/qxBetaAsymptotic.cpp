@@ -1,7 +1,10 @@
 #include "qxBetaAsymptotic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "qxScaledErfc.h"
 #include "qxShapeSlot.h"
@@ -17,51 +20,179 @@ constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
 // series reversion: at zeta^n, (n + 1) v_n = D1 v_(n-1) - D2 (V^2)_(n-1) - sum_(j=2..n-1)
 // (n + 1 - j) v_j v_(n+1-j). G = zeta / V is the reciprocal of sum v_(m+1) zeta^m. The factor:
 // sqrt(pi) e^beta = integral e^-w^2 G(w) dw over the line = sum_m g_2m Gamma(m + 1/2).
-void ExpansionCoefficients(TqxBetaExpansion& E) {
-  const long double Al = E.A, Bl = E.B, R = Al + Bl;
+//
+// Weighing D1 as 1 and D2 as 2, v_n is a polynomial of weight n - 1 and g_k one of weight k:
+// sum_j c_j D1^(w - 2j) D2^j, j = 0..w/2, with coefficients that hold for every pair of shapes
+// (their terms share one sign: nothing cancels). The recurrences run once on those coefficients;
+// a pair then sums each of its own coefficients from them, in double precision from g_3 and v_3
+// on (their terms stay below 1/1000 of the sums they enter), g_0..g_2 in the extended format.
+
+// The coefficients by the power of the pair's ratio they multiply (below): in the form in
+// q = D2 / D1^2, Q[j][w] = c_j of weight w; in the form in p = D1^2 / D2, P[j][w] = c_(w/2 - j);
+// zero where j > w/2. G's g_k at w = k, V's v_n at w = n - 1.
+constexpr int RatioPowers = ExpansionTerms / 2 + 1;
+constexpr int WeightColumns = ExpansionTerms + 2;
+
+struct TBetaExpansionTables {
+  double GQ[RatioPowers][WeightColumns] = {}, GP[RatioPowers][WeightColumns] = {};
+  double VQ[RatioPowers][WeightColumns] = {}, VP[RatioPowers][WeightColumns] = {};
+};
+
+// R (of weight Wp + Wq, or 2 more where Shift: the product times D2) += Factor P Q.
+void AddWeightProduct(const long double* P, int Wp, const long double* Q, int Wq, long double Factor, long double* R,
+                      int Shift) {
+  for (int I = 0; I <= Wp / 2; ++I)
+    for (int J = 0; J <= Wq / 2; ++J) R[I + J + Shift] += Factor * P[I] * Q[J];
+}
+
+// Made once, on first use, in the extended format: the same numbers for every thread and call.
+const TBetaExpansionTables& BetaExpansionTables() {
+  static const TBetaExpansionTables Tables = [] {
+    // The W/2 + 1 coefficients of weight W at WeightOffset(W) of a flat table.
+    const auto WeightOffset = [](int W) { return W % 2 ? (W / 2 + 1) * (W / 2 + 1) : W / 2 * (W / 2 + 1); };
+    const int Size = WeightOffset(ExpansionTerms + 2);
+    std::vector<long double> V(static_cast<std::size_t>(Size)), G(static_cast<std::size_t>(Size));
+    const auto Vn = [&](int N) { return V.data() + WeightOffset(N - 1); };
+    const auto Gk = [&](int K) { return G.data() + WeightOffset(K); };
+    Vn(1)[0] = 1.0L;
+    for (int N = 2; N <= ExpansionTerms + 1; ++N) {
+      long double* R = Vn(N);
+      for (int J = 0; J <= (N - 2) / 2; ++J) R[J] += Vn(N - 1)[J];  // D1 v_(N-1)
+      for (int J = 1; J <= N - 2; ++J) AddWeightProduct(Vn(J), J - 1, Vn(N - 1 - J), N - 2 - J, -1.0L, R, 1);
+      for (int J = 2; J <= N - 1; ++J)
+        AddWeightProduct(Vn(J), J - 1, Vn(N + 1 - J), N - J, -static_cast<long double>(N + 1 - J), R, 0);
+      for (int J = 0; J <= (N - 1) / 2; ++J) R[J] /= N + 1;
+    }
+    Gk(0)[0] = 1.0L;
+    for (int N = 1; N <= ExpansionTerms; ++N)
+      for (int J = 1; J <= N; ++J) AddWeightProduct(Vn(J + 1), J, Gk(N - J), N - J, -1.0L, Gk(N), 0);
+    TBetaExpansionTables T;
+    for (int W = 0; W <= ExpansionTerms; ++W)
+      for (int J = 0; J <= W / 2; ++J) {
+        T.GQ[J][W] = static_cast<double>(Gk(W)[J]);
+        T.GP[W / 2 - J][W] = static_cast<double>(Gk(W)[J]);
+        T.VQ[J][W] = static_cast<double>(Vn(W + 1)[J]);
+        T.VP[W / 2 - J][W] = static_cast<double>(Vn(W + 1)[J]);
+      }
+    return T;
+  }();
+  return Tables;
+}
+
+// The pair's powers of its ratio and its scalings up to weight To - 1, each from the one two
+// places before it (two chains side by side): Ratio^j = Ratio^(j-2) Ratio^2, and Scaling[w] =
+// Scaling[w - 2] times D1^2 or D2.
+void EnsureScaling(TqxBetaExpansion& E, int To) {
+  for (int W = E.ScalingCount; W < To; ++W) {
+    E.Scaling[W] = E.Scaling[W - 2] * E.ScalingStep;
+    if (W % 2 == 0) E.RatioPower[W / 2] = E.RatioPower[W / 2 - 2] * E.RatioSquare;
+  }
+  E.ScalingCount = std::max(E.ScalingCount, To);
+}
+
+// Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To): the products of each power
+// of the ratio side by side along the weights it enters (the same sums whatever the range they are
+// made in).
+void WeightSums(TqxBetaExpansion& E, const double (*Table)[WeightColumns], int From, int To, double* Sums) {
+  EnsureScaling(E, To);
+  for (int W = From; W < To; ++W) Sums[W] = 0.0;
+  for (int J = 0; 2 * J < To; ++J) {
+    const double Power = E.RatioPower[J];
+    for (int W = std::max(From, 2 * J); W < To; ++W) Sums[W] += Table[J][W] * Power;
+  }
+  for (int W = From; W < To; ++W) Sums[W] *= E.Scaling[W];
+}
+
+// G's coefficients up to g_K (g_3 on in double precision): at first those that the shapes' Scale
+// asks for, then all.
+void EnsureCoef(TqxBetaExpansion& E, int K) {
+  if (K < E.CoefCount) return;
+  const TBetaExpansionTables& T = BetaExpansionTables();
+  const int To = K < E.FirstCoefCount ? E.FirstCoefCount : ExpansionTerms + 1;
+  double Sums[WeightColumns];
+  WeightSums(E, E.RatioOfD2 ? T.GQ : T.GP, E.CoefCount, To, Sums);
+  for (int W = E.CoefCount; W < To; ++W) E.Coef[W] = Sums[W];
+  E.CoefCount = To;
+}
+
+// A new pair's entry: D1, D2, g_0..g_2 in the extended format, and Scale from the sum of the
+// g_2m Gamma(m + 1/2) / sqrt(pi) = g_2m (2m - 1)!! / 2^m, to where two terms in a row fall below
+// 1e-22 of it. The ratio of the pair: q = D2 / D1^2 where that is at most 1, else p = D1^2 / D2,
+// and the scaling of weight w: D1^w, or D2^(w/2) D1^(w mod 2).
+void StartExpansion(TqxBetaExpansion& E, double A, double B) {
+  E.A = A;
+  E.B = B;
+  const long double Al = A, Bl = B, R = Al + Bl;
   const long double D1 = (Bl - Al) * std::sqrt(2.0L / (Al * Bl * R)), D2 = 2.0L / R;
-  long double* V = E.Dev;
-  V[0] = 0.0L;
-  V[1] = 1.0L;
-  for (int N = 2; N <= ExpansionTerms + 1; ++N) {
-    long double Square = 0.0L, Cross = 0.0L;
-    for (int J = 1; J <= N - 2; ++J) Square += V[J] * V[N - 1 - J];
-    for (int J = 2; J <= N - 1; ++J) Cross += (N + 1 - J) * V[J] * V[N + 1 - J];
-    V[N] = (D1 * V[N - 1] - D2 * Square - Cross) / (N + 1);
-  }
-  long double* G = E.Coef;
-  G[0] = 1.0L;
-  for (int N = 1; N <= ExpansionTerms; ++N) {
-    long double Sum = 0.0L;
-    for (int J = 1; J <= N; ++J) Sum += V[J + 1] * G[N - J];
-    G[N] = -Sum;
-  }
-  // Gamma(m + 1/2) / sqrt(pi) = (2m - 1)!! / 2^m.
+  const double D1d = static_cast<double>(D1), D2d = static_cast<double>(D2), Square = D1d * D1d;
+  E.RatioOfD2 = Square >= D2d;
+  const double Ratio = E.RatioOfD2 ? D2d / Square : Square / D2d;
+  E.RatioSquare = Ratio * Ratio;
+  E.RatioPower[0] = 1.0;
+  E.RatioPower[1] = Ratio;
+  E.ScalingStep = E.RatioOfD2 ? Square : D2d;
+  E.Scaling[0] = 1.0;
+  E.Scaling[1] = D1d;
+  E.Scaling[2] = E.ScalingStep;
+  E.Scaling[3] = E.ScalingStep * D1d;
+  E.ScalingCount = 4;
+  // The coefficients the sums reach (mpmath: about 23 at shapes of 100, 13 at 10^4).
+  const double Least = std::min(A, B);
+  E.FirstCoefCount = Least < 200.0 ? 25 : Least < 1000.0 ? 21 : Least < 5000.0 ? 17 : 15;
+  E.Coef[0] = 1.0L;
+  E.Coef[1] = -D1 / 3.0L;
+  E.Coef[2] = D1 * D1 / 12.0L + D2 / 4.0L;
+  E.CoefCount = 3;
+  E.HasDeviation = E.HasLnPreScale = false;
   long double Total = 0.0L, Moment = 1.0L;
-  for (int M = 0; 2 * M <= ExpansionTerms; ++M) {
-    Total += G[2 * M] * Moment;
+  for (int M = 0, Small = 0; 2 * M <= ExpansionTerms && Small < 2; ++M) {
+    EnsureCoef(E, 2 * M);
+    const long double Term = E.Coef[2 * M] * Moment;
+    Total += Term;
+    Small = std::fabs(Term) <= 1e-22L * std::fabs(Total) ? Small + 1 : 0;
     Moment *= M + 0.5L;
   }
   E.Scale = InvSqrtPiL / Total;
-  E.LnPreScale = std::log(E.Scale * std::sqrt(Al * Bl / (2.0L * R)));
+}
+
+TqxBetaExpansion& ExpansionEntry(double A, double B) {
+  // On the heap: 32 entries of 1.5 kB would weigh on every thread's static storage.
+  thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
+  if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
+  TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
+  if (E.A != A || E.B != B) StartExpansion(E, A, B);
+  return E;
 }
 
 }  // namespace
 
+TqxBetaExpansion& BetaExpansionScaleOf(double A, double B) { return ExpansionEntry(A, B); }
+
+long double BetaExpansionLnPreScale(TqxBetaExpansion& E) {
+  if (!E.HasLnPreScale) {
+    const long double Al = E.A, Bl = E.B;
+    E.LnPreScale = std::log(E.Scale * std::sqrt(Al * Bl / (2.0L * (Al + Bl))));
+    E.HasLnPreScale = true;
+  }
+  return E.LnPreScale;
+}
+
 const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
-  // On the heap: 32 entries of 1 kB would weigh on every thread's static storage.
-  thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
-  if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
-  TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
-  if (E.A != A || E.B != B) {
-    E.A = A;
-    E.B = B;
-    ExpansionCoefficients(E);
+  TqxBetaExpansion& E = ExpansionEntry(A, B);
+  EnsureCoef(E, ExpansionTerms);
+  BetaExpansionLnPreScale(E);
+  if (!E.HasDeviation) {
+    const TBetaExpansionTables& T = BetaExpansionTables();
+    double Sums[WeightColumns];
+    WeightSums(E, E.RatioOfD2 ? T.VQ : T.VP, 0, ExpansionTerms + 1, Sums);
+    E.Dev[0] = 0.0L;
+    for (int N = 1; N <= ExpansionTerms + 1; ++N) E.Dev[N] = Sums[N - 1];
+    E.HasDeviation = true;
   }
   return E;
 }
 
-bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
+bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral) {
   const long double* G = Expansion.Coef;
   // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 E e^(Z^2) erfc(Z),
@@ -72,6 +203,7 @@ bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, lon
   long double Sum = Even + Sign * G[1] * Odd;
   long double Half = 0.5L;  // (K - 1) / 2
   for (int K = 2; K < ExpansionTerms; K += 2, Half += 1.0L) {
+    EnsureCoef(Expansion, K + 1);
     Power *= Z;
     Even = Half * Even + Power;
     Power *= Z;

@@ -16,7 +16,11 @@
 
 // What the expansion keeps of a pair of shapes: the Taylor coefficients V(zeta) = sum Dev[m]
 // zeta^m and G(zeta) = sum Coef[k] zeta^k, the factor e^-beta / sqrt(pi) (Scale) and
-// ln(Scale sqrt(A B / (2 r))) (LnPreScale: x^A y^B / B(A, B) = e^(LnPreScale - zeta^2)).
+// ln(Scale sqrt(A B / (2 r))) (LnPreScale: x^A y^B / B(A, B) = e^(LnPreScale - zeta^2)). Both
+// series' coefficients are polynomials in D1 and D2 (below) whose own coefficients hold for every
+// pair: each is summed from those where it is first needed (CoefCount of G's so far, Dev and
+// LnPreScale only where HasDeviation and HasLnPreScale), always the one way, so that what a cache
+// entry held before changes no result.
 struct TqxBetaExpansion {
   // Where the callers sum it (zeta^2 <= min(A, B) / 25) 22 terms reach 1e-21 at the most (mpmath).
   static constexpr int Terms = 32;
@@ -24,18 +28,36 @@ struct TqxBetaExpansion {
   long double Dev[Terms + 2];
   long double Coef[Terms + 1];
   long double Scale = 0.0L, LnPreScale = 0.0L;
+  int CoefCount = 0;
+  bool HasDeviation = false, HasLnPreScale = false;
+  // With D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (double precision): the powers of the
+  // ratio D2 / D1^2 where that is at most 1 (RatioOfD2), else of D1^2 / D2, and the scaling of each
+  // weight w, D1^w or D2^(w/2) D1^(w mod 2); how many coefficients the first sums make.
+  double RatioPower[Terms / 2 + 2];
+  double Scaling[Terms + 2];
+  double RatioSquare = 0.0, ScalingStep = 0.0;
+  int ScalingCount = 0;  // the scalings made (and the ratio's powers up to half of that)
+  bool RatioOfD2 = true;
+  int FirstCoefCount = 0;
 };
 
 // The expansion of shapes A <= B, both large (the series is asymptotic in 1 / A), from this
-// thread's cache of the last 32 pairs (a few microseconds to compute). The law of B and A is its
-// mirror: zeta and lambda change sign, and the tails their roles.
+// thread's cache of the last 32 pairs, every part made. The law of B and A is its mirror: zeta and
+// lambda change sign, and the tails their roles.
 const TqxBetaExpansion& BetaExpansionOf(double A, double B);
+
+// The same entry with Scale and the coefficients Scale needed (a tail's part).
+TqxBetaExpansion& BetaExpansionScaleOf(double A, double B);
+
+// LnPreScale of the entry, made where it is first asked for.
+long double BetaExpansionLnPreScale(TqxBetaExpansion& Expansion);
 
 // integral_Z^inf e^-w^2 G(-w) dw (Lower: the tail below the mean, I_x(A, B) = Scale times it) or
 // integral_Z^inf e^-w^2 G(w) dw (the tail above), Z = |zeta| >= 0, E = e^-Z^2, to the extended
 // format's precision. False where the series does not settle within its terms (Z too far from the
 // mean for the shapes).
-bool BetaExpansionIntegral(const TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
+// The coefficients the sum reaches are made as it goes.
+bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral);
 
 // The start of the inversion: Z0 with erfc(Z0) / 2 = e^beta P, P the tail on the Lower side (or

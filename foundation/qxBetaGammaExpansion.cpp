@@ -1,7 +1,9 @@
 #include "qxBetaGammaExpansion.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "qxHalfGammaRatio.h"
 #include "qxScaledErfc.h"
 
 namespace {
@@ -68,26 +70,30 @@ inline bool RestOf(const long double* D, int Count, long double B, long double I
 
 }  // namespace
 
-void SinhPowerCoefficients(long double B, long double* D) {
+void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
   // d_n = (B - 1) / n sum_k k c_k d_(n-k), the exponential of (B - 1) sum_k c_k s^2k.
-  D[0] = 1.0L;
-  for (int N = 1; N < BetaGammaTerms; ++N) {
+  if (From == 0) D[0] = 1.0L;
+  for (int N = std::max(From, 1); N < To; ++N) {
     long double Sum = 0.0L;
     for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
     D[N] = (B - 1.0L) * Sum / N;
   }
 }
 
-long double GammaSumWeight(const TqxBetaGammaTerms& Terms) {
+long double GammaSumWeight(const TqxBetaGammaTerms& Terms, bool* Settled) {
   // Alpha(n) = Gamma(B + 2n) / (Gamma(B) T^2n) by its recurrence; the terms fall by about
   // (2n / (2 pi T))^2.
   long double Alpha = 1.0L, Sum = 1.0L;
+  if (Settled) *Settled = false;
   for (int N = 1; N < Terms.Count; ++N) {
     const long double Order = Terms.B + 2 * (N - 1);
     Alpha *= Order * (Order + 1.0L) * Terms.InvT2;
     const long double Part = Terms.D[N] * Alpha;
     Sum += Part;
-    if (std::fabs(Part) <= 1e-22L * Sum) break;
+    if (std::fabs(Part) <= 1e-22L * Sum) {
+      if (Settled) *Settled = true;
+      break;
+    }
   }
   return Sum;
 }
@@ -97,6 +103,9 @@ bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, 
 }
 
 long double StudentErfcWeight(long double T) {
+  // The weight is 1 / K(T) (the tail at t = 0 is 1): its series with fixed coefficients where it
+  // serves.
+  if (T >= 14.75L) return HalfGammaRatioScaled(T).InverseK;
   return GammaSumWeight({0.5L, StudentCoef, StudentTerms, T * T, 1.0L / (T * T)});
 }
 

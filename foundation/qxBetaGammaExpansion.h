@@ -22,14 +22,16 @@ struct TqxBetaGammaTerms {
   long double Weight = 0.0L;        // GammaSumWeight
 };
 
-// d_n, n = 0..BetaGammaTerms - 1, for the small shape B (to a few units of the extended format's
-// last place: the exponential of the series of ln(sinh(s/2) / (s/2))).
-void SinhPowerCoefficients(long double B, long double* D);
+// d_n, n = From..To - 1, for the small shape B (to a few units of the extended format's last
+// place: the exponential of the series of ln(sinh(s/2) / (s/2))), from d_0..d_(From-1) in D; the
+// same numbers whether made at once or a part at a time.
+void SinhPowerCoefficients(long double B, long double* D, int From = 0, int To = BetaGammaTerms);
 
 // sum_n d_n Gamma(B + 2n) / (Gamma(B) T^2n): the weight of Q(B, u) in the upper sum and of P(B, u)
 // in the lower (the two sums add up to it), a constant of the pair (Terms' Weight unused), to the
-// extended format's precision where T >= 7.
-long double GammaSumWeight(const TqxBetaGammaTerms& Terms);
+// extended format's precision where T >= 7. Settled (where given): its terms fell below 1e-22 of
+// it within Terms' Count (else Count more would change it).
+long double GammaSumWeight(const TqxBetaGammaTerms& Terms, bool* Settled = nullptr);
 
 // The rest of either sum: with R = u^B e^-u / Gamma(B), Gamma(B + 2n, u) / (Gamma(B) T^2n) =
 // Alpha(n) Q(B, u) + Beta(n) R and gamma(B + 2n, u) / (Gamma(B) T^2n) = Alpha(n) P(B, u) -

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "qxBetaAsymptotic.h"
 #include "qxBetaGammaExpansion.h"
@@ -13,6 +14,7 @@
 #include "qxGammaExpansion.h"
 #include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
+#include "qxHalfGammaRatio.h"
 #include "qxLog1pRest.h"
 #include "qxMath.h"
 #include "qxShapeSlot.h"
@@ -257,13 +259,16 @@ struct TBetaShapes {
   bool HasLn = false;
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
-  // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1]; allocated for the entries that use it, and
-  // kept by the entry's later pairs.
-  bool HasTable = false;
+  // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1], for m up to Filled: made as the fraction
+  // first reaches each step (most settle in a few), allocated for the entries that use it, and
+  // kept by the entry's later pairs. Each quotient is taken as it stands: with one division for
+  // the two, 39 of 92,000 probabilities of beta and F laws (shapes 1.5 to 1e5) came out otherwise,
+  // 13 of them correctly rounded against 19 (mpmath).
+  int Filled = 0;
   std::unique_ptr<long double[]> Table;
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
   // coefficients d_n allocated likewise.
-  bool HasExpansion = false;
+  bool HasExpansion = false, HasLnGammaB1 = false;
   long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
   TqxBetaGammaTerms Terms;
   std::unique_ptr<long double[]> SinhPower;
@@ -277,7 +282,8 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasTable = E.HasExpansion = false;
+    E.HasLn = E.HasExpansion = false;
+    E.Filled = 0;
   }
   return E;
 }
@@ -292,61 +298,83 @@ long double CachedLn(double A, double B) {
   return E.Ln;
 }
 
-// The coefficients of the first steps of the fraction of I_x(A, B), at x = 1.
+// The coefficients of the first steps of the fraction of I_x(A, B), at x = 1, from the pair's
+// entry: each made once, the same whatever call first needs it.
 struct TFractionTable {
-  const long double* Even;
-  const long double* Odd;
+  TBetaShapes* Pair;
   int Count;
+  const long double* Even() const { return Pair->Table.get(); }
+  const long double* Odd() const { return Pair->Table.get() + TabledSteps; }
+  // Makes the steps' coefficients up to N that the pair has not made yet (in order), out of the
+  // fraction's loop (inlined there, it slowed the steps read from the table): the steps made.
+  [[gnu::noinline]] int MakeTo(int N) const {
+    long double* Table = Pair->Table.get();
+    const long double Al = Pair->A, Bl = Pair->B;
+    for (int M = Pair->Filled + 1; M <= N; ++M) {
+      Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+      Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+    }
+    Pair->Filled = std::max(Pair->Filled, N);
+    return Pair->Filled;
+  }
 };
 
 TFractionTable FractionTable(double A, double B) {
   TBetaShapes& E = ShapesOf(A, B);
-  if (!E.HasTable) {
-    if (!E.Table) E.Table = std::make_unique<long double[]>(2 * TabledSteps);
-    const long double Al = A, Bl = B;
-    for (int M = 1; M <= TabledSteps; ++M) {
-      E.Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
-      E.Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
-    }
-    E.HasTable = true;
-  }
-  return {E.Table.get(), E.Table.get() + TabledSteps, TabledSteps};
+  if (!E.Table) E.Table = std::make_unique<long double[]>(2 * TabledSteps);
+  return {&E, TabledSteps};
 }
 
 // From this many degrees of freedom on, the t tails go by the expansion in incomplete gammas where
 // it serves (the continued fraction's outer side nears its cancelling start as DF grows).
 constexpr double MinTExpansionDF = 30.0;
 
-// What the t distribution's routines need of DF alone: -ln B(1/2, DF/2) and ln DF. Callers run through tables and vectors at a few
-// degrees of freedom, so each thread keeps the last values in a small direct-mapped cache (the
-// log-gammas cost more than the tail itself).
+// What the t distribution's routines need of DF alone. Callers run through tables and vectors
+// at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
+// cache; each part is made where it is first needed, from DF alone (a new DF costs only what its
+// call uses): the expansion's constants (a short series each) and the density's (a product and a
+// log; the fraction's side and the quantile).
 struct TTConstants {
   double DF = -1.0;
-  long double LnInvB = 0.0L;    // -ln B(1/2, DF/2)
-  long double LnDF = 0.0L;      // ln DF
-  long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
   // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
   // weight of erfc in its sum, and 1 / DF.
   long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, InvDF = 0.0L;
+  mutable bool HasDensity = false;
+  mutable long double LnInvB = 0.0L;      // -ln B(1/2, DF/2)
+  mutable long double LnDF = 0.0L;        // ln DF
+  mutable long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
 };
 
-const TTConstants& TConstants(double DF) {
+// The entry of DF, with the expansion's constants.
+TTConstants& TShapeConstants(double DF) {
   thread_local std::array<TTConstants, 64> Cache;
   TTConstants& E = Cache[ShapeSlot<6>(DF)];
   if (E.DF != DF) {
-    E.LnInvB = LnInvBeta(0.5, DF / 2.0);
-    E.LnDF = DF > 0.0 ? LogExtended(DF) : 0.0L;
-    E.LnDensity0 = E.LnInvB - 0.5L * E.LnDF;
+    E.HasDensity = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       E.ExpansionT = DF / 2.0L - 0.25L;
-      E.ExpansionK = ExpExtended(E.LnInvB + LnSqrtPi - 0.5L * LogExtended(E.ExpansionT));
-      E.ExpansionWeight = StudentErfcWeight(E.ExpansionT);
+      // K and the weight of erfc, 1 / K (StudentErfcWeight), by their series.
+      const TqxHalfGammaRatioScaled Ratio = HalfGammaRatioScaled(E.ExpansionT);
+      E.ExpansionK = Ratio.K;
+      E.ExpansionWeight = Ratio.InverseK;
       E.InvDF = 1.0L / DF;
     }
     E.DF = DF;
   }
   return E;
+}
+
+// K with the density's constants: -ln B(1/2, DF/2) = ln(Gamma(DF/2 + 1/2) / Gamma(DF/2)) - ln sqrt(pi).
+const TTConstants& WithDensity(const TTConstants& K) {
+  if (!K.HasDensity) {
+    const TqxHalfGammaRatio H = HalfGammaRatio(K.DF / 2.0L);
+    K.LnInvB = 0.5L * LogExtended(H.Square) + H.LnK - LnSqrtPi;
+    K.LnDF = K.DF > 0.0 ? LogExtended(K.DF) : 0.0L;
+    K.LnDensity0 = K.LnInvB - 0.5L * K.LnDF;
+    K.HasDensity = true;
+  }
+  return K;
 }
 
 // Whether a slowly converging fraction has settled, from its last two relative changes: the rest
@@ -441,18 +469,31 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     return 0;
   };
   int M = 1;
-  // The tabled steps first, in a loop of their own (no test of the table per step), in long double
-  // (not Slow) two pairs at a time, the change tested after the second: the fraction may run a
-  // pair beyond the one where it settled.
-  const int Tabled = Table ? std::min(Table->Count, MaxSteps) : 0;
-  if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
-    for (; M + 1 <= Tabled; M += 2) {
-      Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X, false);
-      if (const int Done = Step(M + 1, Table->Even[M] * X, Table->Odd[M] * X)) return Done > 0;
+  // The tabled steps first, in loops of their own (no test of the table per step), each made where
+  // the fraction is the first to reach it. In long double (not Slow) two pairs at a time, the
+  // change tested after the second: the fraction may run a pair beyond the one where it settled
+  // (the same pairs tested whatever the table held before).
+  if (Table) {
+    const int Tabled = std::min(Table->Count, MaxSteps);
+    const long double *Even = Table->Even(), *Odd = Table->Odd();
+    // The steps made (the pair's, up to Tabled).
+    int Ready = std::min(Table->Pair->Filled, Tabled);
+    if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
+      for (;; M += 2) {
+        if (M + 1 > Ready) [[unlikely]] {
+          if (M + 1 > Tabled) break;
+          Ready = Table->MakeTo(M + 1);
+        }
+        Step(M, Even[M - 1] * X, Odd[M - 1] * X, false);
+        if (const int Done = Step(M + 1, Even[M] * X, Odd[M] * X)) return Done > 0;
+      }
+    }
+    for (; M <= Tabled; ++M) {
+      if (M > Ready) [[unlikely]]
+        Ready = Table->MakeTo(M);
+      if (const int Done = Step(M, Even[M - 1] * X, Odd[M - 1] * X)) return Done > 0;
     }
   }
-  for (; M <= Tabled; ++M)
-    if (const int Done = Step(M, Table->Even[M - 1] * X, Table->Odd[M - 1] * X)) return Done > 0;
   for (; M <= MaxSteps; ++M) {
     const Real Ne = M * (B - M) * X, De = (A + (2 * M - 1)) * (A + 2 * M);
     const Real No = -(A + M) * (Qab + M) * X, Do = (A + 2 * M) * (A + (2 * M + 1));
@@ -550,6 +591,13 @@ bool LargeAndSmall(double A, double B) {
   return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
 }
 
+// The d_n a pair's sums take first, and all of them (for a sum that runs past those).
+constexpr int FirstSinhTerms = 12;
+void AllSinhTerms(TBetaShapes& Pair) {
+  SinhPowerCoefficients(Pair.Terms.B, Pair.SinhPower.get(), Pair.Terms.Count, BetaGammaTerms);
+  Pair.Terms.Count = BetaGammaTerms;
+}
+
 // Both tails of the beta law with a large shape A (the exponent of x) and a small one B, at
 // x = e^-S, by the expansion in incomplete gammas (qxBetaGammaExpansion.h): the smaller of the
 // two is summed (its first term is Q(B, u) or P(B, u)), the other is its complement. Lower =
@@ -566,14 +614,19 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   if (!Pair.HasExpansion) {
     Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
-    if (!FiniteGammaShape(B)) {
-      Pair.LnGammaB = LnGammaL(Bl);
-      Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
-    }
+    if (!FiniteGammaShape(B)) Pair.LnGammaB = LnGammaL(Bl);
+    Pair.HasLnGammaB1 = false;
+    // The first d_n (the sums' terms fall by about B^3 / (24 A^2) each: a dozen serve most pairs);
+    // the rest where a sum runs past them.
     if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(BetaGammaTerms);
-    SinhPowerCoefficients(Bl, Pair.SinhPower.get());
-    Pair.Terms = {Bl, Pair.SinhPower.get(), BetaGammaTerms, T * T, 1.0L / (T * T), 0.0L};
-    Pair.Terms.Weight = GammaSumWeight(Pair.Terms);
+    SinhPowerCoefficients(Bl, Pair.SinhPower.get(), 0, FirstSinhTerms);
+    Pair.Terms = {Bl, Pair.SinhPower.get(), FirstSinhTerms, T * T, 1.0L / (T * T), 0.0L};
+    bool Settled = false;
+    Pair.Terms.Weight = GammaSumWeight(Pair.Terms, &Settled);
+    if (!Settled) {
+      AllSinhTerms(Pair);
+      Pair.Terms.Weight = GammaSumWeight(Pair.Terms);
+    }
     Pair.HasExpansion = true;
   }
   const TqxBetaGammaTerms& Terms = Pair.Terms;
@@ -608,6 +661,10 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
+      if (!Pair.HasLnGammaB1) {
+        Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+        Pair.HasLnGammaB1 = true;
+      }
       const long double W = Bl * LnU - Pair.LnGammaB1;
       long double Term = 1.0L, Sum = 0.0L;
       for (int K = 1; K < 200; ++K) {
@@ -638,7 +695,12 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   const bool UpperGammas = Q0 <= P0;
   const long double First = Terms.Weight * (UpperGammas ? Q0 : P0);
   long double Rest = 0.0L;
-  if (!GammaSumRest(Terms, S, U, R > 0.0L ? 1e-21L * First / R : HUGE_VALL, Rest)) return false;
+  const long double Least = R > 0.0L ? 1e-21L * First / R : HUGE_VALL;
+  if (!GammaSumRest(Terms, S, U, Least, Rest)) {
+    if (Terms.Count == BetaGammaTerms) return false;
+    AllSinhTerms(Pair);
+    if (!GammaSumRest(Terms, S, U, Least, Rest)) return false;
+  }
   if (UpperGammas) {
     Lower = Pair.K * (First + R * Rest);
     Upper = 1.0L - Lower;
@@ -765,13 +827,13 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F), E = ExpExtended(-F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
-  const TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionOf(B, A) : BetaExpansionOf(A, B);
+  TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionScaleOf(B, A) : BetaExpansionScaleOf(A, B);
   long double Integral = 0.0L;
   if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
   T.Direct = Expansion.Scale * Integral;
   T.LowerIsDirect = Lower;
   T.Converged = T.Direct <= 1.0L;
-  if (LnPre) *LnPre = Expansion.LnPreScale - F;
+  if (LnPre) *LnPre = BetaExpansionLnPreScale(Expansion) - F;
   return T.Converged;
 }
 
@@ -824,14 +886,21 @@ long double PowerPrefactor(double A, double B, long double X, long double Y, boo
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
 // a double's.
 // Lambda: A - (A + B) x without cancellation, needed where CentralShapes holds (null: not given).
+// LnInvB: -ln B(A, B), or a callable that gives it (asked for only where the prefactor needs it).
 // Prefactor: x^A y^B / B(A, B) where the caller has it (shapes below 50 only; LnX, LnY and LnInvB
 // then go unused).
+template <typename TLnInvB>
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
-                   long double LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
+                   const TLnInvB& LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
                    const long double* Lambda = nullptr, const long double* Prefactor = nullptr) {
   TBetaTail T;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
-  const long double E = A * LnX + B * LnY + LnInvB;
+  const auto Exponent = [&] {
+    if constexpr (std::is_invocable_v<TLnInvB>)
+      return A * LnX + B * LnY + LnInvB();
+    else
+      return A * LnX + B * LnY + LnInvB;
+  };
   long double Pre;
   // Every way below for large shapes needs a shape of 50 or more.
   const bool Large = std::max(A, B) >= 50.0;
@@ -840,10 +909,10 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
     // large one's side (x's for A) cancels there, and the expansion takes its place.
     if (Precise && T.LowerIsDirect == (A > B) && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
     Pre = Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
-          : ExactPrefactor               ? ExpExtended(E)
-                                         : ExpL(E);
+          : ExactPrefactor               ? ExpExtended(Exponent())
+                                         : ExpL(Exponent());
   } else {
-    Pre = Prefactor ? *Prefactor : ExactPrefactor ? ExpExtended(E) : ExpL(E);
+    Pre = Prefactor ? *Prefactor : ExactPrefactor ? ExpExtended(Exponent()) : ExpL(Exponent());
   }
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
@@ -1052,7 +1121,7 @@ constexpr double MaxClosedFormShape = 10.0;
 // Complement as for GammaTailL; false elsewhere.
 inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement) {
   TqxGammaUniformTail U;
-  if (!GammaUniformTail(X, A, U)) return false;
+  if (!GammaUniformTail(X, A, U, G != nullptr)) return false;
   const long double Small = ExpExtended(-U.Exponent) * U.Scaled;
   Complement = Upper != U.UpperIsSmaller;
   Tail = Complement ? 1.0L - Small : Small;
@@ -1253,7 +1322,7 @@ bool TailNeedsLogs(double A, double B) {
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     return Miss(Status, qxpsNoConvergence);
   }
-  long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
+  long double LnX = 0.0L, LnY = 0.0L;
   if (TailNeedsLogs(A, B)) {
     LnX = LogExtended(X);
     LnY = Log1pExtended(-Xl);
@@ -1261,10 +1330,11 @@ bool TailNeedsLogs(double A, double B) {
       LnX = std::log(Xl);
       LnY = std::log1p(-Xl);
     }
-    LnInvB = CachedLn(A, B);
   }
   const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
-  const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, LnInvB, true, -1, true, &Lambda);
+  // -ln B(A, B) only where the prefactor needs it (not where one large shape's expansion serves).
+  const TBetaTail T =
+      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, true, &Lambda);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -1305,7 +1375,7 @@ bool TailNeedsLogs(double A, double B) {
       if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
       return Miss(Status, qxpsNoConvergence);
     }
-    long double LnX = 0.0L, LnY = 0.0L, LnInvB = 0.0L;
+    long double LnX = 0.0L, LnY = 0.0L;
     if (TailNeedsLogs(A, B)) {
       LnX = -Log1pExtended(1.0L / R);
       LnY = -Log1pExtended(R);
@@ -1313,11 +1383,11 @@ bool TailNeedsLogs(double A, double B) {
         LnX = -std::log1p(1.0L / R);
         LnY = -std::log1p(R);
       }
-      LnInvB = CachedLn(A, B);
     }
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
-        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, LnInvB, true, -1, true, &Lambda);
+        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, true,
+                 &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);
@@ -1388,7 +1458,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
         Term *= X * (Half + (N - 1)) / (N + 0.5L);
         Sum += Term;
       }
-      R.Inner = 2.0L * std::fabs(T) * ExpExtended(K.LnDensity0 + Half * R.LnY) * Sum;
+      R.Inner = 2.0L * std::fabs(T) * ExpExtended(WithDensity(K).LnDensity0 + Half * R.LnY) * Sum;
       R.Outer = 1.0L - R.Inner;
       R.OuterIsComplement = true;
       R.InnerIsComplement = false;
@@ -1406,16 +1476,17 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // (multiplied by DF/2 < 50) can be the log of y itself.
     // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
     // and the exponential.
+    const TTConstants& D = WithDensity(K);
     const long double Half = (DF + 1.0L) / 2.0L;
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
-      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(K.LnDensity0);
+      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(D.LnDensity0);
     } else {
       // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
       const long double LnY =
-          DF >= MinTExpansionDF ? R.LnY : T2 > DF ? K.LnDF - LogExtended(DF + T2) : LogExtended(Y);
+          DF >= MinTExpansionDF ? R.LnY : T2 > DF ? D.LnDF - LogExtended(DF + T2) : LogExtended(Y);
       R.LnY = LnY;
-      Pre = std::fabs(T) * ExpExtended(K.LnDensity0 + Half * LnY);
+      Pre = std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
@@ -1430,8 +1501,9 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     }
   } else {
     // ln x = ln t^2 - ln DF + ln y, multiplied by 1/2 only.
-    const long double LnX = 2.0L * LogExtended(std::fabs(T)) - K.LnDF + R.LnY;
-    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, K.LnInvB, true, -1, true);
+    const TTConstants& D = WithDensity(K);
+    const long double LnX = 2.0L * LogExtended(std::fabs(T)) - D.LnDF + R.LnY;
+    const TBetaTail B = BetaTail(0.5, DF / 2.0, X, Y, LnX, R.LnY, D.LnInvB, true, -1, true);
     if (!B.Converged) return false;
     InnerIsDirect = B.LowerIsDirect;
     Direct = B.Direct;
@@ -1459,7 +1531,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   if (DF > 0.0) {
     if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
     TTTails R;
-    if (TTails(T, DF, TConstants(DF), R)) {
+    if (TTails(T, DF, TShapeConstants(DF), R)) {
       double Result;
       bool Complement;
       if (!One) {
@@ -1580,16 +1652,16 @@ TBetaTail BetaTailExtended(double A, double B, long double X, long double Y, lon
   return BetaTail(A, B, X, Y, LnX, LnY, LnInvB, Precise, Wanted, ExactPrefactor, Lambda);
 }
 
-long double StudentLnDensity0(double DF) { return TConstants(DF).LnDensity0; }
+long double StudentLnDensity0(double DF) { return WithDensity(TShapeConstants(DF)).LnDensity0; }
 
 bool StudentTailsExtended(double T, double DF, long double& Outer, long double& Inner, long double& LnDensity,
                           double& Density) {
-  const TTConstants& K = TConstants(DF);
+  const TTConstants& K = TShapeConstants(DF);
   TTTails R;
   if (!TTails(T, DF, K, R, true)) return false;
   Outer = R.Outer;
   Inner = R.Inner;
-  LnDensity = K.LnDensity0 + (DF + 1.0L) / 2.0L * R.LnY;
+  LnDensity = WithDensity(K).LnDensity0 + (DF + 1.0L) / 2.0L * R.LnY;
   Density = static_cast<double>(ExpL(LnDensity));
   return true;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "qxLog1pRest.h"
@@ -61,72 +63,198 @@ constexpr double MinUniformShape = 10.0;
 // The largest y^2 served: |eta| <= 1, where the coefficients' terms kept reach 1e-22 (y <= 2.2 at
 // a = 10), and y^2 <= 800, past which the tails leave the double range.
 long double MaxUniformExponent(long double A) { return std::min(800.0L, A / 2.0L); }
-// Near the mean, |y| <= 5 (tails above 1e-12, ScaledErfc's tabled pieces), fewer terms serve.
+// Near the mean: |y| <= 5 (tails above 1e-12), and within that |y| <= 2.5.
 constexpr long double NearUniformExponent = 25.0L;
 
-// What the expansion needs of one shape: D(eta) = sum_m c(k, m) a^-k eta^m / sqrt(2 pi a), the
-// terms enough for the largest |eta| served. From eta^3 on they stay below 1/1000 of the tail's
-// scaled sum: their coefficients in double precision; the first three in the extended format.
-struct TUniformShape {
-  double A = -1.0;
-  int RestTerms = 0;  // a multiple of 4; the coefficients past the last that counts are zero
-  int NearTerms = 0;  // as many, enough for |y| <= 5
-  long double SqrtTwoOverA = 0.0L;
-  long double LnDensity0 = 0.0L;  // ln(sqrt(a / (2 pi)) / Gamma*(a)), Gamma*(a) = sum_k g_k a^-k
-  long double Lead[3] = {};
-  double Rest[UniformPolyTerms] = {};
+// The expansion's coefficients hold for every shape: D(eta) = sum_m S_m eta^m with the columns'
+// sums S_m = sum_k c(k, m) a^-k. A call needs the rows k <= K its shape asks for and the columns
+// m < M its eta asks for: its block of the table (a shape's whole table took longer to build than
+// hundreds of tails). c(0, 0..2) stay in the extended format, every other term (below 1/1000 of
+// the sum) in double precision; the columns from eta^3 on, up to UniformPolyTerms of them (every
+// row has that many), go in groups of four, one for each Horner chain.
+constexpr int UniformGroups = (UniformPolyTerms - 3 + 3) / 4;
+// A term is kept where it can reach 5e-23 of the scaled tail (whose least is 0.01).
+constexpr long double UniformTermFloor = 5e-23L;
+
+// The block, by bands of a and |eta|: half octaves of each (the exponent and the leading mantissa
+// bit of the double), a from 8 (the band of 10) to 2^40, beyond which every band needs at most the
+// last one's terms; |eta| from 2^-40 to 1. Each band keeps the block of its worst corner (least a,
+// largest |eta|), so that it serves the whole band; the rows are those of the shape's band at any
+// eta, so that a column's sum depends on the shape alone.
+constexpr int ShapeBands = 2 * (40 - 3), EtaBands = 2 * 40 + 1;
+constexpr std::uint64_t FirstShapeBand = 0x4020000000000000ULL >> 51;  // 8.0
+constexpr std::uint64_t FirstEtaBand = 0x3D70000000000000ULL >> 51;    // 2^-40
+
+struct TUniformTables {
+  // Row k: c(k, 0..2) (zero in row 0: those go in the extended format) and a zero, then
+  // c(k, 3 + 4g + i) in Coef[k][4 + 4g + i]; in double precision.
+  double Coef[UniformOrders][4 + 4 * UniformGroups] = {};
+  std::uint8_t Rows[ShapeBands];                // K + 1
+  std::uint8_t Groups[ShapeBands][EtaBands];    // (M - 3) / 4, the groups of four from eta^3 on
+  // Near the mean, |y| <= 2.5 (where 99 % of the calls of a table or a simulation fall) and
+  // 2.5 < |y| <= 5, one count each for the band, that of its largest |eta| there: a count that
+  // changed with every call would cost a mispredicted branch, more than the terms it saves.
+  std::uint8_t NearGroups[ShapeBands][2];
+  // The rows that reach group g at any eta (the higher rows count in the first columns only).
+  std::uint8_t GroupRows[ShapeBands][UniformGroups + 1];
 };
 
-void BuildUniformShape(double A, TUniformShape& E) {
-  constexpr long double TwoPi = 6.28318530717958647692528676655900577L;
-  const long double Al = A, InvA = 1.0L / Al;
-  long double Row[GammaC0Terms], Sum[UniformPolyTerms];
-  for (int M = 0; M < GammaC0Terms; ++M) Row[M] = GammaC0[M];
-  for (int M = 0; M < UniformPolyTerms; ++M) Sum[M] = GammaC0[M];
-  long double Power = 1.0L;
-  for (int K = 1; K < UniformOrders; ++K) {
-    Power *= InvA;
-    const long double G = (K % 2 ? -1.0L : 1.0L) * StirlingG[K - 1];
-    // Row k in place: entry m needs entry m + 2 of row k - 1, which is read before it is written.
-    for (int M = 0; M < GammaC0Terms - 2 * K; ++M) Row[M] = (M + 2) * Row[M + 2] + G * GammaC0[M];
-    for (int M = 0; M < UniformPolyTerms; ++M) Sum[M] += Power * Row[M];
-  }
-  const long double Scale = 1.0L / std::sqrt(TwoPi * Al);
-  E.SqrtTwoOverA = std::sqrt(2.0L * InvA);
-  // The terms past |eta|'s largest power that still counts (5e-23 of erfc's least share), over all
-  // y served and near the mean.
-  const auto TermsFor = [&](long double MaxY2) {
-    const long double EtaMax = std::sqrt(MaxY2) * E.SqrtTwoOverA;
-    long double EtaPower = 1.0L;
-    int Count = 1;
-    for (int M = 0; M < UniformPolyTerms; ++M) {
-      if (std::fabs(Sum[M] * Scale) * EtaPower > 5e-23L) Count = M + 1;
-      EtaPower *= EtaMax;
+// The coefficients c(k, m) by the recurrence, in the extended format, and the blocks from their
+// bounds: |c(k, m')| for m' >= m at most e^LnBound[k][m]. Made once, on first use: the same numbers
+// for every thread and call.
+const TUniformTables& UniformTables() {
+  static const TUniformTables Tables = [] {
+    TUniformTables T;
+    long double Row[GammaC0Terms];
+    double LnBound[UniformOrders][UniformPolyTerms + 1];
+    for (int M = 0; M < GammaC0Terms; ++M) Row[M] = GammaC0[M];
+    for (int K = 0; K < UniformOrders; ++K) {
+      if (K > 0) {
+        const long double G = (K % 2 ? -1.0L : 1.0L) * StirlingG[K - 1];
+        // Row k in place: entry m needs entry m + 2 of row k - 1, which is read before it is written.
+        for (int M = 0; M < GammaC0Terms - 2 * K; ++M) Row[M] = (M + 2) * Row[M + 2] + G * GammaC0[M];
+      }
+      for (int M = 0; M < UniformPolyTerms; ++M)
+        T.Coef[K][M < 3 ? M : M + 1] = K == 0 && M < 3 ? 0.0 : static_cast<double>(Row[M]);
+      double Largest = 0.0;
+      LnBound[K][UniformPolyTerms] = -HUGE_VAL;
+      for (int M = UniformPolyTerms - 1; M >= 0; --M) {
+        Largest = std::max(Largest, std::fabs(static_cast<double>(Row[M])));
+        LnBound[K][M] = std::log(Largest);
+      }
     }
-    return (std::max(Count - 3, 1) + 3) / 4 * 4;
-  };
-  const int Terms = TermsFor(MaxUniformExponent(Al)) + 3;
-  E.RestTerms = Terms - 3;
-  E.NearTerms = TermsFor(std::min(MaxUniformExponent(Al), NearUniformExponent));
-  for (int M = 0; M < 3; ++M) E.Lead[M] = Sum[M] * Scale;
-  for (int M = 0; M < UniformPolyTerms - 3; ++M)
-    E.Rest[M] = M < E.RestTerms && M + 3 < Terms ? static_cast<double>(Sum[M + 3] * Scale) : 0.0;
+    for (int Ia = 0; Ia < ShapeBands; ++Ia) {
+      const double A = std::max(static_cast<double>(MinUniformShape),
+                                std::bit_cast<double>((FirstShapeBand + static_cast<std::uint64_t>(Ia)) << 51));
+      // Term c(k, m) a^-k eta^m / sqrt(2 pi a) counts where ln |c| + m ln |eta| is above Floor[k].
+      double Floor[UniformOrders];
+      for (int K = 0; K < UniformOrders; ++K)
+        Floor[K] = std::log(static_cast<double>(UniformTermFloor)) + 0.5 * std::log(6.283185307179586 * A) +
+                   K * std::log(A);
+      // Sweep |eta| upwards: each row's count only grows.
+      int Count[UniformOrders] = {};
+      int Rows = 1;
+      for (int Ie = 0; Ie < EtaBands; ++Ie) {
+        const double Eta =
+            std::min(1.0, std::bit_cast<double>((FirstEtaBand + static_cast<std::uint64_t>(Ie) + 1) << 51));
+        const double LnEta = std::log(Eta);
+        int Columns = 3;
+        for (int K = 0; K < UniformOrders; ++K) {
+          int& C = Count[K];
+          while (C < UniformPolyTerms && LnBound[K][C] + C * LnEta > Floor[K]) ++C;
+          if (C > 0) Rows = std::max(Rows, K + 1);
+          Columns = std::max(Columns, C);
+        }
+        T.Groups[Ia][Ie] = static_cast<std::uint8_t>((Columns - 3 + 3) / 4);
+      }
+      T.Rows[Ia] = static_cast<std::uint8_t>(Rows);
+      // Count holds each row's columns at |eta| = 1, the most any eta asks for.
+      for (int G = 1; G <= UniformGroups; ++G) {
+        int Reach = 1;
+        for (int K = 0; K < Rows; ++K)
+          if (Count[K] > 3 + 4 * (G - 1)) Reach = K + 1;
+        T.GroupRows[Ia][G] = static_cast<std::uint8_t>(Reach);
+      }
+      for (int Near = 0; Near < 2; ++Near) {
+        const double Y = Near ? 5.0 : 2.5;
+        const std::uint64_t Bits = std::bit_cast<std::uint64_t>(std::min(1.0, Y * std::sqrt(2.0 / A))) >> 51;
+        T.NearGroups[Ia][Near] = T.Groups[Ia][std::min<std::uint64_t>(Bits - FirstEtaBand, EtaBands - 1)];
+      }
+    }
+    return T;
+  }();
+  return Tables;
+}
+
+// What a shape's calls have summed of its columns, kept per thread for the next call at the same
+// shape (a table's, a vector's, a quantile's steps): S_0..S_2 (in the extended format), and the
+// groups summed so far. Each column's sum is made the one way, from the shape alone: whether it was kept
+// changes no result.
+struct TUniformColumns {
+  double A = -1.0;
+  int Band = 0;  // the shape's band
+  int Rows = 0;
+  int Groups = 0;
+  long double SqrtTwoOverA = 0.0L;
+  long double Scale = 0.0L;   // 1 / sqrt(2 pi a)
+  long double Lead[3] = {};   // S_0..S_2
+  // ln(sqrt(a / (2 pi)) / Gamma*(a)) where a call has asked for the density (a quantile's steps
+  // ask at each one).
+  bool HasLnDensity0 = false;
+  long double LnDensity0 = 0.0L;
+  double Power[UniformOrders] = {};  // a^-k, k < Rows
+  double Sum[4 * UniformGroups] = {};
+};
+
+TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
+  // On the heap: 32 entries of 70 numbers would weigh on every thread's static storage.
+  thread_local std::unique_ptr<std::array<TUniformColumns, 32>> Cache;
+  if (!Cache) Cache = std::make_unique<std::array<TUniformColumns, 32>>();
+  TUniformColumns& E = (*Cache)[ShapeSlot<5>(A)];
+  if (E.A != A) {
+    E.A = A;
+    E.Band = static_cast<int>(
+        std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1));
+    E.Rows = T.Rows[E.Band];
+    E.Groups = 0;
+    E.HasLnDensity0 = false;
+    // sqrt(2 / a) by one Newton step in the extended format from the double's (the extended
+    // division and root cost more than the rest of a new shape's sums).
+    const long double Root = std::sqrt(2.0 / A), Al = A;
+    E.SqrtTwoOverA = Root + 0.5L * Root * (1.0L - 0.5L * Al * Root * Root);
+    E.Scale = E.SqrtTwoOverA * (0.5L * InvSqrtPiL);
+    // The powers of 1/a in two chains side by side (each from the one two places before).
+    const double InvA = 1.0 / A, InvA2 = InvA * InvA;
+    E.Power[0] = 1.0;
+    E.Power[1] = InvA;
+    for (int K = 2; K < E.Rows; ++K) E.Power[K] = E.Power[K - 2] * InvA2;
+    double L0 = 0.0, L1 = 0.0, L2 = 0.0;
+    for (int K = 1; K < E.Rows; ++K) {
+      const double* Row = T.Coef[K];
+      L0 += Row[0] * E.Power[K];
+      L1 += Row[1] * E.Power[K];
+      L2 += Row[2] * E.Power[K];
+    }
+    E.Lead[0] = GammaC0[0] + static_cast<long double>(L0);
+    E.Lead[1] = GammaC0[1] + static_cast<long double>(L1);
+    E.Lead[2] = GammaC0[2] + static_cast<long double>(L2);
+  }
+  return E;
+}
+
+// Sums the shape's groups from E.Groups + 1 to Groups, each over the rows that reach it (each
+// column's products side by side).
+[[gnu::noinline]] void SumUniformGroups(TUniformColumns& E, const TUniformTables& T, int Groups) {
+  for (int G = E.Groups + 1; G <= Groups; ++G) {
+    const double* Column = &T.Coef[0][4 * G];
+    double S0 = Column[0], S1 = Column[1], S2 = Column[2], S3 = Column[3];
+    for (int K = 1, Rows = T.GroupRows[E.Band][G]; K < Rows; ++K) {
+      const double* Row = &T.Coef[K][4 * G];
+      const double Power = E.Power[K];
+      S0 += Row[0] * Power;
+      S1 += Row[1] * Power;
+      S2 += Row[2] * Power;
+      S3 += Row[3] * Power;
+    }
+    double* Sum = &E.Sum[4 * (G - 1)];
+    Sum[0] = S0;
+    Sum[1] = S1;
+    Sum[2] = S2;
+    Sum[3] = S3;
+  }
+  E.Groups = Groups;
+}
+
+// ln(sqrt(a / (2 pi)) / Gamma*(a)), Gamma*(a) = sum_k g_k a^-k: ln(x^a e^-x / Gamma(a)) + y^2.
+long double UniformLnDensity0(long double A) {
+  constexpr long double TwoPi = 6.28318530717958647692528676655900577L;
+  const long double InvA = 1.0L / A;
   long double Star = 1.0L, InvPower = 1.0L;
   for (int K = 0; K < StirlingTerms; ++K) {
     InvPower *= InvA;
     Star += StirlingG[K] * InvPower;
   }
-  E.LnDensity0 = 0.5L * std::log(Al / TwoPi) - std::log(Star);
-  E.A = A;
-}
-
-const TUniformShape& UniformShape(double A) {
-  // On the heap: 32 entries of 50 coefficients would weigh on every thread's static storage.
-  thread_local std::unique_ptr<std::array<TUniformShape, 32>> Cache;
-  if (!Cache) Cache = std::make_unique<std::array<TUniformShape, 32>>();
-  TUniformShape& E = (*Cache)[ShapeSlot<5>(A)];
-  if (E.A != A) BuildUniformShape(A, E);
-  return E;
+  return 0.5L * std::log(A / TwoPi) - std::log(Star);
 }
 
 // y^2 = a (d - ln(1 + d)), d = (x - a) / a, from w = (x - a) / (x + a) = d / (2 + d):
@@ -140,7 +268,7 @@ long double UniformExponent(long double Diff, long double Sum, long double A) {
 
 }  // namespace
 
-bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
+bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDensity) {
   if (!(A >= MinUniformShape) || !(A < 1e300)) return false;
   // Diff and X + A are exact wherever the expansion serves (x / a between 0.3 and 2.4).
   const long double Al = A, Diff = X - Al;
@@ -150,24 +278,44 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail) {
   if (!(Diff * Diff <= 2.0L * MaxY2 * (Diff > 0.0L ? Al + Diff : Al))) return false;
   const long double Y2 = UniformExponent(Diff, X + Al, Al);
   if (!(Y2 <= MaxY2)) return false;
-  const TUniformShape& S = UniformShape(A);
-  const long double Y = std::sqrt(Y2);
-  const long double Eta = Diff >= 0.0L ? Y * S.SqrtTwoOverA : -Y * S.SqrtTwoOverA;
-  // The terms from eta^3 on by four Horner chains in eta^4 side by side (one chain would wait on
+  const TUniformTables& Tables = UniformTables();
+  TUniformColumns& Columns = UniformColumnsOf(A, Tables);
+  const long double Y = std::sqrt(Y2), SqrtTwoOverA = Columns.SqrtTwoOverA;
+  const long double Eta = Diff >= 0.0L ? Y * SqrtTwoOverA : -Y * SqrtTwoOverA;
+  const double E1 = static_cast<double>(Eta);
+  // The groups this eta needs: its band's, or near the mean the shape band's one count.
+  const std::uint64_t Ia =
+      std::min<std::uint64_t>((std::bit_cast<std::uint64_t>(A) >> 51) - FirstShapeBand, ShapeBands - 1);
+  const std::uint64_t EtaBits = std::bit_cast<std::uint64_t>(std::fabs(E1)) >> 51;
+  const int Groups = Y2 <= NearUniformExponent
+                         ? Tables.NearGroups[Ia][Y2 > NearUniformExponent / 4.0L]
+                         : Tables.Groups[Ia][EtaBits <= FirstEtaBand
+                                                 ? 0
+                                                 : std::min<std::uint64_t>(EtaBits - FirstEtaBand, EtaBands - 1)];
+  if (Groups > Columns.Groups) SumUniformGroups(Columns, Tables, Groups);
+  // The columns from eta^3 on by four Horner chains in eta^4 side by side (one chain would wait on
   // each product in turn).
-  const double E1 = static_cast<double>(Eta), E2 = E1 * E1, E4 = E2 * E2;
+  const double E2 = E1 * E1, E4 = E2 * E2;
   double D0 = 0.0, D1 = 0.0, D2 = 0.0, D3 = 0.0;
-  for (int M = (Y2 <= NearUniformExponent ? S.NearTerms : S.RestTerms) - 4; M >= 0; M -= 4) {
-    D0 = D0 * E4 + S.Rest[M];
-    D1 = D1 * E4 + S.Rest[M + 1];
-    D2 = D2 * E4 + S.Rest[M + 2];
-    D3 = D3 * E4 + S.Rest[M + 3];
+  for (int M = 4 * (Groups - 1); M >= 0; M -= 4) {
+    D0 = D0 * E4 + Columns.Sum[M];
+    D1 = D1 * E4 + Columns.Sum[M + 1];
+    D2 = D2 * E4 + Columns.Sum[M + 2];
+    D3 = D3 * E4 + Columns.Sum[M + 3];
   }
   const double Rest = (D0 + E1 * D1) + E2 * (D2 + E1 * D3);
-  const long double D = (S.Lead[0] + Eta * S.Lead[1]) + Eta * Eta * (S.Lead[2] + Eta * static_cast<long double>(Rest));
+  const long double Sum =
+      Columns.Lead[0] + Eta * (Columns.Lead[1] + Eta * (Columns.Lead[2] + Eta * static_cast<long double>(Rest)));
+  const long double D = Sum * Columns.Scale;
   Tail.Exponent = Y2;
   Tail.UpperIsSmaller = Diff >= 0.0L;
   Tail.Scaled = 0.5L * ScaledErfc(Y) + (Tail.UpperIsSmaller ? D : -D);
-  Tail.LnDensity = S.LnDensity0 - Y2;
+  if (WantDensity) {
+    if (!Columns.HasLnDensity0) {
+      Columns.LnDensity0 = UniformLnDensity0(Al);
+      Columns.HasLnDensity0 = true;
+    }
+    Tail.LnDensity = Columns.LnDensity0 - Y2;
+  }
   return true;
 }

@@ -11,10 +11,11 @@ inline long double AtanhRestSeries(long double V) {
   if (!(V <= 0.03L)) return AtanhRestSeriesFar(V);
   // The part after 1/3 is below 1/50 of it: its twelve terms in double precision (by Estrin's
   // scheme, its chains side by side) move S by less than 1e-18.
+  // Products by the reciprocals (each rounded once, as the divisions were), not divisions.
   const double Vd = static_cast<double>(V), V2 = Vd * Vd, V4 = V2 * V2, V8 = V4 * V4;
-  const double Low =
-      ((1.0 / 5 + Vd / 7) + V2 * (1.0 / 9 + Vd / 11)) + V4 * ((1.0 / 13 + Vd / 15) + V2 * (1.0 / 17 + Vd / 19));
-  const double High = (1.0 / 21 + Vd / 23) + V2 * (1.0 / 25 + Vd / 27);
+  const double Low = ((1.0 / 5 + Vd * (1.0 / 7)) + V2 * (1.0 / 9 + Vd * (1.0 / 11))) +
+                     V4 * ((1.0 / 13 + Vd * (1.0 / 15)) + V2 * (1.0 / 17 + Vd * (1.0 / 19)));
+  const double High = (1.0 / 21 + Vd * (1.0 / 23)) + V2 * (1.0 / 25 + Vd * (1.0 / 27));
   return 1.0L / 3.0L + V * static_cast<long double>(Low + V8 * High);
 }
 

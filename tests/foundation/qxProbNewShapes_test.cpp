@@ -1,0 +1,220 @@
+// The probabilities where each call brings a shape not met before (a table of p-values over many
+// tests, a simulation): the expansions' coefficients hold for every shape and a call makes only
+// what it needs of its own, keeping it per thread for the next call at that shape. The values at
+// shapes that are no whole or half-whole numbers, each met once, against 50-digit values; the same
+// doubles whatever a thread made of a shape before (fewer terms, or more, for another point); and
+// the ratio Gamma(z + 1/2) / Gamma(z) that the t's constants come from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "qxFuncoesDeProbabilidade.h"
+#include "qxHalfGammaRatio.h"
+
+namespace qxnewshapes {
+
+enum TKind { Chi, T, Beta, F };
+
+// Distance in units of the last place of the expected value.
+double UlpsOff(double Actual, double Expected) {
+  if (Actual == Expected) return 0.0;
+  const double Size = std::max(std::fabs(Expected), DBL_MIN);
+  return std::fabs(Actual - Expected) / (std::nextafter(Size, INFINITY) - Size);
+}
+
+double Tail(TKind Kind, double X, double A, double B, TqxTail Upper, std::uint16_t& S) {
+  switch (Kind) {
+    case Chi: return ChiSqrProb(X, A, Upper, S);
+    case T: return TDistProb(X, A, TqxSides::TwoSided, Upper, S);
+    case Beta: return BetaProb(X, A, B, Upper, S);
+    case F: return FDistProb(X, A, B, Upper, S);
+  }
+  return 0.0;
+}
+
+// Expected values: mpmath at 70 digits on the exact doubles. Chi-square: P(DF/2, X/2) by its
+// series x^a e^-x / Gamma(a + 1) sum x^k / ((a + 1)...(a + k)), Q its complement. Beta, F and t:
+// the regularized incomplete beta by its continued fraction (modified Lentz, to 1e-55) on the
+// side where it converges quickly, the other tail its complement; F at its beta variable
+// A F / (A F + B) with shapes DF/2, t at t^2 / (DF + t^2) with shapes 1/2 and DF/2 (Lower
+// P(|T| <= t), Upper P(|T| > t)).
+struct TRow {
+  TKind Kind;
+  double X, A, B;
+  double Lower, Upper;
+} const Rows[] = {
+      // chi-square: shapes 10.185 to 1.65e6, 0.3 and -2 and 4.5 standard deviations from the mean, and at
+      // shape 12.3 far below it (|eta| near 1, where most columns of the expansion count) and far above
+      {Chi, 22.284836807667954, 20.37, 0, 0.65357112003593622516, 0.34642887996406377484},
+      {Chi, 7.604421282213643, 20.37, 0, 0.0047799273632047752035, 0.9952200726367952248},
+      {Chi, 49.0925521150193, 20.37, 0, 0.99964128920150493925, 0.00035871079849506074521},
+      {Chi, 99.26804301572615, 95.13, 0, 0.63455468178258420791, 0.36544531821741579209},
+      {Chi, 67.54304656182563, 95.13, 0, 0.014448761557139316459, 0.98555123844286068354},
+      {Chi, 157.2006452358923, 95.13, 0, 0.99993493483886252173, 6.506516113747827155e-5},
+      {Chi, 1249.474114408899, 1234.567, 0, 0.62255742309596873515, 0.37744257690403126485},
+      {Chi, 1135.1862372740077, 1234.567, 0, 0.020534800732264973, 0.979465199267735027},
+      {Chi, 1458.173716133483, 1234.567, 0, 0.99999009701926181799, 9.9029807381820120104e-6},
+      {Chi, 54419.97273964651, 54321.09, 0, 0.61861315405193364373, 0.38138684594806635627},
+      {Chi, 53661.871735689914, 54321.09, 0, 0.022421536671824322545, 0.97757846332817567746},
+      {Chi, 55804.331094697685, 54321.09, 0, 0.9999959344123574518, 4.0655876425481991821e-6},
+      {Chi, 3300771.4140364625, 3300000.7, 0, 0.61800148098075342766, 0.38199851901924657234},
+      {Chi, 3294862.6064235847, 3300000.7, 0, 0.022708083691005304719, 0.97729191630899469528},
+      {Chi, 3311561.4105469347, 3300000.7, 0, 0.99999652175224224992, 3.4782477577500831208e-6},
+      {Chi, 2.3, 24.6, 0, 1.8843429659883387286e-9, 0.99999999811565703401},
+      {Chi, 60.0, 24.6, 0, 0.99991393547470256485, 8.6064525297435150333e-5},
+      // t: below 30 degrees of freedom (the fraction, its density constant from the product of quotients),
+      // from 30 on (the expansion, its constants from their series); t = 0.05 takes the inner series
+      {T, 0.05, 0.7, 0, 0.029433874065611603002, 0.970566125934388397},
+      {T, 1.3, 0.7, 0, 0.52167469792082016818, 0.47832530207917983182},
+      {T, 4.0, 0.7, 0, 0.76665547941462865057, 0.23334452058537134943},
+      {T, 0.05, 3.3, 0, 0.037002585277925335281, 0.96299741472207466472},
+      {T, 1.3, 3.3, 0, 0.72304544861283774998, 0.27695455138716225002},
+      {T, 4.0, 3.3, 0, 0.97658784771243037217, 0.023412152287569627828},
+      {T, 0.05, 17.9, 0, 0.039323903360592378638, 0.96067609663940762136},
+      {T, 1.3, 17.9, 0, 0.78990734087583695676, 0.21009265912416304324},
+      {T, 4.0, 17.9, 0, 0.99915210404170712617, 0.00084789595829287382759},
+      {T, 0.05, 29.5, 0, 0.039540599975317125696, 0.9604594000246828743},
+      {T, 1.3, 29.5, 0, 0.79633276880877336631, 0.20366723119122663369},
+      {T, 4.0, 29.5, 0, 0.99960926934923059844, 0.00039073065076940155569},
+      {T, 0.05, 30.5, 0, 0.039551600252894343126, 0.96044839974710565687},
+      {T, 1.3, 30.5, 0, 0.79665991110887863659, 0.20334008889112136341},
+      {T, 4.0, 30.5, 0, 0.99962662054973959596, 0.0003733794502604040446},
+      {T, 0.05, 77.7, 0, 0.03974930213160557603, 0.96025069786839442397},
+      {T, 1.3, 77.7, 0, 0.80255575368902556227, 0.19744424631097443773},
+      {T, 4.0, 77.7, 0, 0.99985659779832315645, 0.0001434022016768435455},
+      {T, 0.05, 1234.5, 0, 0.039869523392628654877, 0.96013047660737134512},
+      {T, 1.3, 1234.5, 0, 0.80615636237746664641, 0.19384363762253335359},
+      {T, 4.0, 1234.5, 0, 0.9999328948547585454, 6.7105145241454602898e-5},
+      {T, 0.05, 250000.3, 0, 0.039877571732810475696, 0.9601224282671895243},
+      {T, 1.3, 250000.3, 0, 0.80639783227954443866, 0.19360216772045556134},
+      {T, 4.0, 250000.3, 0, 0.99993663931358673384, 6.3360686413266161538e-5},
+      // beta, two large shapes: ratios D2 / D1^2 below 1 and above, 0.3, -1, 2 and -4.5 standard deviations
+      {Beta, 0.31738649793614887, 150.5, 333.3, 0.6220266631381407267, 0.3779733368618592733},
+      {Beta, 0.2900538259507452, 150.5, 333.3, 0.1588505322920831512, 0.8411494677079168488},
+      {Beta, 0.3531292228401383, 150.5, 333.3, 0.97533087842087553222, 0.024669121579124467776},
+      {Beta, 0.2164658629131199, 150.5, 333.3, 7.2299642215586500389e-7, 0.99999927700357784413},
+      {Beta, 0.012449765640685636, 1234.5, 98765.4, 0.62113693905784889089, 0.37886306094215110911},
+      {Beta, 0.011995834692768043, 1234.5, 98765.4, 0.15862437132391029239, 0.84137562867608970761},
+      {Beta, 0.01304336764950095, 1234.5, 98765.4, 0.97576352673876820729, 0.024236473261231792713},
+      {Beta, 0.010773712909912985, 1234.5, 98765.4, 1.3361739380538463398e-6, 0.99999866382606194615},
+      {Beta, 0.501324695020799, 5000.25, 5003.75, 0.61790391162163188991, 0.38209608837836811009},
+      {Beta, 0.49482631980938513, 5000.25, 5003.75, 0.15866734734856449355, 0.84133265265143550645},
+      {Beta, 0.5098225702972634, 5000.25, 5003.75, 0.97725218969858804775, 0.02274781030141195225},
+      {Beta, 0.4773306942401938, 5000.25, 5003.75, 3.3660555097198159209e-6, 0.99999663394449028018},
+      // beta, one large shape and one small with x near 1: the expansion in incomplete gammas and the fraction
+      {Beta, 0.99969, 20000.5, 7.3, 0.61919828528439585487, 0.38080171471560414513},
+      {Beta, 0.9988, 20000.5, 7.3, 1.9341497325355259663e-5, 0.99998065850267464474},
+      {Beta, 0.998, 60.5, 0.3, 0.4254044424024799625, 0.5745955575975200375},
+      {Beta, 0.97, 60.5, 0.3, 0.027276344774983752664, 0.97272365522501624734},
+      // F, one large degree of freedom and one small (a half-whole shape: the finite sums)
+      {F, 0.7, 40000.6, 9.0, 0.16922166547447660787, 0.83077833452552339213},
+      {F, 1.3, 40000.6, 9.0, 0.64512736101216433933, 0.35487263898783566067},
+      {F, 3.1, 40000.6, 9.0, 0.96800280167332393189, 0.031997198326676068115},
+      {F, 0.25, 7.0, 30001.4, 0.027629811081886222537, 0.97237018891811377746},
+};
+
+}  // namespace qxnewshapes
+
+// Each row at a shape met for the first time: within an ulp for the chi-square (as at any shape),
+// four for the others (as at large shapes).
+TEST(ProbNewShapes, TailsAtShapesMetOnce) {
+  using namespace qxnewshapes;
+  for (const TRow& R : Rows)
+    for (const TqxTail Upper : {TqxTail::Lower, TqxTail::Upper}) {
+      std::uint16_t S = 99;
+      const double P = Tail(R.Kind, R.X, R.A, R.B, Upper, S);
+      const double Expected = Upper == TqxTail::Upper ? R.Upper : R.Lower;
+      EXPECT_LE(UlpsOff(P, Expected), R.Kind == Chi ? 1.0 : 4.0)
+          << "kind " << R.Kind << " x = " << R.X << " (" << R.A << ", " << R.B << ") tail " << static_cast<int>(Upper)
+          << ": " << P << " against " << Expected;
+    }
+}
+
+// A thread keeps what it made of a shape (the gamma expansion's column sums, the beta expansion's
+// coefficients, the t's constants, the fraction's steps, the large-and-small expansion's d_n) and
+// makes more where a later point needs more: every row's points in one order here, in the
+// reverse order in a fresh thread, and in a third thread each row's points after the rows'
+// points of the other order have filled every entry: the same doubles.
+TEST(ProbNewShapes, SameValuesWhateverAThreadMadeBefore) {
+  using namespace qxnewshapes;
+  // Each shape with points from the mean to the far tails (more columns, coefficients, steps).
+  struct TShape { TKind Kind; double A, B; std::vector<double> X; };
+  std::vector<TShape> Shapes;
+  for (int K = 0; K < 12; ++K) {
+    const double DF = 20.4 * std::pow(2.3, K), Sd = std::sqrt(2.0 * DF);
+    Shapes.push_back({Chi, DF, 0.0, {DF, DF + 0.3 * Sd, DF - 3.0 * Sd, DF + 6.0 * Sd, std::max(DF - 9.0 * Sd, 0.05 * DF)}});
+    const double Nu = 0.7 * std::pow(2.1, K);
+    Shapes.push_back({T, Nu, 0.0, {0.04, 0.3, 1.5, 4.0, 12.0}});
+    const double A = 120.3 * std::pow(1.9, K), B = 170.7 * std::pow(1.7, K), M = A / (A + B);
+    const double Sb = std::sqrt(A * B / ((A + B) * (A + B) * (A + B + 1.0)));
+    // 4.8 standard deviations: near the edge of the uniform expansion (zeta^2 up to min(A, B) / 25),
+    // where its sum runs past the coefficients first made.
+    Shapes.push_back({Beta, A, B, {M, M + 0.5 * Sb, M - 2.5 * Sb, M + 4.8 * Sb, M - 4.8 * Sb, M - 6.0 * Sb}});
+    const double Large = 1.0e4 * std::pow(1.7, K) + 0.5, Small = 0.3 + 1.7 * K;
+    Shapes.push_back({Beta, Large, Small, {1.0 - 0.5 * Small / Large, 1.0 - 3.0 * Small / Large, 1.0 - 0.01, 0.96}});
+    Shapes.push_back({F, 2.0 * Large, 2.0 * K + 3.0, {0.4, 1.0, 2.2, 6.0}});
+    Shapes.push_back({Beta, 3.1 + K, 7.7 + 3.0 * K, {0.05, 0.2, 0.4, 0.7}});
+  }
+  const auto Values = [&](bool Reverse, bool FillFirst) {
+    if (FillFirst)
+      for (const TShape& Sh : Shapes)
+        for (std::size_t I = 0; I < Sh.X.size(); ++I) {
+          std::uint16_t S = 0;
+          Tail(Sh.Kind, Sh.X[Reverse ? I : Sh.X.size() - 1 - I], Sh.A, Sh.B, TqxTail::Upper, S);
+        }
+    std::vector<double> V;
+    for (const TShape& Sh : Shapes) {
+      const std::size_t First = V.size();
+      V.resize(First + 2 * Sh.X.size());
+      for (std::size_t J = 0; J < Sh.X.size(); ++J) {
+        const std::size_t I = Reverse ? Sh.X.size() - 1 - J : J;
+        std::uint16_t S = 0;
+        V[First + 2 * I] = Tail(Sh.Kind, Sh.X[I], Sh.A, Sh.B, TqxTail::Lower, S);
+        V[First + 2 * I + 1] = Tail(Sh.Kind, Sh.X[I], Sh.A, Sh.B, TqxTail::Upper, S);
+      }
+    }
+    return V;
+  };
+  const std::vector<double> Here = Values(false, false);
+  std::vector<double> Reversed, Filled;
+  std::thread([&] { Reversed = Values(true, false); }).join();
+  std::thread([&] { Filled = Values(false, true); }).join();
+  ASSERT_EQ(Here.size(), Reversed.size());
+  ASSERT_EQ(Here.size(), Filled.size());
+  for (std::size_t I = 0; I < Here.size(); ++I) {
+    EXPECT_EQ(Here[I], Reversed[I]) << I;
+    EXPECT_EQ(Here[I], Filled[I]) << I;
+  }
+}
+
+// ln(Gamma(z + 1/2) / Gamma(z)) below 15 (the product of quotients) and above, and K(T) and
+// 1 / K(T). Expected values: mpmath at 50 digits, loggamma(z + 1/2) - loggamma(z) and
+// e^that / sqrt(T) at z = T + 1/4.
+TEST(ProbNewShapes, HalfGammaRatio) {
+  struct { double Z; long double Ln; } const LnCases[] = {
+      {0.25, -1.084741573266782085889177L}, {0.5, -0.5723649429247000870717137L},
+      {1.0, -0.1207822376352452223455184L}, {7.3, 0.976827200527276033866936L},
+      {14.999, 1.345659418647843588773889L}, {15.0, 1.34569330837693212385952L},
+      {15.5, 1.362356892725277942136485L}, {40.2, 1.843824125232904595766155L},
+      {1000.5, 3.454002639485860194256153L}, {100000.25, 5.756462732486676710044954L},
+  };
+  for (const auto& C : LnCases) {
+    const TqxHalfGammaRatio H = HalfGammaRatio(C.Z);
+    // A few units of the extended format's last place, the log taken here included.
+    EXPECT_NEAR(static_cast<double>(0.5L * std::log(H.Square) + H.LnK - C.Ln), 0.0, 1e-18) << C.Z;
+  }
+  struct { double T; long double K; } const KCases[] = {
+      {14.75, 1.000071769559329312548174L}, {20.0, 1.000039048022905154479356L},
+      {100.3, 1.000001553144103448508745L}, {10000.0, 1.000000000156249999768066L},
+  };
+  for (const auto& C : KCases) {
+    const TqxHalfGammaRatioScaled S = HalfGammaRatioScaled(C.T);
+    EXPECT_NEAR(static_cast<double>(S.K / C.K - 1.0L), 0.0, 2e-19) << C.T;
+    EXPECT_NEAR(static_cast<double>(S.InverseK * C.K - 1.0L), 0.0, 2e-19) << C.T;
+  }
+}
