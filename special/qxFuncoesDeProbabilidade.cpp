@@ -272,6 +272,10 @@ struct TBetaShapes {
   long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
   TqxBetaGammaTerms Terms;
   std::unique_ptr<long double[]> SinhPower;
+  // The log of the prefactor's part of two large shapes that depends on them alone
+  // (CentralPrefactor): a log, three series and a division, a sixth of a far tail's cost.
+  bool HasCentralLn = false;
+  long double CentralLn = 0.0L;
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -282,7 +286,7 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasExpansion = false;
+    E.HasLn = E.HasExpansion = E.HasCentralLn = false;
     E.Filled = 0;
   }
   return E;
@@ -570,14 +574,19 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B 
 
 [[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
   const long double Al = A, Bl = B, C = Al + Bl;
-  // The remainders' reciprocals from one division (they need about 1e-18 of themselves).
-  const long double Product = Al * Bl, Inv = 1.0L / (Product * C);
-  const long double InvC = Product * Inv;
-  const long double Ln = 0.5L * LogExtended(Product * InvC) - LnSqrt2Pi + StirlingSeries(InvC) -
-                         StirlingSeries(Bl * C * Inv) - StirlingSeries(Al * C * Inv);
+  TBetaShapes& Pair = ShapesOf(A, B);
+  if (!Pair.HasCentralLn) {
+    // The remainders' reciprocals from one division (they need about 1e-18 of themselves).
+    const long double Product = Al * Bl, Inv = 1.0L / (Product * C);
+    const long double InvC = Product * Inv;
+    Pair.CentralLn = 0.5L * LogExtended(Product * InvC) - LnSqrt2Pi + StirlingSeries(InvC) -
+                     StirlingSeries(Bl * C * Inv) - StirlingSeries(Al * C * Inv);
+    Pair.HasCentralLn = true;
+  }
+  const long double Ln = Pair.CentralLn;
   const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
-  const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRest(Ex);
-  const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRest(Ey);
+  const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRestTabled(Ex);
+  const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRestTabled(Ey);
   return ExpExtended(Ln - (Al * Rx + Bl * Ry));
 }
 
