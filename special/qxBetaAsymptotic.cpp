@@ -197,23 +197,35 @@ bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long doub
   const long double* G = Expansion.Coef;
   // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 E e^(Z^2) erfc(Z),
   // J_1 = E / 2, J_k = (k - 1) / 2 J_(k-2) + Z^(k-1) E / 2, every one positive. G(-w) changes the
-  // sign of the odd coefficients.
+  // sign of the odd coefficients. The moments are carried divided by E (which may lie below the
+  // doubles) and the sum multiplied by it at the end.
   const long double Sign = Lower ? -1.0L : 1.0L;
-  long double Even = ExpansionSqrtPiOver2 * E * ScaledErfc(Z), Odd = 0.5L * E, Power = Odd;
+  long double Even = ExpansionSqrtPiOver2 * ScaledErfc(Z), Odd = 0.5L, Power = 0.5L;
   long double Sum = Even + Sign * G[1] * Odd;
-  long double Half = 0.5L;  // (K - 1) / 2
-  for (int K = 2; K < ExpansionTerms; K += 2, Half += 1.0L) {
+  // The terms of g_2 and g_3 in the extended format; from g_4 on (g_3 on in double already) they
+  // stay below 1e-4 of the sum where the callers sum it (zeta^2 <= min(A, B) / 25), their moments
+  // and the sum of them in double precision, which moves the whole by less than 1e-20.
+  EnsureCoef(Expansion, 3);
+  Power *= Z;
+  Even = 0.5L * Even + Power;
+  Power *= Z;
+  Odd = Odd + Power;
+  Sum += G[2] * Even + Sign * G[3] * Odd;
+  const double Zd = static_cast<double>(Z), SignD = static_cast<double>(Sign), Bound = 1e-21 * static_cast<double>(Sum);
+  double EvenD = static_cast<double>(Even), OddD = static_cast<double>(Odd), PowerD = static_cast<double>(Power);
+  double Rest = 0.0, Half = 1.5;  // (K - 1) / 2
+  for (int K = 4; K < ExpansionTerms; K += 2, Half += 1.0) {
     EnsureCoef(Expansion, K + 1);
-    Power *= Z;
-    Even = Half * Even + Power;
-    Power *= Z;
-    Odd = (Half + 0.5L) * Odd + Power;
-    const long double TermEven = G[K] * Even, TermOdd = Sign * G[K + 1] * Odd;
-    Sum += TermEven + TermOdd;
+    PowerD *= Zd;
+    EvenD = Half * EvenD + PowerD;
+    PowerD *= Zd;
+    OddD = (Half + 0.5) * OddD + PowerD;
+    const double TermEven = static_cast<double>(G[K]) * EvenD, TermOdd = SignD * static_cast<double>(G[K + 1]) * OddD;
+    Rest += TermEven + TermOdd;
     // The terms fall geometrically: a pair below 1e-21 of the sum leaves the rest below that.
-    if (std::fabs(TermEven) + std::fabs(TermOdd) <= 1e-21L * Sum) {
-      Integral = Sum;
-      return Sum > 0.0L;
+    if (std::fabs(TermEven) + std::fabs(TermOdd) <= Bound) {
+      Integral = (Sum + static_cast<long double>(Rest)) * E;
+      return Integral > 0.0L;
     }
   }
   return false;
