@@ -298,6 +298,14 @@ long double CachedLn(double A, double B) {
   return E.Ln;
 }
 
+// d(2m) and d(2m + 1) of the fraction of I_x(A, B) at x = 1, each quotient taken as it stands.
+inline long double EvenFractionStep(long double Al, long double Bl, int M) {
+  return M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+}
+inline long double OddFractionStep(long double Al, long double Bl, int M) {
+  return -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+}
+
 // The coefficients of the first steps of the fraction of I_x(A, B), at x = 1, from the pair's
 // entry: each made once, the same whatever call first needs it.
 struct TFractionTable {
@@ -311,8 +319,8 @@ struct TFractionTable {
     long double* Table = Pair->Table.get();
     const long double Al = Pair->A, Bl = Pair->B;
     for (int M = Pair->Filled + 1; M <= N; ++M) {
-      Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
-      Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+      Table[M - 1] = EvenFractionStep(Al, Bl, M);
+      Table[TabledSteps + M - 1] = OddFractionStep(Al, Bl, M);
     }
     Pair->Filled = std::max(Pair->Filled, N);
     return Pair->Filled;
@@ -479,6 +487,26 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     // The steps made (the pair's, up to Tabled).
     int Ready = std::min(Table->Pair->Filled, Tabled);
     if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
+      if (Ready == 0) {
+        // A pair met for the first time: its coefficients made in this loop as MakeTo makes them
+        // (the same numbers), stored as they come. A call per pair of steps spilled the
+        // fraction's state from the x87 registers and back, which cost more than the divisions.
+        long double* Made = Table->Pair->Table.get();
+        const long double Al = Table->Pair->A, Bl = Table->Pair->B;
+        for (; M + 1 <= Tabled; M += 2) {
+          const int N = M + 1;
+          const long double E0 = EvenFractionStep(Al, Bl, M), O0 = OddFractionStep(Al, Bl, M);
+          const long double E1 = EvenFractionStep(Al, Bl, N), O1 = OddFractionStep(Al, Bl, N);
+          Made[M - 1] = E0;
+          Made[TabledSteps + M - 1] = O0;
+          Made[M] = E1;
+          Made[TabledSteps + M] = O1;
+          Table->Pair->Filled = N;
+          Step(M, E0 * X, O0 * X, false);
+          if (const int Done = Step(N, E1 * X, O1 * X)) return Done > 0;
+        }
+        Ready = Table->Pair->Filled;
+      }
       for (;; M += 2) {
         if (M + 1 > Ready) [[unlikely]] {
           if (M + 1 > Tabled) break;
