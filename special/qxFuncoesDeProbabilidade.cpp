@@ -258,7 +258,7 @@ struct TBetaShapes {
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
   // coefficients d_n allocated likewise.
   bool HasExpansion = false, HasLnGammaB1 = false;
-  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
+  long double K = 0.0L, LnRB = 0.0L, LnGammaB1 = 0.0L;
   TqxBetaGammaTerms Terms;
   std::unique_ptr<long double[]> SinhPower;
 };
@@ -630,12 +630,14 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   if (!(U > 0.0L) || !std::isfinite(U)) return false;
   // What depends on the shapes alone, kept with the pair: K, whose log is (A - 1/2) ln(1 + B/A) -
   // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), the coefficients d_n and the weight of
-  // Q(B, u), and the log-gammas of B and B + 1 (where B has no finite sums).
+  // Q(B, u), and where B has no finite sums the log-gamma of B + 1 and the part of ln R of B alone:
+  // -ln Gamma(B) below 20, from 20 on Stirling's ln sqrt(B / 2 pi) - mu(B) (each only where used).
   TBetaShapes& Pair = ShapesOf(A, B);
   if (!Pair.HasExpansion) {
     Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
-    if (!FiniteGammaShape(B)) Pair.LnGammaB = LnGammaL(Bl);
+    if (!FiniteGammaShape(B))
+      Pair.LnRB = Bl < 20.0L ? -LnGammaL(Bl) : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl);
     Pair.HasLnGammaB1 = false;
     // The first d_n (the sums' terms fall by about B^3 / (24 A^2) each: a dozen serve most pairs);
     // the rest where a sum runs past them.
@@ -677,8 +679,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     const long double LnU = LogExtended(U);
     // R's log for B of 20 and more by Stirling's form about u = B, where no two terms of the size
     // of B ln B cancel.
-    R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
-                               : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) - Bl * Log1pRest((U - Bl) / Bl));
+    R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl));
     if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
