@@ -477,22 +477,26 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     int Ready = std::min(Table->Pair->Filled, Tabled);
     if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
       if (Ready == 0) {
-        // A pair met for the first time: its coefficients made in this loop as MakeTo makes them
-        // (the same numbers), stored as they come. A call per pair of steps spilled the
-        // fraction's state from the x87 registers and back, which cost more than the divisions.
+        // A pair met for the first time: its coefficients made as MakeTo makes them (the same
+        // numbers), four steps at a time in a loop of their own, then those steps run from the
+        // table. A call per pair of steps spilled the fraction's state from the x87 registers and
+        // back; made beside the steps, two at a time, the divisions crowded those registers too
+        // (beta probabilities at a new pair of shapes on every call about 4 % slower).
+        constexpr int Batch = 4;
         long double* Made = Table->Pair->Table.get();
         const long double Al = Table->Pair->A, Bl = Table->Pair->B;
-        for (; M + 1 <= Tabled; M += 2) {
-          const int N = M + 1;
-          const long double E0 = EvenFractionStep(Al, Bl, M), O0 = OddFractionStep(Al, Bl, M);
-          const long double E1 = EvenFractionStep(Al, Bl, N), O1 = OddFractionStep(Al, Bl, N);
-          Made[M - 1] = E0;
-          Made[TabledSteps + M - 1] = O0;
-          Made[M] = E1;
-          Made[TabledSteps + M] = O1;
-          Table->Pair->Filled = N;
-          Step(M, E0 * X, O0 * X, false);
-          if (const int Done = Step(N, E1 * X, O1 * X)) return Done > 0;
+        while (M + 1 <= Tabled) {
+          // An even count of steps: fewer at the table's end.
+          const int Last = M + std::min(Batch, (Tabled - M + 1) & ~1) - 1;
+          for (int K = M; K <= Last; ++K) {
+            Made[K - 1] = EvenFractionStep(Al, Bl, K);
+            Made[TabledSteps + K - 1] = OddFractionStep(Al, Bl, K);
+          }
+          Table->Pair->Filled = Last;
+          for (; M < Last; M += 2) {
+            Step(M, Made[M - 1] * X, Made[TabledSteps + M - 1] * X, false);
+            if (const int Done = Step(M + 1, Made[M] * X, Made[TabledSteps + M] * X)) return Done > 0;
+          }
         }
         Ready = Table->Pair->Filled;
       }
