@@ -8,6 +8,7 @@
 
 #include "qxScaledErfc.h"
 #include "qxShapeSlot.h"
+#include "qxStirling.h"
 
 namespace {
 
@@ -29,13 +30,17 @@ constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
 
 // The coefficients by the power of the pair's ratio they multiply (below): in the form in
 // q = D2 / D1^2, Q[j][w] = c_j of weight w; in the form in p = D1^2 / D2, P[j][w] = c_(w/2 - j);
-// zero where j > w/2. G's g_k at w = k, V's v_n at w = n - 1.
+// zero where j > w/2. G's g_k at w = k, V's v_n at w = n - 1. Stored by pairs of weights 2i and
+// 2i + 1, which take the same powers j = 0..i: Q[i][j] holds Q[j][2i] and Q[j][2i + 1] side by side,
+// so that a pair's sums for the two weights run in the two halves of one vector register.
 constexpr int RatioPowers = ExpansionTerms / 2 + 1;
 constexpr int WeightColumns = ExpansionTerms + 2;
+constexpr int WeightPairs = WeightColumns / 2;
+using TWeightPair = double __attribute__((vector_size(16)));
 
 struct TBetaExpansionTables {
-  double GQ[RatioPowers][WeightColumns] = {}, GP[RatioPowers][WeightColumns] = {};
-  double VQ[RatioPowers][WeightColumns] = {}, VP[RatioPowers][WeightColumns] = {};
+  TWeightPair GQ[WeightPairs][RatioPowers] = {}, GP[WeightPairs][RatioPowers] = {};
+  TWeightPair VQ[WeightPairs][RatioPowers] = {}, VP[WeightPairs][RatioPowers] = {};
 };
 
 // R (of weight Wp + Wq, or 2 more where Shift: the product times D2) += Factor P Q.
@@ -69,10 +74,10 @@ const TBetaExpansionTables& BetaExpansionTables() {
     TBetaExpansionTables T;
     for (int W = 0; W <= ExpansionTerms; ++W)
       for (int J = 0; J <= W / 2; ++J) {
-        T.GQ[J][W] = static_cast<double>(Gk(W)[J]);
-        T.GP[W / 2 - J][W] = static_cast<double>(Gk(W)[J]);
-        T.VQ[J][W] = static_cast<double>(Vn(W + 1)[J]);
-        T.VP[W / 2 - J][W] = static_cast<double>(Vn(W + 1)[J]);
+        T.GQ[W / 2][J][W % 2] = static_cast<double>(Gk(W)[J]);
+        T.GP[W / 2][W / 2 - J][W % 2] = static_cast<double>(Gk(W)[J]);
+        T.VQ[W / 2][J][W % 2] = static_cast<double>(Vn(W + 1)[J]);
+        T.VP[W / 2][W / 2 - J][W % 2] = static_cast<double>(Vn(W + 1)[J]);
       }
     return T;
   }();
@@ -90,35 +95,42 @@ void EnsureScaling(TqxBetaExpansion& E, int To) {
   E.ScalingCount = std::max(E.ScalingCount, To);
 }
 
-// Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To): the products of each power
-// of the ratio side by side along the weights it enters (the same sums whatever the range they are
-// made in).
-void WeightSums(TqxBetaExpansion& E, const double (*Table)[WeightColumns], int From, int To, double* Sums) {
+// Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To), the terms added in the order
+// of j (the same sums whatever the range they are made in): two weights at a time, in the two
+// halves of a vector (a pair's new coefficients took a loop over the powers with a load and a
+// store of each sum per product).
+void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], int From, int To, double* Sums) {
   EnsureScaling(E, To);
-  for (int W = From; W < To; ++W) Sums[W] = 0.0;
-  for (int J = 0; 2 * J < To; ++J) {
-    const double Power = E.RatioPower[J];
-    for (int W = std::max(From, 2 * J); W < To; ++W) Sums[W] += Table[J][W] * Power;
+  for (int Pair = From / 2; 2 * Pair < To; ++Pair) {
+    TWeightPair Sum = {0.0, 0.0};
+    for (int J = 0; J <= Pair; ++J) {
+      const TWeightPair Power = {E.RatioPower[J], E.RatioPower[J]};
+      Sum += Table[Pair][J] * Power;
+    }
+    for (int Half = 0; Half < 2; ++Half)
+      if (const int W = 2 * Pair + Half; W >= From && W < To) Sums[W] = Sum[Half] * E.Scaling[W];
   }
-  for (int W = From; W < To; ++W) Sums[W] *= E.Scaling[W];
 }
 
-// G's coefficients up to g_K (g_3 on in double precision): at first those that the shapes' Scale
-// asks for, then all.
+// G's coefficients up to g_K (g_3 on in double precision), six more at least than the entry had:
+// a tail's sum settles after 9 to 21 of them, and a call per coefficient would spill its x87
+// registers each time.
 void EnsureCoef(TqxBetaExpansion& E, int K) {
   if (K < E.CoefCount) return;
   const TBetaExpansionTables& T = BetaExpansionTables();
-  const int To = K < E.FirstCoefCount ? E.FirstCoefCount : ExpansionTerms + 1;
+  const int To = std::min(std::max(K + 1, E.CoefCount + 6), ExpansionTerms + 1);
   double Sums[WeightColumns];
   WeightSums(E, E.RatioOfD2 ? T.GQ : T.GP, E.CoefCount, To, Sums);
   for (int W = E.CoefCount; W < To; ++W) E.Coef[W] = Sums[W];
   E.CoefCount = To;
 }
 
-// A new pair's entry: D1, D2, g_0..g_2 in the extended format, and Scale from the sum of the
-// g_2m Gamma(m + 1/2) / sqrt(pi) = g_2m (2m - 1)!! / 2^m, to where two terms in a row fall below
-// 1e-22 of it. The ratio of the pair: q = D2 / D1^2 where that is at most 1, else p = D1^2 / D2,
-// and the scaling of weight w: D1^w, or D2^(w/2) D1^(w mod 2).
+// A new pair's entry: D1, D2, g_0..g_2 in the extended format, and Scale = e^-beta / sqrt(pi) from
+// Stirling's series, beta = mu(A) + mu(B) - mu(A + B) (below 1.7e-3 for shapes of 100 and more;
+// its series to 1e-22). The sum of the g_2m Gamma(m + 1/2) / sqrt(pi) = g_2m (2m - 1)!! / 2^m that
+// gives the same factor asked for a dozen and more even coefficients a tail's sum would not
+// reach, summed as a new pair came. The ratio of the pair: q = D2 / D1^2 where that is at most 1,
+// else p = D1^2 / D2, and the scaling of weight w: D1^w, or D2^(w/2) D1^(w mod 2).
 void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.A = A;
   E.B = B;
@@ -136,23 +148,18 @@ void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.Scaling[2] = E.ScalingStep;
   E.Scaling[3] = E.ScalingStep * D1d;
   E.ScalingCount = 4;
-  // The coefficients the sums reach (mpmath: about 23 at shapes of 100, 13 at 10^4).
-  const double Least = std::min(A, B);
-  E.FirstCoefCount = Least < 200.0 ? 25 : Least < 1000.0 ? 21 : Least < 5000.0 ? 17 : 15;
   E.Coef[0] = 1.0L;
   E.Coef[1] = -D1 / 3.0L;
   E.Coef[2] = D1 * D1 / 12.0L + D2 / 4.0L;
   E.CoefCount = 3;
   E.HasDeviation = E.HasLnPreScale = false;
-  long double Total = 0.0L, Moment = 1.0L;
-  for (int M = 0, Small = 0; 2 * M <= ExpansionTerms && Small < 2; ++M) {
-    EnsureCoef(E, 2 * M);
-    const long double Term = E.Coef[2 * M] * Moment;
-    Total += Term;
-    Small = std::fabs(Term) <= 1e-22L * std::fabs(Total) ? Small + 1 : 0;
-    Moment *= M + 0.5L;
-  }
-  E.Scale = InvSqrtPiL / Total;
+  // 1 / A, 1 / B and 1 / r from one division.
+  const long double Product = Al * Bl, Inv = 1.0L / (Product * R);
+  const long double Beta = StirlingSeries(Bl * R * Inv) + StirlingSeries(Al * R * Inv) - StirlingSeries(Product * Inv);
+  // e^-beta: from beta^3 (below 5e-9) on in double.
+  const double Bd = static_cast<double>(Beta);
+  const double High = Bd * Bd * Bd * (1.0 / 6 - Bd * (1.0 / 24 - Bd * (1.0 / 120 - Bd * (1.0 / 720 - Bd / 5040))));
+  E.Scale = InvSqrtPiL * ((1.0L - Beta) + (Beta * Beta * 0.5L - static_cast<long double>(High)));
 }
 
 TqxBetaExpansion& ExpansionEntry(double A, double B) {

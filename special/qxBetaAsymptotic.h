@@ -12,7 +12,8 @@
 // coefficients fall like (2 pi min(A, B))^(-k/2): summed term by term against the incomplete
 // moments of e^-w^2, a dozen give a tail within a few standard deviations of the mean to the
 // extended format's precision at shapes of 1000, fewer at larger shapes. Over the whole line the
-// same sum gives sqrt(pi) e^beta, the factor, to O(min(A, B)^-17).
+// same sum gives sqrt(pi) e^beta, the factor, to O(min(A, B)^-17) (Scale takes it from
+// Stirling's series of beta, which needs no coefficient).
 
 // What the expansion keeps of a pair of shapes: the Taylor coefficients V(zeta) = sum Dev[m]
 // zeta^m and G(zeta) = sum Coef[k] zeta^k, the factor e^-beta / sqrt(pi) (Scale) and
@@ -32,13 +33,12 @@ struct TqxBetaExpansion {
   bool HasDeviation = false, HasLnPreScale = false;
   // With D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (double precision): the powers of the
   // ratio D2 / D1^2 where that is at most 1 (RatioOfD2), else of D1^2 / D2, and the scaling of each
-  // weight w, D1^w or D2^(w/2) D1^(w mod 2); how many coefficients the first sums make.
+  // weight w, D1^w or D2^(w/2) D1^(w mod 2).
   double RatioPower[Terms / 2 + 2];
   double Scaling[Terms + 2];
   double RatioSquare = 0.0, ScalingStep = 0.0;
   int ScalingCount = 0;  // the scalings made (and the ratio's powers up to half of that)
   bool RatioOfD2 = true;
-  int FirstCoefCount = 0;
 };
 
 // The expansion of shapes A <= B, both large (the series is asymptotic in 1 / A), from this

@@ -18,6 +18,7 @@
 #include "qxLog1pRest.h"
 #include "qxMath.h"
 #include "qxShapeSlot.h"
+#include "qxStirling.h"
 #include "qxStudentTClosedForms.h"
 
 namespace {
@@ -63,18 +64,6 @@ long double LogSplit(double X) {
 long double LnGammaL(long double X) {
   int Sign = 0;
   return lgammal_r(X, &Sign);
-}
-
-// Stirling's remainder for Z >= 20 from R = 1 / Z (to about 1e-19 relative): R / 12 in the extended
-// format, and the rest of the asymptotic series, below 1/1000 of it, in double (its rounding
-// moves the remainder by less than 1e-21 of itself); the first term left out is below 1e-21 at
-// Z = 20.
-long double StirlingSeries(long double R) {
-  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
-  const double Rest =
-      Rd * R2 *
-      (1.0 / 360 - R2 * (1.0 / 1260 - R2 * (1.0 / 1680 - R2 * (1.0 / 1188 - R2 * (691.0 / 360360 - R2 / 156)))));
-  return R * (1.0L / 12.0L) - static_cast<long double>(Rest);
 }
 
 // Stirling's remainder ln Gamma(Z) - ((Z - 1/2) ln Z - Z + ln sqrt(2 pi)), Z > 0.
@@ -269,7 +258,7 @@ struct TBetaShapes {
   // The constants of the expansion for a large shape A and a small one B (LargeShapeTails), its
   // coefficients d_n allocated likewise.
   bool HasExpansion = false, HasLnGammaB1 = false;
-  long double K = 0.0L, LnGammaB = 0.0L, LnGammaB1 = 0.0L;
+  long double K = 0.0L, LnRB = 0.0L, LnGammaB1 = 0.0L;
   TqxBetaGammaTerms Terms;
   std::unique_ptr<long double[]> SinhPower;
   // The log of the prefactor's part of two large shapes that depends on them alone
@@ -302,6 +291,14 @@ long double CachedLn(double A, double B) {
   return E.Ln;
 }
 
+// d(2m) and d(2m + 1) of the fraction of I_x(A, B) at x = 1, each quotient taken as it stands.
+inline long double EvenFractionStep(long double Al, long double Bl, int M) {
+  return M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
+}
+inline long double OddFractionStep(long double Al, long double Bl, int M) {
+  return -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+}
+
 // The coefficients of the first steps of the fraction of I_x(A, B), at x = 1, from the pair's
 // entry: each made once, the same whatever call first needs it.
 struct TFractionTable {
@@ -315,8 +312,8 @@ struct TFractionTable {
     long double* Table = Pair->Table.get();
     const long double Al = Pair->A, Bl = Pair->B;
     for (int M = Pair->Filled + 1; M <= N; ++M) {
-      Table[M - 1] = M * (Bl - M) / ((Al + (2 * M - 1)) * (Al + 2 * M));
-      Table[TabledSteps + M - 1] = -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
+      Table[M - 1] = EvenFractionStep(Al, Bl, M);
+      Table[TabledSteps + M - 1] = OddFractionStep(Al, Bl, M);
     }
     Pair->Filled = std::max(Pair->Filled, N);
     return Pair->Filled;
@@ -483,6 +480,30 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     // The steps made (the pair's, up to Tabled).
     int Ready = std::min(Table->Pair->Filled, Tabled);
     if constexpr (sizeof(Real) > sizeof(double) && !Slow) {
+      if (Ready == 0) {
+        // A pair met for the first time: its coefficients made as MakeTo makes them (the same
+        // numbers), four steps at a time in a loop of their own, then those steps run from the
+        // table. A call per pair of steps spilled the fraction's state from the x87 registers and
+        // back; made beside the steps, two at a time, the divisions crowded those registers too
+        // (beta probabilities at a new pair of shapes on every call about 4 % slower).
+        constexpr int Batch = 4;
+        long double* Made = Table->Pair->Table.get();
+        const long double Al = Table->Pair->A, Bl = Table->Pair->B;
+        while (M + 1 <= Tabled) {
+          // An even count of steps: fewer at the table's end.
+          const int Last = M + std::min(Batch, (Tabled - M + 1) & ~1) - 1;
+          for (int K = M; K <= Last; ++K) {
+            Made[K - 1] = EvenFractionStep(Al, Bl, K);
+            Made[TabledSteps + K - 1] = OddFractionStep(Al, Bl, K);
+          }
+          Table->Pair->Filled = Last;
+          for (; M < Last; M += 2) {
+            Step(M, Made[M - 1] * X, Made[TabledSteps + M - 1] * X, false);
+            if (const int Done = Step(M + 1, Made[M] * X, Made[TabledSteps + M] * X)) return Done > 0;
+          }
+        }
+        Ready = Table->Pair->Filled;
+      }
       for (;; M += 2) {
         if (M + 1 > Ready) [[unlikely]] {
           if (M + 1 > Tabled) break;
@@ -567,10 +588,14 @@ bool GammaSeries(Real X, Real A, long double& Result);
 //   sqrt(A B / (2 pi (A + B))) e^(mu(A + B) - mu(A) - mu(B)) (x / x0)^A (y / y0)^B,
 // mu Stirling's remainder, and (x / x0)^A (y / y0)^B = e^-(A r(-lambda / A) + B r(lambda / B)),
 // r(t) = t - ln(1 + t): two positive terms of the size of the exponent itself.
-// Where the prefactor is formed so: both shapes of 20 or more, summing to 1000 or more. Below,
-// the terms that cancel leave a tail within about 2 ulps; from 1000 on they cost more (near the
-// mean of shapes summing to 3800, up to 5 ulps).
-bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0 && A + B >= 1000.0; }
+// Where the prefactor is formed so: both shapes of 20 or more. The exponent A ln x + B ln y -
+// ln B(A, B) cancels terms of the size of the shapes, each rounded in the extended format's last
+// place (near the mean of shapes summing to 3800, up to 5 ulps off), and a new pair took three
+// extended logs for ln B (more than the tail). Below a sum of 1000 too the central form is the
+// more accurate: of 1.2 million beta and F probabilities (shapes 0.5 to 1e5, P uniform or down to
+// 1e-30 in either tail) the 8,677 that it rounds otherwise than the exponent of ln B did are
+// correctly rounded at 7,417 points against 1,259, at most 0.87 ulps off against 1.77 (mpmath).
+bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 
 [[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
   const long double Al = A, Bl = B, C = Al + Bl;
@@ -618,12 +643,14 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   if (!(U > 0.0L) || !std::isfinite(U)) return false;
   // What depends on the shapes alone, kept with the pair: K, whose log is (A - 1/2) ln(1 + B/A) -
   // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), the coefficients d_n and the weight of
-  // Q(B, u), and the log-gammas of B and B + 1 (where B has no finite sums).
+  // Q(B, u), and where B has no finite sums the log-gamma of B + 1 and the part of ln R of B alone:
+  // -ln Gamma(B) below 20, from 20 on Stirling's ln sqrt(B / 2 pi) - mu(B) (each only where used).
   TBetaShapes& Pair = ShapesOf(A, B);
   if (!Pair.HasExpansion) {
     Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
-    if (!FiniteGammaShape(B)) Pair.LnGammaB = LnGammaL(Bl);
+    if (!FiniteGammaShape(B))
+      Pair.LnRB = Bl < 20.0L ? -LnGammaL(Bl) : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl);
     Pair.HasLnGammaB1 = false;
     // The first d_n (the sums' terms fall by about B^3 / (24 A^2) each: a dozen serve most pairs);
     // the rest where a sum runs past them.
@@ -665,8 +692,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     const long double LnU = LogExtended(U);
     // R's log for B of 20 and more by Stirling's form about u = B, where no two terms of the size
     // of B ln B cancel.
-    R = ExpExtended(Bl < 20.0L ? Bl * LnU - U - Pair.LnGammaB
-                               : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl) - Bl * Log1pRest((U - Bl) / Bl));
+    R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl));
     if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
@@ -911,7 +937,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
       return A * LnX + B * LnY + LnInvB;
   };
   long double Pre;
-  // Every way below for large shapes needs a shape of 50 or more.
+  // Every way below for large shapes but the central prefactor needs a shape of 50 or more.
   const bool Large = std::max(A, B) >= 50.0;
   if (Large) [[unlikely]] {
     // One large shape and one small with the large one's variable near 1: the fraction of the
@@ -921,7 +947,10 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
           : ExactPrefactor               ? ExpExtended(Exponent())
                                          : ExpL(Exponent());
   } else {
-    Pre = Prefactor ? *Prefactor : ExactPrefactor ? ExpExtended(Exponent()) : ExpL(Exponent());
+    Pre = Prefactor                          ? *Prefactor
+          : Lambda && CentralShapes(A, B)    ? CentralPrefactor(A, B, *Lambda, X, Y)
+          : ExactPrefactor                   ? ExpExtended(Exponent())
+                                             : ExpL(Exponent());
   }
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
