@@ -337,6 +337,7 @@ constexpr double MinTExpansionDF = 30.0;
 // log; the fraction's side and the quantile).
 struct TTConstants {
   double DF = -1.0;
+  bool New = true;  // whether the last lookup made the entry anew (DF new to the cache)
   // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
   // weight of erfc in its sum, and 1 / DF.
@@ -351,7 +352,8 @@ struct TTConstants {
 TTConstants& TShapeConstants(double DF) {
   thread_local std::array<TTConstants, 64> Cache;
   TTConstants& E = Cache[ShapeSlot<6>(DF)];
-  if (E.DF != DF) {
+  E.New = E.DF != DF;
+  if (E.New) {
     E.HasDensity = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       E.ExpansionT = DF / 2.0L - 0.25L;
@@ -397,7 +399,10 @@ bool SlowFractionSettled(Real Change, Real Last) {
 // side of a skewed law), so that what is left after a change below the tolerance is many such
 // changes: it goes on until that rest, about the last change times r / (1 - r) with r the ratio
 // of the last two changes, is below an eighth of the tolerance.
-template <typename Real, bool Slow = false>
+//
+// InPlace (long double, no table): the table's steps with their coefficients made in
+// place, for shapes that are not met again.
+template <typename Real, bool Slow = false, bool InPlace = false>
 bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
                   const TFractionTable* Table = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
@@ -410,7 +415,7 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   // ulps off.)
   Real P0 = 1, Q0 = 1;                      // n = 0
   Real P1 = 1 - Qab * X / (A + 1), Q1 = 1;  // n = 1
-  if (sizeof(Real) > sizeof(double) && Table) {
+  if (sizeof(Real) > sizeof(double) && (Table || InPlace)) {
     P0 = Q0 = Q1 = A + 1;
     P1 = (A + 1) - Qab * X;
   }
@@ -470,6 +475,20 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     return 0;
   };
   int M = 1;
+  if constexpr (InPlace) {
+    // The tabled steps without the table: their coefficients made beside the steps as the table
+    // makes them (the same numbers), the same pairs tested, so the result is the table's to the bit.
+    const int Tabled = std::min(TabledSteps, MaxSteps);
+    if constexpr (!Slow) {
+      for (; M + 1 <= Tabled; M += 2) {
+        Step(M, EvenFractionStep(A, B, M) * X, OddFractionStep(A, B, M) * X, false);
+        if (const int Done = Step(M + 1, EvenFractionStep(A, B, M + 1) * X, OddFractionStep(A, B, M + 1) * X))
+          return Done > 0;
+      }
+    }
+    for (; M <= Tabled; ++M)
+      if (const int Done = Step(M, EvenFractionStep(A, B, M) * X, OddFractionStep(A, B, M) * X)) return Done > 0;
+  }
   // The tabled steps first, in loops of their own (no test of the table per step), each made where
   // the fraction is the first to reach it. In long double (not Slow) two pairs at a time, the
   // change tested after the second: the fraction may run a pair beyond the one where it settled
@@ -757,7 +776,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
 // cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
 // does not. The thresholds are compared as products (no division on the way in).
 bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
-              bool Slow = false) {
+              bool Slow = false, bool NewShape = false) {
   long double H = 0.0L;
   bool Ok;
   // 1 / A apart from the fraction's chain of dependent steps, which ends in a product.
@@ -780,6 +799,12 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
     // tabled ones a few points of beta (600, 2.5) and F (1000, 3) went from 1.9 to 2.9 ulps off.
     Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
                          : BetaFraction<long double>(A, B, X, H, MaxSteps);
+  } else if (Precise && NewShape) {
+    // Shapes met for the first time (NewShape, the caller's word: the t at a new DF): the steps
+    // made in place rather than claiming and filling a pair's entry, which a new shape on every
+    // call would not use again (t probabilities at a new DF on every call about 5 % faster).
+    Ok = Slow ? BetaFraction<long double, true, true>(A, B, X, H, MaxSteps)
+              : BetaFraction<long double, false, true>(A, B, X, H, MaxSteps);
   } else if (Precise) {
     const TFractionTable Table = FractionTable(A, B);
     Ok = Slow ? BetaFraction<long double, true>(A, B, X, H, MaxSteps, &Table)
@@ -797,8 +822,8 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
 // BetaSide on the slow side of a skewed law, run to convergence (kept out of line: the common
 // path, inlined into the probabilities, stays as lean as before).
 [[gnu::noinline]] bool SlowBetaSide(double A, double B, long double X, long double Pre, long double& Tail,
-                                    bool Precise) {
-  return BetaSide(A, B, X, Pre, Tail, 1000, Precise, true);
+                                    bool Precise, bool NewShape = false) {
+  return BetaSide(A, B, X, Pre, Tail, 1000, Precise, true, NewShape);
 }
 
 // Both tails by LargeShapeTails, the large shape A (LargeA) or B, S = -ln of its variable.
@@ -1527,13 +1552,13 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       Pre = std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
-    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true)
-                        : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true)))
+    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New)
+                        : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true, false, K.New)))
       return false;
     // An inner tail above 0.8 would leave the outer as a complement several times less accurate:
     // the outer fraction then, where it settles.
     long double Other = 0.0L;
-    if (InnerIsDirect && Direct > 0.8L && SlowBetaSide(DF / 2.0, 0.5, Y, Pre, Other, true)) {
+    if (InnerIsDirect && Direct > 0.8L && SlowBetaSide(DF / 2.0, 0.5, Y, Pre, Other, true, K.New)) {
       Direct = Other;
       InnerIsDirect = false;
     }
