@@ -31,7 +31,8 @@ long double Log1pRest(long double T);
 // (a third on average; the most near |t| = 1/256, where the parts cancel), against up to 4.8 for
 // Log1pRest (mpmath, 20,000 points). For the exponent of two large beta shapes,
 // A r(-lambda / A) + B r(lambda / B), whose rests the far tails take at |t| from 0.2 to 0.6, where
-// Log1pRest's division and long series cost more than twice as much.
+// Log1pRest's division and long series cost more than twice as much, and the uniform expansion's
+// deviation, the same sum (there |t| mostly below 0.1, where the division is still the dearer part).
 inline constexpr int Log1pRestTableFirst = -77, Log1pRestTableLast = 128;
 // r(j / 128) correctly rounded to the extended format, and 128 / (128 + j), j from First to Last.
 extern const long double Log1pRestTable[Log1pRestTableLast - Log1pRestTableFirst + 1];
