@@ -971,7 +971,10 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   if (Large) [[unlikely]] {
     // One large shape and one small with the large one's variable near 1: the fraction of the
     // large one's side (x's for A) cancels there, and the expansion takes its place.
-    if (Precise && T.LowerIsDirect == (A > B) && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
+    // ExpansionTail's own bound on x or y tested here: two large shapes' far tails skip the call.
+    if (Precise && T.LowerIsDirect == (A > B) && (X <= 0.05L || Y <= 0.05L) &&
+        ExpansionTail(A, B, X, Y, LnX, LnY, T))
+      return T;
     Pre = Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
           : ExactPrefactor               ? ExpExtended(Exponent())
                                          : ExpL(Exponent());
