@@ -965,25 +965,19 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
     else
       return A * LnX + B * LnY + LnInvB;
   };
-  long double Pre;
   // Every way below for large shapes but the central prefactor needs a shape of 50 or more.
   const bool Large = std::max(A, B) >= 50.0;
-  if (Large) [[unlikely]] {
-    // One large shape and one small with the large one's variable near 1: the fraction of the
-    // large one's side (x's for A) cancels there, and the expansion takes its place.
-    // ExpansionTail's own bound on x or y tested here: two large shapes' far tails skip the call.
-    if (Precise && T.LowerIsDirect == (A > B) && (X <= 0.05L || Y <= 0.05L) &&
-        ExpansionTail(A, B, X, Y, LnX, LnY, T))
-      return T;
-    Pre = Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
-          : ExactPrefactor               ? ExpExtended(Exponent())
-                                         : ExpL(Exponent());
-  } else {
-    Pre = Prefactor                          ? *Prefactor
-          : Lambda && CentralShapes(A, B)    ? CentralPrefactor(A, B, *Lambda, X, Y)
-          : ExactPrefactor                   ? ExpExtended(Exponent())
-                                             : ExpL(Exponent());
-  }
+  // One large shape and one small with the large one's variable near 1: the fraction of the
+  // large one's side (x's for A) cancels there, and the expansion takes its place.
+  // ExpansionTail's own bound on x or y tested here: two large shapes' far tails skip the call.
+  if (Large && Precise && T.LowerIsDirect == (A > B) && (X <= 0.05L || Y <= 0.05L) &&
+      ExpansionTail(A, B, X, Y, LnX, LnY, T)) [[unlikely]]
+    return T;
+  // (A caller's Prefactor comes with shapes below 50 only.)
+  const long double Pre = Prefactor                       ? *Prefactor
+                          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
+                          : ExactPrefactor                ? ExpExtended(Exponent())
+                                                          : ExpL(Exponent());
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
   if (!T.Converged) return T;
