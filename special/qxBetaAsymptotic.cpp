@@ -152,7 +152,7 @@ void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.Coef[1] = -D1 / 3.0L;
   E.Coef[2] = D1 * D1 / 12.0L + D2 / 4.0L;
   E.CoefCount = 3;
-  E.HasDeviation = E.HasLnPreScale = false;
+  E.HasDeviation = E.HasLnPreScale = E.HasFar = false;
   // 1 / A, 1 / B and 1 / r from one division.
   const long double Product = Al * Bl, Inv = 1.0L / (Product * R);
   const long double Beta = StirlingSeries(Bl * R * Inv) + StirlingSeries(Al * R * Inv) - StirlingSeries(Product * Inv);
@@ -236,6 +236,77 @@ bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long doub
     }
   }
   return false;
+}
+
+namespace {
+
+// q_m = sum_(k = m+1, m+3, ...) g_k prod_(i = m+2, m+4, ..., k-1) i / 2: the coefficient of
+// Z^m / 2 once every moment J_k is unrolled down to J_0 or J_1 (g_k up to g_Terms: the terms
+// left out stay below 1e-27 of the tail where it is summed).
+void MakeFarPolynomial(TqxBetaExpansion& E) {
+  EnsureCoef(E, ExpansionTerms);
+  for (int M = 0; M < ExpansionTerms; ++M) {
+    long double Sum = 0.0L, Weight = 1.0L;
+    for (int K = M + 1; K <= ExpansionTerms; K += 2) {
+      Sum += Weight * E.Coef[K];
+      Weight *= (K + 1) * 0.5L;
+    }
+    if (M < 3) E.FarLead[M] = Sum;
+    E.Far[M] = static_cast<double>(Sum);
+  }
+  E.HasFar = true;
+}
+
+// e^(y^2) erfc(y) for y >= 12 by its asymptotic series (1 / (y sqrt(pi))) sum_k (-1)^k
+// (2k - 1)!! / (2 y^2)^k to k = 14, whose first term left out is below 8e-22 of the sum there:
+// fifteen products by exact coefficients where the continued fraction takes ten dependent steps
+// and a division. From y and y^2 (Y2): 1 / y^2 then waits on y^2 alone, 1 / y = y / y^2. The terms
+// from v^3 on (v = 1 / y^2) stay below 7e-7 of the sum: in double.
+long double ScaledErfcFar(long double Y, long double Y2) {
+  const long double V = 1.0L / Y2;
+  const double Vd = static_cast<double>(V), V2 = Vd * Vd, V4 = V2 * V2, V8 = V4 * V4;
+  const double Low =
+      ((-15.0 / 8 + Vd * (105.0 / 16)) + V2 * (-945.0 / 32 + Vd * (10395.0 / 64))) +
+      V4 * ((-135135.0 / 128 + Vd * (2027025.0 / 256)) + V2 * (-34459425.0 / 512 + Vd * (654729075.0 / 1024)));
+  const double High = (-13749310575.0 / 2048 + Vd * (316234143225.0 / 4096)) +
+                      V2 * (-7905853580625.0 / 8192 + Vd * (213458046676875.0 / 16384));
+  const long double Series = 1.0L + V * (-0.5L + V * (0.75L + V * static_cast<long double>(Low + V8 * High)));
+  return InvSqrtPiL * (Y * V) * Series;
+}
+
+// sum_j C[j] W^j, j < Count, by Estrin's scheme (pairs, then pairs of pairs...): its products
+// independent of one another level by level, where Horner's rule waits on each in turn. Powers[i]
+// = W^(2^i).
+template <int Count>
+inline double EstrinSum(const double* C, const double* Powers) {
+  if constexpr (Count == 1) {
+    return C[0];
+  } else {
+    // The largest power of two below Count: the low part holds that many terms.
+    constexpr int Half = Count > 16 ? 16 : Count > 8 ? 8 : Count > 4 ? 4 : Count > 2 ? 2 : 1;
+    constexpr int Level = Half == 16 ? 4 : Half == 8 ? 3 : Half == 4 ? 2 : Half == 2 ? 1 : 0;
+    return EstrinSum<Half>(C, Powers) + Powers[Level] * EstrinSum<Count - Half>(C + Half, Powers);
+  }
+}
+
+}  // namespace
+
+bool BetaExpansionFarTail(TqxBetaExpansion& Expansion, long double Z, long double Z2, long double E, bool Lower,
+                          long double& Tail) {
+  if (!Expansion.HasFar) MakeFarPolynomial(Expansion);
+  // P(-Z) for the tail below the mean is -Q(-Z), Q the polynomial in w = -Z (G(-w) changes the sign
+  // of the odd g_k, and q_m takes the g_k of the parity of m + 1).
+  const long double W = Lower ? -Z : Z;
+  // Q's terms from q_3 on (below 1e-3 of the tail) in double.
+  const double Wd = static_cast<double>(W), W2d = static_cast<double>(Z2);
+  const double W4d = W2d * W2d, W8d = W4d * W4d;
+  const double Powers[5] = {Wd, W2d, W4d, W8d, W8d * W8d};
+  const double Rest = EstrinSum<ExpansionTerms - 3>(Expansion.Far + 3, Powers);
+  const long double* L = Expansion.FarLead;
+  const long double Poly = L[0] + W * (L[1] + W * (L[2] + W * static_cast<long double>(Rest)));
+  const long double Erfcx = Z >= 12.0L ? ScaledErfcFar(Z, Z2) : ScaledErfc(Z);
+  Tail = E * (0.5L * Erfcx + 0.5L * Expansion.Scale * (Lower ? -Poly : Poly));
+  return Tail > 0.0L;
 }
 
 bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V) {

@@ -30,7 +30,11 @@ struct TqxBetaExpansion {
   long double Coef[Terms + 1];
   long double Scale = 0.0L, LnPreScale = 0.0L;
   int CoefCount = 0;
-  bool HasDeviation = false, HasLnPreScale = false;
+  bool HasDeviation = false, HasLnPreScale = false, HasFar = false;
+  // The far tail's polynomial (BetaExpansionFarTail): its coefficients q_m, m < Terms, the first
+  // three in the extended format (FarLead), the others in double (Far[m]).
+  long double FarLead[3];
+  double Far[Terms];
   // With D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (double precision): the powers of the
   // ratio D2 / D1^2 where that is at most 1 (RatioOfD2), else of D1^2 / D2, and the scaling of each
   // weight w, D1^w or D2^(w/2) D1^(w mod 2).
@@ -59,6 +63,16 @@ long double BetaExpansionLnPreScale(TqxBetaExpansion& Expansion);
 // The coefficients the sum reaches are made as it goes.
 bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral);
+
+// The tail itself (Scale times the integral above) far from the mean, Z >= 5, to where
+// Z^2 <= 0.13 min(A, B): the same sum with the moments unrolled, J_k e^(Z^2) = Z^(k-1) / 2 +
+// (k - 1) / 2 J_(k-2) e^(Z^2), so that it reads e^-Z^2 (e^(Z^2) erfc(Z) / 2 + Scale P(+-Z) / 2),
+// P(w) = sum_m q_m w^m a polynomial of the pair (Temme's form: the normal tail and a rest), and the
+// weight of erfc, sum_m g_2m Gamma(m + 1/2) e^-beta / sqrt(pi), taken as the exact 1 it tends to.
+// Its terms, evaluated side by side, take the place of the moments' chain, one step after the
+// other, whose length grew with Z. Z2 = Z^2 (the exponent Z came from), E = e^-Z^2.
+bool BetaExpansionFarTail(TqxBetaExpansion& Expansion, long double Z, long double Z2, long double E, bool Lower,
+                          long double& Tail);
 
 // The start of the inversion: Z0 with erfc(Z0) / 2 = e^beta P, P the tail on the Lower side (or
 // the upper), the leading term's root. The expanded tail's root Z = Z0 + d to O(r^-3/2), and V at

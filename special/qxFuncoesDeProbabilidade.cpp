@@ -870,6 +870,12 @@ constexpr long double AsymptoticSpread = BetaAsymptoticSpread;
 // both large, where the fraction's steps near the mean grow with the square root of the shapes.
 bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticMinShape; }
 
+// A probability's tail (no LnPre: the quantiles' searches keep the sum they were set with) from
+// Z = 5 on by the expansion's far form (BetaExpansionFarTail), whose cost does not grow with Z: to
+// Z^2 <= FarSpread min(A, B) from shapes of FarMinShape on, where the continued fraction it
+// replaces had both the central prefactor and a dozen and more steps to pay.
+constexpr long double FarSpread = 0.13L, FarMinShape = 1000.0L, FarMinZ2 = 25.0L;
+
 // Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
 // given without cancellation: the scaled deviation Z from the mean has
 // Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
@@ -879,7 +885,8 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
 // converges quickly there).
 [[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
                                       long double* LnPre = nullptr) {
-  const long double Al = A, Bl = B, Limit = AsymptoticSpread * std::min(Al, Bl);
+  const long double Al = A, Bl = B, Least = std::min(Al, Bl);
+  const long double Limit = (!LnPre && Least >= FarMinShape ? FarSpread : AsymptoticSpread) * Least;
   // Z^2 >= lambda^2 (A + B) / (2 A B) / (1 + |lambda| / min(A, B)) (r(t) >= t^2 / (2 (1 + |t|))):
   // far out, rejected before the logs.
   if (!(Lambda * Lambda * (Al + Bl) <= 4.0L * Limit * Al * Bl)) return false;
@@ -892,9 +899,13 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
   const long double Z = std::sqrt(F), E = ExpExtended(-F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
   TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionScaleOf(B, A) : BetaExpansionScaleOf(A, B);
-  long double Integral = 0.0L;
-  if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
-  T.Direct = Expansion.Scale * Integral;
+  if (!LnPre && F >= FarMinZ2) {
+    if (!BetaExpansionFarTail(Expansion, Z, F, E, Lower != Mirrored, T.Direct)) return false;
+  } else {
+    long double Integral = 0.0L;
+    if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
+    T.Direct = Expansion.Scale * Integral;
+  }
   T.LowerIsDirect = Lower;
   T.Converged = T.Direct <= 1.0L;
   if (LnPre) *LnPre = BetaExpansionLnPreScale(Expansion) - F;
