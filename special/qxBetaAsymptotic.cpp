@@ -254,6 +254,14 @@ void MakeFarPolynomial(TqxBetaExpansion& E) {
     if (M < 3) E.FarLead[M] = Sum;
     E.Far[M] = static_cast<double>(Sum);
   }
+  // The terms grow with Z against the normal tail's 1 / (sqrt(pi) Z): measured at the largest Z
+  // the form meets, Z^2 = BetaFarSpread min(A, B), or 750 (beyond, e^-Z^2 leaves the doubles).
+  const double Z2 = std::min(static_cast<double>(BetaFarSpread) * std::min(E.A, E.B), 750.0), Z = std::sqrt(Z2);
+  const double Lead = 1e-22 / (1.7724538509055160 * Z * static_cast<double>(E.Scale));
+  double Power = 1.0;
+  E.FarShort = true;
+  for (int M = 0; M < ExpansionTerms; ++M, Power *= Z)
+    if (M >= TqxBetaExpansion::FarShortTerms && std::fabs(E.Far[M]) * Power > Lead) E.FarShort = false;
   E.HasFar = true;
 }
 
@@ -301,7 +309,9 @@ bool BetaExpansionFarTail(TqxBetaExpansion& Expansion, long double Z, long doubl
   const double Wd = static_cast<double>(W), W2d = static_cast<double>(Z2);
   const double W4d = W2d * W2d, W8d = W4d * W4d;
   const double Powers[5] = {Wd, W2d, W4d, W8d, W8d * W8d};
-  const double Rest = EstrinSum<ExpansionTerms - 3>(Expansion.Far + 3, Powers);
+  const double Rest = Expansion.FarShort
+                          ? EstrinSum<TqxBetaExpansion::FarShortTerms - 3>(Expansion.Far + 3, Powers)
+                          : EstrinSum<ExpansionTerms - 3>(Expansion.Far + 3, Powers);
   const long double* L = Expansion.FarLead;
   const long double Poly = L[0] + W * (L[1] + W * (L[2] + W * static_cast<long double>(Rest)));
   const long double Erfcx = Z >= 12.0L ? ScaledErfcFar(Z, Z2) : ScaledErfc(Z);

@@ -32,9 +32,13 @@ struct TqxBetaExpansion {
   int CoefCount = 0;
   bool HasDeviation = false, HasLnPreScale = false, HasFar = false;
   // The far tail's polynomial (BetaExpansionFarTail): its coefficients q_m, m < Terms, the first
-  // three in the extended format (FarLead), the others in double (Far[m]).
+  // three in the extended format (FarLead), the others in double (Far[m]); FarShort: whether its
+  // terms from q_FarShortTerms on stay below 1e-22 of the tail wherever it is summed (shapes of
+  // about 20000 and more), so that the sum stops before them.
+  static constexpr int FarShortTerms = 16;
   long double FarLead[3];
   double Far[Terms];
+  bool FarShort = false;
   // With D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (double precision): the powers of the
   // ratio D2 / D1^2 where that is at most 1 (RatioOfD2), else of D1^2 / D2, and the scaling of each
   // weight w, D1^w or D2^(w/2) D1^(w mod 2).
@@ -64,8 +68,11 @@ long double BetaExpansionLnPreScale(TqxBetaExpansion& Expansion);
 bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral);
 
+// Where the far form below serves at the most (its sum's terms then fall by a seventh or more each).
+inline constexpr long double BetaFarSpread = 0.13L;
+
 // The tail itself (Scale times the integral above) far from the mean, Z >= 5, to where
-// Z^2 <= 0.13 min(A, B): the same sum with the moments unrolled, J_k e^(Z^2) = Z^(k-1) / 2 +
+// Z^2 <= BetaFarSpread min(A, B): the same sum with the moments unrolled, J_k e^(Z^2) = Z^(k-1) / 2 +
 // (k - 1) / 2 J_(k-2) e^(Z^2), so that it reads e^-Z^2 (e^(Z^2) erfc(Z) / 2 + Scale P(+-Z) / 2),
 // P(w) = sum_m q_m w^m a polynomial of the pair (Temme's form: the normal tail and a rest), and the
 // weight of erfc, sum_m g_2m Gamma(m + 1/2) e^-beta / sqrt(pi), taken as the exact 1 it tends to.

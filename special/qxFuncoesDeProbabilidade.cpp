@@ -874,7 +874,7 @@ bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticM
 // Z = 5 on by the expansion's far form (BetaExpansionFarTail), whose cost does not grow with Z: to
 // Z^2 <= FarSpread min(A, B) from shapes of FarMinShape on, where the continued fraction it
 // replaces had both the central prefactor and a dozen and more steps to pay.
-constexpr long double FarSpread = 0.13L, FarMinShape = 1000.0L, FarMinZ2 = 25.0L;
+constexpr long double FarSpread = BetaFarSpread, FarMinShape = 1000.0L, FarMinZ2 = 25.0L;
 
 // Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
 // given without cancellation: the scaled deviation Z from the mean has
