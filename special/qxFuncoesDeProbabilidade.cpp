@@ -72,8 +72,63 @@ long double StirlingRest(long double Z) {
   return StirlingSeries(1.0L / Z);
 }
 
+template <typename Real>
+inline long double LogExtended(Real W);
+
+// 1 / Gamma(1 + F) for |F| <= 1/2 (an entire function): its interpolant of degree 18 at the
+// Chebyshev points (mpmath), within 1.2e-20 of it with these coefficients; the terms from F^8 on,
+// below 3e-5 of it, in double.
+inline long double InvGammaOnePlus(long double F) {
+  constexpr long double Lead[8] = {
+      0x8000000000000000p-63L,  0x93c467e37db0c7a5p-64L, -0xa7e7a01357d16e76p-64L, -0xac0af47d13823eecp-68L,
+      0xaa891905a1fdf302p-66L, -0xacd7881e1a0466c2p-68L, -0x9da5794241f15a96p-70L, 0xec8ce293fad87b4bp-71L,
+  };
+  constexpr double Tail[11] = {
+      -0x1.317112ce398a3p-10, -0x1.c364fe6e52681p-13, 0x1.0c8a78cd48d03p-13, -0x1.51ce8b32621dep-16,
+      -0x1.4fad40426802dp-20, 0x1.30252191ac94ap-20,  -0x1.b998bb55adf72p-23, 0x1.a3f55adf40602p-28,
+      0x1.57e30d9e268bcp-28,  -0x1.420d5c4880c1cp-30, 0x1.b7866bf2002fep-34,
+  };
+  const double Fd = static_cast<double>(F), F2 = Fd * Fd;
+  // The tail in two interleaved halves (even and odd powers).
+  const double Even = Tail[0] + F2 * (Tail[2] + F2 * (Tail[4] + F2 * (Tail[6] + F2 * (Tail[8] + F2 * Tail[10]))));
+  const double Odd = Tail[1] + F2 * (Tail[3] + F2 * (Tail[5] + F2 * (Tail[7] + F2 * Tail[9])));
+  const long double T = Even + Fd * Odd;
+  const long double High = Lead[4] + F * (Lead[5] + F * (Lead[6] + F * (Lead[7] + F * T)));
+  return Lead[0] + F * (Lead[1] + F * (Lead[2] + F * (Lead[3] + F * High)));
+}
+
+// Gamma(X) = Gamma(1 + F) (X - 1) (X - 2) ... (X - N + 1), N the whole number nearest X and
+// F = X - N (Gamma(1 + X) / X below 1/2), as Product / Inv with Inv = 1 / Gamma(1 + F) (times X
+// below 1/2), for 2^-5 <= X <= 64 with at most 62 significant bits: every factor is exact, and the
+// product runs in two chains.
+struct TGammaParts {
+  long double Inv, Product;
+};
+inline TGammaParts GammaParts(long double X) {
+  // (Through a double: the extended format's conversion to a whole number reloads the control word.)
+  const int N = static_cast<int>(static_cast<double>(X) + 0.5);
+  if (N == 0) return {InvGammaOnePlus(X) * X, 1.0L};
+  // The factors X - J counted down in the extended format (converting J costs a trip through memory).
+  long double P0 = 1.0L, P1 = 1.0L, U = X - 1.0L, V = X - 2.0L;
+  int J = 1;
+  for (; J + 1 < N; J += 2) {
+    P0 *= U;
+    P1 *= V;
+    U -= 2.0L;
+    V -= 2.0L;
+  }
+  if (J < N) P0 *= U;
+  return {InvGammaOnePlus(X - N), P0 * P1};
+}
+
+// The least shape that goes by GammaParts (its sum with a shape below 20 is then exact in the
+// extended format).
+constexpr long double MinPartsShape = 0x1p-5L;
+
 // -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
-// A ln A cancel.
+// A ln A cancel. Two shapes below 20 take 1 / B(A, B) itself by GammaParts: one log of a quotient
+// of exact factors, where three log-gammas (each rounded at the size of ln Gamma(A + B), up to
+// 106) cancelled, at a fraction of their cost. (A shape of 1/2, Student's t, keeps ln sqrt(pi).)
 long double LnInvBeta(double A, double B) {
   const long double Sa = std::min(A, B), Lb = std::max(A, B), C = Sa + Lb;
   if (Sa >= 20.0L)
@@ -82,6 +137,10 @@ long double LnInvBeta(double A, double B) {
   if (Lb >= 20.0L)  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) directly
     return (Lb - 0.5L) * std::log1p(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
            LnGammaL(Sa);
+  if (Sa >= MinPartsShape && Sa != 0.5L) {
+    const TGammaParts Ga = GammaParts(Sa), Gb = GammaParts(Lb), Gc = GammaParts(C);
+    return LogExtended(Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product));
+  }
   return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
 }
 

@@ -3,7 +3,8 @@
 // what it needs of its own, keeping it per thread for the next call at that shape. The values at
 // shapes that are no whole or half-whole numbers, each met once, against 50-digit values; the same
 // doubles whatever a thread made of a shape before (fewer terms, or more, for another point); and
-// the ratio Gamma(z + 1/2) / Gamma(z) that the t's constants come from.
+// the ratio Gamma(z + 1/2) / Gamma(z) that the t's constants come from; -ln B(A, B) of two small
+// shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "qxExactTails.h"
 #include "qxFuncoesDeProbabilidade.h"
 #include "qxHalfGammaRatio.h"
 
@@ -216,5 +218,25 @@ TEST(ProbNewShapes, HalfGammaRatio) {
     const TqxHalfGammaRatioScaled S = HalfGammaRatioScaled(C.T);
     EXPECT_NEAR(static_cast<double>(S.K / C.K - 1.0L), 0.0, 2e-19) << C.T;
     EXPECT_NEAR(static_cast<double>(S.InverseK * C.K - 1.0L), 0.0, 2e-19) << C.T;
+  }
+}
+
+// -ln B(A, B) of two shapes below 20 (the exponent of the beta tails' prefactor, and the quantiles'
+// start), whole, half-whole and neither, from 0.04 to 19.99: within a unit of the extended
+// format's last place (below 1/50 of a double's last place of the tail it scales), where three
+// log-gammas, each rounded at the size of ln Gamma(A + B), left up to 7. Expected values: mpmath at
+// 50 digits, -log(beta(a, b)) at the exact doubles.
+TEST(ProbNewShapes, LnInverseBetaOfSmallShapes) {
+  struct { double A, B; long double Ln; } const Cases[] = {
+      {0.75, 3.25, 0.6526765866880342710725769L},    {1.3, 19.9, 4.005779748470848136548359L},
+      {19.7, 18.3, 26.51323568023770353792293L},     {7.5, 12.25, 12.94882854813813898480178L},
+      {0.04, 2.5, -3.16856211782769886891996L},      {5.0, 7.0, 7.745002803515839224580533L},
+      {13.37, 17.91, 21.44154610402508337014654L},   {0.3, 0.6, -1.427655613152567498055636L},
+      {2.2, 19.99, 6.556794020797765139725345L},     {11.11, 0.9, 2.096683449699736037668743L},
+      {19.5, 19.5, 27.24602559659161871526317L},     {3.0, 17.0, 7.974876900558875923049053L},
+  };
+  for (const auto& C : Cases) {
+    const long double Unit = std::nextafter(std::fabs(C.Ln), HUGE_VALL) - std::fabs(C.Ln);
+    EXPECT_LE(std::fabs(ShapeLn(std::min(C.A, C.B), std::max(C.A, C.B)) - C.Ln), Unit) << C.A << ", " << C.B;
   }
 }
