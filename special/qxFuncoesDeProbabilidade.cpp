@@ -15,6 +15,7 @@
 #include "qxGammaFiniteSums.h"
 #include "qxGlib.h"
 #include "qxHalfGammaRatio.h"
+#include "qxLnGammaNearTwo.h"
 #include "qxLog1pRest.h"
 #include "qxMath.h"
 #include "qxShapeSlot.h"
@@ -340,11 +341,35 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   return E;
 }
 
+// ln Gamma(A) of a shape below 20 (a chi-square's below 40 degrees of freedom), where the gamma
+// tails' prefactor takes it: moved into [2, 3) by whole steps (each exact), ln Gamma there by its
+// polynomials, and the log of the steps' product (rounded once a factor). About a third of the
+// library's extended log-gamma's time, which a new shape on every call paid in full. Elsewhere
+// the library's.
+[[gnu::noinline]] long double LnGammaOfShape(double A) {
+  if (!(A >= 0.25 && A < 20.0)) return LnGammaL(A);
+  const long double Al = A;
+  if (A < 1.0) return LnGammaNearTwo(Al + 2.0L) - LogExtended(Al * (Al + 1.0L));
+  if (A < 2.0) return LnGammaNearTwo(Al + 1.0L) - LogExtended(Al);
+  // ln Gamma(A) = ln Gamma(A - k) + ln((A - 1) ... (A - k)), A - k in [2, 3): the factors in two
+  // products side by side.
+  const int K = static_cast<int>(A) - 2;
+  long double Odd = 1.0L, Even = 1.0L;
+  int I = 1;
+  for (; I + 1 <= K; I += 2) {
+    Odd *= Al - I;
+    Even *= Al - (I + 1);
+  }
+  if (I <= K) Odd *= Al - I;
+  const long double Z = Al - K;
+  return K == 0 ? LnGammaNearTwo(Z) : LnGammaNearTwo(Z) + LogExtended(Odd * Even);
+}
+
 // -ln B(A, B) (B = 0: ln Gamma(A)), kept per pair.
 long double CachedLn(double A, double B) {
   TBetaShapes& E = ShapesOf(A, B);
   if (!E.HasLn) {
-    E.Ln = B == 0.0 ? LnGammaL(A) : LnInvBeta(A, B);
+    E.Ln = B == 0.0 ? LnGammaOfShape(A) : LnInvBeta(A, B);
     E.HasLn = true;
   }
   return E.Ln;

@@ -4,7 +4,7 @@
 // shapes that are no whole or half-whole numbers, each met once, against 50-digit values; the same
 // doubles whatever a thread made of a shape before (fewer terms, or more, for another point); and
 // the ratio Gamma(z + 1/2) / Gamma(z) that the t's constants come from; -ln B(A, B) of two small
-// shapes.
+// shapes; ln Gamma of the small shapes that the gamma tails take it for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +191,27 @@ TEST(ProbNewShapes, SameValuesWhateverAThreadMadeBefore) {
   for (std::size_t I = 0; I < Here.size(); ++I) {
     EXPECT_EQ(Here[I], Reversed[I]) << I;
     EXPECT_EQ(Here[I], Filled[I]) << I;
+  }
+}
+
+// ln Gamma(A) of the shapes below 20 that the gamma tails take it for (moved into [2, 3) by
+// whole steps, there by polynomials): every step count, the ends and middles of the pieces, and
+// the zeros at 1 and 2. Expected values: mpmath at 50 digits, loggamma(A).
+TEST(ProbNewShapes, LnGammaOfSmallShape) {
+  struct { double A; long double Ln; } const Cases[] = {
+      {0.25, 1.28802252469807745737061L},      {0.3, 1.095797994818075560562999L},
+      {0.999, 0.0005780385328913802381689031L}, {1.0, 0.0L},
+      {1.37, -0.1173054538589876436122749L},   {1.9999, -0.00004227520877215345801134138L},
+      {2.0, 0.0L},                             {2.0625, 0.0276675215228570234974073L},
+      {2.5, 0.2846828704729191596324947L},     {2.87, 0.5765803002234749727695572L},
+      {3.0, 0.6931471805599453094172321L},     {4.5, 2.453736570842442220504143L},
+      {9.999, 12.79957578007741371468892L},    {10.3, 13.48203678613835859265301L},
+      {15.75, 27.21604439872720242482587L},    {19.9, 39.04308858123620623248371L},
+  };
+  for (const auto& C : Cases) {
+    // Two units of the extended format's last place of the value, and 1e-19 near its zeros.
+    const long double Tolerance = 1e-19L + 2.0L * std::ldexp(1.0L, std::ilogb(std::fabs(C.Ln)) - 63);
+    EXPECT_LE(std::fabs(ShapeLn(C.A, 0.0) - C.Ln), C.Ln == 0.0L ? 1e-19L : Tolerance) << C.A;
   }
 }
 
