@@ -1371,11 +1371,39 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
   return GammaTail(X, A, &LnG, false, Upper, Status);
 }
 
+namespace {
+
+// ln Gamma(1 + A), A >= 0. Below 2^-11, where 1 + A would drop A's last bits in the extended
+// format, by its series -gamma A + sum_k (-1)^k zeta(k) A^k / k (the first term left out is below
+// 1e-26 of the sum).
+long double LnGammaOnePlus(long double A) {
+  if (A >= 0x1p-11L) return LnGammaL(1.0L + A);
+  constexpr long double C[] = {-0.577215664901532860606512090082L, 0.822467033424113218236207583323L,
+                               -0.40068563438653142846657938717L,  0.270580808427784547879000924135L,
+                               -0.207385551028673985266273097291L, 0.169557176997408189952419654965L,
+                               -0.14404989676884611811997107855L,  0.125509669524743042422335654814L};
+  long double Sum = C[7];
+  for (int K = 6; K >= 0; --K) Sum = C[K] + A * Sum;
+  return A * Sum;
+}
+
+}  // namespace
+
 [[gnu::flatten]] double ChiSqrProb(double X, double DF, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(DF > 0.0) || !std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0) return IsUpper(Upper) ? 1.0 : 0.0;
   if (std::isnan(X) || X < 0.0) return Miss(Status, qxpsOutsideSupport);
+  if (X < 0x1p-70) {
+    // Below 2^-70 e^(-X/2) is 1 and the series past its first term (a relative A X / (2 A + 2))
+    // below every digit: the lower tail is (X/2)^A / Gamma(A + 1), taken in logs from X itself
+    // (below twice the least normal double X / 2 would drop X's last bits), and the upper its
+    // complement by expm1, where the series' complement lost up to 90 ulps at shapes near 0.
+    const long double A = 0.5L * DF;
+    constexpr long double Ln2 = 0.693147180559945309417232121458176568L;
+    const long double E = A * (LogExtended(X) - Ln2) - LnGammaOnePlus(A);
+    return static_cast<double>(IsUpper(Upper) ? -std::expm1(E) : ExpL(E));
+  }
   // The series and the continued fraction converge to double precision at any degrees of
   // freedom a double run reaches; the normal approximation stays only as the fallback.
   const double Result = GammaTail(X / 2.0, DF / 2.0, nullptr, true, Upper, Status);

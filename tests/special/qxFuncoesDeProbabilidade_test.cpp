@@ -132,6 +132,36 @@ TEST(ChiSqrProb, ReferenceValuesAndStatuses) {
   EXPECT_EQ(S, qxpsBadParameter);
 }
 
+// Below twice the least normal double, halving x drops its last bits: the tails still come from x
+// itself. At tiny degrees of freedom the upper tail is the lower one's complement, within an ulp
+// (up to 90 ulps off before). mpmath (60 digits): gammainc(df/2, 0, x/2) and gammainc(df/2, x/2,
+// inf), regularized, at the exact double x.
+TEST(ChiSqrProb, SubnormalValuesKeepTheirBits) {
+  struct Case {
+    double DF, X, Lower, Upper;
+  };
+  const Case Cases[] = {
+      {1.28, 5e-324, 8.665153413871193403719717e-208, 1.0},
+      {1.0, 1e-321, 2.520624044081137464477451e-161, 1.0},
+      {1.0, 1.5e-323, 3.071800574533264375282667e-162, 1.0},   // three units: x / 2 rounds to two
+      {0.2, 1.5e-323, 5.112660061419904193932108e-33, 1.0},
+      {2.0, 3e-320, 1.499983300774024508120063e-320, 1.0},
+      {0.5, 3.337610787760802e-308, 1.253950347064378025108887e-77, 1.0},
+      {3.0, 4.4e-308, 0.0, 1.0},   // 2.4546966024193079e-462: below the doubles
+      {1e-10, 5e-324, 0.999999962772200521100503, 3.722779947889949704332987e-8},
+      {0.001, 1e-310, 0.6998012864504879393517209, 0.3001987135495120606482791},
+      {1.4369865371135688e-06, 3.663028306051545e-36, 0.9999412931316294822070242, 5.870686837051779297576815e-5},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "df " << C.DF << ", x " << C.X);
+    std::uint16_t S = 99;
+    ExpectUlps(ChiSqrProb(C.X, C.DF, Lower, S), C.Lower, 1.0);
+    EXPECT_EQ(S, 0);
+    ExpectUlps(ChiSqrProb(C.X, C.DF, Upper, S), C.Upper, 1.0);
+    EXPECT_EQ(S, 0);
+  }
+}
+
 TEST(IncompleteGammaProb, BothRegimesAgainstReference) {
   std::uint16_t S = 99;
   // With an exact ln Gamma only the routine's own stopping rules (change or term below 1e-10) are left.
