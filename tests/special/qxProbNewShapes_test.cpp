@@ -209,9 +209,11 @@ TEST(ProbNewShapes, LnGammaOfSmallShape) {
       {15.75, 27.21604439872720242482587L},    {19.9, 39.04308858123620623248371L},
   };
   for (const auto& C : Cases) {
-    // Two units of the extended format's last place of the value, and 1e-19 near its zeros.
-    const long double Tolerance = 1e-19L + 2.0L * std::ldexp(1.0L, std::ilogb(std::fabs(C.Ln)) - 63);
-    EXPECT_LE(std::fabs(ShapeLn(C.A, 0.0) - C.Ln), C.Ln == 0.0L ? 1e-19L : Tolerance) << C.A;
+    // Two units of the extended format's last place of the value, and 1e-19 near its zeros (at a
+    // zero itself, 1e-19 alone: the value has no last place).
+    const long double Tolerance =
+        C.Ln == 0.0L ? 1e-19L : 1e-19L + 2.0L * std::ldexp(1.0L, std::ilogb(std::fabs(C.Ln)) - 63);
+    EXPECT_LE(std::fabs(ShapeLn(C.A, 0.0) - C.Ln), Tolerance) << C.A;
   }
 }
 
