@@ -105,21 +105,27 @@ inline long double InvGammaOnePlus(long double F) {
 struct TGammaParts {
   long double Inv, Product;
 };
-inline TGammaParts GammaParts(long double X) {
-  // (Through a double: the extended format's conversion to a whole number reloads the control word.)
-  const int N = static_cast<int>(static_cast<double>(X) + 0.5);
-  if (N == 0) return {InvGammaOnePlus(X) * X, 1.0L};
-  // The factors X - J counted down in the extended format (converting J costs a trip through memory).
+// (X - 1) (X - 2) ... (X - Count), each factor exact where X has at most 62 significant bits and
+// lies within 64 of the factors, in two products side by side, each rounded once a factor.
+inline long double StepsProduct(long double X, int Count) {
+  // The factors counted down in the extended format (converting a count costs a trip through memory).
   long double P0 = 1.0L, P1 = 1.0L, U = X - 1.0L, V = X - 2.0L;
   int J = 1;
-  for (; J + 1 < N; J += 2) {
+  for (; J + 1 <= Count; J += 2) {
     P0 *= U;
     P1 *= V;
     U -= 2.0L;
     V -= 2.0L;
   }
-  if (J < N) P0 *= U;
-  return {InvGammaOnePlus(X - N), P0 * P1};
+  if (J <= Count) P0 *= U;
+  return P0 * P1;
+}
+
+inline TGammaParts GammaParts(long double X) {
+  // (Through a double: the extended format's conversion to a whole number reloads the control word.)
+  const int N = static_cast<int>(static_cast<double>(X) + 0.5);
+  if (N == 0) return {InvGammaOnePlus(X) * X, 1.0L};
+  return {InvGammaOnePlus(X - N), StepsProduct(X, N - 1)};
 }
 
 // The least shape that goes by GammaParts (its sum with a shape below 20 is then exact in the
@@ -351,18 +357,10 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   const long double Al = A;
   if (A < 1.0) return LnGammaNearTwo(Al + 2.0L) - LogExtended(Al * (Al + 1.0L));
   if (A < 2.0) return LnGammaNearTwo(Al + 1.0L) - LogExtended(Al);
-  // ln Gamma(A) = ln Gamma(A - k) + ln((A - 1) ... (A - k)), A - k in [2, 3): the factors in two
-  // products side by side.
+  // ln Gamma(A) = ln Gamma(A - k) + ln((A - 1) ... (A - k)), A - k in [2, 3).
   const int K = static_cast<int>(A) - 2;
-  long double Odd = 1.0L, Even = 1.0L;
-  int I = 1;
-  for (; I + 1 <= K; I += 2) {
-    Odd *= Al - I;
-    Even *= Al - (I + 1);
-  }
-  if (I <= K) Odd *= Al - I;
   const long double Z = Al - K;
-  return K == 0 ? LnGammaNearTwo(Z) : LnGammaNearTwo(Z) + LogExtended(Odd * Even);
+  return K == 0 ? LnGammaNearTwo(Z) : LnGammaNearTwo(Z) + LogExtended(StepsProduct(Al, K));
 }
 
 // -ln B(A, B) (B = 0: ln Gamma(A)), kept per pair.
