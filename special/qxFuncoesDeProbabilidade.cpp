@@ -38,6 +38,7 @@ constexpr int MaxGammaTerms = 200000;
 
 constexpr long double LnSqrt2Pi = 0.918938533204672741780329736405617639861L;
 constexpr long double LnSqrtPi = 0.572364942924700087071713675676529355824L;
+constexpr long double Ln2 = 0.693147180559945309417232121458176568L;
 constexpr int MaxFractionSteps = 20000;
 
 // e^E for an extended exponent, to double precision: the double exponential of E's leading
@@ -59,7 +60,7 @@ long double LogSplit(double X) {
     M *= 2.0;
     --K;
   }
-  return K * 0.693147180559945309417232121458176568L + std::log1p(M - 1.0);
+  return K * Ln2 + std::log1p(M - 1.0);
 }
 
 long double LnGammaL(long double X) {
@@ -219,7 +220,7 @@ constexpr auto LogInverse = [] {
 
 // ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11.
 constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
-constexpr long double Ln2Lo = 0.693147180559945309417232121458176568L - Ln2Hi;
+constexpr long double Ln2Lo = Ln2 - Ln2Hi;
 
 // ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
 // in long double and the rest (below 2^-26, to r^8) in double, paired so that its steps overlap.
@@ -1398,7 +1399,6 @@ long double LnGammaOnePlus(long double A) {
     // (below twice the least normal double X / 2 would drop X's last bits), and the upper its
     // complement by expm1, where the series' complement lost up to 90 ulps at shapes near 0.
     const long double A = 0.5L * DF;
-    constexpr long double Ln2 = 0.693147180559945309417232121458176568L;
     const long double E = A * (LogExtended(X) - Ln2) - LnGammaOnePlus(A);
     return static_cast<double>(IsUpper(Upper) ? -std::expm1(E) : ExpL(E));
   }
