@@ -76,6 +76,8 @@ long double StirlingRest(long double Z) {
 
 template <typename Real>
 inline long double LogExtended(Real W);
+inline long double Log1pExtended(long double Z);
+long double LnGammaOfShape(double A);
 
 // 1 / Gamma(1 + F) for |F| <= 1/2 (an entire function): its interpolant of degree 18 at the
 // Chebyshev points (mpmath), within 1.2e-20 of it with these coefficients; the terms from F^8 on,
@@ -142,9 +144,11 @@ long double LnInvBeta(double A, double B) {
   if (Sa >= 20.0L)
     return Sa * std::log(C / Sa) + Lb * std::log(C / Lb) + 0.5L * std::log(Sa / C * Lb) - LnSqrt2Pi -
            StirlingRest(Sa) - StirlingRest(Lb) + StirlingRest(C);
-  if (Lb >= 20.0L)  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) directly
-    return (Lb - 0.5L) * std::log1p(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
-           LnGammaL(Sa);
+  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) by LnGammaOfShape (the library's extended
+  // log1p and log-gamma took a tenth of a tail's cost at a new pair, and rounded no better).
+  if (Lb >= 20.0L)
+    return (Lb - 0.5L) * Log1pExtended(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
+           LnGammaOfShape(static_cast<double>(Sa));
   if (Sa >= MinPartsShape && Sa != 0.5L) {
     const TGammaParts Ga = GammaParts(Sa), Gb = GammaParts(Lb), Gc = GammaParts(C);
     return LogExtended(Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product));
@@ -349,7 +353,8 @@ inline TBetaShapes& ShapesOf(double A, double B) {
 }
 
 // ln Gamma(A) of a shape below 20 (a chi-square's below 40 degrees of freedom), where the gamma
-// tails' prefactor takes it: moved into [2, 3) by whole steps (each exact), ln Gamma there by its
+// tails' prefactor, -ln B of a small and a large shape and the expansion of a large and a small
+// one take it: moved into [2, 3) by whole steps (each exact), ln Gamma there by its
 // polynomials, and the log of the steps' product (rounded once a factor). About a third of the
 // library's extended log-gamma's time, which a new shape on every call paid in full. Elsewhere
 // the library's.
@@ -752,7 +757,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
     if (!FiniteGammaShape(B))
-      Pair.LnRB = Bl < 20.0L ? -LnGammaL(Bl) : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl);
+      Pair.LnRB = Bl < 20.0L ? -LnGammaOfShape(B) : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl);
     Pair.HasLnGammaB1 = false;
     // The first d_n (the sums' terms fall by about B^3 / (24 A^2) each: a dozen serve most pairs);
     // the rest where a sum runs past them.

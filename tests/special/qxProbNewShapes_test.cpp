@@ -263,3 +263,22 @@ TEST(ProbNewShapes, LnInverseBetaOfSmallShapes) {
     EXPECT_LE(std::fabs(ShapeLn(std::min(C.A, C.B), std::max(C.A, C.B)) - C.Ln), Unit) << C.A << ", " << C.B;
   }
 }
+
+// -ln B(A, B) of a shape below 20 and one from 20 on (F and beta laws with one small degree of
+// freedom): ln Gamma(A + B) - ln Gamma(B) by Stirling's form, so that no two log-gammas of the size
+// of B ln B cancel, within four units of the extended format's last place of the value. Expected
+// values: mpmath at 50 digits, -log(beta(a, b)) at the exact doubles.
+TEST(ProbNewShapes, LnInverseBetaOfSmallAndLargeShape) {
+  struct { double A, B; long double Ln; } const Cases[] = {
+      {0.3, 250.0, 0.5602201687760893329690992L},     {1.0, 20.0, 2.995732273553990993435224L},
+      {2.5, 1e5, 28.49764954182765306245459L},        {7.25, 33.3, 19.00164254668063430202065L},
+      {19.99, 20.0, 27.94493255430927253746435L},     {0.04, 500.0, -2.948532261605429868676415L},
+      {12.5, 4096.5, 85.25678371633131986224783L},    {5.0, 99999.0, 54.38662349375320814722202L},
+      {0.5, 60.0, 1.472724028963662278577048L},       {17.3, 1234.567, 91.74769484855250284831568L},
+      {0.75, 20.5, 2.057483465507803649459766L},      {3.0, 1e4, 26.93817391037160247386465L},
+  };
+  for (const auto& C : Cases) {
+    const long double Unit = std::nextafter(std::fabs(C.Ln), HUGE_VALL) - std::fabs(C.Ln);
+    EXPECT_LE(std::fabs(ShapeLn(C.A, C.B) - C.Ln), 4.0L * Unit) << C.A << ", " << C.B;
+  }
+}
