@@ -221,8 +221,10 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 // that stopped asking would be heard only once its call had ended.
 // Under the address sanitizer, asking for a block and freeing it take time in proportion to its
 // size (the sanitizer marks a byte of shadow memory for every 8), before a routine's first stop
-// question and after its last: that time, measured here for the case's largest block written
-// over, is added.
+// question and after its last: twice that time, measured here for the case's largest block written
+// over, is added. With that time added once, a working stop overran the bound on a busy machine
+// (4.0 s against 2.75 s); a routine that stops asking overruns the doubled one three times over on
+// a quiet machine (6 to 8 s against 2.0 to 2.5 s for the text of two billion characters).
 TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBack) {
   for (const TLibRegistration& Library : BuiltInScriptLibraries()) Lib.RegisterLibrary(Library);
   using TClock = std::chrono::steady_clock;
@@ -266,11 +268,11 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     // hold data costs the kernel far more than giving back pages never touched.
     const TClock::time_point Asking = TClock::now();
     void* volatile Block = std::malloc(C.LargestBlock);
-    Bound += TClock::now() - Asking;
+    Bound += 2 * (TClock::now() - Asking);
     std::memset(Block, 'x', C.LargestBlock);
     const TClock::time_point Freeing = TClock::now();
     std::free(Block);
-    Bound += TClock::now() - Freeing;
+    Bound += 2 * (TClock::now() - Freeing);
 #endif
     const long long Before = qxRunnerResidentBytes();
     const bool WaitsForPronto = C.Source.find("Pronto") != std::string::npos;
