@@ -1,8 +1,10 @@
 #include "qxBetaAsymptotic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -86,13 +88,29 @@ const TBetaExpansionTables& BetaExpansionTables() {
 
 // The pair's powers of its ratio and its scalings up to weight To - 1, each from the one two
 // places before it (two chains side by side): Ratio^j = Ratio^(j-2) Ratio^2, and Scaling[w] =
-// Scaling[w - 2] times D1^2 or D2.
+// Scaling[w - 2] times D1^2 or D2. The chains run in registers (through the entry's arrays each
+// step waited on a store and a load).
 void EnsureScaling(TqxBetaExpansion& E, int To) {
-  for (int W = E.ScalingCount; W < To; ++W) {
-    E.Scaling[W] = E.Scaling[W - 2] * E.ScalingStep;
-    if (W % 2 == 0) E.RatioPower[W / 2] = E.RatioPower[W / 2 - 2] * E.RatioSquare;
+  int W = E.ScalingCount;
+  if (W >= To) return;
+  // The scalings two places and one place before W, and the ratio's powers two and one before
+  // the next one made (at the first even weight from W on).
+  double Before2 = E.Scaling[W - 2], Before1 = E.Scaling[W - 1];
+  const int Next = (W + 1) / 2;
+  double RatioBefore2 = E.RatioPower[Next - 2], RatioBefore1 = E.RatioPower[Next - 1];
+  for (; W < To; ++W) {
+    const double Scaling = Before2 * E.ScalingStep;
+    E.Scaling[W] = Scaling;
+    Before2 = Before1;
+    Before1 = Scaling;
+    if (W % 2 == 0) {
+      const double Power = RatioBefore2 * E.RatioSquare;
+      E.RatioPower[W / 2] = Power;
+      RatioBefore2 = RatioBefore1;
+      RatioBefore1 = Power;
+    }
   }
-  E.ScalingCount = std::max(E.ScalingCount, To);
+  E.ScalingCount = To;
 }
 
 // Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To), the terms added in the order
@@ -119,9 +137,7 @@ void EnsureCoef(TqxBetaExpansion& E, int K) {
   if (K < E.CoefCount) return;
   const TBetaExpansionTables& T = BetaExpansionTables();
   const int To = std::min(std::max(K + 1, E.CoefCount + 6), ExpansionTerms + 1);
-  double Sums[WeightColumns];
-  WeightSums(E, E.RatioOfD2 ? T.GQ : T.GP, E.CoefCount, To, Sums);
-  for (int W = E.CoefCount; W < To; ++W) E.Coef[W] = Sums[W];
+  WeightSums(E, E.RatioOfD2 ? T.GQ : T.GP, E.CoefCount, To, E.Coef);
   E.CoefCount = To;
 }
 
@@ -135,7 +151,9 @@ void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.A = A;
   E.B = B;
   const long double Al = A, Bl = B, R = Al + Bl;
-  const long double D1 = (Bl - Al) * std::sqrt(2.0L / (Al * Bl * R)), D2 = 2.0L / R;
+  // 1 / A, 1 / B and 1 / r from one division (2 Inv is 2 / (A B r) as that division gives it).
+  const long double Product = Al * Bl, Inv = 1.0L / (Product * R);
+  const long double D1 = (Bl - Al) * std::sqrt(2.0L * Inv), D2 = 2.0L / R;
   const double D1d = static_cast<double>(D1), D2d = static_cast<double>(D2), Square = D1d * D1d;
   E.RatioOfD2 = Square >= D2d;
   const double Ratio = E.RatioOfD2 ? D2d / Square : Square / D2d;
@@ -148,13 +166,12 @@ void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.Scaling[2] = E.ScalingStep;
   E.Scaling[3] = E.ScalingStep * D1d;
   E.ScalingCount = 4;
-  E.Coef[0] = 1.0L;
-  E.Coef[1] = -D1 / 3.0L;
-  E.Coef[2] = D1 * D1 / 12.0L + D2 / 4.0L;
+  E.Lead[0] = 1.0L;
+  E.Lead[1] = -D1 / 3.0L;
+  E.Lead[2] = D1 * D1 / 12.0L + D2 / 4.0L;
+  for (int K = 0; K < 3; ++K) E.Coef[K] = static_cast<double>(E.Lead[K]);
   E.CoefCount = 3;
   E.HasDeviation = E.HasLnPreScale = E.HasFar = false;
-  // 1 / A, 1 / B and 1 / r from one division.
-  const long double Product = Al * Bl, Inv = 1.0L / (Product * R);
   const long double Beta = StirlingSeries(Bl * R * Inv) + StirlingSeries(Al * R * Inv) - StirlingSeries(Product * Inv);
   // e^-beta: from beta^3 (below 5e-9) on in double.
   const double Bd = static_cast<double>(Beta);
@@ -169,6 +186,17 @@ TqxBetaExpansion& ExpansionEntry(double A, double B) {
   TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
   if (E.A != A || E.B != B) StartExpansion(E, A, B);
   return E;
+}
+
+// The last coefficient a tail's sum reaches, by the binary exponent of the smaller shape (those
+// of 2^6 to 2^16; the coefficients fall like (2 pi min(A, B))^(-k/2)), two more from Z = 1.5 on:
+// where 9 in 10 of the sums at x drawn from the law (shapes 100 to 10^5) settle (the others
+// make the rest as they reach it). Made in one go for a new pair, where six at a time made a
+// second and a third set and coefficients no sum used.
+int CoefficientsReached(double Least, long double Z) {
+  static constexpr signed char Reached[11] = {19, 17, 17, 15, 13, 13, 13, 11, 11, 9, 9};
+  const int Exponent = static_cast<int>(std::bit_cast<std::uint64_t>(Least) >> 52) - 1023;
+  return Reached[std::clamp(Exponent, 6, 16) - 6] + (Z >= 1.5L ? 2 : 0);
 }
 
 }  // namespace
@@ -201,38 +229,42 @@ const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
 
 bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
                            long double& Integral) {
-  const long double* G = Expansion.Coef;
+  const long double* Lead = Expansion.Lead;
+  const double* G = Expansion.Coef;
   // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 E e^(Z^2) erfc(Z),
   // J_1 = E / 2, J_k = (k - 1) / 2 J_(k-2) + Z^(k-1) E / 2, every one positive. G(-w) changes the
   // sign of the odd coefficients. The moments are carried divided by E (which may lie below the
   // doubles) and the sum multiplied by it at the end.
   const long double Sign = Lower ? -1.0L : 1.0L;
   long double Even = ExpansionSqrtPiOver2 * ScaledErfc(Z), Odd = 0.5L, Power = 0.5L;
-  long double Sum = Even + Sign * G[1] * Odd;
+  long double Sum = Even + Sign * Lead[1] * Odd;
   // The terms of g_2 and g_3 in the extended format; from g_4 on (g_3 on in double already) they
   // stay below 1e-4 of the sum where the callers sum it (zeta^2 <= min(A, B) / 25), their moments
   // and the sum of them in double precision, which moves the whole by less than 1e-20.
-  EnsureCoef(Expansion, 3);
+  EnsureCoef(Expansion, CoefficientsReached(Expansion.A, Z));
   Power *= Z;
   Even = 0.5L * Even + Power;
   Power *= Z;
   Odd = Odd + Power;
-  Sum += G[2] * Even + Sign * G[3] * Odd;
+  Sum += Lead[2] * Even + Sign * static_cast<long double>(G[3]) * Odd;
   const double Zd = static_cast<double>(Z), SignD = static_cast<double>(Sign), Bound = 1e-21 * static_cast<double>(Sum);
   double EvenD = static_cast<double>(Even), OddD = static_cast<double>(Odd), PowerD = static_cast<double>(Power);
   double Rest = 0.0, Half = 1.5;  // (K - 1) / 2
-  for (int K = 4; K < ExpansionTerms; K += 2, Half += 1.0) {
+  for (int K = 4; K < ExpansionTerms;) {
+    // The pairs of coefficients made, without a call in the loop (its registers spilled around it).
     EnsureCoef(Expansion, K + 1);
-    PowerD *= Zd;
-    EvenD = Half * EvenD + PowerD;
-    PowerD *= Zd;
-    OddD = (Half + 0.5) * OddD + PowerD;
-    const double TermEven = static_cast<double>(G[K]) * EvenD, TermOdd = SignD * static_cast<double>(G[K + 1]) * OddD;
-    Rest += TermEven + TermOdd;
-    // The terms fall geometrically: a pair below 1e-21 of the sum leaves the rest below that.
-    if (std::fabs(TermEven) + std::fabs(TermOdd) <= Bound) {
-      Integral = (Sum + static_cast<long double>(Rest)) * E;
-      return Integral > 0.0L;
+    for (const int End = Expansion.CoefCount - 1; K < End; K += 2, Half += 1.0) {
+      PowerD *= Zd;
+      EvenD = Half * EvenD + PowerD;
+      PowerD *= Zd;
+      OddD = (Half + 0.5) * OddD + PowerD;
+      const double TermEven = G[K] * EvenD, TermOdd = SignD * G[K + 1] * OddD;
+      Rest += TermEven + TermOdd;
+      // The terms fall geometrically: a pair below 1e-21 of the sum leaves the rest below that.
+      if (std::fabs(TermEven) + std::fabs(TermOdd) <= Bound) {
+        Integral = (Sum + static_cast<long double>(Rest)) * E;
+        return Integral > 0.0L;
+      }
     }
   }
   return false;
@@ -248,7 +280,7 @@ void MakeFarPolynomial(TqxBetaExpansion& E) {
   for (int M = 0; M < ExpansionTerms; ++M) {
     long double Sum = 0.0L, Weight = 1.0L;
     for (int K = M + 1; K <= ExpansionTerms; K += 2) {
-      Sum += Weight * E.Coef[K];
+      Sum += Weight * (K < 3 ? E.Lead[K] : static_cast<long double>(E.Coef[K]));
       Weight *= (K + 1) * 0.5L;
     }
     if (M < 3) E.FarLead[M] = Sum;
@@ -320,21 +352,21 @@ bool BetaExpansionFarTail(TqxBetaExpansion& Expansion, long double Z, long doubl
 }
 
 bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V) {
-  const long double* G = Expansion.Coef;
+  const double* G = Expansion.Coef;
   // With Z = Z0 + d, erfc(Z0 + d) = erfc(Z0) - 2 / sqrt(pi) e^-Z0^2 (d - Z0 d^2 + ...) and
   // J_k(Z0 + d) = J_k(Z0) - d Z0^k e^-Z0^2 + ...: the expanded tail equals its leading term at Z0
   // where d G(+-Z0) - Z0 d^2 = S = sum_k>=1 c_k J_k(Z0) e^Z0^2 (c_k the signed coefficients), to
   // O(r^-3/2). In double: the start needs no more.
   const double Sign = Lower ? -1.0 : 1.0;
   double Even = 0.886226925452758014 * std::erfc(Z0) * std::exp(Z0 * Z0), Odd = 0.5, Power = 0.5;
-  double S = Sign * static_cast<double>(G[1]) * Odd, GZ = 1.0 + Sign * static_cast<double>(G[1]) * Z0, ZK = Z0;
+  double S = Sign * G[1] * Odd, GZ = 1.0 + Sign * G[1] * Z0, ZK = Z0;
   bool Settled = false;
   for (int K = 2; K < ExpansionTerms && !Settled; K += 2) {
     Power *= Z0;
     Even = (K - 1) * 0.5 * Even + Power;
     Power *= Z0;
     Odd = K * 0.5 * Odd + Power;
-    const double Ge = static_cast<double>(G[K]), Go = Sign * static_cast<double>(G[K + 1]);
+    const double Ge = G[K], Go = Sign * G[K + 1];
     S += Ge * Even + Go * Odd;
     ZK *= Z0;
     GZ += Ge * ZK;

@@ -16,7 +16,7 @@
 // Stirling's series of beta, which needs no coefficient).
 
 // What the expansion keeps of a pair of shapes: the Taylor coefficients V(zeta) = sum Dev[m]
-// zeta^m and G(zeta) = sum Coef[k] zeta^k, the factor e^-beta / sqrt(pi) (Scale) and
+// zeta^m and G(zeta) = sum g_k zeta^k, the factor e^-beta / sqrt(pi) (Scale) and
 // ln(Scale sqrt(A B / (2 r))) (LnPreScale: x^A y^B / B(A, B) = e^(LnPreScale - zeta^2)). Both
 // series' coefficients are polynomials in D1 and D2 (below) whose own coefficients hold for every
 // pair: each is summed from those where it is first needed (CoefCount of G's so far, Dev and
@@ -27,7 +27,10 @@ struct TqxBetaExpansion {
   static constexpr int Terms = 32;
   double A = -1.0, B = -1.0;
   long double Dev[Terms + 2];
-  long double Coef[Terms + 1];
+  // g_0..g_2 in the extended format (Lead) and every g_k in double (Coef), in which g_3 on are
+  // made: a store and a load of each in the extended format cost a new pair more than its sums.
+  long double Lead[3];
+  double Coef[Terms + 1];
   long double Scale = 0.0L, LnPreScale = 0.0L;
   int CoefCount = 0;
   bool HasDeviation = false, HasLnPreScale = false, HasFar = false;
