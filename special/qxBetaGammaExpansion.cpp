@@ -1,6 +1,7 @@
 #include "qxBetaGammaExpansion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "qxHalfGammaRatio.h"
@@ -68,6 +69,14 @@ inline bool RestOf(const long double* D, int Count, long double B, long double I
   return RestSum<long double>(D, Count, B, InvT2, U, S2, Least, Rest);
 }
 
+// k c_k, k = 1..BetaGammaTerms, rounded to the extended format as the recurrence rounded it in place
+// (each a product of two extended numbers; a whole number's conversion cost a trip through memory).
+constexpr auto ScaledLnSinhCoef = [] {
+  std::array<long double, BetaGammaTerms> T{};
+  for (int K = 1; K <= BetaGammaTerms; ++K) T[static_cast<std::size_t>(K - 1)] = K * LnSinhCoef[K - 1];
+  return T;
+}();
+
 }  // namespace
 
 void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
@@ -75,7 +84,7 @@ void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
   if (From == 0) D[0] = 1.0L;
   for (int N = std::max(From, 1); N < To; ++N) {
     long double Sum = 0.0L;
-    for (int K = 1; K <= N; ++K) Sum += K * LnSinhCoef[K - 1] * D[N - K];
+    for (int K = 1; K <= N; ++K) Sum += ScaledLnSinhCoef[static_cast<std::size_t>(K - 1)] * D[N - K];
     D[N] = (B - 1.0L) * Sum / N;
   }
 }

@@ -361,12 +361,13 @@ inline TBetaShapes& ShapesOf(double A, double B) {
 [[gnu::noinline]] long double LnGammaOfShape(double A) {
   if (!(A >= 0.25 && A < 20.0)) return LnGammaL(A);
   const long double Al = A;
-  if (A < 1.0) return LnGammaNearTwo(Al + 2.0L) - LogExtended(Al * (Al + 1.0L));
-  if (A < 2.0) return LnGammaNearTwo(Al + 1.0L) - LogExtended(Al);
+  // (Each offset from 2 exact in double.)
+  if (A < 1.0) return LnGammaNearTwo(A) - LogExtended(Al * (Al + 1.0L));
+  if (A < 2.0) return LnGammaNearTwo(A - 1.0) - LogExtended(Al);
   // ln Gamma(A) = ln Gamma(A - k) + ln((A - 1) ... (A - k)), A - k in [2, 3).
-  const int K = static_cast<int>(A) - 2;
-  const long double Z = Al - K;
-  return K == 0 ? LnGammaNearTwo(Z) : LnGammaNearTwo(Z) + LogExtended(StepsProduct(Al, K));
+  const int Whole = static_cast<int>(A), K = Whole - 2;
+  const long double Near = LnGammaNearTwo(A - Whole);
+  return K == 0 ? Near : Near + LogExtended(StepsProduct(Al, K));
 }
 
 // -ln B(A, B) (B = 0: ln Gamma(A)), kept per pair.

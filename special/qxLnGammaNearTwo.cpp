@@ -46,12 +46,14 @@ constexpr double LnGammaRest[LnGammaPieces][10] = {
 
 }  // namespace
 
-long double LnGammaNearTwo(long double Z) {
-  const int J = static_cast<int>((Z - 2.0L) * 8.0L);
-  const long double H = Z - (2.0L + (2 * J + 1) / 16.0L);  // exact
+long double LnGammaNearTwo(double Offset) {
+  const int J = static_cast<int>(Offset * 8.0);
+  // Exact: a multiple of Offset's last place (2^-54 at the least) below 1/16 in size.
+  const double Hd = Offset - (2 * J + 1) / 16.0;
+  const long double H = Hd;
   // The terms from h^4 on by Estrin's scheme in double (chains side by side).
   const double* C = LnGammaRest[J];
-  const double Hd = static_cast<double>(H), H2 = Hd * Hd, H4 = H2 * H2, H8 = H4 * H4;
+  const double H2 = Hd * Hd, H4 = H2 * H2, H8 = H4 * H4;
   const double Low =
       ((C[0] + Hd * C[1]) + H2 * (C[2] + Hd * C[3])) + H4 * ((C[4] + Hd * C[5]) + H2 * (C[6] + Hd * C[7]));
   const double Rest = Low + H8 * (C[8] + Hd * C[9]);
