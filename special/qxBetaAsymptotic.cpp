@@ -241,7 +241,7 @@ bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long doub
   // The terms of g_2 and g_3 in the extended format; from g_4 on (g_3 on in double already) they
   // stay below 1e-4 of the sum where the callers sum it (zeta^2 <= min(A, B) / 25), their moments
   // and the sum of them in double precision, which moves the whole by less than 1e-20.
-  EnsureCoef(Expansion, CoefficientsReached(Expansion.A, Z));
+  EnsureCoef(Expansion, CoefficientsReached(std::min(Expansion.A, Expansion.B), Z));
   Power *= Z;
   Even = 0.5L * Even + Power;
   Power *= Z;
@@ -295,23 +295,6 @@ void MakeFarPolynomial(TqxBetaExpansion& E) {
   for (int M = 0; M < ExpansionTerms; ++M, Power *= Z)
     if (M >= TqxBetaExpansion::FarShortTerms && std::fabs(E.Far[M]) * Power > Lead) E.FarShort = false;
   E.HasFar = true;
-}
-
-// e^(y^2) erfc(y) for y >= 12 by its asymptotic series (1 / (y sqrt(pi))) sum_k (-1)^k
-// (2k - 1)!! / (2 y^2)^k to k = 14, whose first term left out is below 8e-22 of the sum there:
-// fifteen products by exact coefficients where the continued fraction takes ten dependent steps
-// and a division. From y and y^2 (Y2): 1 / y^2 then waits on y^2 alone, 1 / y = y / y^2. The terms
-// from v^3 on (v = 1 / y^2) stay below 7e-7 of the sum: in double.
-long double ScaledErfcFar(long double Y, long double Y2) {
-  const long double V = 1.0L / Y2;
-  const double Vd = static_cast<double>(V), V2 = Vd * Vd, V4 = V2 * V2, V8 = V4 * V4;
-  const double Low =
-      ((-15.0 / 8 + Vd * (105.0 / 16)) + V2 * (-945.0 / 32 + Vd * (10395.0 / 64))) +
-      V4 * ((-135135.0 / 128 + Vd * (2027025.0 / 256)) + V2 * (-34459425.0 / 512 + Vd * (654729075.0 / 1024)));
-  const double High = (-13749310575.0 / 2048 + Vd * (316234143225.0 / 4096)) +
-                      V2 * (-7905853580625.0 / 8192 + Vd * (213458046676875.0 / 16384));
-  const long double Series = 1.0L + V * (-0.5L + V * (0.75L + V * static_cast<long double>(Low + V8 * High)));
-  return InvSqrtPiL * (Y * V) * Series;
 }
 
 // sum_j C[j] W^j, j < Count, by Estrin's scheme (pairs, then pairs of pairs...): its products

@@ -74,11 +74,6 @@ long double StirlingRest(long double Z) {
   return StirlingSeries(1.0L / Z);
 }
 
-template <typename Real>
-inline long double LogExtended(Real W);
-inline long double Log1pExtended(long double Z);
-long double LnGammaOfShape(double A);
-
 // 1 / Gamma(1 + F) for |F| <= 1/2 (an entire function): its interpolant of degree 18 at the
 // Chebyshev points (mpmath), within 1.2e-20 of it with these coefficients; the terms from F^8 on,
 // below 3e-5 of it, in double.
@@ -134,27 +129,6 @@ inline TGammaParts GammaParts(long double X) {
 // The least shape that goes by GammaParts (its sum with a shape below 20 is then exact in the
 // extended format).
 constexpr long double MinPartsShape = 0x1p-5L;
-
-// -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
-// A ln A cancel. Two shapes below 20 take 1 / B(A, B) itself by GammaParts: one log of a quotient
-// of exact factors, where three log-gammas (each rounded at the size of ln Gamma(A + B), up to
-// 106) cancelled, at a fraction of their cost. (A shape of 1/2, Student's t, keeps ln sqrt(pi).)
-long double LnInvBeta(double A, double B) {
-  const long double Sa = std::min(A, B), Lb = std::max(A, B), C = Sa + Lb;
-  if (Sa >= 20.0L)
-    return Sa * std::log(C / Sa) + Lb * std::log(C / Lb) + 0.5L * std::log(Sa / C * Lb) - LnSqrt2Pi -
-           StirlingRest(Sa) - StirlingRest(Lb) + StirlingRest(C);
-  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) by LnGammaOfShape (the library's extended
-  // log1p and log-gamma took a tenth of a tail's cost at a new pair, and rounded no better).
-  if (Lb >= 20.0L)
-    return (Lb - 0.5L) * Log1pExtended(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
-           LnGammaOfShape(static_cast<double>(Sa));
-  if (Sa >= MinPartsShape && Sa != 0.5L) {
-    const TGammaParts Ga = GammaParts(Sa), Gb = GammaParts(Lb), Gc = GammaParts(C);
-    return LogExtended(Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product));
-  }
-  return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
-}
 
 // ---- Extended logs and exponential of the prefactor -------------------------------------------
 // The library's extended log and log1p run the x87 logarithm (several times a double log), and
@@ -368,6 +342,27 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   const int Whole = static_cast<int>(A), K = Whole - 2;
   const long double Near = LnGammaNearTwo(A - Whole);
   return K == 0 ? Near : Near + LogExtended(StepsProduct(Al, K));
+}
+
+// -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
+// A ln A cancel. Two shapes below 20 take 1 / B(A, B) itself by GammaParts: one log of a quotient
+// of exact factors, where three log-gammas (each rounded at the size of ln Gamma(A + B), up to
+// 106) cancelled, at a fraction of their cost. (A shape of 1/2, Student's t, keeps ln sqrt(pi).)
+long double LnInvBeta(double A, double B) {
+  const long double Sa = std::min(A, B), Lb = std::max(A, B), C = Sa + Lb;
+  if (Sa >= 20.0L)
+    return Sa * std::log(C / Sa) + Lb * std::log(C / Lb) + 0.5L * std::log(Sa / C * Lb) - LnSqrt2Pi -
+           StirlingRest(Sa) - StirlingRest(Lb) + StirlingRest(C);
+  // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) by LnGammaOfShape (the library's extended
+  // log1p and log-gamma took a tenth of a tail's cost at a new pair, and rounded no better).
+  if (Lb >= 20.0L)
+    return (Lb - 0.5L) * Log1pExtended(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
+           LnGammaOfShape(static_cast<double>(Sa));
+  if (Sa >= MinPartsShape && Sa != 0.5L) {
+    const TGammaParts Ga = GammaParts(Sa), Gb = GammaParts(Lb), Gc = GammaParts(C);
+    return LogExtended(Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product));
+  }
+  return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
 }
 
 // -ln B(A, B) (B = 0: ln Gamma(A)), kept per pair.
