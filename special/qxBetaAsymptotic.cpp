@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int ExpansionTerms = TqxBetaExpansion::Terms;
+constexpr int ExpansionTerms = TqxBetaExpansion::Terms, SumTerms = TqxBetaExpansion::SumTerms;
 constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
 
 // V(zeta) solves zeta (1 + D1 V - D2 V^2) = V dV/dzeta, V(0) = 0, V'(0) = 1, with
@@ -35,8 +35,8 @@ constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
 // zero where j > w/2. G's g_k at w = k, V's v_n at w = n - 1. Stored by pairs of weights 2i and
 // 2i + 1, which take the same powers j = 0..i: Q[i][j] holds Q[j][2i] and Q[j][2i + 1] side by side,
 // so that a pair's sums for the two weights run in the two halves of one vector register.
-constexpr int RatioPowers = ExpansionTerms / 2 + 1;
-constexpr int WeightColumns = ExpansionTerms + 2;
+constexpr int RatioPowers = SumTerms / 2 + 1;
+constexpr int WeightColumns = SumTerms + 2;
 constexpr int WeightPairs = WeightColumns / 2;
 using TWeightPair = double __attribute__((vector_size(16)));
 
@@ -57,12 +57,12 @@ const TBetaExpansionTables& BetaExpansionTables() {
   static const TBetaExpansionTables Tables = [] {
     // The W/2 + 1 coefficients of weight W at WeightOffset(W) of a flat table.
     const auto WeightOffset = [](int W) { return W % 2 ? (W / 2 + 1) * (W / 2 + 1) : W / 2 * (W / 2 + 1); };
-    const int Size = WeightOffset(ExpansionTerms + 2);
+    const int Size = WeightOffset(SumTerms + 2);
     std::vector<long double> V(static_cast<std::size_t>(Size)), G(static_cast<std::size_t>(Size));
     const auto Vn = [&](int N) { return V.data() + WeightOffset(N - 1); };
     const auto Gk = [&](int K) { return G.data() + WeightOffset(K); };
     Vn(1)[0] = 1.0L;
-    for (int N = 2; N <= ExpansionTerms + 1; ++N) {
+    for (int N = 2; N <= SumTerms + 1; ++N) {
       long double* R = Vn(N);
       for (int J = 0; J <= (N - 2) / 2; ++J) R[J] += Vn(N - 1)[J];  // D1 v_(N-1)
       for (int J = 1; J <= N - 2; ++J) AddWeightProduct(Vn(J), J - 1, Vn(N - 1 - J), N - 2 - J, -1.0L, R, 1);
@@ -71,10 +71,10 @@ const TBetaExpansionTables& BetaExpansionTables() {
       for (int J = 0; J <= (N - 1) / 2; ++J) R[J] /= N + 1;
     }
     Gk(0)[0] = 1.0L;
-    for (int N = 1; N <= ExpansionTerms; ++N)
+    for (int N = 1; N <= SumTerms; ++N)
       for (int J = 1; J <= N; ++J) AddWeightProduct(Vn(J + 1), J, Gk(N - J), N - J, -1.0L, Gk(N), 0);
     TBetaExpansionTables T;
-    for (int W = 0; W <= ExpansionTerms; ++W)
+    for (int W = 0; W <= SumTerms; ++W)
       for (int J = 0; J <= W / 2; ++J) {
         T.GQ[W / 2][J][W % 2] = static_cast<double>(Gk(W)[J]);
         T.GP[W / 2][W / 2 - J][W % 2] = static_cast<double>(Gk(W)[J]);
@@ -131,12 +131,13 @@ void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], in
 }
 
 // G's coefficients up to g_K (g_3 on in double precision), six more at least than the entry had:
-// a tail's sum settles after 9 to 21 of them, and a call per coefficient would spill its x87
-// registers each time.
+// a tail's sum settles after 9 to 21 of them from shapes of 100 on (more below), and a call per
+// coefficient would spill its x87 registers each time. Up to g_Terms at most where K is within
+// them (the entry's other parts need no more), else up to g_SumTerms.
 void EnsureCoef(TqxBetaExpansion& E, int K) {
   if (K < E.CoefCount) return;
   const TBetaExpansionTables& T = BetaExpansionTables();
-  const int To = std::min(std::max(K + 1, E.CoefCount + 6), ExpansionTerms + 1);
+  const int To = std::min(std::max(K + 1, E.CoefCount + 6), (K <= ExpansionTerms ? ExpansionTerms : SumTerms) + 1);
   WeightSums(E, E.RatioOfD2 ? T.GQ : T.GP, E.CoefCount, To, E.Coef);
   E.CoefCount = To;
 }
@@ -180,7 +181,7 @@ void StartExpansion(TqxBetaExpansion& E, double A, double B) {
 }
 
 TqxBetaExpansion& ExpansionEntry(double A, double B) {
-  // On the heap: 32 entries of 1.5 kB would weigh on every thread's static storage.
+  // On the heap: 32 entries of 2 kB would weigh on every thread's static storage.
   thread_local std::unique_ptr<TqxBetaExpansion[]> Cache;
   if (!Cache) Cache = std::make_unique<TqxBetaExpansion[]>(32);
   TqxBetaExpansion& E = Cache[PairSlot<5>(A, B)];
@@ -250,7 +251,7 @@ bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long doub
   const double Zd = static_cast<double>(Z), SignD = static_cast<double>(Sign), Bound = 1e-21 * static_cast<double>(Sum);
   double EvenD = static_cast<double>(Even), OddD = static_cast<double>(Odd), PowerD = static_cast<double>(Power);
   double Rest = 0.0, Half = 1.5;  // (K - 1) / 2
-  for (int K = 4; K < ExpansionTerms;) {
+  for (int K = 4; K < SumTerms;) {
     // The pairs of coefficients made, without a call in the loop (its registers spilled around it).
     EnsureCoef(Expansion, K + 1);
     for (const int End = Expansion.CoefCount - 1; K < End; K += 2, Half += 1.0) {

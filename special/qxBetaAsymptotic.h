@@ -23,14 +23,16 @@
 // LnPreScale only where HasDeviation and HasLnPreScale), always the one way, so that what a cache
 // entry held before changes no result.
 struct TqxBetaExpansion {
-  // Where the callers sum it (zeta^2 <= min(A, B) / 25) 22 terms reach 1e-21 at the most (mpmath).
-  static constexpr int Terms = 32;
+  // Where the callers sum it (zeta^2 <= min(A, B) / 25) 22 terms reach 1e-21 at the most (mpmath)
+  // from shapes of 100 on; the probabilities' tails sum it from shapes of 20 on, where it takes
+  // up to SumTerms of G's coefficients (the rest of the entry keeps to Terms).
+  static constexpr int Terms = 32, SumTerms = 48;
   double A = -1.0, B = -1.0;
   long double Dev[Terms + 2];
   // g_0..g_2 in the extended format (Lead) and every g_k in double (Coef), in which g_3 on are
   // made: a store and a load of each in the extended format cost a new pair more than its sums.
   long double Lead[3];
-  double Coef[Terms + 1];
+  double Coef[SumTerms + 1];
   long double Scale = 0.0L, LnPreScale = 0.0L;
   int CoefCount = 0;
   bool HasDeviation = false, HasLnPreScale = false, HasFar = false;
@@ -45,8 +47,8 @@ struct TqxBetaExpansion {
   // With D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (double precision): the powers of the
   // ratio D2 / D1^2 where that is at most 1 (RatioOfD2), else of D1^2 / D2, and the scaling of each
   // weight w, D1^w or D2^(w/2) D1^(w mod 2).
-  double RatioPower[Terms / 2 + 2];
-  double Scaling[Terms + 2];
+  double RatioPower[SumTerms / 2 + 2];
+  double Scaling[SumTerms + 2];
   double RatioSquare = 0.0, ScalingStep = 0.0;
   int ScalingCount = 0;  // the scalings made (and the ratio's powers up to half of that)
   bool RatioOfD2 = true;

@@ -954,6 +954,18 @@ constexpr long double AsymptoticSpread = BetaAsymptoticSpread;
 // both large, where the fraction's steps near the mean grow with the square root of the shapes.
 bool AsymptoticShapes(double A, double B) { return std::min(A, B) >= AsymptoticMinShape; }
 
+// The probabilities take it from shapes of 20 on, their sums reaching up to 48 of G's coefficients:
+// near the mean the fraction's steps and prefactor cost more there too (beta (30, 60) at x from the
+// law: 250 ns a call against 207), and come out less often correctly rounded (of 356,800 beta and
+// F probabilities at shapes 10 to 200, and some against up to 20000, the 2,330 it moved are
+// correctly rounded at 2,307 points against 23, at most 0.502 ulps off against 1.34; mpmath). Not
+// where one shape is large against the other (LargeAndSmall), whose far side keeps its own expansion.
+constexpr double ProbabilityAsymptoticMinShape = 20.0;
+bool ProbabilityAsymptoticShapes(double A, double B) {
+  return AsymptoticShapes(A, B) ||
+         (std::min(A, B) >= ProbabilityAsymptoticMinShape && !LargeAndSmall(A, B) && !LargeAndSmall(B, A));
+}
+
 // A probability's tail (no LnPre: the quantiles' searches keep the sum they were set with) from
 // Z = 5 on by the expansion's far form (BetaExpansionFarTail), whose cost does not grow with Z: to
 // Z^2 <= FarSpread min(A, B) from shapes of FarMinShape on, where the continued fraction it
@@ -1490,7 +1502,9 @@ bool TailNeedsLogs(double A, double B) {
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
-  if (AsymptoticShapes(A, B)) {
+  // Two whole or half-whole shapes below 50 keep the fraction, their prefactor by products (an
+  // exact x) the cheaper: beta (20, 40) at x from the law 160 ns a call against 190 by the expansion.
+  if (ProbabilityAsymptoticShapes(A, B) && !(PowerShape(A) && PowerShape(B))) {
     TBetaTail T;
     if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
   } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
@@ -1541,7 +1555,7 @@ bool TailNeedsLogs(double A, double B) {
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
     const double A = NumDF / 2.0, B = DenDF / 2.0;
     // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
-    if (AsymptoticShapes(A, B)) {
+    if (ProbabilityAsymptoticShapes(A, B)) {
       TBetaTail T;
       if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
     } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {

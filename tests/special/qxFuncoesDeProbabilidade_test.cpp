@@ -259,6 +259,30 @@ TEST(BetaProb, DomainFaults) {
   EXPECT_EQ(BetaProb(1.0, 2, 2, Upper, S), 0.0);
 }
 
+// Both shapes from 20 to a few hundred, about the mean: correctly rounded, where the continued
+// fraction left these 0.56 to 0.9 ulps off. mpmath: betainc at 60 digits on the exact doubles (F
+// through its beta variable A x / (B + A x), the degrees of freedom halved).
+TEST(BetaProb, MidShapesAboutTheMeanCorrectlyRounded) {
+  struct Case { bool F; double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      {false, 0.12843975300511978, 30, 200, Lower, 0.4833333333333331},
+      {false, 0.11620214036048784, 30, 200, Lower, 0.2700000000000001},
+      {false, 0.8455044383571867, 200, 40, Upper, 0.31666666666666654},
+      {false, 0.5664016164111488, 150, 99, Lower, 0.12333333333333298},
+      {false, 0.44566196559221705, 33.621080758719295, 42.344730153687664, Upper, 0.4749999999999998},
+      {false, 0.6985966653267967, 177.14256797135852, 76.7468414995968, Upper, 0.4950000000000004},
+      {false, 0.31541718462910034, 82.11037608901385, 188.4038325245677, Lower, 0.669653275996202},
+      {true, 0.8069726338484874, 200, 77, Lower, 0.1202264434617413},
+      {true, 1.0692992502782193, 200, 160, Upper, 0.3299999999999997},
+      {true, 0.8023423104821522, 160, 120, Lower, 0.0966666666666667},
+      {true, 1.048115612519353, 160, 160, Lower, 0.6166666666666668},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double P = C.F ? FDistProb(C.X, C.A, C.B, C.Tail, S) : BetaProb(C.X, C.A, C.B, C.Tail, S);
+    EXPECT_EQ(P, C.Expected) << (C.F ? "F " : "beta ") << C.X << " (" << C.A << ", " << C.B << ")";
+  }
+}
+
 TEST(TAndF, ProbabilitiesAgainstR) {
   std::uint16_t S = 99;
   // Half-integer shapes run the beta series' slow second sum, stopped at a term below 1e-10 of the
