@@ -38,6 +38,7 @@ constexpr int MaxGammaTerms = 200000;
 
 constexpr long double LnSqrt2Pi = 0.918938533204672741780329736405617639861L;
 constexpr long double LnSqrtPi = 0.572364942924700087071713675676529355824L;
+constexpr long double InvPi = 0.318309886183790671537767526745028724069L;
 constexpr long double Ln2 = 0.693147180559945309417232121458176568L;
 constexpr int MaxFractionSteps = 20000;
 
@@ -383,6 +384,19 @@ inline long double OddFractionStep(long double Al, long double Bl, int M) {
   return -(Al + M) * (Al + Bl + M) / ((Al + 2 * M) * (Al + (2 * M + 1)));
 }
 
+// At A = 1/2 the steps' denominators are B's alone: d(2m) = (B - m) m / ((2m - 1/2)(2m + 1/2))
+// and d(2m + 1) = -(B + m + 1/2) (m + 1/2) / ((2m + 1/2)(2m + 3/2)), the quotients of m here.
+constexpr auto HalfAEven = [] {
+  std::array<long double, TabledSteps> T{};
+  for (int M = 1; M <= TabledSteps; ++M) T[M - 1] = M / ((2 * M - 0.5L) * (2 * M + 0.5L));
+  return T;
+}();
+constexpr auto HalfAOdd = [] {
+  std::array<long double, TabledSteps> T{};
+  for (int M = 1; M <= TabledSteps; ++M) T[M - 1] = -(M + 0.5L) / ((2 * M + 0.5L) * (2 * M + 1.5L));
+  return T;
+}();
+
 // The coefficients of the first steps of the fraction of I_x(A, B), at x = 1, from the pair's
 // entry: each made once, the same whatever call first needs it.
 struct TFractionTable {
@@ -426,6 +440,9 @@ struct TTConstants {
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
   // weight of erfc in its sum, and 1 / DF.
   long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, InvDF = 0.0L;
+  mutable bool HasRatio = false;
+  mutable TqxHalfGammaRatio Ratio;      // Gamma(DF/2 + 1/2) / Gamma(DF/2)
+  mutable long double Root = 0.0L;      // f(0) e^-LnK = sqrt(Square / (pi DF)), without a log
   mutable bool HasDensity = false;
   mutable long double LnInvB = 0.0L;      // -ln B(1/2, DF/2)
   mutable long double LnDF = 0.0L;        // ln DF
@@ -438,6 +455,7 @@ TTConstants& TShapeConstants(double DF) {
   TTConstants& E = Cache[ShapeSlot<6>(DF)];
   E.New = E.DF != DF;
   if (E.New) {
+    E.HasRatio = false;
     E.HasDensity = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       E.ExpansionT = DF / 2.0L - 0.25L;
@@ -452,10 +470,20 @@ TTConstants& TShapeConstants(double DF) {
   return E;
 }
 
+// K with the ratio of gammas and f(0) = Root e^LnK.
+const TTConstants& WithRatio(const TTConstants& K) {
+  if (!K.HasRatio) {
+    K.Ratio = HalfGammaRatio(K.DF / 2.0L);
+    K.Root = std::sqrt(K.Ratio.Square * InvPi / K.DF);
+    K.HasRatio = true;
+  }
+  return K;
+}
+
 // K with the density's constants: -ln B(1/2, DF/2) = ln(Gamma(DF/2 + 1/2) / Gamma(DF/2)) - ln sqrt(pi).
 const TTConstants& WithDensity(const TTConstants& K) {
   if (!K.HasDensity) {
-    const TqxHalfGammaRatio H = HalfGammaRatio(K.DF / 2.0L);
+    const TqxHalfGammaRatio& H = WithRatio(K).Ratio;
     K.LnInvB = 0.5L * LogExtended(H.Square) + H.LnK - LnSqrtPi;
     K.LnDF = K.DF > 0.0 ? LogExtended(K.DF) : 0.0L;
     K.LnDensity0 = K.LnInvB - 0.5L * K.LnDF;
@@ -486,7 +514,10 @@ bool SlowFractionSettled(Real Change, Real Last) {
 //
 // InPlace (long double, no table): the table's steps with their coefficients made in
 // place, for shapes that are not met again.
-template <typename Real, bool Slow = false, bool InPlace = false>
+//
+// HalfA (with InPlace, A = 1/2: t's inner side): the first steps' coefficients as (B - m) and
+// (B + m + 1/2) times constants of m alone, with no division (and no pair's entry) at any B.
+template <typename Real, bool Slow = false, bool InPlace = false, bool HalfA = false>
 bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
                   const TFractionTable* Table = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
@@ -561,17 +592,29 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
   int M = 1;
   if constexpr (InPlace) {
     // The tabled steps without the table: their coefficients made beside the steps as the table
-    // makes them (the same numbers), the same pairs tested, so the result is the table's to the bit.
+    // makes them (the same numbers), the same pairs tested, so the result is the table's to the bit
+    // (HalfA: by its constants instead, whether or not the pair's table holds them).
+    const auto Even = [&](int K) -> Real {
+      if constexpr (HalfA)
+        return (B - K) * HalfAEven[K - 1] * X;
+      else
+        return EvenFractionStep(A, B, K) * X;
+    };
+    const auto Odd = [&](int K) -> Real {
+      if constexpr (HalfA)
+        return (B + (K + 0.5L)) * HalfAOdd[K - 1] * X;
+      else
+        return OddFractionStep(A, B, K) * X;
+    };
     const int Tabled = std::min(TabledSteps, MaxSteps);
     if constexpr (!Slow) {
       for (; M + 1 <= Tabled; M += 2) {
-        Step(M, EvenFractionStep(A, B, M) * X, OddFractionStep(A, B, M) * X, false);
-        if (const int Done = Step(M + 1, EvenFractionStep(A, B, M + 1) * X, OddFractionStep(A, B, M + 1) * X))
-          return Done > 0;
+        Step(M, Even(M), Odd(M), false);
+        if (const int Done = Step(M + 1, Even(M + 1), Odd(M + 1))) return Done > 0;
       }
     }
     for (; M <= Tabled; ++M)
-      if (const int Done = Step(M, EvenFractionStep(A, B, M) * X, OddFractionStep(A, B, M) * X)) return Done > 0;
+      if (const int Done = Step(M, Even(M), Odd(M))) return Done > 0;
   }
   // The tabled steps first, in loops of their own (no test of the table per step), each made where
   // the fraction is the first to reach it. In long double (not Slow) two pairs at a time, the
@@ -860,7 +903,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
 // cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
 // does not. The thresholds are compared as products (no division on the way in).
 bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
-              bool Slow = false, bool NewShape = false) {
+              bool Slow = false, bool NewShape = false, bool HalfA = false) {
   long double H = 0.0L;
   bool Ok;
   // 1 / A apart from the fraction's chain of dependent steps, which ends in a product.
@@ -883,6 +926,10 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
     // tabled ones a few points of beta (600, 2.5) and F (1000, 3) went from 1.9 to 2.9 ulps off.
     Ok = Slow && Precise ? BetaFraction<long double, true>(A, B, X, H, MaxSteps)
                          : BetaFraction<long double>(A, B, X, H, MaxSteps);
+  } else if (Precise && HalfA) {
+    // A = 1/2 at the caller's word (t's inner side): the first steps' coefficients without a
+    // division or a pair's entry, at a new DF as at a known one.
+    Ok = BetaFraction<long double, false, true, true>(A, B, X, H, MaxSteps);
   } else if (Precise && NewShape) {
     // Shapes met for the first time (NewShape, the caller's word: the t at a new DF): the steps
     // made in place rather than claiming and filling a pair's entry, which a new shape on every
@@ -1677,20 +1724,26 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // (multiplied by DF/2 < 50) can be the log of y itself.
     // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
     // and the exponential.
-    const TTConstants& D = WithDensity(K);
     const long double Half = (DF + 1.0L) / 2.0L;
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
-      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(D.LnDensity0);
+      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(WithDensity(K).LnDensity0);
+    } else if (DF < MinTExpansionDF && !Density) {
+      // f(0) as Root e^LnK, its exponential joined to y's: a new DF costs no log (ln f(0) needs
+      // two), and ln y is the log of y itself.
+      const TTConstants& C = WithRatio(K);
+      Pre = std::fabs(T) * C.Root * ExpExtended(C.Ratio.LnK + Half * LogExtended(Y));
     } else {
       // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
+      const TTConstants& D = WithDensity(K);
       const long double LnY =
           DF >= MinTExpansionDF ? R.LnY : T2 > DF ? D.LnDF - LogExtended(DF + T2) : LogExtended(Y);
       R.LnY = LnY;
       Pre = std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
-    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New)
+    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New,
+                                   DF < MinTExpansionDF && !Density)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true, false, K.New)))
       return false;
     // An inner tail above 0.8 would leave the outer as a complement several times less accurate:
