@@ -1272,12 +1272,14 @@ bool GammaFraction(Real X, Real A, long double& Result) {
   // distance left: the extended run asks for a change well below a double's last bit.
   const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-18) : static_cast<Real>(4e-16);
   constexpr Real Big = static_cast<Real>(0x1p+500), Small = static_cast<Real>(0x1p-500);
-  Real C = 2 - A, B = X + C, K = 1;
+  Real C = 2 - A, B = X + C;
   Real P1 = 1, P2 = X, P3 = X + 1, P4 = X * B;
   for (int I = 0;; ++I) {
     if (I >= MaxGammaTerms) return false;
     B += 2;
-    const Real An = C * K;
+    // C (I + 1): the whole number converted from the count, not carried beside the convergents
+    // (in long double one value more than the x87 registers hold went through memory each step).
+    const Real An = C * static_cast<Real>(I + 1);
     const Real P5 = B * P3 - An * P1;
     const Real P6 = B * P4 - An * P2;
     P1 = P3;
@@ -1294,7 +1296,6 @@ bool GammaFraction(Real X, Real A, long double& Result) {
       P4 *= Small;
     }
     C += 1;
-    K += 1;
   }
   Result = P3 / P4;
   return std::isfinite(Result);
