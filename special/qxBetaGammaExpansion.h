@@ -10,6 +10,10 @@
 // of it cancels more with every step as A grows. Student's t with n degrees of freedom is the case
 // A = n/2, B = 1/2: P(|T| > t) is I_x(n/2, 1/2) at x = n / (n + t^2).
 
+#include <cmath>
+
+#include "qxScaledErfc.h"
+
 // The most terms kept (the series in 1 / T^2 is asymptotic: its terms shrink to about e^(-2 pi T)).
 inline constexpr int BetaGammaTerms = 30;
 
@@ -46,8 +50,72 @@ bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, 
 // freedom).
 long double StudentErfcWeight(long double T);
 
+// d_n for B = 1/2 (Student's t), n = 0..23: the exponential of -1/2 times the series of
+// ln(sinh(s/2) / (s/2)) (mpmath at 60 digits), rounded to the extended format. The recurrence of SinhPowerCoefficients leaves a
+// few units in their last places, which the t's tails, within an ulp, are kept clear of.
+inline constexpr int StudentTerms = 24;
+inline constexpr long double StudentCoef[StudentTerms] = {
+    0x8000000000000000p-63L, -0xaaaaaaaaaaaaaaabp-69L, 0xcccccccccccccccdp-75L, -0x8432edd988432edep-80L,
+    0xb6305d557a51f4c4p-86L, -0x82bdb2d685d81308p-91L, 0xc060fcd3968d43e3p-97L, -0x8fdedbca7b98085fp-102L,
+    0xd9acc094e708229ep-108L, -0xa615505a0fdd6582p-113L, 0xff1f8eab6604f5aep-119L, -0xc4fd72d832066aa4p-124L,
+    0x98c3aa024a0e7cfdp-129L, -0xedcb5c1959cad972p-135L, 0xb9a52e948884a69cp-140L, -0x9150a338b929861bp-145L,
+    0xe40375dd9dd9e810p-151L, -0xb33f359c3830ffe0p-156L, 0x8d2907903c63d8afp-161L, -0xdeaf0a71d35dca39p-167L,
+    0xafe49c5c76f4935fp-172L, -0x8b1c750ca47f6527p-177L, 0xdc4bc7519716651bp-183L, -0xae9d068b2eaf38e1p-188L,
+};
+
+// The least T the t's sum serves: from T = 7 on its first 24 terms reach 1e-21 where S is not near
+// 2 pi.
+inline constexpr long double MinStudentT = 7.0L;
+
+// The sum of GammaSumRest in Real: Beta(n+1) = (s (s + 1) Beta(n) + (s + 1 + u) S^2n) / T^2, s = B + 2n,
+// Beta(0) = 0 (Alpha(n+1) = s (s + 1) Alpha(n) / T^2, Alpha(0) = 1, gives the weight). It stops at
+// the first term whose size times Scale is at most Least (the bound Least / Scale, without its division).
+template <typename Real>
+bool RestSum(const long double* D, int Count, Real B, Real InvT2, Real U, Real S2, Real Least, Real Scale,
+             long double& Rest) {
+  Real Beta = 0, Power = 1, Sum = 0;
+  for (int N = 1; N < Count; ++N) {
+    const Real Order = B + static_cast<Real>(2 * (N - 1));
+    Beta = (Order * (Order + 1) * Beta + (Order + 1 + U) * Power) * InvT2;
+    Power *= S2;
+    const Real Part = static_cast<Real>(D[N]) * Beta;
+    Sum += Part;
+    if (std::fabs(Part) * Scale <= Least) {
+      Rest = Sum;
+      return true;
+    }
+  }
+  return false;
+}
+
+// GammaSumRest (inline in the t's sum): R Rest is about |B - 1| S^2 / 24 of the whole, so that
+// to |B - 1| S^2 = 1/8 double precision serves it.
+inline bool RestOf(const long double* D, int Count, long double B, long double InvT2, long double S, long double U,
+                   long double Least, long double Scale, long double& Rest) {
+  const long double S2 = S * S;
+  if (std::fabs(B - 1.0L) * S2 <= 0.125L)
+    return RestSum<double>(D, Count, static_cast<double>(B), static_cast<double>(InvT2), static_cast<double>(U),
+                           static_cast<double>(S2), static_cast<double>(Least), static_cast<double>(Scale), Rest);
+  return RestSum<long double>(D, Count, B, InvT2, U, S2, Least, Scale, Rest);
+}
+
 // Student's t: e^u P(|T| > t) / K for S = ln(1 + t^2 / n) in (0, 2 pi) and T = n/2 - 1/4 >= 7
-// (n >= 14.5), Weight = StudentErfcWeight(T), to about 1e-18 relative; U returns u = T S. False
+// (n >= 14.5), InvT2 = 1 / T^2 and Weight = StudentErfcWeight(T), to about 1e-18 relative; U returns
+// u = T S. False
 // elsewhere (the series in 1 / T^2 is asymptotic: its first 24 terms reach 1e-21 from T = 7 on
-// where S is not near 2 pi), or where they do not settle.
-bool StudentOuterScaled(long double S, long double T, long double Weight, long double& U, long double& Scaled);
+// where S is not near 2 pi), or where they do not settle. Inline with its pieces: called once per value, it
+// passed its extended numbers through memory.
+inline bool StudentOuterScaled(long double S, long double T, long double InvT2, long double Weight, long double& U,
+                               long double& Scaled) {
+  if (!(S > 0.0L) || !(S < 6.28L) || !(T >= MinStudentT)) return false;
+  U = T * S;
+  // The sum is Weight e^u erfc(sqrt u) + sqrt(u / pi) Rest (B = 1/2: e^u Q(1/2, u) = e^u erfc(sqrt u),
+  // e^u R = sqrt(u / pi)); Rest runs while erfc is evaluated. Its terms are left out once below
+  // 1e-21 of the least the whole can be: e^u erfc(sqrt u) > 1 / (sqrt(pi) (sqrt(u) + 1)).
+  const long double Root = std::sqrt(U);
+  long double Rest = 0.0L;
+  if (!RestOf(StudentCoef, StudentTerms, 0.5L, InvT2, S, U, 1e-21L * Weight, Root * (Root + 1.0L), Rest))
+    return false;
+  Scaled = Weight * ScaledErfc(Root) + Root * InvSqrtPiL * Rest;
+  return Scaled > 0.0L;
+}

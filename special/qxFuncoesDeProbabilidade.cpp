@@ -438,8 +438,8 @@ struct TTConstants {
   bool New = true;  // whether the last lookup made the entry anew (DF new to the cache)
   // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
-  // weight of erfc in its sum, and 1 / DF.
-  long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, InvDF = 0.0L;
+  // weight of erfc in its sum, 1 / T^2 and 1 / DF.
+  long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, ExpansionInvT2 = 0.0L, InvDF = 0.0L;
   mutable bool HasRatio = false;
   mutable TqxHalfGammaRatio Ratio;      // Gamma(DF/2 + 1/2) / Gamma(DF/2)
   mutable long double Root = 0.0L;      // f(0) e^-LnK = sqrt(Square / (pi DF)), without a log
@@ -458,12 +458,14 @@ TTConstants& TShapeConstants(double DF) {
     E.HasRatio = false;
     E.HasDensity = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
+      // 1 / DF first: the call's first step waits on it.
+      E.InvDF = 1.0L / DF;
       E.ExpansionT = DF / 2.0L - 0.25L;
       // K and the weight of erfc, 1 / K (StudentErfcWeight), by their series.
       const TqxHalfGammaRatioScaled Ratio = HalfGammaRatioScaled(E.ExpansionT);
       E.ExpansionK = Ratio.K;
       E.ExpansionWeight = Ratio.InverseK;
-      E.InvDF = 1.0L / DF;
+      E.ExpansionInvT2 = 1.0L / (E.ExpansionT * E.ExpansionT);
     }
     E.DF = DF;
   }
@@ -1688,11 +1690,13 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   if (DF >= MinTExpansionDF) {
     // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
     R.LnY = -Log1pExtended(T2 * K.InvDF);
-    // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1.
+    // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1. Below
+    // |t| = 1/8 it is not: the outer tail there exceeds 0.9005 at every DF (the normal law's, the
+    // least; mpmath), and the expansion, which always serves there, is not formed.
+    const bool Near = T2 < 0.015625L;
     long double U = 0.0L, Scaled = 0.0L;
-    if (StudentOuterScaled(-R.LnY, K.ExpansionT, K.ExpansionWeight, U, Scaled)) {
-      const long double Outer = K.ExpansionK * ExpExtended(-U) * Scaled;
-      if (Outer <= 0.9L) {
+    if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT, K.ExpansionInvT2, K.ExpansionWeight, U, Scaled)) {
+      if (const long double Outer = Near ? 1.0L : K.ExpansionK * ExpExtended(-U) * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
         R.Inner = 1.0L - Outer;
         R.OuterIsComplement = false;

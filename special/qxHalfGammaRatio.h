@@ -7,6 +7,51 @@
 // asymptotic, with coefficients that hold for every shape: a new degree of freedom costs a short
 // series, where two extended log-gammas cost more than a whole tail.
 
+// The series in V = T^-2 after their first term, j = 1..9: K(T) - 1, 1 / K(T) - 1 and ln K(T);
+// exact from the Bernoulli polynomials (mpmath at 80 digits), rounded to double precision: what
+// they add is below 1e-4 of K, whose extended precision its first term 1 keeps.
+inline constexpr int HalfRatioTerms = 9;
+inline constexpr double HalfRatioK[HalfRatioTerms] = {
+    0x1.0000000000000p-6,  -0x1.3000000000000p-9, 0x1.3b80000000000p-10, -0x1.5476800000000p-10, 0x1.38ae070000000p-9,
+    -0x1.b53031e700000p-8, 0x1.b0bc9b1ed7000p-6,  -0x1.201156afe133dp-3, 0x1.f08c9fbc4e551p-1,
+};
+inline constexpr double HalfRatioInverseK[HalfRatioTerms] = {
+    -0x1.0000000000000p-6, 0x1.5000000000000p-9,  -0x1.4f80000000000p-10, 0x1.6031800000000p-10, -0x1.3ee2770000000p-9,
+    0x1.baa54d5100000p-8,  -0x1.b46b82acaf000p-6, 0x1.21d925878a7e3p-3,   -0x1.f2e287e41a384p-1,
+};
+inline constexpr double HalfRatioLnK[HalfRatioTerms] = {
+    0x1.0000000000000p-6,  -0x1.4000000000000p-9, 0x1.4555555555555p-10, -0x1.5a40000000000p-10, 0x1.3bc199999999ap-9,
+    -0x1.b7e7355555555p-8, 0x1.b2928c2492492p-6,  -0x1.20f4bf9440000p-3, 0x1.f1b71c2ad638ep-1,
+};
+
+// The least T served, and the terms after the first that leave the rest of each series below
+// 2e-22 (mpmath) from a given T on: the same count for the three.
+inline constexpr long double MinHalfRatioT = 14.75L;
+inline int HalfRatioTermsFor(double T) {
+  return T >= 1e11  ? 0
+         : T >= 1e5 ? 1
+         : T >= 1e4 ? 2
+         : T >= 300 ? 3
+         : T >= 100 ? 4
+         : T >= 50  ? 5
+         : T >= 30  ? 6
+         : T >= 20  ? 8
+                    : 9;
+}
+
+// V sum_(j<Terms) Coef[j] V^j, its even and odd powers in two chains side by side.
+inline double HalfRatioSeries(const double* Coef, int Terms, double V) {
+  const double V2 = V * V;
+  double Even = 0.0, Odd = 0.0;
+  int J = Terms - 1;
+  if (J % 2 == 1) Odd = Coef[J--];
+  for (; J >= 0; J -= 2) {
+    Even = Even * V2 + Coef[J];
+    if (J > 0) Odd = Odd * V2 + Coef[J - 1];
+  }
+  return V * (Even + V * Odd);
+}
+
 // K(T) and 1 / K(T) for T >= 14.75 (z >= 15), each to about 1e-19 relative; 1 / K(T) is the
 // weight of erfc in the t's expansion in incomplete gammas (qxBetaGammaExpansion.h), whose tail at
 // t = 0, K(T) times it, is 1.
@@ -14,7 +59,12 @@ struct TqxHalfGammaRatioScaled {
   long double K = 0.0L;
   long double InverseK = 0.0L;
 };
-TqxHalfGammaRatioScaled HalfGammaRatioScaled(long double T);
+// Inline: a degree of freedom new to a caller's cache costs it once per value.
+inline TqxHalfGammaRatioScaled HalfGammaRatioScaled(long double T) {
+  const double Td = static_cast<double>(T), V = 1.0 / (Td * Td);
+  const int Terms = HalfRatioTermsFor(Td);
+  return {1.0L + HalfRatioSeries(HalfRatioK, Terms, V), 1.0L + HalfRatioSeries(HalfRatioInverseK, Terms, V)};
+}
 
 // Gamma(Z + 1/2) / Gamma(Z) = sqrt(Square) e^LnK for Z > 0: below 15 from the ratio at Z + N, N
 // the whole number of steps that lifts it to 15 or more, and the product Q of the N quotients
