@@ -51,8 +51,9 @@ bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, 
 long double StudentErfcWeight(long double T);
 
 // d_n for B = 1/2 (Student's t), n = 0..23: the exponential of -1/2 times the series of
-// ln(sinh(s/2) / (s/2)) (mpmath at 60 digits), rounded to the extended format. The recurrence of SinhPowerCoefficients leaves a
-// few units in their last places, which the t's tails, within an ulp, are kept clear of.
+// ln(sinh(s/2) / (s/2)) (mpmath at 60 digits), rounded to the extended format. The recurrence of
+// SinhPowerCoefficients leaves a few units in their last places, which the t's tails, within an
+// ulp, are kept clear of.
 inline constexpr int StudentTerms = 24;
 inline constexpr long double StudentCoef[StudentTerms] = {
     0x8000000000000000p-63L, -0xaaaaaaaaaaaaaaabp-69L, 0xcccccccccccccccdp-75L, -0x8432edd988432edep-80L,
