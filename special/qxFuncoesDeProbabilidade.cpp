@@ -1552,9 +1552,9 @@ bool TailNeedsLogs(double A, double B) {
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
-  // Two whole or half-whole shapes below 50 keep the fraction, their prefactor by products (an
-  // exact x) the cheaper: beta (20, 40) at x from the law 160 ns a call against 190 by the expansion
-  // (tested first: the cheaper test for those shapes, which the other would not exclude).
+  // Two whole or half-whole shapes below 50 keep the fraction, whose prefactor by products (an
+  // exact x) is the cheaper there: beta (20, 40) at x from the law 160 ns a call against 190 by the
+  // expansion. PowerShape comes first, being the cheaper test.
   if (!(PowerShape(A) && PowerShape(B)) && ProbabilityAsymptoticShapes(A, B)) {
     TBetaTail T;
     if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
