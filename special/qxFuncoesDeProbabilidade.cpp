@@ -440,6 +440,9 @@ struct TTConstants {
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
   // weight of erfc in its sum, 1 / T^2 and 1 / DF.
   long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, ExpansionInvT2 = 0.0L, InvDF = 0.0L;
+  // From MinTExpansionDF on, f(0) = K sqrt(T / (pi DF)) from those (no log at a new DF).
+  mutable bool HasExpansionDensity0 = false;
+  mutable long double ExpansionDensity0 = 0.0L;
   mutable bool HasRatio = false;
   mutable TqxHalfGammaRatio Ratio;      // Gamma(DF/2 + 1/2) / Gamma(DF/2)
   mutable long double Root = 0.0L;      // f(0) e^-LnK = sqrt(Square / (pi DF)), without a log
@@ -457,6 +460,7 @@ TTConstants& TShapeConstants(double DF) {
   if (E.New) {
     E.HasRatio = false;
     E.HasDensity = false;
+    E.HasExpansionDensity0 = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       // 1 / DF first: the call's first step waits on it.
       E.InvDF = 1.0L / DF;
@@ -478,6 +482,15 @@ const TTConstants& WithRatio(const TTConstants& K) {
     K.Ratio = HalfGammaRatio(K.DF / 2.0L);
     K.Root = std::sqrt(K.Ratio.Square * InvPi / K.DF);
     K.HasRatio = true;
+  }
+  return K;
+}
+
+// K with f(0) from the expansion's constants (DF from MinTExpansionDF on).
+const TTConstants& WithExpansionDensity0(const TTConstants& K) {
+  if (!K.HasExpansionDensity0) {
+    K.ExpansionDensity0 = K.ExpansionK * std::sqrt(K.ExpansionT * K.InvDF * InvPi);
+    K.HasExpansionDensity0 = true;
   }
   return K;
 }
@@ -1711,7 +1724,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
         Term *= X * (Half + (N - 1)) / (N + 0.5L);
         Sum += Term;
       }
-      R.Inner = 2.0L * std::fabs(T) * ExpExtended(WithDensity(K).LnDensity0 + Half * R.LnY) * Sum;
+      R.Inner = 2.0L * std::fabs(T) * WithExpansionDensity0(K).ExpansionDensity0 * ExpExtended(Half * R.LnY) * Sum;
       R.Outer = 1.0L - R.Inner;
       R.OuterIsComplement = true;
       R.InnerIsComplement = false;
