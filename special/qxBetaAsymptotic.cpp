@@ -40,9 +40,10 @@ constexpr int WeightColumns = SumTerms + 2;
 constexpr int WeightPairs = WeightColumns / 2;
 using TWeightPair = double __attribute__((vector_size(16)));
 
+// (A row of zeros past the last pair: WeightSums reads it beside the last pair's.)
 struct TBetaExpansionTables {
-  TWeightPair GQ[WeightPairs][RatioPowers] = {}, GP[WeightPairs][RatioPowers] = {};
-  TWeightPair VQ[WeightPairs][RatioPowers] = {}, VP[WeightPairs][RatioPowers] = {};
+  TWeightPair GQ[WeightPairs + 1][RatioPowers] = {}, GP[WeightPairs + 1][RatioPowers] = {};
+  TWeightPair VQ[WeightPairs + 1][RatioPowers] = {}, VP[WeightPairs + 1][RatioPowers] = {};
 };
 
 // R (of weight Wp + Wq, or 2 more where Shift: the product times D2) += Factor P Q.
@@ -116,17 +117,26 @@ void EnsureScaling(TqxBetaExpansion& E, int To) {
 // Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To), the terms added in the order
 // of j (the same sums whatever the range they are made in): two weights at a time, in the two
 // halves of a vector (a pair's new coefficients took a loop over the powers with a load and a
-// store of each sum per product).
+// store of each sum per product), and two such pairs in one pass over the powers, each power
+// loaded once for both (a new pair's sums about a tenth faster).
 void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], int From, int To, double* Sums) {
   EnsureScaling(E, To);
-  for (int Pair = From / 2; 2 * Pair < To; ++Pair) {
-    TWeightPair Sum = {0.0, 0.0};
+  const auto Store = [&](int Pair, TWeightPair Sum) {
+    for (int Half = 0; Half < 2; ++Half)
+      if (const int W = 2 * Pair + Half; W >= From && W < To) Sums[W] = Sum[Half] * E.Scaling[W];
+  };
+  for (int Pair = From / 2; 2 * Pair < To; Pair += 2) {
+    TWeightPair Sum = {0.0, 0.0}, Next = {0.0, 0.0};
     for (int J = 0; J <= Pair; ++J) {
       const TWeightPair Power = {E.RatioPower[J], E.RatioPower[J]};
       Sum += Table[Pair][J] * Power;
+      Next += Table[Pair + 1][J] * Power;
     }
-    for (int Half = 0; Half < 2; ++Half)
-      if (const int W = 2 * Pair + Half; W >= From && W < To) Sums[W] = Sum[Half] * E.Scaling[W];
+    Store(Pair, Sum);
+    if (2 * Pair + 2 < To) {
+      const TWeightPair Power = {E.RatioPower[Pair + 1], E.RatioPower[Pair + 1]};
+      Store(Pair + 1, Next + Table[Pair + 1][Pair + 1] * Power);
+    }
   }
 }
 
