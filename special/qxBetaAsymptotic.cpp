@@ -200,14 +200,15 @@ TqxBetaExpansion& ExpansionEntry(double A, double B) {
 }
 
 // The last coefficient a tail's sum reaches, by the binary exponent of the smaller shape (those
-// of 2^6 to 2^16; the coefficients fall like (2 pi min(A, B))^(-k/2)), two more from Z = 1.5 on:
-// where 9 in 10 of the sums at x drawn from the law (shapes 100 to 10^5) settle (the others
-// make the rest as they reach it). Made in one go for a new pair, where six at a time made a
-// second and a third set and coefficients no sum used.
+// of 2^4 to 2^16; the coefficients fall like (2 pi min(A, B))^(-k/2)), two more from Z = 1.5 on:
+// where the sums at x drawn from the law settle (beta and F probabilities at shapes from 20 to
+// 10^5 new on every call: 99 in 100 from 2^5 on, 8 in 10 below; the others make the rest as they
+// reach it). Made in one go for a new pair, where six at a time made a second and a third set
+// and coefficients no sum used.
 int CoefficientsReached(double Least, long double Z) {
-  static constexpr signed char Reached[11] = {19, 17, 17, 15, 13, 13, 13, 11, 11, 9, 9};
+  static constexpr signed char Reached[13] = {29, 25, 21, 19, 17, 15, 13, 13, 13, 11, 11, 11, 9};
   const int Exponent = static_cast<int>(std::bit_cast<std::uint64_t>(Least) >> 52) - 1023;
-  return Reached[std::clamp(Exponent, 6, 16) - 6] + (Z >= 1.5L ? 2 : 0);
+  return Reached[std::clamp(Exponent, 4, 16) - 4] + (Z >= 1.5L ? 2 : 0);
 }
 
 }  // namespace
