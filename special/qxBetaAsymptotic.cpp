@@ -88,28 +88,28 @@ const TBetaExpansionTables& BetaExpansionTables() {
 }
 
 // The pair's powers of its ratio and its scalings up to weight To - 1, each from the one two
-// places before it (two chains side by side): Ratio^j = Ratio^(j-2) Ratio^2, and Scaling[w] =
-// Scaling[w - 2] times D1^2 or D2. The chains run in registers (through the entry's arrays each
-// step waited on a store and a load).
+// places before it (two chains, each in a loop of its own): Ratio^j = Ratio^(j-2) Ratio^2, and
+// Scaling[w] = Scaling[w - 2] times D1^2 or D2. The chains run in registers (through the entry's
+// arrays each step waited on a store and a load).
 void EnsureScaling(TqxBetaExpansion& E, int To) {
   int W = E.ScalingCount;
   if (W >= To) return;
-  // The scalings two places and one place before W, and the ratio's powers two and one before
-  // the next one made (at the first even weight from W on).
+  // The ratio's powers for the even weights from W on, from the two before the next one made; then
+  // the scalings, from the two before W.
+  int J = (W + 1) / 2;
+  double RatioBefore2 = E.RatioPower[J - 2], RatioBefore1 = E.RatioPower[J - 1];
+  for (; 2 * J < To; ++J) {
+    const double Power = RatioBefore2 * E.RatioSquare;
+    E.RatioPower[J] = Power;
+    RatioBefore2 = RatioBefore1;
+    RatioBefore1 = Power;
+  }
   double Before2 = E.Scaling[W - 2], Before1 = E.Scaling[W - 1];
-  const int Next = (W + 1) / 2;
-  double RatioBefore2 = E.RatioPower[Next - 2], RatioBefore1 = E.RatioPower[Next - 1];
   for (; W < To; ++W) {
     const double Scaling = Before2 * E.ScalingStep;
     E.Scaling[W] = Scaling;
     Before2 = Before1;
     Before1 = Scaling;
-    if (W % 2 == 0) {
-      const double Power = RatioBefore2 * E.RatioSquare;
-      E.RatioPower[W / 2] = Power;
-      RatioBefore2 = RatioBefore1;
-      RatioBefore1 = Power;
-    }
   }
   E.ScalingCount = To;
 }
@@ -121,9 +121,11 @@ void EnsureScaling(TqxBetaExpansion& E, int To) {
 // loaded once for both (a new pair's sums about a tenth faster).
 void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], int From, int To, double* Sums) {
   EnsureScaling(E, To);
+  // (Weight 2 Pair lies below To and 2 Pair + 1 from From on, for every pair stored.)
   const auto Store = [&](int Pair, TWeightPair Sum) {
-    for (int Half = 0; Half < 2; ++Half)
-      if (const int W = 2 * Pair + Half; W >= From && W < To) Sums[W] = Sum[Half] * E.Scaling[W];
+    const int W = 2 * Pair;
+    if (W >= From) Sums[W] = Sum[0] * E.Scaling[W];
+    if (W + 1 < To) Sums[W + 1] = Sum[1] * E.Scaling[W + 1];
   };
   for (int Pair = From / 2; 2 * Pair < To; Pair += 2) {
     TWeightPair Sum = {0.0, 0.0}, Next = {0.0, 0.0};
