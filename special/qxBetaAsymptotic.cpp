@@ -40,9 +40,10 @@ constexpr int WeightColumns = SumTerms + 2;
 constexpr int WeightPairs = WeightColumns / 2;
 using TWeightPair = double __attribute__((vector_size(16)));
 
+// (A row of zeros past the last pair: WeightSums reads it beside the last pair's.)
 struct TBetaExpansionTables {
-  TWeightPair GQ[WeightPairs][RatioPowers] = {}, GP[WeightPairs][RatioPowers] = {};
-  TWeightPair VQ[WeightPairs][RatioPowers] = {}, VP[WeightPairs][RatioPowers] = {};
+  TWeightPair GQ[WeightPairs + 1][RatioPowers] = {}, GP[WeightPairs + 1][RatioPowers] = {};
+  TWeightPair VQ[WeightPairs + 1][RatioPowers] = {}, VP[WeightPairs + 1][RatioPowers] = {};
 };
 
 // R (of weight Wp + Wq, or 2 more where Shift: the product times D2) += Factor P Q.
@@ -87,28 +88,28 @@ const TBetaExpansionTables& BetaExpansionTables() {
 }
 
 // The pair's powers of its ratio and its scalings up to weight To - 1, each from the one two
-// places before it (two chains side by side): Ratio^j = Ratio^(j-2) Ratio^2, and Scaling[w] =
-// Scaling[w - 2] times D1^2 or D2. The chains run in registers (through the entry's arrays each
-// step waited on a store and a load).
+// places before it (two chains, each in a loop of its own): Ratio^j = Ratio^(j-2) Ratio^2, and
+// Scaling[w] = Scaling[w - 2] times D1^2 or D2. The chains run in registers (through the entry's
+// arrays each step waited on a store and a load).
 void EnsureScaling(TqxBetaExpansion& E, int To) {
   int W = E.ScalingCount;
   if (W >= To) return;
-  // The scalings two places and one place before W, and the ratio's powers two and one before
-  // the next one made (at the first even weight from W on).
+  // The ratio's powers for the even weights from W on, from the two before the next one made; then
+  // the scalings, from the two before W.
+  int J = (W + 1) / 2;
+  double RatioBefore2 = E.RatioPower[J - 2], RatioBefore1 = E.RatioPower[J - 1];
+  for (; 2 * J < To; ++J) {
+    const double Power = RatioBefore2 * E.RatioSquare;
+    E.RatioPower[J] = Power;
+    RatioBefore2 = RatioBefore1;
+    RatioBefore1 = Power;
+  }
   double Before2 = E.Scaling[W - 2], Before1 = E.Scaling[W - 1];
-  const int Next = (W + 1) / 2;
-  double RatioBefore2 = E.RatioPower[Next - 2], RatioBefore1 = E.RatioPower[Next - 1];
   for (; W < To; ++W) {
     const double Scaling = Before2 * E.ScalingStep;
     E.Scaling[W] = Scaling;
     Before2 = Before1;
     Before1 = Scaling;
-    if (W % 2 == 0) {
-      const double Power = RatioBefore2 * E.RatioSquare;
-      E.RatioPower[W / 2] = Power;
-      RatioBefore2 = RatioBefore1;
-      RatioBefore1 = Power;
-    }
   }
   E.ScalingCount = To;
 }
@@ -116,17 +117,28 @@ void EnsureScaling(TqxBetaExpansion& E, int To) {
 // Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To), the terms added in the order
 // of j (the same sums whatever the range they are made in): two weights at a time, in the two
 // halves of a vector (a pair's new coefficients took a loop over the powers with a load and a
-// store of each sum per product).
+// store of each sum per product), and two such pairs in one pass over the powers, each power
+// loaded once for both (a new pair's sums about a tenth faster).
 void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], int From, int To, double* Sums) {
   EnsureScaling(E, To);
-  for (int Pair = From / 2; 2 * Pair < To; ++Pair) {
-    TWeightPair Sum = {0.0, 0.0};
+  // (Weight 2 Pair lies below To and 2 Pair + 1 from From on, for every pair stored.)
+  const auto Store = [&](int Pair, TWeightPair Sum) {
+    const int W = 2 * Pair;
+    if (W >= From) Sums[W] = Sum[0] * E.Scaling[W];
+    if (W + 1 < To) Sums[W + 1] = Sum[1] * E.Scaling[W + 1];
+  };
+  for (int Pair = From / 2; 2 * Pair < To; Pair += 2) {
+    TWeightPair Sum = {0.0, 0.0}, Next = {0.0, 0.0};
     for (int J = 0; J <= Pair; ++J) {
       const TWeightPair Power = {E.RatioPower[J], E.RatioPower[J]};
       Sum += Table[Pair][J] * Power;
+      Next += Table[Pair + 1][J] * Power;
     }
-    for (int Half = 0; Half < 2; ++Half)
-      if (const int W = 2 * Pair + Half; W >= From && W < To) Sums[W] = Sum[Half] * E.Scaling[W];
+    Store(Pair, Sum);
+    if (2 * Pair + 2 < To) {
+      const TWeightPair Power = {E.RatioPower[Pair + 1], E.RatioPower[Pair + 1]};
+      Store(Pair + 1, Next + Table[Pair + 1][Pair + 1] * Power);
+    }
   }
 }
 
@@ -190,14 +202,15 @@ TqxBetaExpansion& ExpansionEntry(double A, double B) {
 }
 
 // The last coefficient a tail's sum reaches, by the binary exponent of the smaller shape (those
-// of 2^6 to 2^16; the coefficients fall like (2 pi min(A, B))^(-k/2)), two more from Z = 1.5 on:
-// where 9 in 10 of the sums at x drawn from the law (shapes 100 to 10^5) settle (the others
-// make the rest as they reach it). Made in one go for a new pair, where six at a time made a
-// second and a third set and coefficients no sum used.
+// of 2^4 to 2^16; the coefficients fall like (2 pi min(A, B))^(-k/2)), two more from Z = 1.5 on:
+// where the sums at x drawn from the law settle (beta and F probabilities at shapes from 20 to
+// 10^5 new on every call: 99 in 100 from 2^5 on, 8 in 10 below; the others make the rest as they
+// reach it). Made in one go for a new pair, where six at a time made a second and a third set
+// and coefficients no sum used.
 int CoefficientsReached(double Least, long double Z) {
-  static constexpr signed char Reached[11] = {19, 17, 17, 15, 13, 13, 13, 11, 11, 9, 9};
+  static constexpr signed char Reached[13] = {29, 25, 21, 19, 17, 15, 13, 13, 13, 11, 11, 11, 9};
   const int Exponent = static_cast<int>(std::bit_cast<std::uint64_t>(Least) >> 52) - 1023;
-  return Reached[std::clamp(Exponent, 6, 16) - 6] + (Z >= 1.5L ? 2 : 0);
+  return Reached[std::clamp(Exponent, 4, 16) - 4] + (Z >= 1.5L ? 2 : 0);
 }
 
 }  // namespace

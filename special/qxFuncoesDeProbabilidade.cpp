@@ -786,8 +786,10 @@ bool LargeAndSmall(double A, double B) {
   return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
 }
 
-// The d_n a pair's sums take first, and all of them (for a sum that runs past those).
-constexpr int FirstSinhTerms = 12;
+// The d_n a pair's sums take first, and all of them (for a sum that runs past those). Eight
+// serve the weight and the rest of every sum at F and beta laws with shapes drawn from 0.25 to
+// 5e4 (they stop by d_7); a small shape from about 40 on, near its bound, takes up to ten.
+constexpr int FirstSinhTerms = 8;
 void AllSinhTerms(TBetaShapes& Pair) {
   SinhPowerCoefficients(Pair.Terms.B, Pair.SinhPower.get(), Pair.Terms.Count, BetaGammaTerms);
   Pair.Terms.Count = BetaGammaTerms;
@@ -813,8 +815,8 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     if (!FiniteGammaShape(B))
       Pair.LnRB = Bl < 20.0L ? -LnGammaOfShape(B) : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl);
     Pair.HasLnGammaB1 = false;
-    // The first d_n (the sums' terms fall by about B^3 / (24 A^2) each: a dozen serve most pairs);
-    // the rest where a sum runs past them.
+    // The first d_n (the sums' terms fall by about B^3 / (24 A^2) each); the rest where a sum
+    // runs past them.
     if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(BetaGammaTerms);
     SinhPowerCoefficients(Bl, Pair.SinhPower.get(), 0, FirstSinhTerms);
     Pair.Terms = {Bl, Pair.SinhPower.get(), FirstSinhTerms, T * T, 1.0L / (T * T), 0.0L};
