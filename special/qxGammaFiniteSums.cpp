@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "qxScaledErfc.h"
+#include "qxWholePart.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ long double FiniteUpperGammaScaled(double B, long double U, long double* ScaledD
 }
 
 bool FiniteShapeSeries(long double B, long double U, long double& Series) {
-  const int N = static_cast<int>(B);
+  const int N = WholePart(B);
   // 1 / (B + k) = Reciprocal[N + k].
   const auto& Reciprocal = B == N ? WholeReciprocal : HalfReciprocal;
   long double Term = 1.0L;

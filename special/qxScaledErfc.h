@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "qxWholePart.h"
+
 // 1 / sqrt(pi) to the extended format, the constant of erfc and its relatives.
 inline constexpr long double InvSqrtPiL = 0x9.06eba8214db688dp-4L;
 
@@ -68,7 +70,7 @@ inline long double ScaledErfc(long double Y) {
   if (Y < 5.0L) {
     // The piece holding Y. Its terms from h^4 on by Estrin's scheme in double (chains in
     // h^2 and h^4 side by side, where one Horner chain would wait on each product in turn).
-    const int J = static_cast<int>(Y * 2.0L);
+    const int J = WholePart(Y * 2.0L);
     const long double H = Y - (J + 0.5L) * 0.5L;
     const double* C = ScaledErfcRest[J];
     const double Hd = static_cast<double>(H), H2 = Hd * Hd, H4 = H2 * H2, H8 = H4 * H4;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "qxWholePart.h"
+
 namespace {
 
 // atan(j / 16), j = 0..16 (mpmath at 60 digits), rounded to the extended format.
@@ -22,7 +24,7 @@ constexpr long double TwoOverPi = 0xa2f9836e4e44152ap-64L;
 long double AtanExtended(long double Z) {
   const bool Invert = Z > 1.0L;
   if (Invert) Z = 1.0L / Z;
-  const int J = static_cast<int>(Z * 16.0L + 0.5L);
+  const int J = WholePart(Z * 16.0L + 0.5L);
   const long double C = J / 16.0L;
   const long double R = (Z - C) / (1.0L + Z * C), R2 = R * R;
   const double V = static_cast<double>(R2);
