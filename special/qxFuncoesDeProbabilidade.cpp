@@ -201,15 +201,18 @@ constexpr auto LogInverse = [] {
 constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
 constexpr long double Ln2Lo = Ln2 - Ln2Hi;
 
-// ln W for W > 0, to about 2e-19 relative: k ln 2 + ln c + ln(1 + r), the series' first two terms
-// in long double and the rest (below 2^-26, to r^8) in double, paired so that its steps overlap.
-// W outside the double's normal range, or from 2^1022 on (where 2^-k is no normal double), goes to
-// the library. Real: long double, or double where W is one (its scaling and m - c are then exact
-// in double, and the same numbers).
+// ln W for W in the double's normal range below 2^1022 (where 2^-k is a normal double) as
+// Whole + Table + Near + Far: k ln 2 + ln c + ln(1 + r), Whole = k times ln 2's first 53 bits
+// (exact), Table = ln c, Near = r - r^2 / 2 in long double and Far the rest of the series (below
+// 2^-26, to r^8, in double, paired so that its steps overlap) with k times the rest of ln 2. Real:
+// long double, or double where W is one (its scaling and m - c are then exact in double, and the
+// same numbers).
+struct TLogParts {
+  long double Whole, Table, Near, Far;
+};
 template <typename Real>
-inline long double LogExtended(Real W) {
+inline TLogParts LogParts(Real W) {
   const double Wd = static_cast<double>(W);
-  if (!(Wd >= DBL_MIN && Wd < 0x1p1022)) return std::log(static_cast<long double>(W));
   // k: the exponent of Wd, one more where its mantissa passes sqrt 2's (0x6a09e667f3bcd), so that
   // M = W 2^-k lies in [0.707, 1.415), exactly (its rounded image Md picks the table row).
   const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Wd);
@@ -226,7 +229,16 @@ inline long double LogExtended(Real W) {
   // below 2^-26 of the log, its own rounding far below the extended format's).
   const double Rest =
       Rd * R2 * ((1.0 / 3 - Rd * 0.25) + R2 * ((1.0 / 5 - Rd * (1.0 / 6)) + R2 * (1.0 / 7 - Rd * 0.125)));
-  return (K * Ln2Hi + LogTable[Row]) + (R - R * R * 0.5L) + (K * Ln2Lo + Rest);
+  return {K * Ln2Hi, LogTable[Row], R - R * R * 0.5L, K * Ln2Lo + Rest};
+}
+
+// ln W for W > 0, to about 2e-19 relative, by LogParts; W outside its range goes to the library.
+template <typename Real>
+inline long double LogExtended(Real W) {
+  const double Wd = static_cast<double>(W);
+  if (!(Wd >= DBL_MIN && Wd < 0x1p1022)) return std::log(static_cast<long double>(W));
+  const TLogParts L = LogParts(W);
+  return (L.Whole + L.Table) + L.Near + L.Far;
 }
 
 // ln(1 + Z) for Z > -1: the log of W = 1 + Z and the first-order part of what rounding W lost.
@@ -356,9 +368,22 @@ long double LnInvBeta(double A, double B) {
            StirlingRest(Sa) - StirlingRest(Lb) + StirlingRest(C);
   // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) by LnGammaOfShape (the library's extended
   // log1p and log-gamma took a tenth of a tail's cost at a new pair, and rounded no better).
-  if (Lb >= 20.0L)
-    return (Lb - 0.5L) * Log1pExtended(Sa / Lb) + Sa * std::log(C) - Sa + StirlingRest(C) - StirlingRest(Lb) -
-           LnGammaOfShape(static_cast<double>(Sa));
+  if (Lb >= 20.0L) {
+    const long double Rest = ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) + (StirlingRest(C) - StirlingRest(Lb)) -
+                             LnGammaOfShape(static_cast<double>(Sa));
+    if (!(C < 0x1p1022L)) return Sa * std::log(C) + Rest;
+    // Sa ln C, the largest term (up to 20 ln C), carried beyond the extended format: ln C from its
+    // parts with their head's rounding kept apart (Dekker's sum: k ln 2 outweighs ln c from C = 16
+    // on), and the head's first 11 bits, whose product by Sa is exact (Veltkamp's split), apart.
+    // The library's logl rounded ln C before it took up to 20 times its error: of 5,000 such pairs
+    // -ln B came out within 1.3e-17 at 99 % (at most 3.0e-17), now within 5.6e-18 (1.4e-17), and
+    // about a tenth cheaper; of 2 million beta probabilities of such pairs the 9,198 it moved are
+    // correctly rounded at 6,152 points against 2,998 (mpmath).
+    const TLogParts L = LogParts(C);
+    const long double Head = L.Whole + L.Table, Lost = L.Table - (Head - L.Whole);
+    const long double Cut = Head * (0x1p53L + 1.0L), Lead = Cut - (Cut - Head);
+    return Sa * Lead + ((Sa * (Head - Lead) + Sa * ((L.Near + L.Far) + Lost)) + Rest);
+  }
   if (Sa >= MinPartsShape && Sa != 0.5L) {
     const TGammaParts Ga = GammaParts(Sa), Gb = GammaParts(Lb), Gc = GammaParts(C);
     return LogExtended(Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product));
