@@ -282,3 +282,24 @@ TEST(ProbNewShapes, LnInverseBetaOfSmallAndLargeShape) {
     EXPECT_LE(std::fabs(ShapeLn(C.A, C.B) - C.Ln), 4.0L * Unit) << C.A << ", " << C.B;
   }
 }
+
+// The same within one unit at pairs where the small shape times ln(A + B), rounded before it was
+// taken up to 20 times, left -ln B 3.3 to 3.8 units off (of 5,000 pairs of the law of the
+// shapes-per-call benchmark, 181 beyond two units then, one now). Expected values: mpmath at 50
+// digits, -log(beta(a, b)) at the exact doubles.
+TEST(ProbNewShapes, LnInverseBetaOfSmallAndLargeShapeWithinAUnit) {
+  struct { double A, B; long double Ln; } const Cases[] = {
+      {5.273493698803937, 20.108624600192503, 12.74905012118092920425655L},
+      {7.683373490809862, 7329.70876860914, 60.48942702714340636997254L},
+      {0.5208869387050207, 3669.6210975704766, 3.742919712454862872590034L},
+      {7.166783921824395, 177.81986237979677, 30.35849449066906920950116L},
+      {92.73681123827464, 0.5121659466237516, 1.769807373246386409666803L},
+      {63.96947302368306, 15.675232735274063, 39.84209923836781373951538L},
+      {191.99817928062146, 7.064159866919682, 30.55030569427086906550535L},
+      {3.249978445890995, 157.5511850731439, 15.53137217563436694366044L},
+  };
+  for (const auto& C : Cases) {
+    const long double Unit = std::nextafter(std::fabs(C.Ln), HUGE_VALL) - std::fabs(C.Ln);
+    EXPECT_LE(std::fabs(ShapeLn(C.A, C.B) - C.Ln), Unit) << C.A << ", " << C.B;
+  }
+}
