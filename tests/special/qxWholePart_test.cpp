@@ -36,7 +36,11 @@ TEST(WholePart, IsTheFloorOfSmallNonNegativeNumbers) {
       {0x1p30L - 0x1p-33L, 1073741823},
       {0x1p30L - 1.0L, 1073741823},
   };
-  for (const TWholePartCase& Case : Cases) EXPECT_EQ(WholePart(Case.X), Case.Floor) << "x = " << Case.X;
+  // Both forms: the processor's truncating store where it has one, and the form of those without it.
+  for (const TWholePartCase& Case : Cases) {
+    EXPECT_EQ(WholePart(Case.X), Case.Floor) << "x = " << Case.X;
+    EXPECT_EQ(WholePartWithoutTruncatingStore(Case.X), Case.Floor) << "x = " << Case.X;
+  }
 }
 
 }  // namespace
