@@ -305,6 +305,10 @@ struct TBetaShapes {
   double A = -1.0, B = -1.0;
   bool HasLn = false;
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
+  // e^Ln, 1 / B(A, B), by ExpExtended: the prefactor of two whole or half-whole shapes whose
+  // powers both go by products is that times the powers.
+  bool HasInvBeta = false;
+  long double InvBeta = 0.0L;
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
   // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1], for m up to Filled: made as the fraction
   // first reaches each step (most settle in a few), allocated for the entries that use it, and
@@ -333,7 +337,7 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasExpansion = E.HasCentralLn = false;
+    E.HasLn = E.HasInvBeta = E.HasExpansion = E.HasCentralLn = false;
     E.Filled = 0;
   }
   return E;
@@ -1128,13 +1132,24 @@ long double LnOneMinus(long double Z) {
 }
 
 // x^A y^B / B(A, B) for two such shapes, x + y = 1; XExact, YExact: whether x and y are exact.
+// Where both powers go by products the exponential is of -ln B(A, B) alone, kept with the pair
+// (the same number: an exponential less a call at a known pair).
 long double PowerPrefactor(double A, double B, long double X, long double Y, bool XExact, bool YExact) {
+  const bool PowerX = XExact || X <= 0.5L, PowerY = YExact || Y <= 0.5L;
+  if (PowerX && PowerY) {
+    TBetaShapes& Pair = ShapesOf(A, B);
+    if (!Pair.HasInvBeta) {
+      Pair.InvBeta = ExpExtended(CachedLn(A, B));
+      Pair.HasInvBeta = true;
+    }
+    return PowerOf(X, A) * PowerOf(Y, B) * Pair.InvBeta;
+  }
   long double Power = 1.0L, Exponent = CachedLn(A, B);
-  if (XExact || X <= 0.5L)
+  if (PowerX)
     Power *= PowerOf(X, A);
   else
     Exponent += A * LnOneMinus(Y);
-  if (YExact || Y <= 0.5L)
+  if (PowerY)
     Power *= PowerOf(Y, B);
   else
     Exponent += B * LnOneMinus(X);
