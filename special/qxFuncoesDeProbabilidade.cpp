@@ -120,11 +120,15 @@ inline long double StepsProduct(long double X, int Count) {
   return P0 * P1;
 }
 
-inline TGammaParts GammaParts(long double X) {
-  // (Through a double: the extended format's conversion to a whole number reloads the control word.)
-  const int N = static_cast<int>(static_cast<double>(X) + 0.5);
-  if (N == 0) return {InvGammaOnePlus(X) * X, 1.0L};
-  return {InvGammaOnePlus(X - N), StepsProduct(X, N - 1)};
+// N, the whole number nearest X (through a double: the extended format's conversion to a whole
+// number reloads the control word).
+inline int PartsWhole(long double X) { return static_cast<int>(static_cast<double>(X) + 0.5); }
+
+// The parts from N and InvF = InvGammaOnePlus(X - N), made apart so that a caller can run the
+// polynomials of several shapes side by side before the products' loops.
+inline TGammaParts GammaParts(long double X, int N, long double InvF) {
+  if (N == 0) return {InvF * X, 1.0L};
+  return {InvF, StepsProduct(X, N - 1)};
 }
 
 // The least shape that goes by GammaParts (its sum with a shape below 20 is then exact in the
@@ -385,7 +389,12 @@ long double LnInvBeta(double A, double B) {
     return Sa * Lead + ((Sa * (Head - Lead) + Sa * ((L.Near + L.Far) + Lost)) + Rest);
   }
   if (Sa >= MinPartsShape && Sa != 0.5L) {
-    const TGammaParts Ga = GammaParts(Sa), Gb = GammaParts(Lb), Gc = GammaParts(C);
+    // The three polynomials first, side by side, then the products: each polynomial is a chain of
+    // dependent steps, and each product's loop ends on a branch that a new pair mispredicts, behind
+    // which a later chain would start only once it resolved (the same numbers either way).
+    const int Na = PartsWhole(Sa), Nb = PartsWhole(Lb), Nc = PartsWhole(C);
+    const long double Ia = InvGammaOnePlus(Sa - Na), Ib = InvGammaOnePlus(Lb - Nb), Ic = InvGammaOnePlus(C - Nc);
+    const TGammaParts Ga = GammaParts(Sa, Na, Ia), Gb = GammaParts(Lb, Nb, Ib), Gc = GammaParts(C, Nc, Ic);
     return LogExtended(Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product));
   }
   return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
