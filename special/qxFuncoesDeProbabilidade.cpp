@@ -120,11 +120,15 @@ inline long double StepsProduct(long double X, int Count) {
   return P0 * P1;
 }
 
-inline TGammaParts GammaParts(long double X) {
-  // (Through a double: the extended format's conversion to a whole number reloads the control word.)
-  const int N = static_cast<int>(static_cast<double>(X) + 0.5);
-  if (N == 0) return {InvGammaOnePlus(X) * X, 1.0L};
-  return {InvGammaOnePlus(X - N), StepsProduct(X, N - 1)};
+// N, the whole number nearest X (through a double: the extended format's conversion to a whole
+// number reloads the control word).
+inline int PartsWhole(long double X) { return static_cast<int>(static_cast<double>(X) + 0.5); }
+
+// The parts from N and InvF = InvGammaOnePlus(X - N), made apart so that a caller can run the
+// polynomials of several shapes side by side before the products' loops.
+inline TGammaParts GammaParts(long double X, int N, long double InvF) {
+  if (N == 0) return {InvF * X, 1.0L};
+  return {InvF, StepsProduct(X, N - 1)};
 }
 
 // The least shape that goes by GammaParts (its sum with a shape below 20 is then exact in the
@@ -305,10 +309,10 @@ struct TBetaShapes {
   double A = -1.0, B = -1.0;
   bool HasLn = false;
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
-  // e^Ln, 1 / B(A, B), by ExpExtended: the prefactor of two whole or half-whole shapes whose
-  // powers both go by products is that times the powers.
-  bool HasInvBeta = false;
-  long double InvBeta = 0.0L;
+  // e^Ln, 1 / B(A, B) by ExpExtended: the prefactor of two whole or half-whole shapes whose
+  // powers both go by products is that times the powers (InvB below is the quotient itself).
+  bool HasExpLn = false;
+  long double ExpLn = 0.0L;
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
   // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1], for m up to Filled: made as the fraction
   // first reaches each step (most settle in a few), allocated for the entries that use it, and
@@ -327,6 +331,9 @@ struct TBetaShapes {
   // (CentralPrefactor): a log, three series and a division, a sixth of a far tail's cost.
   bool HasCentralLn = false;
   long double CentralLn = 0.0L;
+  // 1 / B(A, B) itself where it goes by GammaParts (PartsShapes), for the tails' prefactor.
+  bool HasInvB = false;
+  long double InvB = 0.0L;
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -337,7 +344,7 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasInvBeta = E.HasExpansion = E.HasCentralLn = false;
+    E.HasLn = E.HasExpLn = E.HasExpansion = E.HasCentralLn = E.HasInvB = false;
     E.Filled = 0;
   }
   return E;
@@ -359,6 +366,26 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   const int Whole = static_cast<int>(A), K = Whole - 2;
   const long double Near = LnGammaNearTwo(A - Whole);
   return K == 0 ? Near : Near + LogExtended(StepsProduct(Al, K));
+}
+
+// Whether 1 / B(A, B) goes by GammaParts: two shapes below 20, the smaller from MinPartsShape on
+// (a shape of 1/2, Student's t, keeps ln sqrt(pi)).
+bool PartsShapes(double A, double B) {
+  const double Sa = std::min(A, B);
+  return std::max(A, B) < 20.0 && Sa >= MinPartsShape && Sa != 0.5;
+}
+
+// 1 / B(A, B) = Gamma(A + B) / (Gamma(A) Gamma(B)) for PartsShapes, a quotient of exact factors
+// by GammaParts. The three polynomials first, side by side, then the products: each polynomial is
+// a chain of dependent steps, and each product's loop ends on a branch that a new pair
+// mispredicts, behind which a later chain would start only once it resolved (the same numbers
+// either way).
+long double InvBetaByParts(double A, double B) {
+  const long double Sa = std::min(A, B), Lb = std::max(A, B), C = Sa + Lb;
+  const int Na = PartsWhole(Sa), Nb = PartsWhole(Lb), Nc = PartsWhole(C);
+  const long double Ia = InvGammaOnePlus(Sa - Na), Ib = InvGammaOnePlus(Lb - Nb), Ic = InvGammaOnePlus(C - Nc);
+  const TGammaParts Ga = GammaParts(Sa, Na, Ia), Gb = GammaParts(Lb, Nb, Ib), Gc = GammaParts(C, Nc, Ic);
+  return Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product);
 }
 
 // -ln B(A, B). Large shapes go through Stirling's form, so that no two log-gammas of size
@@ -388,10 +415,7 @@ long double LnInvBeta(double A, double B) {
     const long double Cut = Head * (0x1p53L + 1.0L), Lead = Cut - (Cut - Head);
     return Sa * Lead + ((Sa * (Head - Lead) + Sa * ((L.Near + L.Far) + Lost)) + Rest);
   }
-  if (Sa >= MinPartsShape && Sa != 0.5L) {
-    const TGammaParts Ga = GammaParts(Sa), Gb = GammaParts(Lb), Gc = GammaParts(C);
-    return LogExtended(Gc.Product * Ga.Inv * Gb.Inv / (Gc.Inv * Ga.Product * Gb.Product));
-  }
+  if (PartsShapes(A, B)) return LogExtended(InvBetaByParts(A, B));
   return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
 }
 
@@ -403,6 +427,16 @@ long double CachedLn(double A, double B) {
     E.HasLn = true;
   }
   return E.Ln;
+}
+
+// 1 / B(A, B) for PartsShapes, kept per pair.
+long double CachedInvB(double A, double B) {
+  TBetaShapes& E = ShapesOf(A, B);
+  if (!E.HasInvB) {
+    E.InvB = InvBetaByParts(A, B);
+    E.HasInvB = true;
+  }
+  return E.InvB;
 }
 
 // d(2m) and d(2m + 1) of the fraction of I_x(A, B) at x = 1, each quotient taken as it stands.
@@ -1138,11 +1172,11 @@ long double PowerPrefactor(double A, double B, long double X, long double Y, boo
   const bool PowerX = XExact || X <= 0.5L, PowerY = YExact || Y <= 0.5L;
   if (PowerX && PowerY) {
     TBetaShapes& Pair = ShapesOf(A, B);
-    if (!Pair.HasInvBeta) {
-      Pair.InvBeta = ExpExtended(CachedLn(A, B));
-      Pair.HasInvBeta = true;
+    if (!Pair.HasExpLn) {
+      Pair.ExpLn = ExpExtended(CachedLn(A, B));
+      Pair.HasExpLn = true;
     }
-    return PowerOf(X, A) * PowerOf(Y, B) * Pair.InvBeta;
+    return PowerOf(X, A) * PowerOf(Y, B) * Pair.ExpLn;
   }
   long double Power = 1.0L, Exponent = CachedLn(A, B);
   if (PowerX)
@@ -1161,18 +1195,29 @@ long double PowerPrefactor(double A, double B, long double X, long double Y, boo
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
 // a double's.
 // Lambda: A - (A + B) x without cancellation, needed where CentralShapes holds (null: not given).
-// LnInvB: -ln B(A, B), or a callable that gives it (asked for only where the prefactor needs it).
+// LnInvB: -ln B(A, B), or TPairLnInvB for the pair's own from its entry (asked for only where the
+// prefactor needs it).
 // Prefactor: x^A y^B / B(A, B) where the caller has it (shapes below 50 only; LnX, LnY and LnInvB
 // then go unused).
+// The pair's own -ln B(A, B), from its entry: and for two shapes whose 1 / B(A, B) goes by
+// GammaParts, the prefactor e^(A ln x + B ln y) times that quotient, where its log (an extended log
+// a new pair paid, and its rounding in the exponent) would be added. Of 1.2 million beta and F
+// probabilities at such pairs (both tails, P uniform or down to 1e-30) the 1,525 it moved are
+// correctly rounded at 909 points against 616 (909 closer to the exact value, 616 farther), the
+// largest error among them 0.644 ulps against 0.811 (mpmath); a new such pair on every call 12 %
+// faster.
+struct TPairLnInvB {};
+
 template <typename TLnInvB>
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
                    const TLnInvB& LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
                    const long double* Lambda = nullptr, const long double* Prefactor = nullptr) {
   TBetaTail T;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
+  constexpr bool PairLn = std::is_same_v<TLnInvB, TPairLnInvB>;
   const auto Exponent = [&] {
-    if constexpr (std::is_invocable_v<TLnInvB>)
-      return A * LnX + B * LnY + LnInvB();
+    if constexpr (PairLn)
+      return A * LnX + B * LnY + CachedLn(A, B);
     else
       return A * LnX + B * LnY + LnInvB;
   };
@@ -1187,8 +1232,10 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // (A caller's Prefactor comes with shapes below 50 only.)
   const long double Pre = Prefactor                       ? *Prefactor
                           : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
-                          : ExactPrefactor                ? ExpExtended(Exponent())
-                                                          : ExpL(Exponent());
+                          : ExactPrefactor && PairLn && PartsShapes(A, B)
+                              ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
+                          : ExactPrefactor ? ExpExtended(Exponent())
+                                           : ExpL(Exponent());
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
                                 : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
   if (!T.Converged) return T;
@@ -1640,7 +1687,7 @@ bool TailNeedsLogs(double A, double B) {
   const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
   // -ln B(A, B) only where the prefactor needs it (not where one large shape's expansion serves).
   const TBetaTail T =
-      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, true, &Lambda);
+      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, TPairLnInvB{}, true, -1, true, &Lambda);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -1692,7 +1739,7 @@ bool TailNeedsLogs(double A, double B) {
     }
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
-        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, [&] { return CachedLn(A, B); }, true, -1, true,
+        BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, TPairLnInvB{}, true, -1, true,
                  &Lambda);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);

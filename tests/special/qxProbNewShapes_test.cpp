@@ -264,6 +264,28 @@ TEST(ProbNewShapes, LnInverseBetaOfSmallShapes) {
   }
 }
 
+// Beta and F tails at two shapes below 20 (each pair met once), where the prefactor takes
+// 1 / B(A, B) as a factor rather than its log in the exponent: points whose value came out a unit
+// of the last place off, 0.57 to 0.81 ulps from the exact value, now correctly rounded. Expected
+// values: mpmath at 90 digits on the exact doubles, the tail asked for as the regularized lower
+// integral of its own variable (F's beta variable A F / (A F + B), shapes DF/2), rounded to the
+// nearest double.
+TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
+  using namespace qxnewshapes;
+  struct { TKind Kind; double X, A, B; TqxTail Side; double Expected; } const Cases[] = {
+      {Beta, 0.1415167319273793, 0.041621439715010575, 1.6925101578149633, TqxTail::Upper, 0x1.ab9ac87aedce0p-5},
+      {Beta, 0.09295726862348679, 0.036079908105066, 3.768358519001904, TqxTail::Upper, 0x1.fc1c65c685f60p-6},
+      {Beta, 0.009910019691159374, 16.16008890336566, 10.84605931272997, TqxTail::Lower, 0x1.725443424857ap-86},
+      {F, 141188066737468.5, 5.558944921862483, 3.8426738373401466, TqxTail::Upper, 0x1.fec66e2cf6029p-90},
+      {F, 1.3253616316439782e+16, 8.645321257165618, 3.402898312914332, TqxTail::Upper, 0x1.a99713e208d71p-91},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 0;
+    EXPECT_EQ(Tail(C.Kind, C.X, C.A, C.B, C.Side, S), C.Expected) << C.X << ", " << C.A << ", " << C.B;
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // -ln B(A, B) of a shape below 20 and one from 20 on (F and beta laws with one small degree of
 // freedom): ln Gamma(A + B) - ln Gamma(B) by Stirling's form, so that no two log-gammas of the size
 // of B ln B cancel, within four units of the extended format's last place of the value. Expected
