@@ -200,6 +200,13 @@ constexpr auto LogInverse = [] {
   for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = 256.0L / J;
   return T;
 }();
+// j / 256 of each row, exact in double: read with the row, where converting j itself went through
+// memory to the x87 unit on the log's chain.
+constexpr auto LogCentre = [] {
+  std::array<double, LogTableLast - LogTableFirst + 1> T{};
+  for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = J / 256.0;
+  return T;
+}();
 
 // ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11.
 constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
@@ -227,7 +234,7 @@ inline TLogParts LogParts(Real W) {
   const int J = static_cast<int>(Md * 256.0 + 0.5);
   const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
   // M - j / 256 is exact (the two lie within a factor 2 of each other).
-  const long double R = static_cast<long double>(M - J / static_cast<Real>(256)) * LogInverse[Row];
+  const long double R = static_cast<long double>(M - static_cast<Real>(LogCentre[Row])) * LogInverse[Row];
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
   // Products by the reciprocals, not divisions (a division costs several products; the rest is
   // below 2^-26 of the log, its own rounding far below the extended format's).
