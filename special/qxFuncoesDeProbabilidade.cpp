@@ -1178,6 +1178,9 @@ long double LnOneMinus(long double Z) {
 long double PowerPrefactor(double A, double B, long double X, long double Y, bool XExact, bool YExact) {
   const bool PowerX = XExact || X <= 0.5L, PowerY = YExact || Y <= 0.5L;
   if (PowerX && PowerY) {
+    // Two shapes below 20: the quotient by GammaParts itself, with no log and exponential between
+    // (their roundings, up to |ln B| units of the extended format's last place).
+    if (PartsShapes(A, B)) return PowerOf(X, A) * PowerOf(Y, B) * CachedInvB(A, B);
     TBetaShapes& Pair = ShapesOf(A, B);
     if (!Pair.HasExpLn) {
       Pair.ExpLn = ExpExtended(CachedLn(A, B));

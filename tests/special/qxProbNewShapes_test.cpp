@@ -265,8 +265,10 @@ TEST(ProbNewShapes, LnInverseBetaOfSmallShapes) {
 }
 
 // Beta and F tails at two shapes below 20 (each pair met once), where the prefactor takes
-// 1 / B(A, B) as a factor rather than its log in the exponent: points whose value came out a unit
-// of the last place off, 0.57 to 0.81 ulps from the exact value, now correctly rounded. Expected
+// 1 / B(A, B) as a factor rather than its log in the exponent (the last four: whole and half-whole
+// shapes, whose powers go by products, rather than the exponential of its log): points whose value
+// came out a unit of the last place off, 0.53 to 0.81 ulps from the exact value, now correctly
+// rounded. Expected
 // values: mpmath at 90 digits on the exact doubles, the tail asked for as the regularized lower
 // integral of its own variable (F's beta variable A F / (A F + B), shapes DF/2), rounded to the
 // nearest double.
@@ -278,6 +280,10 @@ TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
       {Beta, 0.009910019691159374, 16.16008890336566, 10.84605931272997, TqxTail::Lower, 0x1.725443424857ap-86},
       {F, 141188066737468.5, 5.558944921862483, 3.8426738373401466, TqxTail::Upper, 0x1.fec66e2cf6029p-90},
       {F, 1.3253616316439782e+16, 8.645321257165618, 3.402898312914332, TqxTail::Upper, 0x1.a99713e208d71p-91},
+      {Beta, 0.27699851365999156, 2.5, 10.5, TqxTail::Upper, 0x1.9c06ed77ebf10p-3},
+      {Beta, 0.8122484333017098, 19.0, 1.5, TqxTail::Lower, 0x1.7866b9d91cbb6p-5},
+      {Beta, 0.6549710691766494, 18.0, 18.0, TqxTail::Upper, 0x1.dd49260842e60p-6},
+      {Beta, 0.3645045480282226, 16.5, 16.0, TqxTail::Lower, 0x1.93bf40c36a34cp-5},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 0;
