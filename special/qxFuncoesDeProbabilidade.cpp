@@ -316,10 +316,9 @@ struct TBetaShapes {
   double A = -1.0, B = -1.0;
   bool HasLn = false;
   long double Ln = 0.0L;  // -ln B(A, B); ln Gamma(A) for B = 0
-  // e^Ln, 1 / B(A, B) by ExpExtended: the prefactor of two whole or half-whole shapes whose
-  // powers both go by products is that times the powers (InvB below is the quotient itself).
-  bool HasExpLn = false;
-  long double ExpLn = 0.0L;
+  // 1 / B(A, B) for the tails' prefactor (CachedInvB).
+  bool HasInvB = false;
+  long double InvB = 0.0L;
   // d(2m) = m (B - m) / ((A + 2m - 1)(A + 2m)) in Table[m - 1], d(2m + 1) = -(A + m)(A + B + m) /
   // ((A + 2m)(A + 2m + 1)) in Table[TabledSteps + m - 1], for m up to Filled: made as the fraction
   // first reaches each step (most settle in a few), allocated for the entries that use it, and
@@ -338,9 +337,6 @@ struct TBetaShapes {
   // (CentralPrefactor): a log, three series and a division, a sixth of a far tail's cost.
   bool HasCentralLn = false;
   long double CentralLn = 0.0L;
-  // 1 / B(A, B) itself where it goes by GammaParts (PartsShapes), for the tails' prefactor.
-  bool HasInvB = false;
-  long double InvB = 0.0L;
 };
 
 inline TBetaShapes& ShapesOf(double A, double B) {
@@ -351,7 +347,7 @@ inline TBetaShapes& ShapesOf(double A, double B) {
   if (E.A != A || E.B != B) {
     E.A = A;
     E.B = B;
-    E.HasLn = E.HasExpLn = E.HasExpansion = E.HasCentralLn = E.HasInvB = false;
+    E.HasLn = E.HasExpansion = E.HasCentralLn = E.HasInvB = false;
     E.Filled = 0;
   }
   return E;
@@ -436,11 +432,15 @@ long double CachedLn(double A, double B) {
   return E.Ln;
 }
 
-// 1 / B(A, B) for PartsShapes, kept per pair.
-long double CachedInvB(double A, double B) {
+// 1 / B(A, B), kept per pair: for PartsShapes the quotient by GammaParts itself, else e^-ln B.
+[[gnu::noinline]] long double InvBOfNewPair(double A, double B) {
+  return PartsShapes(A, B) ? InvBetaByParts(A, B) : ExpExtended(CachedLn(A, B));
+}
+
+inline long double CachedInvB(double A, double B) {
   TBetaShapes& E = ShapesOf(A, B);
   if (!E.HasInvB) {
-    E.InvB = InvBetaByParts(A, B);
+    E.InvB = InvBOfNewPair(A, B);
     E.HasInvB = true;
   }
   return E.InvB;
@@ -1173,21 +1173,13 @@ long double LnOneMinus(long double Z) {
 }
 
 // x^A y^B / B(A, B) for two such shapes, x + y = 1; XExact, YExact: whether x and y are exact.
-// Where both powers go by products the exponential is of -ln B(A, B) alone, kept with the pair
-// (the same number: an exponential less a call at a known pair).
+// Where both powers go by products, they times the pair's kept 1 / B(A, B): no exponential at a
+// known pair.
 long double PowerPrefactor(double A, double B, long double X, long double Y, bool XExact, bool YExact) {
   const bool PowerX = XExact || X <= 0.5L, PowerY = YExact || Y <= 0.5L;
-  if (PowerX && PowerY) {
-    // Two shapes below 20: the quotient by GammaParts itself, with no log and exponential between
-    // (their roundings, up to |ln B| units of the extended format's last place).
-    if (PartsShapes(A, B)) return PowerOf(X, A) * PowerOf(Y, B) * CachedInvB(A, B);
-    TBetaShapes& Pair = ShapesOf(A, B);
-    if (!Pair.HasExpLn) {
-      Pair.ExpLn = ExpExtended(CachedLn(A, B));
-      Pair.HasExpLn = true;
-    }
-    return PowerOf(X, A) * PowerOf(Y, B) * Pair.ExpLn;
-  }
+  // Two shapes below 20 take the quotient by GammaParts itself, with no log and exponential
+  // between (their roundings, up to |ln B| units of the extended format's last place).
+  if (PowerX && PowerY) return PowerOf(X, A) * PowerOf(Y, B) * CachedInvB(A, B);
   long double Power = 1.0L, Exponent = CachedLn(A, B);
   if (PowerX)
     Power *= PowerOf(X, A);
