@@ -847,13 +847,19 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 }
 
 // Whether the beta law with shapes A and B takes the expansion below where its variable nears 1:
-// A large, B small, where the fraction loses more than a few ulps: with B below 1 from A = 50,
-// above only from 10^4, or from 1000 where B is an integer or a half-integer (F's degrees of
-// freedom), whose incomplete gamma function has its finite sums: there the expansion is also the
-// faster (the fraction cancels at every step, by Lentz's method). The expansion's terms fall by
-// about B^3 / (24 A^2) each: B^3 <= A^2 / 10 keeps them to a dozen.
+// A large, B small, from A = 50 where B is below 20. There the fraction, past its switch point,
+// cancels at every step (Lentz's method) and lost up to 4.6 ulps (1.27, 4173), where the
+// expansion is correctly rounded and, at a held pair, 10-30 % the faster (of 8,000 tails at
+// small shapes 1-20 and large 50-10^4, x from the law: 84 beyond an ulp before, one after).
+// From B = 20 on, where the expansion about the mean serves up to A ~ B^1.5, it keeps to 10^4,
+// or 1000 where B is an integer or a half-integer (F's degrees of freedom, whose incomplete
+// gamma function has its finite sums). The expansion's terms fall by about B^3 / (24 A^2) each:
+// B^3 <= A^2 / 10 keeps them to a dozen.
+constexpr double LargeAndSmallShapeBound = 20.0;
 bool LargeAndSmall(double A, double B) {
-  return B < 1.0 ? A >= 50.0 : A >= (FiniteGammaShape(B) ? 1000.0 : 1e4) && B * B * B <= A * A / 10.0;
+  if (B < 1.0) return A >= 50.0;
+  const double From = B < LargeAndSmallShapeBound ? 50.0 : FiniteGammaShape(B) ? 1000.0 : 1e4;
+  return A >= From && B * B * B <= A * A / 10.0;
 }
 
 // The d_n a pair's sums take first, and all of them (for a sum that runs past those). Eight

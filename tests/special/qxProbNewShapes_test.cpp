@@ -292,6 +292,29 @@ TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
   }
 }
 
+// A small shape (1 to 20) against a large one (50 to 10^4), the large shape's variable near 1,
+// past the fraction's switch point: these tails were 2 to 4.6 ulps off by the fraction (its first
+// denominator cancels there at every step), now correctly rounded by the expansion in incomplete
+// gammas. Expected values: mpmath at 90 digits on the exact doubles (F's beta variable
+// A F / (A F + B), shapes DF/2), the same by the integral of either variable.
+TEST(ProbNewShapes, SmallAgainstLargeShapeCorrectlyRounded) {
+  using namespace qxnewshapes;
+  struct { TKind Kind; double X, A, B; TqxTail Side; double Expected; } const Cases[] = {
+      {Beta, 0.0007857543116262504, 1.2730137841700857, 4173.313147763549, TqxTail::Upper, 0x1.f9b11c9633f1bp-5},
+      {Beta, 0.00042056814301038746, 1.7145868322262512, 6886.128937045866, TqxTail::Upper, 0x1.45e60b0ccc87cp-3},
+      {Beta, 0.9927972102392152, 450.9066181220609, 1.2432944725840955, TqxTail::Lower, 0x1.ea92700a8d1e4p-5},
+      {Beta, 0.003191702657683226, 1.5, 809.8213159251163, TqxTail::Upper, 0x1.45e60b0ccc87ep-3},
+      {Beta, 0.9935053616691519, 691.0071137239037, 2.5, TqxTail::Lower, 0x1.bc53e3da7ae60p-4},
+      {F, 2.054595527546814, 3.0, 1464.0, TqxTail::Upper, 0x1.aba0f879758f4p-4},
+      {F, 1.4345863125096578, 5.0, 1095.0, TqxTail::Upper, 0x1.ac26c6994bd69p-3},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 0;
+    EXPECT_EQ(Tail(C.Kind, C.X, C.A, C.B, C.Side, S), C.Expected) << C.X << ", " << C.A << ", " << C.B;
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // -ln B(A, B) of a shape below 20 and one from 20 on (F and beta laws with one small degree of
 // freedom): ln Gamma(A + B) - ln Gamma(B) by Stirling's form, so that no two log-gammas of the size
 // of B ln B cancel, within four units of the extended format's last place of the value. Expected
