@@ -847,18 +847,20 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 }
 
 // Whether the beta law with shapes A and B takes the expansion below where its variable nears 1:
-// A large, B small, from A = 50 where B is below 20. There the fraction, past its switch point,
+// A large, B small, from A = 20 where B is below 20. There the fraction, past its switch point,
 // cancels at every step (Lentz's method) and lost up to 4.6 ulps (1.27, 4173), where the
 // expansion is correctly rounded and, at a held pair, 10-30 % the faster (of 8,000 tails at
-// small shapes 1-20 and large 50-10^4, x from the law: 84 beyond an ulp before, one after).
+// small shapes 1-20 and large 50-10^4, x from the law: 84 beyond an ulp before, one after; of
+// 9,700 at small 0.05-4 and large 18-55: 68 before, 38 after, all but two beyond 0.05 of 1,
+// those two whole and half-whole pairs, whose prefactor goes by products).
 // From B = 20 on, where the expansion about the mean serves up to A ~ B^1.5, it keeps to 10^4,
 // or 1000 where B is an integer or a half-integer (F's degrees of freedom, whose incomplete
 // gamma function has its finite sums). The expansion's terms fall by about B^3 / (24 A^2) each:
 // B^3 <= A^2 / 10 keeps them to a dozen.
-constexpr double LargeAndSmallShapeBound = 20.0;
+constexpr double LargeAndSmallShapeBound = 20.0, LargeFrom = 20.0;
 bool LargeAndSmall(double A, double B) {
-  if (B < 1.0) return A >= 50.0;
-  const double From = B < LargeAndSmallShapeBound ? 50.0 : FiniteGammaShape(B) ? 1000.0 : 1e4;
+  if (B < 1.0) return A >= LargeFrom;
+  const double From = B < LargeAndSmallShapeBound ? LargeFrom : FiniteGammaShape(B) ? 1000.0 : 1e4;
   return A >= From && B * B * B <= A * A / 10.0;
 }
 
@@ -1229,15 +1231,15 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
     else
       return A * LnX + B * LnY + LnInvB;
   };
-  // Every way below for large shapes but the central prefactor needs a shape of 50 or more.
-  const bool Large = std::max(A, B) >= 50.0;
+  // The expansion of a large shape against a small one needs a shape of LargeFrom or more, and
+  // the logs: a caller's Prefactor (whole and half-whole shapes below 50) comes without them.
+  const bool Large = std::max(A, B) >= LargeFrom;
   // One large shape and one small with the large one's variable near 1: the fraction of the
   // large one's side (x's for A) cancels there, and the expansion takes its place.
   // ExpansionTail's own bound on x or y tested here: two large shapes' far tails skip the call.
-  if (Large && Precise && T.LowerIsDirect == (A > B) && (X <= 0.05L || Y <= 0.05L) &&
+  if (Large && Precise && !Prefactor && T.LowerIsDirect == (A > B) && (X <= 0.05L || Y <= 0.05L) &&
       ExpansionTail(A, B, X, Y, LnX, LnY, T)) [[unlikely]]
     return T;
-  // (A caller's Prefactor comes with shapes below 50 only.)
   const long double Pre = Prefactor                       ? *Prefactor
                           : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
                           : ExactPrefactor && PairLn && PartsShapes(A, B)
@@ -1251,7 +1253,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
   // The other fraction still converges there, only more slowly: take it when it does.
   if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
-    if (Large && Precise && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
+    if (Large && Precise && !Prefactor && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
     long double Other = 0.0L;
     if (T.LowerIsDirect ? SlowBetaSide(B, A, Y, Pre, Other, Precise) : SlowBetaSide(A, B, X, Pre, Other, Precise)) {
       T.Direct = Other;

@@ -253,11 +253,11 @@ double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-5
 // by three. mpmath at the 14,926 points where these or the routines before them differ from the
 // old ones: correctly rounded at 14,116 (before: 11,802; the old ones 832), at most 2.5 ulps off
 // (before: 2.5); at the 3,290 where they differ from the routines before them, 2,800 (486).
-// Since a shape from 1 to below 20 against one of 50 or more takes the expansion in incomplete
-// gammas where the large one's variable nears 1 (the fraction, as in the old routines, cancelled
-// there at every step): 15,145 differ, 14,998 by one ulp, 138 by two and 9 by three. mpmath at
-// the 701 points where that moved a value: 751 of the 765 moved tails correctly rounded (before:
-// 14), at most 0.506 ulps off (before: 3.1); none of them is now beyond an ulp (before: 243).
+// Since a shape below 20 against one of 20 or more takes the expansion in incomplete gammas where
+// the large one's variable nears 1 (the fraction, as in the old routines, cancelled there at every
+// step): 15,146 differ, 14,999 by one ulp, 138 by two and 9 by three. mpmath at the 704 points
+// where that moved a value: 754 of the 768 moved tails correctly rounded (before: 14), at most
+// 0.506 ulps off (before: 3.1); none of them is now beyond an ulp (before: 243).
 TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   const double Shapes[] = {0.5, 1, 2, 2.5, 3, 3.5, 7, 10, 20, 25, 30, 40, 50, 120, 450, 500, 600, 700};
   const double DFs[] = {1, 2, 3, 5, 8, 10, 12, 20, 30, 50, 60, 120, 200, 1000};

@@ -292,7 +292,7 @@ TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
   }
 }
 
-// A small shape (1 to 20) against a large one (50 to 10^4), the large shape's variable near 1,
+// A small shape (0.15 to 20) against a large one (20 to 10^4), the large shape's variable near 1,
 // past the fraction's switch point: these tails were 2 to 4.6 ulps off by the fraction (its first
 // denominator cancels there at every step), now correctly rounded by the expansion in incomplete
 // gammas. Expected values: mpmath at 90 digits on the exact doubles (F's beta variable
@@ -307,6 +307,12 @@ TEST(ProbNewShapes, SmallAgainstLargeShapeCorrectlyRounded) {
       {Beta, 0.9935053616691519, 691.0071137239037, 2.5, TqxTail::Lower, 0x1.bc53e3da7ae60p-4},
       {F, 2.054595527546814, 3.0, 1464.0, TqxTail::Upper, 0x1.aba0f879758f4p-4},
       {F, 1.4345863125096578, 5.0, 1095.0, TqxTail::Upper, 0x1.ac26c6994bd69p-3},
+      {F, 0.27772273616394993, 93.97775421166159, 1.0, TqxTail::Lower, 0x1.f2466fb98b3a4p-5},
+      {F, 9.898740914975983, 0.39768972107552675, 95.0, TqxTail::Upper, 0x1.d9cae4671d4bbp-7},
+      {F, 0.4516565779329537, 96.0, 1.9221886839701756, TqxTail::Lower, 0x1.de81ef37a0d7dp-4},
+      {Beta, 0.9627863270934113, 43.96184796393594, 0.6274683243753951, TqxTail::Lower, 0x1.84e1aa03b5651p-4},
+      {Beta, 0.034963569038341004, 0.5, 49.353584487255105, TqxTail::Upper, 0x1.f82ea4707f119p-5},
+      {Beta, 0.031239848426617995, 0.1570886662683152, 44.0, TqxTail::Upper, 0x1.700892275bd17p-6},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 0;
