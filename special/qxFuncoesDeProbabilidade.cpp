@@ -851,8 +851,8 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 // cancels at every step (Lentz's method) and lost up to 4.6 ulps (1.27, 4173), where the
 // expansion is correctly rounded and, at a held pair, 10-30 % the faster (of 8,000 tails at
 // small shapes 1-20 and large 50-10^4, x from the law: 84 beyond an ulp before, one after; of
-// 9,700 at small 0.05-4 and large 18-55: 68 before, 38 after, all but two beyond 0.05 of 1,
-// those two whole and half-whole pairs, whose prefactor goes by products).
+// 9,700 at small 0.05-4 and large 18-55: 68 before, 6 after, whole and half-whole pairs below
+// 50, whose prefactor goes by products, or a large shape below 20).
 // From B = 20 on, where the expansion about the mean serves up to A ~ B^1.5, it keeps to 10^4,
 // or 1000 where B is an integer or a half-integer (F's degrees of freedom, whose incomplete
 // gamma function has its finite sums). The expansion's terms fall by about B^3 / (24 A^2) each:
@@ -1064,12 +1064,18 @@ bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T
   return true;
 }
 
+// How near 1 the large shape's variable must lie for the expansion (ExpansionTail): the fraction,
+// past its switch point, still lost up to 1.6 ulps out to 0.1 of 1 at large shapes of 20 to 50
+// (of 9,700 tails at small shapes 0.05-4, x from the law: 38 beyond an ulp with 0.05, 6 with 0.12,
+// and the 117 that moved all closer to mpmath), at about the same cost.
+constexpr long double ExpansionReach = 0.12L;
+
 // Both tails by LargeShapeTails where one shape is large and the other small and the large one's
-// variable lies within 0.05 of 1; false elsewhere.
+// variable lies within ExpansionReach of 1; false elsewhere.
 [[gnu::noinline]] bool ExpansionTail(double A, double B, long double X, long double Y, long double LnX,
                                      long double LnY, TBetaTail& T) {
-  return (LargeAndSmall(A, B) && Y <= 0.05L && ExpansionTails(A, B, true, -LnX, T)) ||
-         (LargeAndSmall(B, A) && X <= 0.05L && ExpansionTails(A, B, false, -LnY, T));
+  return (LargeAndSmall(A, B) && Y <= ExpansionReach && ExpansionTails(A, B, true, -LnX, T)) ||
+         (LargeAndSmall(B, A) && X <= ExpansionReach && ExpansionTails(A, B, false, -LnY, T));
 }
 
 // Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
@@ -1237,7 +1243,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // One large shape and one small with the large one's variable near 1: the fraction of the
   // large one's side (x's for A) cancels there, and the expansion takes its place.
   // ExpansionTail's own bound on x or y tested here: two large shapes' far tails skip the call.
-  if (Large && Precise && !Prefactor && T.LowerIsDirect == (A > B) && (X <= 0.05L || Y <= 0.05L) &&
+  if (Large && Precise && !Prefactor && T.LowerIsDirect == (A > B) && (X <= ExpansionReach || Y <= ExpansionReach) &&
       ExpansionTail(A, B, X, Y, LnX, LnY, T)) [[unlikely]]
     return T;
   const long double Pre = Prefactor                       ? *Prefactor
