@@ -1079,15 +1079,16 @@ constexpr long double ExpansionReach = 0.12L;
 }
 
 // Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
-// incomplete gamma function is a finite sum: where the small shape's variable v lies below 0.05
-// (the large one's within 0.05 of 1, its fraction cancelling past the switch point), the
+// incomplete gamma function is a finite sum: where the small shape's variable v lies below
+// ExpansionReach (the large one's as near 1, its fraction cancelling past the switch point), the
 // expansion is taken at once, without the logs and prefactor of the fraction, on both sides of
 // the small shape's median: below it too its lower sum costs less than the fraction (F(10^4, 5)
-// at F above 1, from the law: 145 against 155 ns a call). 1 where A is the large shape, -1 where B
-// is, 0 elsewhere.
+// at F above 1, from the law: 145 against 155 ns a call). Whole and half-whole pairs below 50
+// would otherwise keep the fraction there, with its prefactor by products: F (1, 98) at 3.67 was
+// 2.9 ulps off. 1 where A is the large shape, -1 where B is, 0 elsewhere.
 int FiniteExpansionSide(double A, double B) {
-  if (A > B) return B >= 1.0 && LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
-  return A >= 1.0 && LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
+  if (A > B) return LargeAndSmall(A, B) && FiniteGammaShape(B) ? 1 : 0;
+  return LargeAndSmall(B, A) && FiniteGammaShape(A) ? -1 : 0;
 }
 
 // Where two shapes take the uniform asymptotic expansion about the mean: both shapes from
@@ -1677,10 +1678,10 @@ bool TailNeedsLogs(double A, double B) {
     TBetaTail T;
     if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
   } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
-    // The small shape's variable v, 1 - x for a large A, up to 0.05.
+    // The small shape's variable v, 1 - x for a large A, up to ExpansionReach.
     const long double V = Side > 0 ? 1.0L - X : static_cast<long double>(X);
     TBetaTail T;
-    if (V <= 0.05L && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
+    if (V <= ExpansionReach && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;
@@ -1729,10 +1730,10 @@ bool TailNeedsLogs(double A, double B) {
       if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
     } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
       // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, up to
-      // 0.05: its odds 1 / R or R up to 1/19.
+      // ExpansionReach: its odds 1 / R or R up to ExpansionReach / (1 - ExpansionReach).
       const long double Odds = Side > 0 ? DenDF / (static_cast<long double>(NumDF) * X) : R;
       TBetaTail T;
-      if (19.0L * Odds <= 1.0L && ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
+      if ((1.0L - ExpansionReach) * Odds <= ExpansionReach && ExpansionTails(A, B, Side > 0, Log1pExtended(Odds), T))
         return TailFrom(T, IsUpper(Upper), Status);
     }
     if (PowerShape(A) && PowerShape(B)) {

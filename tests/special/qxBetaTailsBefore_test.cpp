@@ -255,9 +255,10 @@ double Unit(std::mt19937_64& R) { return static_cast<double>(R() >> 11) * 0x1p-5
 // (before: 2.5); at the 3,290 where they differ from the routines before them, 2,800 (486).
 // Since a shape below 20 against one of 20 or more takes the expansion in incomplete gammas where
 // the large one's variable nears 1 (the fraction, as in the old routines, cancelled there at every
-// step), out to 0.12 of 1: 15,166 differ, 15,015 by one ulp, 142 by two and 9 by three. mpmath at
-// the 883 points where that moved a value: 940 of the 956 moved tails correctly rounded (before:
-// 16), at most 0.506 ulps off (before: 3.1); none of them is now beyond an ulp (before: 269).
+// step), out to 0.12 of 1, whole and half-whole pairs too: 15,240 differ, 15,075 by one ulp, 156
+// by two and 9 by three. mpmath at the 1,201 points where that moved a value: 1,272 of the 1,291
+// moved tails correctly rounded (before: 19), at most 0.506 ulps off (before: 3.1); none of them
+// is now beyond an ulp (before: 354).
 TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   const double Shapes[] = {0.5, 1, 2, 2.5, 3, 3.5, 7, 10, 20, 25, 30, 40, 50, 120, 450, 500, 600, 700};
   const double DFs[] = {1, 2, 3, 5, 8, 10, 12, 20, 30, 50, 60, 120, 200, 1000};
@@ -301,8 +302,8 @@ TEST(BetaTailsBefore, TenToTheFivePointsAgainstTheRoutinesTheyReplaced) {
   }
   std::printf("beta and F at 1e5 points: %d left out (skewed, near 1), %d differ (%d by 1 ulp, %d by 2, %d by 3)\n",
               Skewed, Differ, ByUlps[1], ByUlps[2], ByUlps[3]);
-  EXPECT_LE(Differ, 15200);
-  EXPECT_LE(ByUlps[2] + ByUlps[3], 160);
+  EXPECT_LE(Differ, 15300);
+  EXPECT_LE(ByUlps[2] + ByUlps[3], 175);
 }
 
 // Points of that grid where the old value was off by one and a half to three ulps: the new one

@@ -293,7 +293,7 @@ TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
 }
 
 // A small shape (0.15 to 20) against a large one (20 to 10^4), the large shape's variable near 1,
-// past the fraction's switch point: these tails were 2 to 4.6 ulps off by the fraction (its first
+// past the fraction's switch point: these tails were 1.2 to 4.6 ulps off by the fraction (its first
 // denominator cancels there at every step), now correctly rounded by the expansion in incomplete
 // gammas. Expected values: mpmath at 90 digits on the exact doubles (F's beta variable
 // A F / (A F + B), shapes DF/2), the same by the integral of either variable.
@@ -313,6 +313,10 @@ TEST(ProbNewShapes, SmallAgainstLargeShapeCorrectlyRounded) {
       {Beta, 0.9627863270934113, 43.96184796393594, 0.6274683243753951, TqxTail::Lower, 0x1.84e1aa03b5651p-4},
       {Beta, 0.034963569038341004, 0.5, 49.353584487255105, TqxTail::Upper, 0x1.f82ea4707f119p-5},
       {Beta, 0.031239848426617995, 0.1570886662683152, 44.0, TqxTail::Upper, 0x1.700892275bd17p-6},
+      {F, 3.666225113151607, 1.0, 98.0, TqxTail::Upper, 0x1.dec21fa10d9a1p-5},
+      {Beta, 0.9252583214122123, 46.0, 2.5, TqxTail::Lower, 0x1.9d762cd3e4fdap-3},
+      {Beta, 0.9385543500406616, 26.5, 0.5, TqxTail::Lower, 0x1.16b58c58b645fp-4},
+      {F, 2.1695098346516617, 3.0, 84.0, TqxTail::Upper, 0x1.8ffca4aa16941p-4},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 0;
