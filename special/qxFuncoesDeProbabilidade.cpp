@@ -847,19 +847,21 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 }
 
 // Whether the beta law with shapes A and B takes the expansion below where its variable nears 1:
-// A large, B small, from A = 20 where B is below 20. There the fraction, past its switch point,
-// cancels at every step (Lentz's method) and lost up to 4.6 ulps (1.27, 4173), where the
-// expansion is correctly rounded and, at a held pair, 10-30 % the faster (of 8,000 tails at
-// small shapes 1-20 and large 50-10^4, x from the law: 84 beyond an ulp before, one after; of
-// 9,700 at small 0.05-4 and large 18-55: 68 before, 6 after, whole and half-whole pairs below
-// 50, whose prefactor goes by products, or a large shape below 20).
-// From B = 20 on, where the expansion about the mean serves up to A ~ B^1.5, it keeps to 10^4,
-// or 1000 where B is an integer or a half-integer (F's degrees of freedom, whose incomplete
-// gamma function has its finite sums). The expansion's terms fall by about B^3 / (24 A^2) each:
-// B^3 <= A^2 / 10 keeps them to a dozen.
-constexpr double LargeAndSmallShapeBound = 20.0, LargeFrom = 20.0;
+// A large, B small, from A = 20 where B is below 20, from A = 10 where B is below 1 (but 1/2).
+// There the fraction, past its switch point, cancels at every step (Lentz's method) and lost up
+// to 4.6 ulps (1.27, 4173), where the expansion is correctly rounded (mpmath, x from the law and
+// far tails: of 8,000 tails at small shapes 1-20 against 50-10^4, 84 beyond an ulp before, one
+// after; at small 0.05-4 against 18-55, 68 of 9,700 before, one after; at both shapes 0.05-20,
+// 4 of 11,500 before, none after). At a held pair it costs about the same or less ((1.27, 4173)
+// 30 % less, (0.1, 17.7) half), but whole and half-whole pairs below 20 keep their prefactor by
+// products, the cheaper there ((2, 12) 115 against 160 ns a call). From B = 20 on, where the
+// expansion about the mean serves up to A ~ B^1.5, it keeps to 10^4, or 1000 where B is an
+// integer or a half-integer (F's degrees of freedom, whose incomplete gamma function has its
+// finite sums). The expansion's terms fall by about B^3 / (24 A^2) each: B^3 <= A^2 / 10 keeps
+// them to a dozen.
+constexpr double LargeAndSmallShapeBound = 20.0, LargeFrom = 20.0, LargeFromBelowOne = 10.0;
 bool LargeAndSmall(double A, double B) {
-  if (B < 1.0) return A >= LargeFrom;
+  if (B < 1.0) return A >= (FiniteGammaShape(B) ? LargeFrom : LargeFromBelowOne);
   const double From = B < LargeAndSmallShapeBound ? LargeFrom : FiniteGammaShape(B) ? 1000.0 : 1e4;
   return A >= From && B * B * B <= A * A / 10.0;
 }
@@ -1238,9 +1240,10 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
     else
       return A * LnX + B * LnY + LnInvB;
   };
-  // The expansion of a large shape against a small one needs a shape of LargeFrom or more, and
-  // the logs: a caller's Prefactor (whole and half-whole shapes below 50) comes without them.
-  const bool Large = std::max(A, B) >= LargeFrom;
+  // The expansion of a large shape against a small one needs a shape of LargeFromBelowOne or
+  // more, and the logs: a caller's Prefactor (whole and half-whole shapes below 50) comes without
+  // them.
+  const bool Large = std::max(A, B) >= LargeFromBelowOne;
   // One large shape and one small with the large one's variable near 1: the fraction of the
   // large one's side (x's for A) cancels there, and the expansion takes its place.
   // ExpansionTail's own bound on x or y tested here: two large shapes' far tails skip the call.

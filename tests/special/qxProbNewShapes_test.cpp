@@ -292,7 +292,7 @@ TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
   }
 }
 
-// A small shape (0.15 to 20) against a large one (20 to 10^4), the large shape's variable near 1,
+// A small shape (0.1 to 20) against a large one (10 to 10^4), the large shape's variable near 1,
 // past the fraction's switch point: these tails were 1.2 to 4.6 ulps off by the fraction (its first
 // denominator cancels there at every step), now correctly rounded by the expansion in incomplete
 // gammas. Expected values: mpmath at 90 digits on the exact doubles (F's beta variable
@@ -317,6 +317,9 @@ TEST(ProbNewShapes, SmallAgainstLargeShapeCorrectlyRounded) {
       {Beta, 0.9252583214122123, 46.0, 2.5, TqxTail::Lower, 0x1.9d762cd3e4fdap-3},
       {Beta, 0.9385543500406616, 26.5, 0.5, TqxTail::Lower, 0x1.16b58c58b645fp-4},
       {F, 2.1695098346516617, 3.0, 84.0, TqxTail::Upper, 0x1.8ffca4aa16941p-4},
+      {Beta, 0.05858793417339348, 0.12729401439647386, 17.659526277921206, TqxTail::Upper, 0x1.e3b2f8cd56cc2p-6},
+      {F, 16.034420384931817, 0.1371470702798803, 34.30454146285386, TqxTail::Upper, 0x1.f04a691fdbf81p-7},
+      {F, 0.06486198448030611, 34.07107555463005, 0.2105682994811675, TqxTail::Lower, 0x1.841205c90ca4bp-7},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 0;
