@@ -403,8 +403,11 @@ long double LnInvBeta(double A, double B) {
   // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) by LnGammaOfShape (the library's extended
   // log1p and log-gamma took a tenth of a tail's cost at a new pair, and rounded no better).
   if (Lb >= 20.0L) {
-    const long double Rest = ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) + (StirlingRest(C) - StirlingRest(Lb)) -
-                             LnGammaOfShape(static_cast<double>(Sa));
+    // ln Gamma(Sa) first, while nothing else is live: called between the other terms, it had them
+    // stored and reloaded in the extended format around the call.
+    const long double LnGammaSa = LnGammaOfShape(static_cast<double>(Sa));
+    const long double Rest =
+        ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) + (StirlingRest(C) - StirlingRest(Lb)) - LnGammaSa;
     if (!(C < 0x1p1022L)) return Sa * std::log(C) + Rest;
     // Sa ln C, the largest term (up to 20 ln C), carried beyond the extended format: ln C from its
     // parts with their head's rounding kept apart (Dekker's sum: k ln 2 outweighs ln c from C = 16
