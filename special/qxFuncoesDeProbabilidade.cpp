@@ -992,7 +992,9 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
 // (below 1e-3: large shapes near the mean, or a large b with x near 1), each step repeats the
 // cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
 // does not. The thresholds are compared as products (no division on the way in).
-bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
+// Pre: the prefactor, or a callable that forms it (called once the fraction has settled).
+template <typename TPre = long double>
+bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& Tail, int MaxSteps, bool Precise,
               bool Slow = false, bool NewShape = false, bool HalfA = false) {
   long double H = 0.0L;
   bool Ok;
@@ -1036,7 +1038,10 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   }
   if (!Ok || !(H > 0.0L)) return false;
-  Tail = Pre * (H * InvA);
+  if constexpr (std::is_same_v<TPre, long double>)
+    Tail = Pre * (H * InvA);
+  else
+    Tail = Pre() * (H * InvA);
   return Tail <= 1.0L;
 }
 
@@ -1235,14 +1240,21 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
       ExpansionTail(A, B, X, Y, LnX, LnY, T)) [[unlikely]]
     return T;
   // (A caller's Prefactor comes with shapes below 50 only.)
-  const long double Pre = Prefactor                       ? *Prefactor
-                          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
-                          : ExactPrefactor && PairLn && PartsShapes(A, B)
-                              ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
-                          : ExactPrefactor ? ExpExtended(Exponent())
-                                           : ExpL(Exponent());
-  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
-                                : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
+  // The prefactor only multiplies the fraction's value: formed once the fraction has settled, so
+  // that at a new pair its -ln B or 1 / B (chains of logs or of products) runs beside the
+  // fraction's last steps rather than ahead of its first (the same numbers either way).
+  long double Pre = 0.0L;
+  const auto MakePre = [&] {
+    Pre = Prefactor                       ? *Prefactor
+          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
+          : ExactPrefactor && PairLn && PartsShapes(A, B)
+              ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
+          : ExactPrefactor ? ExpExtended(Exponent())
+                           : ExpL(Exponent());
+    return Pre;
+  };
+  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, MakePre, T.Direct, MaxFractionSteps, Precise)
+                                : BetaSide(B, A, Y, MakePre, T.Direct, MaxFractionSteps, Precise);
   if (!T.Converged) return T;
   // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
