@@ -186,9 +186,11 @@ void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.CoefCount = 3;
   E.HasDeviation = E.HasLnPreScale = E.HasFar = false;
   const long double Beta = StirlingSeries(Bl * R * Inv) + StirlingSeries(Al * R * Inv) - StirlingSeries(Product * Inv);
-  // e^-beta: from beta^3 (below 5e-9) on in double.
+  // e^-beta: from beta^3 (below 5e-9) on in double (its last coefficient as a product: no division
+  // at the head of the chain).
   const double Bd = static_cast<double>(Beta);
-  const double High = Bd * Bd * Bd * (1.0 / 6 - Bd * (1.0 / 24 - Bd * (1.0 / 120 - Bd * (1.0 / 720 - Bd / 5040))));
+  const double High =
+      Bd * Bd * Bd * (1.0 / 6 - Bd * (1.0 / 24 - Bd * (1.0 / 120 - Bd * (1.0 / 720 - Bd * (1.0 / 5040)))));
   E.Scale = InvSqrtPiL * ((1.0L - Beta) + (Beta * Beta * 0.5L - static_cast<long double>(High)));
 }
 

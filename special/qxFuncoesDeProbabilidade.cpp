@@ -403,8 +403,11 @@ long double LnInvBeta(double A, double B) {
   // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) by LnGammaOfShape (the library's extended
   // log1p and log-gamma took a tenth of a tail's cost at a new pair, and rounded no better).
   if (Lb >= 20.0L) {
-    const long double Rest = ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) + (StirlingRest(C) - StirlingRest(Lb)) -
-                             LnGammaOfShape(static_cast<double>(Sa));
+    // ln Gamma(Sa) first, while nothing else is live: called between the other terms, it had them
+    // stored and reloaded in the extended format around the call.
+    const long double LnGammaSa = LnGammaOfShape(static_cast<double>(Sa));
+    const long double Rest =
+        ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) + (StirlingRest(C) - StirlingRest(Lb)) - LnGammaSa;
     if (!(C < 0x1p1022L)) return Sa * std::log(C) + Rest;
     // Sa ln C, the largest term (up to 20 ln C), carried beyond the extended format: ln C from its
     // parts with their head's rounding kept apart (Dekker's sum: k ln 2 outweighs ln c from C = 16
@@ -999,7 +1002,9 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
 // (below 1e-3: large shapes near the mean, or a large b with x near 1), each step repeats the
 // cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
 // does not. The thresholds are compared as products (no division on the way in).
-bool BetaSide(double A, double B, long double X, long double Pre, long double& Tail, int MaxSteps, bool Precise,
+// Pre: the prefactor, or a callable that forms it (called once the fraction has settled).
+template <typename TPre = long double>
+bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& Tail, int MaxSteps, bool Precise,
               bool Slow = false, bool NewShape = false, bool HalfA = false) {
   long double H = 0.0L;
   bool Ok;
@@ -1043,7 +1048,10 @@ bool BetaSide(double A, double B, long double X, long double Pre, long double& T
     Ok = BetaFraction<double>(A, B, static_cast<double>(X), H, MaxSteps);
   }
   if (!Ok || !(H > 0.0L)) return false;
-  Tail = Pre * (H * InvA);
+  if constexpr (std::is_same_v<TPre, long double>)
+    Tail = Pre * (H * InvA);
+  else
+    Tail = Pre() * (H * InvA);
   return Tail <= 1.0L;
 }
 
@@ -1250,14 +1258,21 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   if (Large && Precise && !Prefactor && T.LowerIsDirect == (A > B) && (X <= ExpansionReach || Y <= ExpansionReach) &&
       ExpansionTail(A, B, X, Y, LnX, LnY, T)) [[unlikely]]
     return T;
-  const long double Pre = Prefactor                       ? *Prefactor
-                          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
-                          : ExactPrefactor && PairLn && PartsShapes(A, B)
-                              ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
-                          : ExactPrefactor ? ExpExtended(Exponent())
-                                           : ExpL(Exponent());
-  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, Pre, T.Direct, MaxFractionSteps, Precise)
-                                : BetaSide(B, A, Y, Pre, T.Direct, MaxFractionSteps, Precise);
+  // The prefactor only multiplies the fraction's value: formed once the fraction has settled, so
+  // that at a new pair its -ln B or 1 / B (chains of logs or of products) runs beside the
+  // fraction's last steps rather than ahead of its first (the same numbers either way).
+  long double Pre = 0.0L;
+  const auto MakePre = [&] {
+    Pre = Prefactor                       ? *Prefactor
+          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
+          : ExactPrefactor && PairLn && PartsShapes(A, B)
+              ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
+          : ExactPrefactor ? ExpExtended(Exponent())
+                           : ExpL(Exponent());
+    return Pre;
+  };
+  T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, MakePre, T.Direct, MaxFractionSteps, Precise)
+                                : BetaSide(B, A, Y, MakePre, T.Direct, MaxFractionSteps, Precise);
   if (!T.Converged) return T;
   // A skewed law (one small shape) puts most of its mass on the fast side of the switch point:
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
