@@ -1106,6 +1106,15 @@ bool ProbabilityAsymptoticShapes(double A, double B) {
 // replaces had both the central prefactor and a dozen and more steps to pay.
 constexpr long double FarSpread = BetaFarSpread, FarMinShape = 1000.0L, FarMinZ2 = 25.0L;
 
+// A probability's tail by the expansion to Z^2 = 4 at least, where at shapes of 100 the fraction
+// becomes the faster: below 100 (spread times the smaller shape under 4) the fraction and its
+// central prefactor took the points from Z^2 = AsymptoticSpread min(A, B) on, a dozen and more
+// steps each near the mean (beta (30, 60) and F (40, 80) at x from the law about 5 % faster). Of
+// 112,000 beta and F probabilities at 122 pairs with the smaller shape from 20 to 100 (x at 0.8 to
+// 4.5 standard deviations, both tails) the 403 it moved are correctly rounded at 400 points
+// against 3, at most 0.501 ulps off against 0.896 (mpmath).
+constexpr long double ProbabilityMinZ2 = 4.0L;
+
 // Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
 // given without cancellation: the scaled deviation Z from the mean has
 // Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
@@ -1116,7 +1125,9 @@ constexpr long double FarSpread = BetaFarSpread, FarMinShape = 1000.0L, FarMinZ2
 [[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
                                       long double* LnPre = nullptr) {
   const long double Al = A, Bl = B, Least = std::min(Al, Bl);
-  const long double Limit = (!LnPre && Least >= FarMinShape ? FarSpread : AsymptoticSpread) * Least;
+  const long double Limit =
+      LnPre ? AsymptoticSpread * Least
+            : std::max((Least >= FarMinShape ? FarSpread : AsymptoticSpread) * Least, ProbabilityMinZ2);
   // Z^2 >= lambda^2 (A + B) / (2 A B) / (1 + |lambda| / min(A, B)) (r(t) >= t^2 / (2 (1 + |t|))):
   // far out, rejected before the logs.
   if (!(Lambda * Lambda * (Al + Bl) <= 4.0L * Limit * Al * Bl)) return false;

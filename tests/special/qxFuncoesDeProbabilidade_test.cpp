@@ -283,6 +283,29 @@ TEST(BetaProb, MidShapesAboutTheMeanCorrectlyRounded) {
   }
 }
 
+// The smaller shape from 20 to 100, from about one to 2.8 standard deviations off the mean (up
+// to Z^2 = 4 of the expansion about it): correctly rounded, where the continued fraction with its
+// central prefactor left these 0.54 to 0.83 ulps off. mpmath as above.
+TEST(BetaProb, SmallerShapeBelow100OffTheMeanCorrectlyRounded) {
+  struct Case { bool F; double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      {true, 1.6680542785380437, 40, 80, Upper, 0.026490808943767197},
+      {false, 0.4315962497985151, 30, 60, Upper, 0.027076052772788736},
+      {false, 0.3086303974215679, 58.24261956752002, 194.95128397082212, Upper, 0.0025040845153528426},
+      {true, 1.4439192172531645, 64, 1660, Upper, 0.013417038271678883},
+      {false, 0.13269673982446512, 40, 403, Upper, 0.00245930043516123},
+      {false, 0.9298575182005789, 686.7919737181502, 36.47669702554612, Lower, 0.012974835501661825},
+      {true, 1.404395344573671, 940, 86, Upper, 0.02339435399891157},
+      {true, 0.707304840875456, 600, 144, Lower, 0.002932041826643271},
+      {false, 0.1453091984416371, 61.90058276228139, 514.2836302303515, Upper, 0.0032747829223965406},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double P = C.F ? FDistProb(C.X, C.A, C.B, C.Tail, S) : BetaProb(C.X, C.A, C.B, C.Tail, S);
+    EXPECT_EQ(P, C.Expected) << (C.F ? "F " : "beta ") << C.X << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 TEST(TAndF, ProbabilitiesAgainstR) {
   std::uint16_t S = 99;
   // Half-integer shapes run the beta series' slow second sum, stopped at a term below 1e-10 of the
