@@ -306,6 +306,28 @@ TEST(BetaProb, SmallerShapeBelow100OffTheMeanCorrectlyRounded) {
   }
 }
 
+// One whole or half-whole shape below 50 against one that is neither (the smaller below 20),
+// about the mean and far out in both tails: correctly rounded, where the prefactor by two logs
+// left these 0.53 to 0.58 ulps off. mpmath: betainc at 60 digits on the exact doubles.
+TEST(BetaProb, OneWholeOrHalfShapeCorrectlyRounded) {
+  struct Case { double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      {0.004807105323636374, 15, 100, Lower, 2.2550835771167715e-17},
+      {0.9975903349202322, 278.6044627801357, 15, Upper, 1.500573720310864e-15},
+      {0.9999999967457415, 203.03, 4.5, Upper, 3.0756277843537194e-30},
+      {0.11527484897927587, 30, 4.185389493572405, Lower, 4.0275242083915476e-25},
+      {0.9999999999999182, 836.93, 2.5, Upper, 1.1703428701970012e-26},
+      {0.7548556630752568, 19.5, 70.83, Upper, 2.1657539154526e-27},
+      {0.0024249239551044715, 7.930000000000001, 24, Lower, 1.2480698669693743e-14},
+      {0.2232888715392734, 4.096889961560849, 49.5, Upper, 0.0013108958522662889},
+      {0.016347758141594497, 19.5, 158.53, Lower, 5.475371191436619e-11},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(BetaProb(C.X, C.A, C.B, C.Tail, S), C.Expected) << C.X << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 TEST(TAndF, ProbabilitiesAgainstR) {
   std::uint16_t S = 99;
   // Half-integer shapes run the beta series' slow second sum, stopped at a term below 1e-10 of the
