@@ -1131,6 +1131,15 @@ bool ProbabilityAsymptoticShapes(double A, double B) {
 // replaces had both the central prefactor and a dozen and more steps to pay.
 constexpr long double FarSpread = BetaFarSpread, FarMinShape = 1000.0L, FarMinZ2 = 25.0L;
 
+// A probability's tail by the expansion to Z^2 = 4 at least, where at shapes of 100 the fraction
+// becomes the faster: below 100 (spread times the smaller shape under 4) the fraction and its
+// central prefactor took the points from Z^2 = AsymptoticSpread min(A, B) on, a dozen and more
+// steps each near the mean (beta (30, 60) and F (40, 80) at x from the law about 5 % faster). Of
+// 112,000 beta and F probabilities at 122 pairs with the smaller shape from 20 to 100 (x at 0.8 to
+// 4.5 standard deviations, both tails) the 403 it moved are correctly rounded at 400 points
+// against 3, at most 0.501 ulps off against 0.896 (mpmath).
+constexpr long double ProbabilityMinZ2 = 4.0L;
+
 // Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
 // given without cancellation: the scaled deviation Z from the mean has
 // Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
@@ -1141,7 +1150,9 @@ constexpr long double FarSpread = BetaFarSpread, FarMinShape = 1000.0L, FarMinZ2
 [[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
                                       long double* LnPre = nullptr) {
   const long double Al = A, Bl = B, Least = std::min(Al, Bl);
-  const long double Limit = (!LnPre && Least >= FarMinShape ? FarSpread : AsymptoticSpread) * Least;
+  const long double Limit =
+      LnPre ? AsymptoticSpread * Least
+            : std::max((Least >= FarMinShape ? FarSpread : AsymptoticSpread) * Least, ProbabilityMinZ2);
   // Z^2 >= lambda^2 (A + B) / (2 A B) / (1 + |lambda| / min(A, B)) (r(t) >= t^2 / (2 (1 + |t|))):
   // far out, rejected before the logs.
   if (!(Lambda * Lambda * (Al + Bl) <= 4.0L * Limit * Al * Bl)) return false;
@@ -1682,6 +1693,23 @@ bool TailNeedsLogs(double A, double B) {
   return !CentralShapes(A, B) || LargeAndSmall(A, B) || LargeAndSmall(B, A);
 }
 
+// Where one shape alone is a PowerShape (below 50) and the other is not, the fraction's
+// prefactor x^A y^B / B(A, B) may take that shape's power by products: 1 for A (x exact, from
+// 2^-300 on, where x^A stays a normal extended number), -1 for B (y = 1 - x exact from x = 2^-11
+// on), 0 elsewhere: not where the prefactor is formed about the mean (CentralShapes) or where an
+// expansion of one large shape against a small one may serve (it takes both logs), nor for a
+// shape beyond 1e30, whose -ln B alone could leave the extended range. Of 80,000 beta
+// probabilities at 91 such pairs (x from the law and down to P = 1e-30, both tails) the 269 it
+// moved are correctly rounded at 169 points against 100, the largest error of the 80,000 the same
+// 2.96 ulps (mpmath); beta (15, 100) at x from the law about 5 % faster.
+int OnePowerSide(double A, double B, double X) {
+  if (PowerShape(A) == PowerShape(B) || CentralShapes(A, B) || LargeAndSmall(A, B) || LargeAndSmall(B, A) ||
+      !(std::max(A, B) < 1e30))
+    return 0;
+  if (PowerShape(A)) return X >= 0x1p-300 ? 1 : 0;
+  return X >= 0x1p-11 ? -1 : 0;
+}
+
 }  // namespace
 
 [[gnu::flatten]] double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
@@ -1709,6 +1737,18 @@ bool TailNeedsLogs(double A, double B) {
     const TBetaTail T = BetaTail(A, B, Xl, 1.0L - Xl, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     return Miss(Status, qxpsNoConvergence);
+  }
+  if (const int Side = OnePowerSide(A, B, X); Side != 0) {
+    // The power shape's variable (exact) by products, the other's part by its log: one log in
+    // place of two, and the power's rounding no longer multiplied by its log's size.
+    const long double Yl = 1.0L - Xl;
+    const double Other = Side > 0 ? B : A;
+    long double LnOther = Side > 0 ? Log1pExtended(-Xl) : LogExtended(X);
+    if (!(Other * std::fabs(LnOther) <= 512.0L)) LnOther = Side > 0 ? std::log1p(-Xl) : std::log(Xl);
+    const long double Pre =
+        (Side > 0 ? PowerOf(Xl, A) : PowerOf(Yl, B)) * ExpExtended(Other * LnOther + CachedLn(A, B));
+    const TBetaTail T = BetaTail(A, B, Xl, Yl, 0.0L, 0.0L, 0.0L, true, -1, true, nullptr, &Pre);
+    if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   }
   long double LnX = 0.0L, LnY = 0.0L;
   if (TailNeedsLogs(A, B)) {
