@@ -1696,15 +1696,15 @@ bool TailNeedsLogs(double A, double B) {
 // Where one shape alone is a PowerShape (below 50) and the other is not, the fraction's
 // prefactor x^A y^B / B(A, B) may take that shape's power by products: 1 for A (x exact, from
 // 2^-300 on, where x^A stays a normal extended number), -1 for B (y = 1 - x exact from x = 2^-11
-// on), 0 elsewhere: not where the prefactor is formed about the mean (CentralShapes) or where an
-// expansion of one large shape against a small one may serve (it takes both logs), nor for a
-// shape beyond 1e30, whose -ln B alone could leave the extended range. Of 80,000 beta
+// on), 0 elsewhere: not where the prefactor is formed about the mean (CentralShapes) or where the
+// expansion of one large shape against a small one may serve, its variable near 1 (it takes both
+// logs), nor for a shape beyond 1e30, whose -ln B alone could leave the extended range. Of 80,000 beta
 // probabilities at 91 such pairs (x from the law and down to P = 1e-30, both tails) the 269 it
 // moved are correctly rounded at 169 points against 100, the largest error of the 80,000 the same
 // 2.96 ulps (mpmath); beta (15, 100) at x from the law about 5 % faster.
 int OnePowerSide(double A, double B, double X) {
-  if (PowerShape(A) == PowerShape(B) || CentralShapes(A, B) || LargeAndSmall(A, B) || LargeAndSmall(B, A) ||
-      !(std::max(A, B) < 1e30))
+  if (PowerShape(A) == PowerShape(B) || CentralShapes(A, B) || !(std::max(A, B) < 1e30) ||
+      (LargeAndSmall(A, B) && 1.0 - X <= ExpansionReach) || (LargeAndSmall(B, A) && X <= ExpansionReach))
     return 0;
   if (PowerShape(A)) return X >= 0x1p-300 ? 1 : 0;
   return X >= 0x1p-11 ? -1 : 0;
