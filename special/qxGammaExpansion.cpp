@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "qxLog1pRest.h"
@@ -186,6 +187,8 @@ struct TUniformColumns {
   double Sum[4 * UniformGroups] = {};
 };
 
+void SumUniformGroups(TUniformColumns& E, const TUniformTables& T, int Groups);
+
 TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
   // On the heap: 32 entries of 70 numbers would weigh on every thread's static storage.
   thread_local std::unique_ptr<std::array<TUniformColumns, 32>> Cache;
@@ -218,29 +221,57 @@ TUniformColumns& UniformColumnsOf(double A, const TUniformTables& T) {
     E.Lead[0] = GammaC0[0] + static_cast<long double>(L0);
     E.Lead[1] = GammaC0[1] + static_cast<long double>(L1);
     E.Lead[2] = GammaC0[2] + static_cast<long double>(L2);
+    // The groups that a point near the mean asks for, made here from the shape alone: beside the
+    // call's own chain from x to eta, where made after it they waited on eta's band.
+    SumUniformGroups(E, T, T.NearGroups[E.Band][0]);
   }
   return E;
 }
 
-// Sums the shape's groups from E.Groups + 1 to Groups, each over the rows that reach it (each
-// column's products side by side).
+// Two columns of the table in one vector register (SSE2): each lane's products and sums are the
+// scalar ones.
+typedef double TColumnPair __attribute__((vector_size(16)));
+inline TColumnPair LoadPair(const double* P) {
+  TColumnPair V;
+  std::memcpy(&V, P, sizeof V);
+  return V;
+}
+inline void StorePair(double* P, TColumnPair V) { std::memcpy(P, &V, sizeof V); }
+
+// Sums the shape's groups from E.Groups + 1 to Groups, each over the rows that reach it: two groups
+// at a time (the later one reaches no more rows than the earlier), their columns in pairs, where
+// one group at a time left each row's products waiting on the last.
 [[gnu::noinline]] void SumUniformGroups(TUniformColumns& E, const TUniformTables& T, int Groups) {
-  for (int G = E.Groups + 1; G <= Groups; ++G) {
+  const std::uint8_t* Reach = T.GroupRows[E.Band];
+  int G = E.Groups + 1;
+  for (; G <= Groups; G += 2) {
+    const bool Two = G + 1 <= Groups;
+    const int Rows = Reach[G], Shared = Two ? Reach[G + 1] : 1;
     const double* Column = &T.Coef[0][4 * G];
-    double S0 = Column[0], S1 = Column[1], S2 = Column[2], S3 = Column[3];
-    for (int K = 1, Rows = T.GroupRows[E.Band][G]; K < Rows; ++K) {
+    TColumnPair S01 = LoadPair(Column), S23 = LoadPair(Column + 2);
+    TColumnPair N01 = Two ? LoadPair(Column + 4) : S01, N23 = Two ? LoadPair(Column + 6) : S23;
+    int K = 1;
+    for (; K < Shared; ++K) {
       const double* Row = &T.Coef[K][4 * G];
-      const double Power = E.Power[K];
-      S0 += Row[0] * Power;
-      S1 += Row[1] * Power;
-      S2 += Row[2] * Power;
-      S3 += Row[3] * Power;
+      const TColumnPair Power = {E.Power[K], E.Power[K]};
+      S01 += LoadPair(Row) * Power;
+      S23 += LoadPair(Row + 2) * Power;
+      N01 += LoadPair(Row + 4) * Power;
+      N23 += LoadPair(Row + 6) * Power;
+    }
+    for (; K < Rows; ++K) {
+      const double* Row = &T.Coef[K][4 * G];
+      const TColumnPair Power = {E.Power[K], E.Power[K]};
+      S01 += LoadPair(Row) * Power;
+      S23 += LoadPair(Row + 2) * Power;
     }
     double* Sum = &E.Sum[4 * (G - 1)];
-    Sum[0] = S0;
-    Sum[1] = S1;
-    Sum[2] = S2;
-    Sum[3] = S3;
+    StorePair(Sum, S01);
+    StorePair(Sum + 2, S23);
+    if (Two) {
+      StorePair(Sum + 4, N01);
+      StorePair(Sum + 6, N23);
+    }
   }
   E.Groups = Groups;
 }
