@@ -259,11 +259,26 @@ TEST(BetaProb, DomainFaults) {
   EXPECT_EQ(BetaProb(1.0, 2, 2, Upper, S), 0.0);
 }
 
+// A beta (or F) tail that must come out as the correctly rounded double; with Status, also
+// with status OK.
+struct TRoundedBetaTail { bool F; double X, A, B; TqxTail Tail; double Expected; };
+template <std::size_t N>
+void ExpectRoundedTails(const TRoundedBetaTail (&Cases)[N], bool Status) {
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double P = C.F ? FDistProb(C.X, C.A, C.B, C.Tail, S) : BetaProb(C.X, C.A, C.B, C.Tail, S);
+    EXPECT_EQ(P, C.Expected) << (C.F ? "F " : "beta ") << C.X << " (" << C.A << ", " << C.B << ")";
+    if (Status) {
+      EXPECT_EQ(S, qxpsOk);
+    }
+  }
+}
+
 // Both shapes from 20 to a few hundred, about the mean: correctly rounded, where the continued
 // fraction left these 0.56 to 0.9 ulps off. mpmath: betainc at 60 digits on the exact doubles (F
 // through its beta variable A x / (B + A x), the degrees of freedom halved).
 TEST(BetaProb, MidShapesAboutTheMeanCorrectlyRounded) {
-  struct Case { bool F; double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+  const TRoundedBetaTail Cases[] = {
       {false, 0.12843975300511978, 30, 200, Lower, 0.4833333333333331},
       {false, 0.11620214036048784, 30, 200, Lower, 0.2700000000000001},
       {false, 0.8455044383571867, 200, 40, Upper, 0.31666666666666654},
@@ -276,18 +291,14 @@ TEST(BetaProb, MidShapesAboutTheMeanCorrectlyRounded) {
       {true, 0.8023423104821522, 160, 120, Lower, 0.0966666666666667},
       {true, 1.048115612519353, 160, 160, Lower, 0.6166666666666668},
   };
-  for (const auto& C : Cases) {
-    std::uint16_t S = 99;
-    const double P = C.F ? FDistProb(C.X, C.A, C.B, C.Tail, S) : BetaProb(C.X, C.A, C.B, C.Tail, S);
-    EXPECT_EQ(P, C.Expected) << (C.F ? "F " : "beta ") << C.X << " (" << C.A << ", " << C.B << ")";
-  }
+  ExpectRoundedTails(Cases, false);
 }
 
 // The smaller shape from 20 to 100, from about one to 2.8 standard deviations off the mean (up
 // to Z^2 = 4 of the expansion about it): correctly rounded, where the continued fraction with its
 // central prefactor left these 0.54 to 0.83 ulps off. mpmath as above.
 TEST(BetaProb, SmallerShapeBelow100OffTheMeanCorrectlyRounded) {
-  struct Case { bool F; double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+  const TRoundedBetaTail Cases[] = {
       {true, 1.6680542785380437, 40, 80, Upper, 0.026490808943767197},
       {false, 0.4315962497985151, 30, 60, Upper, 0.027076052772788736},
       {false, 0.3086303974215679, 58.24261956752002, 194.95128397082212, Upper, 0.0025040845153528426},
@@ -298,34 +309,25 @@ TEST(BetaProb, SmallerShapeBelow100OffTheMeanCorrectlyRounded) {
       {true, 0.707304840875456, 600, 144, Lower, 0.002932041826643271},
       {false, 0.1453091984416371, 61.90058276228139, 514.2836302303515, Upper, 0.0032747829223965406},
   };
-  for (const auto& C : Cases) {
-    std::uint16_t S = 99;
-    const double P = C.F ? FDistProb(C.X, C.A, C.B, C.Tail, S) : BetaProb(C.X, C.A, C.B, C.Tail, S);
-    EXPECT_EQ(P, C.Expected) << (C.F ? "F " : "beta ") << C.X << " (" << C.A << ", " << C.B << ")";
-    EXPECT_EQ(S, qxpsOk);
-  }
+  ExpectRoundedTails(Cases, true);
 }
 
 // One whole or half-whole shape below 50 against one that is neither (the smaller below 20),
 // about the mean and far out in both tails: correctly rounded, where the prefactor by two logs
 // left these 0.53 to 0.58 ulps off. mpmath: betainc at 60 digits on the exact doubles.
 TEST(BetaProb, OneWholeOrHalfShapeCorrectlyRounded) {
-  struct Case { double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
-      {0.004807105323636374, 15, 100, Lower, 2.2550835771167715e-17},
-      {0.9975903349202322, 278.6044627801357, 15, Upper, 1.500573720310864e-15},
-      {0.9999999967457415, 203.03, 4.5, Upper, 3.0756277843537194e-30},
-      {0.11527484897927587, 30, 4.185389493572405, Lower, 4.0275242083915476e-25},
-      {0.9999999999999182, 836.93, 2.5, Upper, 1.1703428701970012e-26},
-      {0.7548556630752568, 19.5, 70.83, Upper, 2.1657539154526e-27},
-      {0.0024249239551044715, 7.930000000000001, 24, Lower, 1.2480698669693743e-14},
-      {0.2232888715392734, 4.096889961560849, 49.5, Upper, 0.0013108958522662889},
-      {0.016347758141594497, 19.5, 158.53, Lower, 5.475371191436619e-11},
+  const TRoundedBetaTail Cases[] = {
+      {false, 0.004807105323636374, 15, 100, Lower, 2.2550835771167715e-17},
+      {false, 0.9975903349202322, 278.6044627801357, 15, Upper, 1.500573720310864e-15},
+      {false, 0.9999999967457415, 203.03, 4.5, Upper, 3.0756277843537194e-30},
+      {false, 0.11527484897927587, 30, 4.185389493572405, Lower, 4.0275242083915476e-25},
+      {false, 0.9999999999999182, 836.93, 2.5, Upper, 1.1703428701970012e-26},
+      {false, 0.7548556630752568, 19.5, 70.83, Upper, 2.1657539154526e-27},
+      {false, 0.0024249239551044715, 7.930000000000001, 24, Lower, 1.2480698669693743e-14},
+      {false, 0.2232888715392734, 4.096889961560849, 49.5, Upper, 0.0013108958522662889},
+      {false, 0.016347758141594497, 19.5, 158.53, Lower, 5.475371191436619e-11},
   };
-  for (const auto& C : Cases) {
-    std::uint16_t S = 99;
-    EXPECT_EQ(BetaProb(C.X, C.A, C.B, C.Tail, S), C.Expected) << C.X << " (" << C.A << ", " << C.B << ")";
-    EXPECT_EQ(S, qxpsOk);
-  }
+  ExpectRoundedTails(Cases, true);
 }
 
 TEST(TAndF, ProbabilitiesAgainstR) {

@@ -39,6 +39,17 @@ double Tail(TKind Kind, double X, double A, double B, TqxTail Upper, std::uint16
   return 0.0;
 }
 
+// A tail that must come out as the correctly rounded double, with status OK.
+struct TExactTail { TKind Kind; double X, A, B; TqxTail Side; double Expected; };
+template <std::size_t N>
+void ExpectExactTails(const TExactTail (&Cases)[N]) {
+  for (const auto& C : Cases) {
+    std::uint16_t S = 0;
+    EXPECT_EQ(Tail(C.Kind, C.X, C.A, C.B, C.Side, S), C.Expected) << C.X << ", " << C.A << ", " << C.B;
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // Expected values: mpmath at 70 digits on the exact doubles. Chi-square: P(DF/2, X/2) by its
 // series x^a e^-x / Gamma(a + 1) sum x^k / ((a + 1)...(a + k)), Q its complement. Beta, F and t:
 // the regularized incomplete beta by its continued fraction (modified Lentz, to 1e-55) on the
@@ -274,7 +285,7 @@ TEST(ProbNewShapes, LnInverseBetaOfSmallShapes) {
 // nearest double.
 TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
   using namespace qxnewshapes;
-  struct { TKind Kind; double X, A, B; TqxTail Side; double Expected; } const Cases[] = {
+  const TExactTail Cases[] = {
       {Beta, 0.1415167319273793, 0.041621439715010575, 1.6925101578149633, TqxTail::Upper, 0x1.ab9ac87aedce0p-5},
       {Beta, 0.09295726862348679, 0.036079908105066, 3.768358519001904, TqxTail::Upper, 0x1.fc1c65c685f60p-6},
       {Beta, 0.009910019691159374, 16.16008890336566, 10.84605931272997, TqxTail::Lower, 0x1.725443424857ap-86},
@@ -285,11 +296,7 @@ TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
       {Beta, 0.6549710691766494, 18.0, 18.0, TqxTail::Upper, 0x1.dd49260842e60p-6},
       {Beta, 0.3645045480282226, 16.5, 16.0, TqxTail::Lower, 0x1.93bf40c36a34cp-5},
   };
-  for (const auto& C : Cases) {
-    std::uint16_t S = 0;
-    EXPECT_EQ(Tail(C.Kind, C.X, C.A, C.B, C.Side, S), C.Expected) << C.X << ", " << C.A << ", " << C.B;
-    EXPECT_EQ(S, qxpsOk);
-  }
+  ExpectExactTails(Cases);
 }
 
 // A small shape (0.1 to 20) against a large one (10 to 10^4), the large shape's variable near 1,
@@ -299,7 +306,7 @@ TEST(ProbNewShapes, TailsOfTwoSmallShapesCorrectlyRounded) {
 // A F / (A F + B), shapes DF/2), the same by the integral of either variable.
 TEST(ProbNewShapes, SmallAgainstLargeShapeCorrectlyRounded) {
   using namespace qxnewshapes;
-  struct { TKind Kind; double X, A, B; TqxTail Side; double Expected; } const Cases[] = {
+  const TExactTail Cases[] = {
       {Beta, 0.0007857543116262504, 1.2730137841700857, 4173.313147763549, TqxTail::Upper, 0x1.f9b11c9633f1bp-5},
       {Beta, 0.00042056814301038746, 1.7145868322262512, 6886.128937045866, TqxTail::Upper, 0x1.45e60b0ccc87cp-3},
       {Beta, 0.9927972102392152, 450.9066181220609, 1.2432944725840955, TqxTail::Lower, 0x1.ea92700a8d1e4p-5},
@@ -321,11 +328,7 @@ TEST(ProbNewShapes, SmallAgainstLargeShapeCorrectlyRounded) {
       {F, 16.034420384931817, 0.1371470702798803, 34.30454146285386, TqxTail::Upper, 0x1.f04a691fdbf81p-7},
       {F, 0.06486198448030611, 34.07107555463005, 0.2105682994811675, TqxTail::Lower, 0x1.841205c90ca4bp-7},
   };
-  for (const auto& C : Cases) {
-    std::uint16_t S = 0;
-    EXPECT_EQ(Tail(C.Kind, C.X, C.A, C.B, C.Side, S), C.Expected) << C.X << ", " << C.A << ", " << C.B;
-    EXPECT_EQ(S, qxpsOk);
-  }
+  ExpectExactTails(Cases);
 }
 
 // -ln B(A, B) of a shape below 20 and one from 20 on (F and beta laws with one small degree of
