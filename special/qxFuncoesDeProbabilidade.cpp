@@ -1209,8 +1209,8 @@ long double LnOneMinus(long double Z) {
 }
 
 // x^A y^B / B(A, B) for two such shapes, x + y = 1; XExact, YExact: whether x and y are exact.
-// Where both powers go by products, they times the pair's kept 1 / B(A, B): no exponential at a
-// known pair.
+// Where both powers go by products, their product is multiplied by the pair's kept 1 / B(A, B):
+// no exponential at a known pair.
 long double PowerPrefactor(double A, double B, long double X, long double Y, bool XExact, bool YExact) {
   const bool PowerX = XExact || X <= 0.5L, PowerY = YExact || Y <= 0.5L;
   // Two shapes below 20 take the quotient by GammaParts itself, with no log and exponential
