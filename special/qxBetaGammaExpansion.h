@@ -103,19 +103,20 @@ inline bool RestOf(const long double* D, int Count, long double B, long double I
 // Student's t: e^u P(|T| > t) / K for S = ln(1 + t^2 / n) in (0, 2 pi) and T = n/2 - 1/4 >= 7
 // (n >= 14.5), InvT2 = 1 / T^2 and Weight = StudentErfcWeight(T), to about 1e-18 relative; U returns
 // u = T S. False
-// elsewhere (the series in 1 / T^2 is asymptotic: its first 24 terms reach 1e-21 from T = 7 on
-// where S is not near 2 pi), or where they do not settle. Inline with its pieces: called once per value, it
-// passed its extended numbers through memory.
+// elsewhere, or where the rest's terms do not fall below Tolerance of the whole within the 24 (the
+// series in 1 / T^2 is asymptotic: its terms bottom out near e^(-2 pi T) times a power of S; at
+// T = 7.25 below 1e-21 only to |t| = 0.16, below 1e-19 to |t| = 2.1; at T = 9.25 below 1e-21 to
+// |t| = 6). Inline with its pieces: called once per value, it passed its extended numbers through memory.
 inline bool StudentOuterScaled(long double S, long double T, long double InvT2, long double Weight, long double& U,
-                               long double& Scaled) {
+                               long double& Scaled, long double Tolerance = 1e-21L) {
   if (!(S > 0.0L) || !(S < 6.28L) || !(T >= MinStudentT)) return false;
   U = T * S;
   // The sum is Weight e^u erfc(sqrt u) + sqrt(u / pi) Rest (B = 1/2: e^u Q(1/2, u) = e^u erfc(sqrt u),
   // e^u R = sqrt(u / pi)); Rest runs while erfc is evaluated. Its terms are left out once below
-  // 1e-21 of the least the whole can be: e^u erfc(sqrt u) > 1 / (sqrt(pi) (sqrt(u) + 1)).
+  // Tolerance of the least the whole can be: e^u erfc(sqrt u) > 1 / (sqrt(pi) (sqrt(u) + 1)).
   const long double Root = std::sqrt(U);
   long double Rest = 0.0L;
-  if (!RestOf(StudentCoef, StudentTerms, 0.5L, InvT2, S, U, 1e-21L * Weight, Root * (Root + 1.0L), Rest))
+  if (!RestOf(StudentCoef, StudentTerms, 0.5L, InvT2, S, U, Tolerance * Weight, Root * (Root + 1.0L), Rest))
     return false;
   Scaled = Weight * ScaledErfc(Root) + Root * InvSqrtPiL * Rest;
   return Scaled > 0.0L;

@@ -498,8 +498,17 @@ TFractionTable FractionTable(double A, double B) {
 }
 
 // From this many degrees of freedom on, the t tails go by the expansion in incomplete gammas where
-// it serves (the continued fraction's outer side nears its cancelling start as DF grows).
-constexpr double MinTExpansionDF = 30.0;
+// it serves (the continued fraction's outer side nears its cancelling start as DF grows). From 15
+// (T = 7.25) on it is both faster and more accurate than the fraction: with x from the law at a
+// held DF, 0.80 of the fraction's time from 15 to 20 and 0.67 from 20 to 30; of 96,000 tails from
+// 15 to 30 (x from the law, near 0, out to 1e-100; both sides, one- and two-sided) the 846 that
+// moved are correctly rounded at 834 against 12, at most 0.501 ulps off against 1.32 (mpmath).
+constexpr double MinTExpansionDF = 15.0;
+
+// Below this many degrees of freedom the fraction's prefactor takes f(0) as Root e^LnK (no log at a
+// new DF); from it on ln f(0) and ln y as logs (only far tails the expansion does not serve reach
+// the fraction from 15 on).
+constexpr double MinTLogPrefactorDF = 30.0;
 
 // What the t distribution's routines need of DF alone. Callers run through tables and vectors
 // at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
@@ -513,10 +522,12 @@ struct TTConstants {
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
   // weight of erfc in its sum, 1 / T^2 and 1 / DF.
   long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, ExpansionInvT2 = 0.0L, InvDF = 0.0L;
+  long double ExpansionTolerance = 1e-21L;  // where the expansion's rest stops (StudentOuterScaled)
   // From MinTExpansionDF on, f(0) = K sqrt(T / (pi DF)) from those (no log at a new DF).
   mutable bool HasExpansionDensity0 = false;
   mutable long double ExpansionDensity0 = 0.0L;
-  mutable bool HasRatio = false;
+  mutable bool HasRatio = false;        // Ratio and Root
+  mutable bool HasHalfRatio = false;    // Ratio alone (made with K below MinHalfRatioT)
   mutable TqxHalfGammaRatio Ratio;      // Gamma(DF/2 + 1/2) / Gamma(DF/2)
   mutable long double Root = 0.0L;      // f(0) e^-LnK = sqrt(Square / (pi DF)), without a log
   mutable bool HasDensity = false;
@@ -532,16 +543,36 @@ TTConstants& TShapeConstants(double DF) {
   E.New = E.DF != DF;
   if (E.New) {
     E.HasRatio = false;
+    E.HasHalfRatio = false;
     E.HasDensity = false;
     E.HasExpansionDensity0 = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       // 1 / DF first: the call's first step waits on it.
       E.InvDF = 1.0L / DF;
       E.ExpansionT = DF / 2.0L - 0.25L;
-      // K and the weight of erfc, 1 / K (StudentErfcWeight), by their series.
-      const TqxHalfGammaRatioScaled Ratio = HalfGammaRatioScaled(E.ExpansionT);
-      E.ExpansionK = Ratio.K;
-      E.ExpansionWeight = Ratio.InverseK;
+      if (E.ExpansionT >= MinHalfRatioT) {
+        // K and the weight of erfc, 1 / K (StudentErfcWeight), by their series.
+        const TqxHalfGammaRatioScaled Ratio = HalfGammaRatioScaled(E.ExpansionT);
+        E.ExpansionK = Ratio.K;
+        E.ExpansionWeight = Ratio.InverseK;
+        E.ExpansionTolerance = 1e-21L;
+      } else {
+        // Below the series' T, K = sqrt(Square / T) e^LnK from the ratio lifted by whole steps,
+        // e^LnK by four terms (LnK <= 1 / (64 * 14.75^2), the fifth below 2e-23), kept for f(0):
+        // K and 1 / K within 3.1e-19 (mpmath, 3,000 DF); StudentErfcWeight's sum, as accurate,
+        // cost twice the 60 ns.
+        E.Ratio = HalfGammaRatio(DF / 2.0L);
+        E.HasHalfRatio = true;
+        const long double L = E.Ratio.LnK;
+        const long double ExpLnK = 1.0L + L * (1.0L + L * 0.5L * (1.0L + L * (1.0L / 3.0L) * (1.0L + L * 0.25L)));
+        E.ExpansionK = std::sqrt(E.Ratio.Square / E.ExpansionT) * ExpLnK;
+        E.ExpansionWeight = 1.0L / E.ExpansionK;
+        // The rest's terms there bottom out near e^(-2 pi T) (1.7e-20 at T = 7.25), so that they
+        // stop at 1e-19 of the least the whole can be, where at 1e-21 the sum served 3 % of the
+        // draws from the law at DF 15 and 76 % at 16 (the rest fell to the fraction after it):
+        // 94 % and 99.7 % at 1e-19, and of DF 15 to 20 more values correctly rounded than at 1e-20.
+        E.ExpansionTolerance = 1e-19L;
+      }
       E.ExpansionInvT2 = 1.0L / (E.ExpansionT * E.ExpansionT);
     }
     E.DF = DF;
@@ -552,7 +583,7 @@ TTConstants& TShapeConstants(double DF) {
 // K with the ratio of gammas and f(0) = Root e^LnK.
 const TTConstants& WithRatio(const TTConstants& K) {
   if (!K.HasRatio) {
-    K.Ratio = HalfGammaRatio(K.DF / 2.0L);
+    if (!K.HasHalfRatio) K.Ratio = HalfGammaRatio(K.DF / 2.0L);
     K.Root = std::sqrt(K.Ratio.Square * InvPi / K.DF);
     K.HasRatio = true;
   }
@@ -1831,7 +1862,7 @@ int OnePowerSide(double A, double B, double X) {
 namespace {
 
 // P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 in extended precision: whole DF
-// below 30 in closed form where the inner tail is at most 0.8; from 30 on the expansion in
+// below 30 in closed form where the inner tail is at most 0.8; from 15 on the expansion in
 // incomplete gammas (and the inner tail's series); elsewhere through the beta variable
 // t^2 / (DF + t^2) with shapes 1/2 and DF/2. K: DF's constants; Density: LnY is wanted. False:
 // no convergence.
@@ -1872,7 +1903,8 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // least; mpmath), and the expansion, which always serves there, is not formed.
     const bool Near = T2 < 0.015625L;
     long double U = 0.0L, Scaled = 0.0L;
-    if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT, K.ExpansionInvT2, K.ExpansionWeight, U, Scaled)) {
+    if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT, K.ExpansionInvT2, K.ExpansionWeight, U, Scaled,
+                                   K.ExpansionTolerance)) {
       if (const long double Outer = Near ? 1.0L : K.ExpansionK * ExpExtended(-U) * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
         R.Inner = 1.0L - Outer;
@@ -1910,7 +1942,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
       Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(WithDensity(K).LnDensity0);
-    } else if (DF < MinTExpansionDF && !Density) {
+    } else if (DF < MinTLogPrefactorDF && !Density) {
       // f(0) as Root e^LnK, its exponential joined to y's: a new DF costs no log (ln f(0) needs
       // two), and ln y is the log of y itself.
       const TTConstants& C = WithRatio(K);
@@ -1919,13 +1951,13 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
       const TTConstants& D = WithDensity(K);
       const long double LnY =
-          DF >= MinTExpansionDF ? R.LnY : T2 > DF ? D.LnDF - LogExtended(DF + T2) : LogExtended(Y);
+          DF >= MinTLogPrefactorDF ? R.LnY : T2 > DF ? D.LnDF - LogExtended(DF + T2) : LogExtended(Y);
       R.LnY = LnY;
       Pre = std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New,
-                                   DF < MinTExpansionDF && !Density)
+                                   DF < MinTLogPrefactorDF && !Density)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true, false, K.New)))
       return false;
     // An inner tail above 0.8 would leave the outer as a complement several times less accurate:

@@ -40,7 +40,7 @@ double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Stat
 double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint16_t& Status);
 // Student t probability (DF <= 0: the normal limit). TwoSided + Upper is P(|T| > |t|). Within 4
 // ulps at any DF > 0 (tested from 0.01 to 1e8 against 50-digit values; whole DF below 30 in closed
-// form where P(|T| <= |t|) <= 0.8, from 30 on by an expansion in incomplete gammas, both within an
+// form where P(|T| <= |t|) <= 0.8, from 15 on by an expansion in incomplete gammas, both within an
 // ulp); statuses as BetaProb.
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status);
 // I_X(A, B) by the continued fraction (about 3e-7 relative); X outside [0, 1]: 2001 and 0.

@@ -3,7 +3,7 @@
 // least 0.1), the uniform expansion of the incomplete gamma from shape 10 on (|eta| <= 1, its
 // polynomial cut shorter for |y| <= 5), the series for the lower tail up to x = a + sqrt(a); the t
 // closed forms of whole degrees of freedom below 30 (inner tail at most 0.8), the t expansion in
-// incomplete gammas from 30 degrees of freedom on (inner tail at least 0.1, its corrections in
+// incomplete gammas from 15 degrees of freedom on (inner tail at least 0.1, its corrections in
 // double precision to ln(1 + t^2 / DF) = 1/2, served to 2 pi), the beta tail below and the inner
 // tail's series; the Cornish-Fisher starts of the quantiles (chi-square from shape
 // 10 where |z| <= 1 + shape^(1/4), exact tails from the first step from 50; t from 100 degrees of
@@ -196,6 +196,34 @@ TEST(ChiSqrAndTSwitches, TTailsWithinFourUlps) {
     EXPECT_LE(UlpsOff(Far, R.Outer / 2.0), 4.0) << -R.T << " (" << R.DF << "): " << Far;
     const double Near = TDistProb(R.T, R.DF, TqxSides::OneSided, Lower, S);
     EXPECT_LE(UlpsOff(Near, 1.0 - R.Outer / 2.0), 4.0) << R.T << " (" << R.DF << "): " << Near;
+  }
+}
+
+// From 15 to 30 degrees of freedom, whole and not, where the continued fraction left these 0.52 to
+// 1.32 ulps off (its outer side near its cancelling start): correctly rounded by the expansion in
+// incomplete gammas. Expected values: mpmath at 80 digits on the exact doubles, the far tail
+// betainc(df/2, 1/2, 0, df/(df + t^2), regularized=True) / 2 (two-sided upper twice it), the inner
+// betainc(1/2, df/2, 0, t^2/(df + t^2), regularized=True) (two-sided lower; the one-sided near side
+// 1/2 + inner / 2), rounded to the nearest double.
+TEST(ChiSqrAndTSwitches, TTailsFrom15DegreesCorrectlyRounded) {
+  constexpr TqxSides One = TqxSides::OneSided, Two = TqxSides::TwoSided;
+  struct { double T, DF; TqxSides Sides; TqxTail Tail; double Expected; } const Cases[] = {
+      {2.0068997459174027, 27.85065081201686, Two, TqxTail::Upper, 0x1.beec4206b343bp-5},
+      {1.998638316108334, 20.638118325544532, One, TqxTail::Upper, 0x1.e341ed61ba3cep-6},
+      {-1.7683158054826946, 18.781426558376232, One, TqxTail::Lower, 0x1.7df216afd543bp-5},
+      {1.6845631613196166, 17.0, Two, TqxTail::Upper, 0x1.c3f5a9d41fe2cp-4},
+      {1.6297722629028477, 15.0, One, TqxTail::Upper, 0x1.fbc205291f8f3p-5},
+      {-3.2611863097699136, 26.0, One, TqxTail::Lower, 0x1.95977d70088c5p-10},
+      {1.6988692730560353, 22.09985448176158, Two, TqxTail::Lower, 0x1.cb11cb53ae198p-1},
+      {-1.7108045142697543, 17.348305094331604, Two, TqxTail::Lower, 0x1.ca4588743e2c9p-1},
+      {-1.7117854170601423, 17.631182319157617, One, TqxTail::Upper, 0x1.e5418082dc5e5p-1},
+      {-1.514734934341232, 15.107474205791485, One, TqxTail::Upper, 0x1.d97a2a721f865p-1},
+      {3.9451974537542838, 27.323397164032087, One, TqxTail::Upper, 0x1.07d07158e84d6p-12},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(TDistProb(C.T, C.DF, C.Sides, C.Tail, S), C.Expected) << C.T << " (" << C.DF << ")";
+    EXPECT_EQ(S, qxpsOk);
   }
 }
 
