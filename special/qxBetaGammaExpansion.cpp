@@ -29,12 +29,43 @@ constexpr auto ScaledLnSinhCoef = [] {
   return T;
 }();
 
+// d_1..d_7 as polynomials in B - 1: d_n, the coefficient of s^2n in e^((B - 1) L(s)) with L the
+// series of ln(sinh(s/2) / (s/2)), is sum_j (B - 1)^j [s^2n] L(s)^j / j!. Row n - 1 holds those
+// coefficients for j = 1..n (exact from the Bernoulli numbers, mpmath at 50 digits, rounded to the
+// extended format). Seven independent Horner chains, where the recurrence ran one chain with a
+// division a term that a new pair of shapes waited on.
+constexpr int PolynomialSinhTerms = 8;
+constexpr long double SinhPowerPolynomial[PolynomialSinhTerms - 1][PolynomialSinhTerms - 1] = {
+    {0xaaaaaaaaaaaaaaabp-68L, 0.0L, 0.0L, 0.0L,
+     0.0L, 0.0L, 0.0L},
+    {-0xb60b60b60b60b60bp-75L, 0xe38e38e38e38e38ep-74L, 0.0L, 0.0L,
+     0.0L, 0.0L, 0.0L},
+    {0xb8ef1d2ab6399c7dp-81L, -0xf2b9d6480f2b9d65p-80L, 0xca4587e6b74f0329p-80L, 0.0L,
+     0.0L, 0.0L, 0.0L},
+    {-0xddebbc99a7785563p-87L, 0x9ba71ef2e1e7f4c7p-85L, -0xa1d139855f7268eep-85L, 0x86d905447a34acc6p-86L,
+     0.0L, 0.0L, 0.0L},
+    {0x8f76c77fc6c4bdaap-92L, -0xd5b3992baabfba85p-91L, 0xfab0389a9bfe736bp-91L, -0x8fd66c04c69e9629p-91L,
+     0x8fd66c04c69e9629p-93L, 0.0L, 0.0L},
+    {-0xc1aae8ed819a9fa3p-98L, 0x97cb756b992f519ep-96L, -0xc1f9aa8a1904ad3ep-96L, 0x82986bd3930363c3p-96L,
+     -0xbfc890065e28c836p-98L, 0xffb6155dd2e10af3p-101L, 0.0L},
+    {0x8687c38402989b59p-103L, -0xdc3332550d7e68f1p-102L, 0x965226a374ee335cp-101L, -0xe106a2299ada8484p-102L,
+     0xc7b2c51af2b49fb6p-103L, -0xcc91aab17580d58fp-105L, 0xc2d3df846fe869dep-108L},
+};
+
 }  // namespace
 
 void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
+  // The first by their polynomials, the rest by the recurrence
   // d_n = (B - 1) / n sum_k k c_k d_(n-k), the exponential of (B - 1) sum_k c_k s^2k.
   if (From == 0) D[0] = 1.0L;
-  for (int N = std::max(From, 1); N < To; ++N) {
+  const long double Beta = B - 1.0L;
+  for (int N = std::max(From, 1); N < std::min(To, PolynomialSinhTerms); ++N) {
+    const long double* P = SinhPowerPolynomial[N - 1];
+    long double Sum = P[N - 1];
+    for (int J = N - 2; J >= 0; --J) Sum = Sum * Beta + P[J];
+    D[N] = Sum * Beta;
+  }
+  for (int N = std::max(From, PolynomialSinhTerms); N < To; ++N) {
     long double Sum = 0.0L;
     for (int K = 1; K <= N; ++K) Sum += ScaledLnSinhCoef[static_cast<std::size_t>(K - 1)] * D[N - K];
     D[N] = (B - 1.0L) * Sum / N;
