@@ -1162,6 +1162,8 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // at |t| of 0.04 to 0.08): beta (1e5, 5e4) at P = 1e-100 8 % faster; of 6,531 probabilities at
   // ten pairs of shapes from 100 to 10^5, near the mean and far out (mpmath), 13 moved: 6,503
   // correctly rounded against 6,502, the largest error the same 0.83 ulps.
+  // (-Lambda / A and Lambda / B as products of one quotient Lambda / (A B) were the worse: of the
+  // 74 of 500,320 beta and F tails they moved, 25 correctly rounded against 49.)
   const long double F = std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F), E = ExpExtended(-F);
@@ -1781,14 +1783,24 @@ int OnePowerSide(double A, double B, double X) {
   if (NumDF > 0.0 && DenDF > 0.0) {
     if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
     if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
+    const double A = NumDF / 2.0, B = DenDF / 2.0;
+    // A - (A + B) x = A (1 - F) DenDF / (DenDF + NumDF F): no cancellation near the mean, and one
+    // division where A (1 - F) / (1 + R) took two in a chain. Of 305,280 F tails at df pairs from
+    // 40 to 2e5 (the law, and P = 1e-30 to 0.1 in both tails) the 53 it moved are correctly
+    // rounded at 33 points against 20, at most 0.534 ulps off against 0.563 (mpmath); the time
+    // about the same (F (40, 80) and (2000, 5000) from the law within 1 %: R's division overlapped
+    // the shape tests).
+    if (ProbabilityAsymptoticShapes(A, B)) {
+      const long double Den = DenDF;
+      TBetaTail T;
+      if (AsymptoticTail(A, B, A * (1.0L - X) * Den / (Den + static_cast<long double>(NumDF) * X), T))
+        return TailFrom(T, IsUpper(Upper), Status);
+    }
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
-    const double A = NumDF / 2.0, B = DenDF / 2.0;
-    // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
-    if (ProbabilityAsymptoticShapes(A, B)) {
-      TBetaTail T;
-      if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
-    } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
+    // (No pair takes both expansions: this one's small shape is at most 30, and the one above
+    // takes a shape below 100 only where neither is large against the other.)
+    if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
       // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, up to
       // ExpansionReach: its odds 1 / R or R up to ExpansionReach / (1 - ExpansionReach).
       const long double Odds = Side > 0 ? DenDF / (static_cast<long double>(NumDF) * X) : R;
