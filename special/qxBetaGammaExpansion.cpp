@@ -72,20 +72,16 @@ void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
   }
 }
 
-long double GammaSumWeight(const TqxBetaGammaTerms& Terms, bool* Settled) {
+long double GammaSumWeight(const TqxBetaGammaTerms& Terms) {
   // Alpha(n) = Gamma(B + 2n) / (Gamma(B) T^2n) by its recurrence; the terms fall by about
   // (2n / (2 pi T))^2.
   long double Alpha = 1.0L, Sum = 1.0L;
-  if (Settled) *Settled = false;
   for (int N = 1; N < Terms.Count; ++N) {
     const long double Order = Terms.B + 2 * (N - 1);
     Alpha *= Order * (Order + 1.0L) * Terms.InvT2;
     const long double Part = Terms.D[N] * Alpha;
     Sum += Part;
-    if (std::fabs(Part) <= 1e-22L * Sum) {
-      if (Settled) *Settled = true;
-      break;
-    }
+    if (std::fabs(Part) <= 1e-22L * Sum) break;
   }
   return Sum;
 }

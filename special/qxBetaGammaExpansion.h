@@ -23,7 +23,6 @@ struct TqxBetaGammaTerms {
   const long double* D = nullptr;   // d_0 = 1, d_1, ..., d_(Count-1)
   int Count = 0;
   long double T2 = 0.0L, InvT2 = 0.0L;  // T^2 and 1 / T^2
-  long double Weight = 0.0L;        // GammaSumWeight
 };
 
 // d_n, n = From..To - 1, for the small shape B (to a few units of the extended format's last
@@ -32,15 +31,15 @@ struct TqxBetaGammaTerms {
 void SinhPowerCoefficients(long double B, long double* D, int From = 0, int To = BetaGammaTerms);
 
 // sum_n d_n Gamma(B + 2n) / (Gamma(B) T^2n): the weight of Q(B, u) in the upper sum and of P(B, u)
-// in the lower (the two sums add up to it), a constant of the pair (Terms' Weight unused), to the
-// extended format's precision where T >= 7. Settled (where given): its terms fell below 1e-22 of
-// it within Terms' Count (else Count more would change it).
-long double GammaSumWeight(const TqxBetaGammaTerms& Terms, bool* Settled = nullptr);
+// in the lower (the two sums add up to it, and K times it is 1), a constant of the pair, to the
+// extended format's precision where T >= 7; its terms summed down to 1e-22 of it.
+long double GammaSumWeight(const TqxBetaGammaTerms& Terms);
 
 // The rest of either sum: with R = u^B e^-u / Gamma(B), Gamma(B + 2n, u) / (Gamma(B) T^2n) =
 // Alpha(n) Q(B, u) + Beta(n) R and gamma(B + 2n, u) / (Gamma(B) T^2n) = Alpha(n) P(B, u) -
 // Beta(n) R, so that the upper sum is Weight Q(B, u) + R Rest and the lower one Weight P(B, u) -
-// R Rest, Rest = sum_(n>=1) d_n Beta(n) (every Beta(n) positive). Its terms are summed until one
+// R Rest (K times them Q(B, u) + K R Rest and P(B, u) - K R Rest), Rest = sum_(n>=1) d_n Beta(n)
+// (every Beta(n) positive). Its terms are summed until one
 // falls below Least (1e-21 of the least the whole can be, over R), in double precision where R Rest
 // stays below 1/200 of the whole (|B - 1| S^2 <= 1/8). False where they do not settle within the
 // terms.

@@ -901,8 +901,8 @@ bool LargeAndSmall(double A, double B) {
 }
 
 // The d_n a pair's sums take first, and all of them (for a sum that runs past those). Eight
-// serve the weight and the rest of every sum at F and beta laws with shapes drawn from 0.25 to
-// 5e4 (they stop by d_7); a small shape from about 40 on, near its bound, takes up to ten.
+// serve the rest of every sum at F and beta laws with shapes drawn from 0.25 to 5e4 (they stop
+// by d_7); a small shape from about 40 on, near its bound, takes up to ten.
 constexpr int FirstSinhTerms = 8;
 void AllSinhTerms(TBetaShapes& Pair) {
   SinhPowerCoefficients(Pair.Terms.B, Pair.SinhPower.get(), Pair.Terms.Count, BetaGammaTerms);
@@ -919,12 +919,15 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L, U = T * S;
   if (!(U > 0.0L) || !std::isfinite(U)) return false;
   // What depends on the shapes alone, kept with the pair: K, whose log is (A - 1/2) ln(1 + B/A) -
-  // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), the coefficients d_n and the weight of
-  // Q(B, u), and where B has no finite sums the log-gamma of B + 1 and the part of ln R of B alone:
-  // -ln Gamma(B) below 20, from 20 on Stirling's ln sqrt(B / 2 pi) - mu(B) (each only where used).
+  // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), the coefficients d_n, and where B has no
+  // finite sums the log-gamma of B + 1 and the part of ln R of B alone: -ln Gamma(B) below 20, from
+  // 20 on Stirling's ln sqrt(B / 2 pi) - mu(B) (each only where used). K multiplies only the small
+  // part R Rest (below 1/200 of a tail), so that it needs about 1e-17 of itself: the file's own
+  // log1p in place of the library's extended one, a new pair's F (5, 2e4) 14 % faster, none of
+  // 188,992 tails moved by it (mpmath sample below).
   TBetaShapes& Pair = ShapesOf(A, B);
   if (!Pair.HasExpansion) {
-    Pair.K = ExpExtended((Al - 0.5L) * std::log1p(Bl / Al) - Bl + Bl * std::log1p((Bl + 1.0L) / (2.0L * T)) +
+    Pair.K = ExpExtended((Al - 0.5L) * Log1pExtended(Bl / Al) - Bl + Bl * Log1pExtended((Bl + 1.0L) / (2.0L * T)) +
                          StirlingRest(Al + Bl) - StirlingRest(Al));
     if (!FiniteGammaShape(B))
       Pair.LnRB = Bl < 20.0L ? -LnGammaOfShape(B) : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl);
@@ -933,13 +936,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     // runs past them.
     if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(BetaGammaTerms);
     SinhPowerCoefficients(Bl, Pair.SinhPower.get(), 0, FirstSinhTerms);
-    Pair.Terms = {Bl, Pair.SinhPower.get(), FirstSinhTerms, T * T, 1.0L / (T * T), 0.0L};
-    bool Settled = false;
-    Pair.Terms.Weight = GammaSumWeight(Pair.Terms, &Settled);
-    if (!Settled) {
-      AllSinhTerms(Pair);
-      Pair.Terms.Weight = GammaSumWeight(Pair.Terms);
-    }
+    Pair.Terms = {Bl, Pair.SinhPower.get(), FirstSinhTerms, T * T, 1.0L / (T * T)};
     Pair.HasExpansion = true;
   }
   const TqxBetaGammaTerms& Terms = Pair.Terms;
@@ -1003,9 +1000,14 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   }
   // The smaller of the two sums, Weight Q(B, u) + R Rest or Weight P(B, u) - R Rest, Rest's terms
   // counted down to 1e-21 of the first part over R. R Rest is below 1/240 of either where
-  // B^3 <= A^2 / 10 (about B^3 / (24 T^2) of it): the difference cancels nothing.
+  // B^3 <= A^2 / 10 (about B^3 / (24 T^2) of it): the difference cancels nothing. The two sums
+  // add up to Weight and the two tails to 1, so K Weight = 1 and the tail is Q(B, u) + K R Rest
+  // (or P(B, u) - K R Rest): the roundings of K and of the weight no longer fall on the whole, and
+  // no weight is summed. Of 188,992 beta and F tails on this path (small shapes 0.05 to 400 and
+  // large 12.5 to 1e5, x from the law and down to P = 1e-30 in either tail) the 126 that moved
+  // are correctly rounded at 98 points against 28, at most 0.512 ulps off against 0.544 (mpmath).
   const bool UpperGammas = Q0 <= P0;
-  const long double First = Terms.Weight * (UpperGammas ? Q0 : P0);
+  const long double First = UpperGammas ? Q0 : P0;
   long double Rest = 0.0L;
   const long double Least = R > 0.0L ? 1e-21L * First / R : HUGE_VALL;
   if (!GammaSumRest(Terms, S, U, Least, Rest)) {
@@ -1014,10 +1016,10 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     if (!GammaSumRest(Terms, S, U, Least, Rest)) return false;
   }
   if (UpperGammas) {
-    Lower = Pair.K * (First + R * Rest);
+    Lower = First + Pair.K * (R * Rest);
     Upper = 1.0L - Lower;
   } else {
-    Upper = Pair.K * (First - R * Rest);
+    Upper = First - Pair.K * (R * Rest);
     Lower = 1.0L - Upper;
   }
   LowerIsDirect = UpperGammas;
@@ -1191,6 +1193,8 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // at |t| of 0.04 to 0.08): beta (1e5, 5e4) at P = 1e-100 8 % faster; of 6,531 probabilities at
   // ten pairs of shapes from 100 to 10^5, near the mean and far out (mpmath), 13 moved: 6,503
   // correctly rounded against 6,502, the largest error the same 0.83 ulps.
+  // (-Lambda / A and Lambda / B as products of one quotient Lambda / (A B) were the worse: of the
+  // 74 of 500,320 beta and F tails they moved, 25 correctly rounded against 49.)
   const long double F = std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F), E = ExpExtended(-F);
@@ -1810,14 +1814,24 @@ int OnePowerSide(double A, double B, double X) {
   if (NumDF > 0.0 && DenDF > 0.0) {
     if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
     if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
+    const double A = NumDF / 2.0, B = DenDF / 2.0;
+    // A - (A + B) x = A (1 - F) DenDF / (DenDF + NumDF F): no cancellation near the mean, and one
+    // division where A (1 - F) / (1 + R) took two in a chain. Of 305,280 F tails at df pairs from
+    // 40 to 2e5 (the law, and P = 1e-30 to 0.1 in both tails) the 53 it moved are correctly
+    // rounded at 33 points against 20, at most 0.534 ulps off against 0.563 (mpmath); the time
+    // about the same (F (40, 80) and (2000, 5000) from the law within 1 %: R's division overlapped
+    // the shape tests).
+    if (ProbabilityAsymptoticShapes(A, B)) {
+      const long double Den = DenDF;
+      TBetaTail T;
+      if (AsymptoticTail(A, B, A * (1.0L - X) * Den / (Den + static_cast<long double>(NumDF) * X), T))
+        return TailFrom(T, IsUpper(Upper), Status);
+    }
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
-    const double A = NumDF / 2.0, B = DenDF / 2.0;
-    // A - (A + B) x = A (1 - F) / (1 + R): no cancellation near the mean.
-    if (ProbabilityAsymptoticShapes(A, B)) {
-      TBetaTail T;
-      if (AsymptoticTail(A, B, A * (1.0L - X) / (1.0L + R), T)) return TailFrom(T, IsUpper(Upper), Status);
-    } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
+    // (No pair takes both expansions: this one's small shape is at most 30, and the one above
+    // takes a shape below 100 only where neither is large against the other.)
+    if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
       // The small shape's variable v = 1 / (1 + R) for a large A, R / (1 + R) for a large B, up to
       // ExpansionReach: its odds 1 / R or R up to ExpansionReach / (1 - ExpansionReach).
       const long double Odds = Side > 0 ? DenDF / (static_cast<long double>(NumDF) * X) : R;

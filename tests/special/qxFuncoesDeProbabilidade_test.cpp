@@ -312,6 +312,26 @@ TEST(BetaProb, SmallerShapeBelow100OffTheMeanCorrectlyRounded) {
   ExpectRoundedTails(Cases, true);
 }
 
+// F tails by the expansion about the mean, two large degrees of freedom far out in both tails:
+// correctly rounded with the deviation from the mean as A (1 - F) DenDF / (DenDF + NumDF F), where
+// A (1 - F) / (1 + R), R = NumDF F / DenDF, left these 0.504 to 0.563 ulps off. mpmath at 60
+// digits on the exact doubles: the smaller tail by x^a y^b / (a B(a, b)) sum (a + b)_n / (a + 1)_n
+// x^n at the beta variable x = NumDF F / (DenDF + NumDF F) (or at y with the shapes swapped),
+// a = NumDF / 2, b = DenDF / 2, the same by the continued fraction.
+TEST(FDistProb, TwoLargeDegreesOfFreedomFarOutCorrectlyRounded) {
+  const TRoundedBetaTail Cases[] = {
+      {true, 0x1.a7bad20cd655cp-1, 14858, 9960, Lower, 0x1.533210ecf44edp-83},
+      {true, 0x1.58ed83e295fd2p+0, 3604.5, 4027, Upper, 0x1.48ad3caefe23ep-66},
+      {true, 0x1.86a5ea13b4d83p-1, 10347, 4128, Lower, 0x1.58a47b55aa19dp-86},
+      {true, 0x1.1ba9a5c0839dap+0, 10507.5, 152800, Upper, 0x1.347f1f813990ap-43},
+      {true, 0x1.6fbf96d8c84fcp+0, 4341.5, 3814, Upper, 0x1.4484bfeebc29ap-100},
+      {true, 0x1.683fb16a20162p-1, 4341.5, 3814, Lower, 0x1.60e9f7206cabdp-96},
+      {true, 0x1.1b7a85f694982p+0, 9325.5, 3329, Upper, 0x1.a819691c5c882p-13},
+      {true, 0x1.8b0f84d47e766p-1, 1480.5, 32619, Lower, 0x1.321aa22e1eec5p-36},
+  };
+  ExpectRoundedTails(Cases, true);
+}
+
 // One whole or half-whole shape below 50 against one that is neither (the smaller below 20),
 // about the mean and far out in both tails: correctly rounded, where the prefactor by two logs
 // left these 0.53 to 0.58 ulps off. mpmath: betainc at 60 digits on the exact doubles.

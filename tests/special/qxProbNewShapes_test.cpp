@@ -331,6 +331,27 @@ TEST(ProbNewShapes, SmallAgainstLargeShapeCorrectlyRounded) {
   ExpectExactTails(Cases);
 }
 
+// The expansion of a large shape against a small one as Q(B, u) + K R Rest (K times its weight
+// is 1): K Weight Q(B, u) left these tails 0.504 to 0.544 ulps off, the rounding of K and of the
+// weight on the whole; now correctly rounded. Small shapes below 20 and from 20 on, both tails,
+// down to P = 1e-30. Expected values: mpmath at 60 digits on the exact doubles, the smaller tail
+// directly, betainc(a, b, 0, x, regularized=True) or betainc(b, a, 0, 1 - x, ...) (F at its beta
+// variable A F / (B + A F), shapes DF/2), the same by the continued fraction written out.
+TEST(ProbNewShapes, LargeAgainstSmallShapeWithUnitWeight) {
+  using namespace qxnewshapes;
+  const TExactTail Cases[] = {
+      {F, 0x1.15a05685774e2p+2, 46.0, 6365.0, TqxTail::Upper, 0x1.e4f8ead377c72p-67},
+      {Beta, 0x1.ffddfc3b73ac6p-1, 100000.0, 17.2, TqxTail::Lower, 0x1.cc190f4d09343p-6},
+      {Beta, 0x1.ee0956a05ec78p-8, 11.266, 2898.41, TqxTail::Upper, 0x1.2427cff4b592dp-8},
+      {F, 0x1.8e02772a8de23p+3, 15.0, 3205.0, TqxTail::Upper, 0x1.5d85863879133p-100},
+      {Beta, 0x1.fefebe73746ffp-1, 500.0, 19.0, TqxTail::Upper, 0x1.d534c0427275dp-59},
+      {F, 0x1.d7fe59a63fe63p-1, 60.0, 20000.0, TqxTail::Lower, 0x1.692ecefe5dd1bp-2},
+      {F, 0x1.4c47c556f9222p+0, 2677.0, 27.0, TqxTail::Upper, 0x1.a45e3445efdbfp-3},
+      {Beta, 0x1.95e4a1cdd7089p-8, 10.0, 500.0, TqxTail::Lower, 0x1.8dae35a05b14bp-10},
+  };
+  ExpectExactTails(Cases);
+}
+
 // -ln B(A, B) of a shape below 20 and one from 20 on (F and beta laws with one small degree of
 // freedom): ln Gamma(A + B) - ln Gamma(B) by Stirling's form, so that no two log-gammas of the size
 // of B ln B cancel, within four units of the extended format's last place of the value. Expected
