@@ -616,17 +616,20 @@ const TTConstants& WithDensity(const TTConstants& K) {
   return K;
 }
 
-// K with the inner side's coefficients: the products BetaFraction's HalfA steps form before x,
-// the same numbers.
-const TTConstants& WithHalfATable(const TTConstants& K) {
-  if (!K.HasHalfATable) {
-    const long double B = K.DF / 2.0;
-    for (int M = 1; M <= TabledSteps; ++M) {
-      K.HalfATable[M - 1] = (B - M) * HalfAEven[M - 1];
-      K.HalfATable[TabledSteps + M - 1] = (B + (M + 0.5L)) * HalfAOdd[M - 1];
-    }
-    K.HasHalfATable = true;
+// The inner side's coefficients: the products BetaFraction's HalfA steps form before x, the same
+// numbers (out of line: made once for a DF, kept out of the probabilities' common path).
+[[gnu::noinline]] void MakeHalfATable(const TTConstants& K) {
+  const long double B = K.DF / 2.0;
+  for (int M = 1; M <= TabledSteps; ++M) {
+    K.HalfATable[M - 1] = (B - M) * HalfAEven[M - 1];
+    K.HalfATable[TabledSteps + M - 1] = (B + (M + 0.5L)) * HalfAOdd[M - 1];
   }
+  K.HasHalfATable = true;
+}
+
+// K with the inner side's coefficients.
+const TTConstants& WithHalfATable(const TTConstants& K) {
+  if (!K.HasHalfATable) MakeHalfATable(K);
   return K;
 }
 
@@ -655,8 +658,8 @@ bool SlowFractionSettled(Real Change, Real Last) {
 //
 // HalfA (with InPlace, A = 1/2: t's inner side): the first steps' coefficients as (B - m) and
 // (B + m + 1/2) times constants of m alone, with no division (and no pair's entry) at any B;
-// HalfATable: those products made beforehand (WithHalfATable), at a held DF.
-template <typename Real, bool Slow = false, bool InPlace = false, bool HalfA = false>
+// HalfATabled: those products made beforehand (WithHalfATable, at a held DF), from HalfATable.
+template <typename Real, bool Slow = false, bool InPlace = false, bool HalfA = false, bool HalfATabled = false>
 bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
                   const TFractionTable* Table = nullptr, const long double* HalfATable = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
@@ -734,14 +737,18 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     // makes them (the same numbers), the same pairs tested, so the result is the table's to the bit
     // (HalfA: by its constants instead, whether or not the pair's table holds them).
     const auto Even = [&](int K) -> Real {
-      if constexpr (HalfA)
-        return HalfATable ? HalfATable[K - 1] * X : (B - K) * HalfAEven[K - 1] * X;
+      if constexpr (HalfA && HalfATabled)
+        return HalfATable[K - 1] * X;
+      else if constexpr (HalfA)
+        return (B - K) * HalfAEven[K - 1] * X;
       else
         return EvenFractionStep(A, B, K) * X;
     };
     const auto Odd = [&](int K) -> Real {
-      if constexpr (HalfA)
-        return HalfATable ? HalfATable[TabledSteps + K - 1] * X : (B + (K + 0.5L)) * HalfAOdd[K - 1] * X;
+      if constexpr (HalfA && HalfATabled)
+        return HalfATable[TabledSteps + K - 1] * X;
+      else if constexpr (HalfA)
+        return (B + (K + 0.5L)) * HalfAOdd[K - 1] * X;
       else
         return OddFractionStep(A, B, K) * X;
     };
@@ -1085,7 +1092,8 @@ bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& T
   } else if (Precise && HalfA) {
     // A = 1/2 at the caller's word (t's inner side): the first steps' coefficients without a
     // division or a pair's entry, at a new DF as at a known one.
-    Ok = BetaFraction<long double, false, true, true>(A, B, X, H, MaxSteps, nullptr, HalfATable);
+    Ok = HalfATable ? BetaFraction<long double, false, true, true, true>(A, B, X, H, MaxSteps, nullptr, HalfATable)
+                    : BetaFraction<long double, false, true, true>(A, B, X, H, MaxSteps);
   } else if (Precise && NewShape) {
     // Shapes met for the first time (NewShape, the caller's word: the t at a new DF): the steps
     // made in place rather than claiming and filling a pair's entry, which a new shape on every
@@ -1993,8 +2001,8 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     // The inner side's coefficients from DF's table once DF is met again: in place each took two
     // extended loads of x beside the constant's and a conversion of m (the x87 unit's throughput
-    // bounds these steps), held non-whole DF 0.5 to 15 about 4 % faster. Not at a new DF, where
-    // making the table costs more than the steps it serves.
+    // bounds these steps); t from the law at held non-whole DF 0.5 to 15, 6 to 8 % less time a
+    // call. Not at a new DF, where making the table costs more than the steps it serves.
     const bool HalfA = DF < MinTLogPrefactorDF && !Density;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New, HalfA,
                                    HalfA && !K.New ? WithHalfATable(K).HalfATable.data() : nullptr)
