@@ -535,9 +535,10 @@ struct TTConstants {
   mutable long double LnDF = 0.0L;        // ln DF
   mutable long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
   // The inner side's first steps' coefficients at x = 1, (B - m) HalfAEven and (B + m + 1/2)
-  // HalfAOdd with B = DF/2 (HalfATable), made at the DF's second call.
+  // HalfAOdd with B = DF/2 (HalfATable), made at the DF's second call; on the heap, allocated for
+  // the entries that use it (in the entry, 64 of them added 50 kB to every thread's static storage).
   mutable bool HasHalfATable = false;
-  mutable std::array<long double, 2 * TabledSteps> HalfATable;
+  mutable std::unique_ptr<long double[]> HalfATable;
 };
 
 // The entry of DF, with the expansion's constants.
@@ -619,6 +620,7 @@ const TTConstants& WithDensity(const TTConstants& K) {
 // The inner side's coefficients: the products BetaFraction's HalfA steps form before x, the same
 // numbers (out of line: made once for a DF, kept out of the probabilities' common path).
 [[gnu::noinline]] void MakeHalfATable(const TTConstants& K) {
+  if (!K.HalfATable) K.HalfATable = std::make_unique<long double[]>(2 * TabledSteps);
   const long double B = K.DF / 2.0;
   for (int M = 1; M <= TabledSteps; ++M) {
     K.HalfATable[M - 1] = (B - M) * HalfAEven[M - 1];
@@ -2005,7 +2007,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // call. Not at a new DF, where making the table costs more than the steps it serves.
     const bool HalfA = DF < MinTLogPrefactorDF && !Density;
     if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New, HalfA,
-                                   HalfA && !K.New ? WithHalfATable(K).HalfATable.data() : nullptr)
+                                   HalfA && !K.New ? WithHalfATable(K).HalfATable.get() : nullptr)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true, false, K.New)))
       return false;
     // An inner tail above 0.8 would leave the outer as a complement several times less accurate:
