@@ -534,6 +534,11 @@ struct TTConstants {
   mutable long double LnInvB = 0.0L;      // -ln B(1/2, DF/2)
   mutable long double LnDF = 0.0L;        // ln DF
   mutable long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
+  // The inner side's first steps' coefficients at x = 1, (B - m) HalfAEven and (B + m + 1/2)
+  // HalfAOdd with B = DF/2 (HalfATable), made at the DF's second call; on the heap, allocated for
+  // the entries that use it (in the entry, 64 of them added 50 kB to every thread's static storage).
+  mutable bool HasHalfATable = false;
+  mutable std::unique_ptr<long double[]> HalfATable;
 };
 
 // The entry of DF, with the expansion's constants.
@@ -546,6 +551,7 @@ TTConstants& TShapeConstants(double DF) {
     E.HasHalfRatio = false;
     E.HasDensity = false;
     E.HasExpansionDensity0 = false;
+    E.HasHalfATable = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       // 1 / DF first: the call's first step waits on it.
       E.InvDF = 1.0L / DF;
@@ -611,6 +617,24 @@ const TTConstants& WithDensity(const TTConstants& K) {
   return K;
 }
 
+// The inner side's coefficients: the products BetaFraction's HalfA steps form before x, the same
+// numbers (out of line: made once for a DF, kept out of the probabilities' common path).
+[[gnu::noinline]] void MakeHalfATable(const TTConstants& K) {
+  if (!K.HalfATable) K.HalfATable = std::make_unique<long double[]>(2 * TabledSteps);
+  const long double B = K.DF / 2.0;
+  for (int M = 1; M <= TabledSteps; ++M) {
+    K.HalfATable[M - 1] = (B - M) * HalfAEven[M - 1];
+    K.HalfATable[TabledSteps + M - 1] = (B + (M + 0.5L)) * HalfAOdd[M - 1];
+  }
+  K.HasHalfATable = true;
+}
+
+// K with the inner side's coefficients.
+const TTConstants& WithHalfATable(const TTConstants& K) {
+  if (!K.HasHalfATable) MakeHalfATable(K);
+  return K;
+}
+
 // Whether a slowly converging fraction has settled, from its last two relative changes: the rest
 // is about Change r / (1 - r), r = Change / Last.
 template <typename Real>
@@ -635,10 +659,11 @@ bool SlowFractionSettled(Real Change, Real Last) {
 // place, for shapes that are not met again.
 //
 // HalfA (with InPlace, A = 1/2: t's inner side): the first steps' coefficients as (B - m) and
-// (B + m + 1/2) times constants of m alone, with no division (and no pair's entry) at any B.
-template <typename Real, bool Slow = false, bool InPlace = false, bool HalfA = false>
+// (B + m + 1/2) times constants of m alone, with no division (and no pair's entry) at any B;
+// HalfATabled: those products made beforehand (WithHalfATable, at a held DF), from HalfATable.
+template <typename Real, bool Slow = false, bool InPlace = false, bool HalfA = false, bool HalfATabled = false>
 bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
-                  const TFractionTable* Table = nullptr) {
+                  const TFractionTable* Table = nullptr, const long double* HalfATable = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
   const Real Qab = A + B;
@@ -714,13 +739,17 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
     // makes them (the same numbers), the same pairs tested, so the result is the table's to the bit
     // (HalfA: by its constants instead, whether or not the pair's table holds them).
     const auto Even = [&](int K) -> Real {
-      if constexpr (HalfA)
+      if constexpr (HalfA && HalfATabled)
+        return HalfATable[K - 1] * X;
+      else if constexpr (HalfA)
         return (B - K) * HalfAEven[K - 1] * X;
       else
         return EvenFractionStep(A, B, K) * X;
     };
     const auto Odd = [&](int K) -> Real {
-      if constexpr (HalfA)
+      if constexpr (HalfA && HalfATabled)
+        return HalfATable[TabledSteps + K - 1] * X;
+      else if constexpr (HalfA)
         return (B + (K + 0.5L)) * HalfAOdd[K - 1] * X;
       else
         return OddFractionStep(A, B, K) * X;
@@ -1038,7 +1067,8 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
 // Pre: the prefactor, or a callable that forms it (called once the fraction has settled).
 template <typename TPre = long double>
 bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& Tail, int MaxSteps, bool Precise,
-              bool Slow = false, bool NewShape = false, bool HalfA = false) {
+              bool Slow = false, bool NewShape = false, bool HalfA = false,
+              const long double* HalfATable = nullptr) {
   long double H = 0.0L;
   bool Ok;
   // 1 / A apart from the fraction's chain of dependent steps, which ends in a product.
@@ -1064,7 +1094,8 @@ bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& T
   } else if (Precise && HalfA) {
     // A = 1/2 at the caller's word (t's inner side): the first steps' coefficients without a
     // division or a pair's entry, at a new DF as at a known one.
-    Ok = BetaFraction<long double, false, true, true>(A, B, X, H, MaxSteps);
+    Ok = HalfATable ? BetaFraction<long double, false, true, true, true>(A, B, X, H, MaxSteps, nullptr, HalfATable)
+                    : BetaFraction<long double, false, true, true>(A, B, X, H, MaxSteps);
   } else if (Precise && NewShape) {
     // Shapes met for the first time (NewShape, the caller's word: the t at a new DF): the steps
     // made in place rather than claiming and filling a pair's entry, which a new shape on every
@@ -1970,8 +2001,13 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       Pre = std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
-    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New,
-                                   DF < MinTLogPrefactorDF && !Density)
+    // The inner side's coefficients from DF's table once DF is met again: in place each took two
+    // extended loads of x beside the constant's and a conversion of m (the x87 unit's throughput
+    // bounds these steps); t from the law at held non-whole DF 0.5 to 15, 6 to 8 % less time a
+    // call. Not at a new DF, where making the table costs more than the steps it serves.
+    const bool HalfA = DF < MinTLogPrefactorDF && !Density;
+    if (!(InnerIsDirect ? BetaSide(0.5, DF / 2.0, X, Pre, Direct, MaxFractionSteps, true, false, K.New, HalfA,
+                                   HalfA && !K.New ? WithHalfATable(K).HalfATable.get() : nullptr)
                         : BetaSide(DF / 2.0, 0.5, Y, Pre, Direct, MaxFractionSteps, true, false, K.New)))
       return false;
     // An inner tail above 0.8 would leave the outer as a complement several times less accurate:

@@ -391,3 +391,47 @@ TEST(ProbNewShapes, LnInverseBetaOfSmallAndLargeShapeWithinAUnit) {
     EXPECT_LE(std::fabs(ShapeLn(C.A, C.B) - C.Ln), Unit) << C.A << ", " << C.B;
   }
 }
+
+// t below 15 degrees of freedom (no whole numbers), t on the inner side of the fraction
+// (I_x(1/2, DF/2)): a DF's first call in a thread makes that side's coefficients in place, its
+// later calls take them from the DF's table; the far side P(T > t) and the inner P(|T| <= t)
+// correctly rounded either way, the last two points of 6.45 and 9.8 through the outer side
+// (inner tail above 0.8). Expected values: mpmath at 50 digits on the exact doubles,
+//   far   = betainc(df/2, 1/2, 0, df/(df + t^2), regularized=True) / 2
+//   inner = betainc(1/2, df/2, 0, t^2/(df + t^2), regularized=True)
+TEST(ProbNewShapes, TInnerSideAtHeldDegreesOfFreedom) {
+  struct TCase { double DF, T, Far, Inner; };
+  static const TCase Cases[] = {
+      {0.7, 0.02, 0x1.f9f781dd5728ep-2, 0x1.821f88aa35c9ap-7},
+      {0.7, 0.3, 0x1.a89183ac50901p-2, 0x1.5db9f14ebdbfdp-3},
+      {1.9, 0.02, 0x1.f8cd90b1e66f6p-2, 0x1.cc9bd3866429fp-7},
+      {1.9, 0.3, 0x1.966c40f61bddbp-2, 0x1.a64efc2790895p-3},
+      {1.9, 0.9, 0x1.de9582eeeed43p-3, 0x1.10b53e888895ep-1},
+      {3.3, 0.02, 0x1.f86b1d46403bdp-2, 0x1.e538ae6ff10c1p-7},
+      {3.3, 0.3, 0x1.906efc7093309p-2, 0x1.be440e3db33ddp-3},
+      {3.3, 0.9, 0x1.b73779f6dd549p-3, 0x1.246443049155bp-1},
+      {6.45, 0.02, 0x1.f823c36f2259cp-2, 0x1.f70f2437698eap-7},
+      {6.45, 0.3, 0x1.8c16f6be0dd62p-2, 0x1.cfa42507c8a78p-3},
+      {6.45, 0.9, 0x1.9a157d4d61d69p-3, 0x1.32f541594f14bp-1},
+      {6.45, 1.45, 0x1.8d12b240a6ef2p-4, 0x1.9cbb536fd6444p-1},
+      {9.8, 0.02, 0x1.f80922f83db53p-2, 0x1.fdb741f092b2fp-7},
+      {9.8, 0.3, 0x1.8a779f1024a7bp-2, 0x1.d62183bf6d614p-3},
+      {9.8, 0.9, 0x1.8f0d8dd78f808p-3, 0x1.38793914383fcp-1},
+      {9.8, 1.45, 0x1.6d26d5032a928p-4, 0x1.a4b64abf355b6p-1},
+      {13.7, 0.02, 0x1.f7fa5446021dap-2, 0x1.00b5773fbc4b7p-6},
+      {13.7, 0.3, 0x1.899088333e42dp-2, 0x1.d9bddf3306f4cp-3},
+      {13.7, 0.9, 0x1.88e0306b8f281p-3, 0x1.3b8fe7ca386bfp-1},
+  };
+  // A fresh thread: each DF is new to it at its first call. Twice through: the second pass all held.
+  std::thread([] {
+    for (int Pass = 0; Pass < 2; ++Pass)
+      for (const TCase& C : Cases) {
+        std::uint16_t S = 0;
+        EXPECT_EQ(TDistProb(C.T, C.DF, TqxSides::OneSided, TqxTail::Upper, S), C.Far) << C.T << " (" << C.DF << ")";
+        EXPECT_EQ(TDistProb(C.T, C.DF, TqxSides::TwoSided, TqxTail::Lower, S), C.Inner) << C.T << " (" << C.DF << ")";
+        EXPECT_EQ(TDistProb(-C.T, C.DF, TqxSides::OneSided, TqxTail::Lower, S), C.Far) << C.T << " (" << C.DF << ")";
+        EXPECT_EQ(TDistProb(-C.T, C.DF, TqxSides::TwoSided, TqxTail::Lower, S), C.Inner) << C.T << " (" << C.DF << ")";
+        EXPECT_EQ(S, qxpsOk);
+      }
+  }).join();
+}
