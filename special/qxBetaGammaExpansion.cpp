@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "qxHalfGammaRatio.h"
 
 namespace {
 
@@ -72,27 +71,7 @@ void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
   }
 }
 
-long double GammaSumWeight(const TqxBetaGammaTerms& Terms) {
-  // Alpha(n) = Gamma(B + 2n) / (Gamma(B) T^2n) by its recurrence; the terms fall by about
-  // (2n / (2 pi T))^2.
-  long double Alpha = 1.0L, Sum = 1.0L;
-  for (int N = 1; N < Terms.Count; ++N) {
-    const long double Order = Terms.B + 2 * (N - 1);
-    Alpha *= Order * (Order + 1.0L) * Terms.InvT2;
-    const long double Part = Terms.D[N] * Alpha;
-    Sum += Part;
-    if (std::fabs(Part) <= 1e-22L * Sum) break;
-  }
-  return Sum;
-}
-
 bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, long double Least, long double& Rest) {
   return RestOf(Terms.D, Terms.Count, Terms.B, Terms.InvT2, S, U, Least, 1.0L, Rest);
 }
 
-long double StudentErfcWeight(long double T) {
-  // The weight is 1 / K(T) (the tail at t = 0 is 1): its series with fixed coefficients where it
-  // serves.
-  if (T >= 14.75L) return HalfGammaRatioScaled(T).InverseK;
-  return GammaSumWeight({0.5L, StudentCoef, StudentTerms, T * T, 1.0L / (T * T)});
-}

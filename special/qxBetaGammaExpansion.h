@@ -22,18 +22,13 @@ struct TqxBetaGammaTerms {
   long double B = 0.0L;             // the small shape
   const long double* D = nullptr;   // d_0 = 1, d_1, ..., d_(Count-1)
   int Count = 0;
-  long double T2 = 0.0L, InvT2 = 0.0L;  // T^2 and 1 / T^2
+  long double InvT2 = 0.0L;         // 1 / T^2
 };
 
 // d_n, n = From..To - 1, for the small shape B (to a few units of the extended format's last
 // place: the exponential of the series of ln(sinh(s/2) / (s/2))), from d_0..d_(From-1) in D; the
 // same numbers whether made at once or a part at a time.
 void SinhPowerCoefficients(long double B, long double* D, int From = 0, int To = BetaGammaTerms);
-
-// sum_n d_n Gamma(B + 2n) / (Gamma(B) T^2n): the weight of Q(B, u) in the upper sum and of P(B, u)
-// in the lower (the two sums add up to it, and K times it is 1), a constant of the pair, to the
-// extended format's precision where T >= 7; its terms summed down to 1e-22 of it.
-long double GammaSumWeight(const TqxBetaGammaTerms& Terms);
 
 // The rest of either sum: with R = u^B e^-u / Gamma(B), Gamma(B + 2n, u) / (Gamma(B) T^2n) =
 // Alpha(n) Q(B, u) + Beta(n) R and gamma(B + 2n, u) / (Gamma(B) T^2n) = Alpha(n) P(B, u) -
@@ -44,10 +39,6 @@ long double GammaSumWeight(const TqxBetaGammaTerms& Terms);
 // stays below 1/200 of the whole (|B - 1| S^2 <= 1/8). False where they do not settle within the
 // terms.
 bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, long double Least, long double& Rest);
-
-// Student's t: the weight of erfc in its sum for T = n/2 - 1/4 >= 7 (a constant of the degrees of
-// freedom).
-long double StudentErfcWeight(long double T);
 
 // d_n for B = 1/2 (Student's t), n = 0..23: the exponential of -1/2 times the series of
 // ln(sinh(s/2) / (s/2)) (mpmath at 60 digits), rounded to the extended format. The recurrence of
@@ -100,7 +91,7 @@ inline bool RestOf(const long double* D, int Count, long double B, long double I
 }
 
 // Student's t: e^u P(|T| > t) / K for S = ln(1 + t^2 / n) in (0, 2 pi) and T = n/2 - 1/4 >= 7
-// (n >= 14.5), InvT2 = 1 / T^2 and Weight = StudentErfcWeight(T), to about 1e-18 relative; U returns
+// (n >= 14.5), InvT2 = 1 / T^2 and Weight = 1 / K (the tail at t = 0 is 1), to about 1e-18 relative; U returns
 // u = T S. False
 // elsewhere, or where the rest's terms do not fall below Tolerance of the whole within the 24 (the
 // series in 1 / T^2 is asymptotic: its terms bottom out near e^(-2 pi T) times a power of S; at

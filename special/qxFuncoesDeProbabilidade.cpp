@@ -557,7 +557,7 @@ TTConstants& TShapeConstants(double DF) {
       E.InvDF = 1.0L / DF;
       E.ExpansionT = DF / 2.0L - 0.25L;
       if (E.ExpansionT >= MinHalfRatioT) {
-        // K and the weight of erfc, 1 / K (StudentErfcWeight), by their series.
+        // K and the weight of erfc, 1 / K, by their series.
         const TqxHalfGammaRatioScaled Ratio = HalfGammaRatioScaled(E.ExpansionT);
         E.ExpansionK = Ratio.K;
         E.ExpansionWeight = Ratio.InverseK;
@@ -565,7 +565,7 @@ TTConstants& TShapeConstants(double DF) {
       } else {
         // Below the series' T, K = sqrt(Square / T) e^LnK from the ratio lifted by whole steps,
         // e^LnK by four terms (LnK <= 1 / (64 * 14.75^2), the fifth below 2e-23), kept for f(0):
-        // K and 1 / K within 3.1e-19 (mpmath, 3,000 DF); StudentErfcWeight's sum, as accurate,
+        // K and 1 / K within 3.1e-19 (mpmath, 3,000 DF); the weight's own sum in d_n, as accurate,
         // cost twice the 60 ns.
         E.Ratio = HalfGammaRatio(DF / 2.0L);
         E.HasHalfRatio = true;
@@ -965,7 +965,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     // runs past them.
     if (!Pair.SinhPower) Pair.SinhPower = std::make_unique<long double[]>(BetaGammaTerms);
     SinhPowerCoefficients(Bl, Pair.SinhPower.get(), 0, FirstSinhTerms);
-    Pair.Terms = {Bl, Pair.SinhPower.get(), FirstSinhTerms, T * T, 1.0L / (T * T)};
+    Pair.Terms = {Bl, Pair.SinhPower.get(), FirstSinhTerms, 1.0L / (T * T)};
     Pair.HasExpansion = true;
   }
   const TqxBetaGammaTerms& Terms = Pair.Terms;
