@@ -334,15 +334,30 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   const double Alpha = Swap ? T.Up : T.Low;
   const double LnAlpha = Swap ? T.LnUp : T.LnLow;
   const double Pp = Swap ? B : A, Qq = Swap ? A : B;
-  const long double LnInvB = ShapeLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
-  const long double LnBeta = -LnInvB;
+  // -ln B(A, B) (symmetric in the shapes), made where first needed: two shapes of 100 and more
+  // whose start and steps the expansion serves never use it, where its three extended logs were a
+  // tenth of a new pair's quantile.
+  long double LnInvB = 0.0L;
+  bool HasLnInvB = false;
+  const auto PairLnInvB = [&] {
+    if (!HasLnInvB) {
+      LnInvB = ShapeLn(std::min(A, B), std::max(A, B));
+      HasLnInvB = true;
+    }
+    return LnInvB;
+  };
   const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
   // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
-  // that is below 1e-18.
-  const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
-  if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
-    Flipped = Swap;
-    return true;
+  // that is below 1e-18. Not from shapes of 20 on: by Stirling's bound, ln Pp + ln B(Pp, Qq) >=
+  // Pp ln s + Qq ln(1 - s), s = Pp / (Pp + Qq), so that at any P a double holds (ln P > -745) the
+  // root's log over Pp is at least ln s - 1 - 745 / Pp, more than 5 above the bound
+  // -40.5 - ln(1 + Pp + Qq) that its test passes below.
+  if (std::min(A, B) < 20.0) {
+    const long double C = std::log(static_cast<long double>(Pp)) - PairLnInvB();
+    if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
+      Flipped = Swap;
+      return true;
+    }
   }
   // The start: at two large shapes the expansion's inversion, else AS 109 for I_x(Pp, Qq) = Alpha.
   // Xs and Cs = 1 - Xs each formed directly, since either may be far below the spacing of doubles
@@ -351,6 +366,8 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   double Xs = 0.0, Cs = 0.0;
   const bool Inverted = Asymptotic && AsymptoticStart(P, A, B, Upper, Xs, Cs);
   if (!Inverted) {
+    const long double LnBeta = -PairLnInvB();
+    const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
     const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
     double X0, C0;
     if (Pp > 1.0 && Qq > 1.0) {
@@ -412,6 +429,7 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     // the tail's rounding by itself in the root (the prefactor to a double's half ulp left the
     // root of shapes (0.01, 5) 48 ulps off).
     const long double Lambda = BetaCentralShapes(Sa, Sb) ? BetaLambda(Sa, Sb, X) : 0.0L;
+    const long double LnInvB = PairLnInvB();
     const TBetaTail Bt = BetaTailExtended(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise,
                                           Precise ? (SUp ? 1 : 0) : 2, Precise, &Lambda);
     if (!Bt.Converged) return false;
