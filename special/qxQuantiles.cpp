@@ -222,10 +222,16 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
     Root = Upper ? -std::log(static_cast<long double>(P)) : -std::log1p(-static_cast<long double>(P));
     return true;
   }
-  const long double LnGammaA = ShapeLn(A, 0.0);
+  // ln Gamma(A): below 20 made at once (the tails and the start take it); from 20 on where first
+  // needed, the tails taking the shape's own from the cache (the same number), since the uniform
+  // expansion and Stirling's form serve them without it and a new shape's log-gamma was about a
+  // tenth of its quantile.
+  const bool Small = A < 20.0;
+  const long double LnGammaA = Small ? ShapeLn(A, 0.0) : 0.0L;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     bool Complement = false;
-    if (!GammaTailExtended(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
+    if (!GammaTailExtended(X, A, Small ? &LnGammaA : nullptr, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement))
+      return false;
     Pt.Bend = A - 1.0L - X;
     return true;
   };
@@ -241,13 +247,15 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   bool Exact = false;
   // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
   // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
-  // divided by A.
-  const long double LnGammaA1 = LnGammaA + ExtendedLog(A);
-  if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
-  const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
+  // divided by A. Not from A = 20 on: ln Gamma(A + 1) >= A ln A - A, so that at any P a double
+  // holds (ln P > -745) the root's log is at least ln A - 1 - 745 / A, more than 5 above the
+  // bound -40.5 that its test passes below.
+  const auto LnGammaA1 = [&] { return (Small ? LnGammaA : ShapeLn(A, 0.0)) + ExtendedLog(A); };
+  if (Small && PowerLawRoot(P, Upper, LnGammaA1(), A, -41.5, Root)) return true;
   const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
   const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
   if (PowerStart) {
+    const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1())) / A;
     Start = static_cast<double>(std::exp(LnSmall));
   } else if (A >= 10.0 && std::fabs(Z) <= 1.0 + std::sqrt(std::sqrt(A))) {
     // Wilson-Hilferty corrected: the Cornish-Fisher expansion of the gamma law's quantile in
@@ -267,7 +275,8 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
     if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
       // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
       double X = std::max(static_cast<double>(-T.LnUp), 1.0);
-      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - static_cast<double>(LnGammaA);
+      const double LnGammaD = static_cast<double>(Small ? LnGammaA : ShapeLn(A, 0.0));
+      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - LnGammaD;
       Start = X > 0.0 ? X : A;
     }
   }
