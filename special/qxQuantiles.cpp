@@ -295,7 +295,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
 bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double& C) {
   // The expansion of the smaller shape first: for A > B, 1 - x of the mirrored law, the other tail.
   if (A > B) return AsymptoticStart(P, B, A, !Upper, C, X);
-  const TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
+  TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
   constexpr double SqrtPi = 1.77245385090551602730, Sqrt2 = 1.41421356237309504880;
   const double Q = P / (SqrtPi * static_cast<double>(Expansion.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
   if (!(Q < 1.0)) return false;
