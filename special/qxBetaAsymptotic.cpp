@@ -154,6 +154,21 @@ void EnsureCoef(TqxBetaExpansion& E, int K) {
   E.CoefCount = To;
 }
 
+// V's coefficients Dev[0..To - 1] (v_n of weight n - 1, Dev[0] = 0), six more at least than the
+// entry had, up to Dev[Terms + 1]: the start's sum settles after a dozen or so of them from shapes
+// of 100 on, where all 33 took a new pair's quantile about a tenth of its time with G's.
+void EnsureDeviation(TqxBetaExpansion& E, int To) {
+  if (To <= E.DevCount) return;
+  To = std::min(std::max(To, E.DevCount + 6), ExpansionTerms + 2);
+  const int From = std::max(E.DevCount, 1);
+  const TBetaExpansionTables& T = BetaExpansionTables();
+  double Sums[WeightColumns];
+  WeightSums(E, E.RatioOfD2 ? T.VQ : T.VP, From - 1, To - 1, Sums);
+  E.Dev[0] = 0.0L;
+  for (int N = From; N < To; ++N) E.Dev[N] = Sums[N - 1];
+  E.DevCount = To;
+}
+
 // A new pair's entry: D1, D2, g_0..g_2 in the extended format, and Scale = e^-beta / sqrt(pi) from
 // Stirling's series, beta = mu(A) + mu(B) - mu(A + B) (below 1.7e-3 for shapes of 100 and more;
 // its series to 1e-22). The sum of the g_2m Gamma(m + 1/2) / sqrt(pi) = g_2m (2m - 1)!! / 2^m that
@@ -184,7 +199,8 @@ void StartExpansion(TqxBetaExpansion& E, double A, double B) {
   E.Lead[2] = D1 * D1 / 12.0L + D2 / 4.0L;
   for (int K = 0; K < 3; ++K) E.Coef[K] = static_cast<double>(E.Lead[K]);
   E.CoefCount = 3;
-  E.HasDeviation = E.HasLnPreScale = E.HasFar = false;
+  E.DevCount = 0;
+  E.HasLnPreScale = E.HasFar = false;
   const long double Beta = StirlingSeries(Bl * R * Inv) + StirlingSeries(Al * R * Inv) - StirlingSeries(Product * Inv);
   // e^-beta: from beta^3 (below 5e-9) on in double (its last coefficient as a product: no division
   // at the head of the chain).
@@ -228,18 +244,9 @@ long double BetaExpansionLnPreScale(TqxBetaExpansion& E) {
   return E.LnPreScale;
 }
 
-const TqxBetaExpansion& BetaExpansionOf(double A, double B) {
+TqxBetaExpansion& BetaExpansionOf(double A, double B) {
   TqxBetaExpansion& E = ExpansionEntry(A, B);
-  EnsureCoef(E, ExpansionTerms);
   BetaExpansionLnPreScale(E);
-  if (!E.HasDeviation) {
-    const TBetaExpansionTables& T = BetaExpansionTables();
-    double Sums[WeightColumns];
-    WeightSums(E, E.RatioOfD2 ? T.VQ : T.VP, 0, ExpansionTerms + 1, Sums);
-    E.Dev[0] = 0.0L;
-    for (int N = 1; N <= ExpansionTerms + 1; ++N) E.Dev[N] = Sums[N - 1];
-    E.HasDeviation = true;
-  }
   return E;
 }
 
@@ -350,8 +357,12 @@ bool BetaExpansionFarTail(TqxBetaExpansion& Expansion, long double Z, long doubl
   return Tail > 0.0L;
 }
 
-bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V) {
+bool BetaExpansionDeviation(TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V) {
   const double* G = Expansion.Coef;
+  // The coefficients the probabilities' sums reach at Z0 first, the rest as the sums reach them.
+  const int Reached = CoefficientsReached(std::min(Expansion.A, Expansion.B), Z0);
+  EnsureCoef(Expansion, std::min(Reached, ExpansionTerms));
+  EnsureDeviation(Expansion, Reached + 1);
   // With Z = Z0 + d, erfc(Z0 + d) = erfc(Z0) - 2 / sqrt(pi) e^-Z0^2 (d - Z0 d^2 + ...) and
   // J_k(Z0 + d) = J_k(Z0) - d Z0^k e^-Z0^2 + ...: the expanded tail equals its leading term at Z0
   // where d G(+-Z0) - Z0 d^2 = S = sum_k>=1 c_k J_k(Z0) e^Z0^2 (c_k the signed coefficients), to
@@ -361,6 +372,8 @@ bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool L
   double S = Sign * G[1] * Odd, GZ = 1.0 + Sign * G[1] * Z0, ZK = Z0;
   bool Settled = false;
   for (int K = 2; K < ExpansionTerms && !Settled; K += 2) {
+    if (K + 1 >= Expansion.CoefCount) [[unlikely]]
+      EnsureCoef(Expansion, K + 1);
     Power *= Z0;
     Even = (K - 1) * 0.5 * Even + Power;
     Power *= Z0;
@@ -379,6 +392,8 @@ bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool L
   // V(zeta), to where two terms in a row fall below 1e-17 of the sum.
   double Sum = 0.0, ZetaPower = 1.0, Last = 1.0;
   for (int M = 1; M <= ExpansionTerms + 1; ++M) {
+    if (M >= Expansion.DevCount) [[unlikely]]
+      EnsureDeviation(Expansion, M + 1);
     ZetaPower *= Zeta;
     const double Term = static_cast<double>(Expansion.Dev[M]) * ZetaPower;
     Sum += Term;

@@ -19,9 +19,9 @@
 // zeta^m and G(zeta) = sum g_k zeta^k, the factor e^-beta / sqrt(pi) (Scale) and
 // ln(Scale sqrt(A B / (2 r))) (LnPreScale: x^A y^B / B(A, B) = e^(LnPreScale - zeta^2)). Both
 // series' coefficients are polynomials in D1 and D2 (below) whose own coefficients hold for every
-// pair: each is summed from those where it is first needed (CoefCount of G's so far, Dev and
-// LnPreScale only where HasDeviation and HasLnPreScale), always the one way, so that what a cache
-// entry held before changes no result.
+// pair: each is summed from those where it is first needed (CoefCount of G's so far, DevCount of
+// V's, LnPreScale only where HasLnPreScale), always the one way, so that what a cache entry held
+// before changes no result.
 struct TqxBetaExpansion {
   // Where the callers sum it (zeta^2 <= min(A, B) / 25) 22 terms reach 1e-21 at the most (mpmath)
   // from shapes of 100 on; the probabilities' tails sum it from shapes of 20 on, where it takes
@@ -34,8 +34,8 @@ struct TqxBetaExpansion {
   long double Lead[3];
   double Coef[SumTerms + 1];
   long double Scale = 0.0L, LnPreScale = 0.0L;
-  int CoefCount = 0;
-  bool HasDeviation = false, HasLnPreScale = false, HasFar = false;
+  int CoefCount = 0, DevCount = 0;
+  bool HasLnPreScale = false, HasFar = false;
   // The far tail's polynomial (BetaExpansionFarTail): its coefficients q_m, m < Terms, the first
   // three in the extended format (FarLead), the others in double (Far[m]); FarShort: whether its
   // terms from q_FarShortTerms on stay below 1e-22 of the tail wherever it is summed (shapes of
@@ -55,9 +55,10 @@ struct TqxBetaExpansion {
 };
 
 // The expansion of shapes A <= B, both large (the series is asymptotic in 1 / A), from this
-// thread's cache of the last 32 pairs, every part made. The law of B and A is its mirror: zeta and
-// lambda change sign, and the tails their roles.
-const TqxBetaExpansion& BetaExpansionOf(double A, double B);
+// thread's cache of the last 32 pairs, with LnPreScale (BetaExpansionDeviation makes the
+// coefficients it reaches). The law of B and A is its mirror: zeta and lambda change sign, and the
+// tails their roles.
+TqxBetaExpansion& BetaExpansionOf(double A, double B);
 
 // The same entry with Scale and the coefficients Scale needed (a tail's part).
 TqxBetaExpansion& BetaExpansionScaleOf(double A, double B);
@@ -90,4 +91,5 @@ bool BetaExpansionFarTail(TqxBetaExpansion& Expansion, long double Z, long doubl
 // the upper), the leading term's root. The expanded tail's root Z = Z0 + d to O(r^-3/2), and V at
 // zeta = -Z (Lower) or Z: the quantile is x = x0 + sqrt(2 A B / r) V / r. False where the series
 // does not settle.
-bool BetaExpansionDeviation(const TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V);
+// The coefficients of G and V the sums reach are made as they go.
+bool BetaExpansionDeviation(TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V);

@@ -222,10 +222,16 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
     Root = Upper ? -std::log(static_cast<long double>(P)) : -std::log1p(-static_cast<long double>(P));
     return true;
   }
-  const long double LnGammaA = ShapeLn(A, 0.0);
+  // ln Gamma(A): below 20 made at once (the tails and the start take it); from 20 on where first
+  // needed, the tails taking the shape's own from the cache (the same number), since the uniform
+  // expansion and Stirling's form serve them without it and a new shape's log-gamma was about a
+  // tenth of its quantile.
+  const bool Small = A < 20.0;
+  const long double LnGammaA = Small ? ShapeLn(A, 0.0) : 0.0L;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     bool Complement = false;
-    if (!GammaTailExtended(X, A, &LnGammaA, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement)) return false;
+    if (!GammaTailExtended(X, A, Small ? &LnGammaA : nullptr, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement))
+      return false;
     Pt.Bend = A - 1.0L - X;
     return true;
   };
@@ -241,13 +247,15 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   bool Exact = false;
   // P(A, x) ~ x^A / Gamma(A + 1). Far below the mode that power law is the tail to a relative
   // A x / (A + 1): exact below 1e-18, and better than the iteration, whose last ulp of the tail is
-  // divided by A.
-  const long double LnGammaA1 = LnGammaA + ExtendedLog(A);
-  if (PowerLawRoot(P, Upper, LnGammaA1, A, -41.5, Root)) return true;
-  const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1)) / A;
+  // divided by A. Not from A = 20 on: ln Gamma(A + 1) >= A ln A - A, so that at any P a double
+  // holds (ln P > -745) the root's log is at least ln A - 1 - 745 / A, more than 5 above the
+  // bound -40.5 that its test passes below.
+  const auto LnGammaA1 = [&] { return (Small ? LnGammaA : ShapeLn(A, 0.0)) + ExtendedLog(A); };
+  if (Small && PowerLawRoot(P, Upper, LnGammaA1(), A, -41.5, Root)) return true;
   const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
   const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
   if (PowerStart) {
+    const double LnSmall = (T.LnLow + static_cast<double>(LnGammaA1())) / A;
     Start = static_cast<double>(std::exp(LnSmall));
   } else if (A >= 10.0 && std::fabs(Z) <= 1.0 + std::sqrt(std::sqrt(A))) {
     // Wilson-Hilferty corrected: the Cornish-Fisher expansion of the gamma law's quantile in
@@ -267,7 +275,8 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
     if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
       // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
       double X = std::max(static_cast<double>(-T.LnUp), 1.0);
-      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - static_cast<double>(LnGammaA);
+      const double LnGammaD = static_cast<double>(Small ? LnGammaA : ShapeLn(A, 0.0));
+      for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - LnGammaD;
       Start = X > 0.0 ? X : A;
     }
   }
@@ -286,7 +295,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
 bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double& C) {
   // The expansion of the smaller shape first: for A > B, 1 - x of the mirrored law, the other tail.
   if (A > B) return AsymptoticStart(P, B, A, !Upper, C, X);
-  const TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
+  TqxBetaExpansion& Expansion = BetaExpansionOf(A, B);
   constexpr double SqrtPi = 1.77245385090551602730, Sqrt2 = 1.41421356237309504880;
   const double Q = P / (SqrtPi * static_cast<double>(Expansion.Scale));  // e^beta = 1 / (sqrt(pi) Scale)
   if (!(Q < 1.0)) return false;
@@ -334,15 +343,30 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   const double Alpha = Swap ? T.Up : T.Low;
   const double LnAlpha = Swap ? T.LnUp : T.LnLow;
   const double Pp = Swap ? B : A, Qq = Swap ? A : B;
-  const long double LnInvB = ShapeLn(std::min(A, B), std::max(A, B));  // symmetric in the shapes
-  const long double LnBeta = -LnInvB;
+  // -ln B(A, B) (symmetric in the shapes), made where first needed: two shapes of 100 and more
+  // whose start and steps the expansion serves never use it, where its three extended logs were a
+  // tenth of a new pair's quantile.
+  long double LnInvB = 0.0L;
+  bool HasLnInvB = false;
+  const auto PairLnInvB = [&] {
+    if (!HasLnInvB) {
+      LnInvB = ShapeLn(std::min(A, B), std::max(A, B));
+      HasLnInvB = true;
+    }
+    return LnInvB;
+  };
   const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
   // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
-  // that is below 1e-18.
-  const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
-  if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
-    Flipped = Swap;
-    return true;
+  // that is below 1e-18. Not from shapes of 20 on: by Stirling's bound, ln Pp + ln B(Pp, Qq) >=
+  // Pp ln s + Qq ln(1 - s), s = Pp / (Pp + Qq), so that at any P a double holds (ln P > -745) the
+  // root's log over Pp is at least ln s - 1 - 745 / Pp, more than 5 above the bound
+  // -40.5 - ln(1 + Pp + Qq) that its test passes below.
+  if (std::min(A, B) < 20.0) {
+    const long double C = std::log(static_cast<long double>(Pp)) - PairLnInvB();
+    if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
+      Flipped = Swap;
+      return true;
+    }
   }
   // The start: at two large shapes the expansion's inversion, else AS 109 for I_x(Pp, Qq) = Alpha.
   // Xs and Cs = 1 - Xs each formed directly, since either may be far below the spacing of doubles
@@ -351,6 +375,8 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   double Xs = 0.0, Cs = 0.0;
   const bool Inverted = Asymptotic && AsymptoticStart(P, A, B, Upper, Xs, Cs);
   if (!Inverted) {
+    const long double LnBeta = -PairLnInvB();
+    const long double C = std::log(static_cast<long double>(Pp)) + LnBeta;
     const double LnSmall = (LnAlpha + static_cast<double>(C)) / Pp;
     double X0, C0;
     if (Pp > 1.0 && Qq > 1.0) {
@@ -412,6 +438,7 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     // the tail's rounding by itself in the root (the prefactor to a double's half ulp left the
     // root of shapes (0.01, 5) 48 ulps off).
     const long double Lambda = BetaCentralShapes(Sa, Sb) ? BetaLambda(Sa, Sb, X) : 0.0L;
+    const long double LnInvB = PairLnInvB();
     const TBetaTail Bt = BetaTailExtended(Sa, Sb, Xl, 1.0L - Xl, LnX, LnY, LnInvB, Precise,
                                           Precise ? (SUp ? 1 : 0) : 2, Precise, &Lambda);
     if (!Bt.Converged) return false;
