@@ -88,29 +88,35 @@ const TBetaExpansionTables& BetaExpansionTables() {
 }
 
 // The pair's powers of its ratio and its scalings up to weight To - 1, each from the one two
-// places before it (two chains, each in a loop of its own): Ratio^j = Ratio^(j-2) Ratio^2, and
-// Scaling[w] = Scaling[w - 2] times D1^2 or D2. The chains run in registers (through the entry's
-// arrays each step waited on a store and a load).
+// places before it: Ratio^j = Ratio^(j-2) Ratio^2, and Scaling[w] = Scaling[w - 2] times D1^2 or
+// D2. The two chains of each run side by side in registers, two steps a turn: one value handed
+// down from the other each step (through a general register, as GCC made it) held each step by
+// twice a multiplication's latency, and these loops took 28 % of WeightSums' time (perf, a new
+// pair each call): beta probabilities at a new pair of shapes from 20 on each call, x from the
+// law, 5 % faster. Through the entry's arrays each step waited on a store and a load.
 void EnsureScaling(TqxBetaExpansion& E, int To) {
   int W = E.ScalingCount;
   if (W >= To) return;
   // The ratio's powers for the even weights from W on, from the two before the next one made; then
   // the scalings, from the two before W.
   int J = (W + 1) / 2;
-  double RatioBefore2 = E.RatioPower[J - 2], RatioBefore1 = E.RatioPower[J - 1];
-  for (; 2 * J < To; ++J) {
-    const double Power = RatioBefore2 * E.RatioSquare;
-    E.RatioPower[J] = Power;
-    RatioBefore2 = RatioBefore1;
-    RatioBefore1 = Power;
+  double First = E.RatioPower[J - 2], Second = E.RatioPower[J - 1];
+  for (; 2 * J + 2 < To; J += 2) {
+    First *= E.RatioSquare;
+    Second *= E.RatioSquare;
+    E.RatioPower[J] = First;
+    E.RatioPower[J + 1] = Second;
   }
-  double Before2 = E.Scaling[W - 2], Before1 = E.Scaling[W - 1];
-  for (; W < To; ++W) {
-    const double Scaling = Before2 * E.ScalingStep;
-    E.Scaling[W] = Scaling;
-    Before2 = Before1;
-    Before1 = Scaling;
+  if (2 * J < To) E.RatioPower[J] = First * E.RatioSquare;
+  First = E.Scaling[W - 2];
+  Second = E.Scaling[W - 1];
+  for (; W + 1 < To; W += 2) {
+    First *= E.ScalingStep;
+    Second *= E.ScalingStep;
+    E.Scaling[W] = First;
+    E.Scaling[W + 1] = Second;
   }
+  if (W < To) E.Scaling[W] = First * E.ScalingStep;
   E.ScalingCount = To;
 }
 
