@@ -40,10 +40,10 @@ constexpr int WeightColumns = SumTerms + 2;
 constexpr int WeightPairs = WeightColumns / 2;
 using TWeightPair = double __attribute__((vector_size(16)));
 
-// (A row of zeros past the last pair: WeightSums reads it beside the last pair's.)
+// (Three rows of zeros past the last pair: WeightSums reads up to three beside the last pair's.)
 struct TBetaExpansionTables {
-  TWeightPair GQ[WeightPairs + 1][RatioPowers] = {}, GP[WeightPairs + 1][RatioPowers] = {};
-  TWeightPair VQ[WeightPairs + 1][RatioPowers] = {}, VP[WeightPairs + 1][RatioPowers] = {};
+  TWeightPair GQ[WeightPairs + 3][RatioPowers] = {}, GP[WeightPairs + 3][RatioPowers] = {};
+  TWeightPair VQ[WeightPairs + 3][RatioPowers] = {}, VP[WeightPairs + 3][RatioPowers] = {};
 };
 
 // R (of weight Wp + Wq, or 2 more where Shift: the product times D2) += Factor P Q.
@@ -88,37 +88,45 @@ const TBetaExpansionTables& BetaExpansionTables() {
 }
 
 // The pair's powers of its ratio and its scalings up to weight To - 1, each from the one two
-// places before it (two chains, each in a loop of its own): Ratio^j = Ratio^(j-2) Ratio^2, and
-// Scaling[w] = Scaling[w - 2] times D1^2 or D2. The chains run in registers (through the entry's
-// arrays each step waited on a store and a load).
+// places before it: Ratio^j = Ratio^(j-2) Ratio^2, and Scaling[w] = Scaling[w - 2] times D1^2 or
+// D2. The two chains of each run side by side in registers, two steps a turn: one value handed
+// down from the other each step (through a general register, as GCC made it) held each step by
+// twice a multiplication's latency, and these loops took 28 % of WeightSums' time (perf, a new
+// pair each call): beta probabilities at a new pair of shapes from 20 on each call, x from the
+// law, 5 % faster. Through the entry's arrays each step waited on a store and a load.
 void EnsureScaling(TqxBetaExpansion& E, int To) {
   int W = E.ScalingCount;
   if (W >= To) return;
   // The ratio's powers for the even weights from W on, from the two before the next one made; then
   // the scalings, from the two before W.
   int J = (W + 1) / 2;
-  double RatioBefore2 = E.RatioPower[J - 2], RatioBefore1 = E.RatioPower[J - 1];
-  for (; 2 * J < To; ++J) {
-    const double Power = RatioBefore2 * E.RatioSquare;
-    E.RatioPower[J] = Power;
-    RatioBefore2 = RatioBefore1;
-    RatioBefore1 = Power;
+  double First = E.RatioPower[J - 2], Second = E.RatioPower[J - 1];
+  for (; 2 * J + 2 < To; J += 2) {
+    First *= E.RatioSquare;
+    Second *= E.RatioSquare;
+    E.RatioPower[J] = First;
+    E.RatioPower[J + 1] = Second;
   }
-  double Before2 = E.Scaling[W - 2], Before1 = E.Scaling[W - 1];
-  for (; W < To; ++W) {
-    const double Scaling = Before2 * E.ScalingStep;
-    E.Scaling[W] = Scaling;
-    Before2 = Before1;
-    Before1 = Scaling;
+  if (2 * J < To) E.RatioPower[J] = First * E.RatioSquare;
+  First = E.Scaling[W - 2];
+  Second = E.Scaling[W - 1];
+  for (; W + 1 < To; W += 2) {
+    First *= E.ScalingStep;
+    Second *= E.ScalingStep;
+    E.Scaling[W] = First;
+    E.Scaling[W + 1] = Second;
   }
+  if (W < To) E.Scaling[W] = First * E.ScalingStep;
   E.ScalingCount = To;
 }
 
 // Sums[w] = Scaling[w] sum_j Table[j][w] Ratio^j for w in [From, To), the terms added in the order
 // of j (the same sums whatever the range they are made in): two weights at a time, in the two
 // halves of a vector (a pair's new coefficients took a loop over the powers with a load and a
-// store of each sum per product), and two such pairs in one pass over the powers, each power
-// loaded once for both (a new pair's sums about a tenth faster).
+// store of each sum per product), and four such pairs in one pass over the powers, each power
+// loaded once for all: with two, each pass waited on its two chains of additions (a new pair's
+// beta tails, x from the law, shapes from 20 on: 2 to 3 % faster than with two; two against one
+// had made the sums about a tenth faster).
 void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], int From, int To, double* Sums) {
   EnsureScaling(E, To);
   // (Weight 2 Pair lies below To and 2 Pair + 1 from From on, for every pair stored.)
@@ -127,18 +135,28 @@ void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], in
     if (W >= From) Sums[W] = Sum[0] * E.Scaling[W];
     if (W + 1 < To) Sums[W + 1] = Sum[1] * E.Scaling[W + 1];
   };
-  for (int Pair = From / 2; 2 * Pair < To; Pair += 2) {
-    TWeightPair Sum = {0.0, 0.0}, Next = {0.0, 0.0};
+  for (int Pair = From / 2; 2 * Pair < To; Pair += 4) {
+    TWeightPair S0 = {0.0, 0.0}, S1 = {0.0, 0.0}, S2 = {0.0, 0.0}, S3 = {0.0, 0.0};
     for (int J = 0; J <= Pair; ++J) {
       const TWeightPair Power = {E.RatioPower[J], E.RatioPower[J]};
-      Sum += Table[Pair][J] * Power;
-      Next += Table[Pair + 1][J] * Power;
+      S0 += Table[Pair][J] * Power;
+      S1 += Table[Pair + 1][J] * Power;
+      S2 += Table[Pair + 2][J] * Power;
+      S3 += Table[Pair + 3][J] * Power;
     }
-    Store(Pair, Sum);
-    if (2 * Pair + 2 < To) {
-      const TWeightPair Power = {E.RatioPower[Pair + 1], E.RatioPower[Pair + 1]};
-      Store(Pair + 1, Next + Table[Pair + 1][Pair + 1] * Power);
-    }
+    Store(Pair, S0);
+    if (2 * Pair + 2 >= To) break;
+    const TWeightPair P1 = {E.RatioPower[Pair + 1], E.RatioPower[Pair + 1]};
+    Store(Pair + 1, S1 + Table[Pair + 1][Pair + 1] * P1);
+    if (2 * Pair + 4 >= To) break;
+    const TWeightPair P2 = {E.RatioPower[Pair + 2], E.RatioPower[Pair + 2]};
+    S2 += Table[Pair + 2][Pair + 1] * P1;
+    Store(Pair + 2, S2 + Table[Pair + 2][Pair + 2] * P2);
+    if (2 * Pair + 6 >= To) break;
+    const TWeightPair P3 = {E.RatioPower[Pair + 3], E.RatioPower[Pair + 3]};
+    S3 += Table[Pair + 3][Pair + 1] * P1;
+    S3 += Table[Pair + 3][Pair + 2] * P2;
+    Store(Pair + 3, S3 + Table[Pair + 3][Pair + 3] * P3);
   }
 }
 
