@@ -540,10 +540,12 @@ struct TTConstants {
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
   // weight of erfc in its sum, 1 / T^2 and 1 / DF. From 30 DF on K = 1 + a double sum and the
   // weight too: their pairs need no split.
-  long double ExpansionInvT2 = 0.0L, InvDF = 0.0L;
+  TExtendedPair InvDFPair, ExpansionInvT2Pair;
   TExtendedPair ExpansionKPair, ExpansionWeightPair;
   TExtendedPair ExpansionTolerancePair = ExpansionTolerance21;  // where the expansion's rest stops
   long double ExpansionT() const { return DF / 2.0L - 0.25L; }
+  long double InvDF() const { return InvDFPair.Get(); }
+  long double ExpansionInvT2() const { return ExpansionInvT2Pair.Get(); }
   long double ExpansionK() const { return ExpansionKPair.Get(); }
   long double ExpansionWeight() const { return ExpansionWeightPair.Get(); }
   long double ExpansionTolerance() const { return ExpansionTolerancePair.Get(); }
@@ -578,11 +580,17 @@ TTConstants& TShapeConstants(double DF) {
     E.HasHalfATable = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       // 1 / DF first: the call's first step waits on it.
-      E.InvDF = 1.0L / DF;
+      E.InvDFPair = TExtendedPair::Of(1.0L / DF);
+      // 1 / T^2 before the series: an extended T live across their chains the compiler stored and
+      // loaded as 80 bits twice.
       const long double T = DF / 2.0L - 0.25L;
-      if (T >= MinHalfRatioT) {
-        // K and the weight of erfc, 1 / K, by their series (T rounds to itself as a double).
-        const TqxHalfRatioSeries Series = HalfRatioSeriesOf(static_cast<double>(T));
+      E.ExpansionInvT2Pair = TExtendedPair::Of(1.0L / (T * T));
+      // T as a double for the series: DF/2 - 1/4 in the extended format is exact below 2^62 and
+      // DF/2 beyond, so that it rounds to the double's T.
+      const double Td = DF / 2.0 - 0.25;
+      if (Td >= static_cast<double>(MinHalfRatioT)) {
+        // K and the weight of erfc, 1 / K, by their series.
+        const TqxHalfRatioSeries Series = HalfRatioSeriesOf(Td);
         E.ExpansionKPair = {1.0, Series.K};
         E.ExpansionWeightPair = {1.0, Series.InverseK};
         E.ExpansionTolerancePair = ExpansionTolerance21;
@@ -604,7 +612,6 @@ TTConstants& TShapeConstants(double DF) {
         // 94 % and 99.7 % at 1e-19, and of DF 15 to 20 more values correctly rounded than at 1e-20.
         E.ExpansionTolerancePair = ExpansionTolerance19;
       }
-      E.ExpansionInvT2 = 1.0L / (T * T);
     }
     E.DF = DF;
   }
@@ -624,7 +631,7 @@ const TTConstants& WithRatio(const TTConstants& K) {
 // K with f(0) from the expansion's constants (DF from MinTExpansionDF on).
 const TTConstants& WithExpansionDensity0(const TTConstants& K) {
   if (!K.HasExpansionDensity0) {
-    K.ExpansionDensity0 = K.ExpansionK() * std::sqrt(K.ExpansionT() * K.InvDF * InvPi);
+    K.ExpansionDensity0 = K.ExpansionK() * std::sqrt(K.ExpansionT() * K.InvDF() * InvPi);
     K.HasExpansionDensity0 = true;
   }
   return K;
@@ -1967,13 +1974,13 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   if (DF >= MinTExpansionDF) {
     // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
-    R.LnY = -Log1pExtended(T2 * K.InvDF);
+    R.LnY = -Log1pExtended(T2 * K.InvDF());
     // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1. Below
     // |t| = 1/8 it is not: the outer tail there exceeds 0.9005 at every DF (the normal law's, the
     // least; mpmath), and the expansion, which always serves there, is not formed.
     const bool Near = T2 < 0.015625L;
     long double U = 0.0L, Scaled = 0.0L;
-    if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT(), K.ExpansionInvT2, K.ExpansionWeight(), U, Scaled,
+    if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT(), K.ExpansionInvT2(), K.ExpansionWeight(), U, Scaled,
                                    K.ExpansionTolerance())) {
       if (const long double Outer = Near ? 1.0L : K.ExpansionK() * ExpExtended(-U) * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
