@@ -55,6 +55,7 @@ inline double HalfRatioSeries(const double* Coef, int Terms, double V) {
 struct THalfRatioRows {
   double K[HalfRatioRows][HalfRatioTerms] = {};
   double InverseK[HalfRatioRows][HalfRatioTerms] = {};
+  double LnK[HalfRatioRows][HalfRatioTerms] = {};
 };
 inline constexpr THalfRatioRows HalfRatioPadded = [] {
   THalfRatioRows R;
@@ -62,9 +63,24 @@ inline constexpr THalfRatioRows HalfRatioPadded = [] {
     for (int J = 0; J < HalfRatioTermsOfRow[Row]; ++J) {
       R.K[Row][J] = HalfRatioK[J];
       R.InverseK[Row][J] = HalfRatioInverseK[J];
+      R.LnK[Row][J] = HalfRatioLnK[J];
     }
   return R;
 }();
+
+// One series of T (a row of HalfRatioPadded) as HalfRatioSeries sums it, in fixed chains.
+inline double HalfRatioPaddedSeries(const double (&Rows)[HalfRatioRows][HalfRatioTerms], double T) {
+  static_assert(HalfRatioTerms == 9, "the chains below start at the ninth term");
+  const double V = 1.0 / (T * T), V2 = V * V;
+  const double* const C = Rows[HalfRatioRowFor(T)];
+  double Even = C[8], Odd = C[7];
+  for (int J = 6; J >= 2; J -= 2) {
+    Even = Even * V2 + C[J];
+    Odd = Odd * V2 + C[J - 1];
+  }
+  Even = Even * V2 + C[0];
+  return V * (Even + V * Odd);
+}
 
 // K(T) - 1 and 1 / K(T) - 1 by their series, for T >= 14.75 (a double: DF/2 - 1/4 is one for
 // every DF a double holds), the two series in four chains side by side.
