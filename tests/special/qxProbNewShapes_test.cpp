@@ -279,10 +279,21 @@ TEST(ProbNewShapes, HalfRatioPaddedSeriesAsTheCountedSums) {
     EXPECT_EQ(S.InverseK, HalfRatioSeries(HalfRatioInverseK, Terms, V)) << T;
     EXPECT_EQ(HalfRatioPaddedSeries(HalfRatioPadded.LnK, T), HalfRatioSeries(HalfRatioLnK, Terms, V)) << T;
   }
-  // The counts by row: nine terms below 20, none from 1e11 on.
-  EXPECT_EQ(HalfRatioTermsFor(19.99), 9);
-  EXPECT_EQ(HalfRatioTermsFor(20.0), 8);
-  EXPECT_EQ(HalfRatioTermsFor(299.9), 4);
+  // Terms past the count sit below a unit of the sums' last place, so that the sums above hold
+  // the chains' order more than the count: the rows themselves, and the row of each bound.
+  for (int Row = 0; Row < HalfRatioRows; ++Row)
+    for (int J = 0; J < HalfRatioTerms; ++J) {
+      const bool In = J < HalfRatioTermsOfRow[Row];
+      EXPECT_EQ(HalfRatioPadded.K[Row][J], In ? HalfRatioK[J] : 0.0) << Row << " " << J;
+      EXPECT_EQ(HalfRatioPadded.InverseK[Row][J], In ? HalfRatioInverseK[J] : 0.0) << Row << " " << J;
+      EXPECT_EQ(HalfRatioPadded.LnK[Row][J], In ? HalfRatioLnK[J] : 0.0) << Row << " " << J;
+    }
+  const double Bounds[] = {20.0, 30.0, 50.0, 100.0, 300.0, 1e4, 1e5, 1e11};
+  for (int I = 0; I < 8; ++I) {
+    EXPECT_EQ(HalfRatioRowFor(std::nextafter(Bounds[I], 0.0)), I) << Bounds[I];
+    EXPECT_EQ(HalfRatioRowFor(Bounds[I]), I + 1) << Bounds[I];
+  }
+  EXPECT_EQ(HalfRatioTermsFor(14.75), 9);
   EXPECT_EQ(HalfRatioTermsFor(1e11), 0);
 }
 
