@@ -510,14 +510,11 @@ constexpr double MinTExpansionDF = 15.0;
 // the fraction from 15 on).
 constexpr double MinTLogPrefactorDF = 30.0;
 
-// What the t distribution's routines need of DF alone. Callers run through tables and vectors
-// at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
-// cache; each part is made where it is first needed, from DF alone (a new DF costs only what its
-// call uses): the expansion's constants (a short series each) and the density's (a product and a
-// log; the fraction's side and the quantile).
 // A long double held as two doubles, Hi + Lo exactly (Lo the rest of Hi's rounding, at most 11
-// bits): an entry's extended constants stored and read back as 80 bits cost a new DF more than
-// their arithmetic (a store of the format alone, about 7 cycles of this host).
+// bits): stored and read back as 80 bits, the t's extended constants cost a new DF more than
+// their arithmetic (on this host an 80-bit store about 1.8 ns, an 80-bit load 0.9 ns more than a
+// double's). With the series' count without branches, t at a new DF on every call from 30 DF on
+// took 0.87 to 0.88 of the time, 15 to 30 DF 0.90; held DF 0.96 to 0.98; the same doubles.
 struct TExtendedPair {
   double Hi = 0.0, Lo = 0.0;
   static TExtendedPair Of(long double X) {
@@ -533,6 +530,11 @@ constexpr TExtendedPair ExpansionTolerance21{static_cast<double>(1e-21L),
 constexpr TExtendedPair ExpansionTolerance19{static_cast<double>(1e-19L),
                                              static_cast<double>(1e-19L - static_cast<double>(1e-19L))};
 
+// What the t distribution's routines need of DF alone. Callers run through tables and vectors
+// at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
+// cache; each part is made where it is first needed, from DF alone (a new DF costs only what its
+// call uses): the expansion's constants (a short series each) and the density's (a product and a
+// log; the fraction's side and the quantile).
 struct TTConstants {
   double DF = -1.0;
   bool New = true;  // whether the last lookup made the entry anew (DF new to the cache)

@@ -82,8 +82,7 @@ inline double HalfRatioPaddedSeries(const double (&Rows)[HalfRatioRows][HalfRati
   return V * (Even + V * Odd);
 }
 
-// K(T) - 1 and 1 / K(T) - 1 by their series, for T >= 14.75 (a double: DF/2 - 1/4 is one for
-// every DF a double holds), the two series in four chains side by side.
+// K(T) - 1 and 1 / K(T) - 1 by their series for T >= 14.75, the two in four chains side by side.
 struct TqxHalfRatioSeries {
   double K = 0.0;
   double InverseK = 0.0;
@@ -113,6 +112,7 @@ struct TqxHalfGammaRatioScaled {
   long double K = 0.0L;
   long double InverseK = 0.0L;
 };
+// Inline: a degree of freedom new to a caller's cache costs it once per value.
 inline TqxHalfGammaRatioScaled HalfGammaRatioScaled(long double T) {
   const TqxHalfRatioSeries S = HalfRatioSeriesOf(static_cast<double>(T));
   return {1.0L + S.K, 1.0L + S.InverseK};
