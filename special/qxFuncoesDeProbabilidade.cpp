@@ -510,6 +510,26 @@ constexpr double MinTExpansionDF = 15.0;
 // the fraction from 15 on).
 constexpr double MinTLogPrefactorDF = 30.0;
 
+// A long double held as two doubles, Hi + Lo exactly (Lo the rest of Hi's rounding, at most 11
+// bits): stored and read back as 80 bits, the t's extended constants cost a new DF more than
+// their arithmetic (on this host an 80-bit store about 1.8 ns, an 80-bit load 0.9 ns more than a
+// double's). With the series' count without branches, t at a new DF on every call from 30 DF on
+// took 0.87 to 0.88 of the time, 15 to 30 DF 0.90; held DF 0.96 to 0.98; the same doubles.
+struct TExtendedPair {
+  double Hi = 0.0, Lo = 0.0;
+  static TExtendedPair Of(long double X) {
+    const double Hi = static_cast<double>(X);
+    return {Hi, static_cast<double>(X - Hi)};
+  }
+  long double Get() const { return static_cast<long double>(Hi) + Lo; }
+};
+
+// The expansion's tolerances (StudentOuterScaled), as pairs.
+constexpr TExtendedPair ExpansionTolerance21{static_cast<double>(1e-21L),
+                                             static_cast<double>(1e-21L - static_cast<double>(1e-21L))};
+constexpr TExtendedPair ExpansionTolerance19{static_cast<double>(1e-19L),
+                                             static_cast<double>(1e-19L - static_cast<double>(1e-19L))};
+
 // What the t distribution's routines need of DF alone. Callers run through tables and vectors
 // at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
 // cache; each part is made where it is first needed, from DF alone (a new DF costs only what its
@@ -518,11 +538,19 @@ constexpr double MinTLogPrefactorDF = 30.0;
 struct TTConstants {
   double DF = -1.0;
   bool New = true;  // whether the last lookup made the entry anew (DF new to the cache)
-  // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4,
+  // From MinTExpansionDF on, the expansion's T = DF/2 - 1/4 (ExpansionT()),
   // K = Gamma((DF + 1)/2) / (Gamma(DF/2) sqrt(T)) = sqrt(pi) e^-ln B(1/2, DF/2) / sqrt(T), the
-  // weight of erfc in its sum, 1 / T^2 and 1 / DF.
-  long double ExpansionT = 0.0L, ExpansionK = 0.0L, ExpansionWeight = 0.0L, ExpansionInvT2 = 0.0L, InvDF = 0.0L;
-  long double ExpansionTolerance = 1e-21L;  // where the expansion's rest stops (StudentOuterScaled)
+  // weight of erfc in its sum, 1 / T^2 and 1 / DF. From 30 DF on K = 1 + a double sum and the
+  // weight too: their pairs need no split.
+  TExtendedPair InvDFPair, ExpansionInvT2Pair;
+  TExtendedPair ExpansionKPair, ExpansionWeightPair;
+  TExtendedPair ExpansionTolerancePair = ExpansionTolerance21;  // where the expansion's rest stops
+  long double ExpansionT() const { return DF / 2.0L - 0.25L; }
+  long double InvDF() const { return InvDFPair.Get(); }
+  long double ExpansionInvT2() const { return ExpansionInvT2Pair.Get(); }
+  long double ExpansionK() const { return ExpansionKPair.Get(); }
+  long double ExpansionWeight() const { return ExpansionWeightPair.Get(); }
+  long double ExpansionTolerance() const { return ExpansionTolerancePair.Get(); }
   // From MinTExpansionDF on, f(0) = K sqrt(T / (pi DF)) from those (no log at a new DF).
   mutable bool HasExpansionDensity0 = false;
   mutable long double ExpansionDensity0 = 0.0L;
@@ -554,14 +582,20 @@ TTConstants& TShapeConstants(double DF) {
     E.HasHalfATable = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       // 1 / DF first: the call's first step waits on it.
-      E.InvDF = 1.0L / DF;
-      E.ExpansionT = DF / 2.0L - 0.25L;
-      if (E.ExpansionT >= MinHalfRatioT) {
+      E.InvDFPair = TExtendedPair::Of(1.0L / DF);
+      // 1 / T^2 before the series: an extended T live across their chains the compiler stored and
+      // loaded as 80 bits twice.
+      const long double T = DF / 2.0L - 0.25L;
+      E.ExpansionInvT2Pair = TExtendedPair::Of(1.0L / (T * T));
+      // T as a double for the series: DF/2 - 1/4 in the extended format is exact below 2^62 and
+      // DF/2 beyond, so that it rounds to the double's T.
+      const double Td = DF / 2.0 - 0.25;
+      if (Td >= static_cast<double>(MinHalfRatioT)) {
         // K and the weight of erfc, 1 / K, by their series.
-        const TqxHalfGammaRatioScaled Ratio = HalfGammaRatioScaled(E.ExpansionT);
-        E.ExpansionK = Ratio.K;
-        E.ExpansionWeight = Ratio.InverseK;
-        E.ExpansionTolerance = 1e-21L;
+        const TqxHalfRatioSeries Series = HalfRatioSeriesOf(Td);
+        E.ExpansionKPair = {1.0, Series.K};
+        E.ExpansionWeightPair = {1.0, Series.InverseK};
+        E.ExpansionTolerancePair = ExpansionTolerance21;
       } else {
         // Below the series' T, K = sqrt(Square / T) e^LnK from the ratio lifted by whole steps,
         // e^LnK by four terms (LnK <= 1 / (64 * 14.75^2), the fifth below 2e-23), kept for f(0):
@@ -571,15 +605,15 @@ TTConstants& TShapeConstants(double DF) {
         E.HasHalfRatio = true;
         const long double L = E.Ratio.LnK;
         const long double ExpLnK = 1.0L + L * (1.0L + L * 0.5L * (1.0L + L * (1.0L / 3.0L) * (1.0L + L * 0.25L)));
-        E.ExpansionK = std::sqrt(E.Ratio.Square / E.ExpansionT) * ExpLnK;
-        E.ExpansionWeight = 1.0L / E.ExpansionK;
+        const long double K = std::sqrt(E.Ratio.Square / T) * ExpLnK;
+        E.ExpansionKPair = TExtendedPair::Of(K);
+        E.ExpansionWeightPair = TExtendedPair::Of(1.0L / K);
         // The rest's terms there bottom out near e^(-2 pi T) (1.7e-20 at T = 7.25), so that they
         // stop at 1e-19 of the least the whole can be, where at 1e-21 the sum served 3 % of the
         // draws from the law at DF 15 and 76 % at 16 (the rest fell to the fraction after it):
         // 94 % and 99.7 % at 1e-19, and of DF 15 to 20 more values correctly rounded than at 1e-20.
-        E.ExpansionTolerance = 1e-19L;
+        E.ExpansionTolerancePair = ExpansionTolerance19;
       }
-      E.ExpansionInvT2 = 1.0L / (E.ExpansionT * E.ExpansionT);
     }
     E.DF = DF;
   }
@@ -599,7 +633,7 @@ const TTConstants& WithRatio(const TTConstants& K) {
 // K with f(0) from the expansion's constants (DF from MinTExpansionDF on).
 const TTConstants& WithExpansionDensity0(const TTConstants& K) {
   if (!K.HasExpansionDensity0) {
-    K.ExpansionDensity0 = K.ExpansionK * std::sqrt(K.ExpansionT * K.InvDF * InvPi);
+    K.ExpansionDensity0 = K.ExpansionK() * std::sqrt(K.ExpansionT() * K.InvDF() * InvPi);
     K.HasExpansionDensity0 = true;
   }
   return K;
@@ -1942,15 +1976,15 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   if (DF >= MinTExpansionDF) {
     // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
-    R.LnY = -Log1pExtended(T2 * K.InvDF);
+    R.LnY = -Log1pExtended(T2 * K.InvDF());
     // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1. Below
     // |t| = 1/8 it is not: the outer tail there exceeds 0.9005 at every DF (the normal law's, the
     // least; mpmath), and the expansion, which always serves there, is not formed.
     const bool Near = T2 < 0.015625L;
     long double U = 0.0L, Scaled = 0.0L;
-    if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT, K.ExpansionInvT2, K.ExpansionWeight, U, Scaled,
-                                   K.ExpansionTolerance)) {
-      if (const long double Outer = Near ? 1.0L : K.ExpansionK * ExpExtended(-U) * Scaled; Outer <= 0.9L) {
+    if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT(), K.ExpansionInvT2(), K.ExpansionWeight(), U, Scaled,
+                                   K.ExpansionTolerance())) {
+      if (const long double Outer = Near ? 1.0L : K.ExpansionK() * ExpExtended(-U) * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
         R.Inner = 1.0L - Outer;
         R.OuterIsComplement = false;

@@ -18,5 +18,7 @@ TqxHalfGammaRatio HalfGammaRatio(long double Z) {
   }
   const long double T = Zn - 0.25L, Q = (Num0 * Num1) / (Den0 * Den1);
   const double Td = static_cast<double>(T);
-  return {T * Q * Q, HalfRatioSeries(HalfRatioLnK, HalfRatioTermsFor(Td), 1.0 / (Td * Td))};
+  // The series without a branch on its term count (at a new DF on every call the count's
+  // branches missed).
+  return {T * Q * Q, HalfRatioPaddedSeries(HalfRatioPadded.LnK, Td)};
 }

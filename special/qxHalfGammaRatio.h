@@ -25,19 +25,16 @@ inline constexpr double HalfRatioLnK[HalfRatioTerms] = {
 };
 
 // The least T served, and the terms after the first that leave the rest of each series below
-// 2e-22 (mpmath) from a given T on: the same count for the three.
+// 2e-22 (mpmath) from a given T on: the same count for the three. The count by the row of T, the
+// number of the bounds below that T reaches (compares added, no branches: at a new degree of
+// freedom on every call the chain of branches missed).
 inline constexpr long double MinHalfRatioT = 14.75L;
-inline int HalfRatioTermsFor(double T) {
-  return T >= 1e11  ? 0
-         : T >= 1e5 ? 1
-         : T >= 1e4 ? 2
-         : T >= 300 ? 3
-         : T >= 100 ? 4
-         : T >= 50  ? 5
-         : T >= 30  ? 6
-         : T >= 20  ? 8
-                    : 9;
+inline constexpr int HalfRatioRows = 9;
+inline constexpr int HalfRatioTermsOfRow[HalfRatioRows] = {9, 8, 6, 5, 4, 3, 2, 1, 0};
+inline int HalfRatioRowFor(double T) {
+  return (T >= 20) + (T >= 30) + (T >= 50) + (T >= 100) + (T >= 300) + (T >= 1e4) + (T >= 1e5) + (T >= 1e11);
 }
+inline int HalfRatioTermsFor(double T) { return HalfRatioTermsOfRow[HalfRatioRowFor(T)]; }
 
 // V sum_(j<Terms) Coef[j] V^j, its even and odd powers in two chains side by side.
 inline double HalfRatioSeries(const double* Coef, int Terms, double V) {
@@ -52,6 +49,62 @@ inline double HalfRatioSeries(const double* Coef, int Terms, double V) {
   return V * (Even + V * Odd);
 }
 
+// Each series' coefficients by row, those past the row's count zero: all nine terms in fixed
+// chains give HalfRatioSeries' sums bit for bit (a zero leading a chain adds exact zeros), with
+// no branch on the count.
+struct THalfRatioRows {
+  double K[HalfRatioRows][HalfRatioTerms] = {};
+  double InverseK[HalfRatioRows][HalfRatioTerms] = {};
+  double LnK[HalfRatioRows][HalfRatioTerms] = {};
+};
+inline constexpr THalfRatioRows HalfRatioPadded = [] {
+  THalfRatioRows R;
+  for (int Row = 0; Row < HalfRatioRows; ++Row)
+    for (int J = 0; J < HalfRatioTermsOfRow[Row]; ++J) {
+      R.K[Row][J] = HalfRatioK[J];
+      R.InverseK[Row][J] = HalfRatioInverseK[J];
+      R.LnK[Row][J] = HalfRatioLnK[J];
+    }
+  return R;
+}();
+
+// One series of T (a row of HalfRatioPadded) as HalfRatioSeries sums it, in fixed chains.
+inline double HalfRatioPaddedSeries(const double (&Rows)[HalfRatioRows][HalfRatioTerms], double T) {
+  static_assert(HalfRatioTerms == 9, "the chains below start at the ninth term");
+  const double V = 1.0 / (T * T), V2 = V * V;
+  const double* const C = Rows[HalfRatioRowFor(T)];
+  double Even = C[8], Odd = C[7];
+  for (int J = 6; J >= 2; J -= 2) {
+    Even = Even * V2 + C[J];
+    Odd = Odd * V2 + C[J - 1];
+  }
+  Even = Even * V2 + C[0];
+  return V * (Even + V * Odd);
+}
+
+// K(T) - 1 and 1 / K(T) - 1 by their series for T >= 14.75, the two in four chains side by side.
+struct TqxHalfRatioSeries {
+  double K = 0.0;
+  double InverseK = 0.0;
+};
+inline TqxHalfRatioSeries HalfRatioSeriesOf(double T) {
+  static_assert(HalfRatioTerms == 9, "the chains below start at the ninth term");
+  const double V = 1.0 / (T * T), V2 = V * V;
+  const int Row = HalfRatioRowFor(T);
+  const double* const K = HalfRatioPadded.K[Row];
+  const double* const I = HalfRatioPadded.InverseK[Row];
+  double EvenK = K[8], OddK = K[7], EvenI = I[8], OddI = I[7];
+  for (int J = 6; J >= 2; J -= 2) {
+    EvenK = EvenK * V2 + K[J];
+    OddK = OddK * V2 + K[J - 1];
+    EvenI = EvenI * V2 + I[J];
+    OddI = OddI * V2 + I[J - 1];
+  }
+  EvenK = EvenK * V2 + K[0];
+  EvenI = EvenI * V2 + I[0];
+  return {V * (EvenK + V * OddK), V * (EvenI + V * OddI)};
+}
+
 // K(T) and 1 / K(T) for T >= 14.75 (z >= 15), each to about 1e-19 relative; 1 / K(T) is the
 // weight of erfc in the t's expansion in incomplete gammas (qxBetaGammaExpansion.h), whose tail at
 // t = 0, K(T) times it, is 1.
@@ -61,9 +114,8 @@ struct TqxHalfGammaRatioScaled {
 };
 // Inline: a degree of freedom new to a caller's cache costs it once per value.
 inline TqxHalfGammaRatioScaled HalfGammaRatioScaled(long double T) {
-  const double Td = static_cast<double>(T), V = 1.0 / (Td * Td);
-  const int Terms = HalfRatioTermsFor(Td);
-  return {1.0L + HalfRatioSeries(HalfRatioK, Terms, V), 1.0L + HalfRatioSeries(HalfRatioInverseK, Terms, V)};
+  const TqxHalfRatioSeries S = HalfRatioSeriesOf(static_cast<double>(T));
+  return {1.0L + S.K, 1.0L + S.InverseK};
 }
 
 // Gamma(Z + 1/2) / Gamma(Z) = sqrt(Square) e^LnK for Z > 0: below 15 from the ratio at Z + N, N

@@ -255,6 +255,48 @@ TEST(ProbNewShapes, HalfGammaRatio) {
   }
 }
 
+// The three series of the half gamma ratio in fixed chains over coefficient rows padded with
+// zeros (a new DF takes no branch on the term count): the same doubles as the sums of the row's
+// count of terms, bit for bit, at each bound of the count and a few units of the last place
+// either side, and between the bounds.
+TEST(ProbNewShapes, HalfRatioPaddedSeriesAsTheCountedSums) {
+  std::vector<double> Ts = {14.75, 15.3, 17.0, 24.9, 41.25, 77.7, 150.0, 2500.5, 5.0e4, 3.0e7, 1.0e12, 1.0e15};
+  for (const double Bound : {20.0, 30.0, 50.0, 100.0, 300.0, 1e4, 1e5, 1e11}) {
+    double Below = Bound, Above = Bound;
+    Ts.push_back(Bound);
+    for (int K = 0; K < 3; ++K) {
+      Below = std::nextafter(Below, 0.0);
+      Above = std::nextafter(Above, INFINITY);
+      Ts.push_back(Below);
+      Ts.push_back(Above);
+    }
+  }
+  for (const double T : Ts) {
+    const int Terms = HalfRatioTermsFor(T);
+    const double V = 1.0 / (T * T);
+    const TqxHalfRatioSeries S = HalfRatioSeriesOf(T);
+    EXPECT_EQ(S.K, HalfRatioSeries(HalfRatioK, Terms, V)) << T;
+    EXPECT_EQ(S.InverseK, HalfRatioSeries(HalfRatioInverseK, Terms, V)) << T;
+    EXPECT_EQ(HalfRatioPaddedSeries(HalfRatioPadded.LnK, T), HalfRatioSeries(HalfRatioLnK, Terms, V)) << T;
+  }
+  // Terms past the count sit below a unit of the sums' last place, so that the sums above hold
+  // the chains' order more than the count: the rows themselves, and the row of each bound.
+  for (int Row = 0; Row < HalfRatioRows; ++Row)
+    for (int J = 0; J < HalfRatioTerms; ++J) {
+      const bool In = J < HalfRatioTermsOfRow[Row];
+      EXPECT_EQ(HalfRatioPadded.K[Row][J], In ? HalfRatioK[J] : 0.0) << Row << " " << J;
+      EXPECT_EQ(HalfRatioPadded.InverseK[Row][J], In ? HalfRatioInverseK[J] : 0.0) << Row << " " << J;
+      EXPECT_EQ(HalfRatioPadded.LnK[Row][J], In ? HalfRatioLnK[J] : 0.0) << Row << " " << J;
+    }
+  const double Bounds[] = {20.0, 30.0, 50.0, 100.0, 300.0, 1e4, 1e5, 1e11};
+  for (int I = 0; I < 8; ++I) {
+    EXPECT_EQ(HalfRatioRowFor(std::nextafter(Bounds[I], 0.0)), I) << Bounds[I];
+    EXPECT_EQ(HalfRatioRowFor(Bounds[I]), I + 1) << Bounds[I];
+  }
+  EXPECT_EQ(HalfRatioTermsFor(14.75), 9);
+  EXPECT_EQ(HalfRatioTermsFor(1e11), 0);
+}
+
 // -ln B(A, B) of two shapes below 20 (the exponent of the beta tails' prefactor, and the quantiles'
 // start), whole, half-whole and neither, from 0.04 to 19.99: within a unit of the extended
 // format's last place (below 1/50 of a double's last place of the tail it scales), where three
