@@ -208,9 +208,11 @@ constexpr auto LogCentre = [] {
   return T;
 }();
 
-// ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11.
+// ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11; the
+// second is ln 2 - Ln2Hi rounded to the extended format (mpmath). (Ln2 - Ln2Hi, exact, kept Ln2's
+// own rounding, 1.15e-20, which every log then carried k times.)
 constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
-constexpr long double Ln2Lo = Ln2 - Ln2Hi;
+constexpr long double Ln2Lo = 0xd.5e4f1d9cc01f97bp-59L;
 
 // ln W for W in the double's normal range below 2^1022 (where 2^-k is a normal double) as
 // Whole + Table + Near + Far: k ln 2 + ln c + ln(1 + r), Whole = k times ln 2's first 53 bits
