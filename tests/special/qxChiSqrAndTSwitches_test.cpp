@@ -227,6 +227,31 @@ TEST(ChiSqrAndTSwitches, TTailsFrom15DegreesCorrectlyRounded) {
   }
 }
 
+// The extended logs split k ln 2 into two parts; the second must be ln 2 less the first rounded
+// from ln 2 itself. Taken from ln 2's own extended rounding it was 1.15e-20 too large, k times in a
+// log: t far out at DF near 1 (k near 800) came out more than an ulp off, and nearer tails rounded
+// the wrong way. Expected values: mpmath at 80 digits on the exact doubles, betainc(DF/2, 1/2, 0,
+// DF / (DF + t^2)) / 2 for the t, betainc(A, B, X, 1) and betainc(N/2, M/2, 0, N F / (M + N F)).
+TEST(ChiSqrAndTSwitches, LogsOfFarArgumentsCorrectlyRounded) {
+  struct { double T, DF, Expected; } const TCases[] = {
+      {7.466846293644423e+120, 1.079730797117516, 0x1.c6463225ab7ecp-436},
+      {2.057731279851947e+147, 0.8858344225800346, 0x1.c6463225ab7ecp-436},
+      {6.98844554758214e+148, 0.5408446070957417, 0x1.e5aacf2156838p-270},
+      {5.795399487927217e+111, 1.1678351006354033, 0x1.c6463225ab7ebp-436},
+      {4.6181019059832934e+141, 0.9917954605990706, 0x1.8637f41fcad32p-469},
+  };
+  for (const auto& C : TCases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(TDistProb(C.T, C.DF, TqxSides::OneSided, TqxTail::Upper, S), C.Expected) << C.T << " (" << C.DF << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+  std::uint16_t S = 99;
+  EXPECT_EQ(BetaProb(0.14435628151284868, 2.21631721117211, 19.008672911990278, TqxTail::Upper, S),
+            0x1.dfbba9b2c132fp-3);
+  EXPECT_EQ(FDistProb(0.4953287452257109, 95.03721270162752, 7.199897742880816, TqxTail::Lower, S),
+            0x1.e1119ab049b54p-5);
+}
+
 TEST(ChiSqrAndTSwitches, QuantilesAtTheStartsSwitches) {
   using namespace qxgammatpaths;
   for (const TQuantileRow& R : QuantileRows) {
