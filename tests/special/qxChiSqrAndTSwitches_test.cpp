@@ -252,6 +252,25 @@ TEST(ChiSqrAndTSwitches, LogsOfFarArgumentsCorrectlyRounded) {
             0x1.e1119ab049b54p-5);
 }
 
+// Below x = 2^-70 the lower tail is (x/2)^A / Gamma(A + 1) in logs: its exponential to the extended
+// format, rounded once (the double exponential times 1 + the rest rounded twice, up to 1.38 ulps
+// off). Expected values: mpmath at 60 digits on the exact doubles, gammainc(DF/2, 0, X/2).
+TEST(ChiSqrAndTSwitches, TinyChiSquareLowerTailsCorrectlyRounded) {
+  struct { double X, DF, Expected; } const Cases[] = {
+      {5.161438328679309e-257, 1.891312660598461, 0x1.faa266f2b14e1p-807},
+      {4.655783180238195e-52, 10.570038164789244, 0x1.d9ca29282468dp-915},
+      {4.002298981781044e-90, 6.624398686086716, 0x1.d8bcfc9968f71p-991},
+      {2.7675619383443074e-91, 5.458329162383729, 0x1.1d189b6e986a0p-826},
+      {1.8575971234231972e-236, 1.6465850088151974, 0x1.7a82c139f7240p-646},
+      {1.9210664806467155e-29, 12.47281275044399, 0x1.a3154309fe736p-612},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(ChiSqrProb(C.X, C.DF, TqxTail::Lower, S), C.Expected) << C.X << " (" << C.DF << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 TEST(ChiSqrAndTSwitches, QuantilesAtTheStartsSwitches) {
   using namespace qxgammatpaths;
   for (const TQuantileRow& R : QuantileRows) {
