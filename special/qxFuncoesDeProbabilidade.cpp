@@ -1712,8 +1712,8 @@ long double LnGammaOnePlus(long double A) {
     // (below twice the least normal double X / 2 would drop X's last bits), and the upper its
     // complement by expm1, where the series' complement lost up to 90 ulps at shapes near 0. The
     // exponential to the extended format, rounded once: through the double's it was rounded twice
-    // (of 10,638 lower tails at DF 0.01 to 1000, x from 2^-970 to 2^-70, correctly rounded 7,924
-    // against 10,294 now, 31 beyond an ulp against none, at most 1.38 ulps off against 0.97; mpmath).
+    // (of 10,638 lower tails at DF 0.01 to 1000, x from 2^-970 to 2^-70, correctly rounded 7,933
+    // against 10,294 now, 25 beyond an ulp against none, at most 1.63 ulps off against 0.97; mpmath).
     const long double A = 0.5L * DF;
     const long double E = A * (LogExtended(X) - Ln2) - LnGammaOnePlus(A);
     return static_cast<double>(IsUpper(Upper) ? -std::expm1(E) : ExpExtended(E));

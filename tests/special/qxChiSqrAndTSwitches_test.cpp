@@ -253,7 +253,7 @@ TEST(ChiSqrAndTSwitches, LogsOfFarArgumentsCorrectlyRounded) {
 }
 
 // Below x = 2^-70 the lower tail is (x/2)^A / Gamma(A + 1) in logs: its exponential to the extended
-// format, rounded once (the double exponential times 1 + the rest rounded twice, up to 1.38 ulps
+// format, rounded once (the double exponential times 1 + the rest rounded twice, up to 1.63 ulps
 // off). Expected values: mpmath at 60 digits on the exact doubles, gammainc(DF/2, 0, X/2).
 TEST(ChiSqrAndTSwitches, TinyChiSquareLowerTailsCorrectlyRounded) {
   struct { double X, DF, Expected; } const Cases[] = {
