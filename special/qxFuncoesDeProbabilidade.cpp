@@ -210,7 +210,9 @@ constexpr auto LogCentre = [] {
 
 // ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11; the
 // second is ln 2 - Ln2Hi rounded to the extended format (mpmath). (Ln2 - Ln2Hi, exact, kept Ln2's
-// own rounding, 1.15e-20, which every log then carried k times.)
+// own rounding, 1.15e-20, which every log then carried k times: of 17,081 beta, F, t and chi-square
+// tails it moved (2.8 million sampled from the laws and far tails) 8,928 are correctly rounded
+// against 8,132, t's far tails at DF near 1 at most 1.00 ulp off against 1.23; mpmath.)
 constexpr long double Ln2Hi = 0x1.62e42fefa39efp-1L;
 constexpr long double Ln2Lo = 0xd.5e4f1d9cc01f97bp-59L;
 
