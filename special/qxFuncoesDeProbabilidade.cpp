@@ -521,7 +521,7 @@ constexpr double MinTLogPrefactorDF = 30.0;
 // took 0.87 to 0.88 of the time, 15 to 30 DF 0.90; held DF 0.96 to 0.98; the same doubles.
 struct TExtendedPair {
   double Hi = 0.0, Lo = 0.0;
-  static TExtendedPair Of(long double X) {
+  static constexpr TExtendedPair Of(long double X) {
     const double Hi = static_cast<double>(X);
     return {Hi, static_cast<double>(X - Hi)};
   }
@@ -529,10 +529,8 @@ struct TExtendedPair {
 };
 
 // The expansion's tolerances (StudentOuterScaled), as pairs.
-constexpr TExtendedPair ExpansionTolerance21{static_cast<double>(1e-21L),
-                                             static_cast<double>(1e-21L - static_cast<double>(1e-21L))};
-constexpr TExtendedPair ExpansionTolerance19{static_cast<double>(1e-19L),
-                                             static_cast<double>(1e-19L - static_cast<double>(1e-19L))};
+constexpr TExtendedPair ExpansionTolerance21 = TExtendedPair::Of(1e-21L);
+constexpr TExtendedPair ExpansionTolerance19 = TExtendedPair::Of(1e-19L);
 
 // What the t distribution's routines need of DF alone. Callers run through tables and vectors
 // at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped

@@ -250,7 +250,8 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   // divided by A. Not from A = 20 on: ln Gamma(A + 1) >= A ln A - A, so that at any P a double
   // holds (ln P > -745) the root's log is at least ln A - 1 - 745 / A, more than 5 above the
   // bound -40.5 that its test passes below.
-  const auto LnGammaA1 = [&] { return (Small ? LnGammaA : ShapeLn(A, 0.0)) + ExtendedLog(A); };
+  const auto LnGammaOfA = [&] { return Small ? LnGammaA : ShapeLn(A, 0.0); };
+  const auto LnGammaA1 = [&] { return LnGammaOfA() + ExtendedLog(A); };
   if (Small && PowerLawRoot(P, Upper, LnGammaA1(), A, -41.5, Root)) return true;
   const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
   const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
@@ -275,7 +276,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
     if (Start > 2.2 * A + 3.0 || !(Start > 0.0)) {
       // Q(A, x) ~ x^(A-1) e^-x / Gamma(A): two rounds of the fixed point.
       double X = std::max(static_cast<double>(-T.LnUp), 1.0);
-      const double LnGammaD = static_cast<double>(Small ? LnGammaA : ShapeLn(A, 0.0));
+      const double LnGammaD = static_cast<double>(LnGammaOfA());
       for (int K = 0; K < 2; ++K) X = -T.LnUp + (A - 1.0) * std::log(X) - LnGammaD;
       Start = X > 0.0 ? X : A;
     }
@@ -346,14 +347,14 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   // -ln B(A, B) (symmetric in the shapes), made where first needed: two shapes of 100 and more
   // whose start and steps the expansion serves never use it, where its three extended logs were a
   // tenth of a new pair's quantile.
-  long double LnInvB = 0.0L;
+  long double KeptLnInvB = 0.0L;
   bool HasLnInvB = false;
   const auto PairLnInvB = [&] {
     if (!HasLnInvB) {
-      LnInvB = ShapeLn(std::min(A, B), std::max(A, B));
+      KeptLnInvB = ShapeLn(std::min(A, B), std::max(A, B));
       HasLnInvB = true;
     }
-    return LnInvB;
+    return KeptLnInvB;
   };
   const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
   // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
