@@ -564,6 +564,11 @@ struct TTConstants {
   mutable long double LnInvB = 0.0L;      // -ln B(1/2, DF/2)
   mutable long double LnDF = 0.0L;        // ln DF
   mutable long double LnDensity0 = 0.0L;  // ln f(0) = -ln B(1/2, DF/2) - ln DF / 2
+  // f(0) = e^LnDensity0 itself, for the fraction's prefactor at whole DF beyond |t| = sqrt(DF)
+  // (PowerOf): made there on every call, its exponential took 0.30 of a far tail's time (df 7 at
+  // P = 1e-100 in both tails; the same numbers).
+  mutable bool HasDensity0 = false;
+  mutable TExtendedPair Density0Pair;
   // The inner side's first steps' coefficients at x = 1, (B - m) HalfAEven and (B + m + 1/2)
   // HalfAOdd with B = DF/2 (HalfATable), made at the DF's second call; on the heap, allocated for
   // the entries that use it (in the entry, 64 of them added 50 kB to every thread's static storage).
@@ -580,6 +585,7 @@ TTConstants& TShapeConstants(double DF) {
     E.HasRatio = false;
     E.HasHalfRatio = false;
     E.HasDensity = false;
+    E.HasDensity0 = false;
     E.HasExpansionDensity0 = false;
     E.HasHalfATable = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
@@ -649,6 +655,15 @@ const TTConstants& WithDensity(const TTConstants& K) {
     K.LnDF = K.DF > 0.0 ? LogExtended(K.DF) : 0.0L;
     K.LnDensity0 = K.LnInvB - 0.5L * K.LnDF;
     K.HasDensity = true;
+  }
+  return K;
+}
+
+// K with f(0) = e^LnDensity0, the same number as the exponential made on every call.
+const TTConstants& WithDensity0(const TTConstants& K) {
+  if (!K.HasDensity0) {
+    K.Density0Pair = TExtendedPair::Of(ExpExtended(WithDensity(K).LnDensity0));
+    K.HasDensity0 = true;
   }
   return K;
 }
@@ -2025,7 +2040,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     const long double Half = (DF + 1.0L) / 2.0L;
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
-      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * ExpExtended(WithDensity(K).LnDensity0);
+      Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * WithDensity0(K).Density0Pair.Get();
     } else if (DF < MinTLogPrefactorDF && !Density) {
       // f(0) as Root e^LnK, its exponential joined to y's: a new DF costs no log (ln f(0) needs
       // two), and ln y is the log of y itself.
