@@ -370,10 +370,15 @@ inline TLongPair SplitL(long double A) {
   const long double C = A * 0x1.00000001p32L, Hi = C - (C - A);
   return {Hi, A - Hi};
 }
-inline TLongPair TwoProductL(long double A, long double B) {
+// (Sa, Sb: the factors' splits, where a factor's split serves more than one product.)
+inline TLongPair TwoProductL(long double A, const TLongPair& Sa, long double B, const TLongPair& Sb) {
   const long double P = A * B;
-  const TLongPair Sa = SplitL(A), Sb = SplitL(B);
   return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
+}
+// B of at most 32 bits: its own split is itself.
+inline TLongPair TwoProductShortL(long double A, const TLongPair& Sa, long double B) {
+  const long double P = A * B;
+  return {P, (Sa.Hi * B - P) + Sa.Lo * B};
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
@@ -1657,29 +1662,16 @@ bool GammaSeries(Real X, Real A, long double& Result) {
 // Temme's expansion serves near the mean.
 constexpr double MaxClosedFormShape = 10.0;
 
-// Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
-// and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
-// Complement as for GammaTailL; false elsewhere.
-inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement) {
-  TqxGammaUniformTail U;
-  if (!GammaUniformTail(X, A, U, G != nullptr)) return false;
-  const long double Small = ExpExtended(-U.Exponent) * U.Scaled;
-  Complement = Upper != U.UpperIsSmaller;
-  Tail = Complement ? 1.0L - Small : Small;
-  if (G) *G = U.LnDensity;
-  return true;
-}
-
-// The exponent of the gamma tails' prefactor by Stirling's form, A (ln(1 + d) - d) + ln sqrt(A / 2 pi)
-// - mu(A), d = (X - A) / A, as Hi + Lo: far out it reaches -745, where its own rounding in the
-// extended format (2.7e-17 at 600) and the logs' roundings times A (up to 4000) had left the tails
-// up to 1.5 ulps off. With q = X / A read as c (1 + t), c = j 2^k / 256 the log table's nearest
-// centre: A (d - ln q) = A ((c - 1) - ln c) + (N - A ln(1 + t)), N = X - A c = A c t. N is exact
-// (X and A c, of 62 bits, lie within 1/362 of each other), so is c - 1, ln c comes from the two
-// tables to about 2^-115 and A ((c - 1) - ln c) is carried exactly, so that only the small part
-// (up to A / 360) and the shape's own terms are rounded in the extended format. False outside
-// q in [2^-55, 2^60] (where c - 1 would not be exact; the tails there leave the doubles).
-bool GammaExponentParts(double X, double A, long double& Hi, long double& Lo) {
+// A (d - ln(1 + d)), d = (X - A) / A, the gamma tails' exponent, as Hi + Lo: far out it reaches 745,
+// where its rounding in the extended format alone (2.7e-17 at 600) and the logs' roundings times A
+// (up to 4000) leave the tails up to 2 ulps off. With q = X / A read as c (1 + t), c = j 2^k / 256
+// the log table's nearest centre: A (d - ln q) = A ((c - 1) - ln c) + (N - A ln(1 + t)),
+// N = X - A c = A c t. N is exact (X and A c, of 62 bits, lie within 1/362 of each other), so is
+// c - 1; ln c comes from the two tables to about 2^-115 and A ((c - 1) - ln c) is carried exactly;
+// t's rounding is taken back from its exact remainder, and A t formed exactly, so that the small
+// part (below A / 360) is rounded only in what it nets to. False outside q in [2^-55, 2^60] (where
+// c - 1 would not be exact; the tails there leave the doubles).
+bool GammaRestParts(double X, double A, TLongPair& Rest) {
   const double Qd = X / A;
   if (!(Qd >= 0x1p-55 && Qd <= 0x1p60)) return false;
   // k and j as LogParts picks them (q's rounding to double moves c by at most one row's edge).
@@ -1690,24 +1682,63 @@ bool GammaExponentParts(double X, double A, long double& Hi, long double& Lo) {
   const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
   const long double Al = A, C = static_cast<long double>(LogCentre[Row]) / Scale;
   const long double AC = Al * C, N = X - AC, T = N / AC;
-  // ln(1 + t) = t + S, |t| <= 1/362: S's first term in the extended format, the rest (below 1/270
-  // of it) in double.
+  // t = T + Remainder / (A c), and A ln(1 + t) = A (T + S) + Remainder / (c (1 + T)), S = ln(1 + T) - T
+  // (|T| <= 1/362): its first term in the extended format, the rest (below 1/270 of it) in double.
+  // A T exactly, then T A c from it by c's 9 bits (Times.Lo c's rounding is below 2^-120 of N), and
+  // 1 / (c (1 + T)) as 1/c (1 - T) by the table's reciprocal (T^2 of a part below 2^-60 of N).
+  const TLongPair SplitA = SplitL(Al), SplitT = SplitL(T);
+  const TLongPair Times = TwoProductL(Al, SplitA, T, SplitT);
+  const TLongPair Back = TwoProductShortL(Times.Hi, SplitL(Times.Hi), C);
+  const long double Remainder = ((N - Back.Hi) - Back.Lo) - Times.Lo * C;
   const double Td = static_cast<double>(T);
-  const double Rest =
+  const double Series =
       Td * Td * Td *
       (1.0 / 3 - Td * (0.25 - Td * (0.2 - Td * (1.0 / 6 - Td * (1.0 / 7 - Td * (0.125 - Td * (1.0 / 9)))))));
-  const long double S = -0.5L * T * T + static_cast<long double>(Rest);
-  const long double Small = (N - Al * T) - Al * S;
+  const long double S = -0.5L * T * T + static_cast<long double>(Series);
+  const long double Small =
+      (((N - Times.Hi) - Times.Lo) - Remainder * (LogInverse[Row] * Scale) * (1.0L - T)) - Al * S;
   // ln c = k ln 2 + ln(j / 256): the two leading parts' sum exactly, its rest with the second parts.
   const TLongPair Lead = TwoSumL(K * Ln2Hi, LogTable[Row]);
   const long double LnCLo = (K * Ln2Lo + static_cast<long double>(LogTableLo[Row])) + Lead.Lo;
   const TLongPair Centre = TwoSumL(C - 1.0L, -Lead.Hi);
-  const TLongPair Product = TwoProductL(Al, Centre.Hi);
-  const long double Core = Product.Lo + Al * (Centre.Lo - LnCLo) + Small;
-  const TLongPair Sum = TwoSumL(0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al), -Product.Hi);
-  const long double Low = Sum.Lo - Core;
+  const TLongPair Product = TwoProductL(Al, SplitA, Centre.Hi, SplitL(Centre.Hi));
+  Rest = {Product.Hi, Product.Lo + Al * (Centre.Lo - LnCLo) + Small};
+  return true;
+}
+
+// The exponent of the gamma tails' prefactor by Stirling's form, A (ln(1 + d) - d) +
+// ln sqrt(A / 2 pi) - mu(A), as Hi + Lo, from Rest = A (d - ln(1 + d)) (GammaRestParts).
+void GammaExponentParts(double A, const TLongPair& Rest, long double& Hi, long double& Lo) {
+  const long double Al = A;
+  const TLongPair Sum = TwoSumL(0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al), -Rest.Hi);
+  const long double Low = Sum.Lo - Rest.Lo;
   Hi = Sum.Hi + Low;
   Lo = Low - (Hi - Sum.Hi);
+}
+
+// Where a tail is far out: y^2 above this by its lower bound, Diff^2 / (2 (A + Diff)) above the
+// mean and Diff^2 / (2 A) below (tails below about 1e-12).
+constexpr long double FarGammaExponent = 25.0L;
+
+// Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
+// and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
+// Complement as for GammaTailL; false elsewhere. Far: y^2 as Hi + Lo (GammaRestParts) where the
+// caller has it: e^-y^2 from it, where y^2 rounded to the extended format (up to 800 times the
+// format's last place) had left far tails up to 1.3 ulps off. (The scaled part, erfcx(y) / 2 + D,
+// moves by about 1 / (2 y^2) of y^2's change, far below a double's ulp.)
+inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement,
+                              const TLongPair* Far) {
+  TqxGammaUniformTail U;
+  long double Hi = 0.0L, Lo = 0.0L;
+  if (Far) {
+    Hi = Far->Hi + Far->Lo;
+    Lo = Far->Lo - (Hi - Far->Hi);
+  }
+  if (!GammaUniformTail(X, A, U, G != nullptr, Far ? &Hi : nullptr)) return false;
+  const long double Small = Far ? ExpExtended(-Hi) * (1.0L - Lo) * U.Scaled : ExpExtended(-U.Exponent) * U.Scaled;
+  Complement = Upper != U.UpperIsSmaller;
+  Tail = Complement ? 1.0L - Small : Small;
+  if (G) *G = U.LnDensity;
   return true;
 }
 
@@ -1731,12 +1762,20 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
       return std::isfinite(Tail);
     }
   }
-  if (UniformGammaTailL(X, A, Upper, Tail, G, Complement)) return true;
+  // Far out, A (d - ln(1 + d)) carried beyond the extended format, for either form below.
+  TLongPair Rest{0.0L, 0.0L};
+  const long double Diff = X - static_cast<long double>(A);
+  const bool Far = Precise && A >= 10.0 &&
+                   Diff * Diff > 2.0L * FarGammaExponent * (Diff > 0.0L ? A + Diff : static_cast<long double>(A)) &&
+                   GammaRestParts(X, A, Rest);
+  if (UniformGammaTailL(X, A, Upper, Tail, G, Complement, Far ? &Rest : nullptr)) return true;
   // E: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
   // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
   long double E, ELo = 0.0L;
   if (Precise && A >= 20.0) {
-    if (!GammaExponentParts(X, A, E, ELo)) {
+    if (Far || GammaRestParts(X, A, Rest)) {
+      GammaExponentParts(A, Rest, E, ELo);
+    } else {
       // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
       const long double Al = A, Dl = (X - Al) / Al;
       const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
