@@ -208,6 +208,57 @@ constexpr auto LogCentre = [] {
   return T;
 }();
 
+// ln(j / 256) - LogTable[j], rounded to double (mpmath at 60 digits): with the table, ln c to about
+// 2^-115, for the exponents that must be carried beyond the extended format (GammaExponentParts).
+constexpr double LogTableLo[LogTableLast - LogTableFirst + 1] = {
+    -0x1.3ab75d005e19dp-68, -0x1.8ce51fff9947ap-69, -0x1.f75b9a23aec4fp-67, 0x1.1a2bf116c6328p-70,
+    0x1.fa6ce29a5e577p-67, 0x1.b0ad8a3d2ea3ep-69, 0x1.2cfacea444502p-70, 0x1.136f1f631b9c9p-67,
+    -0x1.6c0d7ab89cea1p-67, 0x1.3c3a20e1636a1p-68, -0x1.66f61a3c2383cp-68, -0x1.294013cfbc18dp-67,
+    0x1.0522624fd558fp-68, 0x1.45b945167d8dep-67, -0x1.451ef6db772bdp-67, 0x1.0b5d2fdb2b4e9p-70,
+    0x1.8e97c071a42fcp-67, -0x1.63ceae88f720fp-69, -0x1.8b76a7489c3e8p-67, 0x1.485e949970c54p-70,
+    0x1.af99067f5e725p-69, -0x1.53488e3dd7e5ap-68, -0x1.d8107d0c1064ap-69, -0x1.1d49f96cb8831p-70,
+    0x1.d6dbdb8e5de10p-69, -0x1.3a69d42dada1ep-68, -0x1.355f6a516d743p-68, -0x1.62a63cab596fcp-68,
+    -0x1.7d4ef4b901b9ap-68, 0x1.79a7e8660431fp-69, -0x1.6283fdbd1e860p-69, 0x1.55d259a16ff50p-68,
+    0x1.967385f3c0b3ep-68, 0x1.c2450c137fa57p-68, -0x1.a63de1e993a88p-69, -0x1.61e173bc8257dp-69,
+    -0x1.49767e410316dp-70, 0x1.a9682395bfd5bp-69, 0x1.58124c3c4d2fcp-68, -0x1.95cab2fa9aa8cp-73,
+    -0x1.04696e512b2a2p-68, -0x1.97036941a8221p-68, 0x1.c0b0828eb4a60p-68, 0x1.de3b365defcd1p-68,
+    0x1.8e97c071a42fcp-68, -0x1.fecdfa819b961p-70, 0x1.f4215f93936b7p-70, -0x1.019ba1fcb03ddp-69,
+    -0x1.fa71733018bebp-70, -0x1.96ab34ce0bccdp-71, 0x1.5fbb472967c67p-69, -0x1.1aefe0ded34c8p-69,
+    0x1.50ae09996d7bbp-71, 0x1.a40082257ae0dp-73, -0x1.a99ded322fb09p-69, -0x1.d171711429fe2p-72,
+    -0x1.f42c7842cbd9dp-70, 0x1.a24b1292e824dp-69, -0x1.1639682e04716p-69, 0x1.60d9e9ab3d6ecp-69,
+    -0x1.fecdfa819b961p-71, -0x1.81b62424c9e2ap-70, 0x1.f60a01dfa72a0p-72, 0x1.58897a3ea46e8p-70,
+    0x1.05a267d770cebp-70, -0x1.3e6505e603618p-71, -0x1.48405af641372p-70, -0x1.0db3d4dd423bdp-76,
+    0x1.18714564eeec4p-70, 0x1.853435ec338f3p-75, 0x1.2d0619fa66d71p-72, -0x1.28637fdf36d2cp-71,
+    0x1.b8bdf48c7088dp-71, 0x1.3a7b203d97ff5p-72, -0x1.98b505f3b401fp-72, 0x1.9c7309c989321p-74,
+    0x0.0p+0, 0x1.0d6ad369a96edp-74, -0x1.12df8dc47afa6p-73, 0x1.44bc16106f9a8p-73,
+    -0x1.258b2c8542a92p-75, -0x1.6b5205674379ap-71, 0x1.fd531c5af0077p-72, -0x1.734914ee433ccp-71,
+    -0x1.c0fb0e10dd605p-72, 0x1.45dd914edfa09p-70, 0x1.5b202ab914e47p-73, 0x1.51ea58ea46eccp-70,
+    -0x1.61abc236b4fa7p-70, 0x1.07402905f8cc4p-70, 0x1.a298fb3ed9ba5p-70, 0x1.e2992bfea38e7p-72,
+    -0x1.9b47488a66876p-72, -0x1.2d6661dd2405ep-70, 0x1.2e0b9ee992f23p-71, -0x1.25963fc4cfd75p-70,
+    -0x1.9f227becbb22cp-70, -0x1.583653349b68cp-70, 0x1.e39a1a8be4561p-70, -0x1.163b086da6399p-72,
+    0x1.266e7b466d903p-70, 0x1.203226becf684p-70, 0x1.96854cbdb5687p-69, 0x1.9878f9ec5c791p-69,
+    0x1.7a4553875498fp-69, 0x1.e33c0c9f8824fp-71, -0x1.3d020fd3c9d13p-69, 0x1.bb2a3b21f4482p-71,
+    0x1.50fffc3fd3c2bp-69, -0x1.9b47488a66876p-71, 0x1.ca333f2649c78p-69, -0x1.cdc0a3cdb39eap-69,
+    -0x1.11d0b7e7aa2e4p-68, 0x1.027c74fe0e6f6p-70, 0x1.811a3966b9cfdp-69, -0x1.c2073fb0bbc23p-68,
+    0x1.771c407dbe9a2p-69, -0x1.738fb2c123f4bp-68, 0x1.b2d8abc627f2fp-68, -0x1.d473ec080bb68p-69,
+    -0x1.84d5e0f03c3e7p-68, 0x1.81bcc36755fdfp-69, 0x1.0075b8f2c669bp-69, 0x1.6eaaba9418ac2p-69,
+    -0x1.83bebf1bdb88ap-68, -0x1.c9c3d5164c056p-75, -0x1.71347668bc872p-68, -0x1.9018aa1336d0cp-68,
+    0x1.b596b50304032p-70, 0x1.b7f8c5fa9c50dp-70, 0x1.202fb932ef5a5p-76, -0x1.d851a5676ff20p-69,
+    0x1.307538b896762p-71, -0x1.0e707fe0f9ed8p-68, -0x1.1dc9f0acce7b0p-68, 0x1.e43739e30a8acp-69,
+    0x1.cc0326f99eb97p-68, 0x1.3fee0cf0d027cp-68, -0x1.8c5dbc7855878p-69, 0x1.08e3ae024a808p-68,
+    0x1.7607bcbfee689p-69, 0x1.a07d55b695684p-69, -0x1.de5340d95ff1ep-68, -0x1.9d7333a481f11p-68,
+    0x1.50fffc3fd3c2bp-68, -0x1.d1cdfe44d4424p-74, -0x1.c86af23df37acp-69, -0x1.049017f39e47ep-68,
+    -0x1.5732790d65a6cp-68, 0x1.aa5c024054c58p-67, 0x1.3de85afdd2bc9p-69, -0x1.1f00d0842ffc0p-67,
+    -0x1.810bfcf1fe78fp-67, -0x1.37e3c3426da33p-69, -0x1.7d52cd338c1ebp-72, -0x1.9d67122db60a5p-68,
+    -0x1.9c15477c8e8fcp-69, 0x1.e8d87268a34e3p-67, 0x1.a39d500e3bbc3p-68, 0x1.032f9da7cb19ep-71,
+    0x1.429ed3aea197ap-69, 0x1.12751f142c461p-67, -0x1.6d9f607df8d3ap-67, 0x1.4a027ad52bbebp-68,
+    0x1.992350a10367ap-67, -0x1.acc4c09b37946p-68, 0x1.59d3fb73043ddp-68, -0x1.629d8117de6a2p-67,
+    0x1.e6b9ae81a11bfp-67, -0x1.32e350e4c66ddp-67, 0x1.824fbe98c94c3p-67, -0x1.31715ac9034fep-68,
+    0x1.6f66f6678e688p-67, 0x1.e5f07441208b6p-72, 0x1.93293edfb0c8fp-67, -0x1.43ecbbee2f3fap-67,
+    0x1.27ac19f55e312p-67, 0x1.8c2073dc8927dp-67, -0x1.524d7c99f42ffp-68, -0x1.e5bef74d1e521p-67,
+    0x1.b1c1ee3ff08adp-67, -0x1.83bebf1bdb88ap-67, 0x1.ebe454c03945dp-67, -0x1.3d41c411f1050p-68,
+};
+
 // ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11; the
 // second is ln 2 - Ln2Hi rounded to the extended format (mpmath). (Ln2 - Ln2Hi, exact, kept Ln2's
 // own rounding, 1.15e-20, which every log then carried k times: of 17,081 beta, F, t and chi-square
@@ -304,6 +355,30 @@ inline long double ExpExtended(long double E) {
   const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
   return PowerTable[K & 63] * Series * Scale;
+}
+
+// A long double sum or product carried as Hi + Lo exactly (Knuth's two-sum; Dekker's product with
+// Veltkamp's split of each factor into two halves of 32 bits, whose four products are exact).
+struct TLongPair {
+  long double Hi, Lo;
+};
+inline TLongPair TwoSumL(long double A, long double B) {
+  const long double S = A + B, V = S - A;
+  return {S, (A - (S - V)) + (B - V)};
+}
+inline TLongPair SplitL(long double A) {
+  const long double C = A * 0x1.00000001p32L, Hi = C - (C - A);
+  return {Hi, A - Hi};
+}
+// (Sa, Sb: the factors' splits, where a factor's split serves more than one product.)
+inline TLongPair TwoProductL(long double A, const TLongPair& Sa, long double B, const TLongPair& Sb) {
+  const long double P = A * B;
+  return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
+}
+// B of at most 32 bits: its own split is itself.
+inline TLongPair TwoProductShortL(long double A, const TLongPair& Sa, long double B) {
+  const long double P = A * B;
+  return {P, (Sa.Hi * B - P) + Sa.Lo * B};
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
@@ -1602,13 +1677,80 @@ bool GammaSeries(Real X, Real A, long double& Result) {
 // Temme's expansion serves near the mean.
 constexpr double MaxClosedFormShape = 10.0;
 
+// A (d - ln(1 + d)), d = (X - A) / A, the gamma tails' exponent, as Hi + Lo: far out it reaches 745,
+// where its rounding in the extended format alone (2.7e-17 at 600) and the logs' roundings times A
+// (up to 4000) leave the tails up to 2 ulps off. With q = X / A read as c (1 + t), c = j 2^k / 256
+// the log table's nearest centre: A (d - ln q) = A ((c - 1) - ln c) + (N - A ln(1 + t)),
+// N = X - A c = A c t. N is exact (X and A c, of 62 bits, lie within 1/362 of each other), so is
+// c - 1; ln c comes from the two tables to about 2^-115 and A ((c - 1) - ln c) is carried exactly;
+// t's rounding is taken back from its exact remainder, and A t formed exactly, so that the small
+// part (below A / 360) is rounded only in what it nets to. False outside q in [2^-55, 2^60] (where
+// c - 1 would not be exact; the tails there leave the doubles).
+bool GammaRestParts(double X, double A, TLongPair& Rest) {
+  const double Qd = X / A;
+  if (!(Qd >= 0x1p-55 && Qd <= 0x1p60)) return false;
+  // k and j as LogParts picks them (q's rounding to double moves c by at most one row's edge).
+  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Qd);
+  const int K = static_cast<int>(Bits >> 52) - 1023 + ((Bits & 0xFFFFFFFFFFFFFULL) > 0x6A09E667F3BCDULL ? 1 : 0);
+  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);  // 2^-k
+  const int J = static_cast<int>(Qd * Scale * 256.0 + 0.5);
+  const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
+  const long double Al = A, C = static_cast<long double>(LogCentre[Row]) / Scale;
+  const long double AC = Al * C, N = X - AC, T = N / AC;
+  // t = T + Remainder / (A c), and A ln(1 + t) = A (T + S) + Remainder / (c (1 + T)), S = ln(1 + T) - T
+  // (|T| <= 1/362): its first term in the extended format, the rest (below 1/270 of it) in double.
+  // A T exactly, then T A c from it by c's 9 bits (Times.Lo c's rounding is below 2^-120 of N), and
+  // 1 / (c (1 + T)) as 1/c (1 - T) by the table's reciprocal (T^2 of a part below 2^-60 of N).
+  const TLongPair SplitA = SplitL(Al), SplitT = SplitL(T);
+  const TLongPair Times = TwoProductL(Al, SplitA, T, SplitT);
+  const TLongPair Back = TwoProductShortL(Times.Hi, SplitL(Times.Hi), C);
+  const long double Remainder = ((N - Back.Hi) - Back.Lo) - Times.Lo * C;
+  const double Td = static_cast<double>(T);
+  const double Series =
+      Td * Td * Td *
+      (1.0 / 3 - Td * (0.25 - Td * (0.2 - Td * (1.0 / 6 - Td * (1.0 / 7 - Td * (0.125 - Td * (1.0 / 9)))))));
+  const long double S = -0.5L * T * T + static_cast<long double>(Series);
+  const long double Small =
+      (((N - Times.Hi) - Times.Lo) - Remainder * (LogInverse[Row] * Scale) * (1.0L - T)) - Al * S;
+  // ln c = k ln 2 + ln(j / 256): the two leading parts' sum exactly, its rest with the second parts.
+  const TLongPair Lead = TwoSumL(K * Ln2Hi, LogTable[Row]);
+  const long double LnCLo = (K * Ln2Lo + static_cast<long double>(LogTableLo[Row])) + Lead.Lo;
+  const TLongPair Centre = TwoSumL(C - 1.0L, -Lead.Hi);
+  const TLongPair Product = TwoProductL(Al, SplitA, Centre.Hi, SplitL(Centre.Hi));
+  Rest = {Product.Hi, Product.Lo + Al * (Centre.Lo - LnCLo) + Small};
+  return true;
+}
+
+// The exponent of the gamma tails' prefactor by Stirling's form, A (ln(1 + d) - d) +
+// ln sqrt(A / 2 pi) - mu(A), as Hi + Lo, from Rest = A (d - ln(1 + d)) (GammaRestParts).
+void GammaExponentParts(double A, const TLongPair& Rest, long double& Hi, long double& Lo) {
+  const long double Al = A;
+  const TLongPair Sum = TwoSumL(0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al), -Rest.Hi);
+  const long double Low = Sum.Lo - Rest.Lo;
+  Hi = Sum.Hi + Low;
+  Lo = Low - (Hi - Sum.Hi);
+}
+
+// Where a tail is far out: y^2 above this by its lower bound, Diff^2 / (2 (A + Diff)) above the
+// mean and Diff^2 / (2 A) below (tails below about 1e-12).
+constexpr long double FarGammaExponent = 25.0L;
+
 // Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
 // and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
-// Complement as for GammaTailL; false elsewhere.
-inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement) {
+// Complement as for GammaTailL; false elsewhere. Far: y^2 as Hi + Lo (GammaRestParts) where the
+// caller has it: e^-y^2 from it, where y^2 rounded to the extended format (up to 800 times the
+// format's last place) had left far tails up to 1.3 ulps off. (The scaled part, erfcx(y) / 2 + D,
+// moves by about 1 / (2 y^2) of y^2's change, far below a double's ulp.)
+inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement,
+                              const TLongPair* Far) {
   TqxGammaUniformTail U;
-  if (!GammaUniformTail(X, A, U, G != nullptr)) return false;
-  const long double Small = ExpExtended(-U.Exponent) * U.Scaled;
+  long double Hi = 0.0L, Lo = 0.0L;
+  if (Far) {
+    Hi = Far->Hi + Far->Lo;
+    Lo = Far->Lo - (Hi - Far->Hi);
+  }
+  if (!GammaUniformTail(X, A, U, G != nullptr, Far ? &Hi : nullptr)) return false;
+  const long double Small = Far ? ExpExtended(-Hi) * (1.0L - Lo) * U.Scaled : ExpExtended(-U.Exponent) * U.Scaled;
   Complement = Upper != U.UpperIsSmaller;
   Tail = Complement ? 1.0L - Small : Small;
   if (G) *G = U.LnDensity;
@@ -1635,21 +1777,31 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
       return std::isfinite(Tail);
     }
   }
-  if (UniformGammaTailL(X, A, Upper, Tail, G, Complement)) return true;
+  // Far out, A (d - ln(1 + d)) carried beyond the extended format, for either form below.
+  TLongPair Rest{0.0L, 0.0L};
+  const long double Diff = X - static_cast<long double>(A);
+  const bool Far = Precise && A >= 10.0 &&
+                   Diff * Diff > 2.0L * FarGammaExponent * (Diff > 0.0L ? A + Diff : static_cast<long double>(A)) &&
+                   GammaRestParts(X, A, Rest);
+  if (UniformGammaTailL(X, A, Upper, Tail, G, Complement, Far ? &Rest : nullptr)) return true;
   // E: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
   // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
-  long double E;
+  long double E, ELo = 0.0L;
   if (Precise && A >= 20.0) {
-    // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
-    const long double Al = A, Dl = (X - Al) / Al;
-    const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
-    E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
+    if (Far || GammaRestParts(X, A, Rest)) {
+      GammaExponentParts(A, Rest, E, ELo);
+    } else {
+      // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
+      const long double Al = A, Dl = (X - Al) / Al;
+      const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
+      E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
+    }
   } else {
     E = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnGammaOfA();
   }
   if (G) *G = E;
   // The extended exponential where the tail is to be exact (ExpL: half an ulp of a double).
-  const long double Pre = Precise ? ExpExtended(E) : ExpL(E);
+  const long double Pre = Precise ? ExpExtended(E) * (1.0L + ELo) : ExpL(E);
   if (X < A || X <= 1.0 || (A >= 0.5 && X < A + std::sqrt(A))) {
     // Series for the lower tail.
     long double Sum = 0.0L;

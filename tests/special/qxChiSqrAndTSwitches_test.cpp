@@ -271,6 +271,32 @@ TEST(ChiSqrAndTSwitches, TinyChiSquareLowerTailsCorrectlyRounded) {
   }
 }
 
+// Far from the mean the tails' exponent reaches -745: carried in the extended format alone (its own
+// rounding, and the logs' times the shape) it left such tails up to 2 ulps off, beyond the uniform
+// expansion (the first seven, by Stirling's form) and within it (the last four); carried beyond it
+// they are correctly rounded. Expected values: mpmath at 80 digits on the exact doubles,
+// gammainc(DF/2, 0, X/2) and gammainc(DF/2, X/2, inf), regularized.
+TEST(ChiSqrAndTSwitches, FarTailsCorrectlyRounded) {
+  struct { double X, DF; TqxTail Tail; double Expected; } const Cases[] = {
+      {564.9056726671278, 2132.1149529440513, TqxTail::Lower, 0x1.c040f3e11ea3dp-919},
+      {471.1222100805732, 1780.8010283766052, TqxTail::Lower, 0x1.ccf4aeae74814p-770},
+      {179.20200531605758, 1233.9975668287484, TqxTail::Lower, 0x1.873a4b436b9f2p-963},
+      {3.7183543406844444, 92.7630325248053, TqxTail::Lower, 0x1.ed1ee83ffadfdp-156},
+      {4158.215936861623, 1286.3172167089187, TqxTail::Upper, 0x1.dd4091cb6132cp-991},
+      {1657.618764161062, 103.9910552719734, TqxTail::Upper, 0x1.e237bd8626e69p-922},
+      {4252.673808381325, 1389.7536643380702, TqxTail::Upper, 0x1.f2881ad72563bp-952},
+      {18163.378107313005, 25404.33316741968, TqxTail::Lower, 0x1.719f8104a47f8p-932},
+      {21453.825820197973, 28844.225593972104, TqxTail::Lower, 0x1.ccb93e1a31e32p-835},
+      {30026.344470695254, 21502.007136559718, TqxTail::Upper, 0x1.99d3e9f2b10fap-977},
+      {22339.748520884546, 15764.276133400992, TqxTail::Upper, 0x1.87e8fde4c78d0p-786},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(ChiSqrProb(C.X, C.DF, C.Tail, S), C.Expected) << C.X << " (" << C.DF << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 TEST(ChiSqrAndTSwitches, QuantilesAtTheStartsSwitches) {
   using namespace qxgammatpaths;
   for (const TQuantileRow& R : QuantileRows) {
