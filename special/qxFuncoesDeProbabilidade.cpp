@@ -1020,7 +1020,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       return true;
     }
     long double ScaledR = 0.0L;
-    Q0 = Scale * FiniteUpperGammaScaled(B, U, &ScaledR);
+    Q0 = Scale * FiniteUpperGammaScaledInline(B, U, &ScaledR);
     R = Scale * ScaledR;
     P0 = 1.0L - Q0;
     if (long double Series = 0.0L; P0 < 0.0625L) {
