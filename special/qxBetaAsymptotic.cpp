@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int ExpansionTerms = TqxBetaExpansion::Terms, SumTerms = TqxBetaExpansion::SumTerms;
-constexpr long double ExpansionSqrtPiOver2 = 0xe.2dfc48da77b553dp-4L;
 
 // V(zeta) solves zeta (1 + D1 V - D2 V^2) = V dV/dzeta, V(0) = 0, V'(0) = 1, with
 // D1 = (B - A) sqrt(2 / (A B r)) and D2 = 2 / r (from d(eta^2 / 2) = (x0 / x - y0 / (1 - x)) dx in
@@ -160,17 +159,16 @@ void WeightSums(TqxBetaExpansion& E, const TWeightPair (*Table)[RatioPowers], in
   }
 }
 
-// G's coefficients up to g_K (g_3 on in double precision), six more at least than the entry had:
-// a tail's sum settles after 9 to 21 of them from shapes of 100 on (more below), and a call per
-// coefficient would spill its x87 registers each time. Up to g_Terms at most where K is within
-// them (the entry's other parts need no more), else up to g_SumTerms.
-void EnsureCoef(TqxBetaExpansion& E, int K) {
-  if (K < E.CoefCount) return;
+}  // namespace
+
+void BetaExpansionMakeCoef(TqxBetaExpansion& E, int K) {
   const TBetaExpansionTables& T = BetaExpansionTables();
   const int To = std::min(std::max(K + 1, E.CoefCount + 6), (K <= ExpansionTerms ? ExpansionTerms : SumTerms) + 1);
   WeightSums(E, E.RatioOfD2 ? T.GQ : T.GP, E.CoefCount, To, E.Coef);
   E.CoefCount = To;
 }
+
+namespace {
 
 // V's coefficients Dev[0..To - 1] (v_n of weight n - 1, Dev[0] = 0), six more at least than the
 // entry had, up to Dev[Terms + 1]: the start's sum settles after a dozen or so of them from shapes
@@ -237,18 +235,6 @@ TqxBetaExpansion& ExpansionEntry(double A, double B) {
   return E;
 }
 
-// The last coefficient a tail's sum reaches, by the binary exponent of the smaller shape (those
-// of 2^4 to 2^16; the coefficients fall like (2 pi min(A, B))^(-k/2)), two more from Z = 1.5 on:
-// where the sums at x drawn from the law settle (beta and F probabilities at shapes from 20 to
-// 10^5 new on every call: 99 in 100 from 2^5 on, 8 in 10 below; the others make the rest as they
-// reach it). Made in one go for a new pair, where six at a time made a second and a third set
-// and coefficients no sum used.
-int CoefficientsReached(double Least, long double Z) {
-  static constexpr signed char Reached[13] = {29, 25, 21, 19, 17, 15, 13, 13, 13, 11, 11, 11, 9};
-  const int Exponent = static_cast<int>(std::bit_cast<std::uint64_t>(Least) >> 52) - 1023;
-  return Reached[std::clamp(Exponent, 4, 16) - 4] + (Z >= 1.5L ? 2 : 0);
-}
-
 }  // namespace
 
 TqxBetaExpansion& BetaExpansionScaleOf(double A, double B) { return ExpansionEntry(A, B); }
@@ -268,56 +254,13 @@ TqxBetaExpansion& BetaExpansionOf(double A, double B) {
   return E;
 }
 
-bool BetaExpansionIntegral(TqxBetaExpansion& Expansion, long double Z, long double E, bool Lower,
-                           long double& Integral) {
-  const long double* Lead = Expansion.Lead;
-  const double* G = Expansion.Coef;
-  // Against the moments J_k = integral_Z^inf w^k e^-w^2 dw: J_0 = sqrt(pi) / 2 E e^(Z^2) erfc(Z),
-  // J_1 = E / 2, J_k = (k - 1) / 2 J_(k-2) + Z^(k-1) E / 2, every one positive. G(-w) changes the
-  // sign of the odd coefficients. The moments are carried divided by E (which may lie below the
-  // doubles) and the sum multiplied by it at the end.
-  const long double Sign = Lower ? -1.0L : 1.0L;
-  long double Even = ExpansionSqrtPiOver2 * ScaledErfc(Z), Odd = 0.5L, Power = 0.5L;
-  long double Sum = Even + Sign * Lead[1] * Odd;
-  // The terms of g_2 and g_3 in the extended format; from g_4 on (g_3 on in double already) they
-  // stay below 1e-4 of the sum where the callers sum it (zeta^2 <= min(A, B) / 25), their moments
-  // and the sum of them in double precision, which moves the whole by less than 1e-20.
-  EnsureCoef(Expansion, CoefficientsReached(std::min(Expansion.A, Expansion.B), Z));
-  Power *= Z;
-  Even = 0.5L * Even + Power;
-  Power *= Z;
-  Odd = Odd + Power;
-  Sum += Lead[2] * Even + Sign * static_cast<long double>(G[3]) * Odd;
-  const double Zd = static_cast<double>(Z), SignD = static_cast<double>(Sign), Bound = 1e-21 * static_cast<double>(Sum);
-  double EvenD = static_cast<double>(Even), OddD = static_cast<double>(Odd), PowerD = static_cast<double>(Power);
-  double Rest = 0.0, Half = 1.5;  // (K - 1) / 2
-  for (int K = 4; K < SumTerms;) {
-    // The pairs of coefficients made, without a call in the loop (its registers spilled around it).
-    EnsureCoef(Expansion, K + 1);
-    for (const int End = Expansion.CoefCount - 1; K < End; K += 2, Half += 1.0) {
-      PowerD *= Zd;
-      EvenD = Half * EvenD + PowerD;
-      PowerD *= Zd;
-      OddD = (Half + 0.5) * OddD + PowerD;
-      const double TermEven = G[K] * EvenD, TermOdd = SignD * G[K + 1] * OddD;
-      Rest += TermEven + TermOdd;
-      // The terms fall geometrically: a pair below 1e-21 of the sum leaves the rest below that.
-      if (std::fabs(TermEven) + std::fabs(TermOdd) <= Bound) {
-        Integral = (Sum + static_cast<long double>(Rest)) * E;
-        return Integral > 0.0L;
-      }
-    }
-  }
-  return false;
-}
-
 namespace {
 
 // q_m = sum_(k = m+1, m+3, ...) g_k prod_(i = m+2, m+4, ..., k-1) i / 2: the coefficient of
 // Z^m / 2 once every moment J_k is unrolled down to J_0 or J_1 (g_k up to g_Terms: the terms
 // left out stay below 1e-27 of the tail where it is summed).
 void MakeFarPolynomial(TqxBetaExpansion& E) {
-  EnsureCoef(E, ExpansionTerms);
+  BetaExpansionEnsureCoef(E, ExpansionTerms);
   for (int M = 0; M < ExpansionTerms; ++M) {
     long double Sum = 0.0L, Weight = 1.0L;
     for (int K = M + 1; K <= ExpansionTerms; K += 2) {
@@ -378,8 +321,8 @@ bool BetaExpansionFarTail(TqxBetaExpansion& Expansion, long double Z, long doubl
 bool BetaExpansionDeviation(TqxBetaExpansion& Expansion, double Z0, bool Lower, double& V) {
   const double* G = Expansion.Coef;
   // The coefficients the probabilities' sums reach at Z0 first, the rest as the sums reach them.
-  const int Reached = CoefficientsReached(std::min(Expansion.A, Expansion.B), Z0);
-  EnsureCoef(Expansion, std::min(Reached, ExpansionTerms));
+  const int Reached = BetaExpansionCoefficientsReached(std::min(Expansion.A, Expansion.B), Z0);
+  BetaExpansionEnsureCoef(Expansion, std::min(Reached, ExpansionTerms));
   EnsureDeviation(Expansion, Reached + 1);
   // With Z = Z0 + d, erfc(Z0 + d) = erfc(Z0) - 2 / sqrt(pi) e^-Z0^2 (d - Z0 d^2 + ...) and
   // J_k(Z0 + d) = J_k(Z0) - d Z0^k e^-Z0^2 + ...: the expanded tail equals its leading term at Z0
@@ -391,7 +334,7 @@ bool BetaExpansionDeviation(TqxBetaExpansion& Expansion, double Z0, bool Lower, 
   bool Settled = false;
   for (int K = 2; K < ExpansionTerms && !Settled; K += 2) {
     if (K + 1 >= Expansion.CoefCount) [[unlikely]]
-      EnsureCoef(Expansion, K + 1);
+      BetaExpansionEnsureCoef(Expansion, K + 1);
     Power *= Z0;
     Even = (K - 1) * 0.5 * Even + Power;
     Power *= Z0;

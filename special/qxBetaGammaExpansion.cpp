@@ -71,7 +71,4 @@ void SinhPowerCoefficients(long double B, long double* D, int From, int To) {
   }
 }
 
-bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, long double Least, long double& Rest) {
-  return RestOf(Terms.D, Terms.Count, Terms.B, Terms.InvT2, S, U, Least, 1.0L, Rest);
-}
 

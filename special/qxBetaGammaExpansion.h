@@ -38,7 +38,8 @@ void SinhPowerCoefficients(long double B, long double* D, int From = 0, int To =
 // falls below Least (1e-21 of the least the whole can be, over R), in double precision where R Rest
 // stays below 1/200 of the whole (|B - 1| S^2 <= 1/8). False where they do not settle within the
 // terms.
-bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, long double Least, long double& Rest);
+inline bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, long double Least,
+                         long double& Rest);
 
 // d_n for B = 1/2 (Student's t), n = 0..23: the exponential of -1/2 times the series of
 // ln(sinh(s/2) / (s/2)) (mpmath at 60 digits), rounded to the extended format. The recurrence of
@@ -88,6 +89,12 @@ inline bool RestOf(const long double* D, int Count, long double B, long double I
     return RestSum<double>(D, Count, static_cast<double>(B), static_cast<double>(InvT2), static_cast<double>(U),
                            static_cast<double>(S2), static_cast<double>(Least), static_cast<double>(Scale), Rest);
   return RestSum<long double>(D, Count, B, InvT2, U, S2, Least, Scale, Rest);
+}
+
+// GammaSumRest, inline: out of line, its extended arguments went through memory.
+inline bool GammaSumRest(const TqxBetaGammaTerms& Terms, long double S, long double U, long double Least,
+                         long double& Rest) {
+  return RestOf(Terms.D, Terms.Count, Terms.B, Terms.InvT2, S, U, Least, 1.0L, Rest);
 }
 
 // Student's t: e^u P(|T| > t) / K for S = ln(1 + t^2 / n) in (0, 2 pi) and T = n/2 - 1/4 >= 7

@@ -1110,7 +1110,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       return true;
     }
     long double ScaledR = 0.0L;
-    Q0 = Scale * FiniteUpperGammaScaled(B, U, &ScaledR);
+    Q0 = Scale * FiniteUpperGammaScaledInline(B, U, &ScaledR);
     R = Scale * ScaledR;
     P0 = 1.0L - Q0;
     if (long double Series = 0.0L; P0 < 0.0625L) {
@@ -1337,8 +1337,15 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
 // (A > B: the mirrored law, lambda of the other sign). LnPre (where given): the log of the
 // prefactor x^A y^B / B(A, B). False where Z lies too far out for the series (the fraction
 // converges quickly there).
-[[gnu::noinline]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
-                                      long double* LnPre = nullptr) {
+// Flattened, with the expansion's sum and its scaled erfc inline: out of line, the sum's call and
+// the scaled erfc's passed Z, e^-Z^2 and their results through memory in the extended format (a
+// store about 1.8 ns, a load 0.9 ns), and the sum's first steps spilled around the scaled erfc. At
+// a held pair, x from the law: beta (30, 60) and F (40, 80) 6 to 13 % faster (the same numbers:
+// 10^6 values from the law and 200,000 far tails to P = 1e-100 at each of four pairs, and the
+// whole-law files, identical to the bit). Inline in its callers too it gained 3 % more there, but
+// F (5, 12) at P = 1e-100, whose path does not take it, lost 6 %.
+[[gnu::noinline, gnu::flatten]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
+                                                     long double* LnPre = nullptr) {
   const long double Al = A, Bl = B, Least = std::min(Al, Bl);
   const long double Limit =
       LnPre ? AsymptoticSpread * Least
