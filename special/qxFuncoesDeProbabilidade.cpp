@@ -1738,26 +1738,30 @@ void GammaExponentParts(double A, const TLongPair& Rest, long double& Hi, long d
   Lo = Low - (Hi - Sum.Hi);
 }
 
-// Where a tail is far out: y^2 above this by its lower bound, Diff^2 / (2 (A + Diff)) above the
-// mean and Diff^2 / (2 A) below (tails below about 1e-12).
-constexpr long double FarGammaExponent = 25.0L;
+// From this y^2 on (tails below about 1e-12) the uniform expansion's exponential takes y^2 carried
+// beyond the extended format (FarUniformTail).
+constexpr long double FarUniformExponent = 25.0L;
+
+// The smaller tail e^-y^2 Scaled far out, y^2 = A (d - ln(1 + d)) from GammaRestParts: rounded to
+// the extended format (up to 800 times its last place) it had left such tails up to 1.3 ulps off.
+// The scaled part, erfcx(y) / 2 + D, moves by about 1 / (2 y^2) of y^2's rounding, far below a
+// double's ulp: it keeps the expansion's own. Out of line: the common path keeps its registers.
+[[gnu::noinline]] long double FarUniformTail(double X, double A, const TqxGammaUniformTail& U) {
+  TLongPair Y2;
+  if (!GammaRestParts(X, A, Y2)) return ExpExtended(-U.Exponent) * U.Scaled;
+  const long double Hi = Y2.Hi + Y2.Lo, Lo = Y2.Lo - (Hi - Y2.Hi);
+  return ExpExtended(-Hi) * (1.0L - Lo) * U.Scaled;
+}
 
 // Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
 // and exact to the extended format whatever ln Gamma(A) a caller would give. Tail, G and
-// Complement as for GammaTailL; false elsewhere. Far: y^2 as Hi + Lo (GammaRestParts) where the
-// caller has it: e^-y^2 from it, where y^2 rounded to the extended format (up to 800 times the
-// format's last place) had left far tails up to 1.3 ulps off. (The scaled part, erfcx(y) / 2 + D,
-// moves by about 1 / (2 y^2) of y^2's change, far below a double's ulp.)
-inline bool UniformGammaTailL(double X, double A, bool Upper, long double& Tail, long double* G, bool& Complement,
-                              const TLongPair* Far) {
+// Complement as for GammaTailL; false elsewhere. Precise: far tails by FarUniformTail.
+inline bool UniformGammaTailL(double X, double A, bool Precise, bool Upper, long double& Tail, long double* G,
+                              bool& Complement) {
   TqxGammaUniformTail U;
-  long double Hi = 0.0L, Lo = 0.0L;
-  if (Far) {
-    Hi = Far->Hi + Far->Lo;
-    Lo = Far->Lo - (Hi - Far->Hi);
-  }
-  if (!GammaUniformTail(X, A, U, G != nullptr, Far ? &Hi : nullptr)) return false;
-  const long double Small = Far ? ExpExtended(-Hi) * (1.0L - Lo) * U.Scaled : ExpExtended(-U.Exponent) * U.Scaled;
+  if (!GammaUniformTail(X, A, U, G != nullptr)) return false;
+  const long double Small = Precise && U.Exponent > FarUniformExponent ? FarUniformTail(X, A, U)
+                                                                       : ExpExtended(-U.Exponent) * U.Scaled;
   Complement = Upper != U.UpperIsSmaller;
   Tail = Complement ? 1.0L - Small : Small;
   if (G) *G = U.LnDensity;
@@ -1784,25 +1788,18 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
       return std::isfinite(Tail);
     }
   }
-  // Far out, A (d - ln(1 + d)) carried beyond the extended format, for either form below.
-  TLongPair Rest{0.0L, 0.0L};
-  const long double Diff = X - static_cast<long double>(A);
-  const bool Far = Precise && A >= 10.0 &&
-                   Diff * Diff > 2.0L * FarGammaExponent * (Diff > 0.0L ? A + Diff : static_cast<long double>(A)) &&
-                   GammaRestParts(X, A, Rest);
-  if (UniformGammaTailL(X, A, Upper, Tail, G, Complement, Far ? &Rest : nullptr)) return true;
-  // E: precise with A of 20 or more by Stirling's form: A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
-  // remainder, d = (X - A) / A, where no two terms of size A ln A cancel.
+  if (UniformGammaTailL(X, A, Precise, Upper, Tail, G, Complement)) return true;
+  // E: precise with A of 20 or more by Stirling's form, A (ln(1 + d) - d) + ln sqrt(A / 2 pi) -
+  // remainder, d = (X - A) / A, where no two terms of size A ln A cancel: as Hi + Lo
+  // (GammaExponentParts), else in the extended format.
   long double E, ELo = 0.0L;
-  if (Precise && A >= 20.0) {
-    if (Far || GammaRestParts(X, A, Rest)) {
-      GammaExponentParts(A, Rest, E, ELo);
-    } else {
-      // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
-      const long double Al = A, Dl = (X - Al) / Al;
-      const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
-      E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
-    }
+  if (TLongPair Rest; Precise && A >= 20.0 && GammaRestParts(X, A, Rest)) {
+    GammaExponentParts(A, Rest, E, ELo);
+  } else if (Precise && A >= 20.0) {
+    // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
+    const long double Al = A, Dl = (X - Al) / Al;
+    const long double Ln1d = Dl < -0.5L ? LogExtended(static_cast<long double>(X) / Al) : Log1pExtended(Dl);
+    E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
   } else {
     E = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnGammaOfA();
   }

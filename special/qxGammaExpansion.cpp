@@ -299,7 +299,7 @@ long double UniformExponent(long double Diff, long double Sum, long double A) {
 
 }  // namespace
 
-bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDensity, const long double* GivenY2) {
+bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDensity) {
   if (!(A >= MinUniformShape) || !(A < 1e300)) return false;
   // Diff and X + A are exact wherever the expansion serves (x / a between 0.3 and 2.4).
   const long double Al = A, Diff = X - Al;
@@ -307,7 +307,7 @@ bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDe
   // once (NaN and infinity too).
   const long double MaxY2 = MaxUniformExponent(Al);
   if (!(Diff * Diff <= 2.0L * MaxY2 * (Diff > 0.0L ? Al + Diff : Al))) return false;
-  const long double Y2 = GivenY2 ? *GivenY2 : UniformExponent(Diff, X + Al, Al);
+  const long double Y2 = UniformExponent(Diff, X + Al, Al);
   if (!(Y2 <= MaxY2)) return false;
   const TUniformTables& Tables = UniformTables();
   TUniformColumns& Columns = UniformColumnsOf(A, Tables);

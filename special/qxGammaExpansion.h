@@ -21,6 +21,5 @@ struct TqxGammaUniformTail {
 // (and for NaN or infinite arguments). The expansion's coefficients hold for every shape: a call
 // sums the part its shape and point need, and a per-thread cache of the last 32 shapes keeps those
 // sums for the next call at the same shape (which changes no result). WantDensity: LnDensity is
-// wanted. Y2: y^2 where the caller has it to more than the extended format (far tails), else null.
-bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDensity = false,
-                      const long double* Y2 = nullptr);
+// wanted.
+bool GammaUniformTail(double X, double A, TqxGammaUniformTail& Tail, bool WantDensity = false);
