@@ -209,7 +209,7 @@ constexpr auto LogCentre = [] {
 }();
 
 // ln(j / 256) - LogTable[j], rounded to double (mpmath at 60 digits): with the table, ln c to about
-// 2^-115, for the exponents that must be carried beyond the extended format (GammaExponentParts).
+// 2^-115, for the exponents that must be carried beyond the extended format (GammaRestParts).
 constexpr double LogTableLo[LogTableLast - LogTableFirst + 1] = {
     -0x1.3ab75d005e19dp-68, -0x1.8ce51fff9947ap-69, -0x1.f75b9a23aec4fp-67, 0x1.1a2bf116c6328p-70,
     0x1.fa6ce29a5e577p-67, 0x1.b0ad8a3d2ea3ep-69, 0x1.2cfacea444502p-70, 0x1.136f1f631b9c9p-67,
