@@ -208,56 +208,107 @@ constexpr auto LogCentre = [] {
   return T;
 }();
 
-// ln(j / 256) - LogTable[j], rounded to double (mpmath at 60 digits): with the table, ln c to about
-// 2^-115, for the exponents that must be carried beyond the extended format (GammaRestParts).
-constexpr double LogTableLo[LogTableLast - LogTableFirst + 1] = {
-    -0x1.3ab75d005e19dp-68, -0x1.8ce51fff9947ap-69, -0x1.f75b9a23aec4fp-67, 0x1.1a2bf116c6328p-70,
-    0x1.fa6ce29a5e577p-67, 0x1.b0ad8a3d2ea3ep-69, 0x1.2cfacea444502p-70, 0x1.136f1f631b9c9p-67,
-    -0x1.6c0d7ab89cea1p-67, 0x1.3c3a20e1636a1p-68, -0x1.66f61a3c2383cp-68, -0x1.294013cfbc18dp-67,
-    0x1.0522624fd558fp-68, 0x1.45b945167d8dep-67, -0x1.451ef6db772bdp-67, 0x1.0b5d2fdb2b4e9p-70,
-    0x1.8e97c071a42fcp-67, -0x1.63ceae88f720fp-69, -0x1.8b76a7489c3e8p-67, 0x1.485e949970c54p-70,
-    0x1.af99067f5e725p-69, -0x1.53488e3dd7e5ap-68, -0x1.d8107d0c1064ap-69, -0x1.1d49f96cb8831p-70,
-    0x1.d6dbdb8e5de10p-69, -0x1.3a69d42dada1ep-68, -0x1.355f6a516d743p-68, -0x1.62a63cab596fcp-68,
-    -0x1.7d4ef4b901b9ap-68, 0x1.79a7e8660431fp-69, -0x1.6283fdbd1e860p-69, 0x1.55d259a16ff50p-68,
-    0x1.967385f3c0b3ep-68, 0x1.c2450c137fa57p-68, -0x1.a63de1e993a88p-69, -0x1.61e173bc8257dp-69,
-    -0x1.49767e410316dp-70, 0x1.a9682395bfd5bp-69, 0x1.58124c3c4d2fcp-68, -0x1.95cab2fa9aa8cp-73,
-    -0x1.04696e512b2a2p-68, -0x1.97036941a8221p-68, 0x1.c0b0828eb4a60p-68, 0x1.de3b365defcd1p-68,
-    0x1.8e97c071a42fcp-68, -0x1.fecdfa819b961p-70, 0x1.f4215f93936b7p-70, -0x1.019ba1fcb03ddp-69,
-    -0x1.fa71733018bebp-70, -0x1.96ab34ce0bccdp-71, 0x1.5fbb472967c67p-69, -0x1.1aefe0ded34c8p-69,
-    0x1.50ae09996d7bbp-71, 0x1.a40082257ae0dp-73, -0x1.a99ded322fb09p-69, -0x1.d171711429fe2p-72,
-    -0x1.f42c7842cbd9dp-70, 0x1.a24b1292e824dp-69, -0x1.1639682e04716p-69, 0x1.60d9e9ab3d6ecp-69,
-    -0x1.fecdfa819b961p-71, -0x1.81b62424c9e2ap-70, 0x1.f60a01dfa72a0p-72, 0x1.58897a3ea46e8p-70,
-    0x1.05a267d770cebp-70, -0x1.3e6505e603618p-71, -0x1.48405af641372p-70, -0x1.0db3d4dd423bdp-76,
-    0x1.18714564eeec4p-70, 0x1.853435ec338f3p-75, 0x1.2d0619fa66d71p-72, -0x1.28637fdf36d2cp-71,
-    0x1.b8bdf48c7088dp-71, 0x1.3a7b203d97ff5p-72, -0x1.98b505f3b401fp-72, 0x1.9c7309c989321p-74,
-    0x0.0p+0, 0x1.0d6ad369a96edp-74, -0x1.12df8dc47afa6p-73, 0x1.44bc16106f9a8p-73,
-    -0x1.258b2c8542a92p-75, -0x1.6b5205674379ap-71, 0x1.fd531c5af0077p-72, -0x1.734914ee433ccp-71,
-    -0x1.c0fb0e10dd605p-72, 0x1.45dd914edfa09p-70, 0x1.5b202ab914e47p-73, 0x1.51ea58ea46eccp-70,
-    -0x1.61abc236b4fa7p-70, 0x1.07402905f8cc4p-70, 0x1.a298fb3ed9ba5p-70, 0x1.e2992bfea38e7p-72,
-    -0x1.9b47488a66876p-72, -0x1.2d6661dd2405ep-70, 0x1.2e0b9ee992f23p-71, -0x1.25963fc4cfd75p-70,
-    -0x1.9f227becbb22cp-70, -0x1.583653349b68cp-70, 0x1.e39a1a8be4561p-70, -0x1.163b086da6399p-72,
-    0x1.266e7b466d903p-70, 0x1.203226becf684p-70, 0x1.96854cbdb5687p-69, 0x1.9878f9ec5c791p-69,
-    0x1.7a4553875498fp-69, 0x1.e33c0c9f8824fp-71, -0x1.3d020fd3c9d13p-69, 0x1.bb2a3b21f4482p-71,
-    0x1.50fffc3fd3c2bp-69, -0x1.9b47488a66876p-71, 0x1.ca333f2649c78p-69, -0x1.cdc0a3cdb39eap-69,
-    -0x1.11d0b7e7aa2e4p-68, 0x1.027c74fe0e6f6p-70, 0x1.811a3966b9cfdp-69, -0x1.c2073fb0bbc23p-68,
-    0x1.771c407dbe9a2p-69, -0x1.738fb2c123f4bp-68, 0x1.b2d8abc627f2fp-68, -0x1.d473ec080bb68p-69,
-    -0x1.84d5e0f03c3e7p-68, 0x1.81bcc36755fdfp-69, 0x1.0075b8f2c669bp-69, 0x1.6eaaba9418ac2p-69,
-    -0x1.83bebf1bdb88ap-68, -0x1.c9c3d5164c056p-75, -0x1.71347668bc872p-68, -0x1.9018aa1336d0cp-68,
-    0x1.b596b50304032p-70, 0x1.b7f8c5fa9c50dp-70, 0x1.202fb932ef5a5p-76, -0x1.d851a5676ff20p-69,
-    0x1.307538b896762p-71, -0x1.0e707fe0f9ed8p-68, -0x1.1dc9f0acce7b0p-68, 0x1.e43739e30a8acp-69,
-    0x1.cc0326f99eb97p-68, 0x1.3fee0cf0d027cp-68, -0x1.8c5dbc7855878p-69, 0x1.08e3ae024a808p-68,
-    0x1.7607bcbfee689p-69, 0x1.a07d55b695684p-69, -0x1.de5340d95ff1ep-68, -0x1.9d7333a481f11p-68,
-    0x1.50fffc3fd3c2bp-68, -0x1.d1cdfe44d4424p-74, -0x1.c86af23df37acp-69, -0x1.049017f39e47ep-68,
-    -0x1.5732790d65a6cp-68, 0x1.aa5c024054c58p-67, 0x1.3de85afdd2bc9p-69, -0x1.1f00d0842ffc0p-67,
-    -0x1.810bfcf1fe78fp-67, -0x1.37e3c3426da33p-69, -0x1.7d52cd338c1ebp-72, -0x1.9d67122db60a5p-68,
-    -0x1.9c15477c8e8fcp-69, 0x1.e8d87268a34e3p-67, 0x1.a39d500e3bbc3p-68, 0x1.032f9da7cb19ep-71,
-    0x1.429ed3aea197ap-69, 0x1.12751f142c461p-67, -0x1.6d9f607df8d3ap-67, 0x1.4a027ad52bbebp-68,
-    0x1.992350a10367ap-67, -0x1.acc4c09b37946p-68, 0x1.59d3fb73043ddp-68, -0x1.629d8117de6a2p-67,
-    0x1.e6b9ae81a11bfp-67, -0x1.32e350e4c66ddp-67, 0x1.824fbe98c94c3p-67, -0x1.31715ac9034fep-68,
-    0x1.6f66f6678e688p-67, 0x1.e5f07441208b6p-72, 0x1.93293edfb0c8fp-67, -0x1.43ecbbee2f3fap-67,
-    0x1.27ac19f55e312p-67, 0x1.8c2073dc8927dp-67, -0x1.524d7c99f42ffp-68, -0x1.e5bef74d1e521p-67,
-    0x1.b1c1ee3ff08adp-67, -0x1.83bebf1bdb88ap-67, 0x1.ebe454c03945dp-67, -0x1.3d41c411f1050p-68,
+// ln(j / 256) as two doubles, Hi + Lo (mpmath at 60 digits; to about 2^-106), and ln 2 as
+// Ln2HiD + Ln2LoD (Ln2HiD of 33 bits, so that k Ln2HiD is exact; the rest below 1.2e-26), for the
+// exponents that must be carried beyond the extended format (GammaRestParts).
+struct TDoublePair {
+  double Hi, Lo;
 };
+constexpr TDoublePair LnCentre[LogTableLast - LogTableFirst + 1] = {
+    {-0x1.68ac83e9c6a14p-2, -0x1.a64eadd740178p-58}, {-0x1.630030b3aac49p-2, -0x1.dc18ce51fff99p-57},
+    {-0x1.5d5bddf595f30p-2, 0x1.6541148cbb8a2p-56}, {-0x1.57bf753c8d1fbp-2, 0x1.0908d15f88b63p-57},
+    {-0x1.522ae0738a3d8p-2, 0x1.8f7e9b38a6979p-57}, {-0x1.4c9e09e172c3cp-2, 0x1.123615b147a5dp-58},
+    {-0x1.4718dc271c41bp-2, -0x1.8fb4c14c56eefp-60}, {-0x1.419b423d5e8c7p-2, -0x1.0dbb243827392p-57},
+    {-0x1.3c25277333184p-2, 0x1.2ad27e50a8ec6p-56}, {-0x1.36b6776be1117p-2, 0x1.324f0e883858ep-58},
+    {-0x1.314f1e1d35ce4p-2, 0x1.3d69909e5c3dcp-56}, {-0x1.2bef07cdc9354p-2, 0x1.82dad7fd86088p-56},
+    {-0x1.269621134db92p-2, -0x1.e0efadd9db02bp-56}, {-0x1.214456d0eb8d4p-2, -0x1.f7ae91aeba60ap-57},
+    {-0x1.1bf99635a6b95p-2, 0x1.12aeb84249223p-57}, {-0x1.16b5ccbacfb73p-2, -0x1.66fbd28b40935p-56},
+    {-0x1.1178e8227e47cp-2, 0x1.0e63a5f01c691p-57}, {-0x1.0c42d676162e3p-2, -0x1.162c79d5d11eep-58},
+    {-0x1.07138604d5862p-2, -0x1.cdb16ed4e9138p-56}, {-0x1.01eae5626c691p-2, 0x1.18290bd2932e2p-59},
+    {-0x1.f991c6cb3b379p-3, -0x1.f665066f980a2p-57}, {-0x1.ef5ade4dcffe6p-3, 0x1.08ab2ddc708a0p-58},
+    {-0x1.e530effe71012p-3, -0x1.2276041f43042p-59}, {-0x1.db13db0d48940p-3, -0x1.aa11d49f96cb9p-58},
+    {-0x1.d1037f2655e7bp-3, -0x1.60629242471a2p-57}, {-0x1.c6ffbc6f00f71p-3, 0x1.8e58b2c57a4a5p-57},
+    {-0x1.bd087383bd8adp-3, -0x1.dd355f6a516d7p-60}, {-0x1.b31d8575bce3dp-3, 0x1.6353ab386a94dp-57},
+    {-0x1.a93ed3c8ad9e3p-3, -0x1.bcafa9de97203p-57}, {-0x1.9f6c407089664p-3, -0x1.35a19605e67efp-59},
+    {-0x1.95a5adcf7017fp-3, -0x1.142c507fb7a3dp-58}, {-0x1.8beafeb38fe8cp-3, -0x1.55aa8b6997a40p-58},
+    {-0x1.823c16551a3c2p-3, 0x1.1232ce70be781p-57}, {-0x1.7898d85444c73p-3, -0x1.ef8f6ebcfb201p-58},
+    {-0x1.6f0128b756abcp-3, 0x1.8de59c21e166cp-57}, {-0x1.6574ebe8c133ap-3, 0x1.d34f0f4621bedp-60},
+    {-0x1.5bf406b543db2p-3, 0x1.1f5b44c0df7e7p-61}, {-0x1.527e5e4a1b58dp-3, 0x1.71a9682395bfdp-61},
+    {-0x1.4913d8333b561p-3, 0x1.0d5604930f135p-58}, {-0x1.3fb45a59928ccp-3, 0x1.d87e6a354d056p-57},
+    {-0x1.365fcb0159016p-3, -0x1.7d411a5b944adp-58}, {-0x1.2d1610c86813ap-3, 0x1.499a3f25af95fp-58},
+    {-0x1.23d712a49c202p-3, 0x1.6e38161051d69p-57}, {-0x1.1aa2b7e23f72ap-3, 0x1.c6ef1d9b2ef7ep-59},
+    {-0x1.1178e8227e47cp-3, 0x1.0e63a5f01c691p-58}, {-0x1.08598b59e3a07p-3, 0x1.dd7009902bf32p-57},
+    {-0x1.fe89139dbd566p-4, 0x1.ac9f4215f9393p-58}, {-0x1.ec739830a1120p-4, 0x1.a2bf991780d3fp-59},
+    {-0x1.da727638446a2p-4, -0x1.401fa71733019p-58}, {-0x1.c885801bc4b23p-4, -0x1.a38cb559a6706p-58},
+    {-0x1.b6ac88dad5b1cp-4, 0x1.0057eed1ca59fp-59}, {-0x1.a4e7640b1bc38p-4, 0x1.5b5ca203e4259p-58},
+    {-0x1.9335e5d594989p-4, 0x1.478a85704ccb7p-58}, {-0x1.8197e2f40e3f0p-4, -0x1.b9f2dffbeed43p-60},
+    {-0x1.700d30aeac0e1p-4, 0x1.72566212cdd05p-61}, {-0x1.5e95a4d9791cbp-4, -0x1.f38745c5c450ap-58},
+    {-0x1.4d3115d207eacp-4, -0x1.769f42c7842ccp-58}, {-0x1.3bdf5a7d1ee64p-4, -0x1.7a976d3b5b45fp-59},
+    {-0x1.2aa04a44717a5p-4, 0x1.d15d38d2fa3f7p-58}, {-0x1.1973bd1465567p-4, 0x1.7558367a6acf6p-59},
+    {-0x1.08598b59e3a07p-4, 0x1.dd7009902bf32p-58}, {-0x1.eea31c006b87cp-5, 0x1.3e4fc93b7b66cp-59},
+    {-0x1.ccb73cdddb2ccp-5, 0x1.e48fb0500efd4p-59}, {-0x1.aaef2d0fb10fcp-5, -0x1.a353bb42e0addp-61},
+    {-0x1.894aa149fb343p-5, -0x1.a8be97660a23dp-60}, {-0x1.67c94f2d4bb58p-5, -0x1.0413e6505e603p-59},
+    {-0x1.466aed42de3eap-5, 0x1.cdd6f7f4a137ep-59}, {-0x1.252f32f8d183fp-5, 0x1.947f792615916p-59},
+    {-0x1.0415d89e74444p-5, -0x1.c05cf1d753622p-59}, {-0x1.c63d2ec14aaf2p-6, 0x1.ce030a686bd86p-60},
+    {-0x1.8492528c8cabfp-6, 0x1.d192d0619fa67p-60}, {-0x1.432a925980cc1p-6, 0x1.8cdaf39004192p-60},
+    {-0x1.0205658935847p-6, -0x1.27c8e8416e71fp-60}, {-0x1.82448a388a2aap-7, -0x1.04b16137f09a0p-62},
+    {-0x1.010157588de71p-7, -0x1.46662d417ced0p-62}, {-0x1.0080559588b35p-8, -0x1.f96638cf63677p-62},
+    {0x0.0p+0, 0x0.0p+0}, {0x1.ff00aa2b10bc0p-9, 0x1.2821ad5a6d353p-63},
+    {0x1.fe02a6b106789p-8, -0x1.e44b7e3711ebfp-67}, {0x1.7dc475f810a77p-7, -0x1.16d7687d3df21p-62},
+    {0x1.fc0a8b0fc03e4p-7, -0x1.83092c59642a1p-62}, {0x1.3cea44346a575p-6, -0x1.0cb5a902b3a1cp-62},
+    {0x1.7b91b07d5b11bp-6, -0x1.5b602ace3a510p-60}, {0x1.b9fc027af9198p-6, -0x1.0ae69229dc868p-64},
+    {0x1.f829b0e783300p-6, 0x1.33e3f04f1ef23p-60}, {0x1.1b0d98923d980p-5, -0x1.e9ae889bac481p-60},
+    {0x1.39e87b9febd60p-5, -0x1.5bfa937f551bbp-59}, {0x1.58a5bafc8e4d5p-5, -0x1.ce55c2b4e2b72p-59},
+    {0x1.77458f632dcfcp-5, 0x1.18d3ca87b9296p-59}, {0x1.95c830ec8e3ebp-5, 0x1.f5a0e80520bf2p-59},
+    {0x1.b42dd711971bfp-5, -0x1.eb9759c130499p-60}, {0x1.d276b8adb0b52p-5, 0x1.1e3c53257fd47p-61},
+    {0x1.f0a30c01162a6p-5, 0x1.85f325c5bbacdp-59}, {0x1.075983598e471p-4, 0x1.80da5333c45b8p-59},
+    {0x1.16536eea37ae1p-4, -0x1.79da3e8c22cdap-60}, {0x1.253f62f0a1417p-4, -0x1.c125963fc4cfdp-62},
+    {0x1.341d7961bd1d1p-4, -0x1.b599f227becbbp-58}, {0x1.42edcbea646f0p-4, 0x1.ddd4f935996c9p-59},
+    {0x1.51b073f06183fp-4, 0x1.a49e39a1a8be4p-58}, {0x1.60658a93750c4p-4, -0x1.388458ec21b6ap-58},
+    {0x1.6f0d28ae56b4cp-4, -0x1.906d99184b992p-58}, {0x1.7da766d7b12cdp-4, -0x1.eeedfcdd94131p-58},
+    {0x1.8c345d6319b21p-4, -0x1.4a697ab3424a9p-61}, {0x1.9ab42462033adp-4, -0x1.2099e1c184e8ep-59},
+    {0x1.a926d3a4ad563p-4, 0x1.942f48aa70ea9p-58}, {0x1.b78c82bb0eda1p-4, 0x1.0878cf0327e21p-61},
+    {0x1.c5e548f5bc743p-4, 0x1.5d617ef8161b1p-60}, {0x1.d4313d66cb35dp-4, 0x1.790dd951d90fap-58},
+    {0x1.e27076e2af2e6p-4, -0x1.61578001e0162p-60}, {0x1.f0a30c01162a6p-4, 0x1.85f325c5bbacdp-58},
+    {0x1.fec9131dbeabbp-4, -0x1.5746b9981b36cp-58}, {0x1.0671512ca596ep-3, 0x1.50c647eb86499p-58},
+    {0x1.0d77e7cd08e59p-3, 0x1.9a5dc5e9030acp-57}, {0x1.14785846742acp-3, 0x1.a28813e3a7f07p-57},
+    {0x1.1b72ad52f67a0p-3, 0x1.483023472cd74p-58}, {0x1.2266f190a5acbp-3, 0x1.f547bf1809e88p-57},
+    {0x1.29552f81ff523p-3, 0x1.301771c407dbfp-57}, {0x1.303d718e47fd3p-3, -0x1.6b9c7d96091fap-63},
+    {0x1.371fc201e8f74p-3, 0x1.de6cb62af18a0p-58}, {0x1.3dfc2b0ecc62ap-3, -0x1.ab3a8e7d81017p-58},
+    {0x1.44d2b6ccb7d1ep-3, 0x1.9f4f6543e1f88p-57}, {0x1.4ba36f39a55e5p-3, 0x1.68981bcc36756p-57},
+    {0x1.526e5e3a1b438p-3, -0x1.746ff8a470d3ap-57}, {0x1.59338d9982086p-3, -0x1.65d22aa8ad7cfp-58},
+    {0x1.5ff3070a793d4p-3, -0x1.bc60efafc6f6ep-58}, {0x1.66acd4272ad51p-3, -0x1.0900e4e1ea8b2p-58},
+    {0x1.6d60fe719d21dp-3, -0x1.caae268ecd179p-57}, {0x1.740f8f54037a5p-3, -0x1.b264062a84cdbp-58},
+    {0x1.7ab890210d909p-3, 0x1.be36b2d6a0608p-59}, {0x1.815c0a14357ebp-3, -0x1.4be48073a0564p-58},
+    {0x1.87fa06520c911p-3, -0x1.bf7fdbfa08d9ap-57}, {0x1.8e928de886d41p-3, -0x1.569d851a56770p-57},
+    {0x1.9525a9cf456b4p-3, 0x1.d904c1d4e2e26p-57}, {0x1.9bb362e7dfb83p-3, 0x1.575e31f003e0cp-57},
+    {0x1.a23bc1fe2b563p-3, 0x1.93711b07a998cp-59}, {0x1.a8becfc882f19p-3, -0x1.e8c37918c39ebp-58},
+    {0x1.af3c94e80bff3p-3, -0x1.398cff3641985p-58}, {0x1.b5b519e8fb5a4p-3, 0x1.ba27fdc19e1a0p-57},
+    {0x1.bc286742d8cd6p-3, 0x1.4fce744870f55p-58}, {0x1.c2968558c18c1p-3, -0x1.73dee38a3fb6bp-57},
+    {0x1.c8ff7c79a9a22p-3, -0x1.4f689f8434012p-57}, {0x1.cf6354e09c5dcp-3, 0x1.239a07d55b695p-57},
+    {0x1.d5c216b4fbb91p-3, 0x1.6e443597e4d40p-57}, {0x1.dc1bca0abec7dp-3, 0x1.834c51998b6fcp-57},
+    {0x1.e27076e2af2e6p-3, -0x1.61578001e0162p-59}, {0x1.e8c0252aa5a60p-3, -0x1.6e03a39bfc89bp-59},
+    {0x1.ef0adcbdc5936p-3, 0x1.48637950dc20dp-57}, {0x1.f550a564b7b37p-3, 0x1.c5f6dfd018c37p-61},
+    {0x1.fb9186d5e3e2bp-3, -0x1.caaae64f21acbp-57}, {0x1.00e6c45ad501dp-2, -0x1.cb9568ff6feadp-57},
+    {0x1.0402594b4d041p-2, -0x1.28ec217a5022dp-57}, {0x1.071b85fcd590dp-2, 0x1.d1707f97bde80p-58},
+    {0x1.0a324e27390e3p-2, 0x1.7dcfde8061c03p-56}, {0x1.0d46b579ab74bp-2, 0x1.03ec81c3cbd92p-57},
+    {0x1.1058bf9ae4ad5p-2, 0x1.89fa0ab4cb31dp-58}, {0x1.136870293a8b0p-2, 0x1.7b66298edd24ap-56},
+    {0x1.1675cababa60ep-2, 0x1.ce63eab883717p-61}, {0x1.1980d2dd4236fp-2, 0x1.9d3d1b0e4d147p-56},
+    {0x1.1c898c16999fbp-2, -0x1.0e5c62aff1c44p-60}, {0x1.1f8ff9e48a2f3p-2, -0x1.c9fdf9a0c4b07p-56},
+    {0x1.22941fbcf7966p-2, -0x1.76f5eb09628afp-56}, {0x1.2596010df763ap-2, -0x1.0f76c57075e9ep-58},
+    {0x1.2895a13de86a3p-2, 0x1.7ad24c13f040ep-56}, {0x1.2b9303ab89d25p-2, -0x1.896b5fd852ad4p-56},
+    {0x1.2e8e2bae11d31p-2, -0x1.8f4cdb95ebdf9p-56}, {0x1.31871c9544185p-2, -0x1.51acc4c09b379p-60},
+    {0x1.347dd9a987d55p-2, -0x1.4dd4c580919f8p-57}, {0x1.3772662bfd85bp-2, -0x1.b5629d8117de7p-59},
+    {0x1.3a64c556945eap-2, -0x1.c68651945f97cp-57}, {0x1.3d54fa5c1f710p-2, -0x1.e3265c6a1c98dp-56},
+    {0x1.404308686a7e4p-2, -0x1.0bcfb6082ce6dp-56}, {0x1.432ef2a04e814p-2, -0x1.29931715ac903p-56},
+    {0x1.4618bc21c5ec2p-2, 0x1.f42decdeccf1dp-56}, {0x1.49006804009d1p-2, -0x1.9ffc341f177dcp-57},
+    {0x1.4be5f957778a1p-2, -0x1.259b35b04813dp-57}, {0x1.4ec973260026ap-2, -0x1.42a87d977dc5ep-56},
+    {0x1.51aad872df82dp-2, 0x1.3927ac19f55e3p-59}, {0x1.548a2c3add263p-2, -0x1.819cf7e308ddbp-57},
+    {0x1.5767717455a6cp-2, 0x1.526adb283660cp-56}, {0x1.5a42ab0f4cfe2p-2, -0x1.8ebcb7dee9a3dp-56},
+    {0x1.5d1bdbf5809cap-2, 0x1.4236383dc7fe1p-56}, {0x1.5ff3070a793d4p-2, -0x1.bc60efafc6f6ep-57},
+    {0x1.62c82f2b9c795p-2, 0x1.7b7af915300e5p-57}, {0x1.659b57303e1f3p-2, -0x1.f893d41c411f1p-56},
+};
+constexpr double Ln2HiD = 0x1.62e42feep-1, Ln2LoD = 0x1.a39ef35793c76p-33;
 
 // ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11; the
 // second is ln 2 - Ln2Hi rounded to the extended format (mpmath). (Ln2 - Ln2Hi, exact, kept Ln2's
@@ -357,28 +408,28 @@ inline long double ExpExtended(long double E) {
   return PowerTable[K & 63] * Series * Scale;
 }
 
-// A long double sum or product carried as Hi + Lo exactly (Knuth's two-sum; Dekker's product with
-// Veltkamp's split of each factor into two halves of 32 bits, whose four products are exact).
+// A double sum or product carried as Hi + Lo exactly (Knuth's two-sum; Dekker's product with
+// Veltkamp's split of each factor into halves of 26 and 27 bits, whose four products are exact).
+inline TDoublePair TwoSumD(double A, double B) {
+  const double S = A + B, V = S - A;
+  return {S, (A - (S - V)) + (B - V)};
+}
+inline TDoublePair SplitD(double A) {
+  const double C = A * 134217729.0, Hi = C - (C - A);
+  return {Hi, A - Hi};
+}
+inline TDoublePair TwoProductD(double A, const TDoublePair& Sa, double B, const TDoublePair& Sb) {
+  const double P = A * B;
+  return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
+}
+
+// A long double sum carried as Hi + Lo exactly (Knuth's two-sum).
 struct TLongPair {
   long double Hi, Lo;
 };
 inline TLongPair TwoSumL(long double A, long double B) {
   const long double S = A + B, V = S - A;
   return {S, (A - (S - V)) + (B - V)};
-}
-inline TLongPair SplitL(long double A) {
-  const long double C = A * 0x1.00000001p32L, Hi = C - (C - A);
-  return {Hi, A - Hi};
-}
-// (Sa, Sb: the factors' splits, where a factor's split serves more than one product.)
-inline TLongPair TwoProductL(long double A, const TLongPair& Sa, long double B, const TLongPair& Sb) {
-  const long double P = A * B;
-  return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
-}
-// B of at most 32 bits: its own split is itself.
-inline TLongPair TwoProductShortL(long double A, const TLongPair& Sa, long double B) {
-  const long double P = A * B;
-  return {P, (Sa.Hi * B - P) + Sa.Lo * B};
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
@@ -1688,43 +1739,54 @@ constexpr double MaxClosedFormShape = 10.0;
 // where its rounding in the extended format alone (2.7e-17 at 600) and the logs' roundings times A
 // (up to 4000) leave the tails up to 2 ulps off. With q = X / A read as c (1 + t), c = j 2^k / 256
 // the log table's nearest centre: A (d - ln q) = A ((c - 1) - ln c) + (N - A ln(1 + t)),
-// N = X - A c = A c t. N is exact (X and A c, of 62 bits, lie within 1/362 of each other), so is
-// c - 1; ln c comes from the two tables to about 2^-115 and A ((c - 1) - ln c) is carried exactly;
-// t's rounding is taken back from its exact remainder, and A t formed exactly, so that the small
-// part (below A / 360) is rounded only in what it nets to. False outside q in [2^-55, 2^60] (where
-// c - 1 would not be exact; the tails there leave the doubles).
+// N = X - A c = A c t, in pairs of doubles: A c and N exactly (X and A c lie within 1/362 of each
+// other), t to about 2^-100 from its remainder, ln c from LnCentre, and every product that nets
+// against another (A t against N, A t^2 / 2, A ((c - 1) - ln c)) exact, so that only what they net
+// to is rounded. The same in the extended format's registers took a tenth more of a far tail's time
+// (80-bit spills), and of the 20,055 far chi-square tails either moved (mpmath), 84 came out
+// farther from the exact tail against 56. False outside q in [2^-55, 2^60] (the tails there leave
+// the doubles) and for shapes from 2^900 on.
 bool GammaRestParts(double X, double A, TLongPair& Rest) {
   const double Qd = X / A;
-  if (!(Qd >= 0x1p-55 && Qd <= 0x1p60)) return false;
+  // (Shapes from 2^900 on: the splits below would leave the doubles.)
+  if (!(Qd >= 0x1p-55 && Qd <= 0x1p60 && A < 0x1p900)) return false;
   // k and j as LogParts picks them (q's rounding to double moves c by at most one row's edge).
   const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Qd);
   const int K = static_cast<int>(Bits >> 52) - 1023 + ((Bits & 0xFFFFFFFFFFFFFULL) > 0x6A09E667F3BCDULL ? 1 : 0);
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);  // 2^-k
   const int J = static_cast<int>(Qd * Scale * 256.0 + 0.5);
   const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
-  const long double Al = A, C = static_cast<long double>(LogCentre[Row]) / Scale;
-  const long double AC = Al * C, N = X - AC, T = N / AC;
-  // t = T + Remainder / (A c), and A ln(1 + t) = A (T + S) + Remainder / (c (1 + T)), S = ln(1 + T) - T
-  // (|T| <= 1/362): its first term in the extended format, the rest (below 1/270 of it) in double.
-  // A T exactly, then T A c from it by c's 9 bits (Times.Lo c's rounding is below 2^-120 of N), and
-  // 1 / (c (1 + T)) as 1/c (1 - T) by the table's reciprocal (T^2 of a part below 2^-60 of N).
-  const TLongPair SplitA = SplitL(Al), SplitT = SplitL(T);
-  const TLongPair Times = TwoProductL(Al, SplitA, T, SplitT);
-  const TLongPair Back = TwoProductShortL(Times.Hi, SplitL(Times.Hi), C);
-  const long double Remainder = ((N - Back.Hi) - Back.Lo) - Times.Lo * C;
-  const double Td = static_cast<double>(T);
-  const double Series =
-      Td * Td * Td *
-      (1.0 / 3 - Td * (0.25 - Td * (0.2 - Td * (1.0 / 6 - Td * (1.0 / 7 - Td * (0.125 - Td * (1.0 / 9)))))));
-  const long double S = -0.5L * T * T + static_cast<long double>(Series);
-  const long double Small =
-      (((N - Times.Hi) - Times.Lo) - Remainder * (LogInverse[Row] * Scale) * (1.0L - T)) - Al * S;
-  // ln c = k ln 2 + ln(j / 256): the two leading parts' sum exactly, its rest with the second parts.
-  const TLongPair Lead = TwoSumL(K * Ln2Hi, LogTable[Row]);
-  const long double LnCLo = (K * Ln2Lo + static_cast<long double>(LogTableLo[Row])) + Lead.Lo;
-  const TLongPair Centre = TwoSumL(C - 1.0L, -Lead.Hi);
-  const TLongPair Product = TwoProductL(Al, SplitA, Centre.Hi, SplitL(Centre.Hi));
-  Rest = {Product.Hi, Product.Lo + Al * (Centre.Lo - LnCLo) + Small};
+  const double C = LogCentre[Row] / Scale;
+  // A c = P + E exactly (c has 9 bits: each half of A times c is exact), N = X - A c as Nh + Nl
+  // (X - P exact: the two lie within 1/362 of each other).
+  const TDoublePair SplitA = SplitD(A);
+  const double P = A * C, E = (SplitA.Hi * C - P) + SplitA.Lo * C;
+  const TDoublePair Nd = TwoSumD(X - P, -E);
+  // t = T1 + T2 = N / (A c) from T1's exact remainder.
+  const double T1 = Nd.Hi / P;
+  const TDoublePair SplitT = SplitD(T1), Back = TwoProductD(T1, SplitT, P, SplitD(P));
+  const double T2 = (((Nd.Hi - Back.Hi) - Back.Lo) + Nd.Lo - T1 * E) / P;
+  // ln(1 + t) = t + S, |t| <= 1/362: S = -t^2 / 2 (its head exact, -T1^2 / 2) + t^3 / 3 - ... (from
+  // t^3 on below 1/270 of it, in double from T1).
+  const TDoublePair Square = TwoProductD(T1, SplitT, T1, SplitT);
+  const double SHi = -0.5 * Square.Hi;
+  const double SLo = -0.5 * (Square.Lo + 2.0 * T1 * T2) +
+                     T1 * T1 * T1 *
+                         (1.0 / 3 - T1 * (0.25 - T1 * (0.2 - T1 * (1.0 / 6 - T1 * (1.0 / 7 - T1 * (0.125 - T1 / 9))))));
+  // N - A ln(1 + t): A T1 and A SHi exactly, each against what it nets with.
+  const TDoublePair AT = TwoProductD(A, SplitA, T1, SplitT), AS = TwoProductD(A, SplitA, SHi, SplitD(SHi));
+  const TDoublePair First = TwoSumD(Nd.Hi, -AT.Hi), Second = TwoSumD(First.Hi, -AS.Hi);
+  const double SmallLo = First.Lo + Second.Lo + Nd.Lo - AT.Lo - AS.Lo - A * T2 - A * SLo;
+  // ln c = k ln 2 + ln(j / 256); (c - 1) - ln c; times A.
+  const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
+  const double LnCLo = Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo);
+  const TDoublePair CMinus1 = TwoSumD(C, -1.0), Centre = TwoSumD(CMinus1.Hi, -Lead.Hi);
+  const TDoublePair Product = TwoProductD(A, SplitA, Centre.Hi, SplitD(Centre.Hi));
+  const TDoublePair Whole = TwoSumD(Product.Hi, Second.Hi);
+  const double Low = Whole.Lo + Product.Lo + A * ((CMinus1.Lo + Centre.Lo) - LnCLo) + SmallLo;
+  // To the extended format: Hi rounded once, Lo the rest.
+  const long double Hi = static_cast<long double>(Whole.Hi) + static_cast<long double>(Low);
+  Rest = {Hi, (static_cast<long double>(Whole.Hi) - Hi) + static_cast<long double>(Low)};
   return true;
 }
 
