@@ -327,18 +327,26 @@ constexpr long double Ln2Lo = 0xd.5e4f1d9cc01f97bp-59L;
 struct TLogParts {
   long double Whole, Table, Near, Far;
 };
-template <typename Real>
-inline TLogParts LogParts(Real W) {
-  const double Wd = static_cast<double>(W);
-  // k: the exponent of Wd, one more where its mantissa passes sqrt 2's (0x6a09e667f3bcd), so that
-  // M = W 2^-k lies in [0.707, 1.415), exactly (its rounded image Md picks the table row).
+// The log table's row for Wd > 0 in the double's normal range: k, the exponent of Wd, one more
+// where its mantissa passes sqrt 2's (0x6a09e667f3bcd), so that M = Wd 2^-k lies in [0.707, 1.415)
+// (exactly: Scale = 2^-k), and the row of the nearest centre j / 256 to M.
+struct TLogRow {
+  int K;
+  double Scale;
+  std::size_t Row;
+};
+inline TLogRow LogRowOf(double Wd) {
   const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Wd);
   const int K = static_cast<int>(Bits >> 52) - 1023 + ((Bits & 0xFFFFFFFFFFFFFULL) > 0x6A09E667F3BCDULL ? 1 : 0);
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);
-  const double Md = Wd * Scale;
+  const int J = static_cast<int>(Wd * Scale * 256.0 + 0.5);
+  return {K, Scale, static_cast<std::size_t>(J - LogTableFirst)};
+}
+
+template <typename Real>
+inline TLogParts LogParts(Real W) {
+  const auto [K, Scale, Row] = LogRowOf(static_cast<double>(W));
   const Real M = W * Scale;
-  const int J = static_cast<int>(Md * 256.0 + 0.5);
-  const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
   // M - j / 256 is exact (the two lie within a factor 2 of each other).
   const long double R = static_cast<long double>(M - static_cast<Real>(LogCentre[Row])) * LogInverse[Row];
   const double Rd = static_cast<double>(R), R2 = Rd * Rd;
@@ -1750,12 +1758,8 @@ bool GammaRestParts(double X, double A, TLongPair& Rest) {
   const double Qd = X / A;
   // (Shapes from 2^900 on: the splits below would leave the doubles.)
   if (!(Qd >= 0x1p-55 && Qd <= 0x1p60 && A < 0x1p900)) return false;
-  // k and j as LogParts picks them (q's rounding to double moves c by at most one row's edge).
-  const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Qd);
-  const int K = static_cast<int>(Bits >> 52) - 1023 + ((Bits & 0xFFFFFFFFFFFFFULL) > 0x6A09E667F3BCDULL ? 1 : 0);
-  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - K) << 52);  // 2^-k
-  const int J = static_cast<int>(Qd * Scale * 256.0 + 0.5);
-  const std::size_t Row = static_cast<std::size_t>(J - LogTableFirst);
+  // (q's rounding to double moves c by at most one row's edge.)
+  const auto [K, Scale, Row] = LogRowOf(Qd);
   const double C = LogCentre[Row] / Scale;
   // A c = P + E exactly (c has 9 bits: each half of A times c is exact), N = X - A c as Nh + Nl
   // (X - P exact: the two lie within 1/362 of each other).
@@ -1811,8 +1815,7 @@ constexpr long double FarUniformExponent = 25.0L;
 [[gnu::noinline]] long double FarUniformTail(double X, double A, const TqxGammaUniformTail& U) {
   TLongPair Y2;
   if (!GammaRestParts(X, A, Y2)) return ExpExtended(-U.Exponent) * U.Scaled;
-  const long double Hi = Y2.Hi + Y2.Lo, Lo = Y2.Lo - (Hi - Y2.Hi);
-  return ExpExtended(-Hi) * (1.0L - Lo) * U.Scaled;
+  return ExpExtended(-Y2.Hi) * (1.0L - Y2.Lo) * U.Scaled;
 }
 
 // Both tails by Temme's expansion where it serves (a large shape near its mean): in constant time,
