@@ -207,6 +207,13 @@ constexpr auto LogCentre = [] {
   for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = J / 256.0;
   return T;
 }();
+// 256 / j rounded to double, for the pairs' quotients by a centre (their remainder takes up its
+// rounding).
+constexpr auto LogCentreInverse = [] {
+  std::array<double, LogTableLast - LogTableFirst + 1> T{};
+  for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = 256.0 / J;
+  return T;
+}();
 
 // ln(j / 256) as two doubles, Hi + Lo (mpmath at 60 digits; to about 2^-106), and ln 2 as
 // Ln2HiD + Ln2LoD (Ln2HiD of 33 bits, so that k Ln2HiD is exact; the rest below 1.2e-26), for the
@@ -458,33 +465,46 @@ struct TBetaPoint {
 };
 
 // A double-double quotient (Hi + Lo) / D to about 2^-104 relative, from the first quotient's exact
-// remainder.
+// remainder; InvD: 1 / D rounded (made off the chain of the operands; the remainder takes up its
+// rounding).
 template <bool Fma>
-[[gnu::always_inline]] inline TDoublePair PairOver(const TDoublePair& N, double D) {
-  const double Q = N.Hi / D;
+[[gnu::always_inline]] inline TDoublePair PairOver(const TDoublePair& N, double D, double InvD) {
+  const double Q = N.Hi * InvD;
   const TDoublePair Back = ExactProduct<Fma>(Q, D);
-  return {Q, (((N.Hi - Back.Hi) - Back.Lo) + N.Lo) / D};
+  return {Q, (((N.Hi - Back.Hi) - Back.Lo) + N.Lo) * InvD};
 }
 
-// A (q - 1 - ln q), one term of BetaRestParts' exponent, for q > 0 given both as itself (Q) and as
-// q - 1 (D), each a pair to about 2^-104 of itself, as Hi + Lo (Lo not normalized). With
-// q = c (1 + t), c = j 2^k / 256 the log table's nearest centre,
+// A (q - 1 - ln q), one term of BetaRestParts' exponent, for q > 0 given as q - 1 (D) and, where
+// |q - 1| > 1/2, as itself (Q), each a pair to about 2^-104 of itself, as Hi + Lo (Lo not
+// normalized). With q = c (1 + t), c = j 2^k / 256 the log table's nearest centre,
 // q - 1 - ln q = ((c - 1) - ln c) + (c - 1) t - S, S = ln(1 + t) - t, summed as a pair and
-// multiplied by A once: q - c from D where c is 1 (q within 1/512 of 1, where the term is about
-// A (q - 1)^2 / 2 and needs q - 1 to its own precision), from Q elsewhere (exact in its head: the
-// two lie within 1/362 of each other); t = (q - c) / c to about 2^-104 from its first part's exact
-// remainder (c has 9 bits: each half of that part times c is exact); ln c from LnCentre; the heads
-// of (c - 1) t and t^2 / 2 exact products. No division: c's reciprocal rounded serves, the
-// remainder taking up its rounding.
+// multiplied by A once: q - c exactly, from D and 1 - c (exact) within [1/2, 3/2] (near 1 the term
+// is about A (q - 1)^2 / 2 and needs q - 1 to its own precision), from Q elsewhere (exact in its
+// head: the two lie within 1/362 of each other); t = (q - c) / c to about 2^-104 from its first
+// part's exact remainder (c has 9 bits: each half of that part times c is exact); ln c from
+// LnCentre; the heads of (c - 1) t and t^2 / 2 exact products. No division: c's reciprocal from
+// LogCentreInverse.
 template <bool Fma>
-[[gnu::always_inline]] inline TDoublePair BetaRestTerm(double A, const TDoublePair& Q, const TDoublePair& D) {
-  const auto [K, Scale, Row] = LogRowOf(Q.Hi);
+[[gnu::always_inline]] inline TDoublePair BetaRestTerm(double A, const TDoublePair& D, const TDoublePair& Q) {
+  const bool NearOne = std::fabs(D.Hi) <= 0.5;
+  const auto [K, Scale, Row] = LogRowOf(NearOne ? 1.0 + D.Hi : Q.Hi);
   const double Power = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + K) << 52);
-  const double C = LogCentre[Row] * Power, InvC = 1.0 / C;
-  const TDoublePair Dq = C == 1.0 ? D : TwoSumD(Q.Hi - C, Q.Lo);
+  const double C = LogCentre[Row] * Power, InvC = LogCentreInverse[Row] * Scale;
+  TDoublePair Dq;
+  if (NearOne) {
+    const TDoublePair Head = TwoSumD(D.Hi, 1.0 - C);
+    Dq = TwoSumD(Head.Hi, Head.Lo + D.Lo);
+  } else {
+    Dq = TwoSumD(Q.Hi - C, Q.Lo);
+  }
   const double T1 = Dq.Hi * InvC;
-  const TDoublePair SplitT = SplitD(T1);
-  const double T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
+  double T2;
+  if constexpr (Fma) {
+    T2 = (std::fma(-T1, C, Dq.Hi) + Dq.Lo) * InvC;
+  } else {
+    const TDoublePair SplitT = SplitD(T1);
+    T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
+  }
   // -S = t^2 / 2 - t^3 / 3 + ...: its head T1^2 / 2 exact, from t^3 on (below 1/270 of it) in double.
   const TDoublePair Square = ExactProduct<Fma>(T1, T1);
   const double MinusSLo = 0.5 * Square.Lo + T1 * T2 -
@@ -504,64 +524,64 @@ template <bool Fma>
   return {Product.Hi, Product.Lo + A * G.Lo};
 }
 
-// A pair N divided by a pair D to about 2^-104: by D's head, then D's tail taken off to first order.
-template <bool Fma>
-[[gnu::always_inline]] inline TDoublePair PairQuotient(const TDoublePair& N, const TDoublePair& D) {
-  const TDoublePair Q = PairOver<Fma>(N, D.Hi);
-  return TwoSumD(Q.Hi, Q.Lo - Q.Hi * (D.Lo / D.Hi));
-}
-
 // F = A (q1 - 1 - ln q1) + B (q2 - 1 - ln q2), q1 = x / x0, q2 = y / y0 (x0 = A / (A + B)), the
 // exponent of two large shapes' tails (-ln of x^A y^B / (x0^A y0^B)), as Hi + Lo: far out (F up to
 // 745) its rounding in the extended format and the roundings of lambda and the logs, times the
 // shapes, had left beta and F tails up to 3 ulps off. From the caller's point, by exact products
 // and quotients only (no sum that cancels): q - 1 (beta: -lambda / A and lambda / B, lambda =
 // A (1 - x) - B x; F of degrees of freedom n and m: -m (1 - X) / (m + n X) and n (1 - X) / (m + n X)),
-// and q itself from 1 + (q - 1) within [1/2, 3/2], else directly ((A + B) x / A and
-// (A + B)(1 - x) / B; (n + m) X / (m + n X) and (n + m) / (m + n X)). Each term by BetaRestTerm
-// (the two are positive: no cancellation between them). False where q1 or q2 lies outside
-// [2^-55, 2^60], for a shape from 2^900 on and for F beyond 2^12 (the caller keeps its own exponent).
+// and where |q - 1| > 1/2 q itself ((A + B) x / A and (A + B)(1 - x) / B; (n + m) X / (m + n X) and
+// (n + m) / (m + n X)). Each term by BetaRestTerm (the two are positive: no cancellation between
+// them). False where q1 or q2 lies outside [2^-55, 2^60], for a shape from 2^900 on and for F
+// beyond 2^12 (the caller keeps its own exponent).
 template <bool Fma>
 [[gnu::always_inline]] inline bool BetaRestPartsOf(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
   const double X = Point.X;
+  const bool IsF = Point.DenDF > 0.0;
+  // The reciprocals first, off the operands' chains.
+  const double InvA = 1.0 / A, InvB = 1.0 / B;
   const TDoublePair OneMinusX = TwoSumD(1.0, -X);
   TDoublePair D1, D2, Den{};
-  if (Point.DenDF > 0.0) {
+  double InvDen = 0.0;
+  if (IsF) {
     const double N = Point.NumDF, M = Point.DenDF;
     const TDoublePair NX = ExactProduct<Fma>(N, X), Den0 = TwoSumD(M, NX.Hi);
     Den = TwoSumD(Den0.Hi, Den0.Lo + NX.Lo);
+    InvDen = 1.0 / Den.Hi;
+    // By Den's head, then its tail taken off to first order.
+    const auto OverDen = [&](const TDoublePair& Num) {
+      const TDoublePair Q = PairOver<Fma>(Num, Den.Hi, InvDen);
+      return TwoSumD(Q.Hi, Q.Lo - Q.Hi * (Den.Lo * InvDen));
+    };
     const TDoublePair Pn = ExactProduct<Fma>(N, OneMinusX.Hi), Pm = ExactProduct<Fma>(M, OneMinusX.Hi);
-    D1 = PairQuotient<Fma>({-Pm.Hi, -(Pm.Lo + M * OneMinusX.Lo)}, Den);
-    D2 = PairQuotient<Fma>({Pn.Hi, Pn.Lo + N * OneMinusX.Lo}, Den);
+    D1 = OverDen({-Pm.Hi, -(Pm.Lo + M * OneMinusX.Lo)});
+    D2 = OverDen({Pn.Hi, Pn.Lo + N * OneMinusX.Lo});
   } else {
     const TDoublePair Ay = ExactProduct<Fma>(A, OneMinusX.Hi), Bx = ExactProduct<Fma>(B, X);
     const TDoublePair Head = TwoSumD(Ay.Hi, -Bx.Hi);
     const TDoublePair Lambda = TwoSumD(Head.Hi, Head.Lo + ((Ay.Lo + A * OneMinusX.Lo) - Bx.Lo));
-    D1 = PairOver<Fma>({-Lambda.Hi, -Lambda.Lo}, A);
-    D2 = PairOver<Fma>(Lambda, B);
+    D1 = PairOver<Fma>({-Lambda.Hi, -Lambda.Lo}, A, InvA);
+    D2 = PairOver<Fma>(Lambda, B, InvB);
   }
-  // q = 1 + (q - 1) where that cancels at most one bit; directly elsewhere.
-  const auto OnePlus = [](const TDoublePair& D) {
-    const TDoublePair S = TwoSumD(1.0, D.Hi);
-    return TwoSumD(S.Hi, S.Lo + D.Lo);
-  };
+  // q itself where |q - 1| > 1/2 (1 + (q - 1) would lose q's own precision as q nears 0).
   const auto Direct = [&](bool First) -> TDoublePair {
-    if (Point.DenDF > 0.0) {
-      const TDoublePair Q2 = PairQuotient<Fma>(TwoSumD(Point.NumDF, Point.DenDF), Den);
-      if (!First) return Q2;
-      const TDoublePair XQ = ExactProduct<Fma>(X, Q2.Hi);
-      return TwoSumD(XQ.Hi, XQ.Lo + X * Q2.Lo);
+    if (IsF) {
+      const TDoublePair Q2 = PairOver<Fma>(TwoSumD(Point.NumDF, Point.DenDF), Den.Hi, InvDen);
+      const TDoublePair Q2d = TwoSumD(Q2.Hi, Q2.Lo - Q2.Hi * (Den.Lo * InvDen));
+      if (!First) return Q2d;
+      const TDoublePair XQ = ExactProduct<Fma>(X, Q2d.Hi);
+      return TwoSumD(XQ.Hi, XQ.Lo + X * Q2d.Lo);
     }
-    const TDoublePair C = TwoSumD(A, B), V = First ? TwoSumD(X, 0.0) : OneMinusX;
+    const TDoublePair C = TwoSumD(A, B), V = First ? TDoublePair{X, 0.0} : OneMinusX;
     const TDoublePair CV = ExactProduct<Fma>(C.Hi, V.Hi);
-    return PairOver<Fma>(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B);
+    return PairOver<Fma>(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B, First ? InvA : InvB);
   };
-  const TDoublePair Q1 = std::fabs(D1.Hi) <= 0.5 ? OnePlus(D1) : Direct(true);
-  const TDoublePair Q2 = std::fabs(D2.Hi) <= 0.5 ? OnePlus(D2) : Direct(false);
+  const TDoublePair Q1 = std::fabs(D1.Hi) <= 0.5 ? TDoublePair{1.0 + D1.Hi, 0.0} : Direct(true);
+  const TDoublePair Q2 = std::fabs(D2.Hi) <= 0.5 ? TDoublePair{1.0 + D2.Hi, 0.0} : Direct(false);
   const auto InRange = [](double Q, double Shape) { return Q >= 0x1p-55 && Q <= 0x1p60 && Shape < 0x1p900; };
   if (!InRange(Q1.Hi, A) || !InRange(Q2.Hi, B)) return false;
-  // (Inline, so that the two terms' chains of divisions and exact products overlap.)
-  const TDoublePair R1 = BetaRestTerm<Fma>(A, Q1, D1), R2 = BetaRestTerm<Fma>(B, Q2, D2);
+  // (Inline, so that the two terms' chains of exact products overlap.)
+  const TDoublePair R1 = BetaRestTerm<Fma>(A, D1, Q1), R2 = BetaRestTerm<Fma>(B, D2, Q2);
   const TDoublePair Sum = TwoSumD(R1.Hi, R2.Hi);
   // (From 2^12 on e^-F leaves even the extended format's range whatever the prefactor's other part,
   // and the callers' 1 + Lo would no longer be near 1.)
