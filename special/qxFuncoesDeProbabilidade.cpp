@@ -1600,11 +1600,19 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
 // 10^6 values from the law and 200,000 far tails to P = 1e-100 at each of four pairs, and the
 // whole-law files, identical to the bit). Inline in its callers too it gained 3 % more there, but
 // F (5, 12) at P = 1e-100, whose path does not take it, lost 6 %.
-// e^-F far out, F from BetaRestParts where it serves (FExtended: the same in the extended format).
-[[gnu::noinline]] long double FarBetaExponential(double A, double B, const TBetaPoint& Point, long double FExtended) {
-  TLongPair F;
-  if (!BetaRestParts(A, B, Point, F)) return ExpExtended(-FExtended);
-  return ExpExtended(-F.Hi) * (1.0L - F.Lo);
+// The expansion's far form (BetaExpansionFarTail) for a probability, with its point: e^-F from F
+// carried beyond the extended format (BetaRestParts) where it serves, else e^-F of the extended F;
+// Z keeps the extended F (the far form's sum moves by about 1 / (2 F) of F's rounding).
+// Out of line, in place of the far form's own call: made in the common path (the choice of E
+// there, a call on one side), it held the expansion's registers in memory and made beta (30, 60)
+// and F (40, 80) at x from the law 4 to 8 % slower.
+[[gnu::noinline]] bool FarFormTail(TqxBetaExpansion& Expansion, long double Z, long double F, bool Lower, double A,
+                                   double B, const TBetaPoint* Point, long double& Tail) {
+  TLongPair Pair;
+  const long double E = Point && F >= FarPairExponent && BetaRestParts(A, B, *Point, Pair)
+                            ? ExpExtended(-Pair.Hi) * (1.0L - Pair.Lo)
+                            : ExpExtended(-F);
+  return BetaExpansionFarTail(Expansion, Z, F, E, Lower, Tail);
 }
 
 [[gnu::noinline, gnu::flatten]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
@@ -1624,17 +1632,14 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // 74 of 500,320 beta and F tails they moved, 25 correctly rounded against 49.)
   const long double F = std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
-  // Far out (a probability's, with its point) e^-F from F carried beyond the extended format; Z
-  // keeps the extended F (the far form's sum moves by about 1 / (2 F) of F's rounding).
-  const long double Z = std::sqrt(F),
-                    E = Point && !LnPre && F >= FarPairExponent ? FarBetaExponential(A, B, *Point, F) : ExpExtended(-F);
+  const long double Z = std::sqrt(F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
   TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionScaleOf(B, A) : BetaExpansionScaleOf(A, B);
   if (!LnPre && F >= FarMinZ2) {
-    if (!BetaExpansionFarTail(Expansion, Z, F, E, Lower != Mirrored, T.Direct)) return false;
+    if (!FarFormTail(Expansion, Z, F, Lower != Mirrored, A, B, Point, T.Direct)) return false;
   } else {
     long double Integral = 0.0L;
-    if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
+    if (!BetaExpansionIntegral(Expansion, Z, ExpExtended(-F), Lower != Mirrored, Integral)) return false;
     T.Direct = Expansion.Scale * Integral;
   }
   T.LowerIsDirect = Lower;
