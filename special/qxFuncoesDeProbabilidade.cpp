@@ -437,17 +437,7 @@ inline TDoublePair TwoProductD(double A, const TDoublePair& Sa, double B, const 
   const double P = A * B;
   return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
 }
-// The same exact product by the fused multiply-add (Fma: the caller is compiled for a processor
-// that has it): the same two doubles in two operations.
-template <bool Fma>
-[[gnu::always_inline]] inline TDoublePair ExactProduct(double A, double B) {
-  if constexpr (Fma) {
-    const double P = A * B;
-    return {P, std::fma(A, B, -P)};
-  } else {
-    return TwoProductD(A, SplitD(A), B, SplitD(B));
-  }
-}
+inline TDoublePair ExactProduct(double A, double B) { return TwoProductD(A, SplitD(A), B, SplitD(B)); }
 
 // A long double sum carried as Hi + Lo exactly (Knuth's two-sum).
 struct TLongPair {
@@ -467,10 +457,9 @@ struct TBetaPoint {
 // A double-double quotient (Hi + Lo) / D to about 2^-104 relative, from the first quotient's exact
 // remainder; InvD: 1 / D rounded (made off the chain of the operands; the remainder takes up its
 // rounding).
-template <bool Fma>
 [[gnu::always_inline]] inline TDoublePair PairOver(const TDoublePair& N, double D, double InvD) {
   const double Q = N.Hi * InvD;
-  const TDoublePair Back = ExactProduct<Fma>(Q, D);
+  const TDoublePair Back = ExactProduct(Q, D);
   return {Q, (((N.Hi - Back.Hi) - Back.Lo) + N.Lo) * InvD};
 }
 
@@ -484,7 +473,6 @@ template <bool Fma>
 // part's exact remainder (c has 9 bits: each half of that part times c is exact); ln c from
 // LnCentre; the heads of (c - 1) t and t^2 / 2 exact products. No division: c's reciprocal from
 // LogCentreInverse.
-template <bool Fma>
 [[gnu::always_inline]] inline TDoublePair BetaRestTerm(double A, const TDoublePair& D, const TDoublePair& Q) {
   const bool NearOne = std::fabs(D.Hi) <= 0.5;
   const auto [K, Scale, Row] = LogRowOf(NearOne ? 1.0 + D.Hi : Q.Hi);
@@ -498,21 +486,16 @@ template <bool Fma>
     Dq = TwoSumD(Q.Hi - C, Q.Lo);
   }
   const double T1 = Dq.Hi * InvC;
-  double T2;
-  if constexpr (Fma) {
-    T2 = (std::fma(-T1, C, Dq.Hi) + Dq.Lo) * InvC;
-  } else {
-    const TDoublePair SplitT = SplitD(T1);
-    T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
-  }
+  const TDoublePair SplitT = SplitD(T1);
+  const double T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
   // -S = t^2 / 2 - t^3 / 3 + ...: its head T1^2 / 2 exact, from t^3 on (below 1/270 of it) in double.
-  const TDoublePair Square = ExactProduct<Fma>(T1, T1);
+  const TDoublePair Square = TwoProductD(T1, SplitT, T1, SplitT);
   const double MinusSLo = 0.5 * Square.Lo + T1 * T2 -
                           T1 * T1 * T1 *
                               (1.0 / 3 - T1 * (0.25 - T1 * (0.2 - T1 * (1.0 / 6 - T1 * (1.0 / 7 - T1 * (0.125 - T1 / 9))))));
   // (c - 1) t with c - 1 = CMinus1 exactly, and (c - 1) - ln c, ln c = k ln 2 + ln(j / 256).
   const TDoublePair CMinus1 = TwoSumD(C, -1.0);
-  const TDoublePair Ct = ExactProduct<Fma>(CMinus1.Hi, T1);
+  const TDoublePair Ct = ExactProduct(CMinus1.Hi, T1);
   const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
   const double LnCLo = Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo);
   const TDoublePair Centre = TwoSumD(CMinus1.Hi, -Lead.Hi);
@@ -520,7 +503,7 @@ template <bool Fma>
   const double Low = ((Centre.Lo + CMinus1.Lo) - LnCLo) + (Ct.Lo + CMinus1.Hi * T2 + CMinus1.Lo * T1) + First.Lo +
                      Second.Lo + MinusSLo;
   const TDoublePair G = TwoSumD(Second.Hi, Low);
-  const TDoublePair Product = ExactProduct<Fma>(A, G.Hi);
+  const TDoublePair Product = ExactProduct(A, G.Hi);
   return {Product.Hi, Product.Lo + A * G.Lo};
 }
 
@@ -534,8 +517,7 @@ template <bool Fma>
 // (n + m) / (m + n X)). Each term by BetaRestTerm (the two are positive: no cancellation between
 // them). False where q1 or q2 lies outside [2^-55, 2^60], for a shape from 2^900 on and for F
 // beyond 2^12 (the caller keeps its own exponent).
-template <bool Fma>
-[[gnu::always_inline]] inline bool BetaRestPartsOf(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+[[gnu::noinline]] bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
   const double X = Point.X;
   const bool IsF = Point.DenDF > 0.0;
   // The reciprocals first, off the operands' chains.
@@ -545,43 +527,43 @@ template <bool Fma>
   double InvDen = 0.0;
   if (IsF) {
     const double N = Point.NumDF, M = Point.DenDF;
-    const TDoublePair NX = ExactProduct<Fma>(N, X), Den0 = TwoSumD(M, NX.Hi);
+    const TDoublePair NX = ExactProduct(N, X), Den0 = TwoSumD(M, NX.Hi);
     Den = TwoSumD(Den0.Hi, Den0.Lo + NX.Lo);
     InvDen = 1.0 / Den.Hi;
     // By Den's head, then its tail taken off to first order.
     const auto OverDen = [&](const TDoublePair& Num) {
-      const TDoublePair Q = PairOver<Fma>(Num, Den.Hi, InvDen);
+      const TDoublePair Q = PairOver(Num, Den.Hi, InvDen);
       return TwoSumD(Q.Hi, Q.Lo - Q.Hi * (Den.Lo * InvDen));
     };
-    const TDoublePair Pn = ExactProduct<Fma>(N, OneMinusX.Hi), Pm = ExactProduct<Fma>(M, OneMinusX.Hi);
+    const TDoublePair Pn = ExactProduct(N, OneMinusX.Hi), Pm = ExactProduct(M, OneMinusX.Hi);
     D1 = OverDen({-Pm.Hi, -(Pm.Lo + M * OneMinusX.Lo)});
     D2 = OverDen({Pn.Hi, Pn.Lo + N * OneMinusX.Lo});
   } else {
-    const TDoublePair Ay = ExactProduct<Fma>(A, OneMinusX.Hi), Bx = ExactProduct<Fma>(B, X);
+    const TDoublePair Ay = ExactProduct(A, OneMinusX.Hi), Bx = ExactProduct(B, X);
     const TDoublePair Head = TwoSumD(Ay.Hi, -Bx.Hi);
     const TDoublePair Lambda = TwoSumD(Head.Hi, Head.Lo + ((Ay.Lo + A * OneMinusX.Lo) - Bx.Lo));
-    D1 = PairOver<Fma>({-Lambda.Hi, -Lambda.Lo}, A, InvA);
-    D2 = PairOver<Fma>(Lambda, B, InvB);
+    D1 = PairOver({-Lambda.Hi, -Lambda.Lo}, A, InvA);
+    D2 = PairOver(Lambda, B, InvB);
   }
   // q itself where |q - 1| > 1/2 (1 + (q - 1) would lose q's own precision as q nears 0).
   const auto Direct = [&](bool First) -> TDoublePair {
     if (IsF) {
-      const TDoublePair Q2 = PairOver<Fma>(TwoSumD(Point.NumDF, Point.DenDF), Den.Hi, InvDen);
+      const TDoublePair Q2 = PairOver(TwoSumD(Point.NumDF, Point.DenDF), Den.Hi, InvDen);
       const TDoublePair Q2d = TwoSumD(Q2.Hi, Q2.Lo - Q2.Hi * (Den.Lo * InvDen));
       if (!First) return Q2d;
-      const TDoublePair XQ = ExactProduct<Fma>(X, Q2d.Hi);
+      const TDoublePair XQ = ExactProduct(X, Q2d.Hi);
       return TwoSumD(XQ.Hi, XQ.Lo + X * Q2d.Lo);
     }
     const TDoublePair C = TwoSumD(A, B), V = First ? TDoublePair{X, 0.0} : OneMinusX;
-    const TDoublePair CV = ExactProduct<Fma>(C.Hi, V.Hi);
-    return PairOver<Fma>(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B, First ? InvA : InvB);
+    const TDoublePair CV = ExactProduct(C.Hi, V.Hi);
+    return PairOver(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B, First ? InvA : InvB);
   };
   const TDoublePair Q1 = std::fabs(D1.Hi) <= 0.5 ? TDoublePair{1.0 + D1.Hi, 0.0} : Direct(true);
   const TDoublePair Q2 = std::fabs(D2.Hi) <= 0.5 ? TDoublePair{1.0 + D2.Hi, 0.0} : Direct(false);
   const auto InRange = [](double Q, double Shape) { return Q >= 0x1p-55 && Q <= 0x1p60 && Shape < 0x1p900; };
   if (!InRange(Q1.Hi, A) || !InRange(Q2.Hi, B)) return false;
   // (Inline, so that the two terms' chains of exact products overlap.)
-  const TDoublePair R1 = BetaRestTerm<Fma>(A, D1, Q1), R2 = BetaRestTerm<Fma>(B, D2, Q2);
+  const TDoublePair R1 = BetaRestTerm(A, D1, Q1), R2 = BetaRestTerm(B, D2, Q2);
   const TDoublePair Sum = TwoSumD(R1.Hi, R2.Hi);
   // (From 2^12 on e^-F leaves even the extended format's range whatever the prefactor's other part,
   // and the callers' 1 + Lo would no longer be near 1.)
@@ -592,25 +574,14 @@ template <bool Fma>
   return true;
 }
 
-#if defined(__x86_64__)
-// With the fused multiply-add the exact products take two operations in place of seventeen: a far
-// tail's exponent about half as costly, the same bits.
-[[gnu::target("fma"), gnu::noinline]] bool BetaRestPartsFma(double A, double B, const TBetaPoint& Point,
-                                                            TLongPair& Rest) {
-  return BetaRestPartsOf<true>(A, B, Point, Rest);
-}
-#endif
-
-[[gnu::noinline]] bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
-#if defined(__x86_64__)
-  static const bool HasFma = __builtin_cpu_supports("fma");
-  if (HasFma) return BetaRestPartsFma(A, B, Point, Rest);
-#endif
-  return BetaRestPartsOf<false>(A, B, Point, Rest);
-}
 
 // From this exponent on (tails below about 1e-11) the beta and F tails of two large shapes take it
-// from BetaRestParts.
+// from BetaRestParts. Of 24,000 such tails (shapes 20 to 1e5, F's whole; P = 1e-12 to 1e-300, both
+// tails) the 3,030 it moved are correctly rounded at 3,002 points against 27, none beyond an ulp
+// against 191, at most 0.56 ulps off against 2.99 (mpmath). Its price: a held pair's far tails by
+// the expansion's far form about 1.5 times the time (beta (2000, 1999) at P = 1e-100 264 to 397 ns
+// a call), at new shapes on every call 1.1 times there and 1.26 beyond the expansion (the fraction),
+// where R's pbeta took 1.8 and 1.3 times ours on the same points.
 constexpr long double FarPairExponent = 25.0L;
 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
@@ -1586,20 +1557,6 @@ constexpr long double FarSpread = BetaFarSpread, FarMinShape = 1000.0L, FarMinZ2
 // against 3, at most 0.501 ulps off against 0.896 (mpmath).
 constexpr long double ProbabilityMinZ2 = 4.0L;
 
-// Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
-// given without cancellation: the scaled deviation Z from the mean has
-// Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
-// mean is summed, the other its complement. The expansion is kept for the smaller shape first
-// (A > B: the mirrored law, lambda of the other sign). LnPre (where given): the log of the
-// prefactor x^A y^B / B(A, B). False where Z lies too far out for the series (the fraction
-// converges quickly there).
-// Flattened, with the expansion's sum and its scaled erfc inline: out of line, the sum's call and
-// the scaled erfc's passed Z, e^-Z^2 and their results through memory in the extended format (a
-// store about 1.8 ns, a load 0.9 ns), and the sum's first steps spilled around the scaled erfc. At
-// a held pair, x from the law: beta (30, 60) and F (40, 80) 6 to 13 % faster (the same numbers:
-// 10^6 values from the law and 200,000 far tails to P = 1e-100 at each of four pairs, and the
-// whole-law files, identical to the bit). Inline in its callers too it gained 3 % more there, but
-// F (5, 12) at P = 1e-100, whose path does not take it, lost 6 %.
 // The expansion's far form (BetaExpansionFarTail) for a probability, with its point: e^-F from F
 // carried beyond the extended format (BetaRestParts) where it serves, else e^-F of the extended F;
 // Z keeps the extended F (the far form's sum moves by about 1 / (2 F) of F's rounding).
@@ -1615,6 +1572,20 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   return BetaExpansionFarTail(Expansion, Z, F, E, Lower, Tail);
 }
 
+// Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
+// given without cancellation: the scaled deviation Z from the mean has
+// Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
+// mean is summed, the other its complement. The expansion is kept for the smaller shape first
+// (A > B: the mirrored law, lambda of the other sign). LnPre (where given): the log of the
+// prefactor x^A y^B / B(A, B). False where Z lies too far out for the series (the fraction
+// converges quickly there).
+// Flattened, with the expansion's sum and its scaled erfc inline: out of line, the sum's call and
+// the scaled erfc's passed Z, e^-Z^2 and their results through memory in the extended format (a
+// store about 1.8 ns, a load 0.9 ns), and the sum's first steps spilled around the scaled erfc. At
+// a held pair, x from the law: beta (30, 60) and F (40, 80) 6 to 13 % faster (the same numbers:
+// 10^6 values from the law and 200,000 far tails to P = 1e-100 at each of four pairs, and the
+// whole-law files, identical to the bit). Inline in its callers too it gained 3 % more there, but
+// F (5, 12) at P = 1e-100, whose path does not take it, lost 6 %.
 [[gnu::noinline, gnu::flatten]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
                                                      long double* LnPre = nullptr, const TBetaPoint* Point = nullptr) {
   const long double Al = A, Bl = B, Least = std::min(Al, Bl);
