@@ -207,6 +207,13 @@ constexpr auto LogCentre = [] {
   for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = J / 256.0;
   return T;
 }();
+// 256 / j rounded to double, for the pairs' quotients by a centre (their remainder takes up its
+// rounding).
+constexpr auto LogCentreInverse = [] {
+  std::array<double, LogTableLast - LogTableFirst + 1> T{};
+  for (int J = LogTableFirst; J <= LogTableLast; ++J) T[static_cast<std::size_t>(J - LogTableFirst)] = 256.0 / J;
+  return T;
+}();
 
 // ln(j / 256) as two doubles, Hi + Lo (mpmath at 60 digits; to about 2^-106), and ln 2 as
 // Ln2HiD + Ln2LoD (Ln2HiD of 33 bits, so that k Ln2HiD is exact; the rest below 1.2e-26), for the
@@ -430,6 +437,7 @@ inline TDoublePair TwoProductD(double A, const TDoublePair& Sa, double B, const 
   const double P = A * B;
   return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
 }
+inline TDoublePair ExactProduct(double A, double B) { return TwoProductD(A, SplitD(A), B, SplitD(B)); }
 
 // A long double sum carried as Hi + Lo exactly (Knuth's two-sum).
 struct TLongPair {
@@ -438,6 +446,150 @@ struct TLongPair {
 inline TLongPair TwoSumL(long double A, long double B) {
   const long double S = A + B, V = S - A;
   return {S, (A - (S - V)) + (B - V)};
+}
+
+// The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
+// degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format.
+struct TBetaPoint {
+  double X, NumDF = 0.0, DenDF = 0.0;
+};
+
+// A double-double quotient (Hi + Lo) / D to about 2^-104 relative, from the first quotient's exact
+// remainder; InvD: 1 / D rounded (made off the chain of the operands; the remainder takes up its
+// rounding).
+[[gnu::always_inline]] inline TDoublePair PairOver(const TDoublePair& N, double D, double InvD) {
+  const double Q = N.Hi * InvD;
+  const TDoublePair Back = ExactProduct(Q, D);
+  return {Q, (((N.Hi - Back.Hi) - Back.Lo) + N.Lo) * InvD};
+}
+
+// A (q - 1 - ln q), one term of BetaRestParts' exponent, for q > 0 given as q - 1 (D) and, where
+// |q - 1| > 1/2, as itself (Q), each a pair to about 2^-104 of itself, as Hi + Lo (Lo not
+// normalized). With q = c (1 + t), c = j 2^k / 256 the log table's nearest centre,
+// q - 1 - ln q = ((c - 1) - ln c) + (c - 1) t - S, S = ln(1 + t) - t, summed as a pair and
+// multiplied by A once: q - c exactly, from D and 1 - c (exact) within [1/2, 3/2] (near 1 the term
+// is about A (q - 1)^2 / 2 and needs q - 1 to its own precision), from Q elsewhere (exact in its
+// head: the two lie within 1/362 of each other); t = (q - c) / c to about 2^-104 from its first
+// part's exact remainder (c has 9 bits: each half of that part times c is exact); ln c from
+// LnCentre; the heads of (c - 1) t and t^2 / 2 exact products. No division: c's reciprocal from
+// LogCentreInverse.
+[[gnu::always_inline]] inline TDoublePair BetaRestTerm(double A, const TDoublePair& D, const TDoublePair& Q) {
+  const bool NearOne = std::fabs(D.Hi) <= 0.5;
+  const auto [K, Scale, Row] = LogRowOf(NearOne ? 1.0 + D.Hi : Q.Hi);
+  const double Power = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + K) << 52);
+  const double C = LogCentre[Row] * Power, InvC = LogCentreInverse[Row] * Scale;
+  TDoublePair Dq;
+  if (NearOne) {
+    const TDoublePair Head = TwoSumD(D.Hi, 1.0 - C);
+    Dq = TwoSumD(Head.Hi, Head.Lo + D.Lo);
+  } else {
+    Dq = TwoSumD(Q.Hi - C, Q.Lo);
+  }
+  const double T1 = Dq.Hi * InvC;
+  const TDoublePair SplitT = SplitD(T1);
+  const double T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
+  // -S = t^2 / 2 - t^3 / 3 + ...: its head T1^2 / 2 exact, from t^3 on (below 1/270 of it) in double.
+  const TDoublePair Square = TwoProductD(T1, SplitT, T1, SplitT);
+  const double MinusSLo = 0.5 * Square.Lo + T1 * T2 -
+                          T1 * T1 * T1 *
+                              (1.0 / 3 - T1 * (0.25 - T1 * (0.2 - T1 * (1.0 / 6 - T1 * (1.0 / 7 - T1 * (0.125 - T1 / 9))))));
+  // (c - 1) t with c - 1 = CMinus1 exactly, and (c - 1) - ln c, ln c = k ln 2 + ln(j / 256).
+  const TDoublePair CMinus1 = TwoSumD(C, -1.0);
+  const TDoublePair Ct = ExactProduct(CMinus1.Hi, T1);
+  const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
+  const double LnCLo = Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo);
+  const TDoublePair Centre = TwoSumD(CMinus1.Hi, -Lead.Hi);
+  const TDoublePair First = TwoSumD(Centre.Hi, Ct.Hi), Second = TwoSumD(First.Hi, 0.5 * Square.Hi);
+  const double Low = ((Centre.Lo + CMinus1.Lo) - LnCLo) + (Ct.Lo + CMinus1.Hi * T2 + CMinus1.Lo * T1) + First.Lo +
+                     Second.Lo + MinusSLo;
+  const TDoublePair G = TwoSumD(Second.Hi, Low);
+  const TDoublePair Product = ExactProduct(A, G.Hi);
+  return {Product.Hi, Product.Lo + A * G.Lo};
+}
+
+// F = A (q1 - 1 - ln q1) + B (q2 - 1 - ln q2), q1 = x / x0, q2 = y / y0 (x0 = A / (A + B)), the
+// exponent of two large shapes' tails (-ln of x^A y^B / (x0^A y0^B)), as Hi + Lo: far out (F up to
+// 745) its rounding in the extended format and the roundings of lambda and the logs, times the
+// shapes, had left beta and F tails up to 3 ulps off. From the caller's point, by exact products
+// and quotients only (no sum that cancels): q - 1 (beta: -lambda / A and lambda / B, lambda =
+// A (1 - x) - B x; F of degrees of freedom n and m: -m (1 - X) / (m + n X) and n (1 - X) / (m + n X)),
+// and where |q - 1| > 1/2 q itself ((A + B) x / A and (A + B)(1 - x) / B; (n + m) X / (m + n X) and
+// (n + m) / (m + n X)). Each term by BetaRestTerm (the two are positive: no cancellation between
+// them). False where q1 or q2 lies outside [2^-55, 2^60], for a shape from 2^900 on and for F
+// beyond 2^12 (the caller keeps its own exponent).
+[[gnu::noinline]] bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+  const double X = Point.X;
+  const bool IsF = Point.DenDF > 0.0;
+  // The reciprocals first, off the operands' chains.
+  const double InvA = 1.0 / A, InvB = 1.0 / B;
+  const TDoublePair OneMinusX = TwoSumD(1.0, -X);
+  TDoublePair D1, D2, Den{};
+  double InvDen = 0.0;
+  if (IsF) {
+    const double N = Point.NumDF, M = Point.DenDF;
+    const TDoublePair NX = ExactProduct(N, X), Den0 = TwoSumD(M, NX.Hi);
+    Den = TwoSumD(Den0.Hi, Den0.Lo + NX.Lo);
+    InvDen = 1.0 / Den.Hi;
+    // By Den's head, then its tail taken off to first order.
+    const auto OverDen = [&](const TDoublePair& Num) {
+      const TDoublePair Q = PairOver(Num, Den.Hi, InvDen);
+      return TwoSumD(Q.Hi, Q.Lo - Q.Hi * (Den.Lo * InvDen));
+    };
+    const TDoublePair Pn = ExactProduct(N, OneMinusX.Hi), Pm = ExactProduct(M, OneMinusX.Hi);
+    D1 = OverDen({-Pm.Hi, -(Pm.Lo + M * OneMinusX.Lo)});
+    D2 = OverDen({Pn.Hi, Pn.Lo + N * OneMinusX.Lo});
+  } else {
+    const TDoublePair Ay = ExactProduct(A, OneMinusX.Hi), Bx = ExactProduct(B, X);
+    const TDoublePair Head = TwoSumD(Ay.Hi, -Bx.Hi);
+    const TDoublePair Lambda = TwoSumD(Head.Hi, Head.Lo + ((Ay.Lo + A * OneMinusX.Lo) - Bx.Lo));
+    D1 = PairOver({-Lambda.Hi, -Lambda.Lo}, A, InvA);
+    D2 = PairOver(Lambda, B, InvB);
+  }
+  // q itself where |q - 1| > 1/2 (1 + (q - 1) would lose q's own precision as q nears 0).
+  const auto Direct = [&](bool First) -> TDoublePair {
+    if (IsF) {
+      const TDoublePair Q2 = PairOver(TwoSumD(Point.NumDF, Point.DenDF), Den.Hi, InvDen);
+      const TDoublePair Q2d = TwoSumD(Q2.Hi, Q2.Lo - Q2.Hi * (Den.Lo * InvDen));
+      if (!First) return Q2d;
+      const TDoublePair XQ = ExactProduct(X, Q2d.Hi);
+      return TwoSumD(XQ.Hi, XQ.Lo + X * Q2d.Lo);
+    }
+    const TDoublePair C = TwoSumD(A, B), V = First ? TDoublePair{X, 0.0} : OneMinusX;
+    const TDoublePair CV = ExactProduct(C.Hi, V.Hi);
+    return PairOver(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B, First ? InvA : InvB);
+  };
+  const TDoublePair Q1 = std::fabs(D1.Hi) <= 0.5 ? TDoublePair{1.0 + D1.Hi, 0.0} : Direct(true);
+  const TDoublePair Q2 = std::fabs(D2.Hi) <= 0.5 ? TDoublePair{1.0 + D2.Hi, 0.0} : Direct(false);
+  const auto InRange = [](double Q, double Shape) { return Q >= 0x1p-55 && Q <= 0x1p60 && Shape < 0x1p900; };
+  if (!InRange(Q1.Hi, A) || !InRange(Q2.Hi, B)) return false;
+  // (Inline, so that the two terms' chains of exact products overlap.)
+  const TDoublePair R1 = BetaRestTerm(A, D1, Q1), R2 = BetaRestTerm(B, D2, Q2);
+  const TDoublePair Sum = TwoSumD(R1.Hi, R2.Hi);
+  // (From 2^12 on e^-F leaves even the extended format's range whatever the prefactor's other part,
+  // and the callers' 1 + Lo would no longer be near 1.)
+  if (!(Sum.Hi <= 0x1p12)) return false;
+  const double Low = Sum.Lo + (R1.Lo + R2.Lo);
+  const long double Hi = static_cast<long double>(Sum.Hi) + static_cast<long double>(Low);
+  Rest = {Hi, (static_cast<long double>(Sum.Hi) - Hi) + static_cast<long double>(Low)};
+  return true;
+}
+
+
+// From this exponent on (tails below about 1e-11) the beta and F tails of two large shapes take it
+// from BetaRestParts. Of 24,000 such tails (shapes 20 to 1e5, F's whole; P = 1e-12 to 1e-300, both
+// tails) the 3,030 it moved are correctly rounded at 3,002 points against 27, none beyond an ulp
+// against 191, at most 0.56 ulps off against 2.99 (mpmath). Its price: a held pair's far tails by
+// the expansion's far form about 1.5 times the time (beta (2000, 1999) at P = 1e-100 264 to 397 ns
+// a call), at new shapes on every call 1.1 times there and 1.26 beyond the expansion (the fraction),
+// where R's pbeta took 1.8 and 1.3 times ours on the same points.
+constexpr long double FarPairExponent = 25.0L;
+
+// Lead - Rest as Hi + Lo, Hi the rounded difference.
+inline void DifferenceParts(long double Lead, const TLongPair& Rest, long double& Hi, long double& Lo) {
+  const TLongPair Sum = TwoSumL(Lead, -Rest.Hi);
+  const long double Low = Sum.Lo - Rest.Lo;
+  Hi = Sum.Hi + Low;
+  Lo = Low - (Hi - Sum.Hi);
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
@@ -1076,7 +1228,19 @@ bool GammaSeries(Real X, Real A, long double& Result);
 // correctly rounded at 7,417 points against 1,259, at most 0.87 ulps off against 1.77 (mpmath).
 bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 
-[[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y) {
+// e^(Ln - F) with F = BetaRestParts' exponent where it serves (FarCentralPrefactor); FExtended: the
+// same F in the extended format.
+[[gnu::noinline]] long double FarCentralPrefactor(long double Ln, long double FExtended, double A, double B,
+                                                  const TBetaPoint& Point) {
+  TLongPair F;
+  if (!BetaRestParts(A, B, Point, F)) return ExpExtended(Ln - FExtended);
+  long double Hi, Lo;
+  DifferenceParts(Ln, F, Hi, Lo);
+  return ExpExtended(Hi) * (1.0L + Lo);
+}
+
+[[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y,
+                                               const TBetaPoint* Point) {
   const long double Al = A, Bl = B, C = Al + Bl;
   TBetaShapes& Pair = ShapesOf(A, B);
   if (!Pair.HasCentralLn) {
@@ -1091,7 +1255,11 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
   const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
   const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRestTabled(Ex);
   const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRestTabled(Ey);
-  return ExpExtended(Ln - (Al * Rx + Bl * Ry));
+  const long double F = Al * Rx + Bl * Ry;
+  // Far out (tails below about 1e-11) the exponent carried beyond the extended format.
+  if (Point && F >= FarPairExponent) [[unlikely]]
+    return FarCentralPrefactor(Ln, F, A, B, *Point);
+  return ExpExtended(Ln - F);
 }
 
 // Whether the beta law with shapes A and B takes the expansion below where its variable nears 1:
@@ -1389,6 +1557,21 @@ constexpr long double FarSpread = BetaFarSpread, FarMinShape = 1000.0L, FarMinZ2
 // against 3, at most 0.501 ulps off against 0.896 (mpmath).
 constexpr long double ProbabilityMinZ2 = 4.0L;
 
+// The expansion's far form (BetaExpansionFarTail) for a probability, with its point: e^-F from F
+// carried beyond the extended format (BetaRestParts) where it serves, else e^-F of the extended F;
+// Z keeps the extended F (the far form's sum moves by about 1 / (2 F) of F's rounding).
+// Out of line, in place of the far form's own call: made in the common path (the choice of E
+// there, a call on one side), it held the expansion's registers in memory and made beta (30, 60)
+// and F (40, 80) at x from the law 4 to 8 % slower.
+[[gnu::noinline]] bool FarFormTail(TqxBetaExpansion& Expansion, long double Z, long double F, bool Lower, double A,
+                                   double B, const TBetaPoint* Point, long double& Tail) {
+  TLongPair Pair;
+  const long double E = Point && F >= FarPairExponent && BetaRestParts(A, B, *Point, Pair)
+                            ? ExpExtended(-Pair.Hi) * (1.0L - Pair.Lo)
+                            : ExpExtended(-F);
+  return BetaExpansionFarTail(Expansion, Z, F, E, Lower, Tail);
+}
+
 // Both tails of two large shapes by the uniform asymptotic expansion, from lambda = A - (A + B) x
 // given without cancellation: the scaled deviation Z from the mean has
 // Z^2 = A r(-lambda / A) + B r(lambda / B), r(t) = t - ln(1 + t), and the tail on x's side of the
@@ -1404,7 +1587,7 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
 // whole-law files, identical to the bit). Inline in its callers too it gained 3 % more there, but
 // F (5, 12) at P = 1e-100, whose path does not take it, lost 6 %.
 [[gnu::noinline, gnu::flatten]] bool AsymptoticTail(double A, double B, long double Lambda, TBetaTail& T,
-                                                     long double* LnPre = nullptr) {
+                                                     long double* LnPre = nullptr, const TBetaPoint* Point = nullptr) {
   const long double Al = A, Bl = B, Least = std::min(Al, Bl);
   const long double Limit =
       LnPre ? AsymptoticSpread * Least
@@ -1420,14 +1603,14 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // 74 of 500,320 beta and F tails they moved, 25 correctly rounded against 49.)
   const long double F = std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
-  const long double Z = std::sqrt(F), E = ExpExtended(-F);
+  const long double Z = std::sqrt(F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
   TqxBetaExpansion& Expansion = Mirrored ? BetaExpansionScaleOf(B, A) : BetaExpansionScaleOf(A, B);
   if (!LnPre && F >= FarMinZ2) {
-    if (!BetaExpansionFarTail(Expansion, Z, F, E, Lower != Mirrored, T.Direct)) return false;
+    if (!FarFormTail(Expansion, Z, F, Lower != Mirrored, A, B, Point, T.Direct)) return false;
   } else {
     long double Integral = 0.0L;
-    if (!BetaExpansionIntegral(Expansion, Z, E, Lower != Mirrored, Integral)) return false;
+    if (!BetaExpansionIntegral(Expansion, Z, ExpExtended(-F), Lower != Mirrored, Integral)) return false;
     T.Direct = Expansion.Scale * Integral;
   }
   T.LowerIsDirect = Lower;
@@ -1507,7 +1690,8 @@ struct TPairLnInvB {};
 template <typename TLnInvB>
 TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
                    const TLnInvB& LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
-                   const long double* Lambda = nullptr, const long double* Prefactor = nullptr) {
+                   const long double* Lambda = nullptr, const long double* Prefactor = nullptr,
+                   const TBetaPoint* Point = nullptr) {
   TBetaTail T;
   T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
   constexpr bool PairLn = std::is_same_v<TLnInvB, TPairLnInvB>;
@@ -1533,7 +1717,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   long double Pre = 0.0L;
   const auto MakePre = [&] {
     Pre = Prefactor                       ? *Prefactor
-          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y)
+          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y, Point)
           : ExactPrefactor && PairLn && PartsShapes(A, B)
               ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
           : ExactPrefactor ? ExpExtended(Exponent())
@@ -1798,10 +1982,7 @@ bool GammaRestParts(double X, double A, TLongPair& Rest) {
 // ln sqrt(A / 2 pi) - mu(A), as Hi + Lo, from Rest = A (d - ln(1 + d)) (GammaRestParts).
 void GammaExponentParts(double A, const TLongPair& Rest, long double& Hi, long double& Lo) {
   const long double Al = A;
-  const TLongPair Sum = TwoSumL(0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al), -Rest.Hi);
-  const long double Low = Sum.Lo - Rest.Lo;
-  Hi = Sum.Hi + Low;
-  Lo = Low - (Hi - Sum.Hi);
+  DifferenceParts(0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al), Rest, Hi, Lo);
 }
 
 // From this y^2 on (tails below about 1e-12) the uniform expansion's exponential takes y^2 carried
@@ -2058,12 +2239,13 @@ int OnePowerSide(double A, double B, double X) {
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
+  const TBetaPoint Point{X};
   // Two whole or half-whole shapes below 50 keep the fraction, whose prefactor by products (an
   // exact x) is the cheaper there: beta (20, 40) at x from the law 160 ns a call against 190 by the
   // expansion. PowerShape comes first, being the cheaper test.
   if (!(PowerShape(A) && PowerShape(B)) && ProbabilityAsymptoticShapes(A, B)) {
     TBetaTail T;
-    if (AsymptoticTail(A, B, LambdaOf(A, B, X), T)) return TailFrom(T, IsUpper(Upper), Status);
+    if (AsymptoticTail(A, B, LambdaOf(A, B, X), T, nullptr, &Point)) return TailFrom(T, IsUpper(Upper), Status);
   } else if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
     // The small shape's variable v, 1 - x for a large A, up to ExpansionReach.
     const long double V = Side > 0 ? 1.0L - X : static_cast<long double>(X);
@@ -2103,7 +2285,7 @@ int OnePowerSide(double A, double B, double X) {
   const long double Lambda = CentralShapes(A, B) ? LambdaOf(A, B, X) : 0.0L;
   // -ln B(A, B) only where the prefactor needs it (not where one large shape's expansion serves).
   const TBetaTail T =
-      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, TPairLnInvB{}, true, -1, true, &Lambda);
+      BetaTail(A, B, Xl, 1.0L - Xl, LnX, LnY, TPairLnInvB{}, true, -1, true, &Lambda, nullptr, &Point);
   if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
   if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
   const double Result = PeizerPrattBeta(X, A, B, Upper);
@@ -2121,6 +2303,7 @@ int OnePowerSide(double A, double B, double X) {
     if (!std::isfinite(NumDF) || !std::isfinite(DenDF)) return Miss(Status, qxpsBadParameter);
     if (!std::isfinite(X)) return IsUpper(Upper) ? 0.0 : 1.0;
     const double A = NumDF / 2.0, B = DenDF / 2.0;
+    const TBetaPoint Point{X, NumDF, DenDF};
     // A - (A + B) x = A (1 - F) DenDF / (DenDF + NumDF F): no cancellation near the mean, and one
     // division where A (1 - F) / (1 + R) took two in a chain. Of 305,280 F tails at df pairs from
     // 40 to 2e5 (the law, and P = 1e-30 to 0.1 in both tails) the 53 it moved are correctly
@@ -2130,7 +2313,7 @@ int OnePowerSide(double A, double B, double X) {
     if (ProbabilityAsymptoticShapes(A, B)) {
       const long double Den = DenDF;
       TBetaTail T;
-      if (AsymptoticTail(A, B, A * (1.0L - X) * Den / (Den + static_cast<long double>(NumDF) * X), T))
+      if (AsymptoticTail(A, B, A * (1.0L - X) * Den / (Den + static_cast<long double>(NumDF) * X), T, nullptr, &Point))
         return TailFrom(T, IsUpper(Upper), Status);
     }
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
@@ -2166,7 +2349,7 @@ int OnePowerSide(double A, double B, double X) {
     const long double Lambda = CentralShapes(A, B) ? A * (1.0L - X) / (1.0L + R) : 0.0L;
     const TBetaTail T =
         BetaTail(A, B, R / (1.0L + R), 1.0L / (1.0L + R), LnX, LnY, TPairLnInvB{}, true, -1, true,
-                 &Lambda);
+                 &Lambda, nullptr, &Point);
     if (T.Converged) return TailFrom(T, IsUpper(Upper), Status);
     if (A <= 500.0 && B <= 500.0) return Miss(Status, qxpsNoConvergence);
     const double Result = PeizerPrattBeta(static_cast<double>(R / (1.0L + R)), A, B, Upper);

@@ -341,3 +341,33 @@ TEST(LargeShapes, SameValuesInEveryThreadAndOrder) {
   ASSERT_EQ(Here.size(), There.size());
   for (std::size_t I = 0; I < Here.size(); ++I) EXPECT_EQ(Here[I], There[I]) << I;
 }
+
+// Far from the mean (tails below about 1e-11) the exponent of two large shapes' tails reaches
+// -745: carried in the extended format (its rounding, and lambda's and the logs' times the shapes)
+// it left beta and F tails up to 3 ulps off, by the expansion's far form (the first two of each
+// law) and by the continued fraction with its prefactor about the mean (the others); carried
+// beyond it they are correctly rounded. Expected values: mpmath at 80 digits on the exact doubles
+// (the continued fraction of I_x(a, b), F's variable n X / (m + n X) exact in mpmath), rounded
+// once to double.
+TEST(LargeShapes, FarTailsCorrectlyRounded) {
+  struct { bool F; double A, B, X; TqxTail Tail; double Expected; } const Cases[] = {
+      {false, 6304.546705765678, 81422.70153927778, 0.044090908815856686, TqxTail::Lower, 0x1.bf3cefaa6dd0fp-987},
+      {false, 7213.035051970851, 60822.75122281151, 0.06976100718691565, TqxTail::Lower, 0x1.e115499c42b83p-874},
+      {false, 54108.14902869767, 2553.4100494364125, 0.9800562567215325, TqxTail::Upper, 0x1.c81c6d7509238p-983},
+      {false, 983.5649867535797, 16995.162552058522, 0.014278868190938368, TqxTail::Lower, 0x1.e32c55ff2ebbcp-886},
+      {false, 4365.22120488577, 10066.315130981837, 0.18584652205497346, TqxTail::Lower, 0x1.8d20685248411p-829},
+      {false, 91841.39561584403, 1694.4810051000873, 0.9930629849943919, TqxTail::Upper, 0x1.47abc7c81be95p-853},
+      {true, 8347.0, 55721.0, 1.6635739648134016, TqxTail::Upper, 0x1.e955418654766p-775},
+      {true, 91145.0, 17513.0, 1.483939915971772, TqxTail::Upper, 0x1.885f299348394p-761},
+      {true, 13669.0, 2909.0, 2.9509371265931432, TqxTail::Upper, 0x1.cc79ef4e15f08p-803},
+      {true, 18495.0, 4708.0, 2.54864406972955, TqxTail::Upper, 0x1.c7e9b980389e6p-982},
+      {true, 51416.0, 1336.0, 0.334340333568092, TqxTail::Lower, 0x1.ffb65e7d323c9p-824},
+      {true, 4264.0, 6153.0, 0.33979305792459275, TqxTail::Lower, 0x1.db03ef7e4dd6bp-960},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double P = C.F ? FDistProb(C.X, C.A, C.B, C.Tail, S) : BetaProb(C.X, C.A, C.B, C.Tail, S);
+    EXPECT_EQ(P, C.Expected) << (C.F ? "F " : "beta ") << C.X << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
