@@ -760,6 +760,21 @@ constexpr auto HalfAOdd = [] {
   return T;
 }();
 
+// The whole numbers 0..2 TabledSteps + 1 and the halves m + 1/2, as floats (exact), for the steps
+// made in place: their m, 2m - 1, 2m, 2m + 1 and m + 1/2 read from here rather than converted from
+// the step's count, which went to memory and back for every use (the same numbers; t at a new DF
+// below 15 DF about 2 % less time).
+constexpr auto StepWholes = [] {
+  std::array<float, 2 * TabledSteps + 2> T{};
+  for (int M = 0; M < 2 * TabledSteps + 2; ++M) T[M] = static_cast<float>(M);
+  return T;
+}();
+constexpr auto StepHalves = [] {
+  std::array<float, TabledSteps + 1> T{};
+  for (int M = 0; M <= TabledSteps; ++M) T[M] = static_cast<float>(M) + 0.5f;
+  return T;
+}();
+
 // The coefficients of the first steps of the fraction of I_x(A, B), at x = 1, from the pair's
 // entry: each made once, the same whatever call first needs it.
 struct TFractionTable {
@@ -1079,20 +1094,39 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
       if constexpr (HalfA && HalfATabled)
         return HalfATable[K - 1] * X;
       else if constexpr (HalfA)
-        return (B - K) * HalfAEven[K - 1] * X;
+        return (B - StepWholes[K]) * HalfAEven[K - 1] * X;
       else
-        return EvenFractionStep(A, B, K) * X;
+        return StepWholes[K] * (B - StepWholes[K]) / ((A + StepWholes[2 * K - 1]) * (A + StepWholes[2 * K])) * X;
     };
     const auto Odd = [&](int K) -> Real {
       if constexpr (HalfA && HalfATabled)
         return HalfATable[TabledSteps + K - 1] * X;
       else if constexpr (HalfA)
-        return (B + (K + 0.5L)) * HalfAOdd[K - 1] * X;
+        return (B + StepHalves[K]) * HalfAOdd[K - 1] * X;
       else
-        return OddFractionStep(A, B, K) * X;
+        return -(A + StepWholes[K]) * (A + B + StepWholes[K]) / ((A + StepWholes[2 * K]) * (A + StepWholes[2 * K + 1])) * X;
     };
     const int Tabled = std::min(TabledSteps, MaxSteps);
-    if constexpr (!Slow) {
+    if constexpr (!Slow && !HalfA) {
+      // Steps with divisions: four steps' coefficients at a time in a loop of their own, then
+      // those steps (the same numbers, the same pairs tested). Made beside the steps, their
+      // divisions waited on the fraction's chain for the x87 registers; t's outer side at a new DF
+      // below 15 DF about 10 % less time (0.97 of the calls' at DF 0.5 to 15). HalfA's steps,
+      // without divisions, stay beside them: batched, their stores and loads cost 8 % more.
+      constexpr int Batch = 4;
+      Real Evens[Batch], Odds[Batch];
+      while (M + 1 <= Tabled) {
+        const int Count = std::min(Batch, (Tabled - M + 1) & ~1);
+        for (int K = 0; K < Count; ++K) {
+          Evens[K] = Even(M + K);
+          Odds[K] = Odd(M + K);
+        }
+        for (int K = 0; K < Count; K += 2, M += 2) {
+          Step(M, Evens[K], Odds[K], false);
+          if (const int Done = Step(M + 1, Evens[K + 1], Odds[K + 1])) return Done > 0;
+        }
+      }
+    } else if constexpr (!Slow) {
       for (; M + 1 <= Tabled; M += 2) {
         Step(M, Even(M), Odd(M), false);
         if (const int Done = Step(M + 1, Even(M + 1), Odd(M + 1))) return Done > 0;
@@ -2388,9 +2422,12 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   // Whole degrees of freedom below 30: the inner tail in closed form where it is at most 0.8, so
   // that the outer one, its complement, stays at least 0.2 (and the one-sided far side 0.1). Its
   // 0.8 point lies below |t| = tan(0.4 pi) = 3.078 (one degree of freedom) at every DF: beyond,
-  // the sum is not formed.
+  // the sum is not formed. Its call only at whole DF, which it serves alone: at other DF it
+  // returned at once, after the call had the extended values live across it stored and reloaded
+  // (t below 30 DF, new or held, 2 to 4 % of the time).
   if (long double Inner = 0.0L;
-      DF < MaxClosedFormTDF && T2 <= 9.5L && StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
+      DF < MaxClosedFormTDF && T2 <= 9.5L && DF == static_cast<double>(static_cast<int>(DF)) &&
+      StudentInnerClosedForm(T, DF, Inner) && Inner <= 0.8L) {
     R.Inner = Inner;
     R.Outer = 1.0L - Inner;
     R.OuterIsComplement = true;
