@@ -77,7 +77,9 @@ long double StirlingRest(long double Z) {
 
 // StirlingRest with its series inline where Z is 20 or more (the same number): a new pair's
 // -ln B and the constants of a large shape against a small one take it twice each, and out of
-// line the extended argument and result went through memory around every call.
+// line the extended argument and result went through memory around every call (-ln B of a
+// shape below 20 against one of 20 and more, at the pairs a new pair on every call draws, about
+// 15 % faster; the same bits).
 inline long double StirlingRestInline(long double Z) { return Z < 20.0L ? StirlingRest(Z) : StirlingSeries(1.0L / Z); }
 
 // 1 / Gamma(1 + F) for |F| <= 1/2 (an entire function): its interpolant of degree 18 at the
@@ -549,8 +551,9 @@ long double LnInvBeta(double A, double B) {
     // ln Gamma(Sa) first, while nothing else is live: called between the other terms, it had them
     // stored and reloaded in the extended format around the call.
     const long double LnGammaSa = LnGammaOfShape(static_cast<double>(Sa));
-    const long double Rest =
-        ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) + (StirlingSeries(1.0L / C) - StirlingSeries(1.0L / Lb)) - LnGammaSa;
+    // (Stirling's series inline: C and Lb are 20 or more.)
+    const long double Rest = ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) +
+                             (StirlingSeries(1.0L / C) - StirlingSeries(1.0L / Lb)) - LnGammaSa;
     if (!(C < 0x1p1022L)) return Sa * std::log(C) + Rest;
     // Sa ln C, the largest term (up to 20 ln C), carried beyond the extended format: ln C from its
     // parts with their head's rounding kept apart (Dekker's sum: k ln 2 outweighs ln c from C = 16
@@ -1124,9 +1127,9 @@ bool LargeAndSmall(double A, double B) {
 // 5e4 (they stop by d_7); a small shape from about 40 on, near its bound, takes up to ten. Of the
 // sums of beta and F laws at a new pair of shapes from 0.5 to 1e5 on every call, 4.4 % ran past
 // d_7, 0.2 % past d_11: all 30 at once (the recurrence, a product a term and a division a
-// coefficient) cost such a pair about 1.4 us, the few it reaches a tenth of that. The sums stop
-// at the same term whatever the count made (and the d_n are the same numbers whether made at
-// once or a part at a time).
+// coefficient) cost such a pair about 1.6 us, d_8 to d_11 about 0.18 us. The sums stop at the
+// same term whatever the count made (and the d_n are the same numbers whether made at once or a
+// part at a time).
 constexpr int FirstSinhTerms = 8, MiddleSinhTerms = 12;
 void MoreSinhTerms(TBetaShapes& Pair) {
   const int To = Pair.Terms.Count < MiddleSinhTerms ? MiddleSinhTerms : BetaGammaTerms;
