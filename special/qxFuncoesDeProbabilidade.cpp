@@ -75,6 +75,13 @@ long double StirlingRest(long double Z) {
   return StirlingSeries(1.0L / Z);
 }
 
+// StirlingRest with its series inline where Z is 20 or more (the same number): a new pair's
+// -ln B and the constants of a large shape against a small one take it twice each, and out of
+// line the extended argument and result went through memory around every call (-ln B of a
+// shape below 20 against one of 20 and more, at the pairs a new pair on every call draws, about
+// 15 % faster; the same bits).
+inline long double StirlingRestInline(long double Z) { return Z < 20.0L ? StirlingRest(Z) : StirlingSeries(1.0L / Z); }
+
 // 1 / Gamma(1 + F) for |F| <= 1/2 (an entire function): its interpolant of degree 18 at the
 // Chebyshev points (mpmath), within 1.2e-20 of it with these coefficients; the terms from F^8 on,
 // below 3e-5 of it, in double.
@@ -696,8 +703,9 @@ long double LnInvBeta(double A, double B) {
     // ln Gamma(Sa) first, while nothing else is live: called between the other terms, it had them
     // stored and reloaded in the extended format around the call.
     const long double LnGammaSa = LnGammaOfShape(static_cast<double>(Sa));
-    const long double Rest =
-        ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) + (StirlingRest(C) - StirlingRest(Lb)) - LnGammaSa;
+    // (Stirling's series inline: C and Lb are 20 or more.)
+    const long double Rest = ((Lb - 0.5L) * Log1pExtended(Sa / Lb) - Sa) +
+                             (StirlingSeries(1.0L / C) - StirlingSeries(1.0L / Lb)) - LnGammaSa;
     if (!(C < 0x1p1022L)) return Sa * std::log(C) + Rest;
     // Sa ln C, the largest term (up to 20 ln C), carried beyond the extended format: ln C from its
     // parts with their head's rounding kept apart (Dekker's sum: k ln 2 outweighs ln c from C = 16
@@ -1316,13 +1324,19 @@ bool LargeAndSmall(double A, double B) {
   return A >= From && B * B * B <= A * A / 10.0;
 }
 
-// The d_n a pair's sums take first, and all of them (for a sum that runs past those). Eight
-// serve the rest of every sum at F and beta laws with shapes drawn from 0.25 to 5e4 (they stop
-// by d_7); a small shape from about 40 on, near its bound, takes up to ten.
-constexpr int FirstSinhTerms = 8;
-void AllSinhTerms(TBetaShapes& Pair) {
-  SinhPowerCoefficients(Pair.Terms.B, Pair.SinhPower.get(), Pair.Terms.Count, BetaGammaTerms);
-  Pair.Terms.Count = BetaGammaTerms;
+// The d_n a pair's sums take first, then more for a sum that runs past those: twelve, then all
+// of them. Eight serve the rest of most sums at F and beta laws with shapes drawn from 0.25 to
+// 5e4 (they stop by d_7); a small shape from about 40 on, near its bound, takes up to ten. Of the
+// sums of beta and F laws at a new pair of shapes from 0.5 to 1e5 on every call, 4.4 % ran past
+// d_7, 0.2 % past d_11: all 30 at once (the recurrence, a product a term and a division a
+// coefficient) cost such a pair about 1.6 us, d_8 to d_11 about 0.18 us. The sums stop at the
+// same term whatever the count made (and the d_n are the same numbers whether made at once or a
+// part at a time).
+constexpr int FirstSinhTerms = 8, MiddleSinhTerms = 12;
+void MoreSinhTerms(TBetaShapes& Pair) {
+  const int To = Pair.Terms.Count < MiddleSinhTerms ? MiddleSinhTerms : BetaGammaTerms;
+  SinhPowerCoefficients(Pair.Terms.B, Pair.SinhPower.get(), Pair.Terms.Count, To);
+  Pair.Terms.Count = To;
 }
 
 // Both tails of the beta law with a large shape A (the exponent of x) and a small one B, at
@@ -1344,7 +1358,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   TBetaShapes& Pair = ShapesOf(A, B);
   if (!Pair.HasExpansion) {
     Pair.K = ExpExtended((Al - 0.5L) * Log1pExtended(Bl / Al) - Bl + Bl * Log1pExtended((Bl + 1.0L) / (2.0L * T)) +
-                         StirlingRest(Al + Bl) - StirlingRest(Al));
+                         StirlingRestInline(Al + Bl) - StirlingRestInline(Al));
     if (!FiniteGammaShape(B))
       Pair.LnRB = Bl < 20.0L ? -LnGammaOfShape(B) : 0.5L * std::log(Bl) - LnSqrt2Pi - StirlingRest(Bl);
     Pair.HasLnGammaB1 = false;
@@ -1426,10 +1440,9 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   const long double First = UpperGammas ? Q0 : P0;
   long double Rest = 0.0L;
   const long double Least = R > 0.0L ? 1e-21L * First / R : HUGE_VALL;
-  if (!GammaSumRest(Terms, S, U, Least, Rest)) {
+  while (!GammaSumRest(Terms, S, U, Least, Rest)) {
     if (Terms.Count == BetaGammaTerms) return false;
-    AllSinhTerms(Pair);
-    if (!GammaSumRest(Terms, S, U, Least, Rest)) return false;
+    MoreSinhTerms(Pair);
   }
   if (UpperGammas) {
     Lower = First + Pair.K * (R * Rest);
