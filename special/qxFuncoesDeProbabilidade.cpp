@@ -1740,7 +1740,11 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
                    const long double* Lambda = nullptr, const long double* Prefactor = nullptr,
                    const TBetaPoint* Point = nullptr) {
   TBetaTail T;
-  T.LowerIsDirect = X * (A + B + 2.0L) < A + 1.0L;
+  // The switch point x (A + B + 2) = A + 1, tested on y = 1 - x where y lies below 2^-60: x there
+  // holds a few bits of y at most, or none (F's variable at numerator degrees of freedom from about
+  // 1e20 on), and the test on x had sent such tails to the other side's fraction, whose value was
+  // wrong (F (1e25, 95.15) at 0.3896: 0.949 for 4.63e-15) or did not settle.
+  T.LowerIsDirect = Y < 0x1p-60L ? Y * (A + B + 2.0L) > B + 1.0L : X * (A + B + 2.0L) < A + 1.0L;
   constexpr bool PairLn = std::is_same_v<TLnInvB, TPairLnInvB>;
   const auto Exponent = [&] {
     if constexpr (PairLn)

@@ -371,3 +371,25 @@ TEST(LargeShapes, FarTailsCorrectlyRounded) {
     EXPECT_EQ(S, qxpsOk);
   }
 }
+
+// At numerator degrees of freedom from about 1e20 on, F's variable n X / (m + n X) rounds to 1 in
+// the extended format: the choice of which side's fraction to sum was tested on it, which sent
+// these tails to the other side, whose value was wrong or did not settle (status 2002). Expected
+// values: the law's limit as n grows, P(F <= X) = Q(m / 2, m / (2 X)) (mpmath at 40 digits), which
+// the finite n moves by about m / n, far below a double's last place here.
+TEST(LargeShapes, FAtHugeNumeratorDegreesOfFreedom) {
+  struct { double N, M, X, Lower, Upper; } const Cases[] = {
+      {1e25, 95.1476276052816, 0.389630248209282, 0x1.4d676a7ea27bep-48, 0x1.fffffffffffd6p-1},
+      {1.3331935064046276e+43, 24.79564900343701, 0.08387546409709952, 0x1.479af682455afp-158, 1.0},
+      {6.922902747065662e+27, 21.843092845215132, 0.021660587826961213, 0x1.1c8a9b797bb7cp-660, 1.0},
+      {1.280231782964358e+38, 1.1748199018696026, 0.0029727327518846796, 0x1.20669cd2fab63p-289, 1.0},
+      {1.3415900856317918e+89, 24.94641549052642, 0.10680026537915852, 0x1.6ec704f41ae4fp-117, 1.0},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(FDistProb(C.X, C.N, C.M, TqxTail::Lower, S), C.Lower) << C.X << " (" << C.N << ", " << C.M << ")";
+    EXPECT_EQ(S, qxpsOk);
+    EXPECT_EQ(FDistProb(C.X, C.N, C.M, TqxTail::Upper, S), C.Upper) << C.X << " (" << C.N << ", " << C.M << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
