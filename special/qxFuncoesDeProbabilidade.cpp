@@ -588,7 +588,7 @@ struct TBetaPoint {
 // against 191, at most 0.56 ulps off against 2.99 (mpmath). Its price: a held pair's far tails by
 // the expansion's far form about 1.5 times the time (beta (2000, 1999) at P = 1e-100 264 to 397 ns
 // a call), at new shapes on every call 1.1 times there and 1.26 beyond the expansion (the fraction),
-// where R's pbeta took 1.8 and 1.3 times ours on the same points.
+// where R's pbeta took 1.0 to 1.4 times ours on the same points.
 constexpr long double FarPairExponent = 25.0L;
 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
