@@ -694,8 +694,11 @@ long double InvBetaByParts(double A, double B) {
 // 106) cancelled, at a fraction of their cost. (A shape of 1/2, Student's t, keeps ln sqrt(pi).)
 long double LnInvBeta(double A, double B) {
   const long double Sa = std::min(A, B), Lb = std::max(A, B), C = Sa + Lb;
+  // Lb ln(C / Lb) as Lb log1p(Sa / Lb): C / Lb, rounded near 1, had put up to Lb 2^-65 into -ln B
+  // (1.3 at Lb = 5e19, Sa = 47.5), and the quantiles' steps, which take their density from it, had
+  // stopped short of the root (F quantiles at numerator degrees of freedom from about 1e15).
   if (Sa >= 20.0L)
-    return Sa * std::log(C / Sa) + Lb * std::log(C / Lb) + 0.5L * std::log(Sa / C * Lb) - LnSqrt2Pi -
+    return Sa * std::log(C / Sa) + Lb * std::log1p(Sa / Lb) + 0.5L * std::log(Sa / C * Lb) - LnSqrt2Pi -
            StirlingRest(Sa) - StirlingRest(Lb) + StirlingRest(C);
   // ln Gamma(C) - ln Gamma(Lb) by Stirling, ln Gamma(Sa) by LnGammaOfShape (the library's extended
   // log1p and log-gamma took a tenth of a tail's cost at a new pair, and rounded no better).
@@ -1759,7 +1762,11 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // One large shape and one small with the large one's variable near 1: the fraction of the
   // large one's side (x's for A) cancels there, and the expansion takes its place.
   // ExpansionTail's own bound on x or y tested here: two large shapes' far tails skip the call.
-  if (Large && Precise && !Prefactor && T.LowerIsDirect == (A > B) && (X <= ExpansionReach || Y <= ExpansionReach) &&
+  // Rough tails (not Precise, a quantile's first steps) take it too: there the large one's
+  // variable, 1 - x rounded near 1, had left the fraction's tail up to 4 % off at shapes (47.5,
+  // 5e19), and a quantile's search, taking that tail's side as sure, stopped on a bracket's end
+  // with no status (F (1e20, 95) at P = 0.05: 0.7998874 for 0.7999891).
+  if (Large && !Prefactor && T.LowerIsDirect == (A > B) && (X <= ExpansionReach || Y <= ExpansionReach) &&
       ExpansionTail(A, B, X, Y, LnX, LnY, T)) [[unlikely]]
     return T;
   // The prefactor only multiplies the fraction's value: formed once the fraction has settled, so

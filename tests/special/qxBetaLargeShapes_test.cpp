@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qxFuncoesDeProbabilidade.h"
+#include "qxQuantiles.h"
 
 namespace qxlargeshapes {
 
@@ -392,4 +393,26 @@ TEST(LargeShapes, FAtHugeNumeratorDegreesOfFreedom) {
     EXPECT_EQ(FDistProb(C.X, C.N, C.M, TqxTail::Upper, S), C.Upper) << C.X << " (" << C.N << ", " << C.M << ")";
     EXPECT_EQ(S, qxpsOk);
   }
+}
+
+// F quantiles at numerator degrees of freedom of 1e15 and 1e20 (one huge shape and one of 47.5 in
+// the beta variable): roots found by mpmath at 60 digits on the continued fraction of I_x, held to
+// 4 ulps. The search had stopped short of them with no status (up to 1.3e-4 off at 1e20).
+TEST(LargeShapes, FQuantileAtHugeNumeratorDegreesOfFreedom) {
+  struct { double N, P; TqxTail Tail; double Root; } const Cases[] = {
+      {1e15, 0.05, TqxTail::Lower, 0x1.99982d4441c7dp-1}, {1e15, 0.5, TqxTail::Lower, 0x1.01ce90c968ab9p+0},
+      {1e15, 0.05, TqxTail::Upper, 0x1.4acb8a929c783p+0}, {1e20, 0.05, TqxTail::Lower, 0x1.99982d4441cd9p-1},
+      {1e20, 0.5, TqxTail::Lower, 0x1.01ce90c968abcp+0},  {1e20, 0.05, TqxTail::Upper, 0x1.4acb8a929c74bp+0},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double Q = FDistQuantile(C.P, C.N, 95.0, 1e-14, C.Tail, S);
+    EXPECT_LE(std::fabs(Q - C.Root), 4.0 * std::nextafter(C.Root, 2.0 * C.Root) - 4.0 * C.Root) << C.N << " " << C.P;
+    EXPECT_EQ(S, qxpsOk);
+  }
+  // The same root in the beta variable: y = 95 / (95 + 1e20 F) of shapes (47.5, 5e19).
+  std::uint16_t S = 99;
+  const double Y = BetaQuantile(0.05, 47.5, 5e19, 1e-14, TqxTail::Upper, S);
+  EXPECT_LE(std::fabs(Y - 0x1.5e7e2e54c4421p-60), 4.0 * 0x1p-112);
+  EXPECT_EQ(S, qxpsOk);
 }
