@@ -310,6 +310,9 @@ bool AsymptoticStart(double P, double A, double B, bool Upper, double& X, double
   return X > 0.0 && C > 0.0;
 }
 
+// ln 2^-1022, the log of the smallest normal double.
+constexpr double LnMinNormal = -708.39641853226410622;
+
 // The root y of I_y(A, B) = P (Upper: 1 - I_y(A, B) = P) or, where it lies above 1/2, the root of
 // the mirrored law (Flipped: y is 1 - x, found with the shapes and the tail swapped), so that a
 // root near 1 keeps its distance from 1 to full precision; y in extended precision (it may lie
@@ -367,6 +370,18 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
       Flipped = Swap;
       return true;
+    }
+    // The other shape's variable, where its root lies below the normal doubles: the search, in
+    // doubles, cannot reach it (it had stopped on the smallest one and handed over to the old
+    // searches, which gave F (9.78, 0.00103) at P = 0.46 as 5.1e11 with no status for a root near
+    // 1e430). The same power law on that side, from the other tail: 1 - P in the extended format
+    // is exact, its log rounded far below what 1 / Qq magnifies to a double's ulp.
+    if (Qq < 20.0) {
+      const long double Cq = std::log(static_cast<long double>(Qq)) - PairLnInvB();
+      if (PowerLawRoot(P, Upper == Swap, Cq, Qq, std::min(LnMinNormal, -41.5 - std::log1p(Pp + Qq)), Y)) {
+        Flipped = !Swap;
+        return true;
+      }
     }
   }
   // The start: at two large shapes the expansion's inversion, else AS 109 for I_x(Pp, Qq) = Alpha.

@@ -474,6 +474,29 @@ TEST(BetaQuantile, RegimesAgainstReference) {
   }
 }
 
+// Roots on the side of a very small shape that lie beyond the doubles, checked with mpmath (the
+// incomplete beta's continued fraction at 90 digits): Beta (0.0002, 3) has a lower tail of 0.862
+// at the smallest subnormal, so its 0.7 quantile lies below it (0, status 2025); Beta (2.616,
+// 0.000164) at 0.161 has its root above 1 - 2^-54 (1 is the double nearest); F (9.78, 0.00103) has
+// a lower tail of 0.3087 at the largest double (no double for 0.46: status 2024). The search in
+// doubles had stopped on the smallest one and handed over to older searches, which answered
+// 3.5e-16, 0.999999999999997 and 5.1e11, each with status 0.
+TEST(BetaQuantile, RootsBeyondTheDoublesOnASmallShapesSide) {
+  struct Case { bool F; double P, A, B; TqxTail Tail; double Expected; std::uint16_t Status; } const Cases[] = {
+      {false, 0.7, 0.0002, 3, Lower, 0.0, qxpsQuantileUnderflow},
+      {false, 0.3, 0.0002, 3, Upper, 0.0, qxpsQuantileUnderflow},
+      {false, 0.16100058726233096, 2.6160150208485864, 0.00016356016064765415, Lower, 1.0, qxpsOk},
+      {true, 0.46, 9.78, 0.00103, Lower, MissValue, qxpsFBetaAtEnd},
+      {true, 0.54, 9.78, 0.00103, Upper, MissValue, qxpsFBetaAtEnd},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double Q = C.F ? FDistQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S) : BetaQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S);
+    EXPECT_EQ(Q, C.Expected) << C.P << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, C.Status) << C.P << " (" << C.A << ", " << C.B << ")";
+  }
+}
+
 // ---- Accuracy against high-precision references ---------------------------------------------
 
 // Expected values: mpmath at 40 digits (betainc / gammainc, regularized; the quantiles by bisection
