@@ -30,6 +30,8 @@ inline double LnGammaOf(double X) {
 // ---- Logs and exponentials in extended precision ------------------------------------------------
 // -ln B(A, B) in extended precision (B = 0: ln Gamma(A)), kept per pair of shapes in each thread.
 long double ShapeLn(double A, double B);
+// ln(A B(A, B)) for a small A, to about 1e-19 of its own size (about A (gamma + psi(B))).
+long double ShapeLnTimesBeta(double A, double B);
 // ln X for X > 0 to about 2e-19 relative.
 long double ExtendedLog(double X);
 // ln X for X > 0 to about 4e-17 absolute (a double log1p: cheaper).

@@ -2666,6 +2666,19 @@ double KolmogorovProb(double X) {
 // ---- The exact tails, for the quantile searches (qxExactTails.h) ------------------------------
 
 long double ShapeLn(double A, double B) { return CachedLn(A, B); }
+
+// ln(A B(A, B)) = ln Gamma(1 + A) - (ln Gamma(B + A) - ln Gamma(B)), each part of A's size and
+// formed as such: B moved to 20 or more by whole steps (each a log1p of A's size), then Stirling's
+// form. From ln A + ln B(A, B), whose parts reach ln(1 / A), a small A kept their rounding, and the
+// power law's root, which divides this constant by A, up to 1e-15 of itself at A = 1e-4.
+long double ShapeLnTimesBeta(double A, double B) {
+  const long double Al = A;
+  long double Bl = B, Steps = 0.0L;
+  for (; Bl < 20.0L; Bl += 1.0L) Steps += std::log1p(Al / Bl);
+  const long double Rise = (Bl - 0.5L) * std::log1p(Al / Bl) + Al * (std::log(Bl + Al) - 1.0L) +
+                           (StirlingSeries(1.0L / (Bl + Al)) - StirlingSeries(1.0L / Bl)) - Steps;
+  return LnGammaOnePlus(Al) - Rise;
+}
 long double ExtendedLog(double X) { return LogExtended(X); }
 long double SplitLog(double X) { return LogSplit(X); }
 long double ExpToDouble(long double E) { return ExpL(E); }

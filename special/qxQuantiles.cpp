@@ -366,7 +366,14 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   // root's log over Pp is at least ln s - 1 - 745 / Pp, more than 5 above the bound
   // -40.5 - ln(1 + Pp + Qq) that its test passes below.
   if (std::min(A, B) < 20.0) {
-    const long double C = std::log(static_cast<long double>(Pp)) - PairLnInvB();
+    // ln(S B(S, O)), the power law's constant for the shape S of the variable solved, which the
+    // root divides by S: below 1/16 (with O not below S) formed from parts of S's size, else as
+    // ln S - (-ln B), whose parts reach ln(1 / S) and kept their rounding (up to 1e-13 of the root's
+    // log at S = 1e-6, 3e-14 at 1e-4).
+    const auto PowerConstant = [&](double S, double O) {
+      return S < 0.0625 && O >= S ? ShapeLnTimesBeta(S, O) : std::log(static_cast<long double>(S)) - PairLnInvB();
+    };
+    const long double C = PowerConstant(Pp, Qq);
     if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
       Flipped = Swap;
       return true;
@@ -377,7 +384,7 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     // 1e430). The same power law on that side, from the other tail: 1 - P in the extended format
     // is exact, its log rounded far below what 1 / Qq magnifies to a double's ulp.
     if (Qq < 20.0) {
-      const long double Cq = std::log(static_cast<long double>(Qq)) - PairLnInvB();
+      const long double Cq = PowerConstant(Qq, Pp);
       if (PowerLawRoot(P, Upper == Swap, Cq, Qq, std::min(LnMinNormal, -41.5 - std::log1p(Pp + Qq)), Y)) {
         Flipped = !Swap;
         return true;

@@ -497,6 +497,27 @@ TEST(BetaQuantile, RootsBeyondTheDoublesOnASmallShapesSide) {
   }
 }
 
+// Roots of shapes from 0.0015 to 0.005 by the power law, the double nearest each root (mpmath,
+// the incomplete beta's continued fraction at 90 digits: the root lies between the double's
+// midpoints with its neighbours). The law's constant ln a + ln B(a, b), whose parts reach ln(1 / a),
+// had put 5 to 26 ulps into these roots.
+TEST(BetaQuantile, PowerLawRootsOfASmallShape) {
+  struct Case { bool F; double P, A, B; TqxTail Tail; double Root; } const Cases[] = {
+      {false, 0.8808894986694512, 0.003531144514814872, 19.165760120831973, Upper, 0x1.911836caddf73p-875},
+      {false, 0.4134952138475069, 0.0015154117210549798, 16.287150950755333, Lower, 0x1.5ecdae6795a79p-846},
+      {false, 0.705567191264583, 0.0017415741331221505, 18.325155965359016, Upper, 0x1.1a8d8296fca2cp-1018},
+      {true, 0.5123995763174742, 33.58844138936498, 0.005003616623849779, Lower, 0x1.430b885bef8c8p+406},
+      {true, 0.1535853044522476, 0.28861773872814117, 0.00046358712848168173, Lower, 0x1.d5207384c8582p+1018},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    SCOPED_TRACE(testing::Message() << C.P << " (" << C.A << ", " << C.B << ")");
+    const double Q = C.F ? FDistQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S) : BetaQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S);
+    ExpectUlps(Q, C.Root, 1.0);
+    EXPECT_EQ(S, 0);
+  }
+}
+
 // ---- Accuracy against high-precision references ---------------------------------------------
 
 // Expected values: mpmath at 40 digits (betainc / gammainc, regularized; the quantiles by bisection
