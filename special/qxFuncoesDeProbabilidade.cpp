@@ -2510,14 +2510,20 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       // f(0) as Root e^LnK, its exponential joined to y's: a new DF costs no log (ln f(0) needs
       // two), and ln y is the log of y itself.
       const TTConstants& C = WithRatio(K);
-      Pre = std::fabs(T) * C.Root * ExpExtended(C.Ratio.LnK + Half * LogExtended(Y));
+      // Far out, |t| y^(1/2) = sqrt(DF x): ln y's rounding (of ln t's size) then stays in the tail
+      // times DF/2, not (DF + 1)/2 (it had left ulps in the tails of a small DF at |t| ~ 1e300).
+      Pre = Y < 0x1p-128L ? std::sqrt(DF * X) * C.Root * ExpExtended(C.Ratio.LnK + DF / 2.0L * LogExtended(Y))
+                          : std::fabs(T) * C.Root * ExpExtended(C.Ratio.LnK + Half * LogExtended(Y));
     } else {
       // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
       const TTConstants& D = WithDensity(K);
       const long double LnY =
           DF >= MinTLogPrefactorDF ? R.LnY : T2 > DF ? D.LnDF - LogExtended(DF + T2) : LogExtended(Y);
       R.LnY = LnY;
-      Pre = std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
+      // |t| y^(1/2) = sqrt(x): written as such, a large |t| does not cancel against y^(1/2) in the
+      // exponent, whose rounding (of ln t's size) a small DF's quantile would divide by DF.
+      Pre = T2 > DF ? std::sqrt(X) * ExpExtended(D.LnInvB + DF / 2.0L * LnY)
+                    : std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
     InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
     // The inner side's coefficients from DF's table once DF is met again: in place each took two

@@ -163,12 +163,21 @@ bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, lo
         Next = std::sqrt(Lo) * std::sqrt(Hi);
       else
         Next = Lo > 0.0 ? Lo * 16.0 : Hi / 16.0;
+      // The largest and the smallest double are tried before the root is said to lie beyond them.
+      if (Next == HUGE_VAL && Lo < DBL_MAX) Next = DBL_MAX;
+      if (Next == 0.0 && Hi > DBL_TRUE_MIN) Next = DBL_TRUE_MIN;
       if (!(Next > Lo && Next < Hi)) {  // the bracket holds two neighbouring doubles
         if (!Precise) {
           Precise = true;
           continue;
         }
-        Root = X;
+        // A bracket open beyond an end of the doubles: the root is beyond it, not the end itself.
+        if (Lo == DBL_MAX && Hi == HUGE_VAL)
+          Root = HUGE_VALL;
+        else if (Lo == 0.0 && Hi == DBL_TRUE_MIN)
+          Root = 0.0L;
+        else
+          Root = X;
         return true;
       }
     }

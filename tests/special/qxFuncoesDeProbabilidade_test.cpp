@@ -497,6 +497,55 @@ TEST(BetaQuantile, RootsBeyondTheDoublesOnASmallShapesSide) {
   }
 }
 
+// Below one degree of freedom the t law keeps a tail beyond the largest double: mpmath (the
+// incomplete beta at 60 digits) gives P(T > DBL_MAX) = 0.384680 at DF 0.000367 and 0.444054 at DF
+// 0.000166, so the upper 0.38 and 0.44 quantiles (and the two-sided 0.75) have no double: status
+// 2024. The search had climbed to the last finite step and answered it with status 0. The roots
+// inside (mpmath's) are far out, where |t| and y^(1/2) of the density cancel: formed apart, their
+// logs' rounding had put 60 to 1000 ulps into them. At DF 0.000367 the root divides the tail's
+// own rounding in the extended format by DF: a few ulps remain there, one at DF 0.001.
+TEST(TDistQuantile, FarRootsOfASmallDFAndBeyondTheLargestDouble) {
+  struct Case { double P, DF; TqxSides Sides; double Expected; double Ulps; std::uint16_t Status; } const Cases[] = {
+      {0.38, 0.000367, One, MissValue, 0, qxpsFBetaAtEnd},
+      {0.44, 0.000166, One, MissValue, 0, qxpsFBetaAtEnd},
+      {0.75, 0.000367, Two, MissValue, 0, qxpsFBetaAtEnd},
+      {0.38469, 0.000367, One, 0x1.dd39585878d17p+1023, 16, qxpsOk},
+      {0.3847, 0.000367, One, 0x1.bc976ef9d3d70p+1023, 16, qxpsOk},
+      {0.39, 0.000367, One, 0x1.016f8ea905c0dp+970, 16, qxpsOk},
+      {0.3587656685665653, 0.0011576191943141587, One, 0x1.bf64c4291dd77p+407, 1, qxpsOk},
+      {0.7235273370156398, 0.0010303541373864733, One, -0x1.914865e1a745ap+823, 1, qxpsOk},
+      {0.7115996857382745, 0.0012325606006469525, Two, 0x1.5539a85ac7b56p+392, 1, qxpsOk},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    SCOPED_TRACE(testing::Message() << C.P << " at DF " << C.DF);
+    const double Q = TDistQuantile(C.P, C.DF, 1e-14, Upper, C.Sides, S);
+    if (C.Status == qxpsOk)
+      ExpectUlps(Q, C.Expected, C.Ulps);
+    else
+      EXPECT_EQ(Q, C.Expected);
+    EXPECT_EQ(S, C.Status);
+  }
+}
+
+// Upper tails at |t| from 1e76 to 1e296, each the double nearest mpmath's (the incomplete beta at
+// 50 digits; within 0.1 ulp of it). There |t| and y^((DF + 1)/2) of the prefactor had come from
+// one exponential of ln y, several hundred in size, whose rounding had left about an ulp.
+TEST(TDistProb, FarTailsToTheLastDigit) {
+  struct Case { double T, DF, Expected; } const Cases[] = {
+      {1.1975482422202346e+273, 0.4050489298062532, 0x1.f4a3f3881355ap-370},
+      {1.7188682115413468e+296, 0.8506845715937134, 0x1.22b2b1025cbbbp-839},
+      {4.9340297188596046e+247, 0.0002167981554444507, 0x1.c3f7eba06f602p-2},
+      {6.561102332539281e+141, 1.7493583295019508, 0x1.90a688deb1988p-826},
+      {1.5177071073210163e+76, 2.048426852681243, 0x1.92d4824a7bdc4p-520},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(TDistProb(C.T, C.DF, One, Upper, S), C.Expected) << C.T << " at DF " << C.DF;
+    EXPECT_EQ(TDistProb(-C.T, C.DF, One, Lower, S), C.Expected) << C.T << " at DF " << C.DF;
+  }
+}
+
 // Roots of shapes from 0.0015 to 0.005 by the power law, the double nearest each root (mpmath,
 // the incomplete beta's continued fraction at 90 digits: the root lies between the double's
 // midpoints with its neighbours). The law's constant ln a + ln B(a, b), whose parts reach ln(1 / a),
