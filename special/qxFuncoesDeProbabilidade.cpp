@@ -825,6 +825,8 @@ constexpr double MinTExpansionDF = 15.0;
 // new DF); from it on ln f(0) and ln y as logs (only far tails the expansion does not serve reach
 // the fraction from 15 on).
 constexpr double MinTLogPrefactorDF = 30.0;
+// Below this DF a quantile's tails beyond |t| = sqrt(DF) come from the log of the outer one.
+constexpr double MaxTLogTailDF = 0.125;
 
 // A long double held as two doubles, Hi + Lo exactly (Lo the rest of Hi's rounding, at most 11
 // bits): stored and read back as 80 bits, the t's extended constants cost a new DF more than
@@ -886,6 +888,9 @@ struct TTConstants {
   // the entries that use it (in the entry, 64 of them added 50 kB to every thread's static storage).
   mutable bool HasHalfATable = false;
   mutable std::unique_ptr<long double[]> HalfATable;
+  // ln((DF/2) B(DF/2, 1/2)) below MaxTLogTailDF, from parts of DF's size (ShapeLnTimesBeta).
+  mutable bool HasLnAB = false;
+  mutable long double LnAB = 0.0L;
 };
 
 // The entry of DF, with the expansion's constants.
@@ -900,6 +905,7 @@ TTConstants& TShapeConstants(double DF) {
     E.HasDensity0 = false;
     E.HasExpansionDensity0 = false;
     E.HasHalfATable = false;
+    E.HasLnAB = false;
     if (DF >= MinTExpansionDF && std::isfinite(DF)) {
       // 1 / DF first: the call's first step waits on it.
       E.InvDFPair = TExtendedPair::Of(1.0L / DF);
@@ -2493,6 +2499,31 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   const long double Inv = 1.0L / (DF + T2);
   const long double X = T2 * Inv, Y = DF * Inv;
+  if (Density && DF < MaxTLogTailDF && Y <= 0.5L) {
+    // A quantile's tails at a small DF beyond |t| = sqrt(DF): the outer one,
+    // y^a x^(1/2) 2F1(a + 1/2, 1; a + 1; y) / (a B(a, 1/2)) with a = DF/2, as the exponential of its
+    // log, whose parts are all of a's size or less (y's own log times a), and the inner one as
+    // -expm1 of that log. As 1 minus the outer tail the inner kept the outer's rounding, and so
+    // did a log of a B(a, 1/2) made from ln a and ln B apart; the root divides both by DF.
+    if (!K.HasLnAB) {
+      K.LnAB = ShapeLnTimesBeta(DF / 2.0, 0.5);
+      K.HasLnAB = true;
+    }
+    const long double A = DF / 2.0L, S = A + 0.5L;
+    long double Term = 1.0L, Rest = 0.0L;  // the series of 2F1 less its first term
+    for (int N = 1; N < 100; ++N) {
+      Term *= Y * (S + (N - 1)) / (A + N);
+      Rest += Term;
+      if (Term <= 1e-21L * (1.0L + Rest)) break;
+    }
+    R.LnY = T2 > DF ? WithDensity(K).LnDF - LogExtended(DF + T2) : LogExtended(Y);
+    const long double E = A * R.LnY + 0.5L * std::log1p(-Y) - K.LnAB + std::log1p(Rest);
+    R.Outer = std::exp(E);
+    R.Inner = -std::expm1(E);
+    R.OuterIsComplement = false;
+    R.InnerIsComplement = false;
+    return true;
+  }
   bool InnerIsDirect;
   long double Direct;
   if (DF < 100.0) {
@@ -2525,7 +2556,9 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       Pre = T2 > DF ? std::sqrt(X) * ExpExtended(D.LnInvB + DF / 2.0L * LnY)
                     : std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
-    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L;
+    // (A quantile at a small DF: the inner tail direct up to where the log form above takes over;
+    // as a complement it kept the outer's rounding, which the root divides by DF.)
+    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L || (Density && DF < MaxTLogTailDF);
     // The inner side's coefficients from DF's table once DF is met again: in place each took two
     // extended loads of x beside the constant's and a conversion of m (the x87 unit's throughput
     // bounds these steps); t from the law at held non-whole DF 0.5 to 15, 6 to 8 % less time a

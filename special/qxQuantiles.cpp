@@ -934,7 +934,11 @@ bool StudentRoot(double W, bool Outer, double DF, long double& T) {
   // ln t of the outer power law at the outer tail V: ln x = (ln V + ln(DF/2) + ln B) / (DF/2),
   // t^2 = DF (1 - x) / x.
   const auto PowerLawLnT = [&](long double LnV, long double& LnX) {
-    LnX = (LnV + std::log(static_cast<long double>(A)) - ShapeLn(std::min(A, 0.5), std::max(A, 0.5))) / A;
+    // ln(A B(A, 1/2)) below A = 1/16 from parts of A's size: ln A and ln B apart left their
+    // rounding, which the division by A makes up to several ulps of t at DF 0.001.
+    const long double LnAB = A < 0.0625 ? ShapeLnTimesBeta(A, 0.5)
+                                        : std::log(static_cast<long double>(A)) - ShapeLn(std::min(A, 0.5), std::max(A, 0.5));
+    LnX = (LnV + LnAB) / A;
     return 0.5L * (std::log(static_cast<long double>(DF)) - LnX + std::log1p(-std::exp(LnX)));
   };
   double Start = 0.0;

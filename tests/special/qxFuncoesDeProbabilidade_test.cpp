@@ -501,17 +501,16 @@ TEST(BetaQuantile, RootsBeyondTheDoublesOnASmallShapesSide) {
 // incomplete beta at 60 digits) gives P(T > DBL_MAX) = 0.384680 at DF 0.000367 and 0.444054 at DF
 // 0.000166, so the upper 0.38 and 0.44 quantiles (and the two-sided 0.75) have no double: status
 // 2024. The search had climbed to the last finite step and answered it with status 0. The roots
-// inside (mpmath's) are far out, where |t| and y^(1/2) of the density cancel: formed apart, their
-// logs' rounding had put 60 to 1000 ulps into them. At DF 0.000367 the root divides the tail's
-// own rounding in the extended format by DF: a few ulps remain there, one at DF 0.001.
+// inside (mpmath's, each within an ulp) are far out, where |t| and y^(1/2) of the density cancel:
+// formed apart, their logs' rounding had put 60 to 1000 ulps into them.
 TEST(TDistQuantile, FarRootsOfASmallDFAndBeyondTheLargestDouble) {
   struct Case { double P, DF; TqxSides Sides; double Expected; double Ulps; std::uint16_t Status; } const Cases[] = {
       {0.38, 0.000367, One, MissValue, 0, qxpsFBetaAtEnd},
       {0.44, 0.000166, One, MissValue, 0, qxpsFBetaAtEnd},
       {0.75, 0.000367, Two, MissValue, 0, qxpsFBetaAtEnd},
-      {0.38469, 0.000367, One, 0x1.dd39585878d17p+1023, 16, qxpsOk},
-      {0.3847, 0.000367, One, 0x1.bc976ef9d3d70p+1023, 16, qxpsOk},
-      {0.39, 0.000367, One, 0x1.016f8ea905c0dp+970, 16, qxpsOk},
+      {0.38469, 0.000367, One, 0x1.dd39585878d17p+1023, 1, qxpsOk},
+      {0.3847, 0.000367, One, 0x1.bc976ef9d3d70p+1023, 1, qxpsOk},
+      {0.39, 0.000367, One, 0x1.016f8ea905c0dp+970, 1, qxpsOk},
       {0.3587656685665653, 0.0011576191943141587, One, 0x1.bf64c4291dd77p+407, 1, qxpsOk},
       {0.7235273370156398, 0.0010303541373864733, One, -0x1.914865e1a745ap+823, 1, qxpsOk},
       {0.7115996857382745, 0.0012325606006469525, Two, 0x1.5539a85ac7b56p+392, 1, qxpsOk},
@@ -525,6 +524,26 @@ TEST(TDistQuantile, FarRootsOfASmallDFAndBeyondTheLargestDouble) {
     else
       EXPECT_EQ(Q, C.Expected);
     EXPECT_EQ(S, C.Status);
+  }
+}
+
+// Roots below DF 0.002, each the double nearest mpmath's (the incomplete beta at 60 digits; within
+// 0.45 ulp of it), through each way the search takes: the inner tail far out and near the centre,
+// and the outer one's power law. The root divides the tail's rounding by DF: the inner tail as 1
+// minus the outer, and ln(a B(a, 1/2)) from ln a and ln B apart, had left 3 to 180 ulps.
+TEST(TDistQuantile, RootsOfAVerySmallDFToTheLastDigit) {
+  struct Case { double P, DF; TqxSides Sides; double Root; } const Cases[] = {
+      {0.501482387906399, 1.8638364792397424e-05, One, -0x1.f6515c0aeb794p+220},
+      {0.44331018027244407, 0.00019262196753797798, One, 0x1.1968dfc82a8c8p+894},
+      {0.5817261326776525, 0.0015840520011332737, One, -0x1.dc1dcafce7f32p+156},
+      {0.4982139206629031, 0.00045647211382576086, One, 0x1.b2144d01b68e4p+4},
+      {0.9900233017212394, 0.0010483879409170188, Two, 0x1.cd5e3594529bap+7},
+      {0.3615884796728214, 0.0014789207156545915, Two, 0x1.8c9dcbb82642fp+986},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(TDistQuantile(C.P, C.DF, 1e-14, Upper, C.Sides, S), C.Root) << C.P << " at DF " << C.DF;
+    EXPECT_EQ(S, qxpsOk);
   }
 }
 
