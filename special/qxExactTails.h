@@ -32,6 +32,8 @@ inline double LnGammaOf(double X) {
 long double ShapeLn(double A, double B);
 // ln(A B(A, B)) for a small A, to about 1e-19 of its own size (about A (gamma + psi(B))).
 long double ShapeLnTimesBeta(double A, double B);
+// ln Gamma(1 + A) for A >= 0, to about 1e-19 of its own size below A = 2^-11.
+long double ShapeLnGammaOnePlus(double A);
 // ln X for X > 0 to about 2e-19 relative.
 long double ExtendedLog(double X);
 // ln X for X > 0 to about 4e-17 absolute (a double log1p: cheaper).
@@ -48,7 +50,20 @@ long double ExpToDouble(long double E);
 bool GammaTailExtended(double X, double A, const long double* LnGammaA, bool Precise, bool Upper, long double& Tail,
                        long double* G, bool& Complement);
 
+// Both tails of the gamma law at a small shape A and x <= 2, from ln P(A, x) = A ln x -
+// ln Gamma(1 + A) + log1p(A T), T = sum_n>=1 (-x)^n / (n! (A + n)), whose parts are all of A's size:
+// the lower tail its exponential, the upper -expm1 of it, not 1 minus a number near 1 (whose
+// rounding a quantile divides by A). False beyond x = 2 or where the log is not below 0.
+bool SmallShapeGammaTails(double A, double X, long double LnX, long double LnGammaOnePlusA, long double& Lower,
+                          long double& Upper);
+
 // ---- Beta --------------------------------------------------------------------------------------
+// Both tails of the beta law at a small shape A in the same way: ln I_x(A, B) = A ln x -
+// ln(A B(A, B)) + log1p(A J), J = sum_n>=1 (1 - B)_n x^n / (n! (A + n)); LnAB: ShapeLnTimesBeta(A, B).
+// False where the series does not serve (x or B x above 1/2) or settle.
+bool SmallShapeBetaTails(double A, double B, double X, long double LnX, long double LnAB, long double& Lower,
+                         long double& Upper);
+
 // One tail of the beta law computed directly; the other is its complement. X and Y = 1 - X are
 // each given to extended precision, with their logs (callers form them without cancellation: the
 // t and F variables come as ratios).

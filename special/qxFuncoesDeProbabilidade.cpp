@@ -2718,6 +2718,52 @@ long double ShapeLnTimesBeta(double A, double B) {
                            (StirlingSeries(1.0L / (Bl + Al)) - StirlingSeries(1.0L / Bl)) - Steps;
   return LnGammaOnePlus(Al) - Rise;
 }
+
+long double ShapeLnGammaOnePlus(double A) { return LnGammaOnePlus(A); }
+
+// Both tails from the log E of the lower one, the upper by -expm1: where E is small the upper is
+// not 1 minus a number near 1.
+namespace {
+bool TailsFromLog(long double E, long double& Lower, long double& Upper) {
+  if (!(E <= 0.0L)) return false;
+  Lower = std::exp(E);
+  Upper = -std::expm1(E);
+  return true;
+}
+}  // namespace
+
+bool SmallShapeBetaTails(double A, double B, double X, long double LnX, long double LnAB, long double& Lower,
+                         long double& Upper) {
+  if (!(X <= 0.5 && B * X <= 0.5)) return false;
+  // J = sum_n>=1 (1 - B)_n x^n / (n! (A + n)); its terms fall by at least (n - B) x / n, below 3/4
+  // from where they may grow (n > 2B).
+  const long double Xl = X, Al = A, Bl = B;
+  long double C = 1.0L, J = 0.0L;
+  for (int N = 1;; ++N) {
+    if (N > 400) return false;
+    C *= Xl * (N - Bl) / N;
+    const long double Term = C / (Al + N);
+    J += Term;
+    if (std::fabs(Term) <= 1e-21L * std::fabs(J) && N > B) break;
+  }
+  return TailsFromLog(A * LnX - LnAB + std::log1p(A * J), Lower, Upper);
+}
+
+bool SmallShapeGammaTails(double A, double X, long double LnX, long double LnGammaOnePlusA, long double& Lower,
+                          long double& Upper) {
+  if (!(X <= 2.0)) return false;
+  // T = sum_n>=1 (-x)^n / (n! (A + n)): alternating, its largest term below 2.
+  const long double Xl = X, Al = A;
+  long double C = 1.0L, T = 0.0L;
+  for (int N = 1; N < 60; ++N) {
+    C *= -Xl / N;
+    const long double Term = C / (Al + N);
+    T += Term;
+    if (std::fabs(Term) <= 1e-21L * std::fabs(T)) break;
+  }
+  return TailsFromLog(A * LnX - LnGammaOnePlusA + std::log1p(A * T), Lower, Upper);
+}
+
 long double ExtendedLog(double X) { return LogExtended(X); }
 long double SplitLog(double X) { return LogSplit(X); }
 long double ExpToDouble(long double E) { return ExpL(E); }

@@ -237,7 +237,21 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   // tenth of its quantile.
   const bool Small = A < 20.0;
   const long double LnGammaA = Small ? ShapeLn(A, 0.0) : 0.0L;
+  // Below a shape of 1/16 and out to x = 2 both tails from the log of the lower one (its parts
+  // of A's size): the upper as 1 minus the lower kept its rounding, which the root divides by A
+  // (up to 50 ulps at DF 3e-4).
+  const bool SmallShape = A < 0.0625;
+  const long double LnGammaOnePlusA = SmallShape ? ShapeLnGammaOnePlus(A) : 0.0L;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
+    if (long double Lower, Upp; SmallShape && X <= 2.0) {
+      const long double LnX = ExtendedLog(X);
+      if (SmallShapeGammaTails(A, X, LnX, LnGammaOnePlusA, Lower, Upp)) {
+        Pt.Tail = Upper ? Upp : Lower;
+        Pt.LnXDensity = A * LnX - X - LnGammaOnePlusA + ExtendedLog(A);
+        Pt.Bend = A - 1.0L - X;
+        return true;
+      }
+    }
     bool Complement = false;
     if (!GammaTailExtended(X, A, Small ? &LnGammaA : nullptr, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement))
       return false;
@@ -260,7 +274,9 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   // holds (ln P > -745) the root's log is at least ln A - 1 - 745 / A, more than 5 above the
   // bound -40.5 that its test passes below.
   const auto LnGammaOfA = [&] { return Small ? LnGammaA : ShapeLn(A, 0.0); };
-  const auto LnGammaA1 = [&] { return LnGammaOfA() + ExtendedLog(A); };
+  // ln Gamma(A + 1); below 1/16 from parts of A's size (as ln Gamma(A) + ln A, whose parts reach
+  // ln(1 / A), it kept their rounding, which the power law's root divides by A).
+  const auto LnGammaA1 = [&] { return SmallShape ? LnGammaOnePlusA : LnGammaOfA() + ExtendedLog(A); };
   if (Small && PowerLawRoot(P, Upper, LnGammaA1(), A, -41.5, Root)) return true;
   const bool PowerStart = 2.0 * A < -1.24 * static_cast<double>(T.LnLow) || A <= 0.16;
   const double Z = PowerStart ? 0.0 : Ppnd16(T.Low, std::min(T.Low, T.Up));
@@ -380,7 +396,7 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     // ln S - (-ln B), whose parts reach ln(1 / S) and kept their rounding (up to 1e-13 of the root's
     // log at S = 1e-6, 3e-14 at 1e-4).
     const auto PowerConstant = [&](double S, double O) {
-      return S < 0.0625 && O >= S ? ShapeLnTimesBeta(S, O) : std::log(static_cast<long double>(S)) - PairLnInvB();
+      return S < 0.0625 ? ShapeLnTimesBeta(S, O) : std::log(static_cast<long double>(S)) - PairLnInvB();
     };
     const long double C = PowerConstant(Pp, Qq);
     if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
@@ -448,9 +464,27 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
   double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
   bool SUp = Flipped != Upper;
+  // Below a shape of 1/16 on the variable solved (x up to 1/2) both tails from the log of the
+  // lower one, its parts of Sa's size: the upper as 1 minus the lower kept its rounding, which the
+  // root divides by Sa (up to 70 ulps at shapes near 1e-4). ln(Sa B(Sa, Sb)) for the shape it was
+  // made for (the search may go on in the mirrored variable).
+  double LnABShape = 0.0;
+  long double LnAB = 0.0L;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
     Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    if (long double Lower, Upp; Sa < 0.0625 && X <= 0.5) {
+      if (LnABShape != Sa) {
+        LnAB = ShapeLnTimesBeta(Sa, Sb);
+        LnABShape = Sa;
+      }
+      const long double LnX = ExtendedLog(X);
+      if (SmallShapeBetaTails(Sa, Sb, X, LnX, LnAB, Lower, Upp)) {
+        Pt.Tail = SUp ? Upp : Lower;
+        Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
+        return true;
+      }
+    }
     // Two large shapes near the mean: the expansion, exact at every step, for the law of A and B
     // (one pair's coefficients, whichever variable is solved: where flipped, X is 1 - x and
     // lambda changes sign); its prefactor gives the density, x f(x) = x^Sa (1 - x)^Sb / B / (1 - x).

@@ -586,6 +586,31 @@ TEST(BetaQuantile, PowerLawRootsOfASmallShape) {
   }
 }
 
+// Chi-square, beta and F quantiles at a shape below 1/16 (chi-square DF/2, F's halves), each the
+// double nearest mpmath's root (the incomplete gamma and beta at 60 digits; within 0.4 ulp of it).
+// The root divides the tail's rounding by that shape: the other tail as 1 minus one near 1, and
+// the power law's constant from ln a and ln Gamma(a) or ln B apart, had left 5 to 250 ulps.
+TEST(SmallShapeQuantiles, TheDoubleNearestTheRoot) {
+  struct Case { char Law; double P, A, B; TqxTail Tail; double Root; } const Cases[] = {
+      {'c', 0.9908745633660052, 6.882505673523975e-05, 0, Lower, 0x1.ca6337139d69fp-385},
+      {'c', 0.009628834628514606, 0.0010181889553777493, 0, Upper, 0x1.ae3e66cd5426ap-28},
+      {'b', 0.9879069134148444, 2.6413101710194496e-05, 0.002383367476105437, Lower, 0x1.5818a718b03e4p-63},
+      {'b', 0.9274447824352584, 0.00121362861022323, 0.01725496885411283, Lower, 0x1.29e8593e20486p-9},
+      {'b', 0.1314080785252374, 0.017431748881536775, 2.21518040834696, Upper, 0x1.a6a7d6fddb50cp-14},
+      {'f', 0.9903947921421091, 2.2518695069329744, 8.515647609241271e-05, Upper, 0x1.87b3941bef851p+312},
+      {'f', 0.0003967479468070092, 2.2193986734906066e-05, 0.0733560743135721, Upper, 0x1.44c6ada8e4270p-1},
+      {'f', 0.9978518378287121, 0.06075008376152382, 0.00010913947410725791, Upper, 0x1.4641a2385396dp+0},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double Q = C.Law == 'c'   ? ChiSqrQuantile(C.P, C.A, 1e-14, C.Tail, S)
+                     : C.Law == 'b' ? BetaQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S)
+                                    : FDistQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S);
+    EXPECT_EQ(Q, C.Root) << C.Law << " " << C.P << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // ---- Accuracy against high-precision references ---------------------------------------------
 
 // Expected values: mpmath at 40 digits (betainc / gammainc, regularized; the quantiles by bisection
