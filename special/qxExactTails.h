@@ -61,7 +61,7 @@ bool SmallShapeGammaTails(double A, double X, long double LnX, long double LnGam
 // Both tails of the beta law at a small shape A in the same way: ln I_x(A, B) = A ln x -
 // ln(A B(A, B)) + log1p(A J), J = sum_n>=1 (1 - B)_n x^n / (n! (A + n)); LnAB: ShapeLnTimesBeta(A, B).
 // False where the series does not serve (x or B x above 1/2) or settle.
-bool SmallShapeBetaTails(double A, double B, double X, long double LnX, long double LnAB, long double& Lower,
+bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, long double LnAB, long double& Lower,
                          long double& Upper);
 
 // One tail of the beta law computed directly; the other is its complement. X and Y = 1 - X are

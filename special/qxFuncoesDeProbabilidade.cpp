@@ -825,7 +825,7 @@ constexpr double MinTExpansionDF = 15.0;
 // new DF); from it on ln f(0) and ln y as logs (only far tails the expansion does not serve reach
 // the fraction from 15 on).
 constexpr double MinTLogPrefactorDF = 30.0;
-// Below this DF a quantile's tails beyond |t| = sqrt(DF) come from the log of the outer one.
+// Below this DF the tails beyond |t| = sqrt(DF) come from the log of the outer one.
 constexpr double MaxTLogTailDF = 0.125;
 
 // A long double held as two doubles, Hi + Lo exactly (Lo the rest of Hi's rounding, at most 11
@@ -2199,6 +2199,12 @@ long double LnGammaOnePlus(long double A) {
     const long double E = A * (LogExtended(X) - Ln2) - LnGammaOnePlus(A);
     return static_cast<double>(IsUpper(Upper) ? -std::expm1(E) : ExpExtended(E));
   }
+  // Below a shape of 1/16 out to x = 4 both tails from the log of the lower one: the upper, as 1
+  // minus a number near 1, kept its rounding (up to 240 ulps at DF 3e-4).
+  if (long double Lower, Upp;
+      DF < 0.125 && X <= 4.0 &&
+      SmallShapeGammaTails(DF / 2.0, X / 2.0, LogExtended(X) - Ln2, LnGammaOnePlus(DF / 2.0), Lower, Upp))
+    return static_cast<double>(IsUpper(Upper) ? Upp : Lower);
   // The series and the continued fraction converge to double precision at any degrees of
   // freedom a double run reaches; the normal approximation stays only as the fallback.
   const double Result = GammaTail(X / 2.0, DF / 2.0, nullptr, true, Upper, Status);
@@ -2298,11 +2304,31 @@ int OnePowerSide(double A, double B, double X) {
 
 }  // namespace
 
+namespace {
+
+// Both tails of the beta law at a shape below 1/16 whose variable (x for A, y = 1 - x for B) lies
+// at most 1/2, the other shape times it as well: from the log of that variable's tail
+// (SmallShapeBetaTails). The other tail, taken as 1 minus one near 1, kept that one's rounding,
+// up to 30 ulps of itself at shapes near 1e-5. False where it does not serve.
+bool SmallShapeBetaProb(double A, double B, long double X, long double Y, bool Upper, double& Result) {
+  const bool OnA = A < 0.0625 && X <= 0.5L && B * X <= 0.5L;
+  if (!OnA && !(B < 0.0625 && Y <= 0.5L && A * Y <= 0.5L)) return false;
+  const double S = OnA ? A : B, O = OnA ? B : A;
+  const long double V = OnA ? X : Y;
+  long double Lower, Upp;  // of the variable V
+  if (!SmallShapeBetaTails(S, O, V, LogExtended(V), ShapeLnTimesBeta(S, O), Lower, Upp)) return false;
+  Result = static_cast<double>(Upper == OnA ? Upp : Lower);
+  return true;
+}
+
+}  // namespace
+
 [[gnu::flatten]] double BetaProb(double X, double A, double B, TqxTail Upper, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
+  if (double R; std::min(A, B) < 0.0625 && SmallShapeBetaProb(A, B, X, 1.0L - X, IsUpper(Upper), R)) return R;
   const TBetaPoint Point{X};
   // Two whole or half-whole shapes below 50 keep the fraction, whose prefactor by products (an
   // exact x) is the cheaper there: beta (20, 40) at x from the law 160 ns a call against 190 by the
@@ -2382,6 +2408,8 @@ int OnePowerSide(double A, double B, double X) {
     }
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
+    if (double P; std::min(A, B) < 0.0625 && SmallShapeBetaProb(A, B, R / (1.0L + R), 1.0L / (1.0L + R), IsUpper(Upper), P))
+      return P;
     // (No pair takes both expansions: this one's small shape is at most 30, and the one above
     // takes a shape below 100 only where neither is large against the other.)
     if (const int Side = FiniteExpansionSide(A, B); Side != 0) {
@@ -2499,30 +2527,24 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   const long double Inv = 1.0L / (DF + T2);
   const long double X = T2 * Inv, Y = DF * Inv;
-  if (Density && DF < MaxTLogTailDF && Y <= 0.5L) {
-    // A quantile's tails at a small DF beyond |t| = sqrt(DF): the outer one,
-    // y^a x^(1/2) 2F1(a + 1/2, 1; a + 1; y) / (a B(a, 1/2)) with a = DF/2, as the exponential of its
-    // log, whose parts are all of a's size or less (y's own log times a), and the inner one as
-    // -expm1 of that log. As 1 minus the outer tail the inner kept the outer's rounding, and so
-    // did a log of a B(a, 1/2) made from ln a and ln B apart; the root divides both by DF.
+  if (DF < MaxTLogTailDF && Y <= 0.5L) {
+    // The tails at a small DF beyond |t| = sqrt(DF): the outer one I_y(a, 1/2), a = DF/2, as the
+    // exponential of its log, whose parts are all of a's size or less (y's own log times a), and
+    // the inner one as -expm1 of that log (SmallShapeBetaTails). As 1 minus the outer tail the
+    // inner kept the outer's rounding (up to 25 ulps of itself at DF 1e-5), and so did a log of
+    // a B(a, 1/2) made from ln a and ln B apart; a quantile's root divides both by DF.
     if (!K.HasLnAB) {
       K.LnAB = ShapeLnTimesBeta(DF / 2.0, 0.5);
       K.HasLnAB = true;
     }
-    const long double A = DF / 2.0L, S = A + 0.5L;
-    long double Term = 1.0L, Rest = 0.0L;  // the series of 2F1 less its first term
-    for (int N = 1; N < 100; ++N) {
-      Term *= Y * (S + (N - 1)) / (A + N);
-      Rest += Term;
-      if (Term <= 1e-21L * (1.0L + Rest)) break;
-    }
     R.LnY = T2 > DF ? WithDensity(K).LnDF - LogExtended(DF + T2) : LogExtended(Y);
-    const long double E = A * R.LnY + 0.5L * std::log1p(-Y) - K.LnAB + std::log1p(Rest);
-    R.Outer = std::exp(E);
-    R.Inner = -std::expm1(E);
-    R.OuterIsComplement = false;
-    R.InnerIsComplement = false;
-    return true;
+    if (long double Lower, Upp; SmallShapeBetaTails(DF / 2.0, 0.5, Y, R.LnY, K.LnAB, Lower, Upp)) {
+      R.Outer = Lower;
+      R.Inner = Upp;
+      R.OuterIsComplement = false;
+      R.InnerIsComplement = false;
+      return true;
+    }
   }
   bool InnerIsDirect;
   long double Direct;
@@ -2556,9 +2578,9 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       Pre = T2 > DF ? std::sqrt(X) * ExpExtended(D.LnInvB + DF / 2.0L * LnY)
                     : std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
     }
-    // (A quantile at a small DF: the inner tail direct up to where the log form above takes over;
-    // as a complement it kept the outer's rounding, which the root divides by DF.)
-    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L || (Density && DF < MaxTLogTailDF);
+    // (At a small DF the inner tail direct up to where the log form above takes over: as a
+    // complement it kept the outer's rounding.)
+    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L || DF < MaxTLogTailDF;
     // The inner side's coefficients from DF's table once DF is met again: in place each took two
     // extended loads of x beside the constant's and a conversion of m (the x87 unit's throughput
     // bounds these steps); t from the law at held non-whole DF 0.5 to 15, 6 to 8 % less time a
@@ -2732,12 +2754,12 @@ bool TailsFromLog(long double E, long double& Lower, long double& Upper) {
 }
 }  // namespace
 
-bool SmallShapeBetaTails(double A, double B, double X, long double LnX, long double LnAB, long double& Lower,
+bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, long double LnAB, long double& Lower,
                          long double& Upper) {
-  if (!(X <= 0.5 && B * X <= 0.5)) return false;
+  if (!(X <= 0.5L && B * X <= 0.5L)) return false;
   // J = sum_n>=1 (1 - B)_n x^n / (n! (A + n)); its terms fall by at least (n - B) x / n, below 3/4
   // from where they may grow (n > 2B).
-  const long double Xl = X, Al = A, Bl = B;
+  const long double Xl = X, Al = A, Bl = B;  // (Xl: X itself)
   long double C = 1.0L, J = 0.0L;
   for (int N = 1;; ++N) {
     if (N > 400) return false;

@@ -586,6 +586,31 @@ TEST(BetaQuantile, PowerLawRootsOfASmallShape) {
   }
 }
 
+// The small tail of a law with a shape below 1/16 (chi-square DF/2, F's and t's halves), where the
+// other tail is near 1: each the double nearest mpmath's (the incomplete gamma and beta at 50
+// digits). As 1 minus the other tail it had kept that one's rounding: 5 to 240 ulps off.
+TEST(SmallShapeProbabilities, TheSmallTailToTheLastDigit) {
+  struct Case { char Law; double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      {'c', 1.9132510499500803, 0.00014802736595997766, 0, Upper, 0x1.252548fad0d04p-16},
+      {'c', 7.733647582177469e-08, 1.0330801046464152e-05, 0, Upper, 0x1.6544720fb4cdfp-14},
+      {'b', 0.9999999999494009, 0.502724143290006, 5.989879251008013e-05, Lower, 0x1.89830110f4d40p-10},
+      {'b', 0.999999999998933, 5.259509893929403, 1.14344474475317e-05, Lower, 0x1.30d2727f6df42p-12},
+      {'f', 2356656379389.994, 0.6881037426634917, 4.1763744200812316e-05, Lower, 0x1.bcd331f5c365fp-11},
+      {'f', 6.586380282013371, 4.4312256014763305, 5.652638264506993e-05, Lower, 0x1.64495c2257cfbp-12},
+      {'t', 267223781791.0224, 3.083040933890337e-05, 0, Lower, 0x1.04186388d5bf7p-10},  // P(|T| <= t)
+      {'t', 38355035.35685332, 5.633217505162231e-05, 0, Lower, 0x1.54208081cd7b9p-10},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double V = C.Law == 'c'   ? ChiSqrProb(C.X, C.A, C.Tail, S)
+                     : C.Law == 'b' ? BetaProb(C.X, C.A, C.B, C.Tail, S)
+                     : C.Law == 'f' ? FDistProb(C.X, C.A, C.B, C.Tail, S)
+                                    : TDistProb(C.X, C.A, Two, C.Tail, S);
+    EXPECT_EQ(V, C.Expected) << C.Law << " " << C.X << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // Chi-square, beta and F quantiles at a shape below 1/16 (chi-square DF/2, F's halves), each the
 // double nearest mpmath's root (the incomplete gamma and beta at 60 digits; within 0.4 ulp of it).
 // The root divides the tail's rounding by that shape: the other tail as 1 minus one near 1, and
