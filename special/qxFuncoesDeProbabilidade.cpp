@@ -1265,6 +1265,19 @@ bool GammaFraction(Real X, Real A, long double& Result);
 template <typename Real>
 bool GammaSeries(Real X, Real A, long double& Result);
 
+// sum_k>=1 (-x)^k / (k! (A + k)), to 1e-21 of itself: with W = A ln x - ln Gamma(A + 1),
+// P(A, x) = e^W (1 + A sum), whose parts are all of A's size for a small A.
+inline long double KummerSum(long double A, long double X) {
+  long double Term = 1.0L, Sum = 0.0L;
+  for (int K = 1; K < 200; ++K) {
+    Term *= -X / K;
+    const long double Part = Term / (A + K);
+    Sum += Part;
+    if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
+  }
+  return Sum;
+}
+
 // x^A y^B / B(A, B) with lambda = A - (A + B) x given without cancellation, for shapes of 20 and
 // more: with x0 = A / (A + B), y0 = B / (A + B), it is
 //   sqrt(A B / (2 pi (A + B))) e^(mu(A + B) - mu(A) - mu(B)) (x / x0)^A (y / y0)^B,
@@ -1414,13 +1427,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
         Pair.HasLnGammaB1 = true;
       }
       const long double W = Bl * LnU - Pair.LnGammaB1;
-      long double Term = 1.0L, Sum = 0.0L;
-      for (int K = 1; K < 200; ++K) {
-        Term *= -U / K;
-        const long double Part = Term / (Bl + K);
-        Sum += Part;
-        if (std::fabs(Part) <= 1e-21L * std::fabs(Sum)) break;
-      }
+      const long double Sum = KummerSum(Bl, U);
       const long double EW = std::exp(W);
       P0 = EW * (1.0L + Bl * Sum);
       Q0 = -std::expm1(W) - EW * Bl * Sum;
@@ -2774,16 +2781,8 @@ bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, lon
 bool SmallShapeGammaTails(double A, double X, long double LnX, long double LnGammaOnePlusA, long double& Lower,
                           long double& Upper) {
   if (!(X <= 2.0)) return false;
-  // T = sum_n>=1 (-x)^n / (n! (A + n)): alternating, its largest term below 2.
-  const long double Xl = X, Al = A;
-  long double C = 1.0L, T = 0.0L;
-  for (int N = 1; N < 60; ++N) {
-    C *= -Xl / N;
-    const long double Term = C / (Al + N);
-    T += Term;
-    if (std::fabs(Term) <= 1e-21L * std::fabs(T)) break;
-  }
-  return TailsFromLog(A * LnX - LnGammaOnePlusA + std::log1p(A * T), Lower, Upper);
+  // The sum alternates, its largest term below 2.
+  return TailsFromLog(A * LnX - LnGammaOnePlusA + std::log1p(A * KummerSum(A, X)), Lower, Upper);
 }
 
 long double ExtendedLog(double X) { return LogExtended(X); }
