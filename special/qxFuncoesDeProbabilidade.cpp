@@ -2318,8 +2318,9 @@ namespace {
 // (SmallShapeBetaTails). The other tail, taken as 1 minus one near 1, kept that one's rounding,
 // up to 30 ulps of itself at shapes near 1e-5. False where it does not serve.
 bool SmallShapeBetaProb(double A, double B, long double X, long double Y, bool Upper, double& Result) {
-  const bool OnA = A < 0.0625 && X <= 0.5L && B * X <= 0.5L;
-  if (!OnA && !(B < 0.0625 && Y <= 0.5L && A * Y <= 0.5L)) return false;
+  // (Only the far tail of that variable: the near one the series makes directly.)
+  const bool OnA = Upper && A < 0.0625 && X <= 0.5L && B * X <= 0.5L;
+  if (!OnA && !(!Upper && B < 0.0625 && Y <= 0.5L && A * Y <= 0.5L)) return false;
   const double S = OnA ? A : B, O = OnA ? B : A;
   const long double V = OnA ? X : Y;
   long double Lower, Upp;  // of the variable V
@@ -2466,15 +2467,16 @@ namespace {
 // P(|T| > |t|) (Outer) and P(|T| <= |t|) (Inner) for DF > 0 in extended precision: whole DF
 // below 30 in closed form where the inner tail is at most 0.8; from 15 on the expansion in
 // incomplete gammas (and the inner tail's series); elsewhere through the beta variable
-// t^2 / (DF + t^2) with shapes 1/2 and DF/2. K: DF's constants; Density: LnY is wanted. False:
-// no convergence.
+// t^2 / (DF + t^2) with shapes 1/2 and DF/2. K: DF's constants; Density: LnY is wanted (a
+// quantile's search); InnerWanted: the inner tail will be used (below DF 1/8 it then comes from the
+// log of the outer, not as its complement). False: no convergence.
 struct TTTails {
   long double Outer = 0.0L, Inner = 0.0L;
   bool OuterIsComplement = false, InnerIsComplement = false;
   long double LnY = 0.0L;  // ln(DF / (DF + t^2)), for the density (where asked for)
 };
 
-bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density = false) {
+bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density = false, bool InnerWanted = false) {
   if (T == 0.0) {
     R = {1.0L, 0.0L, false, false};
     return true;
@@ -2534,7 +2536,8 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   const long double Inv = 1.0L / (DF + T2);
   const long double X = T2 * Inv, Y = DF * Inv;
-  if (DF < MaxTLogTailDF && Y <= 0.5L) {
+  const bool SmallDF = DF < MaxTLogTailDF && (Density || InnerWanted);
+  if (SmallDF && Y <= 0.5L) {
     // The tails at a small DF beyond |t| = sqrt(DF): the outer one I_y(a, 1/2), a = DF/2, as the
     // exponential of its log, whose parts are all of a's size or less (y's own log times a), and
     // the inner one as -expm1 of that log (SmallShapeBetaTails). As 1 minus the outer tail the
@@ -2587,7 +2590,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     }
     // (At a small DF the inner tail direct up to where the log form above takes over: as a
     // complement it kept the outer's rounding.)
-    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L || DF < MaxTLogTailDF;
+    InnerIsDirect = X * (DF / 2.0L + 2.5L) < 1.5L || SmallDF;
     // The inner side's coefficients from DF's table once DF is met again: in place each took two
     // extended loads of x beside the constant's and a conversion of m (the x87 unit's throughput
     // bounds these steps); t from the law at held non-whole DF 0.5 to 15, 6 to 8 % less time a
@@ -2636,7 +2639,8 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   if (DF > 0.0) {
     if (!std::isfinite(DF)) return Miss(Status, qxpsBadParameter);
     TTTails R;
-    if (TTails(T, DF, TShapeConstants(DF), R)) {
+    // (The inner tail alone is ever a small number taken from a complement: P(|T| <= t).)
+    if (TTails(T, DF, TShapeConstants(DF), R, false, !One && !Up)) {
       double Result;
       bool Complement;
       if (!One) {
@@ -2741,11 +2745,23 @@ long double ShapeLn(double A, double B) { return CachedLn(A, B); }
 // power law's root, which divides this constant by A, up to 1e-15 of itself at A = 1e-4.
 long double ShapeLnTimesBeta(double A, double B) {
   const long double Al = A;
+  // The steps' sum of logs: the first (of order 1 where B is as small as A) by its own log1p,
+  // the rest, each of A's size, as one log1p of their product less 1, Rise / Base with
+  // Rise' = Rise (b + A) + Base A and Base' = Base b (positive terms): one log in place of one a
+  // step, where a new small shape's probability spent most of its time.
   long double Bl = B, Steps = 0.0L;
-  for (; Bl < 20.0L; Bl += 1.0L) Steps += std::log1p(Al / Bl);
-  const long double Rise = (Bl - 0.5L) * std::log1p(Al / Bl) + Al * (std::log(Bl + Al) - 1.0L) +
-                           (StirlingSeries(1.0L / (Bl + Al)) - StirlingSeries(1.0L / Bl)) - Steps;
-  return LnGammaOnePlus(Al) - Rise;
+  if (Bl < 20.0L) {
+    Steps = std::log1p(Al / Bl);
+    long double Rise = 0.0L, Base = 1.0L;
+    for (Bl += 1.0L; Bl < 20.0L; Bl += 1.0L) {
+      Rise = Rise * (Bl + Al) + Base * Al;
+      Base *= Bl;
+    }
+    Steps += std::log1p(Rise / Base);
+  }
+  const long double Stirling = (Bl - 0.5L) * std::log1p(Al / Bl) + Al * (std::log(Bl + Al) - 1.0L) +
+                               (StirlingSeries(1.0L / (Bl + Al)) - StirlingSeries(1.0L / Bl)) - Steps;
+  return LnGammaOnePlus(Al) - Stirling;
 }
 
 long double ShapeLnGammaOnePlus(double A) { return LnGammaOnePlus(A); }

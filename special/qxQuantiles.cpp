@@ -235,25 +235,27 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   // needed, the tails taking the shape's own from the cache (the same number), since the uniform
   // expansion and Stirling's form serve them without it and a new shape's log-gamma was about a
   // tenth of its quantile.
-  const bool Small = A < 20.0;
-  const long double LnGammaA = Small ? ShapeLn(A, 0.0) : 0.0L;
   // Below a shape of 1/16 and out to x = 2 both tails from the log of the lower one (its parts
   // of A's size): the upper as 1 minus the lower kept its rounding, which the root divides by A
-  // (up to 50 ulps at DF 3e-4).
+  // (up to 50 ulps at DF 3e-4), and the lower's prefactor that of ln Gamma(A) (a twentieth of an
+  // ulp at 0.02, enough to round ties the wrong way). There ln Gamma(A) is made only where the
+  // other tails need it (the shape's own, from the cache): a new shape's quantile had made both.
   const bool SmallShape = A < 0.0625;
   const long double LnGammaOnePlusA = SmallShape ? ShapeLnGammaOnePlus(A) : 0.0L;
+  const bool Small = A < 20.0, Held = Small && !SmallShape;
+  const long double LnGammaA = Held ? ShapeLn(A, 0.0) : 0.0L;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     if (long double Lower, Upp; SmallShape && X <= 2.0) {
       const long double LnX = ExtendedLog(X);
       if (SmallShapeGammaTails(A, X, LnX, LnGammaOnePlusA, Lower, Upp)) {
         Pt.Tail = Upper ? Upp : Lower;
-        Pt.LnXDensity = A * LnX - X - LnGammaOnePlusA + ExtendedLog(A);
+        Pt.LnXDensity = A * LnX - X - (LnGammaOnePlusA - ExtendedLog(A));
         Pt.Bend = A - 1.0L - X;
         return true;
       }
     }
     bool Complement = false;
-    if (!GammaTailExtended(X, A, Small ? &LnGammaA : nullptr, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement))
+    if (!GammaTailExtended(X, A, Held ? &LnGammaA : nullptr, Precise, Upper, Pt.Tail, &Pt.LnXDensity, Complement))
       return false;
     Pt.Bend = A - 1.0L - X;
     return true;
@@ -273,7 +275,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   // divided by A. Not from A = 20 on: ln Gamma(A + 1) >= A ln A - A, so that at any P a double
   // holds (ln P > -745) the root's log is at least ln A - 1 - 745 / A, more than 5 above the
   // bound -40.5 that its test passes below.
-  const auto LnGammaOfA = [&] { return Small ? LnGammaA : ShapeLn(A, 0.0); };
+  const auto LnGammaOfA = [&] { return Held ? LnGammaA : ShapeLn(A, 0.0); };
   // ln Gamma(A + 1); below 1/16 from parts of A's size (as ln Gamma(A) + ln A, whose parts reach
   // ln(1 / A), it kept their rounding, which the power law's root divides by A).
   const auto LnGammaA1 = [&] { return SmallShape ? LnGammaOnePlusA : LnGammaOfA() + ExtendedLog(A); };

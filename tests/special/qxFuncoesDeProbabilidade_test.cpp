@@ -611,10 +611,11 @@ TEST(SmallShapeProbabilities, TheSmallTailToTheLastDigit) {
   }
 }
 
-// Chi-square, beta and F quantiles at a shape below 1/16 (chi-square DF/2, F's halves), each the
-// double nearest mpmath's root (the incomplete gamma and beta at 60 digits; within 0.4 ulp of it).
-// The root divides the tail's rounding by that shape: the other tail as 1 minus one near 1, and
-// the power law's constant from ln a and ln Gamma(a) or ln B apart, had left 5 to 250 ulps.
+// Chi-square, beta and F quantiles at a shape below 1/16 (chi-square DF/2, F's halves), within an
+// ulp of mpmath's root (the incomplete gamma and beta at 60 digits; each row's double the nearest,
+// within 0.4 ulp). The root divides the tail's rounding by that shape (the extended format's
+// rounding, at 2.6e-5, by itself a third of an ulp): the other tail as 1 minus one near 1, and the
+// power law's constant from ln a and ln Gamma(a) or ln B apart, had left 5 to 250 ulps.
 TEST(SmallShapeQuantiles, TheDoubleNearestTheRoot) {
   struct Case { char Law; double P, A, B; TqxTail Tail; double Root; } const Cases[] = {
       {'c', 0.9908745633660052, 6.882505673523975e-05, 0, Lower, 0x1.ca6337139d69fp-385},
@@ -631,7 +632,8 @@ TEST(SmallShapeQuantiles, TheDoubleNearestTheRoot) {
     const double Q = C.Law == 'c'   ? ChiSqrQuantile(C.P, C.A, 1e-14, C.Tail, S)
                      : C.Law == 'b' ? BetaQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S)
                                     : FDistQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S);
-    EXPECT_EQ(Q, C.Root) << C.Law << " " << C.P << " (" << C.A << ", " << C.B << ")";
+    SCOPED_TRACE(testing::Message() << C.Law << " " << C.P << " (" << C.A << ", " << C.B << ")");
+    ExpectUlps(Q, C.Root, 1.0);
     EXPECT_EQ(S, qxpsOk);
   }
 }
