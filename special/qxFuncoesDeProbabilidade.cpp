@@ -2780,16 +2780,16 @@ bool TailsFromLog(long double E, long double& Lower, long double& Upper) {
 bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, long double LnAB, long double& Lower,
                          long double& Upper) {
   if (!(X <= 0.5L && B * X <= 0.5L)) return false;
-  // J = sum_n>=1 (1 - B)_n x^n / (n! (A + n)); its terms fall by at least (n - B) x / n, below 3/4
-  // from where they may grow (n > 2B).
-  const long double Xl = X, Al = A, Bl = B;  // (Xl: X itself)
+  // J = sum_n>=1 (1 - B)_n x^n / (n! (A + n)); its terms fall by |n - B| x / n, at most
+  // max(B x, x) <= 1/2, from the first.
+  const long double Al = A, Bl = B;
   long double C = 1.0L, J = 0.0L;
   for (int N = 1;; ++N) {
     if (N > 400) return false;
-    C *= Xl * (N - Bl) / N;
+    C *= X * (N - Bl) / N;
     const long double Term = C / (Al + N);
     J += Term;
-    if (std::fabs(Term) <= 1e-21L * std::fabs(J) && N > B) break;
+    if (std::fabs(Term) <= 1e-21L * std::fabs(J)) break;
   }
   return TailsFromLog(A * LnX - LnAB + std::log1p(A * J), Lower, Upper);
 }
