@@ -32,8 +32,12 @@ inline double LnGammaOf(double X) {
 long double ShapeLn(double A, double B);
 // ln(A B(A, B)) for a small A, to about 1e-19 of its own size (about A (gamma + psi(B))).
 long double ShapeLnTimesBeta(double A, double B);
-// ln Gamma(1 + A) for A >= 0, to about 1e-19 of its own size below A = 2^-11.
+// ln Gamma(1 + A) for A >= 0, to about 1e-19 of its own size.
 long double ShapeLnGammaOnePlus(double A);
+// Below this shape a quantile divides a tail's rounding by so much that the tails come from
+// logs whose parts are all of the shape's size (SmallShapeGammaTails, SmallShapeBetaTails,
+// ShapeLnTimesBeta) rather than as complements or from ln A and ln B apart.
+inline constexpr double MaxSmallShape = 0.0625;
 // ln X for X > 0 to about 2e-19 relative.
 long double ExtendedLog(double X);
 // ln X for X > 0 to about 4e-17 absolute (a double log1p: cheaper).

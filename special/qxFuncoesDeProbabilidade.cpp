@@ -825,8 +825,9 @@ constexpr double MinTExpansionDF = 15.0;
 // new DF); from it on ln f(0) and ln y as logs (only far tails the expansion does not serve reach
 // the fraction from 15 on).
 constexpr double MinTLogPrefactorDF = 30.0;
-// Below this DF the tails beyond |t| = sqrt(DF) come from the log of the outer one.
-constexpr double MaxTLogTailDF = 0.125;
+// Below this DF (a shape DF/2 below MaxSmallShape) the tails beyond |t| = sqrt(DF) come from the
+// log of the outer one.
+constexpr double MaxTLogTailDF = 2.0 * MaxSmallShape;
 
 // A long double held as two doubles, Hi + Lo exactly (Lo the rest of Hi's rounding, at most 11
 // bits): stored and read back as 80 bits, the t's extended constants cost a new DF more than
@@ -2209,7 +2210,7 @@ long double LnGammaOnePlus(long double A) {
   // Below a shape of 1/16 out to x = 4 both tails from the log of the lower one: the upper, as 1
   // minus a number near 1, kept its rounding (up to 240 ulps at DF 3e-4).
   if (long double Lower, Upp;
-      DF < 0.125 && X <= 4.0 &&
+      DF < 2.0 * MaxSmallShape && X <= 4.0 &&
       SmallShapeGammaTails(DF / 2.0, X / 2.0, LogExtended(X) - Ln2, LnGammaOnePlus(DF / 2.0), Lower, Upp))
     return static_cast<double>(IsUpper(Upper) ? Upp : Lower);
   // The series and the continued fraction converge to double precision at any degrees of
@@ -2319,8 +2320,8 @@ namespace {
 // up to 30 ulps of itself at shapes near 1e-5. False where it does not serve.
 bool SmallShapeBetaProb(double A, double B, long double X, long double Y, bool Upper, double& Result) {
   // (Only the far tail of that variable: the near one the series makes directly.)
-  const bool OnA = Upper && A < 0.0625 && X <= 0.5L && B * X <= 0.5L;
-  if (!OnA && !(!Upper && B < 0.0625 && Y <= 0.5L && A * Y <= 0.5L)) return false;
+  const bool OnA = Upper && A < MaxSmallShape && X <= 0.5L && B * X <= 0.5L;
+  if (!OnA && !(!Upper && B < MaxSmallShape && Y <= 0.5L && A * Y <= 0.5L)) return false;
   const double S = OnA ? A : B, O = OnA ? B : A;
   const long double V = OnA ? X : Y;
   long double Lower, Upp;  // of the variable V
@@ -2336,7 +2337,7 @@ bool SmallShapeBetaProb(double A, double B, long double X, long double Y, bool U
   if (!(A > 0.0) || !(B > 0.0) || !std::isfinite(A) || !std::isfinite(B)) return Miss(Status, qxpsBadParameter);
   if (X == 0.0 || X == 1.0) return IsUpper(Upper) ? 1.0 - X : X;
   if (std::isnan(X) || X < 0.0 || X > 1.0) return Miss(Status, qxpsOutsideSupport);
-  if (double R; std::min(A, B) < 0.0625 && SmallShapeBetaProb(A, B, X, 1.0L - X, IsUpper(Upper), R)) return R;
+  if (double R; std::min(A, B) < MaxSmallShape && SmallShapeBetaProb(A, B, X, 1.0L - X, IsUpper(Upper), R)) return R;
   const TBetaPoint Point{X};
   // Two whole or half-whole shapes below 50 keep the fraction, whose prefactor by products (an
   // exact x) is the cheaper there: beta (20, 40) at x from the law 160 ns a call against 190 by the
@@ -2416,7 +2417,7 @@ bool SmallShapeBetaProb(double A, double B, long double X, long double Y, bool U
     }
     // The beta variable NumDF X / (DenDF + NumDF X) and its complement, each as a ratio.
     const long double R = static_cast<long double>(NumDF) * X / DenDF;
-    if (double P; std::min(A, B) < 0.0625 && SmallShapeBetaProb(A, B, R / (1.0L + R), 1.0L / (1.0L + R), IsUpper(Upper), P))
+    if (double P; std::min(A, B) < MaxSmallShape && SmallShapeBetaProb(A, B, R / (1.0L + R), 1.0L / (1.0L + R), IsUpper(Upper), P))
       return P;
     // (No pair takes both expansions: this one's small shape is at most 30, and the one above
     // takes a shape below 100 only where neither is large against the other.)
@@ -2536,6 +2537,9 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   const long double Inv = 1.0L / (DF + T2);
   const long double X = T2 * Inv, Y = DF * Inv;
+  // ln y to the extended format's precision: beyond |t| = sqrt(DF), ln DF - ln(DF + t^2), whose
+  // log waits on no division.
+  const auto LnYOf = [&] { return T2 > DF ? WithDensity(K).LnDF - LogExtended(DF + T2) : LogExtended(Y); };
   const bool SmallDF = DF < MaxTLogTailDF && (Density || InnerWanted);
   if (SmallDF && Y <= 0.5L) {
     // The tails at a small DF beyond |t| = sqrt(DF): the outer one I_y(a, 1/2), a = DF/2, as the
@@ -2547,7 +2551,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       K.LnAB = ShapeLnTimesBeta(DF / 2.0, 0.5);
       K.HasLnAB = true;
     }
-    R.LnY = T2 > DF ? WithDensity(K).LnDF - LogExtended(DF + T2) : LogExtended(Y);
+    R.LnY = LnYOf();
     if (long double Lower, Upp; SmallShapeBetaTails(DF / 2.0, 0.5, Y, R.LnY, K.LnAB, Lower, Upp)) {
       R.Outer = Lower;
       R.Inner = Upp;
@@ -2578,10 +2582,8 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       Pre = Y < 0x1p-128L ? std::sqrt(DF * X) * C.Root * ExpExtended(C.Ratio.LnK + DF / 2.0L * LogExtended(Y))
                           : std::fabs(T) * C.Root * ExpExtended(C.Ratio.LnK + Half * LogExtended(Y));
     } else {
-      // Beyond |t| = sqrt(DF), ln y = ln DF - ln(DF + t^2): its log waits on no division.
       const TTConstants& D = WithDensity(K);
-      const long double LnY =
-          DF >= MinTLogPrefactorDF ? R.LnY : T2 > DF ? D.LnDF - LogExtended(DF + T2) : LogExtended(Y);
+      const long double LnY = DF >= MinTLogPrefactorDF ? R.LnY : LnYOf();
       R.LnY = LnY;
       // |t| y^(1/2) = sqrt(x): written as such, a large |t| does not cancel against y^(1/2) in the
       // exponent, whose rounding (of ln t's size) a small DF's quantile would divide by DF.

@@ -240,8 +240,9 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
   // (up to 50 ulps at DF 3e-4), and the lower's prefactor that of ln Gamma(A) (a twentieth of an
   // ulp at 0.02, enough to round ties the wrong way). There ln Gamma(A) is made only where the
   // other tails need it (the shape's own, from the cache): a new shape's quantile had made both.
-  const bool SmallShape = A < 0.0625;
+  const bool SmallShape = A < MaxSmallShape;
   const long double LnGammaOnePlusA = SmallShape ? ShapeLnGammaOnePlus(A) : 0.0L;
+  const long double LnGammaOfSmallA = SmallShape ? LnGammaOnePlusA - ExtendedLog(A) : 0.0L;  // for the steps
   const bool Small = A < 20.0, Held = Small && !SmallShape;
   const long double LnGammaA = Held ? ShapeLn(A, 0.0) : 0.0L;
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
@@ -249,7 +250,7 @@ bool GammaQuantileCore(double P, double A, bool Upper, long double& Root) {
       const long double LnX = ExtendedLog(X);
       if (SmallShapeGammaTails(A, X, LnX, LnGammaOnePlusA, Lower, Upp)) {
         Pt.Tail = Upper ? Upp : Lower;
-        Pt.LnXDensity = A * LnX - X - (LnGammaOnePlusA - ExtendedLog(A));
+        Pt.LnXDensity = A * LnX - X - LnGammaOfSmallA;
         Pt.Bend = A - 1.0L - X;
         return true;
       }
@@ -386,6 +387,18 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     }
     return KeptLnInvB;
   };
+  // ln(S B(S, O)) for a shape S below MaxSmallShape, O the other, formed from parts of S's size;
+  // kept for each of the two shapes, since the power laws and then the steps ask for it again.
+  long double KeptLnAB[2];
+  bool HasLnAB[2] = {false, false};
+  const auto SmallLnAB = [&](double S) {
+    const int I = S == A ? 0 : 1;
+    if (!HasLnAB[I]) {
+      KeptLnAB[I] = ShapeLnTimesBeta(S, I == 0 ? B : A);
+      HasLnAB[I] = true;
+    }
+    return KeptLnAB[I];
+  };
   const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
   // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
   // that is below 1e-18. Not from shapes of 20 on: by Stirling's bound, ln Pp + ln B(Pp, Qq) >=
@@ -394,13 +407,13 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   // -40.5 - ln(1 + Pp + Qq) that its test passes below.
   if (std::min(A, B) < 20.0) {
     // ln(S B(S, O)), the power law's constant for the shape S of the variable solved, which the
-    // root divides by S: below 1/16 (with O not below S) formed from parts of S's size, else as
+    // root divides by S: below MaxSmallShape formed from parts of S's size, else as
     // ln S - (-ln B), whose parts reach ln(1 / S) and kept their rounding (up to 1e-13 of the root's
     // log at S = 1e-6, 3e-14 at 1e-4).
-    const auto PowerConstant = [&](double S, double O) {
-      return S < 0.0625 ? ShapeLnTimesBeta(S, O) : std::log(static_cast<long double>(S)) - PairLnInvB();
+    const auto PowerConstant = [&](double S) {
+      return S < MaxSmallShape ? SmallLnAB(S) : std::log(static_cast<long double>(S)) - PairLnInvB();
     };
-    const long double C = PowerConstant(Pp, Qq);
+    const long double C = PowerConstant(Pp);
     if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
       Flipped = Swap;
       return true;
@@ -411,7 +424,7 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     // 1e430). The same power law on that side, from the other tail: 1 - P in the extended format
     // is exact, its log rounded far below what 1 / Qq magnifies to a double's ulp.
     if (Qq < 20.0) {
-      const long double Cq = PowerConstant(Qq, Pp);
+      const long double Cq = PowerConstant(Qq);
       if (PowerLawRoot(P, Upper == Swap, Cq, Qq, std::min(LnMinNormal, -41.5 - std::log1p(Pp + Qq)), Y)) {
         Flipped = !Swap;
         return true;
@@ -468,20 +481,13 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   bool SUp = Flipped != Upper;
   // Below a shape of 1/16 on the variable solved (x up to 1/2) both tails from the log of the
   // lower one, its parts of Sa's size: the upper as 1 minus the lower kept its rounding, which the
-  // root divides by Sa (up to 70 ulps at shapes near 1e-4). ln(Sa B(Sa, Sb)) for the shape it was
-  // made for (the search may go on in the mirrored variable).
-  double LnABShape = 0.0;
-  long double LnAB = 0.0L;
+  // root divides by Sa (up to 70 ulps at shapes near 1e-4).
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
     Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
-    if (long double Lower, Upp; Sa < 0.0625 && X <= 0.5) {
-      if (LnABShape != Sa) {
-        LnAB = ShapeLnTimesBeta(Sa, Sb);
-        LnABShape = Sa;
-      }
+    if (long double Lower, Upp; Sa < MaxSmallShape && X <= 0.5) {
       const long double LnX = ExtendedLog(X);
-      if (SmallShapeBetaTails(Sa, Sb, X, LnX, LnAB, Lower, Upp)) {
+      if (SmallShapeBetaTails(Sa, Sb, X, LnX, SmallLnAB(Sa), Lower, Upp)) {
         Pt.Tail = SUp ? Upp : Lower;
         Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
         return true;
@@ -972,7 +978,7 @@ bool StudentRoot(double W, bool Outer, double DF, long double& T) {
   const auto PowerLawLnT = [&](long double LnV, long double& LnX) {
     // ln(A B(A, 1/2)) below A = 1/16 from parts of A's size: ln A and ln B apart left their
     // rounding, which the division by A makes up to several ulps of t at DF 0.001.
-    const long double LnAB = A < 0.0625 ? ShapeLnTimesBeta(A, 0.5)
+    const long double LnAB = A < MaxSmallShape ? ShapeLnTimesBeta(A, 0.5)
                                         : std::log(static_cast<long double>(A)) - ShapeLn(std::min(A, 0.5), std::max(A, 0.5));
     LnX = (LnV + LnAB) / A;
     return 0.5L * (std::log(static_cast<long double>(DF)) - LnX + std::log1p(-std::exp(LnX)));
