@@ -32,6 +32,14 @@ inline double LnGammaOf(double X) {
 long double ShapeLn(double A, double B);
 // ln(A B(A, B)) for a small A, to about 1e-19 of its own size (about A (gamma + psi(B))).
 long double ShapeLnTimesBeta(double A, double B);
+// ShapeLnTimesBeta(A, B) as Lead + Rest: Lead = ln(1 + A / B) where B lies below 20 (of order 1
+// where B is as small as A), else 0; Rest the other parts, each of A's size.
+void ShapeLnTimesBetaParts(double A, double B, long double& Lead, long double& Rest);
+// ln(Pl S B(S, O)) for a small S, Pl the lower tail of the law of S and O (1 - P where Upper), from
+// ShapeLnTimesBetaParts(S, O): ln Pl + Lead + Rest, to about 1e-19 of its own size. Where O is
+// small as well, ln Pl and Lead are each of order 1 and cancel to S ln x at the root (a
+// quantile's, which divides this by S).
+long double LnLowerTimesShapeBeta(double P, bool Upper, double S, double O, long double Lead, long double Rest);
 // ln Gamma(1 + A) for A >= 0, to about 1e-19 of its own size.
 long double ShapeLnGammaOnePlus(double A);
 // Below this shape a quantile divides a tail's rounding by so much that the tails come from
@@ -67,6 +75,8 @@ bool SmallShapeGammaTails(double A, double X, long double LnX, long double LnGam
 // False where the series does not serve (x or B x above 1/2) or settle.
 bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, long double LnAB, long double& Lower,
                          long double& Upper);
+// E = ln I_x(A, B) + ln(A B(A, B)) = A ln x + log1p(A J) alone, where the same series serves.
+bool SmallShapeBetaLog(double A, double B, long double X, long double LnX, long double& E);
 
 // One tail of the beta law computed directly; the other is its complement. X and Y = 1 - X are
 // each given to extended precision, with their logs (callers form them without cancellation: the

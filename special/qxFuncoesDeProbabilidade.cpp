@@ -2745,25 +2745,51 @@ long double ShapeLn(double A, double B) { return CachedLn(A, B); }
 // formed as such: B moved to 20 or more by whole steps (each a log1p of A's size), then Stirling's
 // form. From ln A + ln B(A, B), whose parts reach ln(1 / A), a small A kept their rounding, and the
 // power law's root, which divides this constant by A, up to 1e-15 of itself at A = 1e-4.
-long double ShapeLnTimesBeta(double A, double B) {
+void ShapeLnTimesBetaParts(double A, double B, long double& Lead, long double& Rest) {
   const long double Al = A;
-  // The steps' sum of logs: the first (of order 1 where B is as small as A) by its own log1p,
-  // the rest, each of A's size, as one log1p of their product less 1, Rise / Base with
-  // Rise' = Rise (b + A) + Base A and Base' = Base b (positive terms): one log in place of one a
-  // step, where a new small shape's probability spent most of its time.
+  // The steps' sum of logs: the first by its own log1p, the rest, each of A's size, as one log1p
+  // of their product less 1, Rise / Base with Rise' = Rise (b + A) + Base A and Base' = Base b
+  // (positive terms): one log in place of one a step, where a new small shape's probability spent
+  // most of its time.
   long double Bl = B, Steps = 0.0L;
+  Lead = 0.0L;
   if (Bl < 20.0L) {
-    Steps = std::log1p(Al / Bl);
+    Lead = std::log1p(Al / Bl);
     long double Rise = 0.0L, Base = 1.0L;
     for (Bl += 1.0L; Bl < 20.0L; Bl += 1.0L) {
       Rise = Rise * (Bl + Al) + Base * Al;
       Base *= Bl;
     }
-    Steps += std::log1p(Rise / Base);
+    Steps = std::log1p(Rise / Base);
   }
+  // The Stirling series' difference from 1 / (B + A) - 1 / B = -A / (B (B + A)), of A's size.
+  const long double R1 = 1.0L / (Bl + Al), R2 = 1.0L / Bl;
   const long double Stirling = (Bl - 0.5L) * std::log1p(Al / Bl) + Al * (std::log(Bl + Al) - 1.0L) +
-                               (StirlingSeries(1.0L / (Bl + Al)) - StirlingSeries(1.0L / Bl)) - Steps;
-  return LnGammaOnePlus(Al) - Stirling;
+                               StirlingSeriesDifference(R1, R2, -Al * R1 * R2) - Steps;
+  Rest = LnGammaOnePlus(Al) - Stirling;
+}
+
+long double ShapeLnTimesBeta(double A, double B) {
+  long double Lead, Rest;
+  ShapeLnTimesBetaParts(A, B, Lead, Rest);
+  return Lead + Rest;
+}
+
+long double LnLowerTimesShapeBeta(double P, bool Upper, double S, double O, long double Lead, long double Rest) {
+  const long double LnPl = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
+  if (Lead == 0.0L) return LnPl + Rest;
+  // ln Pl + ln(1 + S / O) = ln(1 + (Pl S - Pu O) / O), Pu = 1 - Pl: where O is as small as S, ln Pl
+  // and the lead are each of order 1 and cancel to about S ln x, which the root divides by S. The
+  // tail that is 1 - P as a pair of doubles (Knuth's sum, exact: 1 >= P), each product as a pair
+  // (its rounding by fma), and the heads' difference exact where they cancel (within a factor 2).
+  // Only where the two cancel: as (Pl S - Pu O) / O nears -1 its log1p magnifies its rounding.
+  const double Q = 1.0 - P, QLo = (1.0 - Q) - P;
+  const double PlHi = Upper ? Q : P, PlLo = Upper ? QLo : 0.0, PuHi = Upper ? P : Q, PuLo = Upper ? 0.0 : QLo;
+  const double H1 = PlHi * S, E1 = std::fma(PlHi, S, -H1), H2 = PuHi * O, E2 = std::fma(PuHi, O, -H2);
+  const long double D = (static_cast<long double>(H1) - H2) +
+                        ((static_cast<long double>(E1) - E2) +
+                         (static_cast<long double>(PlLo) * S - static_cast<long double>(PuLo) * O));
+  return std::fabs(D) <= 0.5L * O ? Log1pExtended(D / O) + Rest : (LnPl + Lead) + Rest;
 }
 
 long double ShapeLnGammaOnePlus(double A) { return LnGammaOnePlus(A); }
@@ -2779,8 +2805,7 @@ bool TailsFromLog(long double E, long double& Lower, long double& Upper) {
 }
 }  // namespace
 
-bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, long double LnAB, long double& Lower,
-                         long double& Upper) {
+bool SmallShapeBetaLog(double A, double B, long double X, long double LnX, long double& E) {
   if (!(X <= 0.5L && B * X <= 0.5L)) return false;
   // J = sum_n>=1 (1 - B)_n x^n / (n! (A + n)); its terms fall by |n - B| x / n, at most
   // max(B x, x) <= 1/2, from the first.
@@ -2793,7 +2818,14 @@ bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, lon
     J += Term;
     if (std::fabs(Term) <= 1e-21L * std::fabs(J)) break;
   }
-  return TailsFromLog(A * LnX - LnAB + std::log1p(A * J), Lower, Upper);
+  E = A * LnX + std::log1p(A * J);
+  return true;
+}
+
+bool SmallShapeBetaTails(double A, double B, long double X, long double LnX, long double LnAB, long double& Lower,
+                         long double& Upper) {
+  long double E;
+  return SmallShapeBetaLog(A, B, X, LnX, E) && TailsFromLog(E - LnAB, Lower, Upper);
 }
 
 bool SmallShapeGammaTails(double A, double X, long double LnX, long double LnGammaOnePlusA, long double& Lower,

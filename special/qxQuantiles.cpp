@@ -83,6 +83,10 @@ struct TTailPoint {
   long double LnXDensity = 0.0L;
   long double Bend = 0.0L;
   double XDensity = -1.0;
+  // ln(Tail / P) itself where the evaluation forms it without Tail's rounding (HasG): a small
+  // shape's tail, whose relative rounding the root divides by the shape.
+  bool HasG = false;
+  long double G = 0.0L;
 };
 
 // Solves Tail(x) = P for x in (0, Hi) (Upper: the tail falls as x rises) by Halley steps on
@@ -111,17 +115,18 @@ bool TailRoot(double P, bool Upper, double Start, double Hi, const TEval& At, lo
       Precise = true;
       continue;
     }
-    if (Pt.Tail == Lp && Precise) {
+    if ((Pt.HasG ? Pt.G == 0.0L : Pt.Tail == Lp) && Precise) {
       Root = X;
       return true;
     }
     // g = ln(Tail / P) = ln(1 + R); near the root by its series (R^5 / 5 below 1e-20 of R).
     const double R = static_cast<double>((Pt.Tail - Lp) * InvP);
-    const double G = !(Pt.Tail > 0.0L)        ? -HUGE_VAL
+    const double G = Pt.HasG                  ? static_cast<double>(Pt.G)
+                     : !(Pt.Tail > 0.0L)      ? -HUGE_VAL
                      : std::fabs(R) < 1e-4 ? R * (1.0 - R * (0.5 - R * (1.0 / 3.0 - R * 0.25)))
                                            : std::log1p(R);
     // The tail says on which side of the root X lies (a rough one only where it cannot be wrong).
-    if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
+    if (Precise || !(std::fabs(G) < 1e-9)) ((Pt.HasG ? Pt.G > 0.0L : Pt.Tail > Lp) != Upper ? Hi : Lo) = X;
     double Next = -1.0;
     if (Pt.Tail > 0.0L) {
       double D;  // dg/du = (-) x f(x) / Tail
@@ -212,11 +217,15 @@ void OnSmallerTail(double& P, bool& Upper) {
 // The power law's root exp((ln Pl + C) / A), Pl the lower tail (1 - P where Upper), where it lies
 // below e^Limit: there it is the quantile, and ln Pl is taken in extended precision, since its
 // rounding is divided by A. The root may lie below the doubles (the extended range holds it).
-bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, long double& Root) {
+// LnPC: ln Pl + C itself, where the caller forms it without the two cancelling.
+bool PowerLawRoot(double P, bool Upper, long double C, double A, double Limit, long double& Root,
+                  const long double* LnPC = nullptr) {
   const double Ln = Upper ? std::log1p(-P) : std::log(P);
   if (!((Ln + static_cast<double>(C)) / A < Limit + 1.0)) return false;
-  const long double LnP = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
-  const long double L = (LnP + C) / A;
+  const long double L =
+      (LnPC ? *LnPC
+            : (Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P))) + C) /
+      A;
   if (!(L < Limit)) return false;
   Root = std::exp(L);
   return true;
@@ -387,17 +396,40 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     }
     return KeptLnInvB;
   };
-  // ln(S B(S, O)) for a shape S below MaxSmallShape, O the other, formed from parts of S's size;
-  // kept for each of the two shapes, since the power laws and then the steps ask for it again.
-  long double KeptLnAB[2];
+  // ln(S B(S, O)) for a shape S below MaxSmallShape, O the other, formed from parts of S's size
+  // (ShapeLnTimesBetaParts); kept for each of the two shapes, since the power laws and then the
+  // steps ask for it again.
+  long double KeptLead[2], KeptRest[2];
   bool HasLnAB[2] = {false, false};
-  const auto SmallLnAB = [&](double S) {
-    const int I = S == A ? 0 : 1;
+  const auto LnABParts = [&](bool Flip) {
+    const int I = Flip ? 1 : 0;
     if (!HasLnAB[I]) {
-      KeptLnAB[I] = ShapeLnTimesBeta(S, I == 0 ? B : A);
+      ShapeLnTimesBetaParts(Flip ? B : A, Flip ? A : B, KeptLead[I], KeptRest[I]);
       HasLnAB[I] = true;
     }
-    return KeptLnAB[I];
+    return I;
+  };
+  const auto SmallLnAB = [&](double S) {
+    const int I = LnABParts(S != A);
+    return KeptLead[I] + KeptRest[I];
+  };
+  // ln(Pl S B(S, O)) for the variable of the shape S (B's, 1 - x, where Flip), Pl its lower tail
+  // (1 - P where P is its upper one), where both shapes lie below MaxSmallShape: there ln Pl and
+  // ln(S B(S, O)) are each of order 1 and cancel to S ln x at the root, the rounding of each
+  // divided by S in x (beta quantiles at shapes 1e-6 up to 380 ulps off); formed in one
+  // (LnLowerTimesShapeBeta), and kept for each variable. (Beside a larger O the lead ln(1 + S / O)
+  // is below S / O, and its rounding over S below a 64th of an ulp.)
+  const bool BothSmall = std::max(A, B) < MaxSmallShape;
+  long double KeptLnPC[2];
+  bool HasLnPC[2] = {false, false};
+  const auto LnPC = [&](bool Flip) {
+    const int I = Flip ? 1 : 0;
+    if (!HasLnPC[I]) {
+      LnABParts(Flip);
+      KeptLnPC[I] = LnLowerTimesShapeBeta(P, Flip != Upper, Flip ? B : A, Flip ? A : B, KeptLead[I], KeptRest[I]);
+      HasLnPC[I] = true;
+    }
+    return KeptLnPC[I];
   };
   const double Yn = -Ppnd16(Alpha, Alpha);  // the upper normal deviate of Alpha
   // Far below the mode I_x ~ x^Pp / (Pp B(Pp, Qq)) to a relative O((Pp + Qq) x): exact where
@@ -414,7 +446,8 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
       return S < MaxSmallShape ? SmallLnAB(S) : std::log(static_cast<long double>(S)) - PairLnInvB();
     };
     const long double C = PowerConstant(Pp);
-    if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y)) {
+    const long double Kp = BothSmall ? LnPC(Swap) : 0.0L;
+    if (PowerLawRoot(P, Upper != Swap, C, Pp, -41.5 - std::log1p(Pp + Qq), Y, BothSmall ? &Kp : nullptr)) {
       Flipped = Swap;
       return true;
     }
@@ -425,7 +458,9 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
     // is exact, its log rounded far below what 1 / Qq magnifies to a double's ulp.
     if (Qq < 20.0) {
       const long double Cq = PowerConstant(Qq);
-      if (PowerLawRoot(P, Upper == Swap, Cq, Qq, std::min(LnMinNormal, -41.5 - std::log1p(Pp + Qq)), Y)) {
+      const long double Kq = BothSmall ? LnPC(!Swap) : 0.0L;
+      if (PowerLawRoot(P, Upper == Swap, Cq, Qq, std::min(LnMinNormal, -41.5 - std::log1p(Pp + Qq)), Y,
+                       BothSmall ? &Kq : nullptr)) {
         Flipped = !Swap;
         return true;
       }
@@ -485,12 +520,29 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
     Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
-    if (long double Lower, Upp; Sa < MaxSmallShape && X <= 0.5) {
+    if (long double E; Sa < MaxSmallShape && X <= 0.5) {
       const long double LnX = ExtendedLog(X);
-      if (SmallShapeBetaTails(Sa, Sb, X, LnX, SmallLnAB(Sa), Lower, Upp)) {
-        Pt.Tail = SUp ? Upp : Lower;
-        Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
-        return true;
+      if (SmallShapeBetaLog(Sa, Sb, X, LnX, E)) {
+        if (const long double LnLower = E - SmallLnAB(Sa); LnLower <= 0.0L) {
+          Pt.Tail = SUp ? -std::expm1(LnLower) : std::exp(LnLower);
+          if (BothSmall) {
+            // ln(Tail / P) from E and ln(Pl Sa B) as formed, not from Tail: ln(Lower / Pl), and
+            // ln(Upper / Pu) = ln(1 - (Pl / Pu) (Lower / Pl - 1)), near the root by the series
+            // (their fourth terms below 1e-20 of the first).
+            const long double GLower = E - LnPC(Flipped);
+            if (SUp) {
+              const long double Em = std::fabs(GLower) < 1e-5L ? GLower * (1.0L + GLower * (0.5L + GLower / 6.0L))
+                                                                : std::expm1(GLower);
+              const long double Z = -(1.0L - P) / P * Em;
+              Pt.G = std::fabs(Z) < 1e-5L ? Z * (1.0L - Z * (0.5L - Z / 3.0L)) : std::log1p(Z);
+            } else {
+              Pt.G = GLower;
+            }
+            Pt.HasG = true;
+          }
+          Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
+          return true;
+        }
       }
     }
     // Two large shapes near the mean: the expansion, exact at every step, for the law of A and B

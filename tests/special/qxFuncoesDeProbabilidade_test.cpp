@@ -599,6 +599,10 @@ TEST(SmallShapeProbabilities, TheSmallTailToTheLastDigit) {
       {'f', 6.586380282013371, 4.4312256014763305, 5.652638264506993e-05, Lower, 0x1.64495c2257cfbp-12},
       {'t', 267223781791.0224, 3.083040933890337e-05, 0, Lower, 0x1.04186388d5bf7p-10},  // P(|T| <= t)
       {'t', 38355035.35685332, 5.633217505162231e-05, 0, Lower, 0x1.54208081cd7b9p-10},
+      // Stirling's series for B + A and B apart had left each one's rounding (2e-22) in
+      // ln(A B(A, B)), and so in these tails of order A: 5 and 2 ulps.
+      {'b', 0.9355902004794722, 6.644820303252679, 1.3516661022357616e-06, Lower, 0x1.f20c5ac7ee3dbp-21},
+      {'b', 0.022704860065071095, 1.4307805657018086e-06, 11.364300784266273, Upper, 0x1.9187320a13935p-20},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
@@ -635,6 +639,33 @@ TEST(SmallShapeQuantiles, TheDoubleNearestTheRoot) {
     const double Q = C.Law == 'c'   ? ChiSqrQuantile(C.P, C.A, 1e-14, C.Tail, S)
                      : C.Law == 'b' ? BetaQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S)
                                     : FDistQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S);
+    SCOPED_TRACE(testing::Message() << C.Law << " " << C.P << " (" << C.A << ", " << C.B << ")");
+    ExpectUlps(Q, C.Root, 1.0);
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
+// Beta and F quantiles where both shapes lie far below 1/16 (F's halves), within an ulp of
+// mpmath's root (the incomplete beta at 90 digits, Newton's steps on its log to 1e-70; each row's
+// double the nearest, within 0.5 ulp). At the root ln P and ln(A B(A, B)) are each of order 1 and
+// cancel to A ln x, so that each one's rounding in the extended format, divided by A, had left 30
+// to 270 ulps; the last row, one small shape beside 1/2, kept Stirling's series' rounding (3 ulps).
+TEST(BetaQuantile, BothShapesFarBelowOne) {
+  struct Case { char Law; double P, A, B; TqxTail Tail; double Root; } const Cases[] = {
+      {'b', 0.5652031379151815, 1e-06, 1.3e-06, Lower, 0x1.88fbd90d0e4a0p-37},
+      {'b', 0.4347892785745518, 1e-06, 1.3e-06, Upper, 0x1.f74d93ff862a0p-18},
+      {'b', 0.5649767914451436, 1e-06, 1.3e-06, Lower, 0x1.add4a6c03bdbdp-615},
+      {'b', 0.2412021923588498, 2.2e-05, 7e-06, Lower, 0x1.d1cbca30191fcp-49},
+      {'b', 0.7601785957659529, 2.2e-05, 7e-06, Upper, 0x1.4d9ac39210ff8p-425},
+      {'f', 0.5552455033070165, 2.4e-06, 3e-06, Lower, 0x1.1fb025eff0bbep-671},
+      {'f', 0.4444625178323293, 2.4e-06, 3e-06, Upper, 0x1.280d5c621e500p-39},
+      {'f', 0.2590754470900407, 4e-05, 1.4e-05, Lower, 0x1.4090634a11958p-53},
+      {'b', 0.99956960212152346, 1e-06, 0.5, Lower, 0x1.e8eb2516ae887p-620},
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    const double Q = C.Law == 'b' ? BetaQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S)
+                                  : FDistQuantile(C.P, C.A, C.B, 1e-14, C.Tail, S);
     SCOPED_TRACE(testing::Message() << C.Law << " " << C.P << " (" << C.A << ", " << C.B << ")");
     ExpectUlps(Q, C.Root, 1.0);
     EXPECT_EQ(S, qxpsOk);
