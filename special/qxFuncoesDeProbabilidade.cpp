@@ -723,6 +723,9 @@ long double LnInvBeta(double A, double B) {
     return Sa * Lead + ((Sa * (Head - Lead) + Sa * ((L.Near + L.Far) + Lost)) + Rest);
   }
   if (PartsShapes(A, B)) return LogExtended(InvBetaByParts(A, B));
+  // A shape below MinPartsShape: ln Sa - ln(Sa B(Sa, Lb)), the latter from parts of Sa's size, in
+  // place of three library log-gammas (a third of such a pair's probability).
+  if (Sa < MinPartsShape) return LogExtended(Sa) - ShapeLnTimesBeta(static_cast<double>(Sa), static_cast<double>(Lb));
   return LnGammaL(C) - (Sa == 0.5L ? LnSqrtPi : LnGammaL(Sa)) - LnGammaL(Lb);
 }
 
@@ -2174,18 +2177,33 @@ double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, s
 
 namespace {
 
-// ln Gamma(1 + A), A >= 0. Below 2^-11, where 1 + A would drop A's last bits in the extended
-// format, by its series -gamma A + sum_k (-1)^k zeta(k) A^k / k (the first term left out is below
-// 1e-26 of the sum).
+// ln Gamma(1 + A), A >= 0. Below MaxSmallShape by its series -gamma A + sum_k (-1)^k zeta(k) A^k / k:
+// below 2^-11 (where 1 + A would drop A's last bits in the extended format) eight terms, the first
+// left out below 1e-26 of the sum, and on to MaxSmallShape eighteen, below 2e-23 of it (the
+// library's log-gamma had been a tenth of a small shape's probability). Beyond, the library's.
 long double LnGammaOnePlus(long double A) {
-  if (A >= 0x1p-11L) return LnGammaL(1.0L + A);
-  constexpr long double C[] = {-0.577215664901532860606512090082L, 0.822467033424113218236207583323L,
-                               -0.40068563438653142846657938717L,  0.270580808427784547879000924135L,
-                               -0.207385551028673985266273097291L, 0.169557176997408189952419654965L,
-                               -0.14404989676884611811997107855L,  0.125509669524743042422335654814L};
-  long double Sum = C[7];
-  for (int K = 6; K >= 0; --K) Sum = C[K] + A * Sum;
-  return A * Sum;
+  if (!(A < MaxSmallShape)) return LnGammaL(1.0L + A);
+  constexpr long double C[] = {
+      -0.577215664901532860606512090082L, 0.822467033424113218236207583323L,  -0.40068563438653142846657938717L,
+      0.270580808427784547879000924135L,  -0.207385551028673985266273097291L, 0.169557176997408189952419654965L,
+      -0.14404989676884611811997107855L,  0.125509669524743042422335654814L,  -0.111334265869564690490872529915L,
+      0.10009945751278180853371459589L,   -0.0909540171458290422326092984115L, 0.0833538405461090040248864998373L,
+      -0.0769325164113521914728270643482L, 0.0714329462953613360592327532218L, -0.0666687058824204680329034485674L,
+      0.062500955141213040741983285718L,  -0.0588239786586845823389572706055L, 0.0555557676274036111022142478691L};
+  if (A < 0x1p-11L) {
+    long double Sum = C[7];
+    for (int K = 6; K >= 0; --K) Sum = C[K] + A * Sum;
+    return A * Sum;
+  }
+  // The even and the odd terms side by side, each by Horner's rule in A^2 (each one's terms of
+  // one sign).
+  const long double A2 = A * A;
+  long double Even = C[16], Odd = C[17];
+  for (int K = 14; K >= 0; K -= 2) {
+    Even = C[K] + A2 * Even;
+    Odd = C[K + 1] + A2 * Odd;
+  }
+  return A * (Even + A * Odd);
 }
 
 }  // namespace
@@ -2750,21 +2768,31 @@ void ShapeLnTimesBetaParts(double A, double B, long double& Lead, long double& R
   // The steps' sum of logs: the first by its own log1p, the rest, each of A's size, as one log1p
   // of their product less 1, Rise / Base with Rise' = Rise (b + A) + Base A and Base' = Base b
   // (positive terms): one log in place of one a step, where a new small shape's probability spent
-  // most of its time.
+  // most of its time. Two products side by side (every other step each; their chains of
+  // dependent products had been the time of the loop), then joined: (1 + R1)(1 + R2) - 1.
   long double Bl = B, Steps = 0.0L;
   Lead = 0.0L;
   if (Bl < 20.0L) {
+    // (The library's log1p: the lead may be of order 1 and more, and its rounding over A passes
+    // an ulp of a quantile.)
     Lead = std::log1p(Al / Bl);
-    long double Rise = 0.0L, Base = 1.0L;
-    for (Bl += 1.0L; Bl < 20.0L; Bl += 1.0L) {
-      Rise = Rise * (Bl + Al) + Base * Al;
-      Base *= Bl;
+    long double Rise1 = 0.0L, Base1 = 1.0L, Rise2 = 0.0L, Base2 = 1.0L;
+    for (Bl += 1.0L; Bl + 1.0L < 20.0L; Bl += 2.0L) {
+      Rise1 = Rise1 * (Bl + Al) + Base1 * Al;
+      Base1 *= Bl;
+      Rise2 = Rise2 * ((Bl + 1.0L) + Al) + Base2 * Al;
+      Base2 *= Bl + 1.0L;
     }
-    Steps = std::log1p(Rise / Base);
+    if (Bl < 20.0L) {
+      Rise1 = Rise1 * (Bl + Al) + Base1 * Al;
+      Base1 *= Bl;
+      Bl += 1.0L;
+    }
+    Steps = Log1pExtended((Rise1 * Base2 + Rise2 * (Base1 + Rise1)) / (Base1 * Base2));
   }
   // The Stirling series' difference from 1 / (B + A) - 1 / B = -A / (B (B + A)), of A's size.
   const long double R1 = 1.0L / (Bl + Al), R2 = 1.0L / Bl;
-  const long double Stirling = (Bl - 0.5L) * std::log1p(Al / Bl) + Al * (std::log(Bl + Al) - 1.0L) +
+  const long double Stirling = (Bl - 0.5L) * Log1pExtended(Al / Bl) + Al * (LogExtended(Bl + Al) - 1.0L) +
                                StirlingSeriesDifference(R1, R2, -Al * R1 * R2) - Steps;
   Rest = LnGammaOnePlus(Al) - Stirling;
 }
