@@ -520,26 +520,41 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
     Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
+    // Both shapes small: on either side of 1/2, from the log of the lower tail of the variable
+    // below 1/2 (x, or 1 - x, exact, with the shapes swapped), and ln(Tail / P) from that log and
+    // ln(Pl S B) as formed (LnPC), not from Tail: there the law's whole mass lies near 0 and 1, and
+    // its density at the median, about 2 S, divides Tail's rounding (the median of shapes (1e-6,
+    // 1e-6) had come out 1600 ulps below 1/2).
+    if (BothSmall) {
+      const bool Mirror = X > 0.5;
+      const double V = Mirror ? 1.0 - X : X, S = Mirror ? Sb : Sa, O = Mirror ? Sa : Sb;
+      if (long double E; SmallShapeBetaLog(S, O, V, ExtendedLog(V), E)) {
+        if (const long double LnLowerV = E - SmallLnAB(S); LnLowerV <= 0.0L) {
+          // Whether the tail asked is V's lower one; else its complement, ln(Tail / P) =
+          // ln(1 - (Pl / Pu) (Lower / Pl - 1)), near the root by the series (their fourth terms
+          // below 1e-20 of the first).
+          const bool Direct = SUp == Mirror;
+          Pt.Tail = Direct ? std::exp(LnLowerV) : -std::expm1(LnLowerV);
+          const long double GV = E - LnPC(Flipped != Mirror);
+          if (Direct) {
+            Pt.G = GV;
+          } else {
+            const long double Em =
+                std::fabs(GV) < 1e-5L ? GV * (1.0L + GV * (0.5L + GV / 6.0L)) : std::expm1(GV);
+            const long double Z = -(1.0L - P) / P * Em;
+            Pt.G = std::fabs(Z) < 1e-5L ? Z * (1.0L - Z * (0.5L - Z / 3.0L)) : std::log1p(Z);
+          }
+          Pt.HasG = true;
+          Pt.LnXDensity = Sa * ExtendedLog(X) + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
+          return true;
+        }
+      }
+    }
     if (long double E; Sa < MaxSmallShape && X <= 0.5) {
       const long double LnX = ExtendedLog(X);
       if (SmallShapeBetaLog(Sa, Sb, X, LnX, E)) {
         if (const long double LnLower = E - SmallLnAB(Sa); LnLower <= 0.0L) {
           Pt.Tail = SUp ? -std::expm1(LnLower) : std::exp(LnLower);
-          if (BothSmall) {
-            // ln(Tail / P) from E and ln(Pl Sa B) as formed, not from Tail: ln(Lower / Pl), and
-            // ln(Upper / Pu) = ln(1 - (Pl / Pu) (Lower / Pl - 1)), near the root by the series
-            // (their fourth terms below 1e-20 of the first).
-            const long double GLower = E - LnPC(Flipped);
-            if (SUp) {
-              const long double Em = std::fabs(GLower) < 1e-5L ? GLower * (1.0L + GLower * (0.5L + GLower / 6.0L))
-                                                                : std::expm1(GLower);
-              const long double Z = -(1.0L - P) / P * Em;
-              Pt.G = std::fabs(Z) < 1e-5L ? Z * (1.0L - Z * (0.5L - Z / 3.0L)) : std::log1p(Z);
-            } else {
-              Pt.G = GLower;
-            }
-            Pt.HasG = true;
-          }
           Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
           return true;
         }

@@ -649,7 +649,9 @@ TEST(SmallShapeQuantiles, TheDoubleNearestTheRoot) {
 // mpmath's root (the incomplete beta at 90 digits, Newton's steps on its log to 1e-70; each row's
 // double the nearest, within 0.5 ulp). At the root ln P and ln(A B(A, B)) are each of order 1 and
 // cancel to A ln x, so that each one's rounding in the extended format, divided by A, had left 30
-// to 270 ulps; the last row, one small shape beside 1/2, kept Stirling's series' rounding (3 ulps).
+// to 270 ulps; one small shape beside 1/2 kept Stirling's series' rounding (3 ulps). The medians
+// of equal shapes are 1/2 and 1 exactly: there the density, about 2 A, divides the tail's rounding
+// (up to 1446 ulps).
 TEST(BetaQuantile, BothShapesFarBelowOne) {
   struct Case { char Law; double P, A, B; TqxTail Tail; double Root; } const Cases[] = {
       {'b', 0.5652031379151815, 1e-06, 1.3e-06, Lower, 0x1.88fbd90d0e4a0p-37},
@@ -661,6 +663,9 @@ TEST(BetaQuantile, BothShapesFarBelowOne) {
       {'f', 0.4444625178323293, 2.4e-06, 3e-06, Upper, 0x1.280d5c621e500p-39},
       {'f', 0.2590754470900407, 4e-05, 1.4e-05, Lower, 0x1.4090634a11958p-53},
       {'b', 0.99956960212152346, 1e-06, 0.5, Lower, 0x1.e8eb2516ae887p-620},
+      {'b', 0.5, 1e-06, 1e-06, Upper, 0.5},
+      {'b', 0.5, 1e-05, 1e-05, Lower, 0.5},
+      {'f', 0.5, 2e-06, 2e-06, Lower, 1.0},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
