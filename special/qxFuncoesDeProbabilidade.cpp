@@ -1370,6 +1370,8 @@ void MoreSinhTerms(TBetaShapes& Pair) {
 // two is summed (its first term is Q(B, u) or P(B, u)), the other is its complement. Lower =
 // I_x(A, B), Upper its complement; LowerIsDirect says which was summed. False where the sum does
 // not settle (A too small for B).
+long double LnGammaOnePlus(long double A);
+
 bool LargeShapeTails(double A, double B, long double S, long double& Lower, long double& Upper,
                      bool& LowerIsDirect) {
   const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L, U = T * S;
@@ -1427,7 +1429,10 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
       if (!Pair.HasLnGammaB1) {
-        Pair.LnGammaB1 = LnGammaL(Bl + 1.0L);
+        // Below MaxSmallShape by its series: 1 + B rounded to the extended format had dropped a
+        // small B's last bits (from B < 2^-11), and W, of B's size, kept that rounding: the small
+        // tails of shapes near 1e-5 up to 485 ulps off.
+        Pair.LnGammaB1 = Bl < MaxSmallShape ? LnGammaOnePlus(Bl) : LnGammaL(Bl + 1.0L);
         Pair.HasLnGammaB1 = true;
       }
       const long double W = Bl * LnU - Pair.LnGammaB1;

@@ -603,6 +603,10 @@ TEST(SmallShapeProbabilities, TheSmallTailToTheLastDigit) {
       // ln(A B(A, B)), and so in these tails of order A: 5 and 2 ulps.
       {'b', 0.9355902004794722, 6.644820303252679, 1.3516661022357616e-06, Lower, 0x1.f20c5ac7ee3dbp-21},
       {'b', 0.022704860065071095, 1.4307805657018086e-06, 11.364300784266273, Upper, 0x1.9187320a13935p-20},
+      // The expansion of a large shape against a small one took ln Gamma(1 + b) with 1 + b rounded,
+      // which dropped a small b's last bits: 89 and 106 ulps.
+      {'b', 0.0014758744981194318, 3.7377629052788814e-06, 461.1087169314757, Upper, 0x1.85624c785efaap-20},
+      {'b', 0.09117712832366877, 5.003313918982596e-06, 10.480041017620678, Upper, 0x1.3df6f50c55fa2p-20},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
@@ -633,6 +637,8 @@ TEST(SmallShapeQuantiles, TheDoubleNearestTheRoot) {
       // A small shape beside a large one (the series had not served there: 12 and 15 ulps).
       {'b', 0.2392749095845715, 0.0003907842863672953, 1485.6409194925573, Upper, 0x1.fb9e417d0b426p-1022},
       {'f', 0.2498633902714492, 32383.75641043781, 0.0009205551553662575, Lower, 0x1.d98e84c67b20ep+890},
+      // (That expansion's tail at a shape near 1e-6, through ln Gamma(1 + b): 115 ulps.)
+      {'b', 1.127815085984355e-06, 2.507770945872939e-06, 21.875480561882654, Upper, 0x1.c93f30da7b6c1p-6},
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
