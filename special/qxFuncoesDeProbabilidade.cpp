@@ -2809,8 +2809,10 @@ long double ShapeLnTimesBeta(double A, double B) {
 }
 
 long double LnLowerTimesShapeBeta(double P, bool Upper, double S, double O, long double Lead, long double Rest) {
-  const long double LnPl = Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
-  if (Lead == 0.0L) return LnPl + Rest;
+  const auto LnPl = [&] {
+    return Upper ? std::log1p(-static_cast<long double>(P)) : std::log(static_cast<long double>(P));
+  };
+  if (Lead == 0.0L) return LnPl() + Rest;
   // ln Pl + ln(1 + S / O) = ln(1 + (Pl S - Pu O) / O), Pu = 1 - Pl: where O is as small as S, ln Pl
   // and the lead are each of order 1 and cancel to about S ln x, which the root divides by S. The
   // tail that is 1 - P as a pair of doubles (Knuth's sum, exact: 1 >= P), each product as a pair
@@ -2822,7 +2824,7 @@ long double LnLowerTimesShapeBeta(double P, bool Upper, double S, double O, long
   const long double D = (static_cast<long double>(H1) - H2) +
                         ((static_cast<long double>(E1) - E2) +
                          (static_cast<long double>(PlLo) * S - static_cast<long double>(PuLo) * O));
-  return std::fabs(D) <= 0.5L * O ? Log1pExtended(D / O) + Rest : (LnPl + Lead) + Rest;
+  return std::fabs(D) <= 0.5L * O ? Log1pExtended(D / O) + Rest : (LnPl() + Lead) + Rest;
 }
 
 long double ShapeLnGammaOnePlus(double A) { return LnGammaOnePlus(A); }

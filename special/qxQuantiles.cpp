@@ -514,48 +514,42 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   if (!(Start > 0.0 && Start <= 0.5)) Start = std::isnan(Start) || Start > 0.5 ? 0.5 : DBL_MIN;
   double Sa = Flipped ? B : A, Sb = Flipped ? A : B;
   bool SUp = Flipped != Upper;
-  // Below a shape of 1/16 on the variable solved (x up to 1/2) both tails from the log of the
-  // lower one, its parts of Sa's size: the upper as 1 minus the lower kept its rounding, which the
-  // root divides by Sa (up to 70 ulps at shapes near 1e-4).
+  // (Below a shape of 1/16 both tails from the log of the lower one, its parts of Sa's size: the
+  // upper as 1 minus the lower kept its rounding, which the root divides by Sa, up to 70 ulps at
+  // shapes near 1e-4.)
   const auto At = [&](double X, bool Precise, TTailPoint& Pt) {
     const long double Xl = X;
     Pt.Bend = (Sa - 1.0L) - (Sb - 1.0L) * Xl / (1.0L - Xl);
-    // Both shapes small: on either side of 1/2, from the log of the lower tail of the variable
-    // below 1/2 (x, or 1 - x, exact, with the shapes swapped), and ln(Tail / P) from that log and
+    // Below a shape of 1/16 on the variable solved, up to x = 1/2, from the log of that variable's
+    // lower tail. Where both shapes are small, on either side of 1/2 (beyond, from the other
+    // variable, 1 - x, exact, with the shapes swapped), and ln(Tail / P) from that log and
     // ln(Pl S B) as formed (LnPC), not from Tail: there the law's whole mass lies near 0 and 1, and
     // its density at the median, about 2 S, divides Tail's rounding (the median of shapes (1e-6,
     // 1e-6) had come out 1600 ulps below 1/2).
-    if (BothSmall) {
+    if (Sa < MaxSmallShape && (X <= 0.5 || BothSmall)) {
       const bool Mirror = X > 0.5;
       const double V = Mirror ? 1.0 - X : X, S = Mirror ? Sb : Sa, O = Mirror ? Sa : Sb;
-      if (long double E; SmallShapeBetaLog(S, O, V, ExtendedLog(V), E)) {
+      const long double LnV = ExtendedLog(V);
+      if (long double E; SmallShapeBetaLog(S, O, V, LnV, E)) {
         if (const long double LnLowerV = E - SmallLnAB(S); LnLowerV <= 0.0L) {
           // Whether the tail asked is V's lower one; else its complement, ln(Tail / P) =
           // ln(1 - (Pl / Pu) (Lower / Pl - 1)), near the root by the series (their fourth terms
           // below 1e-20 of the first).
           const bool Direct = SUp == Mirror;
           Pt.Tail = Direct ? std::exp(LnLowerV) : -std::expm1(LnLowerV);
-          const long double GV = E - LnPC(Flipped != Mirror);
-          if (Direct) {
-            Pt.G = GV;
-          } else {
-            const long double Em =
-                std::fabs(GV) < 1e-5L ? GV * (1.0L + GV * (0.5L + GV / 6.0L)) : std::expm1(GV);
-            const long double Z = -(1.0L - P) / P * Em;
-            Pt.G = std::fabs(Z) < 1e-5L ? Z * (1.0L - Z * (0.5L - Z / 3.0L)) : std::log1p(Z);
+          if (BothSmall) {
+            const long double GV = E - LnPC(Flipped != Mirror);
+            if (Direct) {
+              Pt.G = GV;
+            } else {
+              const long double Em =
+                  std::fabs(GV) < 1e-5L ? GV * (1.0L + GV * (0.5L + GV / 6.0L)) : std::expm1(GV);
+              const long double Z = -(1.0L - P) / P * Em;
+              Pt.G = std::fabs(Z) < 1e-5L ? Z * (1.0L - Z * (0.5L - Z / 3.0L)) : std::log1p(Z);
+            }
+            Pt.HasG = true;
           }
-          Pt.HasG = true;
-          Pt.LnXDensity = Sa * ExtendedLog(X) + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
-          return true;
-        }
-      }
-    }
-    if (long double E; Sa < MaxSmallShape && X <= 0.5) {
-      const long double LnX = ExtendedLog(X);
-      if (SmallShapeBetaLog(Sa, Sb, X, LnX, E)) {
-        if (const long double LnLower = E - SmallLnAB(Sa); LnLower <= 0.0L) {
-          Pt.Tail = SUp ? -std::expm1(LnLower) : std::exp(LnLower);
-          Pt.LnXDensity = Sa * LnX + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
+          Pt.LnXDensity = Sa * (Mirror ? ExtendedLog(X) : LnV) + (Sb - 1.0L) * std::log1p(-Xl) + PairLnInvB();
           return true;
         }
       }
