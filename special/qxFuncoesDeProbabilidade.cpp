@@ -2730,20 +2730,26 @@ double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status
   return Az;
 }
 
+// By the exact tails: the fraction with its prefactor from double log-gammas (exp of
+// ln Gamma(A + B) - ln Gamma(A) - ln Gamma(B) + ...) kept their rounding times the shapes' size,
+// millions of ulps at a large shape (an analysis's F test with 10^5 residual degrees of freedom).
 double IncompleteBeta(double A, double B, double X, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0 || X > 1.0) {
     Status = qxpsBetaOutOfRange;
     return 0.0;
   }
-  const double Bt = (X > 0.0 && X < 1.0) ? std::exp(LnGammaOf(A + B) - LnGammaOf(A) - LnGammaOf(B) +
-                                                    A * std::log(X) + B * std::log(1.0 - X))
-                                         : 0.0;
-  if (X < (A + 1.0) / (A + B + 2.0)) return Bt * BetaContinuedFraction(A, B, X, Status) / A;
-  return 1.0 - Bt * BetaContinuedFraction(B, A, 1.0 - X, Status) / B;
+  return BetaProb(X, A, B, TqxTail::Lower, Status);
 }
 
+// F's own tail: the beta variable DenDF / (DenDF + NumDF F) rounded to a double had moved a large
+// DenDF's tail by up to DenDF / 2 of its rounding. Degrees of freedom that are not a law's: a
+// status (their log-gammas had given any number); an F below 0 keeps the variable's 2001.
 double FDistTailProb(double NumDF, double DenDF, double F, std::uint16_t& Status) {
+  Status = qxpsOk;
+  if (!(NumDF > 0.0) || !(DenDF > 0.0) || !std::isfinite(NumDF) || !std::isfinite(DenDF))
+    return Miss(Status, qxpsBadParameter);
+  if (F >= 0.0) return FDistProb(F, NumDF, DenDF, TqxTail::Upper, Status);
   return IncompleteBeta(DenDF / 2.0, NumDF / 2.0, DenDF / (DenDF + NumDF * F), Status);
 }
 

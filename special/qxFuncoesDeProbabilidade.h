@@ -43,11 +43,12 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
 // form where P(|T| <= |t|) <= 0.8, from 15 on by an expansion in incomplete gammas, both within an
 // ulp); statuses as BetaProb.
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status);
-// I_X(A, B) by the continued fraction (about 3e-7 relative); X outside [0, 1]: 2001 and 0.
+// I_X(A, B), as BetaProb's lower tail (its accuracy and statuses); X outside [0, 1]: 2001 and 0.
 double IncompleteBeta(double A, double B, double X, std::uint16_t& Status);
 // The continued fraction of I_X(A, B); 2002 after 100 steps without convergence.
 double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status);
-// Upper-tail F probability through IncompleteBeta.
+// Upper-tail F probability, FDistProb's; degrees of freedom not positive and finite: 2030 with
+// MissValue; F below 0 (or NaN): 2001 and 0, as IncompleteBeta of the variable outside [0, 1].
 double FDistTailProb(double NumDF, double DenDF, double F, std::uint16_t& Status);
 // Tail probability of the Kolmogorov distribution, 2 * sum (-1)^(k-1) exp(-2 k^2 X^2).
 double KolmogorovProb(double X);
