@@ -2174,8 +2174,10 @@ double GammaTail(double X, double A, const long double* LnGammaA, bool Precise, 
 }  // namespace
 
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
-  // ln Gamma(A) comes as a double, whose rounding outweighs the split log's and the double
-  // fraction's errors.
+  // The chi-square's tails at 2X and 2A (both exact), whose ln Gamma(A) is the shape's own: with
+  // the caller's, a double, its rounding (of ln Gamma's size) stayed in e^g, and a large shape's
+  // far tails were up to 287 ulps off (the gamma law's probabilities).
+  if (std::isfinite(LnGammaA) && std::isfinite(2.0 * A)) return ChiSqrProb(2.0 * X, 2.0 * A, Upper, Status);
   const long double LnG = LnGammaA;
   return GammaTail(X, A, &LnG, false, Upper, Status);
 }

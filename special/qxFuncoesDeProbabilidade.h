@@ -15,8 +15,9 @@ double Erfc(double X);
 double NormalProb(double X, TqxTail Upper);
 // The Peizer-Pratt correction G(X) (G(1) = 0, G(X) = -G(1/X)); MissValue for a NaN argument.
 double PeizerPrattG(double X);
-// Regularized incomplete gamma P(A, X) (Lower) or Q(A, X) (Upper); LnGammaA = ln Gamma(A).
-// X < 0: 2032; A <= 0: 2030; no convergence: 2002; all with MissValue.
+// Regularized incomplete gamma P(A, X) (Lower) or Q(A, X) (Upper), ChiSqrProb(2X, 2A)'s value and
+// statuses; LnGammaA = ln Gamma(A), only checked to be finite (the shape's own is exact).
+// X < 0: 2032; A <= 0 or LnGammaA not finite: 2030; no convergence: 2002; all with MissValue.
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status);
 // Chi-square probability of X with DF degrees of freedom, within an ulp at any DF (tested to 1e6
 // against 50-digit values; in the tails below 1e-100 of a large DF the exponent's rounding may add

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "qxConstTypes.h"
 #include "qxFuncoesDeProbabilidade.h"
@@ -175,6 +176,28 @@ TEST(IncompleteGammaProb, BothRegimesAgainstReference) {
   EXPECT_EQ(S, qxpsComplementLoss);
   EXPECT_EQ(IncompleteGammaProb(-1, 2, 0, Lower, S), MissValue);
   EXPECT_EQ(S, qxpsOutsideSupport);
+}
+
+// The gamma law's probabilities: a caller's ln Gamma(A), a double, had left its rounding in the
+// tails (far below the mean of a large shape up to 287 ulps). mpmath gammainc at 50 digits.
+TEST(IncompleteGammaProb, TailsToTheLastDigit) {
+  struct Case { double X, A; TqxTail Tail; double Expected; };
+  const Case Cases[] = {
+      {12.618985306918852, 57.662672247665569, Lower, 2.171847500282953710201e-20},
+      {16.001288415730471, 57.541340864538611, Lower, 8.234784402119665459402e-16},
+      {8.9304906795508074, 41.422495698319238, Lower, 2.52433238714453828485e-15},
+      {20.584397626437571, 68.940780217826031, Lower, 4.393105682735464782317e-17},
+      {0.96291582095324579, 0.20909761419358369, Upper, 0.05836228871234022628137},
+      {1.1639401076000606, 0.14213529845475123, Upper, 0.02762859161715830797236},
+  };
+  for (const Case& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectUlps(IncompleteGammaProb(C.X, C.A, std::lgamma(C.A), C.Tail, S), C.Expected, 1.0);
+  }
+  // ln Gamma(A) must be a number.
+  std::uint16_t S = 0;
+  EXPECT_EQ(IncompleteGammaProb(1, 2, std::numeric_limits<double>::infinity(), Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
 }
 
 TEST(ChiSqrPercentPoint, AS91) {
