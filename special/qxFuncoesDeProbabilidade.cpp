@@ -2174,8 +2174,10 @@ double GammaTail(double X, double A, const long double* LnGammaA, bool Precise, 
 }  // namespace
 
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status) {
-  // ln Gamma(A) comes as a double, whose rounding outweighs the split log's and the double
-  // fraction's errors.
+  // The chi-square's tails at 2X and 2A (both exact), whose ln Gamma(A) is the shape's own: with
+  // the caller's, a double, its rounding (of ln Gamma's size) stayed in e^g, and a large shape's
+  // far tails were up to 287 ulps off (the gamma law's probabilities).
+  if (std::isfinite(LnGammaA) && std::isfinite(2.0 * A)) return ChiSqrProb(2.0 * X, 2.0 * A, Upper, Status);
   const long double LnG = LnGammaA;
   return GammaTail(X, A, &LnG, false, Upper, Status);
 }
@@ -2730,20 +2732,26 @@ double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status
   return Az;
 }
 
+// By the exact tails: the fraction with its prefactor from double log-gammas (exp of
+// ln Gamma(A + B) - ln Gamma(A) - ln Gamma(B) + ...) kept their rounding times the shapes' size,
+// millions of ulps at a large shape (an analysis's F test with 10^5 residual degrees of freedom).
 double IncompleteBeta(double A, double B, double X, std::uint16_t& Status) {
   Status = qxpsOk;
   if (std::isnan(X) || X < 0.0 || X > 1.0) {
     Status = qxpsBetaOutOfRange;
     return 0.0;
   }
-  const double Bt = (X > 0.0 && X < 1.0) ? std::exp(LnGammaOf(A + B) - LnGammaOf(A) - LnGammaOf(B) +
-                                                    A * std::log(X) + B * std::log(1.0 - X))
-                                         : 0.0;
-  if (X < (A + 1.0) / (A + B + 2.0)) return Bt * BetaContinuedFraction(A, B, X, Status) / A;
-  return 1.0 - Bt * BetaContinuedFraction(B, A, 1.0 - X, Status) / B;
+  return BetaProb(X, A, B, TqxTail::Lower, Status);
 }
 
+// F's own tail: the beta variable DenDF / (DenDF + NumDF F) rounded to a double had moved a large
+// DenDF's tail by up to DenDF / 2 of its rounding. Degrees of freedom that are not a law's: a
+// status (their log-gammas had given any number); an F below 0 keeps the variable's 2001.
 double FDistTailProb(double NumDF, double DenDF, double F, std::uint16_t& Status) {
+  Status = qxpsOk;
+  if (!(NumDF > 0.0) || !(DenDF > 0.0) || !std::isfinite(NumDF) || !std::isfinite(DenDF))
+    return Miss(Status, qxpsBadParameter);
+  if (F >= 0.0) return FDistProb(F, NumDF, DenDF, TqxTail::Upper, Status);
   return IncompleteBeta(DenDF / 2.0, NumDF / 2.0, DenDF / (DenDF + NumDF * F), Status);
 }
 

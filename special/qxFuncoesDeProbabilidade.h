@@ -15,8 +15,9 @@ double Erfc(double X);
 double NormalProb(double X, TqxTail Upper);
 // The Peizer-Pratt correction G(X) (G(1) = 0, G(X) = -G(1/X)); MissValue for a NaN argument.
 double PeizerPrattG(double X);
-// Regularized incomplete gamma P(A, X) (Lower) or Q(A, X) (Upper); LnGammaA = ln Gamma(A).
-// X < 0: 2032; A <= 0: 2030; no convergence: 2002; all with MissValue.
+// Regularized incomplete gamma P(A, X) (Lower) or Q(A, X) (Upper), ChiSqrProb(2X, 2A)'s value and
+// statuses; LnGammaA = ln Gamma(A), only checked to be finite (the shape's own is exact).
+// X < 0: 2032; A <= 0 or LnGammaA not finite: 2030; no convergence: 2002; all with MissValue.
 double IncompleteGammaProb(double X, double A, double LnGammaA, TqxTail Upper, std::uint16_t& Status);
 // Chi-square probability of X with DF degrees of freedom, within an ulp at any DF (tested to 1e6
 // against 50-digit values; in the tails below 1e-100 of a large DF the exponent's rounding may add
@@ -43,11 +44,12 @@ double FDistProb(double X, double NumDF, double DenDF, TqxTail Upper, std::uint1
 // form where P(|T| <= |t|) <= 0.8, from 15 on by an expansion in incomplete gammas, both within an
 // ulp); statuses as BetaProb.
 double TDistProb(double T, double DF, TqxSides OneSided, TqxTail Upper, std::uint16_t& Status);
-// I_X(A, B) by the continued fraction (about 3e-7 relative); X outside [0, 1]: 2001 and 0.
+// I_X(A, B), as BetaProb's lower tail (its accuracy and statuses); X outside [0, 1]: 2001 and 0.
 double IncompleteBeta(double A, double B, double X, std::uint16_t& Status);
 // The continued fraction of I_X(A, B); 2002 after 100 steps without convergence.
 double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status);
-// Upper-tail F probability through IncompleteBeta.
+// Upper-tail F probability, FDistProb's; degrees of freedom not positive and finite: 2030 with
+// MissValue; F below 0 (or NaN): 2001 and 0, as IncompleteBeta of the variable outside [0, 1].
 double FDistTailProb(double NumDF, double DenDF, double F, std::uint16_t& Status);
 // Tail probability of the Kolmogorov distribution, 2 * sum (-1)^(k-1) exp(-2 k^2 X^2).
 double KolmogorovProb(double X);

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Relative closeness; FDistTailProb is good to about 1e-7.
+// Relative closeness.
 void ExpectRel(double Actual, double Expected, double Tol, const char* What) {
   EXPECT_NEAR(Actual, Expected, Tol * std::fabs(Expected)) << What;
 }
@@ -127,13 +127,14 @@ TEST(qxTerms, ComputeFTestsUseTheNumeratorsOwnDegreesOfFreedom) {
   ExpectRel(A.DenMS->Get(1), 18, 1e-15, "DenMS");
   ExpectRel(A.DenDF->Get(1), 9.084112149532711, 1e-13, "DenDF");
   ExpectRel(A.F->Get(1), 2.444444444444445, 1e-13, "F");
-  // R: pf(44/18, 2.415973377703827, 9.084112149532711, lower.tail = FALSE); with A's own 2 DF
-  // it would be 0.1414499481657066.
-  ExpectRel(A.PValue->Get(1), 0.136497289972627, 1e-6, "PValue");
+  // mpmath betainc at 40 digits, the beta variable of F = 44/18 at those degrees of freedom (R's
+  // pf agrees to 15 digits); with A's own 2 DF it would be 0.1414499481657066.
+  ExpectRel(A.PValue->Get(1), 0.13649728997262703, 1e-14, "PValue");
 
   const TqxTerm& AB = L->TermByName("A.B");
   ExpectRel(AB.F->Get(1), 5, 1e-15, "F(A.B)");
-  ExpectRel(AB.PValue->Get(1), 0.01320934295654296875, 1e-6, "PValue(A.B)");   // R: pf(5, 4, 12, lower.tail = FALSE)
+  // 7 x^6 (1 - x) + x^7 at x = 3/8, a double: within an ulp and a half.
+  ExpectRel(AB.PValue->Get(1), 0.01320934295654296875, 2e-16, "PValue(A.B)");
 
   const TqxTerm& AC = L->TermByName("A.C");
   EXPECT_TRUE(IsMissValue(AC.F->Get(1)));

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "qxConstTypes.h"
 #include "qxFuncoesDeProbabilidade.h"
@@ -175,6 +176,28 @@ TEST(IncompleteGammaProb, BothRegimesAgainstReference) {
   EXPECT_EQ(S, qxpsComplementLoss);
   EXPECT_EQ(IncompleteGammaProb(-1, 2, 0, Lower, S), MissValue);
   EXPECT_EQ(S, qxpsOutsideSupport);
+}
+
+// The gamma law's probabilities: a caller's ln Gamma(A), a double, had left its rounding in the
+// tails (far below the mean of a large shape up to 287 ulps). mpmath gammainc at 50 digits.
+TEST(IncompleteGammaProb, TailsToTheLastDigit) {
+  struct Case { double X, A; TqxTail Tail; double Expected; };
+  const Case Cases[] = {
+      {12.618985306918852, 57.662672247665569, Lower, 2.171847500282953710201e-20},
+      {16.001288415730471, 57.541340864538611, Lower, 8.234784402119665459402e-16},
+      {8.9304906795508074, 41.422495698319238, Lower, 2.52433238714453828485e-15},
+      {20.584397626437571, 68.940780217826031, Lower, 4.393105682735464782317e-17},
+      {0.96291582095324579, 0.20909761419358369, Upper, 0.05836228871234022628137},
+      {1.1639401076000606, 0.14213529845475123, Upper, 0.02762859161715830797236},
+  };
+  for (const Case& C : Cases) {
+    std::uint16_t S = 99;
+    ExpectUlps(IncompleteGammaProb(C.X, C.A, std::lgamma(C.A), C.Tail, S), C.Expected, 1.0);
+  }
+  // ln Gamma(A) must be a number.
+  std::uint16_t S = 0;
+  EXPECT_EQ(IncompleteGammaProb(1, 2, std::numeric_limits<double>::infinity(), Lower, S), MissValue);
+  EXPECT_EQ(S, qxpsBadParameter);
 }
 
 TEST(ChiSqrPercentPoint, AS91) {
@@ -1351,4 +1374,40 @@ TEST(IncompleteBetaContinuedFraction, RegularisedIncompleteBetaAndFTail) {
   std::uint16_t Status = 99;
   EXPECT_NEAR(FDistTailProb(4, 12, 5, Status), 0.013209342956542969, 1e-12 * 0.0132093);
   EXPECT_EQ(Status, 0);
+}
+
+// An analysis's F test with many residual degrees of freedom (and Satterthwaite's non-whole ones):
+// a prefactor from double log-gammas had left p-values 1e-9 off. mpmath betainc at 60 digits.
+TEST(IncompleteBetaContinuedFraction, LargeShapesToTheLastDigit) {
+  struct FCase { double NumDF, DenDF, F, Expected; };
+  const FCase FCases[] = {
+      {1, 697717, 2.1253459994132755, 0.1448805108728620462928994},
+      {2, 917315, 1.8250694644933154, 0.1612070309758236481679213},
+      {11, 785887, 70.820445968319234, 7.282472756537134888227886e-160},
+      {5, 898591, 224.56739676207934, 2.147314934112847696270499e-240},
+      {5.3870829412010064, 9211.6638743681706, 1.2512391114047896, 0.2800812952733078065564556},
+      {4, 12, 5, 0.01320934295654296875},  // 7 x^6 (1 - x) + x^7 at x = 3/8
+  };
+  for (const FCase& C : FCases) {
+    std::uint16_t Status = 99;
+    ExpectUlps(FDistTailProb(C.NumDF, C.DenDF, C.F, Status), C.Expected, 1.0);
+    EXPECT_EQ(Status, 0);
+  }
+  struct BCase { double A, B, X, Expected; };
+  const BCase BCases[] = {
+      {2000, 3000, 0.41, 0.9252621262083041752194105},
+      {250000.5, 3.5, 0.99999, 0.6599559071712005899304837},
+      {30, 40, 0.45, 0.6447480085585681128111811},
+  };
+  for (const BCase& C : BCases) {
+    std::uint16_t Status = 99;
+    ExpectUlps(IncompleteBeta(C.A, C.B, C.X, Status), C.Expected, 1.0);
+    EXPECT_EQ(Status, 0);
+  }
+  // Outside the law's parameters: a status, never a number.
+  std::uint16_t Status = 0;
+  EXPECT_EQ(FDistTailProb(-1, 10, 2, Status), MissValue);
+  EXPECT_EQ(Status, qxpsBadParameter);
+  EXPECT_EQ(IncompleteBeta(2, 3, 1.5, Status), 0.0);
+  EXPECT_EQ(Status, qxpsBetaOutOfRange);
 }
