@@ -1848,66 +1848,40 @@ double PeizerPrattBeta(double X, double A, double B, TqxTail Upper) {
   return NormalProb(Z, Upper);
 }
 
+// erfc(Y) for Y >= 0 whose square is Sq + SqLo exactly (Sq a double, SqLo what rounding it lost):
+// the scaled function e^(Y^2) erfc(Y), which an error in Y moves by no more than its own relative
+// size, times e^-Y^2 from the exact square. With the square rounded (the library's erfc, or
+// e^(-m^2 / 2) of a rounded m^2) a tail kept that rounding times Y^2: normal tails up to 495 ulps
+// off far out, erfc 2.3.
+long double ErfcOfSquare(long double Y, double Sq, double SqLo) {
+  return ScaledErfc(Y) * ExpExtended(-static_cast<long double>(Sq)) * (1.0L - SqLo);
+}
+
+// 1 / sqrt(2) to the extended format.
+constexpr long double InvSqrt2L = 0xb.504f333f9de6484p-4L;
+
 }  // namespace
 
-// The complementary error function to full double precision (a Chebyshev fit would stop at
-// 1.2e-7 relative).
-double Erfc(double X) { return std::erfc(X); }
+double Erfc(double X) {
+  if (std::isnan(X)) return X;
+  const double M = std::fabs(X);
+  // Beyond 28 erfc lies below the least double (and M^2's rounding would overflow).
+  const long double Tail = M < 28.0 ? ErfcOfSquare(M, M * M, std::fma(M, M, -(M * M))) : 0.0L;
+  return static_cast<double>(X < 0.0 ? 2.0L - Tail : Tail);
+}
 
 double NormalProb(double X, TqxTail Upper) {
   if (std::isnan(X)) return MissValue;
   if (X == 0.0) return 0.5;
   const bool Up = IsUpper(Upper) == (X > 0.0);
   const double M = std::fabs(X);
-  const double M2 = M * M;
-  // 1/sqrt(2 pi) to full double precision (a 13-digit constant leaves 8e-14 relative).
-  const double Y = 0.398942280401432678 * std::exp(-M2 / 2.0);
-  const double N = Y / M;
-  if (!Up && 1.0 - N == 1.0) return 1.0;
-  if (Up && N == 0.0) return 0.0;
-  if (M > (Up ? 2.32 : 3.5)) {
-    // Continued fraction for the tail beyond M.
-    double S = M2 + 3.0, B = 2.0, A = 0.0;
-    double P1 = Y, Q1 = M, P2 = Y * (M2 + 2.0), Q2 = M * S;
-    double Prev = Up ? N : 1.0 - N;
-    double T = Up ? P2 / Q2 : 1.0 - P2 / Q2;
-    double PrevPrev = 0.0;
-    bool HavePrevPrev = false;
-    for (int K = 0; T != Prev && (!HavePrevPrev || T != PrevPrev); ++K) {
-      if (K >= MaxSeriesTerms) return MissValue;
-      S += 4.0;
-      B -= 8.0;
-      A += B;
-      const double P = A * P1 + S * P2;
-      P1 = P2;
-      P2 = P;
-      const double Q = A * Q1 + S * Q2;
-      Q1 = Q2;
-      Q2 = Q;
-      PrevPrev = Prev;
-      HavePrevPrev = true;
-      Prev = T;
-      if (Q2 > 1e31) {
-        P1 *= 1e-29;
-        P2 *= 1e-29;
-        Q1 *= 1e-29;
-        Q2 *= 1e-29;
-      }
-      T = Up ? P2 / Q2 : 1.0 - P2 / Q2;
-    }
-    return T;
-  }
-  // Series for the central part.
-  double Term = Y * M, Sum = Term, K = 3.0;
-  for (int I = 0;; ++I) {
-    if (I >= MaxSeriesTerms) return MissValue;
-    Term = Term * M2 / K;
-    const double Next = Sum + Term;
-    K += 2.0;
-    if (Next == Sum) break;
-    Sum = Next;
-  }
-  return Up ? 0.5 - Sum : 0.5 + Sum;
+  // Beyond 40 the far tail lies below the least double.
+  if (!(M < 40.0)) return Up ? 0.0 : 1.0;
+  // Q(m) = erfc(m / sqrt(2)) / 2, m^2 / 2 halved exactly from m^2's exact parts; the near side
+  // 1 - Q in the extended format, rounded once.
+  const double Sq = M * M, SqLo = std::fma(M, M, -Sq);
+  const long double Q = 0.5L * ErfcOfSquare(M * InvSqrt2L, Sq * 0.5, SqLo * 0.5);
+  return static_cast<double>(Up ? Q : 1.0L - Q);
 }
 
 double PeizerPrattG(double X) {

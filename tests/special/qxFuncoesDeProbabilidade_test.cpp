@@ -81,6 +81,33 @@ TEST(Erfc, FullPrecisionToTheFarTail) {
   for (const auto& C : Cases) EXPECT_NEAR(Erfc(C.X), C.Expected, 4e-16 * C.Expected) << C.X;
 }
 
+// Both to the last digit: e^(-x^2 / 2) of a rounded x^2 (and the series 1/2 - sum) had left
+// normal tails up to 495 ulps off far out and 140 near P = 0.01, erfc 2.3. mpmath at 40 digits.
+TEST(NormalProb, TailsAndErfcToTheLastDigit) {
+  struct Case { double X; TqxTail Tail; double Expected; } const Cases[] = {
+      {35.018320900543962, Upper, 5.920180509364570351109e-269},
+      {32.4739576244082, Upper, 1.243427352987878583191e-231},
+      {-38.3, Lower, 3.064075416360014054573e-321},  // a subnormal
+      {-2.2384950463718178, Lower, 0.01259439504565266255145},
+      {2.2987935949205727, Upper, 0.01075833135114446446808},
+      {-0.7, Lower, 0.2419636522230730286162},
+      {1.3, Lower, 0.9031995154143896744583},
+      {2.9, Lower, 0.998134186699615961521},
+  };
+  for (const Case& C : Cases) ExpectUlps(NormalProb(C.X, C.Tail), C.Expected, C.Expected < DBL_MIN ? 0.5 : 1.0);
+  const struct { double X, Expected; } ErfcCases[] = {
+      {1.1860868469929786, 0.0934681772067415503149},
+      {0.8257282542494, 0.2429051622336011989814},
+      {18.913712147631895, 1.301747284225945575956e-157},
+      {26.6, 1.088512588544226533172e-309},  // a subnormal
+      {-0.7, 1.677801193837418442277},
+  };
+  for (const auto& C : ErfcCases) ExpectUlps(Erfc(C.X), C.Expected, C.Expected < DBL_MIN ? 0.5 : 1.0);
+  EXPECT_EQ(Erfc(30.0), 0.0);
+  EXPECT_EQ(Erfc(-30.0), 2.0);
+  EXPECT_TRUE(std::isnan(Erfc(std::nan(""))));
+}
+
 TEST(NormalQuantile, MatchesReference) {
   std::uint16_t S = 99;
   EXPECT_NEAR(NormalQuantile(0.975, 1e-15, Lower, S), 1.959963984540054, 1e-11);  // R: qnorm(0.975)
