@@ -1346,6 +1346,26 @@ TEST(KolmogorovProb, AgainstLongSeries) {
   EXPECT_NEAR(KolmogorovProb(0.2), 1.0, 1e-9);
 }
 
+// To the last digit on both sides of x = 1, far out included (a series stopped at 1e-8 of its sum
+// had been up to 70 million ulps off near x = 1.07, and above 1 near 0.19). mpmath at 60 digits:
+// the alternating series from 1 on, 1 - (sqrt(2 pi) / x) sum e^(-(2k-1)^2 pi^2 / (8 x^2)) below.
+TEST(KolmogorovProb, ToTheLastDigit) {
+  const struct { double X, Expected; } Cases[] = {
+      {1.073684182071978, 0.1992012305669764392055},
+      {1.358, 0.05002679733444698816083},
+      {3.3833952045122966, 2.280219911361810548098e-10},
+      {4.058689505063473, 9.835542185102962191305e-15},
+      {0.8, 0.5441424115741980767417},
+      {0.5, 0.9639452436648750943859},
+      {0.19251229989913154, 0.9999999999999545360382},
+      {0.19046105998448376, 0.9999999999999776517463},  // the old series gave 1.0000000001157
+  };
+  for (const auto& C : Cases) ExpectUlps(KolmogorovProb(C.X), C.Expected, 1.0);
+  EXPECT_EQ(KolmogorovProb(0.0), 1.0);
+  EXPECT_EQ(KolmogorovProb(20.0), 0.0);  // 7.3e-348
+  EXPECT_EQ(KolmogorovProb(std::nan("")), MissValue);
+}
+
 double Step(const TqxRootContext&, TqxTail, double X) { return X < 0.3 ? -1.0 : 1.0; }
 double Cubic(const TqxRootContext& C, TqxTail, double X) { return X * X * X - C[0]; }
 
