@@ -9,9 +9,9 @@
 #include "qxQuantiles.h"
 #include "qxRootFinders.h"
 
-// Complementary error function by a Chebyshev-fitted exponential (about 1.2e-7 relative).
+// Complementary error function, within an ulp (subnormal results included); NaN stays NaN.
 double Erfc(double X);
-// Standard normal tail area; MissValue for a NaN argument.
+// Standard normal tail area, within an ulp out to the least double; MissValue for a NaN argument.
 double NormalProb(double X, TqxTail Upper);
 // The Peizer-Pratt correction G(X) (G(1) = 0, G(X) = -G(1/X)); MissValue for a NaN argument.
 double PeizerPrattG(double X);
@@ -51,5 +51,6 @@ double BetaContinuedFraction(double A, double B, double X, std::uint16_t& Status
 // Upper-tail F probability, FDistProb's; degrees of freedom not positive and finite: 2030 with
 // MissValue; F below 0 (or NaN): 2001 and 0, as IncompleteBeta of the variable outside [0, 1].
 double FDistTailProb(double NumDF, double DenDF, double F, std::uint16_t& Status);
-// Tail probability of the Kolmogorov distribution, 2 * sum (-1)^(k-1) exp(-2 k^2 X^2).
+// Tail probability of the Kolmogorov distribution, 2 * sum (-1)^(k-1) exp(-2 k^2 X^2), within an
+// ulp (at most 1); MissValue for a NaN argument.
 double KolmogorovProb(double X);
