@@ -1365,13 +1365,13 @@ void MoreSinhTerms(TBetaShapes& Pair) {
   Pair.Terms.Count = To;
 }
 
+long double LnGammaOnePlus(long double A);
+
 // Both tails of the beta law with a large shape A (the exponent of x) and a small one B, at
 // x = e^-S, by the expansion in incomplete gammas (qxBetaGammaExpansion.h): the smaller of the
 // two is summed (its first term is Q(B, u) or P(B, u)), the other is its complement. Lower =
 // I_x(A, B), Upper its complement; LowerIsDirect says which was summed. False where the sum does
 // not settle (A too small for B).
-long double LnGammaOnePlus(long double A);
-
 bool LargeShapeTails(double A, double B, long double S, long double& Lower, long double& Upper,
                      bool& LowerIsDirect) {
   const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L, U = T * S;
@@ -1848,13 +1848,14 @@ double PeizerPrattBeta(double X, double A, double B, TqxTail Upper) {
   return NormalProb(Z, Upper);
 }
 
-// erfc(Y) for Y >= 0 whose square is Sq + SqLo exactly (Sq a double, SqLo what rounding it lost):
-// the scaled function e^(Y^2) erfc(Y), which an error in Y moves by no more than its own relative
-// size, times e^-Y^2 from the exact square. With the square rounded (the library's erfc, or
+// erfc(Y) for Y >= 0 with Y^2 = Half M^2 (M < 40 a double, Half 1 or 1/2): the scaled function
+// e^(Y^2) erfc(Y), which an error in Y moves by no more than its own relative size, times e^-Y^2
+// from M^2's exact parts (its rounding by fma). With the square rounded (the library's erfc, or
 // e^(-m^2 / 2) of a rounded m^2) a tail kept that rounding times Y^2: normal tails up to 495 ulps
 // off far out, erfc 2.3.
-long double ErfcOfSquare(long double Y, double Sq, double SqLo) {
-  return ScaledErfc(Y) * ExpExtended(-static_cast<long double>(Sq)) * (1.0L - SqLo);
+long double ErfcOfSquare(long double Y, double M, double Half) {
+  const double Sq = M * M, SqLo = std::fma(M, M, -Sq);
+  return ScaledErfc(Y) * ExpExtended(-static_cast<long double>(Half * Sq)) * (1.0L - Half * SqLo);
 }
 
 // 1 / sqrt(2) to the extended format.
@@ -1866,7 +1867,7 @@ double Erfc(double X) {
   if (std::isnan(X)) return X;
   const double M = std::fabs(X);
   // Beyond 28 erfc lies below the least double (and M^2's rounding would overflow).
-  const long double Tail = M < 28.0 ? ErfcOfSquare(M, M * M, std::fma(M, M, -(M * M))) : 0.0L;
+  const long double Tail = M < 28.0 ? ErfcOfSquare(M, M, 1.0) : 0.0L;
   return static_cast<double>(X < 0.0 ? 2.0L - Tail : Tail);
 }
 
@@ -1877,10 +1878,8 @@ double NormalProb(double X, TqxTail Upper) {
   const double M = std::fabs(X);
   // Beyond 40 the far tail lies below the least double.
   if (!(M < 40.0)) return Up ? 0.0 : 1.0;
-  // Q(m) = erfc(m / sqrt(2)) / 2, m^2 / 2 halved exactly from m^2's exact parts; the near side
-  // 1 - Q in the extended format, rounded once.
-  const double Sq = M * M, SqLo = std::fma(M, M, -Sq);
-  const long double Q = 0.5L * ErfcOfSquare(M * InvSqrt2L, Sq * 0.5, SqLo * 0.5);
+  // Q(m) = erfc(m / sqrt(2)) / 2; the near side 1 - Q in the extended format, rounded once.
+  const long double Q = 0.5L * ErfcOfSquare(M * InvSqrt2L, M, 0.5);
   return static_cast<double>(Up ? Q : 1.0L - Q);
 }
 
@@ -2720,13 +2719,15 @@ double IncompleteBeta(double A, double B, double X, std::uint16_t& Status) {
 
 // F's own tail: the beta variable DenDF / (DenDF + NumDF F) rounded to a double had moved a large
 // DenDF's tail by up to DenDF / 2 of its rounding. Degrees of freedom that are not a law's: a
-// status (their log-gammas had given any number); an F below 0 keeps the variable's 2001.
+// status (their log-gammas had given any number); an F below 0 or NaN puts that variable outside
+// [0, 1], IncompleteBeta's 2001 and 0.
 double FDistTailProb(double NumDF, double DenDF, double F, std::uint16_t& Status) {
   Status = qxpsOk;
   if (!(NumDF > 0.0) || !(DenDF > 0.0) || !std::isfinite(NumDF) || !std::isfinite(DenDF))
     return Miss(Status, qxpsBadParameter);
   if (F >= 0.0) return FDistProb(F, NumDF, DenDF, TqxTail::Upper, Status);
-  return IncompleteBeta(DenDF / 2.0, NumDF / 2.0, DenDF / (DenDF + NumDF * F), Status);
+  Status = qxpsBetaOutOfRange;
+  return 0.0;
 }
 
 // Q(x) = 2 sum_k>=1 (-1)^(k-1) e^(-2 k^2 x^2), to the last digit: from x = 1 on by that series to

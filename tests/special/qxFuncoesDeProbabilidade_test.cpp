@@ -1455,6 +1455,8 @@ TEST(IncompleteBetaContinuedFraction, LargeShapesToTheLastDigit) {
   std::uint16_t Status = 0;
   EXPECT_EQ(FDistTailProb(-1, 10, 2, Status), MissValue);
   EXPECT_EQ(Status, qxpsBadParameter);
+  EXPECT_EQ(FDistTailProb(4, 12, -1, Status), 0.0);
+  EXPECT_EQ(Status, qxpsBetaOutOfRange);
   EXPECT_EQ(IncompleteBeta(2, 3, 1.5, Status), 0.0);
   EXPECT_EQ(Status, qxpsBetaOutOfRange);
 }
