@@ -456,9 +456,15 @@ inline TLongPair TwoSumL(long double A, long double B) {
 }
 
 // The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
-// degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format.
+// degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format;
+// with what BetaRestParts made of it in the call (Made: 0 not yet, 1 Rest, -1 beyond its reach),
+// which the expansion and then the fraction may each ask for.
 struct TBetaPoint {
-  double X, NumDF = 0.0, DenDF = 0.0;
+  // (Rest is left unset until made: the probabilities near the mean never ask for it.)
+  explicit TBetaPoint(double X, double NumDF = 0.0, double DenDF = 0.0) : X(X), NumDF(NumDF), DenDF(DenDF) {}
+  double X, NumDF, DenDF;
+  mutable int Made = 0;
+  mutable TLongPair Rest;
 };
 
 // A double-double quotient (Hi + Lo) / D to about 2^-104 relative, from the first quotient's exact
@@ -524,7 +530,7 @@ struct TBetaPoint {
 // (n + m) / (m + n X)). Each term by BetaRestTerm (the two are positive: no cancellation between
 // them). False where q1 or q2 lies outside [2^-55, 2^60], for a shape from 2^900 on and for F
 // beyond 2^12 (the caller keeps its own exponent).
-[[gnu::noinline]] bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+[[gnu::noinline]] bool MakeBetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
   const double X = Point.X;
   const bool IsF = Point.DenDF > 0.0;
   // The reciprocals first, off the operands' chains.
@@ -579,6 +585,13 @@ struct TBetaPoint {
   const long double Hi = static_cast<long double>(Sum.Hi) + static_cast<long double>(Low);
   Rest = {Hi, (static_cast<long double>(Sum.Hi) - Hi) + static_cast<long double>(Low)};
   return true;
+}
+
+// MakeBetaRestParts once per point: A and B are always its call's own.
+inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+  if (Point.Made == 0) Point.Made = MakeBetaRestParts(A, B, Point, Point.Rest) ? 1 : -1;
+  Rest = Point.Rest;
+  return Point.Made > 0;
 }
 
 
@@ -1673,7 +1686,20 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // correctly rounded against 6,502, the largest error the same 0.83 ulps.
   // (-Lambda / A and Lambda / B as products of one quotient Lambda / (A B) were the worse: of the
   // 74 of 500,320 beta and F tails they moved, 25 correctly rounded against 49.)
-  const long double F = std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
+  // Where that bound alone puts Z^2 beyond FarMinZ2, a probability's F is the pair the far form
+  // takes its e^-F from (BetaRestParts), not a second F by the logs: beta (2000, 1999) and
+  // (1e5, 5e4) at P = 1e-100 a sixth less time, near the mean within 3 % (the point, made once in a
+  // call, serves the fraction's prefactor beyond the expansion's reach too: (5000, 3000) at
+  // P = 1e-200 0.88 of the time, where it would have been made twice). Of 100,000 beta and F
+  // tails of two large shapes (20 to 1e5, P = 1e-12 to 1e-300) 6 moved, each by an ulp at half
+  // an ulp from the exact value: 5 now correctly rounded, one no longer (0.498 to 0.502; mpmath).
+  TLongPair Pair;
+  const bool ByParts =
+      !LnPre && Point &&
+      Lambda * Lambda * (Al + Bl) * Least >= 2.0L * FarMinZ2 * Al * Bl * (Least + std::fabs(Lambda)) &&
+      BetaRestParts(A, B, *Point, Pair);
+  const long double F =
+      ByParts ? Pair.Hi : std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
