@@ -635,7 +635,6 @@ inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair
   return Point.Made > 0;
 }
 
-
 // From this exponent on (tails below about 1e-11) the beta and F tails of two large shapes take it
 // from BetaRestParts. Of 24,000 such tails (shapes 20 to 1e5, F's whole; P = 1e-12 to 1e-300, both
 // tails) the 3,030 it moved are correctly rounded at 3,002 points against 27, none beyond an ulp
