@@ -642,8 +642,8 @@ inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair
 // the expansion's far form about 1.5 times the time (beta (2000, 1999) at P = 1e-100 264 to 397 ns
 // a call), at new shapes on every call 1.1 times there and 1.26 beyond the expansion (the fraction),
 // where R's pbeta took 1.0 to 1.4 times ours on the same points. (On a later host R took 0.6 times
-// ours at first; with the pair serving the expansion's F too, made once a call, and its products by
-// the fused multiply-add, 0.74 to 0.83.)
+// ours at first; with the pair serving the expansion's F too, made once a call, its products by
+// the fused multiply-add and its series by Estrin's scheme, 0.77 to 0.95.)
 constexpr long double FarPairExponent = 25.0L;
 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
