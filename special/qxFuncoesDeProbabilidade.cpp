@@ -445,6 +445,17 @@ inline TDoublePair TwoProductD(double A, const TDoublePair& Sa, double B, const 
   return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
 }
 inline TDoublePair ExactProduct(double A, double B) { return TwoProductD(A, SplitD(A), B, SplitD(B)); }
+// The same exact product by the fused multiply-add where the caller is compiled for a processor
+// that has it (Fma): the same two doubles in two operations in place of seventeen.
+template <bool Fma>
+[[gnu::always_inline]] inline TDoublePair ExactProductBy(double A, double B) {
+  if constexpr (Fma) {
+    const double P = A * B;
+    return {P, std::fma(A, B, -P)};
+  } else {
+    return ExactProduct(A, B);
+  }
+}
 
 // A long double sum carried as Hi + Lo exactly (Knuth's two-sum).
 struct TLongPair {
@@ -456,17 +467,24 @@ inline TLongPair TwoSumL(long double A, long double B) {
 }
 
 // The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
-// degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format.
+// degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format;
+// with what BetaRestParts made of it in the call (Made: 0 not yet, 1 Rest, -1 beyond its reach),
+// which the expansion and then the fraction may each ask for.
 struct TBetaPoint {
-  double X, NumDF = 0.0, DenDF = 0.0;
+  // (Rest is left unset until made: the probabilities near the mean never ask for it.)
+  explicit TBetaPoint(double X, double NumDF = 0.0, double DenDF = 0.0) : X(X), NumDF(NumDF), DenDF(DenDF) {}
+  double X, NumDF, DenDF;
+  mutable int Made = 0;
+  mutable TLongPair Rest;
 };
 
 // A double-double quotient (Hi + Lo) / D to about 2^-104 relative, from the first quotient's exact
 // remainder; InvD: 1 / D rounded (made off the chain of the operands; the remainder takes up its
 // rounding).
+template <bool Fma>
 [[gnu::always_inline]] inline TDoublePair PairOver(const TDoublePair& N, double D, double InvD) {
   const double Q = N.Hi * InvD;
-  const TDoublePair Back = ExactProduct(Q, D);
+  const TDoublePair Back = ExactProductBy<Fma>(Q, D);
   return {Q, (((N.Hi - Back.Hi) - Back.Lo) + N.Lo) * InvD};
 }
 
@@ -480,6 +498,7 @@ struct TBetaPoint {
 // part's exact remainder (c has 9 bits: each half of that part times c is exact); ln c from
 // LnCentre; the heads of (c - 1) t and t^2 / 2 exact products. No division: c's reciprocal from
 // LogCentreInverse.
+template <bool Fma>
 [[gnu::always_inline]] inline TDoublePair BetaRestTerm(double A, const TDoublePair& D, const TDoublePair& Q) {
   const bool NearOne = std::fabs(D.Hi) <= 0.5;
   const auto [K, Scale, Row] = LogRowOf(NearOne ? 1.0 + D.Hi : Q.Hi);
@@ -493,16 +512,25 @@ struct TBetaPoint {
     Dq = TwoSumD(Q.Hi - C, Q.Lo);
   }
   const double T1 = Dq.Hi * InvC;
-  const TDoublePair SplitT = SplitD(T1);
-  const double T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
-  // -S = t^2 / 2 - t^3 / 3 + ...: its head T1^2 / 2 exact, from t^3 on (below 1/270 of it) in double.
-  const TDoublePair Square = TwoProductD(T1, SplitT, T1, SplitT);
-  const double MinusSLo = 0.5 * Square.Lo + T1 * T2 -
-                          T1 * T1 * T1 *
-                              (1.0 / 3 - T1 * (0.25 - T1 * (0.2 - T1 * (1.0 / 6 - T1 * (1.0 / 7 - T1 * (0.125 - T1 / 9))))));
+  double T2;
+  TDoublePair Square;
+  if constexpr (Fma) {
+    T2 = (std::fma(-T1, C, Dq.Hi) + Dq.Lo) * InvC;
+    Square = ExactProductBy<true>(T1, T1);
+  } else {
+    const TDoublePair SplitT = SplitD(T1);
+    T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
+    Square = TwoProductD(T1, SplitT, T1, SplitT);
+  }
+  // (The series from t^3 on by Estrin's scheme: Horner's chain of seven steps held up the two
+  // terms' other work. Far tails about 5 % faster; of 100,000 beta and F far tails none moved.)
+  const double T1Square = T1 * T1, T1Fourth = T1Square * T1Square;
+  const double Series = ((1.0 / 3 - T1 * 0.25) + T1Square * (0.2 - T1 * (1.0 / 6))) +
+                        T1Fourth * ((1.0 / 7 - T1 * 0.125) + T1Square * (1.0 / 9));
+  const double MinusSLo = 0.5 * Square.Lo + T1 * T2 - T1Square * T1 * Series;
   // (c - 1) t with c - 1 = CMinus1 exactly, and (c - 1) - ln c, ln c = k ln 2 + ln(j / 256).
   const TDoublePair CMinus1 = TwoSumD(C, -1.0);
-  const TDoublePair Ct = ExactProduct(CMinus1.Hi, T1);
+  const TDoublePair Ct = ExactProductBy<Fma>(CMinus1.Hi, T1);
   const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
   const double LnCLo = Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo);
   const TDoublePair Centre = TwoSumD(CMinus1.Hi, -Lead.Hi);
@@ -510,7 +538,7 @@ struct TBetaPoint {
   const double Low = ((Centre.Lo + CMinus1.Lo) - LnCLo) + (Ct.Lo + CMinus1.Hi * T2 + CMinus1.Lo * T1) + First.Lo +
                      Second.Lo + MinusSLo;
   const TDoublePair G = TwoSumD(Second.Hi, Low);
-  const TDoublePair Product = ExactProduct(A, G.Hi);
+  const TDoublePair Product = ExactProductBy<Fma>(A, G.Hi);
   return {Product.Hi, Product.Lo + A * G.Lo};
 }
 
@@ -524,7 +552,8 @@ struct TBetaPoint {
 // (n + m) / (m + n X)). Each term by BetaRestTerm (the two are positive: no cancellation between
 // them). False where q1 or q2 lies outside [2^-55, 2^60], for a shape from 2^900 on and for F
 // beyond 2^12 (the caller keeps its own exponent).
-[[gnu::noinline]] bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+template <bool Fma>
+[[gnu::always_inline]] inline bool BetaRestPartsOf(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
   const double X = Point.X;
   const bool IsF = Point.DenDF > 0.0;
   // The reciprocals first, off the operands' chains.
@@ -534,43 +563,43 @@ struct TBetaPoint {
   double InvDen = 0.0;
   if (IsF) {
     const double N = Point.NumDF, M = Point.DenDF;
-    const TDoublePair NX = ExactProduct(N, X), Den0 = TwoSumD(M, NX.Hi);
+    const TDoublePair NX = ExactProductBy<Fma>(N, X), Den0 = TwoSumD(M, NX.Hi);
     Den = TwoSumD(Den0.Hi, Den0.Lo + NX.Lo);
     InvDen = 1.0 / Den.Hi;
     // By Den's head, then its tail taken off to first order.
     const auto OverDen = [&](const TDoublePair& Num) {
-      const TDoublePair Q = PairOver(Num, Den.Hi, InvDen);
+      const TDoublePair Q = PairOver<Fma>(Num, Den.Hi, InvDen);
       return TwoSumD(Q.Hi, Q.Lo - Q.Hi * (Den.Lo * InvDen));
     };
-    const TDoublePair Pn = ExactProduct(N, OneMinusX.Hi), Pm = ExactProduct(M, OneMinusX.Hi);
+    const TDoublePair Pn = ExactProductBy<Fma>(N, OneMinusX.Hi), Pm = ExactProductBy<Fma>(M, OneMinusX.Hi);
     D1 = OverDen({-Pm.Hi, -(Pm.Lo + M * OneMinusX.Lo)});
     D2 = OverDen({Pn.Hi, Pn.Lo + N * OneMinusX.Lo});
   } else {
-    const TDoublePair Ay = ExactProduct(A, OneMinusX.Hi), Bx = ExactProduct(B, X);
+    const TDoublePair Ay = ExactProductBy<Fma>(A, OneMinusX.Hi), Bx = ExactProductBy<Fma>(B, X);
     const TDoublePair Head = TwoSumD(Ay.Hi, -Bx.Hi);
     const TDoublePair Lambda = TwoSumD(Head.Hi, Head.Lo + ((Ay.Lo + A * OneMinusX.Lo) - Bx.Lo));
-    D1 = PairOver({-Lambda.Hi, -Lambda.Lo}, A, InvA);
-    D2 = PairOver(Lambda, B, InvB);
+    D1 = PairOver<Fma>({-Lambda.Hi, -Lambda.Lo}, A, InvA);
+    D2 = PairOver<Fma>(Lambda, B, InvB);
   }
   // q itself where |q - 1| > 1/2 (1 + (q - 1) would lose q's own precision as q nears 0).
   const auto Direct = [&](bool First) -> TDoublePair {
     if (IsF) {
-      const TDoublePair Q2 = PairOver(TwoSumD(Point.NumDF, Point.DenDF), Den.Hi, InvDen);
+      const TDoublePair Q2 = PairOver<Fma>(TwoSumD(Point.NumDF, Point.DenDF), Den.Hi, InvDen);
       const TDoublePair Q2d = TwoSumD(Q2.Hi, Q2.Lo - Q2.Hi * (Den.Lo * InvDen));
       if (!First) return Q2d;
-      const TDoublePair XQ = ExactProduct(X, Q2d.Hi);
+      const TDoublePair XQ = ExactProductBy<Fma>(X, Q2d.Hi);
       return TwoSumD(XQ.Hi, XQ.Lo + X * Q2d.Lo);
     }
     const TDoublePair C = TwoSumD(A, B), V = First ? TDoublePair{X, 0.0} : OneMinusX;
-    const TDoublePair CV = ExactProduct(C.Hi, V.Hi);
-    return PairOver(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B, First ? InvA : InvB);
+    const TDoublePair CV = ExactProductBy<Fma>(C.Hi, V.Hi);
+    return PairOver<Fma>(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B, First ? InvA : InvB);
   };
   const TDoublePair Q1 = std::fabs(D1.Hi) <= 0.5 ? TDoublePair{1.0 + D1.Hi, 0.0} : Direct(true);
   const TDoublePair Q2 = std::fabs(D2.Hi) <= 0.5 ? TDoublePair{1.0 + D2.Hi, 0.0} : Direct(false);
   const auto InRange = [](double Q, double Shape) { return Q >= 0x1p-55 && Q <= 0x1p60 && Shape < 0x1p900; };
   if (!InRange(Q1.Hi, A) || !InRange(Q2.Hi, B)) return false;
   // (Inline, so that the two terms' chains of exact products overlap.)
-  const TDoublePair R1 = BetaRestTerm(A, D1, Q1), R2 = BetaRestTerm(B, D2, Q2);
+  const TDoublePair R1 = BetaRestTerm<Fma>(A, D1, Q1), R2 = BetaRestTerm<Fma>(B, D2, Q2);
   const TDoublePair Sum = TwoSumD(R1.Hi, R2.Hi);
   // (From 2^12 on e^-F leaves even the extended format's range whatever the prefactor's other part,
   // and the callers' 1 + Lo would no longer be near 1.)
@@ -581,6 +610,30 @@ struct TBetaPoint {
   return true;
 }
 
+#if defined(__x86_64__)
+// With the fused multiply-add for the exact products (every other sum and product as it stands: the
+// build contracts none), the same bits (100,000 beta and F far tails compared): beta (2000, 1999)
+// and (1e5, 5e4) at P = 1e-100 about 7 % less time a call.
+[[gnu::target("fma"), gnu::noinline]] bool BetaRestPartsFma(double A, double B, const TBetaPoint& Point,
+                                                            TLongPair& Rest) {
+  return BetaRestPartsOf<true>(A, B, Point, Rest);
+}
+#endif
+
+[[gnu::noinline]] bool MakeBetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+#if defined(__x86_64__)
+  static const bool HasFma = __builtin_cpu_supports("fma");
+  if (HasFma) return BetaRestPartsFma(A, B, Point, Rest);
+#endif
+  return BetaRestPartsOf<false>(A, B, Point, Rest);
+}
+
+// MakeBetaRestParts once per point: A and B are always its call's own.
+inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+  if (Point.Made == 0) Point.Made = MakeBetaRestParts(A, B, Point, Point.Rest) ? 1 : -1;
+  Rest = Point.Rest;
+  return Point.Made > 0;
+}
 
 // From this exponent on (tails below about 1e-11) the beta and F tails of two large shapes take it
 // from BetaRestParts. Of 24,000 such tails (shapes 20 to 1e5, F's whole; P = 1e-12 to 1e-300, both
@@ -588,7 +641,9 @@ struct TBetaPoint {
 // against 191, at most 0.56 ulps off against 2.99 (mpmath). Its price: a held pair's far tails by
 // the expansion's far form about 1.5 times the time (beta (2000, 1999) at P = 1e-100 264 to 397 ns
 // a call), at new shapes on every call 1.1 times there and 1.26 beyond the expansion (the fraction),
-// where R's pbeta took 1.0 to 1.4 times ours on the same points.
+// where R's pbeta took 1.0 to 1.4 times ours on the same points. (On a later host R took 0.6 times
+// ours at first; with the pair serving the expansion's F too, made once a call, its products by
+// the fused multiply-add and its series by Estrin's scheme, 0.77 to 0.95.)
 constexpr long double FarPairExponent = 25.0L;
 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
@@ -1673,7 +1728,20 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // correctly rounded against 6,502, the largest error the same 0.83 ulps.
   // (-Lambda / A and Lambda / B as products of one quotient Lambda / (A B) were the worse: of the
   // 74 of 500,320 beta and F tails they moved, 25 correctly rounded against 49.)
-  const long double F = std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
+  // Where that bound alone puts Z^2 beyond FarMinZ2, a probability's F is the pair the far form
+  // takes its e^-F from (BetaRestParts), not a second F by the logs: beta (2000, 1999) and
+  // (1e5, 5e4) at P = 1e-100 a sixth less time, near the mean within 3 % (the point, made once in a
+  // call, serves the fraction's prefactor beyond the expansion's reach too: (5000, 3000) at
+  // P = 1e-200 0.88 of the time, where it would have been made twice). Of 100,000 beta and F
+  // tails of two large shapes (20 to 1e5, P = 1e-12 to 1e-300) 6 moved, each by an ulp at half
+  // an ulp from the exact value: 5 now correctly rounded, one no longer (0.498 to 0.502; mpmath).
+  TLongPair Pair;
+  const bool ByParts =
+      !LnPre && Point &&
+      Lambda * Lambda * (Al + Bl) * Least >= 2.0L * FarMinZ2 * Al * Bl * (Least + std::fabs(Lambda)) &&
+      BetaRestParts(A, B, *Point, Pair);
+  const long double F =
+      ByParts ? Pair.Hi : std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
