@@ -444,16 +444,16 @@ inline TDoublePair TwoProductD(double A, const TDoublePair& Sa, double B, const 
   const double P = A * B;
   return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
 }
-inline TDoublePair ExactProduct(double A, double B) { return TwoProductD(A, SplitD(A), B, SplitD(B)); }
-// The same exact product by the fused multiply-add where the caller is compiled for a processor
-// that has it (Fma): the same two doubles in two operations in place of seventeen.
-template <bool Fma>
-[[gnu::always_inline]] inline TDoublePair ExactProductBy(double A, double B) {
+// A B as Hi + Lo exactly: by Dekker's product, or by the fused multiply-add (Fma), the same two
+// doubles in two operations in place of seventeen where the caller is compiled for a processor
+// that has it (elsewhere the library's fma).
+template <bool Fma = false>
+[[gnu::always_inline]] inline TDoublePair ExactProduct(double A, double B) {
   if constexpr (Fma) {
     const double P = A * B;
     return {P, std::fma(A, B, -P)};
   } else {
-    return ExactProduct(A, B);
+    return TwoProductD(A, SplitD(A), B, SplitD(B));
   }
 }
 
@@ -484,7 +484,7 @@ struct TBetaPoint {
 template <bool Fma>
 [[gnu::always_inline]] inline TDoublePair PairOver(const TDoublePair& N, double D, double InvD) {
   const double Q = N.Hi * InvD;
-  const TDoublePair Back = ExactProductBy<Fma>(Q, D);
+  const TDoublePair Back = ExactProduct<Fma>(Q, D);
   return {Q, (((N.Hi - Back.Hi) - Back.Lo) + N.Lo) * InvD};
 }
 
@@ -516,7 +516,7 @@ template <bool Fma>
   TDoublePair Square;
   if constexpr (Fma) {
     T2 = (std::fma(-T1, C, Dq.Hi) + Dq.Lo) * InvC;
-    Square = ExactProductBy<true>(T1, T1);
+    Square = ExactProduct<true>(T1, T1);
   } else {
     const TDoublePair SplitT = SplitD(T1);
     T2 = (((Dq.Hi - SplitT.Hi * C) - SplitT.Lo * C) + Dq.Lo) * InvC;
@@ -530,7 +530,7 @@ template <bool Fma>
   const double MinusSLo = 0.5 * Square.Lo + T1 * T2 - T1Square * T1 * Series;
   // (c - 1) t with c - 1 = CMinus1 exactly, and (c - 1) - ln c, ln c = k ln 2 + ln(j / 256).
   const TDoublePair CMinus1 = TwoSumD(C, -1.0);
-  const TDoublePair Ct = ExactProductBy<Fma>(CMinus1.Hi, T1);
+  const TDoublePair Ct = ExactProduct<Fma>(CMinus1.Hi, T1);
   const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
   const double LnCLo = Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo);
   const TDoublePair Centre = TwoSumD(CMinus1.Hi, -Lead.Hi);
@@ -538,7 +538,7 @@ template <bool Fma>
   const double Low = ((Centre.Lo + CMinus1.Lo) - LnCLo) + (Ct.Lo + CMinus1.Hi * T2 + CMinus1.Lo * T1) + First.Lo +
                      Second.Lo + MinusSLo;
   const TDoublePair G = TwoSumD(Second.Hi, Low);
-  const TDoublePair Product = ExactProductBy<Fma>(A, G.Hi);
+  const TDoublePair Product = ExactProduct<Fma>(A, G.Hi);
   return {Product.Hi, Product.Lo + A * G.Lo};
 }
 
@@ -563,7 +563,7 @@ template <bool Fma>
   double InvDen = 0.0;
   if (IsF) {
     const double N = Point.NumDF, M = Point.DenDF;
-    const TDoublePair NX = ExactProductBy<Fma>(N, X), Den0 = TwoSumD(M, NX.Hi);
+    const TDoublePair NX = ExactProduct<Fma>(N, X), Den0 = TwoSumD(M, NX.Hi);
     Den = TwoSumD(Den0.Hi, Den0.Lo + NX.Lo);
     InvDen = 1.0 / Den.Hi;
     // By Den's head, then its tail taken off to first order.
@@ -571,11 +571,11 @@ template <bool Fma>
       const TDoublePair Q = PairOver<Fma>(Num, Den.Hi, InvDen);
       return TwoSumD(Q.Hi, Q.Lo - Q.Hi * (Den.Lo * InvDen));
     };
-    const TDoublePair Pn = ExactProductBy<Fma>(N, OneMinusX.Hi), Pm = ExactProductBy<Fma>(M, OneMinusX.Hi);
+    const TDoublePair Pn = ExactProduct<Fma>(N, OneMinusX.Hi), Pm = ExactProduct<Fma>(M, OneMinusX.Hi);
     D1 = OverDen({-Pm.Hi, -(Pm.Lo + M * OneMinusX.Lo)});
     D2 = OverDen({Pn.Hi, Pn.Lo + N * OneMinusX.Lo});
   } else {
-    const TDoublePair Ay = ExactProductBy<Fma>(A, OneMinusX.Hi), Bx = ExactProductBy<Fma>(B, X);
+    const TDoublePair Ay = ExactProduct<Fma>(A, OneMinusX.Hi), Bx = ExactProduct<Fma>(B, X);
     const TDoublePair Head = TwoSumD(Ay.Hi, -Bx.Hi);
     const TDoublePair Lambda = TwoSumD(Head.Hi, Head.Lo + ((Ay.Lo + A * OneMinusX.Lo) - Bx.Lo));
     D1 = PairOver<Fma>({-Lambda.Hi, -Lambda.Lo}, A, InvA);
@@ -587,11 +587,11 @@ template <bool Fma>
       const TDoublePair Q2 = PairOver<Fma>(TwoSumD(Point.NumDF, Point.DenDF), Den.Hi, InvDen);
       const TDoublePair Q2d = TwoSumD(Q2.Hi, Q2.Lo - Q2.Hi * (Den.Lo * InvDen));
       if (!First) return Q2d;
-      const TDoublePair XQ = ExactProductBy<Fma>(X, Q2d.Hi);
+      const TDoublePair XQ = ExactProduct<Fma>(X, Q2d.Hi);
       return TwoSumD(XQ.Hi, XQ.Lo + X * Q2d.Lo);
     }
     const TDoublePair C = TwoSumD(A, B), V = First ? TDoublePair{X, 0.0} : OneMinusX;
-    const TDoublePair CV = ExactProductBy<Fma>(C.Hi, V.Hi);
+    const TDoublePair CV = ExactProduct<Fma>(C.Hi, V.Hi);
     return PairOver<Fma>(TwoSumD(CV.Hi, CV.Lo + (C.Hi * V.Lo + C.Lo * V.Hi)), First ? A : B, First ? InvA : InvB);
   };
   const TDoublePair Q1 = std::fabs(D1.Hi) <= 0.5 ? TDoublePair{1.0 + D1.Hi, 0.0} : Direct(true);
@@ -1922,8 +1922,8 @@ double PeizerPrattBeta(double X, double A, double B, TqxTail Upper) {
 // e^(-m^2 / 2) of a rounded m^2) a tail kept that rounding times Y^2: normal tails up to 495 ulps
 // off far out, erfc 2.3.
 long double ErfcOfSquare(long double Y, double M, double Half) {
-  const double Sq = M * M, SqLo = std::fma(M, M, -Sq);
-  return ScaledErfc(Y) * ExpExtended(-static_cast<long double>(Half * Sq)) * (1.0L - Half * SqLo);
+  const TDoublePair Sq = ExactProduct<true>(M, M);
+  return ScaledErfc(Y) * ExpExtended(-static_cast<long double>(Half * Sq.Hi)) * (1.0L - Half * Sq.Lo);
 }
 
 // 1 / sqrt(2) to the extended format.
@@ -2822,12 +2822,12 @@ double KolmogorovProb(double X) {
   }
   // Beyond about 27.3 the first term lies below the least double.
   if (M > 28.0) return 0.0;
-  const double Sq = M * M, SqLo = std::fma(M, M, -Sq);
+  const TDoublePair Sq = ExactProduct<true>(M, M);
   long double Sum = 0.0L;
   for (int K = 1; K <= 8; ++K) {
     // 2 k^2 times a double is exact in the extended format.
     const long double C = 2.0L * K * K;
-    const long double Term = ExpExtended(-C * Sq) * (1.0L - C * SqLo);
+    const long double Term = ExpExtended(-C * Sq.Hi) * (1.0L - C * Sq.Lo);
     Sum += (K % 2 == 1 ? 2.0L : -2.0L) * Term;
     if (Term <= 1e-21L * Sum) break;
   }
