@@ -180,6 +180,7 @@ WORKLOADS=(
   "BetaProb 1e-100 (2000, 1999)|BM_FarTailProb/Beta_2000_1999|$(far_beta 2000 1999)"
   "BetaProb 1e-100 (2.5, 7)|BM_FarTailProb/Beta_2.5_7|$(far_beta 2.5 7)"
   "BetaProb 1e-100 (1e5, 5e4)|BM_FarTailProb/Beta_1e5_5e4|$(far_beta 1e5 5e4)"
+  "BetaProb 1e-100 (100, 200)|BM_FarTailProb/Beta_100_200|$(far_beta 100 200)"
   "FDistProb 1e-100 (5, 12)|BM_FarTailProb/F_5_12|p <- 10^(-99.5 - bv(4096)); x <- rep_len(qf(p, 5, 12, lower.tail = FALSE), 1e6)|pf(x, 5, 12, lower.tail = FALSE)"
   "TDistProb 1e-100 df 7|BM_FarTailProb/T_7|p <- 10^(-99.5 - bv(4096)); xl <- rep_len(qt(p, 7), 5e5); xu <- rep_len(qt(p, 7, lower.tail = FALSE), 5e5)|pt(xl, 7); pt(xu, 7, lower.tail = FALSE)"
   "BetaQuantile (1e5, 5e4)|BM_BetaQuantileUniform/100000/50000|p <- rep_len(bv(4096), 1e6)|qbeta(p, 1e5, 5e4)"

@@ -646,6 +646,14 @@ inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair
 // the fused multiply-add and its series by Estrin's scheme, 0.77 to 0.95.)
 constexpr long double FarPairExponent = 25.0L;
 
+// Whether F = A r(-lambda / A) + B r(lambda / B) (BetaRestParts' exponent, r(t) = t - ln(1 + t)) is
+// surely at least Bound, before any log: r(t) >= t^2 / (2 (1 + |t|)) gives
+// F >= lambda^2 (A + B) m / (2 A B (m + |lambda|)), m = min(A, B).
+inline bool ExponentAtLeast(long double Al, long double Bl, long double Lambda, long double Bound) {
+  const long double Least = std::min(Al, Bl);
+  return Lambda * Lambda * (Al + Bl) * Least >= 2.0L * Bound * Al * Bl * (Least + std::fabs(Lambda));
+}
+
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
 inline void DifferenceParts(long double Lead, const TLongPair& Rest, long double& Hi, long double& Lo) {
   const TLongPair Sum = TwoSumL(Lead, -Rest.Hi);
@@ -1351,15 +1359,15 @@ inline long double KummerSum(long double A, long double X) {
 // correctly rounded at 7,417 points against 1,259, at most 0.87 ulps off against 1.77 (mpmath).
 bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 
-// e^(Ln - F) with F = BetaRestParts' exponent where it serves (FarCentralPrefactor); FExtended: the
-// same F in the extended format.
-[[gnu::noinline]] long double FarCentralPrefactor(long double Ln, long double FExtended, double A, double B,
-                                                  const TBetaPoint& Point) {
+// e^(Ln - F) in E with F = BetaRestParts' exponent; false where that does not serve.
+[[gnu::noinline]] bool FarCentralPrefactor(long double Ln, double A, double B, const TBetaPoint& Point,
+                                           long double& E) {
   TLongPair F;
-  if (!BetaRestParts(A, B, Point, F)) return ExpExtended(Ln - FExtended);
+  if (!BetaRestParts(A, B, Point, F)) return false;
   long double Hi, Lo;
   DifferenceParts(Ln, F, Hi, Lo);
-  return ExpExtended(Hi) * (1.0L + Lo);
+  E = ExpExtended(Hi) * (1.0L + Lo);
+  return true;
 }
 
 [[gnu::noinline]] long double CentralPrefactor(double A, double B, long double Lambda, long double X, long double Y,
@@ -1375,13 +1383,19 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
     Pair.HasCentralLn = true;
   }
   const long double Ln = Pair.CentralLn;
+  // Far out (tails below about 1e-11) the exponent carried beyond the extended format. Where the
+  // bound on F already puts the point there, no F by the logs first: beyond x / x0 = 0.4 they were
+  // the library's extended logs, a third of a far tail's time (the same numbers: the logs' F
+  // served only where the pair does not).
+  long double E;
+  const bool Far = Point && ExponentAtLeast(Al, Bl, Lambda, FarPairExponent);
+  if (Far && FarCentralPrefactor(Ln, A, B, *Point, E)) return E;
   const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
   const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRestTabled(Ex);
   const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRestTabled(Ey);
   const long double F = Al * Rx + Bl * Ry;
-  // Far out (tails below about 1e-11) the exponent carried beyond the extended format.
-  if (Point && F >= FarPairExponent) [[unlikely]]
-    return FarCentralPrefactor(Ln, F, A, B, *Point);
+  if (Point && !Far && F >= FarPairExponent && FarCentralPrefactor(Ln, A, B, *Point, E)) [[unlikely]]
+    return E;
   return ExpExtended(Ln - F);
 }
 
@@ -1737,9 +1751,7 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // an ulp from the exact value: 5 now correctly rounded, one no longer (0.498 to 0.502; mpmath).
   TLongPair Pair;
   const bool ByParts =
-      !LnPre && Point &&
-      Lambda * Lambda * (Al + Bl) * Least >= 2.0L * FarMinZ2 * Al * Bl * (Least + std::fabs(Lambda)) &&
-      BetaRestParts(A, B, *Point, Pair);
+      !LnPre && Point && ExponentAtLeast(Al, Bl, Lambda, FarMinZ2) && BetaRestParts(A, B, *Point, Pair);
   const long double F =
       ByParts ? Pair.Hi : std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
