@@ -440,8 +440,13 @@ BENCHMARK_CAPTURE(BM_FarTailProb, Beta_2000_1999, TFarLaw::Beta, 2000.0, 1999.0)
 BENCHMARK_CAPTURE(BM_FarTailProb, Beta_2.5_7, TFarLaw::Beta, 2.5, 7.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_FarTailProb, Beta_1e5_5e4, TFarLaw::Beta, 1e5, 5e4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_FarTailProb, Beta_100_200, TFarLaw::Beta, 100.0, 200.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, Beta_30_60, TFarLaw::Beta, 30.0, 60.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, Beta_0.5_50, TFarLaw::Beta, 0.5, 50.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_FarTailProb, F_5_12, TFarLaw::F, 5.0, 12.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, F_40_80, TFarLaw::F, 40.0, 80.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_FarTailProb, T_7, TFarLaw::T, 7.0, 0.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, T_2.5, TFarLaw::T, 2.5, 0.0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FarTailProb, T_300, TFarLaw::T, 300.0, 0.0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BetaQuantileUniform)->Args({100000, 50000})->Args({2000, 1999})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FDistQuantileUniform)->Args({100000, 100000})->Args({2000, 5000})->Args({2, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IncompleteGammaProb)->Unit(benchmark::kMillisecond)->Iterations(3);
