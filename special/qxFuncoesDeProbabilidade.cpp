@@ -1386,15 +1386,16 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
   // Far out (tails below about 1e-11) the exponent carried beyond the extended format. Where the
   // bound on F already puts the point there, no F by the logs first: beyond x / x0 = 0.4 they were
   // the library's extended logs, a third of a far tail's time (the same numbers: the logs' F
-  // served only where the pair does not).
+  // served only where the pair does not; a point asks BetaRestParts once, so the second ask below
+  // of a pair beyond its reach costs nothing).
   long double E;
-  const bool Far = Point && ExponentAtLeast(Al, Bl, Lambda, FarPairExponent);
-  if (Far && FarCentralPrefactor(Ln, A, B, *Point, E)) return E;
+  if (Point && ExponentAtLeast(Al, Bl, Lambda, FarPairExponent) && FarCentralPrefactor(Ln, A, B, *Point, E))
+    return E;
   const long double Ex = -Lambda / Al, Ey = Lambda / Bl;  // x / x0 - 1 and y / y0 - 1
   const long double Rx = Ex < -0.6L || Ex > 1.0L ? Ex - std::log(X * C / Al) : Log1pRestTabled(Ex);
   const long double Ry = Ey < -0.6L || Ey > 1.0L ? Ey - std::log(Y * C / Bl) : Log1pRestTabled(Ey);
   const long double F = Al * Rx + Bl * Ry;
-  if (Point && !Far && F >= FarPairExponent && FarCentralPrefactor(Ln, A, B, *Point, E)) [[unlikely]]
+  if (Point && F >= FarPairExponent && FarCentralPrefactor(Ln, A, B, *Point, E)) [[unlikely]]
     return E;
   return ExpExtended(Ln - F);
 }
