@@ -199,11 +199,10 @@ std::unique_ptr<TqxGeneral> TqxProbHalfNormal::LogLikelihoodSurface(const TqxVec
 double TqxProbHalfNormal::Quantile(double P) {
   CheckProbability(P);
   std::uint16_t Status = 0;
-  // Φ⁻¹((1 + p′)/2) read from whichever tail keeps p′ exact.
-  double Z;
-  if (UpperTail) Z = NormalQuantile(P / 2, Tolerance, TqxTail::Upper, Status);
-  else if (P <= 0.5) Z = NormalQuantile((1 + P) / 2, Tolerance, TqxTail::Lower, Status);
-  else Z = NormalQuantile((1 - P) / 2, Tolerance, TqxTail::Upper, Status);
+  // Φ⁻¹((1 + p′)/2) from p′/2 itself (exact), never from (1 + p′)/2, whose rounding takes digits
+  // from a small p′'s root.
+  const double Z = UpperTail ? NormalQuantile(P / 2, Tolerance, TqxTail::Upper, Status)
+                             : NormalQuantileAboveMedian(P / 2, Status);
   return FiniteOrMissing(Z / Theta);
 }
 

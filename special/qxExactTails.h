@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "qxConstTypes.h"
+#include "qxDoublePair.h"
 #include "qxMath.h"
 #include "qxProbabilityStatus.h"
 
@@ -48,6 +49,9 @@ long double ShapeLnGammaOnePlus(double A);
 inline constexpr double MaxSmallShape = 0.0625;
 // ln X for X > 0 to about 2e-19 relative.
 long double ExtendedLog(double X);
+// ln X for X > 0 (subnormals included) as Hi + Lo, to about 2^-61 absolute, in double arithmetic
+// only (no extended operation).
+TDoublePair LogPairOf(double X);
 // ln X for X > 0 to about 4e-17 absolute (a double log1p: cheaper).
 long double SplitLog(double X);
 // e^E to half an ulp of a double.

@@ -10,6 +10,7 @@
 #include "qxBetaAsymptotic.h"
 #include "qxBetaGammaExpansion.h"
 #include "qxConstTypes.h"
+#include "qxDoublePair.h"
 #include "qxExactTails.h"
 #include "qxGammaExpansion.h"
 #include "qxGammaFiniteSums.h"
@@ -225,9 +226,6 @@ constexpr auto LogCentreInverse = [] {
 // ln(j / 256) as two doubles, Hi + Lo (mpmath at 60 digits; to about 2^-106), and ln 2 as
 // Ln2HiD + Ln2LoD (Ln2HiD of 33 bits, so that k Ln2HiD is exact; the rest below 1.2e-26), for the
 // exponents that must be carried beyond the extended format (GammaRestParts).
-struct TDoublePair {
-  double Hi, Lo;
-};
 constexpr TDoublePair LnCentre[LogTableLast - LogTableFirst + 1] = {
     {-0x1.68ac83e9c6a14p-2, -0x1.a64eadd740178p-58}, {-0x1.630030b3aac49p-2, -0x1.dc18ce51fff99p-57},
     {-0x1.5d5bddf595f30p-2, 0x1.6541148cbb8a2p-56}, {-0x1.57bf753c8d1fbp-2, 0x1.0908d15f88b63p-57},
@@ -428,33 +426,6 @@ inline long double ExpExtended(long double E) {
   const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
   const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
   return PowerTable[K & 63] * Series * Scale;
-}
-
-// A double sum or product carried as Hi + Lo exactly (Knuth's two-sum; Dekker's product with
-// Veltkamp's split of each factor into halves of 26 and 27 bits, whose four products are exact).
-inline TDoublePair TwoSumD(double A, double B) {
-  const double S = A + B, V = S - A;
-  return {S, (A - (S - V)) + (B - V)};
-}
-inline TDoublePair SplitD(double A) {
-  const double C = A * 134217729.0, Hi = C - (C - A);
-  return {Hi, A - Hi};
-}
-inline TDoublePair TwoProductD(double A, const TDoublePair& Sa, double B, const TDoublePair& Sb) {
-  const double P = A * B;
-  return {P, ((Sa.Hi * Sb.Hi - P) + Sa.Hi * Sb.Lo + Sa.Lo * Sb.Hi) + Sa.Lo * Sb.Lo};
-}
-// A B as Hi + Lo exactly: by Dekker's product, or by the fused multiply-add (Fma), the same two
-// doubles in two operations in place of seventeen where the caller is compiled for a processor
-// that has it (elsewhere the library's fma).
-template <bool Fma = false>
-[[gnu::always_inline]] inline TDoublePair ExactProduct(double A, double B) {
-  if constexpr (Fma) {
-    const double P = A * B;
-    return {P, std::fma(A, B, -P)};
-  } else {
-    return TwoProductD(A, SplitD(A), B, SplitD(B));
-  }
 }
 
 // A long double sum carried as Hi + Lo exactly (Knuth's two-sum).
@@ -2958,6 +2929,23 @@ bool SmallShapeGammaTails(double A, double X, long double LnX, long double LnGam
 }
 
 long double ExtendedLog(double X) { return LogExtended(X); }
+
+TDoublePair LogPairOf(double X) {
+  // A subnormal X scaled into the normal range (exactly), its log taken back by 54 ln 2.
+  const bool Subnormal = X < DBL_MIN;
+  if (Subnormal) X *= 0x1p54;
+  const auto [K0, Scale, Row] = LogRowOf(X);
+  const int K = Subnormal ? K0 - 54 : K0;
+  // ln X = k ln 2 + ln c + ln(1 + t), c = j / 256 the row's centre, t = (m - c) / c with m - c
+  // exact and |t| <= 1/362; t's rounding (2^-61.5 at most) the largest error. ln(1 + t) - t to t^7
+  // (the next term below 2^-71), by Estrin's scheme.
+  const double T = (X * Scale - LogCentre[Row]) * LogCentreInverse[Row], T2 = T * T;
+  const double Series = -T2 * (((0.5 - T * (1.0 / 3)) + T2 * (0.25 - T * 0.2)) + (T2 * T2) * (1.0 / 6 - T * (1.0 / 7)));
+  const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
+  const TDoublePair Head = TwoSumD(Lead.Hi, T);
+  // (Normalized: K times the rest of ln 2 reaches 2^-23.)
+  return TwoSumD(Head.Hi, Head.Lo + ((Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo)) + Series));
+}
 long double SplitLog(double X) { return LogSplit(X); }
 long double ExpToDouble(long double E) { return ExpL(E); }
 

@@ -593,19 +593,6 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
 
 }  // namespace
 
-double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status) {
-  Status = qxpsOk;
-  if (std::isnan(P) || P <= 0.0 || P >= 1.0) {
-    Status = qxpsBadProbability;
-    return 0.0;
-  }
-  // AS 241 is right to about 1e-16 relative, below any tolerance a caller can ask of a double:
-  // Tol bounds the error and needs no iteration.
-  (void)Tol;
-  const double X = Ppnd16(P, P > 0.5 ? 1.0 - P : P);
-  return IsUpper(Upper) ? -X : X;
-}
-
 namespace {
 
 // Context of the chi-square targets: [0] target P or z, [1] DF, [2] ln Gamma(DF/2).
@@ -1182,5 +1169,6 @@ bool StudentQuantile(double P, double DF, bool Up, bool One, long double& T) {
     return ((P < 0.5 && !Up) || (P > 0.5 && Up)) ? -Magnitude : Magnitude;
   }
   if (One) return NormalQuantile(P, Tol, Upper, Status);
-  return Up ? NormalQuantile(P / 2.0, Tol, Upper, Status) : NormalQuantile(P / 2.0 + 0.5, Tol, Upper, Status);
+  // (Two-sided lower: from P / 2 itself, which 1/2 + P / 2 would round.)
+  return Up ? NormalQuantile(P / 2.0, Tol, Upper, Status) : NormalQuantileAboveMedian(P / 2.0, Status);
 }

@@ -6,9 +6,14 @@
 
 #include "qxProbabilityStatus.h"
 
-// Standard normal quantile by AS 241 (about 1e-16 relative, inside any Tol, which is relative).
-// P outside (0, 1): 2031 and 0 (not MissValue).
+// Standard normal quantile: one polynomial of a table, the root correctly rounded at all but
+// near-halfway points (within 0.6 ulp), inside any Tol, which is relative. P outside (0, 1): 2031
+// and 0 (not MissValue).
 double NormalQuantile(double P, double Tol, TqxTail Upper, std::uint16_t& Status);
+// The z with Phi(z) = 1/2 + D, for D in [0, 1/2) given exactly: a two-sided probability's root
+// (D = P/2) without the rounding of 1/2 + D, which takes digits from a small D's root. D outside
+// [0, 1/2): 2031 and 0.
+double NormalQuantileAboveMedian(double D, std::uint16_t& Status);
 // The chi-square, beta, F and t quantiles: Halley steps on ln x against the log of the exact
 // tail, in extended precision, from the starts of AS 91 (chi-square; from shape 10 the
 // Cornish-Fisher expansion, within 1e-7 of the root from shape 100, so that one step is the last),

@@ -57,6 +57,8 @@ TEST(NormalFamily, DistributionFunctions) {
   EXPECT_NEAR(H.Probability(1), 0.6826894921370859, 1e-15);  // R: 2 * pnorm(1) - 1
   EXPECT_NEAR(H.Quantile(0.5), 0.6744897501960817, 1e-11);   // R: qnorm(0.75)
   EXPECT_NEAR(H.Quantile(0.999), 3.290526731491895, 1e-11);  // mpmath: qnorm(0.9995)
+  // mpmath: sqrt(2) erfinv(1e-10); through qnorm((1 + p) / 2), rounded, 1e-6 relative off
+  EXPECT_NEAR(H.Quantile(1e-10), 1.2533141373155003e-10, 2e-16 * 1.25e-10);
   EXPECT_NEAR(H.Density(-1), 0.4839414490382867, 1e-15);     // mpmath: 2 dnorm(1); the sign is not checked
   H.UpperTail = true;
   EXPECT_NEAR(H.Probability(1), 0.3173105078629141, 1e-15);  // R: 2 * pnorm(-1)

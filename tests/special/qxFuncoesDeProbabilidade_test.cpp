@@ -120,19 +120,85 @@ TEST(NormalQuantile, MatchesReference) {
   ExpectRel(NormalQuantile(1e-300, 1e-15, Lower, S), -37.047096299361199, 1e-11);  // mpmath: bisection of ncdf
 }
 
+// Actual within Ulps units in the last place of the double nearest Exact, a value known beyond a
+// double's precision.
+void ExpectUlpsOfExact(double Actual, long double Exact, double Ulps) {
+  const double Nearest = static_cast<double>(Exact), M = std::fabs(Nearest);
+  const double Spacing = std::nextafter(M, HUGE_VAL) - M;
+  const double Off = static_cast<double>(std::fabs(static_cast<long double>(Actual) - Exact) / Spacing);
+  EXPECT_LE(Off, Ulps) << "got " << Actual << ", " << Off << " ulps from " << static_cast<double>(Exact);
+}
+
+// The quantile is one segment's polynomial with its first terms exact: within 0.51 ulp (correctly
+// rounded but at near-halfway points) in each region of the table and at its seams (1/4, 3/4,
+// 2^-11, the top segment at 1/2, subnormal P, P next to 1), both tails.
 TEST(NormalQuantile, RightToTheLastDigitsWithoutIteration) {
-  // mpmath at 60 digits: the root of ln(erfc(-x / sqrt 2) / 2) = ln P, P the double given.
-  struct Case { double P, Expected; } const Cases[] = {
-      {0.975, 1.9599639845400538556},       {1e-10, -6.3613409024040561991},
-      {1e-300, -37.047096299361199237},     {0.3, -0.52440051270804081597},
-      {0.999, 3.0902323061678132778},       {1e-320, -38.269125343032651018},  // a subnormal P
-      {0.5000001, 2.5066282733116483012e-7},
+  // mpmath at 80 digits: sqrt(2) erfinv(2P - 1), or Newton's method on ln(erfc(-x / sqrt 2) / 2)
+  // = ln P in the tails, P the double given.
+  struct Case { double P; long double Expected; } const Cases[] = {
+      {0.975, 1.959963984540053855604L},
+      {0.3, -0.5244005127080408159695L},
+      {0.4999999, -2.506628274703106513498e-7L},
+      {0.5000001, 2.506628273311648301162e-7L},
+      {0.5000000000009095, 2.279765135091111462694e-12L},
+      {0.25, -0.6744897501960817432022L},
+      {0.75, 0.6744897501960817432022L},
+      {0.7500000000000001, 0.6744897501960820925744L},
+      {0.2499999999999999, -0.6744897501960820925744L},
+      {0.46875, -0.07841241273311219853983L},
+      {0.9, 1.281551565544600593487L},
+      {0.01, -2.326347874040841093075L},
+      {0.001, -3.090232306167813535358L},
+      {0.00048828125, -3.297193345691963341829L},
+      {0.00048828124999999995, -3.29719334569196337301L},
+      {0.05, -1.644853626951472687952L},
+      {1e-05, -4.264890793922824610234L},
+      {1e-10, -6.3613409024040561991L},
+      {1e-50, -14.93333753478848898066L},
+      {1e-100, -21.27345356096532429418L},
+      {1e-200, -30.20559417957964306312L},
+      {1e-300, -37.04709629936119923655L},
+      {2.2250738585072014e-308, -37.51937934714449982068L},
+      {1e-310, -37.66306033194952373189L},
+      {1e-320, -38.26912534303265101818L},
+      {5e-324, -38.46740561714434625078L},
+      {0.9999999999999999, 8.209536151601386855631L},
+      {0.9999999999, 6.361340889697421864155L},
+      {0.999, 3.090232306167813277758L},
   };
   for (const auto& C : Cases) {
+    SCOPED_TRACE(C.P);
     std::uint16_t S = 99;
-    ExpectRel(NormalQuantile(C.P, 1e-15, Lower, S), C.Expected, 1e-15);
+    ExpectUlpsOfExact(NormalQuantile(C.P, 1e-15, Lower, S), C.Expected, 0.51);
     EXPECT_EQ(S, 0);
-    ExpectRel(NormalQuantile(C.P, 1e-15, Upper, S), -C.Expected, 1e-15);  // the same point, upper tail
+    ExpectUlpsOfExact(NormalQuantile(C.P, 1e-15, Upper, S), -C.Expected, 0.51);  // the same point, upper tail
+  }
+  std::uint16_t S = 99;
+  EXPECT_EQ(NormalQuantile(0.5, 1e-15, Lower, S), 0.0);
+}
+
+// Phi^-1(1/2 + D) from D itself: where 1/2 + D rounds, a small D's root had kept a few of its
+// digits (D = 5e-11: 1e-6 relative).
+TEST(NormalQuantile, AboveTheMedianFromTheDistanceItself) {
+  // mpmath at 80 digits: sqrt(2) erfinv(2D).
+  struct Case { double D; long double Expected; } const Cases[] = {
+      {5e-11, 1.253314137315500296872e-10L}, {1e-300, 2.50662827463100056523e-300L},
+      {8.673617379884035e-19, 2.174153456774817907995e-18L}, {0.1, 0.2533471031357998131666L},
+      {0.25, 0.6744897501960817432022L}, {0.3, 0.8416212335729141655225L},
+      {0.4999, 3.719016485455708386723L},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.D);
+    std::uint16_t S = 99;
+    ExpectUlpsOfExact(NormalQuantileAboveMedian(C.D, S), C.Expected, 0.51);
+    EXPECT_EQ(S, 0);
+  }
+  std::uint16_t S = 99;
+  EXPECT_EQ(NormalQuantileAboveMedian(0.0, S), 0.0);
+  for (double D : {-1e-300, 0.5, std::nan("")}) {
+    S = 0;
+    EXPECT_EQ(NormalQuantileAboveMedian(D, S), 0.0);
+    EXPECT_EQ(S, qxpsBadProbability);
   }
 }
 
@@ -438,6 +504,10 @@ TEST(TAndF, QuantilesAgainstR) {
   // A one-sided t at P = 1 has no finite quantile.
   EXPECT_EQ(TDistQuantile(1.0, 10, 1e-10, Lower, One, S), MissValue);
   EXPECT_EQ(S, qxpsBadProbability);
+  // The normal limit (DF 0), two-sided lower: mpmath sqrt(2) erfinv(1e-10), from P / 2 itself (through
+  // 1/2 + P / 2, rounded, 1e-6 relative off).
+  ExpectUlpsOfExact(TDistQuantile(1e-10, 0.0, 1e-10, Lower, Two, S), 1.253314137315500296872e-10L, 0.51);
+  EXPECT_EQ(S, 0);
 }
 
 TEST(TDistQuantile, NewtonFromHillsStartToTheLastDigits) {
