@@ -34,8 +34,9 @@ double AbsTolerance(double Tol, double Scale, double Lo, double Hi) {
   return std::isfinite(T) && T > Floor ? T : Floor;
 }
 
-// Lower-tail standard normal quantile of P in (0, 1): Wichura's AS 241 (PPND16), relative error
-// about 1e-16 over the whole range. Q = min(P, 1 - P) is passed as well, exact where P is near 1.
+// Lower-tail standard normal quantile of P in (0, 1): Wichura's AS 241 (PPND16), within a few
+// ulps over the whole range, for the searches' starts (NormalQuantile itself takes its table's).
+// Q = min(P, 1 - P) is passed as well, exact where P is near 1.
 double Ppnd16(double P, double Q) {
   const double Dq = P - 0.5;
   if (std::fabs(Dq) <= 0.425) {
@@ -590,10 +591,6 @@ bool BetaQuantileCore(double P, double A, double B, bool Upper, long double& Y, 
   SUp = !SUp;
   return TailRoot(P, SUp, static_cast<double>(1.0L - Y), 1.0, At, Y);
 }
-
-}  // namespace
-
-namespace {
 
 // Context of the chi-square targets: [0] target P or z, [1] DF, [2] ln Gamma(DF/2).
 double ChiSqrNormalTarget(const TqxRootContext& C, TqxTail, double X) {
