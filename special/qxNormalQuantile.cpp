@@ -78,7 +78,15 @@ double NormalQuantileAboveMedian(double D, std::uint16_t& Status) {
     return 0.0;
   }
   if (D > 0.25) return UpperRoot(0.5 - D);  // exact
-  if (D == 0.0) return 0.0;
+  if (D < 0x1p-900) {
+    // z = sqrt(2 pi) D (the next term, pi D^2 / 3 of it, below 2^-1790): the product formed at
+    // D 2^600, so that its parts do not underflow, and rounded once more onto the subnormals'
+    // grid (a segment's product had lost its low part there: up to 1.16 ulps off).
+    constexpr double Sqrt2PiHi = 0x1.40d931ff62706p+1, Sqrt2PiLo = -0x1.a6a0d6f814637p-53;
+    const double Scaled = D * 0x1p600;
+    const TDoublePair Product = ExactProduct(Scaled, Sqrt2PiHi);
+    return (Product.Hi + (Product.Lo + Scaled * Sqrt2PiLo)) * 0x1p-600;
+  }
   // Q = 1/2 - D rounded picks the segment (from the top one where it rounds to 1/2); then
   // t = Q - c = (1/2 - c) - D, exact: 1/2 - c is, and in the top segment t = -D; elsewhere |t| is
   // below D and a multiple of its ulp.
