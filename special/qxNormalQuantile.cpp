@@ -14,10 +14,10 @@
 namespace {
 
 // z at t from its segment: the value and the first term as two doubles each (the term's product
-// exact, by halves), the sum of the two leads with its rounding kept, the rest in double: its terms weigh at
-// most 2^-10 of z, so that z is rounded about once (correctly at all but near-halfway points).
-// TLo: what t lost where it was rounded to a double. The rest by Estrin's scheme (Horner's chain
-// of ten steps was most of a call's time).
+// exact, by halves), the sum of the two leads with its rounding kept, the rest in double: its
+// terms weigh at most 2^-10 of z, so that z is rounded about once (correctly at all but
+// near-halfway points). TLo: what t lost where it was rounded to a double. The rest by Estrin's
+// scheme (Horner's chain of ten steps was most of a call's time).
 double SegmentValue(const TNormalSegment& S, double T, double TLo = 0.0) {
   const double* A = S.A;
   const double T2 = T * T, T4 = T2 * T2;
