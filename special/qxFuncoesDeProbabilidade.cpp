@@ -322,6 +322,13 @@ constexpr TDoublePair LnCentre[LogTableLast - LogTableFirst + 1] = {
 };
 constexpr double Ln2HiD = 0x1.62e42feep-1, Ln2LoD = 0x1.a39ef35793c76p-33;
 
+// ln(2^k j / 256), a log table row's centre times 2^k, as Hi + Lo: Hi the head of the exact sum of
+// k Ln2HiD and ln(j / 256)'s head, Lo the rest (not normalized; up to 2^-23 with k's rest of ln 2).
+inline TDoublePair LnOfCentre(int K, std::size_t Row) {
+  const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
+  return {Lead.Hi, Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo)};
+}
+
 // ln 2 in two parts: K times the first (53 bits) is exact in long double for |K| < 2^11; the
 // second is ln 2 - Ln2Hi rounded to the extended format (mpmath). (Ln2 - Ln2Hi, exact, kept Ln2's
 // own rounding, 1.15e-20, which every log then carried k times: of 17,081 beta, F, t and chi-square
@@ -502,11 +509,10 @@ template <bool Fma>
   // (c - 1) t with c - 1 = CMinus1 exactly, and (c - 1) - ln c, ln c = k ln 2 + ln(j / 256).
   const TDoublePair CMinus1 = TwoSumD(C, -1.0);
   const TDoublePair Ct = ExactProduct<Fma>(CMinus1.Hi, T1);
-  const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
-  const double LnCLo = Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo);
-  const TDoublePair Centre = TwoSumD(CMinus1.Hi, -Lead.Hi);
+  const TDoublePair LnC = LnOfCentre(K, Row);
+  const TDoublePair Centre = TwoSumD(CMinus1.Hi, -LnC.Hi);
   const TDoublePair First = TwoSumD(Centre.Hi, Ct.Hi), Second = TwoSumD(First.Hi, 0.5 * Square.Hi);
-  const double Low = ((Centre.Lo + CMinus1.Lo) - LnCLo) + (Ct.Lo + CMinus1.Hi * T2 + CMinus1.Lo * T1) + First.Lo +
+  const double Low = ((Centre.Lo + CMinus1.Lo) - LnC.Lo) + (Ct.Lo + CMinus1.Hi * T2 + CMinus1.Lo * T1) + First.Lo +
                      Second.Lo + MinusSLo;
   const TDoublePair G = TwoSumD(Second.Hi, Low);
   const TDoublePair Product = ExactProduct<Fma>(A, G.Hi);
@@ -2071,12 +2077,11 @@ bool GammaRestParts(double X, double A, TLongPair& Rest) {
   const TDoublePair First = TwoSumD(Nd.Hi, -AT.Hi), Second = TwoSumD(First.Hi, -AS.Hi);
   const double SmallLo = First.Lo + Second.Lo + Nd.Lo - AT.Lo - AS.Lo - A * T2 - A * SLo;
   // ln c = k ln 2 + ln(j / 256); (c - 1) - ln c; times A.
-  const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
-  const double LnCLo = Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo);
-  const TDoublePair CMinus1 = TwoSumD(C, -1.0), Centre = TwoSumD(CMinus1.Hi, -Lead.Hi);
+  const TDoublePair LnC = LnOfCentre(K, Row);
+  const TDoublePair CMinus1 = TwoSumD(C, -1.0), Centre = TwoSumD(CMinus1.Hi, -LnC.Hi);
   const TDoublePair Product = TwoProductD(A, SplitA, Centre.Hi, SplitD(Centre.Hi));
   const TDoublePair Whole = TwoSumD(Product.Hi, Second.Hi);
-  const double Low = Whole.Lo + Product.Lo + A * ((CMinus1.Lo + Centre.Lo) - LnCLo) + SmallLo;
+  const double Low = Whole.Lo + Product.Lo + A * ((CMinus1.Lo + Centre.Lo) - LnC.Lo) + SmallLo;
   // To the extended format: Hi rounded once, Lo the rest.
   const long double Hi = static_cast<long double>(Whole.Hi) + static_cast<long double>(Low);
   Rest = {Hi, (static_cast<long double>(Whole.Hi) - Hi) + static_cast<long double>(Low)};
@@ -2941,10 +2946,9 @@ TDoublePair LogPairOf(double X) {
   // (the next term below 2^-71), by Estrin's scheme.
   const double T = (X * Scale - LogCentre[Row]) * LogCentreInverse[Row], T2 = T * T;
   const double Series = -T2 * (((0.5 - T * (1.0 / 3)) + T2 * (0.25 - T * 0.2)) + (T2 * T2) * (1.0 / 6 - T * (1.0 / 7)));
-  const TDoublePair Lead = TwoSumD(K * Ln2HiD, LnCentre[Row].Hi);
-  const TDoublePair Head = TwoSumD(Lead.Hi, T);
-  // (Normalized: K times the rest of ln 2 reaches 2^-23.)
-  return TwoSumD(Head.Hi, Head.Lo + ((Lead.Lo + (K * Ln2LoD + LnCentre[Row].Lo)) + Series));
+  const TDoublePair LnC = LnOfCentre(K, Row), Head = TwoSumD(LnC.Hi, T);
+  // (Normalized: LnC.Lo reaches 2^-23.)
+  return TwoSumD(Head.Hi, Head.Lo + (LnC.Lo + Series));
 }
 long double SplitLog(double X) { return LogSplit(X); }
 long double ExpToDouble(long double E) { return ExpL(E); }

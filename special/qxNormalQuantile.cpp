@@ -16,8 +16,9 @@ namespace {
 // z at t from its segment: the value and the first term as two doubles each (the term's product
 // exact, by halves), the sum of the two leads with its rounding kept, the rest in double: its
 // terms weigh at most 2^-10 of z, so that z is rounded about once (correctly at all but
-// near-halfway points). TLo: what t lost where it was rounded to a double. The rest by Estrin's
-// scheme (Horner's chain of ten steps was most of a call's time).
+// near-halfway points). TLo (WithTLo): what t lost where it was rounded to a double. The rest by
+// Estrin's scheme (Horner's chain of ten steps was most of a call's time).
+template <bool WithTLo = false>
 double SegmentValue(const TNormalSegment& S, double T, double TLo = 0.0) {
   const double* A = S.A;
   const double T2 = T * T, T4 = T2 * T2;
@@ -27,9 +28,10 @@ double SegmentValue(const TNormalSegment& S, double T, double TLo = 0.0) {
   // A1Hi t exactly as A1Hi t's halves (A1Hi has 26 bits, each half of t at most 27).
   const TDoublePair Halves = SplitD(T), First = {S.A1Hi * Halves.Hi, S.A1Hi * Halves.Lo};
   const TDoublePair Lead = TwoSumD(S.ZHi, First.Hi);
+  double Rest = T * (S.A1Lo + T * H);
   // (TLo, up to s's half ulp, by the slope at t: by A1 alone it had left far roots 0.01 ulp off.)
-  const double Slope = S.A1Hi + T * (2.0 * A[0] + 3.0 * A[1] * T);
-  return Lead.Hi + (((Lead.Lo + First.Lo) + S.ZLo) + (Slope * TLo + T * (S.A1Lo + T * H)));
+  if constexpr (WithTLo) Rest = (S.A1Hi + T * (2.0 * A[0] + 3.0 * A[1] * T)) * TLo + Rest;
+  return Lead.Hi + (((Lead.Lo + First.Lo) + S.ZLo) + Rest);
 }
 
 // The segment of Q in [2^-11, 1/2) (its binade and the first three bits of its mantissa).
@@ -52,7 +54,7 @@ double UpperRoot(double Q) {
   const std::uint64_t SBits = std::bit_cast<std::uint64_t>(Sd);
   const TNormalSegment& S =
       FarSegments[(static_cast<int>(SBits >> 52) - 1025) * 8 + static_cast<int>((SBits >> 49) & 7)];
-  return SegmentValue(S, Sd - S.Centre, -LnQ.Lo);
+  return SegmentValue<true>(S, Sd - S.Centre, -LnQ.Lo);
 }
 
 }  // namespace
