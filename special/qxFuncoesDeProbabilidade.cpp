@@ -624,11 +624,14 @@ inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair
 constexpr long double FarPairExponent = 25.0L;
 
 // Whether F = A r(-lambda / A) + B r(lambda / B) (BetaRestParts' exponent, r(t) = t - ln(1 + t)) is
-// surely at least Bound, before any log: r(t) >= t^2 / (2 (1 + |t|)) gives
-// F >= lambda^2 (A + B) m / (2 A B (m + |lambda|)), m = min(A, B).
+// surely at least Bound, before any log: ln(1 + t) <= t (6 + t) / (6 + 4 t) for every t > -1 (the
+// difference falls to 0 at t = 0 and rises beyond it), so r(t) >= 3 t^2 / (6 + 4 t) and
+// F >= 9 lambda^2 (A + B) / (2 (3 A - 2 lambda)(3 B + 2 lambda)), both factors positive (lambda
+// lies between -B and A). Within t^4 / 36 of r near the mean and growing with r's log far out,
+// where r(t) >= t^2 / (2 (1 + |t|)) had let far tails of mid shapes ((30, 60) at P = 1e-100, F
+// about 230) through to the library's extended logs before the pair took them.
 inline bool ExponentAtLeast(long double Al, long double Bl, long double Lambda, long double Bound) {
-  const long double Least = std::min(Al, Bl);
-  return Lambda * Lambda * (Al + Bl) * Least >= 2.0L * Bound * Al * Bl * (Least + std::fabs(Lambda));
+  return 9.0L * Lambda * Lambda * (Al + Bl) >= 2.0L * Bound * (3.0L * Al - 2.0L * Lambda) * (3.0L * Bl + 2.0L * Lambda);
 }
 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
