@@ -605,6 +605,51 @@ template <bool Fma>
   return BetaRestPartsOf<false>(A, B, Point, Rest);
 }
 
+// u = T ln(1 + t^2 / DF), the exponent of t's outer tail in the expansion in incomplete gammas
+// (T = DF/2 - 1/4), as Hi + Lo for 1 + t^2 / DF up to e^(2 pi): far out (u up to 745) its rounding
+// in the extended format, times u, had left t's tails of 15 DF and more up to 1.4 ulps off, a
+// fifth of them beyond half an ulp from P = 1e-250 on (mpmath). With q = 1 + d, d = t^2 / DF to
+// about 2^-104 (t^2 exact, the quotient from its exact remainder): ln q = d - (q - 1 - ln q), the
+// latter BetaRestTerm's pair, which cancels against d by at most q / ln q (85 at e^(2 pi)).
+// The pair and ln(1 + t^2 / DF) itself, from the pair's own log.
+struct TStudentExponent {
+  TLongPair U;
+  long double LnQ;
+};
+
+template <bool Fma>
+[[gnu::always_inline]] inline TStudentExponent StudentExponentPartsOf(double T, double DF, long double ExpansionT) {
+  const TDoublePair Square = ExactProduct<Fma>(T, T);
+  const TDoublePair D = PairOver<Fma>(Square, DF, 1.0 / DF);
+  const TDoublePair QHead = TwoSumD(1.0, D.Hi);
+  const TDoublePair Q = TwoSumD(QHead.Hi, QHead.Lo + D.Lo);
+  const TDoublePair Rest = BetaRestTerm<Fma>(1.0, D, Q);
+  const TDoublePair LnHead = TwoSumD(D.Hi, -Rest.Hi);
+  const TDoublePair LnQ = TwoSumD(LnHead.Hi, (LnHead.Lo + D.Lo) - Rest.Lo);
+  // T = DF/2 - 1/4 as a double and its rest (none below DF = 2^51).
+  const double Th = static_cast<double>(ExpansionT), Tl = static_cast<double>(ExpansionT - Th);
+  const TDoublePair Product = ExactProduct<Fma>(Th, LnQ.Hi);
+  const double Low = Product.Lo + (Th * LnQ.Lo + Tl * LnQ.Hi);
+  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
+  return {{Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)},
+          static_cast<long double>(LnQ.Hi) + static_cast<long double>(LnQ.Lo)};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("fma"), gnu::noinline]] TStudentExponent StudentExponentPartsFma(double T, double DF,
+                                                                              long double ExpansionT) {
+  return StudentExponentPartsOf<true>(T, DF, ExpansionT);
+}
+#endif
+
+[[gnu::noinline]] TStudentExponent StudentExponentParts(double T, double DF, long double ExpansionT) {
+#if defined(__x86_64__)
+  static const bool HasFma = __builtin_cpu_supports("fma");
+  if (HasFma) return StudentExponentPartsFma(T, DF, ExpansionT);
+#endif
+  return StudentExponentPartsOf<false>(T, DF, ExpansionT);
+}
+
 // MakeBetaRestParts once per point: A and B are always its call's own.
 inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
   if (Point.Made == 0) Point.Made = MakeBetaRestParts(A, B, Point, Point.Rest) ? 1 : -1;
@@ -892,6 +937,10 @@ struct TExtendedPair {
 // The expansion's tolerances (StudentOuterScaled), as pairs.
 constexpr TExtendedPair ExpansionTolerance21 = TExtendedPair::Of(1e-21L);
 constexpr TExtendedPair ExpansionTolerance19 = TExtendedPair::Of(1e-19L);
+
+// From this exponent u on (outer tails below about 1e-11) t's expansion takes u carried beyond
+// the extended format (StudentExponentParts).
+constexpr long double FarStudentExponent = 25.0L;
 
 // What the t distribution's routines need of DF alone. Callers run through tables and vectors
 // at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
@@ -2562,8 +2611,18 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     return true;
   }
   if (DF >= MinTExpansionDF) {
-    // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
-    R.LnY = -Log1pExtended(T2 * K.InvDF());
+    // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2); far
+    // out, where u = T ln(1 + q) surely exceeds FarStudentExponent (ln(1 + q) >= 2q / (2 + q)) and
+    // the expansion serves (q below e^(2 pi) - 1), from u's pair.
+    const long double Q = T2 * K.InvDF();
+    const bool Far = 2.0L * K.ExpansionT() * Q > FarStudentExponent * (2.0L + Q) && Q < 532.0L;
+    TStudentExponent Exact;
+    if (Far) {
+      Exact = StudentExponentParts(T, DF, K.ExpansionT());
+      R.LnY = -Exact.LnQ;
+    } else {
+      R.LnY = -Log1pExtended(Q);
+    }
     // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1. Below
     // |t| = 1/8 it is not: the outer tail there exceeds 0.9005 at every DF (the normal law's, the
     // least; mpmath), and the expansion, which always serves there, is not formed.
@@ -2571,7 +2630,8 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     long double U = 0.0L, Scaled = 0.0L;
     if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT(), K.ExpansionInvT2(), K.ExpansionWeight(), U, Scaled,
                                    K.ExpansionTolerance())) {
-      if (const long double Outer = Near ? 1.0L : K.ExpansionK() * ExpExtended(-U) * Scaled; Outer <= 0.9L) {
+      const long double Power = Near ? 1.0L : Far ? ExpExtended(-Exact.U.Hi) * (1.0L - Exact.U.Lo) : ExpExtended(-U);
+      if (const long double Outer = Near ? 1.0L : K.ExpansionK() * Power * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
         R.Inner = 1.0L - Outer;
         R.OuterIsComplement = false;

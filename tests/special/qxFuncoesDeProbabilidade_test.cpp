@@ -688,6 +688,30 @@ TEST(TDistProb, FarTailsToTheLastDigit) {
   }
 }
 
+// Far tails from 100 degrees of freedom on (P = 1e-124 to 1e-293): the double nearest each tail
+// (mpmath, the incomplete beta at 40 digits), one-sided in both tails and two-sided (twice the
+// one-sided, exactly). The exponent T ln(1 + t^2 / DF), up to 700, had kept its rounding in the
+// extended format times itself: 0.7 to 0.9 ulps off at each of these.
+TEST(TDistProb, FarTailsOfManyDegreesOfFreedomToTheLastDigit) {
+  struct Case { double T, DF, Expected; } const Cases[] = {
+      {141.41120513228827, 107.71201343247067, 1.8878101562679972e-124},  // 1.88781015626799728e-124
+      {88.54335754245065, 461.6071258277111, 4.4544159436789615e-292},    // 8.90883188735792358e-292 / 2
+      {27.427261545818524, 1033.9848197334577, 3.416384138879949e-125},   // 3.41638413887994906e-125
+      {37.06079991168683, 1933.9190671915894, 6.265611931852485e-228},    // 1.25312238637049698e-227 / 2
+      {34.23858614559389, 3059.946154303775, 4.2836142725774673e-218},    // 4.28361427257746737e-218
+      {26.289498126689217, 11452.388529195085, 2.9428921466427776e-148},  // 5.88578429328555531e-148 / 2
+      {33.27952976053803, 40773.90195890597, 6.251682905214747e-240},     // 6.25168290521474717e-240
+      {29.063495834262028, 99029.64778688566, 3.1284250340896863e-185},   // 3.1284250340896862e-185
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(TDistProb(C.T, C.DF, One, Upper, S), C.Expected) << C.T << " at DF " << C.DF;
+    EXPECT_EQ(TDistProb(-C.T, C.DF, One, Lower, S), C.Expected) << C.T << " at DF " << C.DF;
+    EXPECT_EQ(TDistProb(C.T, C.DF, Two, Upper, S), 2.0 * C.Expected) << C.T << " at DF " << C.DF;
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // Roots of shapes from 0.0015 to 0.005 by the power law, the double nearest each root (mpmath,
 // the incomplete beta's continued fraction at 90 digits: the root lies between the double's
 // midpoints with its neighbours). The law's constant ln a + ln B(a, b), whose parts reach ln(1 / a),
