@@ -605,29 +605,59 @@ template <bool Fma>
   return BetaRestPartsOf<false>(A, B, Point, Rest);
 }
 
-// u = T ln(1 + t^2 / DF), the exponent of t's outer tail in the expansion in incomplete gammas
-// (T = DF/2 - 1/4), as Hi + Lo for 1 + t^2 / DF up to e^(2 pi): far out (u up to 745) its rounding
-// in the extended format, times u, had left t's tails of 15 DF and more up to 1.4 ulps off, a
+// u = M ln(1 + t^2 / DF), the exponent of t's far tails (M = DF/2 - 1/4 in the expansion in
+// incomplete gammas, DF/2 or (DF + 1)/2 in the fraction's prefactor), as Hi + Lo: far out (u up
+// to 745) its rounding in the extended format, times u, had left t's tails up to 1.8 ulps off, a
 // fifth of them beyond half an ulp from P = 1e-250 on (mpmath). With q = 1 + d, d = t^2 / DF to
-// about 2^-104 (t^2 exact, the quotient from its exact remainder): ln q = d - (q - 1 - ln q), the
-// latter BetaRestTerm's pair, which cancels against d by at most q / ln q (85 at e^(2 pi)).
+// about 2^-104 (t^2 exact, the quotient from its exact remainder): up to d = 2^20 ln q =
+// d - (q - 1 - ln q), the latter BetaRestTerm's pair, which cancels against d by at most
+// q / ln q; beyond, ln d (LnOfPair) + ln(1 + 1/d).
 // The pair and ln(1 + t^2 / DF) itself, from the pair's own log.
 struct TStudentExponent {
   TLongPair U;
   long double LnQ;
 };
 
+// ln Q for a pair Q (Hi normal) to about 2^-90 of itself where it is not near 0: Q = 2^k c (1 + t)
+// with c the log table's nearest centre, t to about 2^-104 from its first part's exact remainder,
+// ln(1 + t) = t - t^2 / 2 (its head exact) + t^3 / 3 - ... (from t^3 on in double, to t^8).
 template <bool Fma>
-[[gnu::always_inline]] inline TStudentExponent StudentExponentPartsOf(double T, double DF, long double ExpansionT) {
+[[gnu::always_inline]] inline TDoublePair LnOfPair(const TDoublePair& Q) {
+  const auto [K, Scale, Row] = LogRowOf(Q.Hi);
+  const double C = LogCentre[Row], InvC = LogCentreInverse[Row];
+  // (Q.Hi 2^-k and c lie within 1/362 of each other: their difference is exact.)
+  const TDoublePair D = TwoSumD(Q.Hi * Scale - C, Q.Lo * Scale);
+  const double T1 = D.Hi * InvC;
+  const TDoublePair Back = ExactProduct<Fma>(T1, C);
+  const double T2 = (((D.Hi - Back.Hi) - Back.Lo) + D.Lo) * InvC;
+  const TDoublePair Square = ExactProduct<Fma>(T1, T1);
+  const double T1Square = T1 * T1;
+  const double Series =
+      T1 * T1Square * ((1.0 / 3 - T1 * 0.25) + T1Square * ((0.2 - T1 * (1.0 / 6)) + T1Square * (1.0 / 7 - T1 * 0.125)));
+  const TDoublePair LnC = LnOfCentre(K, Row);
+  const TDoublePair First = TwoSumD(LnC.Hi, T1), Second = TwoSumD(First.Hi, -0.5 * Square.Hi);
+  return TwoSumD(Second.Hi, First.Lo + Second.Lo + LnC.Lo + (T2 - 0.5 * Square.Lo - T1 * T2 + Series));
+}
+
+template <bool Fma>
+[[gnu::always_inline]] inline TStudentExponent StudentExponentPartsOf(double T, double DF, long double M) {
   const TDoublePair Square = ExactProduct<Fma>(T, T);
   const TDoublePair D = PairOver<Fma>(Square, DF, 1.0 / DF);
-  const TDoublePair QHead = TwoSumD(1.0, D.Hi);
-  const TDoublePair Q = TwoSumD(QHead.Hi, QHead.Lo + D.Lo);
-  const TDoublePair Rest = BetaRestTerm<Fma>(1.0, D, Q);
-  const TDoublePair LnHead = TwoSumD(D.Hi, -Rest.Hi);
-  const TDoublePair LnQ = TwoSumD(LnHead.Hi, (LnHead.Lo + D.Lo) - Rest.Lo);
-  // T = DF/2 - 1/4 as a double and its rest (none below DF = 2^51).
-  const double Th = static_cast<double>(ExpansionT), Tl = static_cast<double>(ExpansionT - Th);
+  TDoublePair LnQ;
+  if (D.Hi <= 0x1p20) {
+    const TDoublePair QHead = TwoSumD(1.0, D.Hi);
+    const TDoublePair Q = TwoSumD(QHead.Hi, QHead.Lo + D.Lo);
+    const TDoublePair Rest = BetaRestTerm<Fma>(1.0, D, Q);
+    const TDoublePair LnHead = TwoSumD(D.Hi, -Rest.Hi);
+    LnQ = TwoSumD(LnHead.Hi, (LnHead.Lo + D.Lo) - Rest.Lo);
+  } else {
+    // ln(1 + q) = ln q + ln(1 + 1/q), the latter (below 2^-20) in double.
+    const TDoublePair LnD = LnOfPair<Fma>(D);
+    const double Inv = 1.0 / D.Hi;
+    LnQ = TwoSumD(LnD.Hi, LnD.Lo + Inv * (1.0 - Inv * (0.5 - Inv * (1.0 / 3))));
+  }
+  // The multiplier as a double and its rest (none below DF = 2^51).
+  const double Th = static_cast<double>(M), Tl = static_cast<double>(M - Th);
   const TDoublePair Product = ExactProduct<Fma>(Th, LnQ.Hi);
   const double Low = Product.Lo + (Th * LnQ.Lo + Tl * LnQ.Hi);
   const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
@@ -636,18 +666,17 @@ template <bool Fma>
 }
 
 #if defined(__x86_64__)
-[[gnu::target("fma"), gnu::noinline]] TStudentExponent StudentExponentPartsFma(double T, double DF,
-                                                                              long double ExpansionT) {
-  return StudentExponentPartsOf<true>(T, DF, ExpansionT);
+[[gnu::target("fma"), gnu::noinline]] TStudentExponent StudentExponentPartsFma(double T, double DF, long double M) {
+  return StudentExponentPartsOf<true>(T, DF, M);
 }
 #endif
 
-[[gnu::noinline]] TStudentExponent StudentExponentParts(double T, double DF, long double ExpansionT) {
+[[gnu::noinline]] TStudentExponent StudentExponentParts(double T, double DF, long double M) {
 #if defined(__x86_64__)
   static const bool HasFma = __builtin_cpu_supports("fma");
-  if (HasFma) return StudentExponentPartsFma(T, DF, ExpansionT);
+  if (HasFma) return StudentExponentPartsFma(T, DF, M);
 #endif
-  return StudentExponentPartsOf<false>(T, DF, ExpansionT);
+  return StudentExponentPartsOf<false>(T, DF, M);
 }
 
 // MakeBetaRestParts once per point: A and B are always its call's own.
@@ -2680,7 +2709,11 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   bool InnerIsDirect;
   long double Direct;
-  if (DF < 100.0) {
+  // From 100 DF on too far out beyond |t| = sqrt(7 DF) (y below 1/8, the outer side's fraction
+  // settling at once), for the prefactor's exponent as a pair (PowerTerm): through BetaTail's
+  // extended logs such tails of 100 to 1000 DF were up to 0.9 ulps off.
+  const bool FarBeyond = DF >= 100.0 && T2 >= 7.0L * DF && DF / 2.0L * -R.LnY > FarStudentExponent;
+  if (DF < 100.0 || FarBeyond) {
     // The fraction of the faster side; below 100 degrees of freedom neither side nears the
     // cancellation that the beta tails meet with one large shape. Its prefactor
     // x^(1/2) y^(DF/2) / B(1/2, DF/2) = |t| f(t) is |t| times one exponential, whose ln y
@@ -2688,6 +2721,18 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
     // and the exponential.
     const long double Half = (DF + 1.0L) / 2.0L;
+    // e^(C + M ln y): far out (M |ln y| beyond FarStudentExponent) with M ln(1 + t^2 / DF) as a pair
+    // (StudentExponentParts) and C taken off it exactly, where M ln y in the extended format kept
+    // its rounding times itself (tails of 15 to 250 DF up to 0.9 ulps off, a tenth or more beyond
+    // half an ulp from P = 1e-60 on). Not beyond t^2 / DF = 2^1000 (t^2 would leave the doubles).
+    const auto PowerTerm = [&](long double C, long double M, long double LnY) {
+      const long double E = M * LnY;
+      if (!(-E > FarStudentExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
+      const TStudentExponent V = StudentExponentParts(T, DF, M);
+      long double Hi, Lo;
+      DifferenceParts(C, V.U, Hi, Lo);
+      return ExpExtended(Hi) * (1.0L + Lo);
+    };
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
       Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * WithDensity0(K).Density0Pair.Get();
@@ -2697,16 +2742,16 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       const TTConstants& C = WithRatio(K);
       // Far out, |t| y^(1/2) = sqrt(DF x): ln y's rounding (of ln t's size) then stays in the tail
       // times DF/2, not (DF + 1)/2 (it had left ulps in the tails of a small DF at |t| ~ 1e300).
-      Pre = Y < 0x1p-128L ? std::sqrt(DF * X) * C.Root * ExpExtended(C.Ratio.LnK + DF / 2.0L * LogExtended(Y))
-                          : std::fabs(T) * C.Root * ExpExtended(C.Ratio.LnK + Half * LogExtended(Y));
+      Pre = Y < 0x1p-128L ? std::sqrt(DF * X) * C.Root * PowerTerm(C.Ratio.LnK, DF / 2.0L, LogExtended(Y))
+                          : std::fabs(T) * C.Root * PowerTerm(C.Ratio.LnK, Half, LogExtended(Y));
     } else {
       const TTConstants& D = WithDensity(K);
       const long double LnY = DF >= MinTLogPrefactorDF ? R.LnY : LnYOf();
       R.LnY = LnY;
       // |t| y^(1/2) = sqrt(x): written as such, a large |t| does not cancel against y^(1/2) in the
       // exponent, whose rounding (of ln t's size) a small DF's quantile would divide by DF.
-      Pre = T2 > DF ? std::sqrt(X) * ExpExtended(D.LnInvB + DF / 2.0L * LnY)
-                    : std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
+      Pre = T2 > DF ? std::sqrt(X) * PowerTerm(D.LnInvB, DF / 2.0L, LnY)
+                    : std::fabs(T) * PowerTerm(D.LnDensity0, Half, LnY);
     }
     // (At a small DF the inner tail direct up to where the log form above takes over: as a
     // complement it kept the outer's rounding.)

@@ -688,12 +688,24 @@ TEST(TDistProb, FarTailsToTheLastDigit) {
   }
 }
 
-// Far tails from 100 degrees of freedom on (P = 1e-124 to 1e-293): the double nearest each tail
+// Far tails from 2 to 10^5 degrees of freedom (P = 1e-124 to 1e-299), by the expansion in
+// incomplete gammas and by the fraction of either size of DF: the double nearest each tail
 // (mpmath, the incomplete beta at 40 digits), one-sided in both tails and two-sided (twice the
-// one-sided, exactly). The exponent T ln(1 + t^2 / DF), up to 700, had kept its rounding in the
-// extended format times itself: 0.7 to 0.9 ulps off at each of these.
-TEST(TDistProb, FarTailsOfManyDegreesOfFreedomToTheLastDigit) {
+// one-sided, exactly). The exponent, M ln(1 + t^2 / DF) with M about DF/2 and up to 700, had kept
+// its rounding in the extended format times itself: 0.66 to 0.91 ulps off at each of these.
+TEST(TDistProb, FarTailsOfEveryDegreesOfFreedomToTheLastDigit) {
   struct Case { double T, DF, Expected; } const Cases[] = {
+      {1.7556297434886176e+143, 2.0665974924257045, 4.893165810838711e-297},  // 4.8931658108387108e-297
+      {9.031762795011353e+56, 4.070160983306461, 4.9105030279037395e-232},    // 4.91050302790373966e-232
+      {539240973763.71515, 23.13726438024467, 1.802704376774206e-257},        // 1.80270437677420597e-257
+      {62799866849.38658, 24.292623880026632, 2.638513627428248e-247},        // 2.63851362742824815e-247
+      {314996863.13436234, 32.68986491016578, 6.093690032665065e-255},        // 6.09369003266506444e-255
+      {29139.04940226875, 60.015915601093084, 1.356855257226419e-216},        // 1.35685525722641906e-216
+      {44296.86820211557, 80.5067967256552, 1.987342742272604e-299},          // 1.98734274227260399e-299
+      {1234.238836714957, 130.1311351995595, 6.708345520793705e-267},         // 6.70834552079370554e-267
+      {618.7124943692628, 170.13473265579356, 2.027791662918543e-287},        // 2.02779166291854287e-287
+      {84.87867234868308, 275.28078736899886, 9.947728228113039e-200},        // 9.94772822811303879e-200
+      {170.28622890902886, 293.25675204147575, 1.5431974688091047e-295},      // 1.54319746880910466e-295
       {141.41120513228827, 107.71201343247067, 1.8878101562679972e-124},  // 1.88781015626799728e-124
       {88.54335754245065, 461.6071258277111, 4.4544159436789615e-292},    // 8.90883188735792358e-292 / 2
       {27.427261545818524, 1033.9848197334577, 3.416384138879949e-125},   // 3.41638413887994906e-125
