@@ -679,6 +679,28 @@ template <bool Fma>
   return StudentExponentPartsOf<false>(T, DF, M);
 }
 
+// M ln V for a double V (normal) as Hi + Lo, ln V by LnOfPair and M times its head exactly.
+template <bool Fma>
+[[gnu::always_inline]] inline TLongPair ScaledLnOf(double M, double V) {
+  const TDoublePair L = LnOfPair<Fma>({V, 0.0});
+  const TDoublePair Product = ExactProduct<Fma>(M, L.Hi);
+  const double Low = Product.Lo + M * L.Lo;
+  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
+  return {Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("fma"), gnu::noinline]] TLongPair ScaledLnOfFma(double M, double V) { return ScaledLnOf<true>(M, V); }
+#endif
+
+[[gnu::noinline]] TLongPair ScaledLn(double M, double V) {
+#if defined(__x86_64__)
+  static const bool HasFma = __builtin_cpu_supports("fma");
+  if (HasFma) return ScaledLnOfFma(M, V);
+#endif
+  return ScaledLnOf<false>(M, V);
+}
+
 // MakeBetaRestParts once per point: A and B are always its call's own.
 inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
   if (Point.Made == 0) Point.Made = MakeBetaRestParts(A, B, Point, Point.Rest) ? 1 : -1;
@@ -1880,6 +1902,21 @@ long double PowerPrefactor(double A, double B, long double X, long double Y, boo
   return Power * ExpExtended(Exponent);
 }
 
+// The beta prefactor's exponent Lead + A ln x + B ln y at a beta point x (a double) far out, as
+// Hi + Lo: the term of the small variable (x itself, or y = 1 - x, exact from 1/2 on) by ScaledLn,
+// where its extended log kept its rounding times the term (up to 745): beta tails of shapes below
+// 20 from P = 1e-100 on up to 0.8 ulps off, a tenth of them beyond half an ulp (mpmath). False
+// where that term stays within FarStudentExponent (the extended logs then serve).
+[[gnu::noinline]] bool FarPowerExponent(double A, double B, const TBetaPoint& Point, long double LnX, long double LnY,
+                                        long double Lead, long double& Hi, long double& Lo) {
+  const bool OnX = Point.X <= 0.5;
+  const double M = OnX ? A : B, V = OnX ? Point.X : 1.0 - Point.X;
+  if (!(M * -(OnX ? LnX : LnY) > FarStudentExponent) || !(V >= DBL_MIN)) return false;
+  const TLongPair Big = ScaledLn(M, V);
+  DifferenceParts(Lead + (OnX ? B * LnY : A * LnX), {-Big.Hi, -Big.Lo}, Hi, Lo);
+  return true;
+}
+
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
@@ -1935,10 +1972,19 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // fraction's last steps rather than ahead of its first (the same numbers either way).
   long double Pre = 0.0L;
   const auto MakePre = [&] {
+    long double FarHi, FarLo;
+    const bool Parts = ExactPrefactor && PairLn && PartsShapes(A, B);
+    const auto Far = [&] {
+      if constexpr (PairLn)
+        return FarPowerExponent(A, B, *Point, LnX, LnY, Parts ? 0.0L : CachedLn(A, B), FarHi, FarLo);
+      else
+        return FarPowerExponent(A, B, *Point, LnX, LnY, LnInvB, FarHi, FarLo);
+    };
     Pre = Prefactor                       ? *Prefactor
           : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y, Point)
-          : ExactPrefactor && PairLn && PartsShapes(A, B)
-              ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
+          : ExactPrefactor && Point && Point->DenDF == 0.0 && Far()
+              ? ExpExtended(FarHi) * (1.0L + FarLo) * (Parts ? CachedInvB(A, B) : 1.0L)
+          : Parts          ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
           : ExactPrefactor ? ExpExtended(Exponent())
                            : ExpL(Exponent());
     return Pre;

@@ -724,6 +724,34 @@ TEST(TDistProb, FarTailsOfEveryDegreesOfFreedomToTheLastDigit) {
   }
 }
 
+// Far beta tails of a shape below 20 (P = 1e-163 to 1e-299), against the other below 20 or large:
+// the double nearest each tail (mpmath, 2F1 at 50 digits). The term of the small variable,
+// A ln x or B ln(1 - x) up to 700, had kept its extended log's rounding times itself: 0.67 to 0.82
+// ulps off at each of these.
+TEST(BetaProb, FarTailsOfASmallShapeToTheLastDigit) {
+  struct Case { double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      {1.3677168609750997e-28, 9.837580523354104, 1.1179677086177118, Lower, 1.0726667741505821e-274},
+      // 1.07266677415058208e-274
+      {7.48666296465816e-236, 1.272786277636643, 2.580138802366485, Lower, 1.6816951232422286e-299},
+      // 1.68169512324222857e-299
+      {2.188777631559653e-56, 3.856341031793063, 7.459764378371074, Lower, 5.2009993331711926e-213},
+      // 5.20099933317119243e-213
+      {5.719165772419584e-65, 2.6594898438770285, 4.373899111865903, Lower, 2.764225031620428e-170},
+      // 2.76422503162042808e-170
+      {0.9790029961898999, 0.6060074807045056, 161.75616803061754, Upper, 3.653023230084171e-273},
+      // 3.65302323008417106e-273
+      {0.9999999781219937, 1.5932184665650062, 21.297389118456902, Upper, 5.1154927763120194e-163},
+      // 5.11549277631201924e-163
+      {1.2956432051700492e-98, 2.425737183824283, 118.79160002712416, Lower, 1.2687991022347576e-233},
+      // 1.26879910223475752e-233
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(BetaProb(C.X, C.A, C.B, C.Tail, S), C.Expected) << C.X << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // Roots of shapes from 0.0015 to 0.005 by the power law, the double nearest each root (mpmath,
 // the incomplete beta's continued fraction at 90 digits: the root lies between the double's
 // midpoints with its neighbours). The law's constant ln a + ln B(a, b), whose parts reach ln(1 / a),
