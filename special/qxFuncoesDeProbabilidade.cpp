@@ -605,6 +605,102 @@ template <bool Fma>
   return BetaRestPartsOf<false>(A, B, Point, Rest);
 }
 
+// u = M ln(1 + t^2 / DF), the exponent of t's far tails (M = DF/2 - 1/4 in the expansion in
+// incomplete gammas, DF/2 or (DF + 1)/2 in the fraction's prefactor), as Hi + Lo: far out (u up
+// to 745) its rounding in the extended format, times u, had left t's tails up to 1.8 ulps off, a
+// fifth of them beyond half an ulp from P = 1e-250 on (mpmath). With q = 1 + d, d = t^2 / DF to
+// about 2^-104 (t^2 exact, the quotient from its exact remainder): up to d = 2^20 ln q =
+// d - (q - 1 - ln q), the latter BetaRestTerm's pair, which cancels against d by at most
+// q / ln q; beyond, ln d (LnOfPair) + ln(1 + 1/d).
+// The pair and ln(1 + t^2 / DF) itself, from the pair's own log.
+struct TStudentExponent {
+  TLongPair U;
+  long double LnQ;
+};
+
+// ln Q for a pair Q (Hi normal) to about 2^-90 of itself where it is not near 0: Q = 2^k c (1 + t)
+// with c the log table's nearest centre, t to about 2^-104 from its first part's exact remainder,
+// ln(1 + t) = t - t^2 / 2 (its head exact) + t^3 / 3 - ... (from t^3 on in double, to t^8).
+template <bool Fma>
+[[gnu::always_inline]] inline TDoublePair LnOfPair(const TDoublePair& Q) {
+  const auto [K, Scale, Row] = LogRowOf(Q.Hi);
+  const double C = LogCentre[Row], InvC = LogCentreInverse[Row];
+  // (Q.Hi 2^-k and c lie within 1/362 of each other: their difference is exact.)
+  const TDoublePair D = TwoSumD(Q.Hi * Scale - C, Q.Lo * Scale);
+  const double T1 = D.Hi * InvC;
+  const TDoublePair Back = ExactProduct<Fma>(T1, C);
+  const double T2 = (((D.Hi - Back.Hi) - Back.Lo) + D.Lo) * InvC;
+  const TDoublePair Square = ExactProduct<Fma>(T1, T1);
+  const double T1Square = T1 * T1;
+  const double Series =
+      T1 * T1Square * ((1.0 / 3 - T1 * 0.25) + T1Square * ((0.2 - T1 * (1.0 / 6)) + T1Square * (1.0 / 7 - T1 * 0.125)));
+  const TDoublePair LnC = LnOfCentre(K, Row);
+  const TDoublePair First = TwoSumD(LnC.Hi, T1), Second = TwoSumD(First.Hi, -0.5 * Square.Hi);
+  return TwoSumD(Second.Hi, First.Lo + Second.Lo + LnC.Lo + (T2 - 0.5 * Square.Lo - T1 * T2 + Series));
+}
+
+template <bool Fma>
+[[gnu::always_inline]] inline TStudentExponent StudentExponentPartsOf(double T, double DF, long double M) {
+  const TDoublePair Square = ExactProduct<Fma>(T, T);
+  const TDoublePair D = PairOver<Fma>(Square, DF, 1.0 / DF);
+  TDoublePair LnQ;
+  if (D.Hi <= 0x1p20) {
+    const TDoublePair QHead = TwoSumD(1.0, D.Hi);
+    const TDoublePair Q = TwoSumD(QHead.Hi, QHead.Lo + D.Lo);
+    const TDoublePair Rest = BetaRestTerm<Fma>(1.0, D, Q);
+    const TDoublePair LnHead = TwoSumD(D.Hi, -Rest.Hi);
+    LnQ = TwoSumD(LnHead.Hi, (LnHead.Lo + D.Lo) - Rest.Lo);
+  } else {
+    // ln(1 + q) = ln q + ln(1 + 1/q), the latter (below 2^-20) in double.
+    const TDoublePair LnD = LnOfPair<Fma>(D);
+    const double Inv = 1.0 / D.Hi;
+    LnQ = TwoSumD(LnD.Hi, LnD.Lo + Inv * (1.0 - Inv * (0.5 - Inv * (1.0 / 3))));
+  }
+  // The multiplier as a double and its rest (none below DF = 2^51).
+  const double Th = static_cast<double>(M), Tl = static_cast<double>(M - Th);
+  const TDoublePair Product = ExactProduct<Fma>(Th, LnQ.Hi);
+  const double Low = Product.Lo + (Th * LnQ.Lo + Tl * LnQ.Hi);
+  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
+  return {{Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)},
+          static_cast<long double>(LnQ.Hi) + static_cast<long double>(LnQ.Lo)};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("fma"), gnu::noinline]] TStudentExponent StudentExponentPartsFma(double T, double DF, long double M) {
+  return StudentExponentPartsOf<true>(T, DF, M);
+}
+#endif
+
+[[gnu::noinline]] TStudentExponent StudentExponentParts(double T, double DF, long double M) {
+#if defined(__x86_64__)
+  static const bool HasFma = __builtin_cpu_supports("fma");
+  if (HasFma) return StudentExponentPartsFma(T, DF, M);
+#endif
+  return StudentExponentPartsOf<false>(T, DF, M);
+}
+
+// M ln V for a double V (normal) as Hi + Lo, ln V by LnOfPair and M times its head exactly.
+template <bool Fma>
+[[gnu::always_inline]] inline TLongPair ScaledLnOf(double M, double V) {
+  const TDoublePair L = LnOfPair<Fma>({V, 0.0});
+  const TDoublePair Product = ExactProduct<Fma>(M, L.Hi);
+  const double Low = Product.Lo + M * L.Lo;
+  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
+  return {Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("fma"), gnu::noinline]] TLongPair ScaledLnOfFma(double M, double V) { return ScaledLnOf<true>(M, V); }
+#endif
+
+[[gnu::noinline]] TLongPair ScaledLn(double M, double V) {
+#if defined(__x86_64__)
+  static const bool HasFma = __builtin_cpu_supports("fma");
+  if (HasFma) return ScaledLnOfFma(M, V);
+#endif
+  return ScaledLnOf<false>(M, V);
+}
+
 // MakeBetaRestParts once per point: A and B are always its call's own.
 inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
   if (Point.Made == 0) Point.Made = MakeBetaRestParts(A, B, Point, Point.Rest) ? 1 : -1;
@@ -624,11 +720,14 @@ inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair
 constexpr long double FarPairExponent = 25.0L;
 
 // Whether F = A r(-lambda / A) + B r(lambda / B) (BetaRestParts' exponent, r(t) = t - ln(1 + t)) is
-// surely at least Bound, before any log: r(t) >= t^2 / (2 (1 + |t|)) gives
-// F >= lambda^2 (A + B) m / (2 A B (m + |lambda|)), m = min(A, B).
+// surely at least Bound, before any log: ln(1 + t) <= t (6 + t) / (6 + 4 t) for every t > -1 (the
+// difference falls to 0 at t = 0 and rises beyond it), so r(t) >= 3 t^2 / (6 + 4 t) and
+// F >= 9 lambda^2 (A + B) / (2 (3 A - 2 lambda)(3 B + 2 lambda)), both factors positive (lambda
+// lies between -B and A). Within t^4 / 36 of r near the mean and growing with r's log far out,
+// where r(t) >= t^2 / (2 (1 + |t|)) had let far tails of mid shapes ((30, 60) at P = 1e-100, F
+// about 230) through to the library's extended logs before the pair took them.
 inline bool ExponentAtLeast(long double Al, long double Bl, long double Lambda, long double Bound) {
-  const long double Least = std::min(Al, Bl);
-  return Lambda * Lambda * (Al + Bl) * Least >= 2.0L * Bound * Al * Bl * (Least + std::fabs(Lambda));
+  return 9.0L * Lambda * Lambda * (Al + Bl) >= 2.0L * Bound * (3.0L * Al - 2.0L * Lambda) * (3.0L * Bl + 2.0L * Lambda);
 }
 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
@@ -889,6 +988,10 @@ struct TExtendedPair {
 // The expansion's tolerances (StudentOuterScaled), as pairs.
 constexpr TExtendedPair ExpansionTolerance21 = TExtendedPair::Of(1e-21L);
 constexpr TExtendedPair ExpansionTolerance19 = TExtendedPair::Of(1e-19L);
+
+// From this exponent u on (outer tails below about 1e-11) t's expansion takes u carried beyond
+// the extended format (StudentExponentParts).
+constexpr long double FarStudentExponent = 25.0L;
 
 // What the t distribution's routines need of DF alone. Callers run through tables and vectors
 // at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
@@ -1799,6 +1902,21 @@ long double PowerPrefactor(double A, double B, long double X, long double Y, boo
   return Power * ExpExtended(Exponent);
 }
 
+// The beta prefactor's exponent Lead + A ln x + B ln y at a beta point x (a double) far out, as
+// Hi + Lo: the term of the small variable (x itself, or y = 1 - x, exact from 1/2 on) by ScaledLn,
+// where its extended log kept its rounding times the term (up to 745): beta tails of shapes below
+// 20 from P = 1e-100 on up to 0.8 ulps off, a tenth of them beyond half an ulp (mpmath). False
+// where that term stays within FarStudentExponent (the extended logs then serve).
+[[gnu::noinline]] bool FarPowerExponent(double A, double B, const TBetaPoint& Point, long double LnX, long double LnY,
+                                        long double Lead, long double& Hi, long double& Lo) {
+  const bool OnX = Point.X <= 0.5;
+  const double M = OnX ? A : B, V = OnX ? Point.X : 1.0 - Point.X;
+  if (!(M * -(OnX ? LnX : LnY) > FarStudentExponent) || !(V >= DBL_MIN)) return false;
+  const TLongPair Big = ScaledLn(M, V);
+  DifferenceParts(Lead + (OnX ? B * LnY : A * LnX), {-Big.Hi, -Big.Lo}, Hi, Lo);
+  return true;
+}
+
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
 // run only if that tail would be a complement), -1 where both may be, 2 where a complement will do.
 // ExactPrefactor: e^E to the extended format's precision (where E itself is that good), else to
@@ -1854,10 +1972,19 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // fraction's last steps rather than ahead of its first (the same numbers either way).
   long double Pre = 0.0L;
   const auto MakePre = [&] {
+    long double FarHi, FarLo;
+    const bool Parts = ExactPrefactor && PairLn && PartsShapes(A, B);
+    const auto Far = [&] {
+      if constexpr (PairLn)
+        return FarPowerExponent(A, B, *Point, LnX, LnY, Parts ? 0.0L : CachedLn(A, B), FarHi, FarLo);
+      else
+        return FarPowerExponent(A, B, *Point, LnX, LnY, LnInvB, FarHi, FarLo);
+    };
     Pre = Prefactor                       ? *Prefactor
           : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y, Point)
-          : ExactPrefactor && PairLn && PartsShapes(A, B)
-              ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
+          : ExactPrefactor && Point && Point->DenDF == 0.0 && Far()
+              ? ExpExtended(FarHi) * (1.0L + FarLo) * (Parts ? CachedInvB(A, B) : 1.0L)
+          : Parts          ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
           : ExactPrefactor ? ExpExtended(Exponent())
                            : ExpL(Exponent());
     return Pre;
@@ -2559,8 +2686,18 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     return true;
   }
   if (DF >= MinTExpansionDF) {
-    // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2).
-    R.LnY = -Log1pExtended(T2 * K.InvDF());
+    // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2); far
+    // out, where u = T ln(1 + q) surely exceeds FarStudentExponent (ln(1 + q) >= 2q / (2 + q)) and
+    // the expansion serves (q below e^(2 pi) - 1), from u's pair.
+    const long double Q = T2 * K.InvDF();
+    const bool Far = 2.0L * K.ExpansionT() * Q > FarStudentExponent * (2.0L + Q) && Q < 532.0L;
+    TStudentExponent Exact;
+    if (Far) {
+      Exact = StudentExponentParts(T, DF, K.ExpansionT());
+      R.LnY = -Exact.LnQ;
+    } else {
+      R.LnY = -Log1pExtended(Q);
+    }
     // The outer tail by the expansion in incomplete gammas, where the inner is at least 0.1. Below
     // |t| = 1/8 it is not: the outer tail there exceeds 0.9005 at every DF (the normal law's, the
     // least; mpmath), and the expansion, which always serves there, is not formed.
@@ -2568,7 +2705,8 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     long double U = 0.0L, Scaled = 0.0L;
     if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT(), K.ExpansionInvT2(), K.ExpansionWeight(), U, Scaled,
                                    K.ExpansionTolerance())) {
-      if (const long double Outer = Near ? 1.0L : K.ExpansionK() * ExpExtended(-U) * Scaled; Outer <= 0.9L) {
+      const long double Power = Near ? 1.0L : Far ? ExpExtended(-Exact.U.Hi) * (1.0L - Exact.U.Lo) : ExpExtended(-U);
+      if (const long double Outer = Near ? 1.0L : K.ExpansionK() * Power * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
         R.Inner = 1.0L - Outer;
         R.OuterIsComplement = false;
@@ -2617,7 +2755,11 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   bool InnerIsDirect;
   long double Direct;
-  if (DF < 100.0) {
+  // From 100 DF on too far out beyond |t| = sqrt(7 DF) (y below 1/8, the outer side's fraction
+  // settling at once), for the prefactor's exponent as a pair (PowerTerm): through BetaTail's
+  // extended logs such tails of 100 to 1000 DF were up to 0.9 ulps off.
+  const bool FarBeyond = DF >= 100.0 && T2 >= 7.0L * DF && DF / 2.0L * -R.LnY > FarStudentExponent;
+  if (DF < 100.0 || FarBeyond) {
     // The fraction of the faster side; below 100 degrees of freedom neither side nears the
     // cancellation that the beta tails meet with one large shape. Its prefactor
     // x^(1/2) y^(DF/2) / B(1/2, DF/2) = |t| f(t) is |t| times one exponential, whose ln y
@@ -2625,6 +2767,18 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
     // and the exponential.
     const long double Half = (DF + 1.0L) / 2.0L;
+    // e^(C + M ln y): far out (M |ln y| beyond FarStudentExponent) with M ln(1 + t^2 / DF) as a pair
+    // (StudentExponentParts) and C taken off it exactly, where M ln y in the extended format kept
+    // its rounding times itself (tails of 15 to 250 DF up to 0.9 ulps off, a tenth or more beyond
+    // half an ulp from P = 1e-60 on). Not beyond t^2 / DF = 2^1000 (t^2 would leave the doubles).
+    const auto PowerTerm = [&](long double C, long double M, long double LnY) {
+      const long double E = M * LnY;
+      if (!(-E > FarStudentExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
+      const TStudentExponent V = StudentExponentParts(T, DF, M);
+      long double Hi, Lo;
+      DifferenceParts(C, V.U, Hi, Lo);
+      return ExpExtended(Hi) * (1.0L + Lo);
+    };
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
       Pre = std::fabs(T) * PowerOf(Y, static_cast<double>(Half)) * WithDensity0(K).Density0Pair.Get();
@@ -2634,16 +2788,16 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       const TTConstants& C = WithRatio(K);
       // Far out, |t| y^(1/2) = sqrt(DF x): ln y's rounding (of ln t's size) then stays in the tail
       // times DF/2, not (DF + 1)/2 (it had left ulps in the tails of a small DF at |t| ~ 1e300).
-      Pre = Y < 0x1p-128L ? std::sqrt(DF * X) * C.Root * ExpExtended(C.Ratio.LnK + DF / 2.0L * LogExtended(Y))
-                          : std::fabs(T) * C.Root * ExpExtended(C.Ratio.LnK + Half * LogExtended(Y));
+      Pre = Y < 0x1p-128L ? std::sqrt(DF * X) * C.Root * PowerTerm(C.Ratio.LnK, DF / 2.0L, LogExtended(Y))
+                          : std::fabs(T) * C.Root * PowerTerm(C.Ratio.LnK, Half, LogExtended(Y));
     } else {
       const TTConstants& D = WithDensity(K);
       const long double LnY = DF >= MinTLogPrefactorDF ? R.LnY : LnYOf();
       R.LnY = LnY;
       // |t| y^(1/2) = sqrt(x): written as such, a large |t| does not cancel against y^(1/2) in the
       // exponent, whose rounding (of ln t's size) a small DF's quantile would divide by DF.
-      Pre = T2 > DF ? std::sqrt(X) * ExpExtended(D.LnInvB + DF / 2.0L * LnY)
-                    : std::fabs(T) * ExpExtended(D.LnDensity0 + Half * LnY);
+      Pre = T2 > DF ? std::sqrt(X) * PowerTerm(D.LnInvB, DF / 2.0L, LnY)
+                    : std::fabs(T) * PowerTerm(D.LnDensity0, Half, LnY);
     }
     // (At a small DF the inner tail direct up to where the log form above takes over: as a
     // complement it kept the outer's rounding.)

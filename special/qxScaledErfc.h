@@ -87,8 +87,18 @@ inline long double ScaledErfc(long double Y) {
   // F = P / Q carried as the pair (P, Q) <- (y P + (k/2) Q, P): one division at the end, where a
   // division per step made each step wait on the one before.
   const int Depth = Y < 6.0L ? 21 : Y < 8.0L ? 17 : Y < 12.0L ? 14 : Y < 20.0L ? 10 : 8;
-  long double P = Y, Q = 1.0L;
-  for (int K = Depth; K > 0; --K) {
+  // The steps below the last three in double precision: a relative error e in the ratio Q / P at
+  // depth k + 1 reaches the value as about e k! / (2 y^2)^k, at y = 5 and k = 3 below 5e-5 e
+  // (the extended format's steps cost several times a double's).
+  const double Yd = static_cast<double>(Y);
+  double Pd = Yd, Qd = 1.0;
+  for (int K = Depth; K > 3; --K) {
+    const double Next = Yd * Pd + (K * 0.5) * Qd;
+    Qd = Pd;
+    Pd = Next;
+  }
+  long double P = Pd, Q = Qd;
+  for (int K = 3; K > 0; --K) {
     const long double Next = Y * P + (K * 0.5L) * Q;
     Q = P;
     P = Next;

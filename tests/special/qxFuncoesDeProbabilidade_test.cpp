@@ -688,6 +688,70 @@ TEST(TDistProb, FarTailsToTheLastDigit) {
   }
 }
 
+// Far tails from 2 to 10^5 degrees of freedom (P = 1e-124 to 1e-299), by the expansion in
+// incomplete gammas and by the fraction of either size of DF: the double nearest each tail
+// (mpmath, the incomplete beta at 40 digits), one-sided in both tails and two-sided (twice the
+// one-sided, exactly). The exponent, M ln(1 + t^2 / DF) with M about DF/2 and up to 700, had kept
+// its rounding in the extended format times itself: 0.66 to 0.91 ulps off at each of these.
+TEST(TDistProb, FarTailsOfEveryDegreesOfFreedomToTheLastDigit) {
+  struct Case { double T, DF, Expected; } const Cases[] = {
+      {1.7556297434886176e+143, 2.0665974924257045, 4.893165810838711e-297},  // 4.8931658108387108e-297
+      {9.031762795011353e+56, 4.070160983306461, 4.9105030279037395e-232},    // 4.91050302790373966e-232
+      {539240973763.71515, 23.13726438024467, 1.802704376774206e-257},        // 1.80270437677420597e-257
+      {62799866849.38658, 24.292623880026632, 2.638513627428248e-247},        // 2.63851362742824815e-247
+      {314996863.13436234, 32.68986491016578, 6.093690032665065e-255},        // 6.09369003266506444e-255
+      {29139.04940226875, 60.015915601093084, 1.356855257226419e-216},        // 1.35685525722641906e-216
+      {44296.86820211557, 80.5067967256552, 1.987342742272604e-299},          // 1.98734274227260399e-299
+      {1234.238836714957, 130.1311351995595, 6.708345520793705e-267},         // 6.70834552079370554e-267
+      {618.7124943692628, 170.13473265579356, 2.027791662918543e-287},        // 2.02779166291854287e-287
+      {84.87867234868308, 275.28078736899886, 9.947728228113039e-200},        // 9.94772822811303879e-200
+      {170.28622890902886, 293.25675204147575, 1.5431974688091047e-295},      // 1.54319746880910466e-295
+      {141.41120513228827, 107.71201343247067, 1.8878101562679972e-124},  // 1.88781015626799728e-124
+      {88.54335754245065, 461.6071258277111, 4.4544159436789615e-292},    // 8.90883188735792358e-292 / 2
+      {27.427261545818524, 1033.9848197334577, 3.416384138879949e-125},   // 3.41638413887994906e-125
+      {37.06079991168683, 1933.9190671915894, 6.265611931852485e-228},    // 1.25312238637049698e-227 / 2
+      {34.23858614559389, 3059.946154303775, 4.2836142725774673e-218},    // 4.28361427257746737e-218
+      {26.289498126689217, 11452.388529195085, 2.9428921466427776e-148},  // 5.88578429328555531e-148 / 2
+      {33.27952976053803, 40773.90195890597, 6.251682905214747e-240},     // 6.25168290521474717e-240
+      {29.063495834262028, 99029.64778688566, 3.1284250340896863e-185},   // 3.1284250340896862e-185
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(TDistProb(C.T, C.DF, One, Upper, S), C.Expected) << C.T << " at DF " << C.DF;
+    EXPECT_EQ(TDistProb(-C.T, C.DF, One, Lower, S), C.Expected) << C.T << " at DF " << C.DF;
+    EXPECT_EQ(TDistProb(C.T, C.DF, Two, Upper, S), 2.0 * C.Expected) << C.T << " at DF " << C.DF;
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
+// Far beta tails of a shape below 20 (P = 1e-163 to 1e-299), against the other below 20 or large:
+// the double nearest each tail (mpmath, 2F1 at 50 digits). The term of the small variable,
+// A ln x or B ln(1 - x) up to 700, had kept its extended log's rounding times itself: 0.67 to 0.82
+// ulps off at each of these.
+TEST(BetaProb, FarTailsOfASmallShapeToTheLastDigit) {
+  struct Case { double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
+      {1.3677168609750997e-28, 9.837580523354104, 1.1179677086177118, Lower, 1.0726667741505821e-274},
+      // 1.07266677415058208e-274
+      {7.48666296465816e-236, 1.272786277636643, 2.580138802366485, Lower, 1.6816951232422286e-299},
+      // 1.68169512324222857e-299
+      {2.188777631559653e-56, 3.856341031793063, 7.459764378371074, Lower, 5.2009993331711926e-213},
+      // 5.20099933317119243e-213
+      {5.719165772419584e-65, 2.6594898438770285, 4.373899111865903, Lower, 2.764225031620428e-170},
+      // 2.76422503162042808e-170
+      {0.9790029961898999, 0.6060074807045056, 161.75616803061754, Upper, 3.653023230084171e-273},
+      // 3.65302323008417106e-273
+      {0.9999999781219937, 1.5932184665650062, 21.297389118456902, Upper, 5.1154927763120194e-163},
+      // 5.11549277631201924e-163
+      {1.2956432051700492e-98, 2.425737183824283, 118.79160002712416, Lower, 1.2687991022347576e-233},
+      // 1.26879910223475752e-233
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(BetaProb(C.X, C.A, C.B, C.Tail, S), C.Expected) << C.X << " (" << C.A << ", " << C.B << ")";
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // Roots of shapes from 0.0015 to 0.005 by the power law, the double nearest each root (mpmath,
 // the incomplete beta's continued fraction at 90 digits: the root lies between the double's
 // midpoints with its neighbours). The law's constant ln a + ln B(a, b), whose parts reach ln(1 / a),
@@ -1150,6 +1214,7 @@ TEST(ExactTails, CorrectlyRoundedFarOut) {
       {F::FDist, 1.0010454647724621e-15, 40, 80, Lower, 2.7213853350350626e-291},  // 2.72138533503506270e-291
       {F::TOne, 1.0543040722331691e+38, 7, 0, Upper, 9.1197727767993009e-265},     // 9.11977277679930063e-265
       {F::TOne, -1.1297570678676009e+25, 7, 0, Lower, 5.6214679205843011e-174},    // 5.62146792058430085e-174
+      {F::TOne, 52.43332209210795, 501.54072625126093, 0, Upper, 5.503878165251409e-206},  // 5.50387816525140974e-206
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
