@@ -1902,19 +1902,24 @@ long double PowerPrefactor(double A, double B, long double X, long double Y, boo
   return Power * ExpExtended(Exponent);
 }
 
-// The beta prefactor's exponent Lead + A ln x + B ln y at a beta point x (a double) far out, as
-// Hi + Lo: the term of the small variable (x itself, or y = 1 - x, exact from 1/2 on) by ScaledLn,
-// where its extended log kept its rounding times the term (up to 745): beta tails of shapes below
-// 20 from P = 1e-100 on up to 0.8 ulps off, a tenth of them beyond half an ulp (mpmath). False
-// where that term stays within FarStudentExponent (the extended logs then serve).
-[[gnu::noinline]] bool FarPowerExponent(double A, double B, const TBetaPoint& Point, long double LnX, long double LnY,
-                                        long double Lead, long double& Hi, long double& Lo) {
+// Whether the beta prefactor at a beta point x (a double) takes FarPowerPrefactor: where the term
+// of the small variable (x itself, or y = 1 - x, exact from 1/2 on), A ln x or B ln y, passes
+// FarStudentExponent.
+inline bool FarPowerTerm(double A, double B, const TBetaPoint& Point, long double LnX, long double LnY) {
   const bool OnX = Point.X <= 0.5;
-  const double M = OnX ? A : B, V = OnX ? Point.X : 1.0 - Point.X;
-  if (!(M * -(OnX ? LnX : LnY) > FarStudentExponent) || !(V >= DBL_MIN)) return false;
-  const TLongPair Big = ScaledLn(M, V);
+  return (OnX ? A : B) * -(OnX ? LnX : LnY) > FarStudentExponent && (OnX ? Point.X : 1.0 - Point.X) >= DBL_MIN;
+}
+
+// e^(Lead + A ln x + B ln y) there, with that term as a pair (ScaledLn), where its extended log
+// kept its rounding times the term (up to 745): beta tails of shapes below 20 from P = 1e-100 on
+// up to 0.8 ulps off, a tenth of them beyond half an ulp (mpmath).
+[[gnu::noinline]] long double FarPowerPrefactor(double A, double B, const TBetaPoint& Point, long double LnX,
+                                                long double LnY, long double Lead) {
+  const bool OnX = Point.X <= 0.5;
+  const TLongPair Big = ScaledLn(OnX ? A : B, OnX ? Point.X : 1.0 - Point.X);
+  long double Hi, Lo;
   DifferenceParts(Lead + (OnX ? B * LnY : A * LnX), {-Big.Hi, -Big.Lo}, Hi, Lo);
-  return true;
+  return ExpExtended(Hi) * (1.0L + Lo);
 }
 
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
@@ -1972,21 +1977,26 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // fraction's last steps rather than ahead of its first (the same numbers either way).
   long double Pre = 0.0L;
   const auto MakePre = [&] {
-    long double FarHi, FarLo;
-    const bool Parts = ExactPrefactor && PairLn && PartsShapes(A, B);
-    const auto Far = [&] {
-      if constexpr (PairLn)
-        return FarPowerExponent(A, B, *Point, LnX, LnY, Parts ? 0.0L : CachedLn(A, B), FarHi, FarLo);
-      else
-        return FarPowerExponent(A, B, *Point, LnX, LnY, LnInvB, FarHi, FarLo);
-    };
-    Pre = Prefactor                       ? *Prefactor
-          : Lambda && CentralShapes(A, B) ? CentralPrefactor(A, B, *Lambda, X, Y, Point)
-          : ExactPrefactor && Point && Point->DenDF == 0.0 && Far()
-              ? ExpExtended(FarHi) * (1.0L + FarLo) * (Parts ? CachedInvB(A, B) : 1.0L)
-          : Parts          ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
-          : ExactPrefactor ? ExpExtended(Exponent())
-                           : ExpL(Exponent());
+    if (Prefactor) {
+      Pre = *Prefactor;
+    } else if (Lambda && CentralShapes(A, B)) {
+      Pre = CentralPrefactor(A, B, *Lambda, X, Y, Point);
+    } else {
+      const bool Parts = ExactPrefactor && PairLn && PartsShapes(A, B);
+      // (The far test first, inline: the common path pays no call and no -ln B for it.)
+      if (ExactPrefactor && Point && Point->DenDF == 0.0 && FarPowerTerm(A, B, *Point, LnX, LnY)) {
+        long double Lead;
+        if constexpr (PairLn)
+          Lead = Parts ? 0.0L : CachedLn(A, B);
+        else
+          Lead = LnInvB;
+        Pre = FarPowerPrefactor(A, B, *Point, LnX, LnY, Lead) * (Parts ? CachedInvB(A, B) : 1.0L);
+      } else {
+        Pre = Parts            ? ExpExtended(A * LnX + B * LnY) * CachedInvB(A, B)
+              : ExactPrefactor ? ExpExtended(Exponent())
+                               : ExpL(Exponent());
+      }
+    }
     return Pre;
   };
   T.Converged = T.LowerIsDirect ? BetaSide(A, B, X, MakePre, T.Direct, MaxFractionSteps, Precise)
