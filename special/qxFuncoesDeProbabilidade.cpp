@@ -2295,6 +2295,17 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
     E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
   } else {
     E = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnGammaOfA();
+    if (Precise && -E > FarStudentExponent && X >= DBL_MIN) {
+      // Far out (E to -745): A ln X as a pair (ScaledLn) and the sum carried as Hi + Lo, where in
+      // the extended format the log's and the sum's roundings times their size had left tails of
+      // shapes below 20 up to 0.9 ulps off, a tenth of them beyond half an ulp from P = 1e-200 on
+      // (mpmath).
+      const TLongPair Term = ScaledLn(A, X);
+      const TLongPair Head = TwoSumL(Term.Hi, -static_cast<long double>(X));
+      const long double Low = (Head.Lo + Term.Lo) - LnGammaOfA();
+      E = Head.Hi + Low;
+      ELo = Low - (E - Head.Hi);
+    }
   }
   if (G) *G = E;
   // The extended exponential where the tail is to be exact (ExpL: half an ulp of a double).
@@ -2397,7 +2408,16 @@ long double LnGammaOnePlus(long double A) {
     // against 10,294 now, 25 beyond an ulp against none, at most 1.63 ulps off against 0.97; mpmath).
     const long double A = 0.5L * DF;
     const long double E = A * (LogExtended(X) - Ln2) - LnGammaOnePlus(A);
-    return static_cast<double>(IsUpper(Upper) ? -std::expm1(E) : ExpExtended(E));
+    if (IsUpper(Upper) || !(-E > FarStudentExponent) || !(X >= DBL_MIN)) {
+      return static_cast<double>(IsUpper(Upper) ? -std::expm1(E) : ExpExtended(E));
+    }
+    // Far out (E to -745) A ln X and A ln 2 as pairs (ScaledLn), the sum carried as Hi + Lo: in the
+    // extended format the log's rounding times A ln X had left such tails up to 0.9 ulps off.
+    const TLongPair Term = ScaledLn(0.5 * DF, X), OfTwo = ScaledLn(0.5 * DF, 2.0);
+    const TLongPair Head = TwoSumL(Term.Hi, -OfTwo.Hi);
+    const long double Low = ((Head.Lo + Term.Lo) - OfTwo.Lo) - LnGammaOnePlus(A);
+    const long double Hi = Head.Hi + Low, Lo = Low - (Hi - Head.Hi);
+    return static_cast<double>(ExpExtended(Hi) * (1.0L + Lo));
   }
   // Below a shape of 1/16 out to x = 4 both tails from the log of the lower one: the upper, as 1
   // minus a number near 1, kept its rounding (up to 240 ulps at DF 3e-4).

@@ -233,6 +233,25 @@ TEST(ChiSqrProb, ReferenceValuesAndStatuses) {
 // itself. At tiny degrees of freedom the upper tail is the lower one's complement, within an ulp
 // (up to 90 ulps off before). mpmath (60 digits): gammainc(df/2, 0, x/2) and gammainc(df/2, x/2,
 // inf), regularized, at the exact double x.
+// Far chi-square tails below 40 degrees of freedom (P = 1e-210 to 1e-282): the double nearest each
+// tail (mpmath, at 50 digits). The exponent A ln X - X - ln Gamma(A), out to -745, had kept its log's
+// and its sum's roundings in the extended format times that size: 0.66 to 0.87 ulps off at each.
+TEST(ChiSqrProb, FarTailsOfFewDegreesOfFreedomToTheLastDigit) {
+  struct Case { double X, DF; TqxTail Tail; double Expected; } const Cases[] = {
+      {1.3126055066480586e-227, 1.8477236391138554, Lower, 1.3413787544547031e-210},  // 1.34137875445470318e-210
+      {1.0211706665488641e-258, 2.18020553783798, Lower, 2.6157120691053616e-282},    // 2.61571206910536174e-282
+      {1.0981331210300333e-16, 31.955845847707373, Lower, 7.929310037027394e-274},    // 7.92931003702739432e-274
+      {1428.4668400660428, 38.04299417239872, Upper, 2.6322897253263417e-275},        // 2.63228972532634183e-275
+      {1051.282112694997, 2.2510054868579243, Upper, 1.215345418076369e-228},         // 1.21534541807636895e-228
+      {1154.516624809023, 3.186667149987465, Upper, 9.727794792219833e-250},          // 9.72779479221983254e-250
+  };
+  for (const auto& C : Cases) {
+    std::uint16_t S = 99;
+    EXPECT_EQ(ChiSqrProb(C.X, C.DF, C.Tail, S), C.Expected) << C.X << " at DF " << C.DF;
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 TEST(ChiSqrProb, SubnormalValuesKeepTheirBits) {
   struct Case {
     double DF, X, Lower, Upper;
