@@ -679,10 +679,11 @@ template <bool Fma>
   return StudentExponentPartsOf<false>(T, DF, M);
 }
 
-// M ln V for a double V (normal) as Hi + Lo, ln V by LnOfPair and M times its head exactly.
+// M ln V for V a double or a pair (its head normal) as Hi + Lo, ln V by LnOfPair and M times its
+// head exactly.
 template <bool Fma>
-[[gnu::always_inline]] inline TLongPair ScaledLnOf(double M, double V) {
-  const TDoublePair L = LnOfPair<Fma>({V, 0.0});
+[[gnu::always_inline]] inline TLongPair ScaledLnOf(double M, const TDoublePair& V) {
+  const TDoublePair L = LnOfPair<Fma>(V);
   const TDoublePair Product = ExactProduct<Fma>(M, L.Hi);
   const double Low = Product.Lo + M * L.Lo;
   const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
@@ -690,15 +691,48 @@ template <bool Fma>
 }
 
 #if defined(__x86_64__)
-[[gnu::target("fma"), gnu::noinline]] TLongPair ScaledLnOfFma(double M, double V) { return ScaledLnOf<true>(M, V); }
+[[gnu::target("fma"), gnu::noinline]] TLongPair ScaledLnOfFma(double M, const TDoublePair& V) {
+  return ScaledLnOf<true>(M, V);
+}
 #endif
 
-[[gnu::noinline]] TLongPair ScaledLn(double M, double V) {
+[[gnu::noinline]] TLongPair ScaledLn(double M, const TDoublePair& V) {
 #if defined(__x86_64__)
   static const bool HasFma = __builtin_cpu_supports("fma");
   if (HasFma) return ScaledLnOfFma(M, V);
 #endif
   return ScaledLnOf<false>(M, V);
+}
+inline TLongPair ScaledLn(double M, double V) { return ScaledLn(M, TDoublePair{V, 0.0}); }
+
+// u = T S, T = A + (B - 1)/2 and S = -ln(1 - V), the exponent of the expansion of a large shape A
+// and a small B (LargeShapeTails) at the large one's variable 1 - V (V exact), as Hi + Lo: T exact
+// as a pair ((B - 1)/2 is exact), S from BetaRestTerm's pair at q = 1 - V (V + (q - 1 - ln q)).
+template <bool Fma>
+[[gnu::always_inline]] inline TLongPair ExpansionExponentOf(double A, double B, double V) {
+  const TDoublePair T = TwoSumD(A, (B - 1.0) / 2.0);
+  const TDoublePair Q = TwoSumD(1.0, -V);
+  const TDoublePair Rest = BetaRestTerm<Fma>(1.0, {-V, 0.0}, Q);
+  const TDoublePair S = TwoSumD(V, Rest.Hi);
+  const double SLo = S.Lo + Rest.Lo;
+  const TDoublePair Product = ExactProduct<Fma>(T.Hi, S.Hi);
+  const double Low = Product.Lo + (T.Hi * SLo + T.Lo * S.Hi);
+  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
+  return {Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)};
+}
+
+#if defined(__x86_64__)
+[[gnu::target("fma"), gnu::noinline]] TLongPair ExpansionExponentFma(double A, double B, double V) {
+  return ExpansionExponentOf<true>(A, B, V);
+}
+#endif
+
+[[gnu::noinline]] TLongPair ExpansionExponent(double A, double B, double V) {
+#if defined(__x86_64__)
+  static const bool HasFma = __builtin_cpu_supports("fma");
+  if (HasFma) return ExpansionExponentFma(A, B, V);
+#endif
+  return ExpansionExponentOf<false>(A, B, V);
 }
 
 // MakeBetaRestParts once per point: A and B are always its call's own.
@@ -1523,9 +1557,20 @@ long double LnGammaOnePlus(long double A);
 // I_x(A, B), Upper its complement; LowerIsDirect says which was summed. False where the sum does
 // not settle (A too small for B).
 bool LargeShapeTails(double A, double B, long double S, long double& Lower, long double& Upper,
-                     bool& LowerIsDirect) {
-  const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L, U = T * S;
+                     bool& LowerIsDirect, double V = NAN) {
+  const long double Al = A, Bl = B, T = Al + (Bl - 1.0L) / 2.0L;
+  long double U = T * S;
   if (!(U > 0.0L) || !std::isfinite(U)) return false;
+  // Far out (u beyond 25, to 745) where the large one's variable is 1 - V with V a double: u as
+  // Hi + Lo (ExpansionExponent) and e^-u, or R's exponential, to first order in Lo, where u's
+  // rounding in the extended format times u had left such tails up to 1 ulp off, a tenth of them
+  // beyond half an ulp from P = 1e-100 on (mpmath).
+  long double ULo = 0.0L;
+  if (U > FarStudentExponent && V >= DBL_MIN) {
+    const TLongPair Parts = ExpansionExponent(A, B, V);
+    U = Parts.Hi;
+    ULo = Parts.Lo;
+  }
   // What depends on the shapes alone, kept with the pair: K, whose log is (A - 1/2) ln(1 + B/A) -
   // B + B ln(1 + (B + 1) / (2T)) + mu(A + B) - mu(A), the coefficients d_n, and where B has no
   // finite sums the log-gamma of B + 1 and the part of ln R of B alone: -ln Gamma(B) below 20, from
@@ -1554,7 +1599,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     // Integer and half-integer shapes (F's degrees of freedom; 1/2 the t distribution's): Q by its
     // finite sums, P as its complement down to 1/16 (where that costs it at most four bits of the
     // extended format), below by its own series.
-    const long double Scale = ExpExtended(-U);
+    const long double Scale = ExpExtended(-U) * (1.0L - ULo);
     if (!(Scale > 0.0L)) {
       // u beyond 11000: Q(B, u) is below the extended range, the lower tail nil.
       Lower = 0.0L;
@@ -1574,7 +1619,31 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     const long double LnU = LogExtended(U);
     // R's log for B of 20 and more by Stirling's form about u = B, where no two terms of the size
     // of B ln B cancel.
-    R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl));
+    if (ULo != 0.0L) {
+      // Far out: B ln u as a pair too (and from B = 20 on, where ln R is LnRB - (u - B) + B ln(u / B),
+      // B ln B), the sum carried as Hi + Lo.
+      const double UHead = static_cast<double>(U);
+      const TLongPair Term = ScaledLn(B, TDoublePair{UHead, static_cast<double>((U - UHead) + ULo)});
+      long double Hi = Term.Hi, Lo = Term.Lo - ULo;
+      const auto Add = [&](long double V) {
+        const TLongPair Sum = TwoSumL(Hi, V);
+        Hi = Sum.Hi;
+        Lo += Sum.Lo;
+      };
+      Add(-U);
+      if (Bl >= 20.0L) {
+        const TLongPair OfB = ScaledLn(B, B);
+        Add(-OfB.Hi);
+        Lo -= OfB.Lo;
+        Add(Bl);
+      }
+      Lo += Pair.LnRB;
+      const long double E = Hi + Lo;
+      R = ExpExtended(E) * (1.0L + (Lo - (E - Hi)));
+    } else {
+      R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl)) *
+          (1.0L + (Bl / U - 1.0L) * ULo);  // d/du (B ln u - u) = B / u - 1
+    }
     if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
       // Q(B, u) = -expm1(W) - e^W B sum: no complement of a number near 1 for small B.
@@ -1702,10 +1771,12 @@ bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& T
 }
 
 // Both tails by LargeShapeTails, the large shape A (LargeA) or B, S = -ln of its variable.
-bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T) {
+// V: 1 minus the large shape's variable where it is a double (NaN where not).
+bool ExpansionTails(double A, double B, bool LargeA, long double S, TBetaTail& T, double V = NAN) {
   long double Lower = 0.0L, Upper = 0.0L;
   bool Summed = false;
-  if (LargeA ? !LargeShapeTails(A, B, S, Lower, Upper, Summed) : !LargeShapeTails(B, A, S, Upper, Lower, Summed))
+  if (LargeA ? !LargeShapeTails(A, B, S, Lower, Upper, Summed, V)
+             : !LargeShapeTails(B, A, S, Upper, Lower, Summed, V))
     return false;
   T.LowerIsDirect = LargeA == Summed;
   T.Direct = T.LowerIsDirect ? Lower : Upper;
@@ -1721,10 +1792,13 @@ constexpr long double ExpansionReach = 0.12L;
 
 // Both tails by LargeShapeTails where one shape is large and the other small and the large one's
 // variable lies within ExpansionReach of 1; false elsewhere.
+// Exact: x and y are doubles (a beta point; 1 - x exact where it is small).
 [[gnu::noinline]] bool ExpansionTail(double A, double B, long double X, long double Y, long double LnX,
-                                     long double LnY, TBetaTail& T) {
-  return (LargeAndSmall(A, B) && Y <= ExpansionReach && ExpansionTails(A, B, true, -LnX, T)) ||
-         (LargeAndSmall(B, A) && X <= ExpansionReach && ExpansionTails(A, B, false, -LnY, T));
+                                     long double LnY, TBetaTail& T, bool Exact = false) {
+  return (LargeAndSmall(A, B) && Y <= ExpansionReach &&
+          ExpansionTails(A, B, true, -LnX, T, Exact ? static_cast<double>(Y) : NAN)) ||
+         (LargeAndSmall(B, A) && X <= ExpansionReach &&
+          ExpansionTails(A, B, false, -LnY, T, Exact ? static_cast<double>(X) : NAN));
 }
 
 // Where the small shape is an integer or a half-integer (F's degrees of freedom), the expansion's
@@ -1970,7 +2044,7 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // 5e19), and a quantile's search, taking that tail's side as sure, stopped on a bracket's end
   // with no status (F (1e20, 95) at P = 0.05: 0.7998874 for 0.7999891).
   if (Large && !Prefactor && T.LowerIsDirect == (A > B) && (X <= ExpansionReach || Y <= ExpansionReach) &&
-      ExpansionTail(A, B, X, Y, LnX, LnY, T)) [[unlikely]]
+      ExpansionTail(A, B, X, Y, LnX, LnY, T, Point && Point->DenDF == 0.0)) [[unlikely]]
     return T;
   // The prefactor only multiplies the fraction's value: formed once the fraction has settled, so
   // that at a new pair its -ln B or 1 / B (chains of logs or of products) runs beside the
@@ -2006,7 +2080,8 @@ TBetaTail BetaTail(double A, double B, long double X, long double Y, long double
   // a direct tail above 0.8 would leave the other as a complement several times less accurate.
   // The other fraction still converges there, only more slowly: take it when it does.
   if (T.Direct > 0.8L && Wanted != 2 && Wanted != (T.LowerIsDirect ? 0 : 1)) {
-    if (Large && Precise && !Prefactor && ExpansionTail(A, B, X, Y, LnX, LnY, T)) return T;
+    if (Large && Precise && !Prefactor && ExpansionTail(A, B, X, Y, LnX, LnY, T, Point && Point->DenDF == 0.0))
+      return T;
     long double Other = 0.0L;
     if (T.LowerIsDirect ? SlowBetaSide(B, A, Y, Pre, Other, Precise) : SlowBetaSide(A, B, X, Pre, Other, Precise)) {
       T.Direct = Other;
@@ -2561,7 +2636,7 @@ bool SmallShapeBetaProb(double A, double B, long double X, long double Y, bool U
     // The small shape's variable v, 1 - x for a large A, up to ExpansionReach.
     const long double V = Side > 0 ? 1.0L - X : static_cast<long double>(X);
     TBetaTail T;
-    if (V <= ExpansionReach && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T))
+    if (V <= ExpansionReach && ExpansionTails(A, B, Side > 0, -Log1pExtended(-V), T, static_cast<double>(V)))
       return TailFrom(T, IsUpper(Upper), Status);
   }
   const long double Xl = X;

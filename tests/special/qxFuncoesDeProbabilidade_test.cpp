@@ -743,10 +743,10 @@ TEST(TDistProb, FarTailsOfEveryDegreesOfFreedomToTheLastDigit) {
   }
 }
 
-// Far beta tails of a shape below 20 (P = 1e-163 to 1e-299), against the other below 20 or large:
-// the double nearest each tail (mpmath, 2F1 at 50 digits). The term of the small variable,
-// A ln x or B ln(1 - x) up to 700, had kept its extended log's rounding times itself: 0.67 to 0.82
-// ulps off at each of these.
+// Far beta tails of a shape below 20 or far below the other (P = 1e-148 to 1e-299): the double
+// nearest each tail (mpmath, 2F1 at 50 digits). The term of the small variable, A ln x or
+// B ln(1 - x) up to 700, had kept its extended log's rounding times itself: 0.67 to 1.16 ulps off
+// at each of these.
 TEST(BetaProb, FarTailsOfASmallShapeToTheLastDigit) {
   struct Case { double X, A, B; TqxTail Tail; double Expected; } const Cases[] = {
       {1.3677168609750997e-28, 9.837580523354104, 1.1179677086177118, Lower, 1.0726667741505821e-274},
@@ -763,6 +763,20 @@ TEST(BetaProb, FarTailsOfASmallShapeToTheLastDigit) {
       // 5.11549277631201924e-163
       {1.2956432051700492e-98, 2.425737183824283, 118.79160002712416, Lower, 1.2687991022347576e-233},
       // 1.26879910223475752e-233
+      // By the expansion in incomplete gammas of a large shape and a small one (below 20 and from 20
+      // on), whose exponent T (-ln x) and B ln u had kept their roundings times themselves.
+      {0.016302090280405433, 4.353713622727086, 26158.46254039789, Upper, 1.3152484074731709e-179},
+      // 1.31524840747317082e-179
+      {0.025624402419547117, 0.5224987567087636, 24645.51959723408, Upper, 3.8798273252774847e-280},
+      // 3.87982732527748455e-280
+      {0.9692670518273764, 12853.598880170002, 15.814876076773883, Lower, 2.1961775740180077e-148},
+      // 2.19617757401800761e-148
+      {0.047976991425918186, 362.5959931656508, 28215.130341966727, Upper, 2.1265320522846973e-239},
+      // 2.12653205228469737e-239
+      {0.9780783912697202, 39242.75707456981, 90.25706287710379, Lower, 3.499651108102505e-253},
+      // 3.49965110810250505e-253
+      {0.01444715038128553, 124.8817756156027, 73432.61011522061, Upper, 7.833718773642997e-297},
+      // 7.83371877364299719e-297
   };
   for (const auto& C : Cases) {
     std::uint16_t S = 99;
