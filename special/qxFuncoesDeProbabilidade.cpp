@@ -588,6 +588,13 @@ template <bool Fma>
 }
 
 #if defined(__x86_64__)
+// Whether the processor has the fused multiply-add: the pairs' exact products then take it (in
+// functions built for it, beside their plain builds), asked once.
+inline bool HasFmaUnit() {
+  static const bool Has = __builtin_cpu_supports("fma");
+  return Has;
+}
+
 // With the fused multiply-add for the exact products (every other sum and product as it stands: the
 // build contracts none), the same bits (100,000 beta and F far tails compared): beta (2000, 1999)
 // and (1e5, 5e4) at P = 1e-100 about 7 % less time a call.
@@ -599,8 +606,7 @@ template <bool Fma>
 
 [[gnu::noinline]] bool MakeBetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
 #if defined(__x86_64__)
-  static const bool HasFma = __builtin_cpu_supports("fma");
-  if (HasFma) return BetaRestPartsFma(A, B, Point, Rest);
+  if (HasFmaUnit()) return BetaRestPartsFma(A, B, Point, Rest);
 #endif
   return BetaRestPartsOf<false>(A, B, Point, Rest);
 }
@@ -673,8 +679,7 @@ template <bool Fma>
 
 [[gnu::noinline]] TStudentExponent StudentExponentParts(double T, double DF, long double M) {
 #if defined(__x86_64__)
-  static const bool HasFma = __builtin_cpu_supports("fma");
-  if (HasFma) return StudentExponentPartsFma(T, DF, M);
+  if (HasFmaUnit()) return StudentExponentPartsFma(T, DF, M);
 #endif
   return StudentExponentPartsOf<false>(T, DF, M);
 }
@@ -698,8 +703,7 @@ template <bool Fma>
 
 [[gnu::noinline]] TLongPair ScaledLn(double M, const TDoublePair& V) {
 #if defined(__x86_64__)
-  static const bool HasFma = __builtin_cpu_supports("fma");
-  if (HasFma) return ScaledLnOfFma(M, V);
+  if (HasFmaUnit()) return ScaledLnOfFma(M, V);
 #endif
   return ScaledLnOf<false>(M, V);
 }
@@ -729,8 +733,7 @@ template <bool Fma>
 
 [[gnu::noinline]] TLongPair ExpansionExponent(double A, double B, double V) {
 #if defined(__x86_64__)
-  static const bool HasFma = __builtin_cpu_supports("fma");
-  if (HasFma) return ExpansionExponentFma(A, B, V);
+  if (HasFmaUnit()) return ExpansionExponentFma(A, B, V);
 #endif
   return ExpansionExponentOf<false>(A, B, V);
 }
