@@ -710,11 +710,13 @@ template <bool Fma>
 inline TLongPair ScaledLn(double M, double V) { return ScaledLn(M, TDoublePair{V, 0.0}); }
 
 // u = T S, T = A + (B - 1)/2 and S = -ln(1 - V), the exponent of the expansion of a large shape A
-// and a small B (LargeShapeTails) at the large one's variable 1 - V (V exact), as Hi + Lo: T exact
-// as a pair ((B - 1)/2 is exact), S from BetaRestTerm's pair at q = 1 - V (V + (q - 1 - ln q)).
+// and a small B (LargeShapeTails) at the large one's variable 1 - V (V exact), as Hi + Lo: T as a
+// pair from A + B/2 and -1/2, each sum exact, S from BetaRestTerm's pair at q = 1 - V
+// (V + (q - 1 - ln q)).
 template <bool Fma>
 [[gnu::always_inline]] inline TLongPair ExpansionExponentOf(double A, double B, double V) {
-  const TDoublePair T = TwoSumD(A, (B - 1.0) / 2.0);
+  const TDoublePair Head = TwoSumD(A, B / 2.0), Whole = TwoSumD(Head.Hi, -0.5);
+  const TDoublePair T = {Whole.Hi, Whole.Lo + Head.Lo};
   const TDoublePair Q = TwoSumD(1.0, -V);
   const TDoublePair Rest = BetaRestTerm<Fma>(1.0, {-V, 0.0}, Q);
   const TDoublePair S = TwoSumD(V, Rest.Hi);
@@ -1026,9 +1028,9 @@ struct TExtendedPair {
 constexpr TExtendedPair ExpansionTolerance21 = TExtendedPair::Of(1e-21L);
 constexpr TExtendedPair ExpansionTolerance19 = TExtendedPair::Of(1e-19L);
 
-// From this exponent u on (outer tails below about 1e-11) t's expansion takes u carried beyond
-// the extended format (StudentExponentParts).
-constexpr long double FarStudentExponent = 25.0L;
+// From this size of a tail's exponent on (tails below about 1e-11) the t, beta and gamma tails
+// carry the exponent's large terms beyond the extended format, as pairs of doubles.
+constexpr long double FarExponent = 25.0L;
 
 // What the t distribution's routines need of DF alone. Callers run through tables and vectors
 // at a few degrees of freedom, so each thread keeps the last values in a small direct-mapped
@@ -1569,7 +1571,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
   // rounding in the extended format times u had left such tails up to 1 ulp off, a tenth of them
   // beyond half an ulp from P = 1e-100 on (mpmath).
   long double ULo = 0.0L;
-  if (U > FarStudentExponent && V >= DBL_MIN) {
+  if (U > FarExponent && V >= DBL_MIN) {
     const TLongPair Parts = ExpansionExponent(A, B, V);
     U = Parts.Hi;
     ULo = Parts.Lo;
@@ -1981,10 +1983,10 @@ long double PowerPrefactor(double A, double B, long double X, long double Y, boo
 
 // Whether the beta prefactor at a beta point x (a double) takes FarPowerPrefactor: where the term
 // of the small variable (x itself, or y = 1 - x, exact from 1/2 on), A ln x or B ln y, passes
-// FarStudentExponent.
+// FarExponent.
 inline bool FarPowerTerm(double A, double B, const TBetaPoint& Point, long double LnX, long double LnY) {
   const bool OnX = Point.X <= 0.5;
-  return (OnX ? A : B) * -(OnX ? LnX : LnY) > FarStudentExponent && (OnX ? Point.X : 1.0 - Point.X) >= DBL_MIN;
+  return (OnX ? A : B) * -(OnX ? LnX : LnY) > FarExponent && (OnX ? Point.X : 1.0 - Point.X) >= DBL_MIN;
 }
 
 // e^(Lead + A ln x + B ln y) there, with that term as a pair (ScaledLn), where its extended log
@@ -2373,7 +2375,7 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
     E = Al * (Ln1d - Dl) + 0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al);
   } else {
     E = A * (Precise ? LogExtended(X) : LogSplit(X)) - X - LnGammaOfA();
-    if (Precise && -E > FarStudentExponent && X >= DBL_MIN) {
+    if (Precise && -E > FarExponent && X >= DBL_MIN) {
       // Far out (E to -745): A ln X as a pair (ScaledLn) and the sum carried as Hi + Lo, where in
       // the extended format the log's and the sum's roundings times their size had left tails of
       // shapes below 20 up to 0.9 ulps off, a tenth of them beyond half an ulp from P = 1e-200 on
@@ -2486,7 +2488,7 @@ long double LnGammaOnePlus(long double A) {
     // against 10,294 now, 25 beyond an ulp against none, at most 1.63 ulps off against 0.97; mpmath).
     const long double A = 0.5L * DF;
     const long double E = A * (LogExtended(X) - Ln2) - LnGammaOnePlus(A);
-    if (IsUpper(Upper) || !(-E > FarStudentExponent) || !(X >= DBL_MIN)) {
+    if (IsUpper(Upper) || !(-E > FarExponent) || !(X >= DBL_MIN)) {
       return static_cast<double>(IsUpper(Upper) ? -std::expm1(E) : ExpExtended(E));
     }
     // Far out (E to -745) A ln X and A ln 2 as pairs (ScaledLn), the sum carried as Hi + Lo: in the
@@ -2795,10 +2797,10 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   }
   if (DF >= MinTExpansionDF) {
     // ln y = -ln(1 + t^2 / DF) to the extended format's precision (it is multiplied by DF/2); far
-    // out, where u = T ln(1 + q) surely exceeds FarStudentExponent (ln(1 + q) >= 2q / (2 + q)) and
+    // out, where u = T ln(1 + q) surely exceeds FarExponent (ln(1 + q) >= 2q / (2 + q)) and
     // the expansion serves (q below e^(2 pi) - 1), from u's pair.
     const long double Q = T2 * K.InvDF();
-    const bool Far = 2.0L * K.ExpansionT() * Q > FarStudentExponent * (2.0L + Q) && Q < 532.0L;
+    const bool Far = 2.0L * K.ExpansionT() * Q > FarExponent * (2.0L + Q) && Q < 532.0L;
     TStudentExponent Exact;
     if (Far) {
       Exact = StudentExponentParts(T, DF, K.ExpansionT());
@@ -2866,7 +2868,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
   // From 100 DF on too far out beyond |t| = sqrt(7 DF) (y below 1/8, the outer side's fraction
   // settling at once), for the prefactor's exponent as a pair (PowerTerm): through BetaTail's
   // extended logs such tails of 100 to 1000 DF were up to 0.9 ulps off.
-  const bool FarBeyond = DF >= 100.0 && T2 >= 7.0L * DF && DF / 2.0L * -R.LnY > FarStudentExponent;
+  const bool FarBeyond = DF >= 100.0 && T2 >= 7.0L * DF && DF / 2.0L * -R.LnY > FarExponent;
   if (DF < 100.0 || FarBeyond) {
     // The fraction of the faster side; below 100 degrees of freedom neither side nears the
     // cancellation that the beta tails meet with one large shape. Its prefactor
@@ -2875,13 +2877,13 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // Whole DF, |t| beyond sqrt(DF): y^((DF + 1)/2) by products (PowerOf), in place of the log
     // and the exponential.
     const long double Half = (DF + 1.0L) / 2.0L;
-    // e^(C + M ln y): far out (M |ln y| beyond FarStudentExponent) with M ln(1 + t^2 / DF) as a pair
+    // e^(C + M ln y): far out (M |ln y| beyond FarExponent) with M ln(1 + t^2 / DF) as a pair
     // (StudentExponentParts) and C taken off it exactly, where M ln y in the extended format kept
     // its rounding times itself (tails of 15 to 250 DF up to 0.9 ulps off, a tenth or more beyond
     // half an ulp from P = 1e-60 on). Not beyond t^2 / DF = 2^1000 (t^2 would leave the doubles).
     const auto PowerTerm = [&](long double C, long double M, long double LnY) {
       const long double E = M * LnY;
-      if (!(-E > FarStudentExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
+      if (!(-E > FarExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
       const TStudentExponent V = StudentExponentParts(T, DF, M);
       long double Hi, Lo;
       DifferenceParts(C, V.U, Hi, Lo);
