@@ -444,6 +444,13 @@ inline TLongPair TwoSumL(long double A, long double B) {
   return {S, (A - (S - V)) + (B - V)};
 }
 
+// Head + Low as Hi + Lo: Hi the rounded sum, Lo what the rounding left (exactly where
+// |Head| >= |Low|).
+inline TLongPair PairOf(long double Head, long double Low) {
+  const long double Hi = Head + Low;
+  return {Hi, (Head - Hi) + Low};
+}
+
 // The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
 // degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format;
 // with what BetaRestParts made of it in the call (Made: 0 not yet, 1 Rest, -1 beyond its reach),
@@ -582,8 +589,7 @@ template <bool Fma>
   // and the callers' 1 + Lo would no longer be near 1.)
   if (!(Sum.Hi <= 0x1p12)) return false;
   const double Low = Sum.Lo + (R1.Lo + R2.Lo);
-  const long double Hi = static_cast<long double>(Sum.Hi) + static_cast<long double>(Low);
-  Rest = {Hi, (static_cast<long double>(Sum.Hi) - Hi) + static_cast<long double>(Low)};
+  Rest = PairOf(Sum.Hi, Low);
   return true;
 }
 
@@ -666,9 +672,7 @@ template <bool Fma>
   const double Th = static_cast<double>(M), Tl = static_cast<double>(M - Th);
   const TDoublePair Product = ExactProduct<Fma>(Th, LnQ.Hi);
   const double Low = Product.Lo + (Th * LnQ.Lo + Tl * LnQ.Hi);
-  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
-  return {{Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)},
-          static_cast<long double>(LnQ.Hi) + static_cast<long double>(LnQ.Lo)};
+  return {PairOf(Product.Hi, Low), static_cast<long double>(LnQ.Hi) + static_cast<long double>(LnQ.Lo)};
 }
 
 #if defined(__x86_64__)
@@ -691,8 +695,7 @@ template <bool Fma>
   const TDoublePair L = LnOfPair<Fma>(V);
   const TDoublePair Product = ExactProduct<Fma>(M, L.Hi);
   const double Low = Product.Lo + M * L.Lo;
-  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
-  return {Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)};
+  return PairOf(Product.Hi, Low);
 }
 
 #if defined(__x86_64__)
@@ -723,8 +726,7 @@ template <bool Fma>
   const double SLo = S.Lo + Rest.Lo;
   const TDoublePair Product = ExactProduct<Fma>(T.Hi, S.Hi);
   const double Low = Product.Lo + (T.Hi * SLo + T.Lo * S.Hi);
-  const long double Hi = static_cast<long double>(Product.Hi) + static_cast<long double>(Low);
-  return {Hi, (static_cast<long double>(Product.Hi) - Hi) + static_cast<long double>(Low)};
+  return PairOf(Product.Hi, Low);
 }
 
 #if defined(__x86_64__)
@@ -772,9 +774,9 @@ inline bool ExponentAtLeast(long double Al, long double Bl, long double Lambda, 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
 inline void DifferenceParts(long double Lead, const TLongPair& Rest, long double& Hi, long double& Lo) {
   const TLongPair Sum = TwoSumL(Lead, -Rest.Hi);
-  const long double Low = Sum.Lo - Rest.Lo;
-  Hi = Sum.Hi + Low;
-  Lo = Low - (Hi - Sum.Hi);
+  const TLongPair Difference = PairOf(Sum.Hi, Sum.Lo - Rest.Lo);
+  Hi = Difference.Hi;
+  Lo = Difference.Lo;
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
@@ -1643,8 +1645,8 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
         Add(Bl);
       }
       Lo += Pair.LnRB;
-      const long double E = Hi + Lo;
-      R = ExpExtended(E) * (1.0L + (Lo - (E - Hi)));
+      const TLongPair Exponent = PairOf(Hi, Lo);
+      R = ExpExtended(Exponent.Hi) * (1.0L + Exponent.Lo);
     } else {
       R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl)) *
           (1.0L + (Bl / U - 1.0L) * ULo);  // d/du (B ln u - u) = B / u - 1
@@ -2300,8 +2302,7 @@ bool GammaRestParts(double X, double A, TLongPair& Rest) {
   const TDoublePair Whole = TwoSumD(Product.Hi, Second.Hi);
   const double Low = Whole.Lo + Product.Lo + A * ((CMinus1.Lo + Centre.Lo) - LnC.Lo) + SmallLo;
   // To the extended format: Hi rounded once, Lo the rest.
-  const long double Hi = static_cast<long double>(Whole.Hi) + static_cast<long double>(Low);
-  Rest = {Hi, (static_cast<long double>(Whole.Hi) - Hi) + static_cast<long double>(Low)};
+  Rest = PairOf(Whole.Hi, Low);
   return true;
 }
 
@@ -2382,9 +2383,9 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
       // (mpmath).
       const TLongPair Term = ScaledLn(A, X);
       const TLongPair Head = TwoSumL(Term.Hi, -static_cast<long double>(X));
-      const long double Low = (Head.Lo + Term.Lo) - LnGammaOfA();
-      E = Head.Hi + Low;
-      ELo = Low - (E - Head.Hi);
+      const TLongPair Exponent = PairOf(Head.Hi, (Head.Lo + Term.Lo) - LnGammaOfA());
+      E = Exponent.Hi;
+      ELo = Exponent.Lo;
     }
   }
   if (G) *G = E;
@@ -2495,9 +2496,8 @@ long double LnGammaOnePlus(long double A) {
     // extended format the log's rounding times A ln X had left such tails up to 0.9 ulps off.
     const TLongPair Term = ScaledLn(0.5 * DF, X), OfTwo = ScaledLn(0.5 * DF, 2.0);
     const TLongPair Head = TwoSumL(Term.Hi, -OfTwo.Hi);
-    const long double Low = ((Head.Lo + Term.Lo) - OfTwo.Lo) - LnGammaOnePlus(A);
-    const long double Hi = Head.Hi + Low, Lo = Low - (Hi - Head.Hi);
-    return static_cast<double>(ExpExtended(Hi) * (1.0L + Lo));
+    const TLongPair Exponent = PairOf(Head.Hi, ((Head.Lo + Term.Lo) - OfTwo.Lo) - LnGammaOnePlus(A));
+    return static_cast<double>(ExpExtended(Exponent.Hi) * (1.0L + Exponent.Lo));
   }
   // Below a shape of 1/16 out to x = 4 both tails from the log of the lower one: the upper, as 1
   // minus a number near 1, kept its rounding (up to 240 ulps at DF 3e-4).
