@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +28,7 @@
 #include "qxApplication.h"
 #include "qxNotifier.h"
 #include "qxScriptRunner.h"
+#include "qxStopRequest.h"
 #include "qxVars.h"
 #include "qxVec.h"
 
@@ -212,19 +211,16 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 // "Parar" reaches a routine writing a text of two billion characters, one writing the billion
 // blanks that centre a text in a width of two billion, a loop making vectors of 80 MB, a vector
 // lengthened to a hundred million numbers, replacements that make a text of 80 MB and undo it (the
-// corpus's "stop" area, whose transcripts show the stop seen inside the routine), and one
-// replacement of 200 million characters by 800 MB, a single call of seconds: the user's "Parar"
-// comes at a set moment (half a second into the run, or a tenth of a second after the
-// replacement's last argument was worked out, as it begins) and reaches the host at its next pump
-// call, as the host's events do; the run ends within 0.5 s of that moment with the stop message,
-// and the memory of the process is back within 50 MB of what it was before the run. A routine
-// that stopped asking would be heard only once its call had ended.
-// Under the address sanitizer, asking for a block and freeing it take time in proportion to its
-// size (the sanitizer marks a byte of shadow memory for every 8), before a routine's first stop
-// question and after its last: twice that time, measured here for the case's largest block written
-// over, is added. With that time added once, a working stop overran the bound on a busy machine
-// (4.0 s against 2.75 s); a routine that stops asking overruns the doubled one three times over on
-// a quiet machine (6 to 8 s against 2.0 to 2.5 s for the text of two billion characters).
+// corpus's "stop" area), and one replacement of 200 million characters by 800 MB, a single call of
+// seconds. The user's "Parar" reaches the host at a pump call, as the host's events do; here it is
+// made at the first pump call that is a routine's own stop question once the work is under way
+// (half a second into the run, or a tenth of a second after the replacement's last argument was
+// worked out, as it begins). That question must end the routine and the run: no pump call follows
+// it, the run ends with the stop message, and the memory of the process is back within 50 MB of
+// what it was before the run. A routine that stopped asking calls the host only between
+// instructions, after its call has ended: after 20 s without a question the stop is made there and
+// the case fails. Where the stop is seen, not how long the machine takes to unwind, is checked: the
+// time depends on the machine and its load, and the questions come every few milliseconds of work.
 TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBack) {
   for (const TLibRegistration& Library : BuiltInScriptLibraries()) Lib.RegisterLibrary(Library);
   using TClock = std::chrono::steady_clock;
@@ -242,53 +238,50 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
   struct TCase {
     const char* Name;
     std::string Source;
-    std::size_t LargestBlock;  // bytes
-    int DelayMs;               // to the "Parar": from the run's start, or from the call of Pronto
+    int DelayMs;  // to the "Parar": from the run's start, or from the call of Pronto
   };
   const TCase Cases[] = {
-      {"addcharl", CorpusSource("addcharl"), 2000000000, 500},
-      {"strcenter", CorpusSource("strcenter"), 1000000004, 500},
-      {"vectors", CorpusSource("vectors"), 80000000, 500},
-      {"setlen", CorpusSource("setlen"), 800000000, 500},
-      {"replacesubstr", CorpusSource("replacesubstr"), 80000000, 500},
+      {"addcharl", CorpusSource("addcharl"), 500},
+      {"strcenter", CorpusSource("strcenter"), 500},
+      {"vectors", CorpusSource("vectors"), 500},
+      {"setlen", CorpusSource("setlen"), 500},
+      {"replacesubstr", CorpusSource("replacesubstr"), 500},
       // Counting the 200,000,000 occurrences, then writing each: seconds in one call, begun once
       // its arguments are worked out (the text is a result, handed over without a copy).
       {"one long replacement",
        "PROCEDURE Troca;\nVAR s: STRING;\nBEGIN\n  WHILE TRUE DO\n"
        "    s := ReplaceSubStr(AddCharL('x', '', 200000000), 'x', Pronto('çã'))\nEND;\nBEGIN\n  Troca\nEND.\n",
-       800000000, 100},
+       100},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     Write(C.Source);
     Notes.Clear();
-    TClock::duration Bound = std::chrono::milliseconds(500);
-#if QX_TEST_ASAN
-    // The block is written over before it is freed, as the routine's is: giving back pages that
-    // hold data costs the kernel far more than giving back pages never touched.
-    const TClock::time_point Asking = TClock::now();
-    void* volatile Block = std::malloc(C.LargestBlock);
-    Bound += 2 * (TClock::now() - Asking);
-    std::memset(Block, 'x', C.LargestBlock);
-    const TClock::time_point Freeing = TClock::now();
-    std::free(Block);
-    Bound += 2 * (TClock::now() - Freeing);
-#endif
     const long long Before = qxRunnerResidentBytes();
     const bool WaitsForPronto = C.Source.find("Pronto") != std::string::npos;
     Ready = WaitsForPronto ? TClock::time_point{} : TClock::now();
-    TClock::time_point Asked{};  // the moment of the user's "Parar"
+    bool Asked = false;             // the user's "Parar" was made
+    bool AskedAtAQuestion = false;  // ... at a routine's own stop question
+    int PumpsAfter = 0;             // pump calls after it
+    TClock::time_point GiveUp{};    // 20 s past the first moment due, whatever Pronto says later
     EXPECT_TRUE(Run([&] {
-      if (Asked == TClock::time_point{} && Ready != TClock::time_point{} &&
-          TClock::now() >= Ready + std::chrono::milliseconds(C.DelayMs)) {
-        Asked = Ready + std::chrono::milliseconds(C.DelayMs);
-        RequestScriptStop();
+      if (Asked) {
+        ++PumpsAfter;
+      } else if (Ready != TClock::time_point{}) {
+        const TClock::time_point Due = Ready + std::chrono::milliseconds(C.DelayMs);
+        if (GiveUp == TClock::time_point{}) GiveUp = Due + std::chrono::seconds(20);
+        const TClock::time_point Now = TClock::now();
+        if (Now >= Due && (StopQuestionUnderWay() || Now >= GiveUp)) {
+          Asked = true;
+          AskedAtAQuestion = StopQuestionUnderWay();
+          RequestScriptStop();
+        }
       }
       return false;
     }));
-    const TClock::duration After = TClock::now() - Asked;
-    ASSERT_NE(Asked, TClock::time_point{});
-    EXPECT_LE(After, Bound);
+    ASSERT_TRUE(Asked);
+    EXPECT_TRUE(AskedAtAQuestion) << "nenhuma pergunta da rotina em 20 s";
+    EXPECT_EQ(PumpsAfter, 0);
     ASSERT_EQ(Notes.Notices().size(), 1u);
     EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Info, "Execução do script interrompida pelo usuário."}));
     EXPECT_LE(qxRunnerResidentBytes() - Before, 50LL << 20);
