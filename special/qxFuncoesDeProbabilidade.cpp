@@ -2881,9 +2881,12 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // (StudentExponentParts) and C taken off it exactly, where M ln y in the extended format kept
     // its rounding times itself (tails of 15 to 250 DF up to 0.9 ulps off, a tenth or more beyond
     // half an ulp from P = 1e-60 on). Not beyond t^2 / DF = 2^1000 (t^2 would leave the doubles).
-    const auto PowerTerm = [&](long double C, long double M, long double LnY) {
-      const long double E = M * LnY;
-      if (!(-E > FarExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
+    // Far: known beyond FarExponent without ln y (LnY then unused).
+    const auto PowerTerm = [&](long double C, long double M, long double LnY, bool Far = false) {
+      if (!Far) {
+        const long double E = M * LnY;
+        if (!(-E > FarExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
+      }
       const TStudentExponent V = StudentExponentParts(T, DF, M);
       long double Hi, Lo;
       DifferenceParts(C, V.U, Hi, Lo);
@@ -2898,8 +2901,17 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
       const TTConstants& C = WithRatio(K);
       // Far out, |t| y^(1/2) = sqrt(DF x): ln y's rounding (of ln t's size) then stays in the tail
       // times DF/2, not (DF + 1)/2 (it had left ulps in the tails of a small DF at |t| ~ 1e300).
-      Pre = Y < 0x1p-128L ? std::sqrt(DF * X) * C.Root * PowerTerm(C.Ratio.LnK, DF / 2.0L, LogExtended(Y))
-                          : std::fabs(T) * C.Root * PowerTerm(C.Ratio.LnK, Half, LogExtended(Y));
+      const bool Tiny = Y < 0x1p-128L;
+      const long double M = Tiny ? DF / 2.0L : Half;
+      // Beyond FarExponent for certain, known from y's binary exponent k alone (y < 2^(k + 1),
+      // so -M ln y > -M (k + 1) ln 2; a unit of room for the log's rounding): the pair then needs
+      // no ln y, whose log was made and left unused (t at 2.5 DF, P = 1e-100).
+      const double Yd = static_cast<double>(Y);
+      const bool Far = T2 <= 0x1p1000L * DF && Yd >= DBL_MIN &&
+                       M * static_cast<long double>(1022 - static_cast<int>(std::bit_cast<std::uint64_t>(Yd) >> 52)) *
+                               Ln2 > FarExponent + 1.0L;
+      const long double LnY = Far ? 0.0L : LogExtended(Y);
+      Pre = (Tiny ? std::sqrt(DF * X) : std::fabs(T)) * C.Root * PowerTerm(C.Ratio.LnK, M, LnY, Far);
     } else {
       const TTConstants& D = WithDensity(K);
       const long double LnY = DF >= MinTLogPrefactorDF ? R.LnY : LnYOf();
