@@ -1648,8 +1648,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
       const TLongPair Exponent = PairOf(Hi, Lo);
       R = ExpExtended(Exponent.Hi) * (1.0L + Exponent.Lo);
     } else {
-      R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl)) *
-          (1.0L + (Bl / U - 1.0L) * ULo);  // d/du (B ln u - u) = B / u - 1
+      R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl));
     }
     if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
