@@ -451,6 +451,10 @@ inline TLongPair PairOf(long double Head, long double Low) {
   return {Hi, (Head - Hi) + Low};
 }
 
+// e^(E.Hi + E.Lo) for an exponent carried as a pair: the extended exponential of Hi times
+// 1 + Lo (Lo is below an ulp of Hi, its square far below the extended format's last place).
+inline long double ExpOfPair(const TLongPair& E) { return ExpExtended(E.Hi) * (1.0L + E.Lo); }
+
 // The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
 // degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format;
 // with what BetaRestParts made of it in the call (Made: 0 not yet, 1 Rest, -1 beyond its reach),
@@ -772,11 +776,9 @@ inline bool ExponentAtLeast(long double Al, long double Bl, long double Lambda, 
 }
 
 // Lead - Rest as Hi + Lo, Hi the rounded difference.
-inline void DifferenceParts(long double Lead, const TLongPair& Rest, long double& Hi, long double& Lo) {
+inline TLongPair DifferenceParts(long double Lead, const TLongPair& Rest) {
   const TLongPair Sum = TwoSumL(Lead, -Rest.Hi);
-  const TLongPair Difference = PairOf(Sum.Hi, Sum.Lo - Rest.Lo);
-  Hi = Difference.Hi;
-  Lo = Difference.Lo;
+  return PairOf(Sum.Hi, Sum.Lo - Rest.Lo);
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
@@ -1485,9 +1487,7 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
                                            long double& E) {
   TLongPair F;
   if (!BetaRestParts(A, B, Point, F)) return false;
-  long double Hi, Lo;
-  DifferenceParts(Ln, F, Hi, Lo);
-  E = ExpExtended(Hi) * (1.0L + Lo);
+  E = ExpOfPair(DifferenceParts(Ln, F));
   return true;
 }
 
@@ -1606,7 +1606,7 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
     // Integer and half-integer shapes (F's degrees of freedom; 1/2 the t distribution's): Q by its
     // finite sums, P as its complement down to 1/16 (where that costs it at most four bits of the
     // extended format), below by its own series.
-    const long double Scale = ExpExtended(-U) * (1.0L - ULo);
+    const long double Scale = ExpOfPair({-U, -ULo});
     if (!(Scale > 0.0L)) {
       // u beyond 11000: Q(B, u) is below the extended range, the lower tail nil.
       Lower = 0.0L;
@@ -1645,11 +1645,9 @@ bool LargeShapeTails(double A, double B, long double S, long double& Lower, long
         Add(Bl);
       }
       Lo += Pair.LnRB;
-      const TLongPair Exponent = PairOf(Hi, Lo);
-      R = ExpExtended(Exponent.Hi) * (1.0L + Exponent.Lo);
+      R = ExpOfPair(PairOf(Hi, Lo));
     } else {
-      R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl)) *
-          (1.0L + (Bl / U - 1.0L) * ULo);  // d/du (B ln u - u) = B / u - 1
+      R = ExpExtended(Bl < 20.0L ? Bl * LnU - U + Pair.LnRB : Pair.LnRB - Bl * Log1pRest((U - Bl) / Bl));
     }
     if (U <= 1.0L) {
       // P(B, u) = e^W (1 + B sum_k>=1 (-u)^k / (k! (B + k))), W = B ln u - ln Gamma(B + 1), and
@@ -1870,7 +1868,7 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
                                    double B, const TBetaPoint* Point, long double& Tail) {
   TLongPair Pair;
   const long double E = Point && F >= FarPairExponent && BetaRestParts(A, B, *Point, Pair)
-                            ? ExpExtended(-Pair.Hi) * (1.0L - Pair.Lo)
+                            ? ExpOfPair({-Pair.Hi, -Pair.Lo})
                             : ExpExtended(-F);
   return BetaExpansionFarTail(Expansion, Z, F, E, Lower, Tail);
 }
@@ -1998,9 +1996,7 @@ inline bool FarPowerTerm(double A, double B, const TBetaPoint& Point, long doubl
                                                 long double LnY, long double Lead) {
   const bool OnX = Point.X <= 0.5;
   const TLongPair Big = ScaledLn(OnX ? A : B, OnX ? Point.X : 1.0 - Point.X);
-  long double Hi, Lo;
-  DifferenceParts(Lead + (OnX ? B * LnY : A * LnX), {-Big.Hi, -Big.Lo}, Hi, Lo);
-  return ExpExtended(Hi) * (1.0L + Lo);
+  return ExpOfPair(DifferenceParts(Lead + (OnX ? B * LnY : A * LnX), {-Big.Hi, -Big.Lo}));
 }
 
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
@@ -2308,9 +2304,9 @@ bool GammaRestParts(double X, double A, TLongPair& Rest) {
 
 // The exponent of the gamma tails' prefactor by Stirling's form, A (ln(1 + d) - d) +
 // ln sqrt(A / 2 pi) - mu(A), as Hi + Lo, from Rest = A (d - ln(1 + d)) (GammaRestParts).
-void GammaExponentParts(double A, const TLongPair& Rest, long double& Hi, long double& Lo) {
+TLongPair GammaExponentParts(double A, const TLongPair& Rest) {
   const long double Al = A;
-  DifferenceParts(0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al), Rest, Hi, Lo);
+  return DifferenceParts(0.5L * LogExtended(A) - LnSqrt2Pi - StirlingRest(Al), Rest);
 }
 
 // From this y^2 on (tails below about 1e-12) the uniform expansion's exponential takes y^2 carried
@@ -2368,7 +2364,9 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
   // (GammaExponentParts), else in the extended format.
   long double E, ELo = 0.0L;
   if (TLongPair Rest; Precise && A >= 20.0 && GammaRestParts(X, A, Rest)) {
-    GammaExponentParts(A, Rest, E, ELo);
+    const TLongPair Parts = GammaExponentParts(A, Rest);
+    E = Parts.Hi;
+    ELo = Parts.Lo;
   } else if (Precise && A >= 20.0) {
     // Far below A, 1 + d = X / A is tiny and d has lost its last bits: ln(X / A) directly.
     const long double Al = A, Dl = (X - Al) / Al;
@@ -2390,7 +2388,7 @@ bool GammaTailL(double X, double A, const long double* LnGammaA, bool Precise, b
   }
   if (G) *G = E;
   // The extended exponential where the tail is to be exact (ExpL: half an ulp of a double).
-  const long double Pre = Precise ? ExpExtended(E) * (1.0L + ELo) : ExpL(E);
+  const long double Pre = Precise ? ExpOfPair({E, ELo}) : ExpL(E);
   if (X < A || X <= 1.0 || (A >= 0.5 && X < A + std::sqrt(A))) {
     // Series for the lower tail.
     long double Sum = 0.0L;
@@ -2497,7 +2495,7 @@ long double LnGammaOnePlus(long double A) {
     const TLongPair Term = ScaledLn(0.5 * DF, X), OfTwo = ScaledLn(0.5 * DF, 2.0);
     const TLongPair Head = TwoSumL(Term.Hi, -OfTwo.Hi);
     const TLongPair Exponent = PairOf(Head.Hi, ((Head.Lo + Term.Lo) - OfTwo.Lo) - LnGammaOnePlus(A));
-    return static_cast<double>(ExpExtended(Exponent.Hi) * (1.0L + Exponent.Lo));
+    return static_cast<double>(ExpOfPair(Exponent));
   }
   // Below a shape of 1/16 out to x = 4 both tails from the log of the lower one: the upper, as 1
   // minus a number near 1, kept its rounding (up to 240 ulps at DF 3e-4).
@@ -2815,7 +2813,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     long double U = 0.0L, Scaled = 0.0L;
     if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT(), K.ExpansionInvT2(), K.ExpansionWeight(), U, Scaled,
                                    K.ExpansionTolerance())) {
-      const long double Power = Near ? 1.0L : Far ? ExpExtended(-Exact.U.Hi) * (1.0L - Exact.U.Lo) : ExpExtended(-U);
+      const long double Power = Near ? 1.0L : Far ? ExpOfPair({-Exact.U.Hi, -Exact.U.Lo}) : ExpExtended(-U);
       if (const long double Outer = Near ? 1.0L : K.ExpansionK() * Power * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
         R.Inner = 1.0L - Outer;
@@ -2887,10 +2885,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
         const long double E = M * LnY;
         if (!(-E > FarExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
       }
-      const TStudentExponent V = StudentExponentParts(T, DF, M);
-      long double Hi, Lo;
-      DifferenceParts(C, V.U, Hi, Lo);
-      return ExpExtended(Hi) * (1.0L + Lo);
+      return ExpOfPair(DifferenceParts(C, StudentExponentParts(T, DF, M).U));
     };
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
