@@ -413,26 +413,43 @@ constexpr long double PowerTable[64] = {
     0xf.5257d152486cc2cp-3L, 0xf.7d0df730ad13bb9p-3L, 0xf.a83b2db722a033ap-3L, 0xf.d3e0c0cf486c175p-3L,
 };
 
-// e^E to about 2e-19 relative (ExpL: 0.5 ulp of a double): E = (64 n + j) ln 2 / 64 + r with
-// |r| <= ln 2 / 128, e^r by its series (the terms from r^3 on in double).
+// e^(H + L) for an exponent given as two doubles (|L| far below an ulp of H), to about 3 units of
+// 2^-64 relative, H within (-700, 700): H + L = (64 n + j) ln 2 / 64 + r with |r| <= ln 2 / 128,
+// r = Rh + Rl as a pair of doubles (H - n' (ln 2 / 64)'s first 33 bits is exact, the rest's product
+// kept by a two-sum), e^r = 1 + Rh + (Rh^2 / 2 + ...) + Rl (1 + Rh + ...) in double, whose last
+// part is below 2^-69 of the whole, then times 2^(j / 64) and 2^n in the extended format. The
+// reduction and the series in double, where they had been in the extended format: each x87 step
+// there, and the stores and loads between it and the doubles, cost the far tails' prefactors
+// their time (at P = 1e-100: t at 2.5 DF 7 % faster, beta (30, 60), (100, 200) and (0.5, 50) and
+// F (5, 12) 3 to 4 %); against 50-digit values at 200,000 exponents down to -745 at most 2.9 units
+// of 2^-64 off, where the extended reduction reached 4.0. Of 1,247,000 beta, F, t and chi-square
+// tails 233 moved by an ulp: 119 correctly rounded against 116, the largest error among them 0.74
+// ulps against 0.53 (a t tail at 1.66 DF near 1e-283, whose extended exponent alone is rounded by
+// a quarter of an ulp; mpmath).
+inline long double ExpOfParts(double H, double L) {
+  constexpr double InvStep = 92.33248261689366;  // 64 / ln 2
+  constexpr double StepHi = 0x1.62e42feep-7, StepLo = 0x1.a39ef35793c76p-39;
+  // The nearest whole number by the double's own rounding (|H| 64 / ln 2 < 2^51; no library call).
+  constexpr double Round = 0x1.8p52;
+  const double Kd = (H * InvStep + Round) - Round;
+  const int K = static_cast<int>(Kd);
+  // Kd StepHi is exact (16 and 33 bits) and lies within a factor 2 of H: its difference is exact.
+  const TDoublePair R = TwoSumD(H - Kd * StepHi, -(Kd * StepLo));
+  const double Rh = R.Hi, Rl = R.Lo + L, R2 = Rh * Rh;
+  const double Rest =
+      R2 * ((0.5 + Rh * (1.0 / 6)) + R2 * ((1.0 / 24 + Rh * (1.0 / 120)) + R2 * (1.0 / 720 + Rh * (1.0 / 5040))));
+  const double Head = 1.0 + Rh, HeadLost = (1.0 - Head) + Rh;
+  const long double Series = static_cast<long double>(Head) + (HeadLost + (Rest + (Rl + Rl * (Rh + Rest))));
+  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
+  return PowerTable[K & 63] * Series * Scale;
+}
+
+// e^E to about 3 units of 2^-64 relative (ExpL: 0.5 ulp of a double), E's head and its rest (at
+// most 11 bits, exact) as doubles.
 inline long double ExpExtended(long double E) {
   const double Hi = static_cast<double>(E);
   if (!(Hi > -700.0 && Hi < 700.0)) return std::exp(E);  // beyond the double range
-  constexpr long double InvStep = 92.3324826168936580710351795841L;  // 64 / ln 2
-  // ln 2 / 64 in two parts: K times the first (40 bits) is exact.
-  constexpr long double StepHi = 0xb17217f7d1p-46L;
-  constexpr long double StepLo = 1.151719150807468578411569e-14L;
-  // The nearest whole number by the double's own rounding (|E| 64 / ln 2 < 2^51; no library call).
-  constexpr double Round = 0x1.8p52;
-  const double Kd = (static_cast<double>(E * InvStep) + Round) - Round;
-  const int K = static_cast<int>(Kd);
-  const long double R = (E - Kd * StepHi) - Kd * StepLo;
-  const double Rd = static_cast<double>(R), R2 = Rd * Rd;
-  const double Rest =
-      Rd * R2 * ((1.0 / 6 + Rd * (1.0 / 24)) + R2 * ((1.0 / 120 + Rd * (1.0 / 720)) + R2 * (1.0 / 5040)));
-  const long double Series = 1.0L + (R + (R * R * 0.5L + Rest));
-  const double Scale = std::bit_cast<double>(static_cast<std::uint64_t>((K >> 6) + 1023) << 52);
-  return PowerTable[K & 63] * Series * Scale;
+  return ExpOfParts(Hi, static_cast<double>(E - Hi));
 }
 
 // A long double sum carried as Hi + Lo exactly (Knuth's two-sum).
@@ -451,9 +468,13 @@ inline TLongPair PairOf(long double Head, long double Low) {
   return {Hi, (Head - Hi) + Low};
 }
 
-// e^(E.Hi + E.Lo) for an exponent carried as a pair: the extended exponential of Hi times
-// 1 + Lo (Lo is below an ulp of Hi, its square far below the extended format's last place).
-inline long double ExpOfPair(const TLongPair& E) { return ExpExtended(E.Hi) * (1.0L + E.Lo); }
+// e^(E.Hi + E.Lo) for an exponent carried as a pair (Lo below an ulp of Hi): Hi's double head, and
+// Hi's rest with Lo as the second double, by ExpOfParts.
+inline long double ExpOfPair(const TLongPair& E) {
+  const double Hi = static_cast<double>(E.Hi);
+  if (!(Hi > -700.0 && Hi < 700.0)) return std::exp(E.Hi) * (1.0L + E.Lo);
+  return ExpOfParts(Hi, static_cast<double>((E.Hi - Hi) + E.Lo));
+}
 
 // The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
 // degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format;
