@@ -476,6 +476,20 @@ inline long double ExpOfPair(const TLongPair& E) {
   return ExpOfParts(Hi, static_cast<double>((E.Hi - Hi) + E.Lo));
 }
 
+// e^(Lead - Rest) for Rest a pair of doubles (Hi + Lo, Lo below an ulp of Hi), the difference
+// taken in doubles: Lead's double head and its rest (exact), a two-sum with Rest's head. Kept in
+// doubles from the pair arithmetic that made Rest to the exponential's reduction, the far tails'
+// exponents no longer went to the extended format and back (each way a store and a load; the
+// same value to about 2^-100 of itself).
+inline long double ExpOfLeadLess(long double Lead, const TDoublePair& Rest) {
+  const double LeadHi = static_cast<double>(Lead), LeadLo = static_cast<double>(Lead - LeadHi);
+  const TDoublePair Head = TwoSumD(LeadHi, -Rest.Hi);
+  if (Head.Hi > -700.0 && Head.Hi < 700.0) return ExpOfParts(Head.Hi, Head.Lo + (LeadLo - Rest.Lo));
+  // Beyond the doubles' range: the extended pair, as ExpOfPair takes it there.
+  const TLongPair R = PairOf(Rest.Hi, Rest.Lo), Sum = TwoSumL(Lead, -R.Hi);
+  return ExpOfPair(PairOf(Sum.Hi, Sum.Lo - R.Lo));
+}
+
 // The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
 // degrees of freedom), from which BetaRestParts forms x / x0 and y / y0 beyond the extended format;
 // with what BetaRestParts made of it in the call (Made: 0 not yet, 1 Rest, -1 beyond its reach),
@@ -485,7 +499,7 @@ struct TBetaPoint {
   explicit TBetaPoint(double X, double NumDF = 0.0, double DenDF = 0.0) : X(X), NumDF(NumDF), DenDF(DenDF) {}
   double X, NumDF, DenDF;
   mutable int Made = 0;
-  mutable TLongPair Rest;
+  mutable TDoublePair Rest;
 };
 
 // A double-double quotient (Hi + Lo) / D to about 2^-104 relative, from the first quotient's exact
@@ -562,7 +576,7 @@ template <bool Fma>
 // them). False where q1 or q2 lies outside [2^-55, 2^60], for a shape from 2^900 on and for F
 // beyond 2^12 (the caller keeps its own exponent).
 template <bool Fma>
-[[gnu::always_inline]] inline bool BetaRestPartsOf(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+[[gnu::always_inline]] inline bool BetaRestPartsOf(double A, double B, const TBetaPoint& Point, TDoublePair& Rest) {
   const double X = Point.X;
   const bool IsF = Point.DenDF > 0.0;
   // The reciprocals first, off the operands' chains.
@@ -613,8 +627,8 @@ template <bool Fma>
   // (From 2^12 on e^-F leaves even the extended format's range whatever the prefactor's other part,
   // and the callers' 1 + Lo would no longer be near 1.)
   if (!(Sum.Hi <= 0x1p12)) return false;
-  const double Low = Sum.Lo + (R1.Lo + R2.Lo);
-  Rest = PairOf(Sum.Hi, Low);
+  // (Left as two doubles, not normalized: the callers' exponentials take them as they are.)
+  Rest = {Sum.Hi, Sum.Lo + (R1.Lo + R2.Lo)};
   return true;
 }
 
@@ -630,12 +644,12 @@ inline bool HasFmaUnit() {
 // build contracts none), the same bits (100,000 beta and F far tails compared): beta (2000, 1999)
 // and (1e5, 5e4) at P = 1e-100 about 7 % less time a call.
 [[gnu::target("fma"), gnu::noinline]] bool BetaRestPartsFma(double A, double B, const TBetaPoint& Point,
-                                                            TLongPair& Rest) {
+                                                            TDoublePair& Rest) {
   return BetaRestPartsOf<true>(A, B, Point, Rest);
 }
 #endif
 
-[[gnu::noinline]] bool MakeBetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+[[gnu::noinline]] bool MakeBetaRestParts(double A, double B, const TBetaPoint& Point, TDoublePair& Rest) {
 #if defined(__x86_64__)
   if (HasFmaUnit()) return BetaRestPartsFma(A, B, Point, Rest);
 #endif
@@ -649,10 +663,10 @@ inline bool HasFmaUnit() {
 // about 2^-104 (t^2 exact, the quotient from its exact remainder): up to d = 2^20 ln q =
 // d - (q - 1 - ln q), the latter BetaRestTerm's pair, which cancels against d by at most
 // q / ln q; beyond, ln d (LnOfPair) + ln(1 + 1/d).
-// The pair and ln(1 + t^2 / DF) itself, from the pair's own log.
+// The pair and ln(1 + t^2 / DF) itself as a pair, in doubles (not normalized): in the extended
+// format they went through memory at 80 bits each.
 struct TStudentExponent {
-  TLongPair U;
-  long double LnQ;
+  TDoublePair U, LnQ;
 };
 
 // ln Q for a pair Q (Hi normal) to about 2^-90 of itself where it is not near 0: Q = 2^k c (1 + t)
@@ -676,8 +690,9 @@ template <bool Fma>
   return TwoSumD(Second.Hi, First.Lo + Second.Lo + LnC.Lo + (T2 - 0.5 * Square.Lo - T1 * T2 + Series));
 }
 
+// ln(1 + t^2 / DF) as a pair.
 template <bool Fma>
-[[gnu::always_inline]] inline TStudentExponent StudentExponentPartsOf(double T, double DF, long double M) {
+[[gnu::always_inline]] inline TDoublePair StudentLnQ(double T, double DF) {
   const TDoublePair Square = ExactProduct<Fma>(T, T);
   const TDoublePair D = PairOver<Fma>(Square, DF, 1.0 / DF);
   TDoublePair LnQ;
@@ -693,11 +708,33 @@ template <bool Fma>
     const double Inv = 1.0 / D.Hi;
     LnQ = TwoSumD(LnD.Hi, LnD.Lo + Inv * (1.0 - Inv * (0.5 - Inv * (1.0 / 3))));
   }
-  // The multiplier as a double and its rest (none below DF = 2^51).
+  return LnQ;
+}
+
+// M ln(1 + t^2 / DF) as a pair of doubles (not normalized): the multiplier as a double and its
+// rest (none below DF = 2^51), its head's product exact.
+template <bool Fma>
+[[gnu::always_inline]] inline TDoublePair StudentExponentOf(double T, double DF, long double M, TDoublePair& LnQ) {
+  LnQ = StudentLnQ<Fma>(T, DF);
   const double Th = static_cast<double>(M), Tl = static_cast<double>(M - Th);
   const TDoublePair Product = ExactProduct<Fma>(Th, LnQ.Hi);
-  const double Low = Product.Lo + (Th * LnQ.Lo + Tl * LnQ.Hi);
-  return {PairOf(Product.Hi, Low), static_cast<long double>(LnQ.Hi) + static_cast<long double>(LnQ.Lo)};
+  return {Product.Hi, Product.Lo + (Th * LnQ.Lo + Tl * LnQ.Hi)};
+}
+
+template <bool Fma>
+[[gnu::always_inline]] inline TStudentExponent StudentExponentPartsOf(double T, double DF, long double M) {
+  TDoublePair LnQ;
+  const TDoublePair U = StudentExponentOf<Fma>(T, DF, M, LnQ);
+  return {U, LnQ};
+}
+
+// e^(C - M ln(1 + t^2 / DF)), the exponent kept in doubles to the exponential (ExpOfLeadLess):
+// through StudentExponentParts its pair came back in the extended format, through memory, and went
+// on to the exponential in doubles again (t below 30 DF at P = 1e-100 about a fifth less time).
+template <bool Fma>
+[[gnu::always_inline]] inline long double StudentPowerOf(double T, double DF, long double M, long double C) {
+  TDoublePair LnQ;
+  return ExpOfLeadLess(C, StudentExponentOf<Fma>(T, DF, M, LnQ));
 }
 
 #if defined(__x86_64__)
@@ -713,27 +750,44 @@ template <bool Fma>
   return StudentExponentPartsOf<false>(T, DF, M);
 }
 
+#if defined(__x86_64__)
+[[gnu::target("fma"), gnu::noinline]] long double StudentPowerFma(double T, double DF, long double M, long double C) {
+  return StudentPowerOf<true>(T, DF, M, C);
+}
+#endif
+
+[[gnu::noinline]] long double StudentPower(double T, double DF, long double M, long double C) {
+#if defined(__x86_64__)
+  if (HasFmaUnit()) return StudentPowerFma(T, DF, M, C);
+#endif
+  return StudentPowerOf<false>(T, DF, M, C);
+}
+
 // M ln V for V a double or a pair (its head normal) as Hi + Lo, ln V by LnOfPair and M times its
-// head exactly.
+// head exactly: two doubles (not normalized), which come back in registers (ScaledLnPair), or the
+// extended pair of their sum (ScaledLn).
 template <bool Fma>
-[[gnu::always_inline]] inline TLongPair ScaledLnOf(double M, const TDoublePair& V) {
+[[gnu::always_inline]] inline TDoublePair ScaledLnOf(double M, const TDoublePair& V) {
   const TDoublePair L = LnOfPair<Fma>(V);
   const TDoublePair Product = ExactProduct<Fma>(M, L.Hi);
-  const double Low = Product.Lo + M * L.Lo;
-  return PairOf(Product.Hi, Low);
+  return {Product.Hi, Product.Lo + M * L.Lo};
 }
 
 #if defined(__x86_64__)
-[[gnu::target("fma"), gnu::noinline]] TLongPair ScaledLnOfFma(double M, const TDoublePair& V) {
+[[gnu::target("fma"), gnu::noinline]] TDoublePair ScaledLnOfFma(double M, const TDoublePair& V) {
   return ScaledLnOf<true>(M, V);
 }
 #endif
 
-[[gnu::noinline]] TLongPair ScaledLn(double M, const TDoublePair& V) {
+[[gnu::noinline]] TDoublePair ScaledLnPair(double M, const TDoublePair& V) {
 #if defined(__x86_64__)
   if (HasFmaUnit()) return ScaledLnOfFma(M, V);
 #endif
   return ScaledLnOf<false>(M, V);
+}
+inline TLongPair ScaledLn(double M, const TDoublePair& V) {
+  const TDoublePair R = ScaledLnPair(M, V);
+  return PairOf(R.Hi, R.Lo);
 }
 inline TLongPair ScaledLn(double M, double V) { return ScaledLn(M, TDoublePair{V, 0.0}); }
 
@@ -768,7 +822,7 @@ template <bool Fma>
 }
 
 // MakeBetaRestParts once per point: A and B are always its call's own.
-inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TLongPair& Rest) {
+inline bool BetaRestParts(double A, double B, const TBetaPoint& Point, TDoublePair& Rest) {
   if (Point.Made == 0) Point.Made = MakeBetaRestParts(A, B, Point, Point.Rest) ? 1 : -1;
   Rest = Point.Rest;
   return Point.Made > 0;
@@ -1506,9 +1560,9 @@ bool CentralShapes(double A, double B) { return std::min(A, B) >= 20.0; }
 // e^(Ln - F) in E with F = BetaRestParts' exponent; false where that does not serve.
 [[gnu::noinline]] bool FarCentralPrefactor(long double Ln, double A, double B, const TBetaPoint& Point,
                                            long double& E) {
-  TLongPair F;
+  TDoublePair F;
   if (!BetaRestParts(A, B, Point, F)) return false;
-  E = ExpOfPair(DifferenceParts(Ln, F));
+  E = ExpOfLeadLess(Ln, F);
   return true;
 }
 
@@ -1887,9 +1941,9 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
 // and F (40, 80) at x from the law 4 to 8 % slower.
 [[gnu::noinline]] bool FarFormTail(TqxBetaExpansion& Expansion, long double Z, long double F, bool Lower, double A,
                                    double B, const TBetaPoint* Point, long double& Tail) {
-  TLongPair Pair;
+  TDoublePair Pair;
   const long double E = Point && F >= FarPairExponent && BetaRestParts(A, B, *Point, Pair)
-                            ? ExpOfPair({-Pair.Hi, -Pair.Lo})
+                            ? ExpOfLeadLess(0.0L, Pair)
                             : ExpExtended(-F);
   return BetaExpansionFarTail(Expansion, Z, F, E, Lower, Tail);
 }
@@ -1930,11 +1984,11 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   // P = 1e-200 0.88 of the time, where it would have been made twice). Of 100,000 beta and F
   // tails of two large shapes (20 to 1e5, P = 1e-12 to 1e-300) 6 moved, each by an ulp at half
   // an ulp from the exact value: 5 now correctly rounded, one no longer (0.498 to 0.502; mpmath).
-  TLongPair Pair;
+  TDoublePair Pair;
   const bool ByParts =
       !LnPre && Point && ExponentAtLeast(Al, Bl, Lambda, FarMinZ2) && BetaRestParts(A, B, *Point, Pair);
   const long double F =
-      ByParts ? Pair.Hi : std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
+      ByParts ? static_cast<long double>(Pair.Hi) + Pair.Lo : std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
@@ -2010,14 +2064,14 @@ inline bool FarPowerTerm(double A, double B, const TBetaPoint& Point, long doubl
   return (OnX ? A : B) * -(OnX ? LnX : LnY) > FarExponent && (OnX ? Point.X : 1.0 - Point.X) >= DBL_MIN;
 }
 
-// e^(Lead + A ln x + B ln y) there, with that term as a pair (ScaledLn), where its extended log
+// e^(Lead + A ln x + B ln y) there, with that term as a pair (ScaledLnPair), where its extended log
 // kept its rounding times the term (up to 745): beta tails of shapes below 20 from P = 1e-100 on
 // up to 0.8 ulps off, a tenth of them beyond half an ulp (mpmath).
 [[gnu::noinline]] long double FarPowerPrefactor(double A, double B, const TBetaPoint& Point, long double LnX,
                                                 long double LnY, long double Lead) {
   const bool OnX = Point.X <= 0.5;
-  const TLongPair Big = ScaledLn(OnX ? A : B, OnX ? Point.X : 1.0 - Point.X);
-  return ExpOfPair(DifferenceParts(Lead + (OnX ? B * LnY : A * LnX), {-Big.Hi, -Big.Lo}));
+  const TDoublePair Big = ScaledLnPair(OnX ? A : B, {OnX ? Point.X : 1.0 - Point.X, 0.0});
+  return ExpOfLeadLess(Lead + (OnX ? B * LnY : A * LnX), {-Big.Hi, -Big.Lo});
 }
 
 // Wanted: 0 or 1 where only the lower or the upper tail will be used (the other fraction is then
@@ -2820,10 +2874,10 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // the expansion serves (q below e^(2 pi) - 1), from u's pair.
     const long double Q = T2 * K.InvDF();
     const bool Far = 2.0L * K.ExpansionT() * Q > FarExponent * (2.0L + Q) && Q < 532.0L;
-    TStudentExponent Exact;
+    TStudentExponent Exact{};
     if (Far) {
       Exact = StudentExponentParts(T, DF, K.ExpansionT());
-      R.LnY = -Exact.LnQ;
+      R.LnY = -(static_cast<long double>(Exact.LnQ.Hi) + static_cast<long double>(Exact.LnQ.Lo));
     } else {
       R.LnY = -Log1pExtended(Q);
     }
@@ -2834,7 +2888,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     long double U = 0.0L, Scaled = 0.0L;
     if (Near || StudentOuterScaled(-R.LnY, K.ExpansionT(), K.ExpansionInvT2(), K.ExpansionWeight(), U, Scaled,
                                    K.ExpansionTolerance())) {
-      const long double Power = Near ? 1.0L : Far ? ExpOfPair({-Exact.U.Hi, -Exact.U.Lo}) : ExpExtended(-U);
+      const long double Power = Near ? 1.0L : Far ? ExpOfLeadLess(0.0L, Exact.U) : ExpExtended(-U);
       if (const long double Outer = Near ? 1.0L : K.ExpansionK() * Power * Scaled; Outer <= 0.9L) {
         R.Outer = Outer;
         R.Inner = 1.0L - Outer;
@@ -2897,7 +2951,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // and the exponential.
     const long double Half = (DF + 1.0L) / 2.0L;
     // e^(C + M ln y): far out (M |ln y| beyond FarExponent) with M ln(1 + t^2 / DF) as a pair
-    // (StudentExponentParts) and C taken off it exactly, where M ln y in the extended format kept
+    // (StudentPower) and C taken off it exactly, where M ln y in the extended format kept
     // its rounding times itself (tails of 15 to 250 DF up to 0.9 ulps off, a tenth or more beyond
     // half an ulp from P = 1e-60 on). Not beyond t^2 / DF = 2^1000 (t^2 would leave the doubles).
     // Far: known beyond FarExponent without ln y (LnY then unused).
@@ -2906,7 +2960,7 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
         const long double E = M * LnY;
         if (!(-E > FarExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
       }
-      return ExpOfPair(DifferenceParts(C, StudentExponentParts(T, DF, M).U));
+      return StudentPower(T, DF, M, C);
     };
     long double Pre;
     if (PowerShape(static_cast<double>(Half)) && Y <= 0.5L && !Density) {
