@@ -1988,7 +1988,8 @@ constexpr long double ProbabilityMinZ2 = 4.0L;
   const bool ByParts =
       !LnPre && Point && ExponentAtLeast(Al, Bl, Lambda, FarMinZ2) && BetaRestParts(A, B, *Point, Pair);
   const long double F =
-      ByParts ? static_cast<long double>(Pair.Hi) + Pair.Lo : std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
+      ByParts ? static_cast<long double>(Pair.Hi) + Pair.Lo
+              : std::max(Al * Log1pRestTabled(-Lambda / Al) + Bl * Log1pRestTabled(Lambda / Bl), 0.0L);
   if (!(F <= Limit)) return false;
   const long double Z = std::sqrt(F);
   const bool Lower = Lambda >= 0.0L, Mirrored = A > B;
