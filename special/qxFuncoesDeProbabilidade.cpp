@@ -468,6 +468,12 @@ inline TLongPair PairOf(long double Head, long double Low) {
   return {Hi, (Head - Hi) + Low};
 }
 
+// Lead - Rest as Hi + Lo, Hi the rounded difference.
+inline TLongPair DifferenceParts(long double Lead, const TLongPair& Rest) {
+  const TLongPair Sum = TwoSumL(Lead, -Rest.Hi);
+  return PairOf(Sum.Hi, Sum.Lo - Rest.Lo);
+}
+
 // e^(E.Hi + E.Lo) for an exponent carried as a pair (Lo below an ulp of Hi): Hi's double head, and
 // Hi's rest with Lo as the second double, by ExpOfParts.
 inline long double ExpOfPair(const TLongPair& E) {
@@ -486,8 +492,7 @@ inline long double ExpOfLeadLess(long double Lead, const TDoublePair& Rest) {
   const TDoublePair Head = TwoSumD(LeadHi, -Rest.Hi);
   if (Head.Hi > -700.0 && Head.Hi < 700.0) return ExpOfParts(Head.Hi, Head.Lo + (LeadLo - Rest.Lo));
   // Beyond the doubles' range: the extended pair, as ExpOfPair takes it there.
-  const TLongPair R = PairOf(Rest.Hi, Rest.Lo), Sum = TwoSumL(Lead, -R.Hi);
-  return ExpOfPair(PairOf(Sum.Hi, Sum.Lo - R.Lo));
+  return ExpOfPair(DifferenceParts(Lead, PairOf(Rest.Hi, Rest.Lo)));
 }
 
 // The point of a beta or F probability as its caller gave it (beta's x: DenDF 0; F's statistic and
@@ -711,11 +716,10 @@ template <bool Fma>
   return LnQ;
 }
 
-// M ln(1 + t^2 / DF) as a pair of doubles (not normalized): the multiplier as a double and its
-// rest (none below DF = 2^51), its head's product exact.
+// M ln(1 + t^2 / DF) as a pair of doubles (not normalized), from ln(1 + t^2 / DF)'s pair: the
+// multiplier as a double and its rest (none below DF = 2^51), its head's product exact.
 template <bool Fma>
-[[gnu::always_inline]] inline TDoublePair StudentExponentOf(double T, double DF, long double M, TDoublePair& LnQ) {
-  LnQ = StudentLnQ<Fma>(T, DF);
+[[gnu::always_inline]] inline TDoublePair StudentExponentOf(long double M, const TDoublePair& LnQ) {
   const double Th = static_cast<double>(M), Tl = static_cast<double>(M - Th);
   const TDoublePair Product = ExactProduct<Fma>(Th, LnQ.Hi);
   return {Product.Hi, Product.Lo + (Th * LnQ.Lo + Tl * LnQ.Hi)};
@@ -723,9 +727,8 @@ template <bool Fma>
 
 template <bool Fma>
 [[gnu::always_inline]] inline TStudentExponent StudentExponentPartsOf(double T, double DF, long double M) {
-  TDoublePair LnQ;
-  const TDoublePair U = StudentExponentOf<Fma>(T, DF, M, LnQ);
-  return {U, LnQ};
+  const TDoublePair LnQ = StudentLnQ<Fma>(T, DF);
+  return {StudentExponentOf<Fma>(M, LnQ), LnQ};
 }
 
 // e^(C - M ln(1 + t^2 / DF)), the exponent kept in doubles to the exponential (ExpOfLeadLess):
@@ -733,8 +736,7 @@ template <bool Fma>
 // on to the exponential in doubles again (t below 30 DF at P = 1e-100 about a fifth less time).
 template <bool Fma>
 [[gnu::always_inline]] inline long double StudentPowerOf(double T, double DF, long double M, long double C) {
-  TDoublePair LnQ;
-  return ExpOfLeadLess(C, StudentExponentOf<Fma>(T, DF, M, LnQ));
+  return ExpOfLeadLess(C, StudentExponentOf<Fma>(M, StudentLnQ<Fma>(T, DF)));
 }
 
 #if defined(__x86_64__)
@@ -848,12 +850,6 @@ constexpr long double FarPairExponent = 25.0L;
 // about 230) through to the library's extended logs before the pair took them.
 inline bool ExponentAtLeast(long double Al, long double Bl, long double Lambda, long double Bound) {
   return 9.0L * Lambda * Lambda * (Al + Bl) >= 2.0L * Bound * (3.0L * Al - 2.0L * Lambda) * (3.0L * Bl + 2.0L * Lambda);
-}
-
-// Lead - Rest as Hi + Lo, Hi the rounded difference.
-inline TLongPair DifferenceParts(long double Lead, const TLongPair& Rest) {
-  const TLongPair Sum = TwoSumL(Lead, -Rest.Hi);
-  return PairOf(Sum.Hi, Sum.Lo - Rest.Lo);
 }
 
 // ---- Per pair of shapes ---------------------------------------------------------------------
