@@ -434,8 +434,10 @@ void TfoDataSet_LeituraDeArquivos::Ok() {
   std::unique_ptr<TqxDataSet> DataSet =
       ImportTextFile(FFileName, FSpecs, FMode, DecSep, ObsSep, FieldSep, "\n\r", ErrCode, RowCount, &Report);
   edLidas->setText(QString::fromStdString(std::to_string(RowCount)));
+  // The line that failed, as the reader knows it (a skipped header line is no row).
   if (ErrCode != 0 || !DataSet)
-    throw Exception("Erro na leitura dos dados\n" + FFileName + ", linha " + std::to_string(RowCount + 1));
+    throw Exception("Erro na leitura dos dados\n" + FFileName + ", linha " +
+                    std::to_string(Report.Line > 0 ? Report.Line : RowCount + 1));
   DataSet->SetName(Name);
   DataSet->SetMLab(ConjDesc->text().toStdString());
   DataSet->SetFileName(FFileName);   // the status line names the file it came from

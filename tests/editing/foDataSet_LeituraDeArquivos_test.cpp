@@ -278,6 +278,19 @@ TEST_F(TextImportDialog, AFileWrittenByRReadsWithoutItsHeaderAndQuotesAndTellsSo
                                             "como cabeçalho e não lida como observação\n" + File});
 }
 
+TEST_F(TextImportDialog, ARefusalNamesTheLineTheReaderRefused) {
+  // A zero byte on line 3 (by hand): the file is no text, refused at that line.
+  const std::string File = WriteFile("nul.txt", std::string("a;b\r\n1;2\r\n3;\0\r\n", 14));
+  auto D = Open(1, File);
+  D->edConjunto->setText("T");
+  D->EditVariaveis->setCurrentIndex(2);  // "Ponto e vírgula"
+  Add(*D, "a", 0);
+  Add(*D, "b", 0);
+  QTest::mouseClick(D->btnOk, Qt::LeftButton);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Erro na leitura dos dados\n" + File + ", linha 3"});
+  EXPECT_EQ(App->DataSetFolder->childCount(), 0);
+}
+
 TEST_F(TextImportDialog, PreviewAndCaretPositions) {
   // No ";" in the first 5000 characters: the question; "No" leaves the memo empty.
   const std::string File = WriteFile("p.txt", "0123456789\nabcdefgh\n");
