@@ -564,10 +564,14 @@ int ValueColumns(const TqxRecFixFreeList& Specs) {
   return N;
 }
 
-// Shared frame of the two readers: FillRow stores the values of one observation in row Row.
-template <class TFill>
+// Shared frame of the two readers: FillRow(Sink, Observation, Line) stores the values of one
+// observation in the rows it adds (Sink.BeginRow each) and returns how many it added; a reader
+// may hold an observation back and store it later, from FillRow or from Finish(Sink), called
+// once the text is used up.
+template <class TFill, class TFinish>
 int ReadRows(TPieces& Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
-             const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report, TFill FillRow) {
+             const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report, TFill FillRow,
+             TFinish Finish) {
   RowCount = 0;
   int Line = FirstLine;
   try {
@@ -582,12 +586,11 @@ int ReadRows(TPieces& Text, const TObsScan& Scan, int FirstLine, TqxDataSet& Dat
       if (EndsInCR && !Piece.empty() && Piece[0] == '\n') --PieceLine;
       PieceLine = ForEachObservation(Piece, Scan, PieceLine, [&](std::string_view Obs, int ObsLine) {
         Line = ObsLine;
-        Sink.BeginRow();
-        FillRow(Sink, Obs, DataSet.GetNRows(), ObsLine);
-        ++RowCount;
+        RowCount += FillRow(Sink, Obs, ObsLine);
       });
       EndsInCR = !Piece.empty() && Piece.back() == '\r';
     }
+    RowCount += Finish(Sink);
   } catch (...) {
     SetRefusal(Report, Line, 0, "a linha não pôde ser guardada (memória insuficiente?)");
     return qxtxReadError;
@@ -621,45 +624,223 @@ std::string_view Utf8Range(std::string_view Obs, int First, int Last) {
 
 int FixedRows(TPieces& Text, const TObsScan& Scan, int FirstLine, TqxDataSet& DataSet,
               const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report) {
-  return ReadRows(Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
-                  [&](TRowSink& Sink, std::string_view Obs, int Row, int Line) {
-                    int Col = 0;
-                    for (const TqxRecFixFree& S : Specs) {
-                      const std::string_view Value = Utf8Range(Obs, S.FirstCol, S.LastCol);
-                      if (S.Kind == 'I')
-                        DataSet.SetRowName(Row, TrimBlanks(Value));
-                      else
-                        Sink.StoreCell(Row, ++Col, Value, '.', Line, S.FirstCol);
-                    }
-                  });
+  return ReadRows(
+      Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
+      [&](TRowSink& Sink, std::string_view Obs, int Line) {
+        Sink.BeginRow();
+        const int Row = DataSet.GetNRows();
+        int Col = 0;
+        for (const TqxRecFixFree& S : Specs) {
+          const std::string_view Value = Utf8Range(Obs, S.FirstCol, S.LastCol);
+          if (S.Kind == 'I')
+            DataSet.SetRowName(Row, TrimBlanks(Value));
+          else
+            Sink.StoreCell(Row, ++Col, Value, '.', Line, S.FirstCol);
+        }
+        return 1;
+      },
+      [](TRowSink&) { return 0; });
 }
 
-int FreeRows(TPieces& Text, const TObsScan& Scan, int FirstLine, char FieldSep, char DecSep,
+// The values of one free-format observation, in order. In this system's own files runs of
+// field separators count as one. Plain text is read as other programs write it (AsWritten):
+// a separator other than the blank ends each field, so that an empty field is a value of its
+// own (runs of blanks still count as one); a field wrapped in double quotes is read without
+// them, a doubled quote inside being one quote and separators inside belonging to the text.
+// A quote that is never closed wraps nothing: the field is read as it stands.
+class TFreeValues {
+public:
+  TFreeValues(std::string_view Obs, char Sep, bool AsWritten)
+      : FObs(Obs), FSep(Sep), FAsWritten(AsWritten), FQuotes(AsWritten && Sep != '"') {}
+  // The next value; false when the observation is used up. Value stays valid until the next call.
+  bool Next(std::string_view& Value) {
+    if (!FAsWritten || FSep == ' ') {
+      while (FPos < FObs.size() && FObs[FPos] == FSep) ++FPos;
+      if (FPos >= FObs.size()) return false;
+    } else if (FDone) {
+      return false;
+    }
+    Value = Field();
+    if (FAsWritten && FSep != ' ') {
+      // The separator that ended the field begins another one, empty if nothing follows.
+      if (FPos < FObs.size()) ++FPos;
+      else FDone = true;
+    }
+    return true;
+  }
+  // Whether a value that is not blank is left (the rest read).
+  bool MoreValues() {
+    std::string_view Value;
+    while (Next(Value))
+      if (!FAsWritten || !IsBlankObservation(Value)) return true;
+    return false;
+  }
+
+private:
+  // The field from FPos up to the next separator outside quotes; FPos ends at that separator.
+  std::string_view Field() {
+    const std::size_t Start = FPos;
+    std::size_t Open = Start;
+    if (FQuotes && FSep != ' ')
+      while (Open < FObs.size() && FObs[Open] == ' ') ++Open;
+    if (FQuotes && Open < FObs.size() && FObs[Open] == '"') {
+      // The closing quote: the first one not doubled.
+      std::size_t Close = Open + 1;
+      bool Doubled = false;
+      for (; Close < FObs.size(); ++Close) {
+        if (FObs[Close] != '"') continue;
+        if (Close + 1 < FObs.size() && FObs[Close + 1] == '"') {
+          Doubled = true;
+          ++Close;
+          continue;
+        }
+        break;
+      }
+      if (Close < FObs.size()) {
+        FPos = Close + 1;
+        while (FPos < FObs.size() && FObs[FPos] != FSep) ++FPos;
+        const std::string_view Inside = FObs.substr(Open + 1, Close - Open - 1);
+        const std::string_view After = FObs.substr(Close + 1, FPos - Close - 1);
+        if (!Doubled && After.empty()) return Inside;
+        FText.clear();
+        for (std::size_t i = 0; i < Inside.size(); ++i) {
+          FText += Inside[i];
+          if (Inside[i] == '"') ++i;   // the second of a doubled quote
+        }
+        FText += After;
+        return FText;
+      }
+    }
+    FPos = Start;
+    while (FPos < FObs.size() && FObs[FPos] != FSep) ++FPos;
+    return FObs.substr(Start, FPos - Start);
+  }
+
+  std::string_view FObs;
+  char FSep;
+  bool FAsWritten, FQuotes;
+  std::size_t FPos = 0;
+  bool FDone = false;
+  std::string FText;
+};
+
+// What a value of a numeric column is, for telling a line of column names from an observation.
+enum class TNumericField { Number, Missing, Name, Other };
+
+TNumericField ClassifyNumericField(std::string_view Value, char DecSep) {
+  const std::string T = TrimBlanks(Value);
+  if (T.empty() || T == "-" || T == ".") return TNumericField::Missing;
+  if (IsNumberOrMissingMark(T, DecSep)) return TNumericField::Number;
+  // The marks other programs write for a missing number are no names.
+  for (const char* Mark : {"NA", "N/A", "NaN", "NULL"})
+    if (SameTextFold(T, Mark)) return TNumericField::Missing;
+  // A name holds a letter; "1,2,3" or "?" are values no one could read.
+  for (char C : T)
+    if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || static_cast<unsigned char>(C) >= 0x80)
+      return TNumericField::Name;
+  return TNumericField::Other;
+}
+
+// The fields of Obs under the numeric variables of Specs, in order.
+std::vector<std::string> NumericFields(std::string_view Obs, char FieldSep, const TqxRecFixFreeList& Specs) {
+  std::vector<std::string> Fields;
+  TFreeValues Values(Obs, FieldSep, true);
+  std::string_view Value;
+  for (const TqxRecFixFree& S : Specs) {
+    if (!Values.Next(Value)) Value = {};
+    if (S.Kind == 'N') Fields.emplace_back(Value);
+  }
+  return Fields;
+}
+
+// The first observation of a plain text file is a line of column names, as every program that
+// writes a header writes one, when no numeric variable finds a number on it and some find a
+// name, a text with a letter that is not a mark of a missing number; and the next observation
+// holds numbers (NumbersUnderNames). A first observation whose numbers are all missing or
+// unreadable stays an observation, and so does one whose factor levels alone are texts: a header
+// is told by its numeric columns only. The name found first, or empty when Obs could be no header.
+std::string FirstName(std::string_view Obs, char FieldSep, char DecSep, const TqxRecFixFreeList& Specs) {
+  std::string First;
+  for (const std::string& F : NumericFields(Obs, FieldSep, Specs)) {
+    const TNumericField Kind = ClassifyNumericField(F, DecSep);
+    if (Kind == TNumericField::Number || Kind == TNumericField::Other) return {};
+    if (Kind == TNumericField::Name && First.empty()) First = TrimBlanks(F);
+  }
+  return First;
+}
+
+// Whether Next, the observation after a possible header, holds numbers under its names: each
+// column named there holds a number or a missing one, and some numeric column a number. (R's
+// write.table puts no name above its row names, so the names may stand one column left.)
+bool NumbersUnderNames(std::string_view Header, std::string_view Next, char FieldSep, char DecSep,
+                       const TqxRecFixFreeList& Specs) {
+  const std::vector<std::string> Names = NumericFields(Header, FieldSep, Specs);
+  const std::vector<std::string> Values = NumericFields(Next, FieldSep, Specs);
+  bool AnyNumber = false;
+  for (std::size_t k = 0; k < Names.size(); ++k) {
+    const TNumericField Kind = ClassifyNumericField(Values[k], DecSep);
+    if (Kind == TNumericField::Number) AnyNumber = true;
+    else if (Kind != TNumericField::Missing && ClassifyNumericField(Names[k], DecSep) == TNumericField::Name)
+      return false;
+  }
+  return AnyNumber;
+}
+
+int FreeRows(TPieces& Text, const TObsScan& Scan, int FirstLine, char FieldSep, char DecSep, bool AsWritten,
              TqxDataSet& DataSet, const TqxRecFixFreeList& Specs, int& RowCount, TqxTextReadReport* Report) {
-  return ReadRows(Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
-                  [&](TRowSink& Sink, std::string_view Obs, int Row, int Line) {
-                    std::size_t Pos = 0;
-                    // The next run between field separators; empty when the observation is used up.
-                    auto NextValue = [&]() {
-                      while (Pos < Obs.size() && Obs[Pos] == FieldSep) ++Pos;
-                      const std::size_t Start = Pos;
-                      while (Pos < Obs.size() && Obs[Pos] != FieldSep) ++Pos;
-                      return Obs.substr(Start, Pos - Start);
-                    };
-                    int Col = 0, Position = 0;
-                    bool Short = false;
-                    for (const TqxRecFixFree& S : Specs) {
-                      const std::string_view Value = NextValue();
-                      ++Position;
-                      if (Value.empty()) Short = true;
-                      if (S.Kind == 'I')
-                        DataSet.SetRowName(Row, TrimBlanks(Value));
-                      else
-                        Sink.StoreCell(Row, ++Col, Value, DecSep, Line, Position);
-                    }
-                    if (Short) Sink.ShortRow(Line);
-                    else if (!NextValue().empty()) Sink.LongRow(Line);
-                  });
+  auto Store = [&](TRowSink& Sink, std::string_view Obs, int Line) {
+    Sink.BeginRow();
+    const int Row = DataSet.GetNRows();
+    TFreeValues Values(Obs, FieldSep, AsWritten);
+    std::string_view Value;
+    int Col = 0, Position = 0;
+    bool Short = false;
+    for (const TqxRecFixFree& S : Specs) {
+      ++Position;
+      if (!Values.Next(Value)) {
+        Value = {};
+        Short = true;
+      }
+      if (S.Kind == 'I')
+        DataSet.SetRowName(Row, TrimBlanks(Value));
+      else
+        Sink.StoreCell(Row, ++Col, Value, DecSep, Line, Position);
+    }
+    if (Short) Sink.ShortRow(Line);
+    else if (Values.MoreValues()) Sink.LongRow(Line);
+    return 1;
+  };
+  // Plain text: the first observation that may be a line of names waits for the second.
+  enum { First, Waiting, Decided } State = AsWritten ? First : Decided;
+  std::string Held, HeldName;
+  int HeldLine = 0;
+  return ReadRows(
+      Text, Scan, FirstLine, DataSet, Specs, RowCount, Report,
+      [&](TRowSink& Sink, std::string_view Obs, int Line) {
+        if (State == First) {
+          HeldName = FirstName(Obs, FieldSep, DecSep, Specs);
+          if (!HeldName.empty()) {
+            State = Waiting;
+            Held.assign(Obs);
+            HeldLine = Line;
+            return 0;
+          }
+        } else if (State == Waiting) {
+          State = Decided;
+          if (NumbersUnderNames(Held, Obs, FieldSep, DecSep, Specs)) {
+            if (Report) {
+              Report->HeaderLine = HeldLine;
+              Report->HeaderName = HeldName;
+            }
+            return Store(Sink, Obs, Line);
+          }
+          return Store(Sink, Held, HeldLine) + Store(Sink, Obs, Line);
+        }
+        State = Decided;
+        return Store(Sink, Obs, Line);
+      },
+      // A file of one line: nothing shows it to be names.
+      [&](TRowSink& Sink) { return State == Waiting ? Store(Sink, Held, HeldLine) : 0; });
 }
 
 // ---- Writing ---------------------------------------------------------------------------------
@@ -856,7 +1037,8 @@ int ReadFixedRows(std::string_view Text, char ObsSep, TqxDataSet& DataSet, const
 int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep, TqxDataSet& DataSet,
                  const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount, TqxTextReadReport* Report) {
   TWholeText Whole(Text);
-  return FreeRows(Whole, TObsScan(ObsSep, DropSet, false), 1, FieldSep, DecSep, DataSet, Specs, RowCount, Report);
+  return FreeRows(Whole, TObsScan(ObsSep, DropSet, false), 1, FieldSep, DecSep, true, DataSet, Specs, RowCount,
+                  Report);
 }
 
 namespace {
@@ -1132,7 +1314,8 @@ std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& Er
     int RowCount = 0;
     ErrCode = Header.Fixed
                   ? FixedRows(Data, Scan, FirstLine, *DataSet, Specs, RowCount, Report)
-                  : FreeRows(Data, Scan, FirstLine, Header.FieldSep, Header.DecSep, *DataSet, Specs, RowCount, Report);
+                  : FreeRows(Data, Scan, FirstLine, Header.FieldSep, Header.DecSep, false, *DataSet, Specs,
+                             RowCount, Report);
     if (ErrCode != 0) return nullptr;
     // A file that declares its observations and ends before them was cut short: nothing of it
     // is loaded.
@@ -1192,7 +1375,7 @@ std::unique_ptr<TqxDataSet> ImportTextFile(const std::string& FileName, const Tq
     std::string Buf;
     TFilePieces Text(File, Buf, 0, Scan);
     ErrCode = Mode == 0 ? FixedRows(Text, Scan, 1, *DataSet, Specs, RowCount, Report)
-                        : FreeRows(Text, Scan, 1, FieldSep, DecSep, *DataSet, Specs, RowCount, Report);
+                        : FreeRows(Text, Scan, 1, FieldSep, DecSep, true, *DataSet, Specs, RowCount, Report);
   } catch (...) {
     ErrCode = qxtxReadError;
     SetRefusal(Report, 0, 0, "o arquivo não pôde ser lido");
@@ -1213,6 +1396,9 @@ std::string TextFileRefusal(int Code, const std::string& FileName, const TqxText
 std::string TextFileNotice(const std::string& FileName, const TqxTextReadReport& Report) {
   std::vector<std::string> Parts;
   const auto N = [](int K) { return std::to_string(K); };
+  if (Report.HeaderLine > 0)
+    Parts.push_back("A linha " + N(Report.HeaderLine) + " tem nomes onde se esperavam números (" +
+                    Quoted(Report.HeaderName) + "); foi tomada como cabeçalho e não lida como observação");
   if (Report.NonNumeric == 1)
     Parts.push_back("1 valor não numérico lido como ausente, na linha " + N(Report.NonNumericLine) + ", coluna " +
                     N(Report.NonNumericColumn));

@@ -55,6 +55,8 @@ struct TqxTextReadReport {
   int NonNumericLine = 0, NonNumericColumn = 0;   // the first of them (column: the value's place)
   int ShortRows = 0, ShortRowLine = 0;            // rows with fewer values than variables
   int LongRows = 0, LongRowLine = 0;              // rows with more values (the rest ignored)
+  int HeaderLine = 0;        // a first line of column names, skipped (plain text in free format)
+  std::string HeaderName;    // the first name found on it where a number was expected
   bool NoRows = false;       // the file holds no observation
   int NoRowsLine = 0;        // its "<DADOS>" line; 0 when it has none
   // A file cut short (code 402): the observations read and those its header declares; Line is
@@ -68,9 +70,10 @@ std::string TextFileErrorMessage(int Code);
 // ", linha N" and ": " + what was expected there when the report knows them. A file cut short
 // (402): "O arquivo \"<FileName>\" termina antes do esperado: <k> de <n> observações (linha <l>)."
 std::string TextFileRefusal(int Code, const std::string& FileName, const TqxTextReadReport& Report);
-// The one notice of an import that succeeded with values read as missing, short or long rows or
-// no rows at all ("2 valores não numéricos lidos como ausentes; o primeiro na linha 3, coluna 2"),
-// one line per finding and the file name last; empty when there is nothing to tell.
+// The one notice of an import that succeeded with a line of column names skipped, values read as
+// missing, short or long rows or no rows at all ("2 valores não numéricos lidos como ausentes; o
+// primeiro na linha 3, coluna 2"), one line per finding and the file name last; empty when there
+// is nothing to tell.
 std::string TextFileNotice(const std::string& FileName, const TqxTextReadReport& Report);
 
 // The header of a self-describing file, as ParseDataHeader reads it.
@@ -116,9 +119,14 @@ std::unique_ptr<TqxDataSet> CreateDataSetFromSpecs(std::string_view Name, std::s
 // numbers are read with "." as decimal separator.
 int ReadFixedRows(std::string_view Text, char ObsSep, TqxDataSet& DataSet, const TqxRecFixFreeList& Specs,
                   std::string_view DropSet, int& RowCount, TqxTextReadReport* Report = nullptr);
-// Free format: the values are the runs between FieldSep characters (a run of separators counts
-// as one), one per variable description in order (missing ones are empty texts); numbers are read with
-// DecSep as decimal separator.
+// Free format, one value per variable description in order (missing ones are empty texts);
+// numbers are read with DecSep as decimal separator. Plain text is read as other programs write
+// it: a FieldSep other than the blank ends each field, so an empty field is a missing value in
+// its own column (runs of blanks count as one); a field wrapped in double quotes is read without
+// them (a doubled quote inside is one quote, a separator inside is text); and a first observation
+// that holds names where the numeric variables expect numbers, followed by one with numbers
+// there, is a line of column names: skipped, and told in Report (HeaderLine). A self-describing
+// file's rows (LoadDataSetText) are the runs between its separators, a run counting as one.
 int ReadFreeRows(std::string_view Text, char ObsSep, char FieldSep, char DecSep, TqxDataSet& DataSet,
                  const TqxRecFixFreeList& Specs, std::string_view DropSet, int& RowCount,
                  TqxTextReadReport* Report = nullptr);
@@ -146,8 +154,9 @@ std::unique_ptr<TqxDataSet> LoadDataSetText(const std::string& FileName, int& Er
 // Imports a plain text file: a data set named after the file (no folder, no extension) with the
 // columns of Specs and the rows of the whole file; Mode 0 fixed columns, 1 free format. DecSep
 // is the decimal separator of free format; DropSet the characters dropped from every
-// observation (ObsSep is added). The data set is returned in every case; ErrCode 0 when all was
-// read (1: the file could not be opened or a row not stored; 101: a column not made).
+// observation (ObsSep is added). Free format reads fields as ReadFreeRows does. The data set is
+// returned in every case; ErrCode 0 when all was read (1: the file could not be opened or a row
+// not stored; 101: a column not made).
 std::unique_ptr<TqxDataSet> ImportTextFile(const std::string& FileName, const TqxRecFixFreeList& Specs, int Mode,
                                            char DecSep, char ObsSep, char FieldSep, std::string_view DropSet,
                                            int& ErrCode, int& RowCount, TqxTextReadReport* Report = nullptr);

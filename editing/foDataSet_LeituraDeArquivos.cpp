@@ -430,17 +430,23 @@ void TfoDataSet_LeituraDeArquivos::Ok() {
     Specs.push_back(ParseSpecString(frPL->lbList->item(I)->text().toStdString(), FMode));
   FSpecs = std::move(Specs);
   int ErrCode = 0, RowCount = 0;
+  TqxTextReadReport Report;
   std::unique_ptr<TqxDataSet> DataSet =
-      ImportTextFile(FFileName, FSpecs, FMode, DecSep, ObsSep, FieldSep, "\n\r", ErrCode, RowCount);
+      ImportTextFile(FFileName, FSpecs, FMode, DecSep, ObsSep, FieldSep, "\n\r", ErrCode, RowCount, &Report);
   edLidas->setText(QString::fromStdString(std::to_string(RowCount)));
+  // The line that failed, as the reader knows it (a skipped header line is no row).
   if (ErrCode != 0 || !DataSet)
-    throw Exception("Erro na leitura dos dados\n" + FFileName + ", linha " + std::to_string(RowCount + 1));
+    throw Exception("Erro na leitura dos dados\n" + FFileName + ", linha " +
+                    std::to_string(Report.Line > 0 ? Report.Line : RowCount + 1));
   DataSet->SetName(Name);
   DataSet->SetMLab(ConjDesc->text().toStdString());
   DataSet->SetFileName(FFileName);   // the status line names the file it came from
   if (TqxApplication* App = ApplicationModule()) App->AddObject(std::move(DataSet));
   else FDataSet = std::move(DataSet);
   accept();
+  // A line of names skipped, values read as missing: told once, not left to be found.
+  const std::string Notice = TextFileNotice(FFileName, Report);
+  if (!Notice.empty()) GetNotifier().info(Notice);
 }
 
 void TfoDataSet_LeituraDeArquivos::btnOkClick() { RunGuarded([this] { Ok(); }); }

@@ -1,6 +1,7 @@
 // Text data files: the self-describing reader, and the round trip of what it accepts (saved,
 // read again: the same name, label, identifier, columns and cells, and the second save writes
-// the same bytes); then the plain-text import in fixed columns and in free format.
+// the same bytes); then the plain-text import in fixed columns and in free format (with ';',
+// TAB and blanks between values, as other programs write them).
 #include <cmath>
 
 #include "FuzzSupport.h"
@@ -50,6 +51,15 @@ void Import(const std::string& Path) {
     int Err = 0, Rows = 0;
     auto DS = ImportTextFile(Path, Specs, Mode, Mode == 0 ? '.' : ',', '\n', Mode == 0 ? ' ' : ';', "\r\"", Err, Rows);
     qxfuzz::Check(DS != nullptr, "an import gave no data set");
+  }
+  // Free format as the import dialog reads it (quotes kept for the reader to unwrap), with each
+  // separator it offers for the values: empty fields, quoted fields and a first line of names.
+  for (const char FieldSep : {';', '\t', ' '}) {
+    int Err = 0, Rows = 0;
+    TqxTextReadReport Report;
+    auto DS = ImportTextFile(Path, Specs, 1, ',', '\n', FieldSep, "\n\r", Err, Rows, &Report);
+    qxfuzz::Check(DS != nullptr, "an import gave no data set");
+    qxfuzz::Check(Err != 0 || Rows == DS->GetNRows(), "an import counted other rows than it read");
   }
 }
 

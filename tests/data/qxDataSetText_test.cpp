@@ -143,6 +143,8 @@ TEST(SaveDataSetText, WhatIsSavedReadsBackAndSavesToTheSameBytes) {
   const std::string Long(300, 'n');   // longer than a column's 255-character size
   const Case Cases[] = {
       {"level with a blank", "grupo A", 1, "", "SEPVAR = ;"},
+      // This system's own files keep a level's quotes: only plain text imports unwrap them.
+      {"quoted level with a blank", "\"grupo A\"", 1, "", "SEPVAR = ;"},
       {"level with ;", "a;b", 1, "", "SEPVAR = ESPACO"},
       {"300-character level", Long, 1, "", "SEPVAR = ESPACO"},
       {"accented level", "ação", 1, "", "SEPVAR = ESPACO"},

@@ -26,6 +26,7 @@
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
 #include "qxEditingActions.h"
+#include "qxGlib.h"
 #include "qxObjectNodes.h"
 
 namespace fs = std::filesystem;
@@ -243,6 +244,51 @@ TEST_F(TextImportDialog, FreeFormatEndToEndAndARejectedFile) {
   EXPECT_TRUE(E->isVisible());
   EXPECT_EQ(ListOf(*E).size(), 1u);
   EXPECT_EQ(App->DataSetFolder->childCount(), 1);
+}
+
+TEST_F(TextImportDialog, AFileWrittenByRReadsWithoutItsHeaderAndQuotesAndTellsSo) {
+  // R's write.csv2 (tests/fixtures/textfiles/make_text_files.R): a quoted header, quoted texts,
+  // ';' between fields, decimal comma and an empty field for each missing value.
+  const std::string File = (fs::path(QX_FIXTURES_DIR) / "textfiles" / "r_write_csv2.csv").string();
+  auto D = Open(1, File);
+  D->edConjunto->setText("alunos");
+  D->EditVariaveis->setCurrentIndex(2);  // "Ponto e vírgula"
+  D->cbSD->setCurrentIndex(0);           // "Vírgula (,)"
+  Add(*D, "aluno", 2);
+  Add(*D, "sexo", 2);
+  Add(*D, "altura", 0);
+  Add(*D, "peso", 0);
+  QTest::mouseClick(D->btnOk, Qt::LeftButton);
+  ASSERT_TRUE(Errors().empty()) << Errors()[0];
+  EXPECT_EQ(D->edLidas->text().toStdString(), "5");
+  TqxDataSet* S = Registered(0);
+  ASSERT_NE(S, nullptr);
+  ASSERT_EQ(S->GetNRows(), 5);
+  // The script's data frame: Zé, M, no height, 80.5 kg; Ana "Aninha", F, 1.62, 55.3.
+  EXPECT_EQ(S->CellAsText(1, 1), "Zé");
+  EXPECT_EQ(S->CellAsText(1, 2), "M");
+  EXPECT_TRUE(IsMissValue(S->Get(1, 3)));
+  EXPECT_EQ(S->Get(1, 4), 80.5);
+  EXPECT_EQ(S->CellAsText(2, 1), "Ana \"Aninha\"");
+  EXPECT_EQ(S->Get(2, 3), 1.62);
+  std::vector<std::string> Infos;
+  for (const TqxNotice& N : Notices.Notices())
+    if (N.Kind == TqxNoticeKind::Info) Infos.push_back(N.Text);
+  EXPECT_EQ(Infos, std::vector<std::string>{"A linha 1 tem nomes onde se esperavam números (\"altura\"); foi tomada "
+                                            "como cabeçalho e não lida como observação\n" + File});
+}
+
+TEST_F(TextImportDialog, ARefusalNamesTheLineTheReaderRefused) {
+  // A zero byte on line 3 (by hand): the file is no text, refused at that line.
+  const std::string File = WriteFile("nul.txt", std::string("a;b\r\n1;2\r\n3;\0\r\n", 14));
+  auto D = Open(1, File);
+  D->edConjunto->setText("T");
+  D->EditVariaveis->setCurrentIndex(2);  // "Ponto e vírgula"
+  Add(*D, "a", 0);
+  Add(*D, "b", 0);
+  QTest::mouseClick(D->btnOk, Qt::LeftButton);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Erro na leitura dos dados\n" + File + ", linha 3"});
+  EXPECT_EQ(App->DataSetFolder->childCount(), 0);
 }
 
 TEST_F(TextImportDialog, PreviewAndCaretPositions) {
