@@ -111,6 +111,13 @@ TfoDataSet_Editor::TfoDataSet_Editor(TqxDataSet& DataSet, TqxTabVar* Vars, QWidg
   labInstrucao->setStyleSheet("background-color: #FFFFE0; padding: 4px;");
   FModel = new TqxSheetModel(FBook, this);
   FModel->CanEdit = [](int Row, int Col) { return Row > 0 && Col > 0; };
+  // The observations of numeric variables and quantitative factors are numbers, shown as such.
+  FModel->NumberTexts = [this](int Row, int Col) {
+    const int J = Col - FOffset;
+    if (Row < 1 || !FStruct || J < 1 || J > FStruct->Count()) return false;
+    const int Kind = FStruct->GetCol(J)->GetKind();
+    return Kind == ckNumeric || Kind == ckQuantitative;
+  };
   FModel->OnEdited = [this](int Row, int) {
     // The row's number goes into column 0 as soon as one of its cells is typed; a typed cell is
     // a change even when the active cell has not moved since.
