@@ -131,12 +131,12 @@ TEST_F(NumberCells, SheetWindowFormats) {
   const QFontMetrics Metrics(SheetCellFont(M.index(0, 0)));
   const int Extra = SheetCellExtra(View);
   View.setColumnWidth(0, Metrics.horizontalAdvance("12345678901234.50") + Extra);
-  EXPECT_EQ(View.ShownText(M.index(0, 0)), "12345678901234.50");  // by hand: two decimals
-  EXPECT_EQ(View.ShownText(M.index(1, 0)), "12.5%");
+  EXPECT_EQ(View.ShownText(M.index(0, 0)).toStdString(), "12345678901234.50");  // by hand: two decimals
+  EXPECT_EQ(View.ShownText(M.index(1, 0)).toStdString(), "12.5%");
   View.setColumnWidth(0, Metrics.horizontalAdvance("1.2346E13") + Extra);
-  EXPECT_EQ(View.ShownText(M.index(0, 0)), "1.2346E13");
+  EXPECT_EQ(View.ShownText(M.index(0, 0)).toStdString(), "1.2346E13");
   View.setColumnWidth(0, Metrics.horizontalAdvance("12.5%") - 1 + Extra);
-  EXPECT_EQ(View.ShownText(M.index(1, 0)), "###");
+  EXPECT_EQ(View.ShownText(M.index(1, 0)).toStdString(), "###");
 }
 
 // The data-set editor: the data set's numbers as it loads them (texts), and numbers typed in the
