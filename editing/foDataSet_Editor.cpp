@@ -36,6 +36,7 @@
 #include "qxApplication.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
+#include "qxGlib.h"
 #include "HTMLHelpViewer.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
@@ -265,7 +266,11 @@ void TfoDataSet_Editor::Load() {
   for (int I = 1; I <= FDataSet.GetNRows(); ++I) {
     WriteCell(I, 0, std::to_string(I));
     if (HasIdent) WriteCell(I, 1, FDataSet.GetRowName(I));
-    for (int J = 1; J <= FStruct->Count(); ++J) WriteCell(I, J + FOffset, FDataSet.CellAsText(I, J));
+    for (int J = 1; J <= FStruct->Count(); ++J) {
+      // A number with every digit it has: the text is what writing back reads.
+      const double X = FDataSet.Get(I, J);
+      WriteCell(I, J + FOffset, FStruct->GetCol(J)->IsFactor() || IsMissValue(X) ? FDataSet.CellAsText(I, J) : ShortestFloatText(X));
+    }
   }
   FModel->EndUpdate();
   p->setColumnWidth(0, DataSetEditorHeaderSize);
