@@ -1,7 +1,6 @@
 #include "qxWorkbook.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -408,16 +407,7 @@ bool TqxWorkbook::SetSheetCaption(int Index, const std::string& Caption) {
 
 // ---- texts ----
 
-std::string ShortestFloatText(double Value) {
-  if (!std::isfinite(Value)) return FormatFloat(Value, 15, 0);
-  // The shortest scientific form tells how many significant digits round-trip.
-  char Buf[64];
-  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific);
-  int Digits = 0;
-  for (const char* P = Buf; P < R.ptr && *P != 'e'; ++P)
-    if (*P >= '0' && *P <= '9') ++Digits;
-  return FormatFloat(Value, std::max(Digits, 1), 0);
-}
+std::string ShortestFloatText(double Value) { return FormatFloatGeneral(Value); }
 
 std::string FixedNumberFormat(int Decimals) {
   Decimals = std::clamp(Decimals, 0, 30);

@@ -308,7 +308,8 @@ int WorkbookCaptionClash(const std::vector<std::string_view>& Captions);
 // "0.000", "#,##0.00", "0.0%"), or, for the general format and formats not understood, the
 // shortest text that reads back to the same double.
 std::string CellDisplayText(const TqxCell& Cell);
-// The shortest general-format text of Value that reads back to the same double.
+// The general format of the sheets (FormatFloatGeneral): the shortest text that reads back to the
+// same double, fixed from 1E-4 up to below 1E15 ("30", "0.001"), else "1E15", "1.5E-7".
 std::string ShortestFloatText(double Value);
 // The number format of a fixed text with Decimals decimals ("0", "0.000"); Decimals clamped to 0..30.
 std::string FixedNumberFormat(int Decimals);

@@ -372,6 +372,8 @@ TfoDataSetCol_Quantitative::TfoDataSetCol_Quantitative(TqxDataSetCol& Column, QW
     : TfoDataSetCol_Factor(Column, Parent) {
   findChild<QGroupBox*>("RgTipo")->setTitle(QString::fromUtf8(" Tipo de nível"));
   CbContr->addItem(QString::fromUtf8("Polinomios Ortogonais"));
+  // The levels' values.
+  sgNiveis->NumberCells = [](int Col, int Row) { return Col == 2 && Row >= 1; };
 }
 
 void TfoDataSetCol_Quantitative::ShowColumn() {

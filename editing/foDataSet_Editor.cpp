@@ -36,6 +36,7 @@
 #include "qxApplication.h"
 #include "qxDataSet.h"
 #include "qxDataSetCol.h"
+#include "qxGlib.h"
 #include "HTMLHelpViewer.h"
 #include "qxNotifier.h"
 #include "qxNumText.h"
@@ -111,6 +112,13 @@ TfoDataSet_Editor::TfoDataSet_Editor(TqxDataSet& DataSet, TqxTabVar* Vars, QWidg
   labInstrucao->setStyleSheet("background-color: #FFFFE0; padding: 4px;");
   FModel = new TqxSheetModel(FBook, this);
   FModel->CanEdit = [](int Row, int Col) { return Row > 0 && Col > 0; };
+  // The observations of numeric variables and quantitative factors are numbers, shown as such.
+  FModel->NumberTexts = [this](int Row, int Col) {
+    const int J = Col - FOffset;
+    if (Row < 1 || !FStruct || J < 1 || J > FStruct->Count()) return false;
+    const int Kind = FStruct->GetCol(J)->GetKind();
+    return Kind == ckNumeric || Kind == ckQuantitative;
+  };
   FModel->OnEdited = [this](int Row, int) {
     // The row's number goes into column 0 as soon as one of its cells is typed; a typed cell is
     // a change even when the active cell has not moved since.
@@ -258,7 +266,11 @@ void TfoDataSet_Editor::Load() {
   for (int I = 1; I <= FDataSet.GetNRows(); ++I) {
     WriteCell(I, 0, std::to_string(I));
     if (HasIdent) WriteCell(I, 1, FDataSet.GetRowName(I));
-    for (int J = 1; J <= FStruct->Count(); ++J) WriteCell(I, J + FOffset, FDataSet.CellAsText(I, J));
+    for (int J = 1; J <= FStruct->Count(); ++J) {
+      // A number with every digit it has: the text is what writing back reads.
+      const double X = FDataSet.Get(I, J);
+      WriteCell(I, J + FOffset, FStruct->GetCol(J)->IsFactor() || IsMissValue(X) ? FDataSet.CellAsText(I, J) : ShortestFloatText(X));
+    }
   }
   FModel->EndUpdate();
   p->setColumnWidth(0, DataSetEditorHeaderSize);

@@ -18,7 +18,6 @@
 #include "qxApplication.h"
 #include "qxBXMLTextOutput.h"
 #include "qxGuard.h"
-#include "qxWorkbook.h"
 #include "qxDataSet.h"
 #include "qxDescricoes.h"
 #include "qxNotifier.h"
@@ -96,7 +95,7 @@ void TfoMatriz_Base::ShowAttributes() {
   switch (SelectedKind) {
     case vtNumeric:
       lbTipo->setText(QString::fromUtf8("Tipo: Escalar"));
-      edTipo->setText(QString::fromStdString(ShortestFloatText(SelectedEntry->AsNumeric())));
+      edTipo->ShowNumber(SelectedEntry->AsNumeric());
       for (QWidget* W : {static_cast<QWidget*>(lbNRows), static_cast<QWidget*>(edNRows), static_cast<QWidget*>(lbNCols),
                          static_cast<QWidget*>(edNCols)})
         W->hide();

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 
+#include "SysUtilsEx.h"
 #include "qxNumText.h"
 
 namespace {
@@ -36,8 +37,17 @@ QVariant TqxSheetModel::data(const QModelIndex& Index, int Role) const {
   if (!S || !Index.isValid()) return {};
   const TqxCell* C = S->Find(Index.row(), Index.column());
   if (!C) return {};
+  const bool InNumbers = NumberTexts && NumberTexts(Index.row(), Index.column());
   switch (Role) {
     case Qt::DisplayRole: return QString::fromStdString(CellDisplayText(*C));
+    case SheetNumberRole:
+    case SheetFormattedNumberRole: {
+      // The number a cell's text reads as: the general format's exactly, a fixed format's as rounded.
+      double V = 0;
+      const bool Reads = (C->IsNumber || InNumbers) && TryParseFloat(TrimBlanks(CellDisplayText(*C)), V);
+      if (Role == SheetNumberRole) return Reads ? QVariant(V) : QVariant();
+      return C->IsNumber && !Reads ? QVariant(true) : QVariant();
+    }
     case Qt::EditRole:
       return QString::fromStdString(C->IsNumber ? ShortestFloatText(C->Number) : C->Text.str());
     case Qt::FontRole: {
@@ -57,6 +67,8 @@ QVariant TqxSheetModel::data(const QModelIndex& Index, int Role) const {
         case TqxHAlign::Right: A = Qt::AlignRight; break;
         case TqxHAlign::General: A = C->IsNumber ? Qt::AlignRight : Qt::AlignLeft; break;
       }
+      double V = 0;
+      if (InNumbers && (C->IsNumber || TryParseFloat(TrimBlanks(C->Text.str()), V))) A = Qt::AlignRight;
       A |= C->Style.VAlign == TqxVAlign::Top ? Qt::AlignTop : C->Style.VAlign == TqxVAlign::Center ? Qt::AlignVCenter : Qt::AlignBottom;
       return QVariant::fromValue(A);
     }

@@ -10,6 +10,13 @@
 
 #include "qxWorkbook.h"
 
+// Roles of a cell that shows a number, beside Qt's: SheetNumberRole, the number its text reads as
+// (a double: the general format's exactly, a fixed format's as rounded), which a shorter form of it
+// may stand for in a column too narrow for that text; SheetFormattedNumberRole, true for a number
+// whose format writes a text that is not a plain number ("12.5%", "1,234.50"), which stands whole
+// or not at all.
+enum TqxSheetRole { SheetNumberRole = Qt::UserRole + 1, SheetFormattedNumberRole };
+
 class TqxSheetModel : public QAbstractTableModel {
 public:
   explicit TqxSheetModel(TqxWorkbook& Book, QObject* Parent = nullptr);
@@ -26,6 +33,10 @@ public:
   // a typed cell.
   std::function<bool(int Row, int Col)> CanEdit;
   std::function<void(int Row, int Col)> OnEdited;
+  // Whether cell (Row, Col) (0-based) holds a value of a table of numbers whose cells are texts
+  // (the data-set editor's): there a text that reads as a number shows as one, and every number
+  // stands at the right. Without it only stored numbers are numbers, aligned by their style.
+  std::function<bool(int Row, int Col)> NumberTexts;
 
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   bool ReadOnly() const { return FReadOnly; }

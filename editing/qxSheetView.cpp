@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -12,6 +14,8 @@
 #include <QStyleOptionViewItem>
 
 #include "qxGridState.h"
+#include "qxNumText.h"
+#include "qxSheetModel.h"
 
 // A header strip that shows row 0 (horizontal) or column 0 (vertical) of the sheet: each section
 // is painted as the cell of its column (row), and a press picks that cell instead of sizing or
@@ -86,7 +90,55 @@ private:
   TqxSheetView& FView;
 };
 
-TqxSheetView::TqxSheetView(QWidget* Parent) : QTableView(Parent) {}
+// ---- Numbers in cells -------------------------------------------------------------------------------
+
+QStyleOptionViewItem TqxSheetNumberDelegate::Shown(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  QStyleOptionViewItem Opt = Option;
+  initStyleOption(&Opt, Index);
+  const QVariant Number = Index.data(SheetNumberRole);
+  const bool Formatted = Index.data(SheetFormattedNumberRole).toBool();
+  if (!Number.isValid() && !Formatted) return Opt;
+  // The room the style gives the text: its rectangle in the cell less its margins.
+  const QWidget* W = Opt.widget;
+  QStyle* Style = W ? W->style() : QApplication::style();
+  const int Margin = Style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, W) + 1;
+  const int Room = Style->subElementRect(QStyle::SE_ItemViewItemText, &Opt, W).width() - 2 * Margin;
+  const QFontMetrics Metrics(Opt.font);
+  const auto Fits = [&](const QString& T) { return Metrics.horizontalAdvance(T) <= Room; };
+  if (!Fits(Opt.text)) {
+    if (Number.isValid())
+      Opt.text = QString::fromStdString(
+          FitFloatText(Number.toDouble(), [&](std::string_view T) { return Fits(QString::fromUtf8(T.data(), qsizetype(T.size()))); }));
+    else
+      Opt.text = QStringLiteral("###");
+  }
+  // A number that fits is drawn whole: on one line, never elided.
+  Opt.textElideMode = Qt::ElideNone;
+  Opt.features &= ~QStyleOptionViewItem::WrapText;
+  return Opt;
+}
+
+QString TqxSheetNumberDelegate::ShownText(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  return Shown(Option, Index).text;
+}
+
+void TqxSheetNumberDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+  const QStyleOptionViewItem Opt = Shown(Option, Index);
+  const QWidget* W = Opt.widget;
+  (W ? W->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &Opt, Painter, W);
+}
+
+// ---- The view ---------------------------------------------------------------------------------------
+
+TqxSheetView::TqxSheetView(QWidget* Parent) : QTableView(Parent) { setItemDelegate(new TqxSheetNumberDelegate(this)); }
+
+QString TqxSheetView::ShownText(const QModelIndex& Index) const {
+  QStyleOptionViewItem Opt;
+  initViewItemOption(&Opt);
+  Opt.rect = visualRect(Index);
+  if (const auto* D = dynamic_cast<const TqxSheetNumberDelegate*>(itemDelegateForIndex(Index))) return D->ShownText(Opt, Index);
+  return Index.data().toString();
+}
 
 void TqxSheetView::FreezeFirstRowAndColumn() {
   if (FFrozen) return;

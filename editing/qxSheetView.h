@@ -15,9 +15,28 @@
 // current cell, the selection and the context menu (customContextMenuRequested, in viewport
 // coordinates like the body's).
 #include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "qxDragScroll.h"
+
+// Draws the cells of a sheet model (qxSheetModel.h) as the item view does, but for the numbers: a
+// number never ends in "..." with digits cut. One in the general format (SheetNumberRole) wider
+// than its cell shows the shortest form of the same number that fits (FitFloatText: fewer digits,
+// correctly rounded, or E-notation), "###" where none does; one written by a number format of its
+// own (SheetFormattedNumberRole) shows whole or as "###". Measured in the cell's font.
+class TqxSheetNumberDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  // The text the cell Index shows when drawn with Option (its rectangle and the view's font).
+  QString ShownText(const QStyleOptionViewItem& Option, const QModelIndex& Index) const;
+
+private:
+  // Option filled for Index, its text the one shown.
+  QStyleOptionViewItem Shown(const QStyleOptionViewItem& Option, const QModelIndex& Index) const;
+};
 
 class TqxSheetFrozenStrip;
 class TqxSheetFrozenCorner;
@@ -35,6 +54,9 @@ public:
 
   // A frozen cell is always in view along its frozen direction: the cells stay where they are that way.
   void scrollTo(const QModelIndex& Index, ScrollHint Hint = EnsureVisible) override;
+
+  // The text cell Index shows at its present size (TqxSheetNumberDelegate).
+  QString ShownText(const QModelIndex& Index) const;
 
 protected:
   void mousePressEvent(QMouseEvent* Event) override;

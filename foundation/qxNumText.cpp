@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -21,10 +22,12 @@ void TrimFraction(std::string& S) {
 
 }  // namespace
 
-std::string FormatFloat(double Value, int Precision, int Digits) {
+namespace {
+
+// The general format with Precision significant digits (1..30) and an exponent of at least Digits
+// digits (0..4), fixed when -4 <= e <= MaxFixedExp for the exponent e of the rounded value.
+std::string FloatGeneralText(double Value, int Precision, int Digits, int MaxFixedExp) {
   if (!std::isfinite(Value)) return std::isnan(Value) ? "NAN" : (Value > 0 ? "INF" : "-INF");
-  Precision = std::clamp(Precision, 1, 30);
-  Digits = std::clamp(Digits, 0, 4);
   if (Value == 0.0) return "0";  // also -0
 
   // Correctly rounded (exact ties to even) mantissa and decimal exponent of the rounded value.
@@ -41,7 +44,7 @@ std::string FormatFloat(double Value, int Precision, int Digits) {
     if (C != '.') DigitsOnly += C;
 
   std::string Out;
-  if (Exp >= -4 && Exp <= Precision - 1) {
+  if (Exp >= -4 && Exp <= MaxFixedExp) {
     if (Exp >= 0) {
       const std::size_t IntLen = static_cast<std::size_t>(Exp) + 1;
       if (DigitsOnly.size() < IntLen) DigitsOnly.append(IntLen - DigitsOnly.size(), '0');
@@ -60,23 +63,67 @@ std::string FormatFloat(double Value, int Precision, int Digits) {
   return Neg ? "-" + Out : Out;
 }
 
-namespace {
+// The largest decimal exponent the sheets write in fixed form (below 1E15).
+constexpr int SheetMaxFixedExp = 14;
+// An exponent range that holds none: the scientific form whatever the magnitude.
+constexpr int NeverFixedExp = -5;
 
-// FormatFloatShortest by its definition: the first precision from the shortest round-trip
-// digit count up whose correctly rounded text reads back as Value.
-std::string FloatShortestByTrial(double Value, int Digits) {
-  if (!std::isfinite(Value) || Value == 0.0) return FormatFloat(Value, 1, Digits);
+// The fewest significant digits whose correctly rounded text reads back as Value (finite, not 0).
+int ShortestRoundTripDigits(double Value) {
   char Buf[64];
   const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific);
   int Count = 0;
   for (const char* P = Buf; P < R.ptr && *P != 'e'; ++P)
     if (*P >= '0' && *P <= '9') ++Count;
+  // The shortest digits are the nearest of their length but where the gap below Value is half the
+  // gap above (a power of two): there the rounded text may need a digit more.
   for (int Precision = std::max(Count, 1); Precision < 17; ++Precision) {
-    std::string Text = FormatFloat(Value, Precision, Digits);
     double Back;
-    if (TryParseFloat(Text, Back) && Back == Value) return Text;
+    if (TryParseFloat(FloatGeneralText(Value, Precision, 0, NeverFixedExp), Back) && Back == Value) return Precision;
   }
-  return FormatFloat(Value, 17, Digits);
+  return 17;
+}
+
+}  // namespace
+
+std::string FormatFloat(double Value, int Precision, int Digits) {
+  Precision = std::clamp(Precision, 1, 30);
+  return FloatGeneralText(Value, Precision, std::clamp(Digits, 0, 4), Precision - 1);
+}
+
+std::string FormatFloatGeneral(double Value) {
+  if (!std::isfinite(Value)) return FormatFloat(Value, 15, 0);
+  if (Value == 0.0) return "0";
+  // Fixed up to 14 integer digits: the zeros padding the shortest digits are exact there (the gap
+  // between doubles below 1E15 is at most 1/8, so the nearest integer to Value is those digits').
+  return FloatGeneralText(Value, ShortestRoundTripDigits(Value), 0, SheetMaxFixedExp);
+}
+
+std::string FitFloatText(double Value, const std::function<bool(std::string_view)>& Fits) {
+  const std::string Whole = FormatFloatGeneral(Value);
+  if (Fits(Whole)) return Whole;
+  if (!std::isfinite(Value) || Value == 0.0) return "###";
+  const int Shortest = ShortestRoundTripDigits(Value);
+  for (int Precision = Shortest; Precision >= 1; --Precision) {
+    // Fixed only where the digits reach the units: zeros written in place of rounded-off integer
+    // digits would read as digits the value has.
+    if (Precision < Shortest) {
+      const std::string Fixed = FloatGeneralText(Value, Precision, 0, std::min(SheetMaxFixedExp, Precision - 1));
+      if (Fits(Fixed)) return Fixed;
+    }
+    const std::string Sci = FloatGeneralText(Value, Precision, 0, NeverFixedExp);
+    if (Sci != Whole && Fits(Sci)) return Sci;
+  }
+  return "###";
+}
+
+namespace {
+
+// FormatFloatShortest by its definition: the fewest digits whose correctly rounded text reads
+// back as Value.
+std::string FloatShortestByTrial(double Value, int Digits) {
+  if (!std::isfinite(Value) || Value == 0.0) return FormatFloat(Value, 1, Digits);
+  return FormatFloat(Value, ShortestRoundTripDigits(Value), Digits);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // The one text form of numbers (locale-free): general format and parser.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,16 @@ std::string FormatFloatShortest(double Value, int Digits);
 // characters; returns the end of the text. No allocation for a finite non-zero value.
 inline constexpr int FormatFloatShortestRoom = 48;
 char* FormatFloatShortestTo(char* Out, double Value, int Digits);
+
+// The general format of the sheets and grids: the fewest significant digits (at most 17) whose
+// text reads back as Value, fixed for magnitudes from 1E-4 up to below 1E15 ("30", "2000",
+// "0.001", "12345678901234.5"), scientific beyond as FormatFloat writes it ("1E15", "1.5E-7").
+std::string FormatFloatGeneral(double Value);
+// The text of Value for a place that Fits says whether a text fits in: FormatFloatGeneral's where
+// it fits, else the fitting form with the most significant digits, correctly rounded (fixed with
+// fewer decimals, never with zeros for rounded-off integer digits, or scientific; fixed where both
+// keep as many); "###" where none fits.
+std::string FitFloatText(double Value, const std::function<bool(std::string_view)>& Fits);
 
 // Value written by a number mask: sections "positive;negative;zero" (an empty or missing section
 // falls back to the first, which then shows a "-" for negatives); in a section 0 is a digit always

@@ -28,6 +28,7 @@
 #include "qxPrompts.h"
 #include "qxSafeSave.h"
 #include "qxSheetModel.h"
+#include "qxSheetView.h"
 #include "qxVec.h"
 #include "BaseSpreadSheetBook.h"
 #include "qxWaitCursor.h"
@@ -67,6 +68,7 @@ TfoPlanilha::TfoPlanilha() : QWidget(nullptr) {
   FView = new QTableView(this);
   FModel = new TqxSheetModel(FBook, this);
   FView->setModel(FModel);
+  FView->setItemDelegate(new TqxSheetNumberDelegate(FView));
   FView->setContextMenuPolicy(Qt::CustomContextMenu);
   FView->installEventFilter(this);
   Layout->addWidget(FView);

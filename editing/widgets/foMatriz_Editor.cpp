@@ -137,6 +137,8 @@ TfoMatriz_Editor::TfoMatriz_Editor(TqxMatrix& Matrix, bool New, QWidget* Parent)
   Grid->setToolTip(QString::fromUtf8("Entre com os dados"));
   Grid->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
                                 goRowSizing, goColSizing, goEditing});
+  // Below the column names and beside the row names, the values.
+  Grid->NumberCells = [](int Col, int Row) { return Col >= 1 && Row >= 1; };
   NomePanel = new QLabel(this);
   TipoPanel = new QLabel(this);
   NColsPanel = new QLabel(this);
@@ -318,6 +320,7 @@ TfoVetor_Editor::TfoVetor_Editor(TqxDFVec& Vector, bool New, QWidget* Parent)
   GridVetor = new TqxMatrixEditorGrid(this);
   GridVetor->setObjectName("GridVetor");
   GridVetor->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing});
+  GridVetor->NumberCells = [](int Col, int Row) { return Col == 1 && Row >= 1; };
   auto* Top = new QHBoxLayout;
   Top->addWidget(new QLabel(QString::fromUtf8("Nome:"), this));
   Top->addWidget(edNome, 1);

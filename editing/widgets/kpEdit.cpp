@@ -54,6 +54,10 @@ QString WidestFloatText(const QFontMetrics& Metrics, int Precision, int Digits) 
 
 TkpEdit::TkpEdit(QWidget* Parent) : QLineEdit(Parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
+    if (FNumber && !FRefitting) {
+      FNumber.reset();
+      setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     if (isReadOnly()) ShowFromStart();
   });
   // Writing the text it already has moves the cursor to the end without a change of text; the
@@ -86,6 +90,25 @@ void TkpEdit::SetAsFloat(double Value) {
 }
 
 void TkpEdit::SetAsInteger(int Value) { SetAsString(IntegerToStr(Value)); }
+
+void TkpEdit::ShowNumber(double Value) {
+  FNumber = Value;
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  RefitNumber();
+}
+
+void TkpEdit::RefitNumber() {
+  if (!FNumber) return;
+  const QFontMetrics Metrics = fontMetrics();
+  const int Room = TextRoom();
+  const std::string Text = FitFloatText(*FNumber, [&](std::string_view T) {
+    return Metrics.horizontalAdvance(QString::fromUtf8(T.data(), qsizetype(T.size()))) <= Room;
+  });
+  FRefitting = true;
+  setText(QString::fromStdString(Text));
+  FRefitting = false;
+  UpdateValueTip();
+}
 
 void TkpEdit::FitToFloatText(int Precision, int Digits) {
   FFitPrecision = Precision;
@@ -143,11 +166,13 @@ void TkpEdit::ShowFromStart() {
 }
 
 void TkpEdit::UpdateValueTip() {
-  const bool Cut = isReadOnly() && fontMetrics().horizontalAdvance(text()) > TextRoom();
+  // A number shown in a shorter form than its whole one counts as cut.
+  const QString Whole = FNumber ? QString::fromStdString(FormatFloatGeneral(*FNumber)) : text();
+  const bool Cut = (isReadOnly() || FNumber) && (Whole != text() || fontMetrics().horizontalAdvance(text()) > TextRoom());
   if (Cut) {
     if (!FValueTip) FHint = toolTip();
     FValueTip = true;
-    setToolTip(text());
+    setToolTip(Whole);
   } else if (FValueTip) {
     FValueTip = false;
     setToolTip(FHint);
@@ -164,6 +189,7 @@ void TkpEdit::changeEvent(QEvent* Event) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
       updateGeometry();
+      RefitNumber();
       UpdateValueTip();
       break;
     default: break;
@@ -172,6 +198,7 @@ void TkpEdit::changeEvent(QEvent* Event) {
 
 void TkpEdit::resizeEvent(QResizeEvent* Event) {
   QLineEdit::resizeEvent(Event);
+  RefitNumber();
   UpdateValueTip();
 }
 

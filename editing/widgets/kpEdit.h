@@ -7,6 +7,7 @@
 // A read-only edit shows a result: it shows its text from the first character whatever its width
 // (a number cut at its end still reads right as far as it goes; cut at its start it reads as
 // another number), and while the text does not fit, the whole text is its tool tip.
+#include <optional>
 #include <string>
 
 #include <QLineEdit>
@@ -41,6 +42,11 @@ public:
   // truncated toward zero.
   void SetAsFloat(double Value);
   void SetAsInteger(int Value);
+  // Shows a stored number: at the right, in the sheets' general format (FormatFloatGeneral) or,
+  // where the edit is too narrow for that, the shortest form of the number that fits
+  // (FitFloatText), refitted as the edit's width changes, the whole text then its tool tip.
+  // Any other text written afterwards ends it.
+  void ShowNumber(double Value);
 
   // Sizes the edit to show whole every text FormatFloat(Value, Precision, Digits) writes
   // (WidestFloatText): the width it asks of its layout, at least, and no more than its share of
@@ -66,6 +72,8 @@ protected:
 private:
   // A read-only edit: the cursor to the first character, the tool tip as the text fits or not.
   void ShowFromStart();
+  // ShowNumber's text for the present width.
+  void RefitNumber();
   void UpdateValueTip();
   // The width asked for the widest text of FitToFloatText or FitToIntegerText; 0 when not asked.
   int FittedWidth() const;
@@ -75,4 +83,7 @@ private:
   // The tool tip the edit had before it showed its cut text there.
   QString FHint;
   bool FValueTip = false;
+  // The number ShowNumber shows, while it does.
+  std::optional<double> FNumber;
+  bool FRefitting = false;
 };

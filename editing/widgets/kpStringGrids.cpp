@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "SysUtilsEx.h"
 #include "kpEdit.h"
+#include "qxNumText.h"
 #include "qxCellTextFile.h"
 
 // ---- TkpStringGrid ----------------------------------------------------------------------------------
@@ -112,14 +114,32 @@ void TkpStringAlignGrid::FitColsToFloatDigits(int First, std::initializer_list<i
   }
 }
 
+QString TkpStringAlignGrid::CellShownText(int ACol, int ARow, const QFontMetrics& Metrics, int Width) const {
+  const QString T = QString::fromStdString(GetCell(ACol, ARow));
+  // The text starts 2 pixels in and keeps as much free at the right (DrawCell, AlignedTextX).
+  const int Room = Width - 4;
+  const auto Fits = [&](const QString& X) { return Metrics.horizontalAdvance(X) <= Room; };
+  double V = 0;
+  if (!NumberCells || !NumberCells(ACol, ARow) || Fits(T) || !TryParseFloat(TrimBlanks(T.toStdString()), V)) return T;
+  return QString::fromStdString(
+      FitFloatText(V, [&](std::string_view X) { return Fits(QString::fromUtf8(X.data(), qsizetype(X.size()))); }));
+}
+
+QString TkpStringAlignGrid::ShownText(int ACol, int ARow) const {
+  return CellShownText(ACol, ARow, QFontMetrics(font()), State().ColWidths(ACol));
+}
+
 void TkpStringAlignGrid::DrawCell(int ACol, int ARow, const QRect& Rect, TGridDrawState State) {
   QPainter* P = Canvas();
   if (OnChooseFont) OnChooseFont(this, ACol, ARow, State);
   if (DefaultDrawing && P) {
-    const QString T = QString::fromStdString(GetCell(ACol, ARow));
-    const TMyAlign A = ARow < FixedRows() ? GetTitleAlignment(ACol) : GetColAlignment(ACol);
+    const QFontMetrics Metrics(P->font());
+    const QString T = CellShownText(ACol, ARow, Metrics, Rect.width());
+    const TMyAlign A = NumberCells && NumberCells(ACol, ARow) ? alRight
+                       : ARow < FixedRows()                   ? GetTitleAlignment(ACol)
+                                                              : GetColAlignment(ACol);
     // Long texts are drawn whole and clipped to the cell.
-    const int W = QFontMetrics(P->font()).horizontalAdvance(T);
+    const int W = Metrics.horizontalAdvance(T);
     const int X = AlignedTextX(A, Rect.left(), Rect.left() + Rect.width(), W);
     P->fillRect(Rect, P->brush());
     if (!T.isEmpty())

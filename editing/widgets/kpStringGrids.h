@@ -64,6 +64,12 @@ public:
 
   // Called before a cell is drawn: the owner may set Canvas()'s font, pen and brush.
   std::function<void(TkpStringAlignGrid* Sender, int aCol, int aRow, TGridDrawState aState)> OnChooseFont;
+  // Whether cell (aCol, aRow) holds a number (or a mark such as "." for none): such a cell stands
+  // at the right whatever the alignments, and a text of it that reads as a number but is wider
+  // than the cell shows the shortest form of that number that fits (FitFloatText), never cut.
+  std::function<bool(int aCol, int aRow)> NumberCells;
+  // The text cell (ACol, ARow) shows at its column's present width in the grid's font.
+  QString ShownText(int ACol, int ARow) const;
 
   void DeleteRows(int Index, int Count) { Cells().DeleteRows(Index, Count); }
   void InsertRows(int Index, int Count) { Cells().InsertRows(Index, Count); }
@@ -107,6 +113,8 @@ protected:
 private:
   // Widens column Col when Text, drawn in Metrics, does not fit in it.
   void WidenColFor(int Col, const QFontMetrics& Metrics, const QString& Text);
+  // The text of cell (ACol, ARow) as drawn Width pixels wide in Metrics.
+  QString CellShownText(int ACol, int ARow, const QFontMetrics& Metrics, int Width) const;
 
   TMyAlign FAlignment = alLeft;
   std::map<int, TMyAlign> FColAlignments, FTitleAlignments;

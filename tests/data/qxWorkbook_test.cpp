@@ -131,6 +131,13 @@ TEST(Workbook, CellDisplayText) {
       {0.125, "0.0%", "12.5%"},                   // by hand
       {1234.5, "#,##0.00", "1234.50"},            // two decimals (no grouping shown)
       {7, "0.00E+00", "7"},                       // format not understood: general
+      {30, "", "30"},                             // whole numbers stay whole below 1E15 (by hand)
+      {10, "General", "10"},
+      {1500, "", "1500"},
+      {2000, "", "2000"},
+      {12345678901234.5, "", "12345678901234.5"},
+      {1e15, "", "1E15"},                         // by hand: E-notation from 1E15
+      {1.5e-7, "", "1.5E-7"},                     // and below 1E-4
   };
   for (const Case& C : Cases) {
     TqxCell Cell;

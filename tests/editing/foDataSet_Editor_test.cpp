@@ -185,6 +185,20 @@ TEST_F(DataSetEditor, WriteBackKeepsRowsUpToTheLastFilledAndNotifies) {
   Editor->close();
 }
 
+// The editor shows every digit of a number (Python: repr(0.1 + 0.2)), so that writing back, which
+// reads the cells' texts, gives back the same double.
+TEST_F(DataSetEditor, NumbersKeepEveryDigit) {
+  D->Set(1, 1, 0.1 + 0.2);
+  D->Set(3, 1, 30);
+  Open();
+  EXPECT_EQ(Cell(1, 1), "0.30000000000000004");
+  EXPECT_EQ(Cell(3, 1), "30");
+  Editor->WriteBack();
+  EXPECT_EQ(D->Get(1, 1), 0.1 + 0.2);
+  EXPECT_EQ(D->Get(3, 1), 30);
+  Editor->close();
+}
+
 TEST_F(DataSetEditor, RenamingGoesThroughTheVariableTable) {
   auto Other = std::make_unique<TqxGeneral>(1, 1);
   Other->SetName("X");

@@ -85,6 +85,16 @@ TEST_F(MatrizBase, NumberThenToeplitzShowsEveryField) {
   EXPECT_EQ(D->edNCols->text(), "3");
 }
 
+// A scalar's value reads as the number it is, at the right (by hand).
+TEST_F(MatrizBase, ScalarValueIsAWholeNumber) {
+  App->NameTable().AddNumeric("k", 30);
+  std::unique_ptr<MatrizBaseDialog> D(TfoMatriz_Base::Create<MatrizBaseDialog>());
+  D->show();
+  Click(*D, 0);
+  EXPECT_EQ(D->edTipo->text(), "30");
+  EXPECT_TRUE(D->edTipo->alignment() & Qt::AlignRight);
+}
+
 TEST_F(MatrizBase, RemovingTheSelectedMatrixClearsTheSelection) {
   for (const char* Name : {"M", "N"}) {
     auto M = std::make_unique<TqxGeneral>(1, 1);

@@ -62,6 +62,83 @@ TEST(FormatFloat, IgnoresTheProcessLocale) {
   std::setlocale(LC_ALL, Old.c_str());
 }
 
+// The sheets' general format: the shortest digits (Python repr) laid out by hand, fixed from 1E-4
+// up to below 1E15, else E-notation with the exponent's own digits.
+TEST(FormatFloatGeneral, PlainFromTenToTheMinusFourUpToTenToTheFifteen) {
+  const struct {
+    double Value;
+    const char* Text;
+  } Cases[] = {
+      {10, "10"},
+      {30, "30"},
+      {100, "100"},
+      {1500, "1500"},
+      {2000, "2000"},
+      {-2000, "-2000"},
+      {0.001, "0.001"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-5"},
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {0.30000000000000004, "0.30000000000000004"},  // 17 digits: repr(0.1 + 0.2)
+      {-0.000123456789, "-0.000123456789"},
+      {12345678901234.5, "12345678901234.5"},
+      {999999999999999, "999999999999999"},
+      {1E15, "1E15"},
+      {1E21, "1E21"},
+      {1.5E-7, "1.5E-7"},
+      {123456789012345680.0, "1.2345678901234568E17"},
+      {9007199254740992.0, "9.007199254740992E15"},  // 2^53: repr 9007199254740992.0
+      {5E-324, "5E-324"},
+      {1.7976931348623157E308, "1.7976931348623157E308"},
+      {0.0, "0"},
+      {-0.0, "0"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(FormatFloatGeneral(C.Value), C.Text) << C.Value;
+}
+
+// Fitting a number to a place N characters wide (a font with characters of one width): the whole
+// text where it fits, else the form with the most significant digits that fits, rounded to nearest
+// (exact ties to even), fixed before E-notation where both keep as many, "###" where none fits.
+// Expected texts by hand.
+TEST(FitFloatText, MostDigitsThatFitCorrectlyRounded) {
+  const struct {
+    double Value;
+    std::size_t Width;
+    const char* Text;
+  } Cases[] = {
+      {30, 2, "30"},
+      {30, 1, "###"},                               // "3E1" is wider still
+      {1500, 4, "1500"},
+      {1500, 3, "2E3"},                             // 1.5 to one digit: a tie, to even
+      {2500, 3, "2E3"},                             // 2.5 likewise
+      {-2000, 4, "-2E3"},
+      {12345678901234.5, 16, "12345678901234.5"},
+      {12345678901234.5, 15, "12345678901234"},     // .5 exactly: a tie, to the even 4
+      {12345678901234.5, 13, "1.23456789E13"},      // never "12345678901200": zeros in place of digits
+      {12345678901234.5, 9, "1.2346E13"},           // 1.2345|6789...: up
+      {12345678901234.5, 4, "1E13"},
+      {12345678901234.5, 3, "###"},
+      {-0.000123456789, 15, "-0.000123456789"},
+      {-0.000123456789, 14, "-1.23456789E-4"},      // all nine digits, where fixed keeps eight
+      {-0.000123456789, 10, "-1.2346E-4"},
+      {-0.000123456789, 7, "-1.2E-4"},
+      {-0.000123456789, 5, "-1E-4"},
+      {-0.000123456789, 4, "###"},
+      {0.001234, 7, "0.00123"},                     // as many digits as "1.23E-3": fixed
+      {0.001234, 6, "0.0012"},
+      {9999.96, 5, "10000"},                        // rounding carries into a fifth integer digit
+      {9999.96, 4, "1E4"},
+      {3.141592653589793, 8, "3.141593"},
+      {123456789012345680.0, 10, "1.23457E17"},
+      {1E15, 4, "1E15"},
+      {1E15, 3, "###"},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(FitFloatText(C.Value, [&](std::string_view T) { return T.size() <= C.Width; }), C.Text)
+        << C.Value << " in " << C.Width;
+}
+
 TEST(TryParseFloat, AcceptsPlainNumbers) {
   struct Case { const char* Text; double Value; };
   const Case Cases[] = {

@@ -12,6 +12,7 @@
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QTextDocument>
 
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "Lib_qxMatrix.h"
 #include "Lib_qxVec.h"
 #include "MessageManager.h"
+#include "qxSheetView.h"
 #include "StringList.h"
 #include "foChart.h"
 #include "psPascalScript.h"
@@ -467,6 +469,33 @@ TEST_F(psChartSheet, KeysClipboardAndPrinting) {
   F->PrintFromMenu();
   EXPECT_EQ(Printed, (std::vector<bool>{false, true}));
   EXPECT_TRUE(fs::exists(P("folha.pdf")));
+}
+
+// The script's sheet shows its numbers as the other sheets do: whole numbers plain, and in a column
+// too narrow for a number the shortest form of it that fits (by hand), not digits cut.
+TEST_F(psChartSheet, NumbersShowAsNumbers) {
+  ASSERT_TRUE(Run("VAR s: OBJECT;\nBEGIN\n  s := CREATEOBJECT(TPlanilha);\n  s.WriteFloatCenter(1, 1, 30);\n"
+                  "  s.WriteFloat(2, 1, 12345678901234.5);\n  s.Show\nEND."))
+      << Error;
+  QTableView& V = Obj<TPlanilha>("s")->Form->View();
+  auto* D = dynamic_cast<TqxSheetNumberDelegate*>(V.itemDelegate());
+  ASSERT_NE(D, nullptr);
+  const auto Shown = [&](int Row) {
+    const QModelIndex Cell = V.model()->index(Row, 0);
+    QStyleOptionViewItem Opt;
+    Opt.initFrom(&V);
+    Opt.widget = &V;
+    Opt.rect = V.visualRect(Cell);
+    return D->ShownText(Opt, Cell).toStdString();
+  };
+  // Columns as wide as a text in the cell's font and what an item view keeps beside it.
+  const QFontMetrics Metrics(V.model()->index(1, 0).data(Qt::FontRole).value<QFont>());
+  const int Margin = V.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &V) + 1;
+  V.setColumnWidth(0, Metrics.horizontalAdvance("12345678901234.5") + 2 * Margin + 1);
+  EXPECT_EQ(Shown(0), "30");
+  EXPECT_EQ(Shown(1), "12345678901234.5");
+  V.setColumnWidth(0, Metrics.horizontalAdvance("1.2346E13") + 2 * Margin + 1);
+  EXPECT_EQ(Shown(1), "1.2346E13");
 }
 
 // A chooser that answers the save dialog with one name.
