@@ -2,6 +2,7 @@
 // 15 normal values, with and without keeping the samples (the window keeps them).
 #include <benchmark/benchmark.h>
 
+#include "qxDataSet.h"  // the results own data sets, freed here
 #include "qxDistribuicoesRandomicas.h"
 #include "qxSimulacaoResultados.h"
 

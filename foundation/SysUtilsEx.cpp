@@ -966,7 +966,11 @@ std::vector<std::size_t> FirstOccurrencesHashed(std::size_t Count, const std::fu
 
 std::uint64_t FoldedLineHash(std::string_view Line) {
   const TFoldedHashKey& Key = FoldedHashKey();
-  return TFoldedSipHash(Key.K0, Key.K1).Of(Line);
+  return FoldedLineHash(Line, Key.K0, Key.K1);
+}
+
+std::uint64_t FoldedLineHash(std::string_view Line, std::uint64_t K0, std::uint64_t K1) {
+  return TFoldedSipHash(K0, K1).Of(Line);
 }
 
 std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function<std::string_view(std::size_t)>& Line) {

@@ -148,6 +148,10 @@ std::vector<std::size_t> FirstOccurrences(std::size_t Count, const std::function
 // A hash of Line's characters as FoldCase reads them, under a key drawn at random once a process,
 // so that no input can be made whose lines share one value.
 std::uint64_t FoldedLineHash(std::string_view Line);
+// The same hash under the key given: SipHash-1-3 of Line's folded bytes, K0 and K1 the key's first
+// and last eight bytes read little-endian (so a line that folds to itself hashes to the
+// algorithm's published values).
+std::uint64_t FoldedLineHash(std::string_view Line, std::uint64_t K0, std::uint64_t K1);
 // Every text between an OpenDelim and the next CloseDelim; without AllowDuplicates sorted
 // (without regard to case) and with repeats dropped.
 std::vector<std::string> ExtractAllBetween(std::string_view Text, std::string_view OpenDelim,

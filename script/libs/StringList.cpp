@@ -1,12 +1,14 @@
 #include "StringList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include <QString>
 #include <unicode/ucol.h>
@@ -14,6 +16,7 @@
 #include "SysUtilsEx.h"
 #include "qxCodePage.h"
 #include "qxExceptions.h"
+#include "qxNotifier.h"
 #include "qxSafeSave.h"
 
 namespace {
@@ -25,8 +28,13 @@ const char* const StringListDuplicateError = "A lista de strings não permite du
 // Brazilian Portuguese at its secondary strength (accents count, case does not), the text
 // normalised, digits and punctuation taken as characters (what Qt's collator asks of it); the
 // comparisons and the sort keys come from the same collator, so they order strings alike. Each
-// thread opens its own. Null where ICU cannot open one: then the case-folded text alone orders.
-const UCollator* StringListCollator() {
+// thread opens its own. Null where ICU cannot open one: then the case-folded text alone orders,
+// and the user is told so once a process (the same ICU fails every list and every call alike: a
+// warning per list would repeat it for every list a script makes).
+std::atomic<int> GStringListCollationFails{0};   // the test hooks alive
+std::atomic<bool> GStringListNoCollationSaid{false};
+
+const UCollator* StringListOpenedCollator() {
   struct TOpened {
     UCollator* C = nullptr;
     TOpened() {
@@ -53,6 +61,14 @@ const UCollator* StringListCollator() {
   };
   thread_local const TOpened Opened;
   return Opened.C;
+}
+
+const UCollator* StringListCollator() {
+  const bool Fails = GStringListCollationFails.load(std::memory_order_relaxed) > 0;
+  const UCollator* C = Fails ? nullptr : StringListOpenedCollator();
+  if (!C && !GStringListNoCollationSaid.load(std::memory_order_relaxed) && !GStringListNoCollationSaid.exchange(true))
+    GetNotifier().warning(StringListNoCollationWarning);
+  return C;
 }
 
 const UChar* StringListUtf16(const QString& S) { return reinterpret_cast<const UChar*>(S.utf16()); }
@@ -176,6 +192,13 @@ void StringListMoveInOrder(std::vector<T>& From, const std::vector<TIndex>& Orde
   }
 }
 }  // namespace
+
+TStringListCollationFails::TStringListCollationFails() {
+  ++GStringListCollationFails;
+  GStringListNoCollationSaid = false;
+}
+
+TStringListCollationFails::~TStringListCollationFails() { --GStringListCollationFails; }
 
 void TStringList::CheckIndex(int Index) const {
   if (Index < 0 || Index >= Count()) throw ERangeError("Índice da lista fora dos limites (" + std::to_string(Index) + ")");

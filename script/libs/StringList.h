@@ -16,6 +16,23 @@
 #include "psBase.h"
 #include "qxStopRequest.h"
 
+// Said to the user (a warning of the notifier) the first time in the process that a list orders
+// strings without the Portuguese collation, which ICU could not open: the order then is the
+// case-folded characters' codes.
+inline constexpr const char* StringListNoCollationWarning =
+    "Não foi possível abrir a ordem alfabética do português (ICU): as listas de strings são ordenadas "
+    "pelos códigos dos caracteres, sem distinguir maiúsculas de minúsculas (letras acentuadas depois do z).";
+
+// For tests: while one lives, the collation is taken as unable to open, as on a system without
+// ICU's data; making one lets the warning above be said once again.
+class TStringListCollationFails {
+public:
+  TStringListCollationFails();
+  ~TStringListCollationFails();
+  TStringListCollationFails(const TStringListCollationFails&) = delete;
+  TStringListCollationFails& operator=(const TStringListCollationFails&) = delete;
+};
+
 // One string of the list with its object.
 struct TStringListItem {
   std::string S;

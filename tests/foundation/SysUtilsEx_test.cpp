@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -8,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../fixtures/BoundedRun.h"
@@ -624,6 +627,29 @@ TEST(SysUtilsExLists, FoldedHashAndEveryLineOnOneValue) {
   for (std::size_t I : Kept) Got.push_back(Lines[I]);
   EXPECT_EQ(Got, SysUtilsExPlainDistinct(Lines));
   EXPECT_EQ(RemoveDuplicates(Lines), SysUtilsExPlainDistinct(Lines));
+}
+
+// The hash is SipHash-1-3 as published: under the key 00 01 .. 0f, the message of the first N bytes
+// 00 01 .. (none folds: no letter, no C3) hashes to the reference values, every length of last
+// block and one, two and several whole blocks. Expected values: the SipHash-1-3 test vectors of
+// Rust's core library (library/core/tests/hash/sip.rs, test_siphash_1_3; bytes there, read here
+// as the little-endian words they are).
+TEST(SysUtilsExLists, FoldedHashIsSipHash13OnPublishedVectors) {
+  const std::uint64_t K0 = 0x0706050403020100ull, K1 = 0x0f0e0d0c0b0a0908ull;
+  const std::pair<std::size_t, std::uint64_t> Vectors[] = {
+      {0, 0xabac0158050fc4dcull},  {1, 0xc9f49bf37d57ca93ull},  {2, 0x82cb9b024dc7d44dull},
+      {3, 0x8bf80ab8e7ddf7fbull},  {4, 0xcf75576088d38328ull},  {5, 0xdef9d52f49533b67ull},
+      {6, 0xc50d2b50c59f22a7ull},  {7, 0xd3927d989bb11140ull},  {8, 0x369095118d299a8eull},
+      {9, 0x25a48eb36c063de4ull},  {15, 0xd320d86d2a519956ull}, {16, 0xcc4fdd1a7d908b66ull},
+      {17, 0x9cf2689063dbd80cull}, {31, 0x2370dd1f8c21d1bcull}, {32, 0x81157b6c16a7b60dull},
+      {63, 0x9d199062b7bbb3a8ull}};
+  for (const auto& [Length, Expected] : Vectors) {
+    std::string Message;
+    for (std::size_t I = 0; I < Length; ++I) Message += static_cast<char>(I);
+    EXPECT_EQ(FoldedLineHash(Message, K0, K1), Expected) << Length << " bytes";
+  }
+  // What is hashed is the folded text: a line hashes as its lower-case form does under any key.
+  EXPECT_EQ(FoldedLineHash("ÁGUA Ab", K0, K1), FoldedLineHash("água ab", K0, K1));
 }
 
 // Every line on one hash value, the worst a table can meet (each line compared with every kept

@@ -17,6 +17,7 @@
 #include "SysUtilsEx.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
+#include "qxNotifier.h"
 
 #include "../fixtures/BoundedRun.h"
 #include "../fixtures/RandomMixedText.h"
@@ -138,6 +139,38 @@ TEST(StringList, SortIsCaseFreeAndEqualsIsNot) {
   EXPECT_FALSE(U.Equals(V));
   U.AddStrings(U);  // adding itself doubles
   EXPECT_EQ(U.Count(), 2);
+}
+
+// Where ICU cannot open the Portuguese collation, lists still sort, case aside, by the characters'
+// codes, and the user is told so in Portuguese once in the process, when a list first orders
+// strings (not when it is made): not again for another list, a sorted insertion or a search of a
+// sorted list. With the collation, nothing is said. Orders by hand: Portuguese puts Águia among
+// the a's and Érica among the e's; by codes, á (U+00E1) and é (U+00E9) come after z.
+TEST(StringList, ACollationThatCannotOpenIsSaidOnceWhereTheUserSorts) {
+  TqxRecordingNotifier Notes;
+  const TqxNotifierScope NotesScope(Notes);
+  const std::vector<std::string> Words = {"Zebra", "Águia", "pera", "ÉRICA", "abelha"};
+  TStringList Collated = StringListOf(Words);
+  Collated.Sort();
+  EXPECT_EQ(Collated.Strings(), (std::vector<std::string>{"abelha", "Águia", "ÉRICA", "pera", "Zebra"}));
+  EXPECT_TRUE(Notes.Notices().empty());
+  const TStringListCollationFails Fails;
+  TStringList L = StringListOf(Words);
+  EXPECT_TRUE(Notes.Notices().empty());
+  L.Sort();
+  EXPECT_EQ(L.Strings(), (std::vector<std::string>{"abelha", "pera", "Zebra", "Águia", "ÉRICA"}));
+  const std::vector<TqxNotice> Said = {
+      {TqxNoticeKind::Warning,
+       "Não foi possível abrir a ordem alfabética do português (ICU): as listas de strings são ordenadas pelos "
+       "códigos dos caracteres, sem distinguir maiúsculas de minúsculas (letras acentuadas depois do z)."}};
+  EXPECT_EQ(Notes.Notices(), Said);
+  TStringList Other = StringListOf(Words);
+  Other.SetSorted(true);
+  EXPECT_EQ(Other.Add("Kiwi"), 1);
+  EXPECT_EQ(Other.IndexOf("zebra"), 3);
+  Other.AddStrings(Collated);
+  EXPECT_EQ(Other.Count(), 6);
+  EXPECT_EQ(Notes.Notices(), Said);
 }
 
 // A scrambled text is text: written to a file and read back it unscrambles under every key.

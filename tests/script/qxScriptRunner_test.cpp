@@ -219,8 +219,12 @@ TEST_F(qxScriptRunnerTest, ResourceFailuresSpeakPortuguese) {
 // it, the run ends with the stop message, and the memory of the process is back within 50 MB of
 // what it was before the run. A routine that stopped asking calls the host only between
 // instructions, after its call has ended: after 20 s without a question the stop is made there and
-// the case fails. Where the stop is seen, not how long the machine takes to unwind, is checked: the
-// time depends on the machine and its load, and the questions come every few milliseconds of work.
+// the case fails. Where the stop is seen is checked first; the time is checked only against a
+// generous bound, as a catcher of a "Parar" never honoured: the run must end within 15 s of the
+// moment the stop was due. A working stop ends in a fraction of a second, and in at most 4 s
+// seen under the address sanitizer on a busy machine of 2 cores (freeing blocks of up to 2 GB
+// written over); a routine that never asks, or asks only every 15 s or more, or an unwinding that
+// drags on, overruns it (with the questions skipped every case ends 20 s after that moment).
 TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBack) {
   for (const TLibRegistration& Library : BuiltInScriptLibraries()) Lib.RegisterLibrary(Library);
   using TClock = std::chrono::steady_clock;
@@ -263,13 +267,17 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
     bool Asked = false;             // the user's "Parar" was made
     bool AskedAtAQuestion = false;  // ... at a routine's own stop question
     int PumpsAfter = 0;             // pump calls after it
-    TClock::time_point GiveUp{};    // 20 s past the first moment due, whatever Pronto says later
+    TClock::time_point FirstDue{};  // the first moment the stop was due, whatever Pronto says later
+    TClock::time_point GiveUp{};    // 20 s past it
     EXPECT_TRUE(Run([&] {
       if (Asked) {
         ++PumpsAfter;
       } else if (Ready != TClock::time_point{}) {
         const TClock::time_point Due = Ready + std::chrono::milliseconds(C.DelayMs);
-        if (GiveUp == TClock::time_point{}) GiveUp = Due + std::chrono::seconds(20);
+        if (GiveUp == TClock::time_point{}) {
+          FirstDue = Due;
+          GiveUp = Due + std::chrono::seconds(20);
+        }
         const TClock::time_point Now = TClock::now();
         if (Now >= Due && (StopQuestionUnderWay() || Now >= GiveUp)) {
           Asked = true;
@@ -279,9 +287,11 @@ TEST_F(qxScriptRunnerTest, AStopReachesLongRoutinesAtOnceAndTheirMemoryIsGivenBa
       }
       return false;
     }));
+    const std::chrono::duration<double> Ending = TClock::now() - FirstDue;
     ASSERT_TRUE(Asked);
     EXPECT_TRUE(AskedAtAQuestion) << "nenhuma pergunta da rotina em 20 s";
     EXPECT_EQ(PumpsAfter, 0);
+    EXPECT_LE(Ending.count(), 15.0) << "a execução não terminou em 15 s depois do pedido de parada";
     ASSERT_EQ(Notes.Notices().size(), 1u);
     EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Info, "Execução do script interrompida pelo usuário."}));
     EXPECT_LE(qxRunnerResidentBytes() - Before, 50LL << 20);

@@ -22,6 +22,7 @@
 #include "Simulacao_Probabilidades.h"
 #include "Simulacao_RegLin.h"
 #include "foSimulacao_Base.h"
+#include "kpEdit.h"
 #include "qxDistribuicoesRandomicas.h"
 #include "qxSimulacaoComum.h"
 
