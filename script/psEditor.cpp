@@ -38,11 +38,13 @@
 #include "qxSafeSave.h"
 #include "qxScript.h"
 #include "qxScriptRunner.h"
+#include "qxTextPreview.h"
 
 namespace {
 
 constexpr int psEditorRoleRoutine = Qt::UserRole + 1;  // a TFunctionObject*
 constexpr int psEditorRoleClass = Qt::UserRole + 2;    // a TpsClass*
+constexpr int psEditorRoleValue = Qt::UserRole + 3;    // a variable's text with its whole value
 
 const char* const psEditorOpenFilter = "Pascal Script (*.PScript)|*.PScript|Pascal (*.pas)|*.pas|Todos os arquivos (*.*)|*.*";
 const char* const psEditorSaveFilter = "Pascal Script(*.PScript)|*.PScript|Pascal (*.pas)|*.pas|Todos os arquivos (*.*)|*.*";
@@ -79,6 +81,23 @@ QTreeWidgetItem* psEditorNode(QTreeWidgetItem* Parent, const std::string& Text, 
 }
 
 std::string psEditorTime(qint64 Ms) { return FormatFloat(static_cast<double>(Ms) / 1000.0, 15, 0); }
+
+// A variable as the tree shows it: name: type, then the class of an object or " = " + the value.
+// A text shows its first characters and its length (TextPreview): Whole gives the longer form,
+// line breaks kept, of the information pane; else the one line of a label. What reaches the
+// widgets so never grows with what the variable holds.
+std::string psEditorVariableText(const TVariable& V, bool Whole) {
+  std::string L = V.Name + ": " + TypeName(V.Kind);
+  if (V.Kind == pvtObject) {
+    L += V.ClassRef ? " (" + V.ClassRef->Name + ")" : std::string(" (não inicializado)");
+  } else if (const auto* S = std::get_if<std::string>(&V.Value)) {
+    L += " = " + (Whole ? TextPreview(*S, TextPreviewWholeChars, true) : TextPreview(*S, TextPreviewLabelChars));
+  } else {
+    const auto* D = std::get_if<double>(&V.Value);
+    L += " = " + (D ? psCORE::TVirtualMachine::NumberText(*D) : std::string("0"));
+  }
+  return L;
+}
 
 }  // namespace
 
@@ -390,22 +409,21 @@ void TpsEditor::RefreshVariables() {
   for (int I = 0; I < Table.Count(); ++I) {
     const TVariable* V = Table.GetVariable(I);
     if (V->Name.empty() || V->Name[0] == '@' || V->Kind == pvtNull || V->Name == "TRUE" || V->Name == "FALSE") continue;
-    std::string L = V->Name + ": " + TypeName(V->Kind);
-    if (V->Kind == pvtObject) {
-      L += V->ClassRef ? " (" + V->ClassRef->Name + ")" : std::string(" (não inicializado)");
-    } else {
-      std::string Val = "0";
-      if (const auto* S = std::get_if<std::string>(&V->Value)) Val = *S;
-      else if (const auto* D = std::get_if<double>(&V->Value)) Val = psCORE::TVirtualMachine::NumberText(*D);
-      L += " = " + Val;
-    }
-    psEditorNode(V->IsExternal ? FPredeclared : FLocals, L, 1);
+    QTreeWidgetItem* N = psEditorNode(V->IsExternal ? FPredeclared : FLocals, psEditorVariableText(*V, false), 1);
+    // The whole value, shown in Info when the node is chosen (a long text bounded all the same).
+    if (std::holds_alternative<std::string>(V->Value))
+      N->setData(0, psEditorRoleValue, psEditorQ(psEditorVariableText(*V, true)));
   }
   FVariables->setExpanded(true);
 }
 
 void TpsEditor::ShowNodeInfo(QTreeWidgetItem* Node) {
   if (!Node) return;
+  if (const QVariant Value = Node->data(0, psEditorRoleValue); Value.isValid()) {
+    Info->clear();
+    Info->addItem(Value.toString());
+    return;
+  }
   if (auto* F = static_cast<TFunctionObject*>(Node->data(0, psEditorRoleRoutine).value<void*>())) {
     Info->clear();
     Info->addItem(psEditorQ(F->Name + ": " + F->Description));
