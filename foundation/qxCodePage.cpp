@@ -69,9 +69,19 @@ std::string Win1252ToUtf8(std::string_view Bytes) {
   Out.reserve(Bytes.size() + Bytes.size() / 4);
   for (char C : Bytes) {
     const unsigned char B = static_cast<unsigned char>(C);
-    if (B < 0x80) Out += C;
-    else if (B < 0xA0) AppendUtf8(Out, Cp1252High[B - 0x80]);
-    else AppendUtf8(Out, B);
+    if (B < 0x80) {
+      Out += C;
+      continue;
+    }
+    // Every character of the code page lies below U+10000: two or three bytes, written here.
+    const char32_t Cp = B < 0xA0 ? Cp1252High[B - 0x80] : B;
+    if (Cp < 0x800) {
+      Out += static_cast<char>(0xC0 | (Cp >> 6));
+    } else {
+      Out += static_cast<char>(0xE0 | (Cp >> 12));
+      Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    }
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
   }
   return Out;
 }

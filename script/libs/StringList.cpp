@@ -194,8 +194,13 @@ void TStringListItem::Assign(std::string_view S) {
     return;
   }
   CheckTextLength(S.size());
-  char* P = new char[S.size()];
-  std::memcpy(P, S.data(), S.size());
+  // A long text is copied a block at a time with stop questions between; a stop leaves the item
+  // as it was.
+  std::unique_ptr<char[]> Block = std::make_unique_for_overwrite<char[]>(S.size());
+  ForEachBlockStoppable(S, [&](std::string_view Piece) {
+    std::memcpy(Block.get() + (Piece.data() - S.data()), Piece.data(), Piece.size());
+  });
+  char* P = Block.release();
   Free();
   const auto Size = static_cast<std::uint32_t>(S.size());
   std::memcpy(FBytes, &P, sizeof P);
@@ -734,19 +739,20 @@ template <class F> void StringListCommaItems(const std::string& Text, F&& Item) 
   while (P < N && Text[P] != '\0') {
     std::string S;
     if (Text[P] == '"') {
+      // Up to the closing quote a run at a time, a doubled quote giving one.
       ++P;
       while (P < N) {
-        if (Text[P] == '"') {
-          if (P + 1 < N && Text[P + 1] == '"') {
-            S += '"';
-            P += 2;
-            continue;
-          }
+        const std::size_t Q = std::min(N, Text.find('"', P));
+        S.append(Text, P, Q - P);
+        P = Q + 1;
+        if (Q + 1 < N && Text[Q + 1] == '"') {
+          S += '"';
           ++P;
-          break;
+          continue;
         }
-        S += Text[P++];
+        break;
       }
+      P = std::min(P, N);
     } else {
       const std::size_t Start = P;
       while (P < N && static_cast<unsigned char>(Text[P]) > ' ' && Text[P] != ',') ++P;
@@ -792,14 +798,21 @@ public:
   TStringListFile(const TStringListFile&) = delete;
   TStringListFile& operator=(const TStringListFile&) = delete;
 
+  // Bytes read at a time: checked, split into lines and made strings, a block is a few
+  // milliseconds of work.
+  static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+
   // Calls Fn(Block) for each block of the file in order, with a stop question between blocks.
   template <class F> void Blocks(F&& Fn) {
     if (FKeptWhole) {
-      ForEachBlockStoppable(FKept, Fn);
+      for (std::size_t From = 0; From < FKept.size(); From += BlockBytes) {
+        if (From > 0) CheckStopRequest();
+        Fn(std::string_view(FKept).substr(From, BlockBytes));
+      }
       return;
     }
     if (FSeekable && ::lseek(FFd, 0, SEEK_SET) != 0) Fail();
-    if (!FBuffer) FBuffer = std::make_unique_for_overwrite<char[]>(StopCheckBlockBytes);
+    if (!FBuffer) FBuffer = std::make_unique_for_overwrite<char[]>(BlockBytes);
     for (bool First = true;; First = false) {
       if (!First) CheckStopRequest();
       const std::string_view Block(FBuffer.get(), ReadBlock());
@@ -815,8 +828,8 @@ private:
   // Fills the buffer (less only at the end of the file); returns the bytes read.
   std::size_t ReadBlock() {
     std::size_t Got = 0;
-    while (Got < StopCheckBlockBytes) {
-      const ssize_t N = ::read(FFd, FBuffer.get() + Got, StopCheckBlockBytes - Got);
+    while (Got < BlockBytes) {
+      const ssize_t N = ::read(FFd, FBuffer.get() + Got, BlockBytes - Got);
       if (N < 0 && errno == EINTR) continue;
       if (N < 0) Fail();
       if (N == 0) break;
@@ -830,6 +843,23 @@ private:
   std::unique_ptr<char[]> FBuffer;
   std::string FKept;
 };
+
+}  // namespace
+
+namespace {
+
+// Bytes read as Windows-1252, a megabyte at a time with stop questions between: a line of a file
+// may be of any length.
+std::string StringListFrom1252(std::string_view Bytes) {
+  constexpr std::size_t Piece = std::size_t{1} << 20;
+  if (Bytes.size() <= Piece) return Win1252ToUtf8(Bytes);
+  std::string Out;
+  for (std::size_t From = 0; From < Bytes.size(); From += Piece) {
+    if (From > 0) CheckStopRequest();
+    AppendStoppable(Out, Win1252ToUtf8(Bytes.substr(From, Piece)));
+  }
+  return Out;
+}
 
 }  // namespace
 
@@ -866,8 +896,8 @@ void TStringList::LoadFromFile(const std::string& Name) {
     Pending.reserve(Longest);
     const bool Sorted = FSorted;
     const auto Line = [&Put, Valid, Sorted](std::string_view L) {
-      if (!Valid) Put(Win1252ToUtf8(L));
-      else if (Sorted) Put(std::string(L));   // a sorted list keeps views until it has placed them
+      if (!Valid) Put(StringListFrom1252(L));
+      else if (Sorted) Put(ConcatStoppable({L}));   // a sorted list keeps views until it has placed them
       else Put(L);
     };
     AfterCR = false;
