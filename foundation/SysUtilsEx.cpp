@@ -237,15 +237,18 @@ std::string Utf8Encode(std::u32string_view Text) {
 }
 
 int Utf8Length(std::string_view Text) {
-  // Counted in place, ASCII eight bytes at a time (each byte a character of its own), the rest a
+  // Counted in place, ASCII 32 or 8 bytes at a time (each byte a character of its own), the rest a
   // character at a time: a long text is neither decoded nor stepped through byte by byte.
   size_t Count = 0;
   char32_t Cp = 0;
   for (size_t I = 0, Next = StopCheckBlockBytes; I < Text.size();) {
     const size_t End = std::min(Text.size(), Next);
     while (I < End) {
-      std::uint64_t W = 0;
-      if (I + 8 <= End && (std::memcpy(&W, Text.data() + I, 8), (W & 0x8080808080808080ull) == 0)) {
+      std::uint64_t W[4] = {};
+      if (I + 32 <= End && (std::memcpy(W, Text.data() + I, 32), ((W[0] | W[1] | W[2] | W[3]) & 0x8080808080808080ull) == 0)) {
+        I += 32;
+        Count += 32;
+      } else if (I + 8 <= End && (std::memcpy(W, Text.data() + I, 8), (W[0] & 0x8080808080808080ull) == 0)) {
         I += 8;
         Count += 8;
       } else {

@@ -14,6 +14,10 @@ bool TextPreviewIsControl(char32_t Cp) {
 }  // namespace
 
 std::string TextPreview(std::string_view Text, std::size_t MaxChars, bool KeepLineBreaks) {
+  return TextPreview(Text, MaxChars, KeepLineBreaks, -1);
+}
+
+std::string TextPreview(std::string_view Text, std::size_t MaxChars, bool KeepLineBreaks, int Chars) {
   std::string Out;
   std::size_t I = 0;
   for (std::size_t Shown = 0; I < Text.size() && Shown < MaxChars; ++Shown) {
@@ -38,6 +42,6 @@ std::string TextPreview(std::string_view Text, std::size_t MaxChars, bool KeepLi
     if (Cp.size() == 1 && TextPreviewIsControl(Cp[0])) Out += ' ';
     else Out += Char;
   }
-  if (I < Text.size()) Out += "… (" + IntegerToStr(Utf8Length(Text)) + " caracteres)";
+  if (I < Text.size()) Out += "… (" + IntegerToStr(Chars >= 0 ? Chars : Utf8Length(Text)) + " caracteres)";
   return Out;
 }

@@ -18,3 +18,6 @@ inline constexpr std::size_t TextPreviewWholeChars = 5000;
 // "\n\r", "\r" or "\n", as DisplayText reads them) shows as "\n" and counts as one character.
 // The result is valid UTF-8. Costs MaxChars characters, and a count of the rest when longer.
 std::string TextPreview(std::string_view Text, std::size_t MaxChars, bool KeepLineBreaks = false);
+// The same with Chars = Utf8Length(Text) already counted: a caller showing one text in two forms
+// counts it once.
+std::string TextPreview(std::string_view Text, std::size_t MaxChars, bool KeepLineBreaks, int Chars);

@@ -27,6 +27,7 @@
 #include "Lib_GlobalObjects.h"
 #include "psEditorComp.h"
 #include "psPascalScript.h"
+#include "SysUtilsEx.h"
 #include "qxActionManager.h"
 #include "qxApplication.h"
 #include "qxDescricoes.h"
@@ -83,20 +84,22 @@ QTreeWidgetItem* psEditorNode(QTreeWidgetItem* Parent, const std::string& Text, 
 std::string psEditorTime(qint64 Ms) { return FormatFloat(static_cast<double>(Ms) / 1000.0, 15, 0); }
 
 // A variable as the tree shows it: name: type, then the class of an object or " = " + the value.
-// A text shows its first characters and its length (TextPreview): Whole gives the longer form,
-// line breaks kept, of the information pane; else the one line of a label. What reaches the
-// widgets so never grows with what the variable holds.
-std::string psEditorVariableText(const TVariable& V, bool Whole) {
-  std::string L = V.Name + ": " + TypeName(V.Kind);
+// A text shows its first characters and its length (TextPreview), counted once for its two forms:
+// the one line of its Label, and the longer form, line breaks kept, of the information pane
+// (Whole; left empty for the other kinds). What reaches the widgets never grows with the text.
+void psEditorVariableTexts(const TVariable& V, std::string& Label, std::string& Whole) {
+  Label = V.Name + ": " + TypeName(V.Kind);
+  Whole.clear();
   if (V.Kind == pvtObject) {
-    L += V.ClassRef ? " (" + V.ClassRef->Name + ")" : std::string(" (não inicializado)");
+    Label += V.ClassRef ? " (" + V.ClassRef->Name + ")" : std::string(" (não inicializado)");
   } else if (const auto* S = std::get_if<std::string>(&V.Value)) {
-    L += " = " + (Whole ? TextPreview(*S, TextPreviewWholeChars, true) : TextPreview(*S, TextPreviewLabelChars));
+    const int Chars = Utf8Length(*S);
+    Whole = Label + " = " + TextPreview(*S, TextPreviewWholeChars, true, Chars);
+    Label += " = " + TextPreview(*S, TextPreviewLabelChars, false, Chars);
   } else {
     const auto* D = std::get_if<double>(&V.Value);
-    L += " = " + (D ? psCORE::TVirtualMachine::NumberText(*D) : std::string("0"));
+    Label += " = " + (D ? psCORE::TVirtualMachine::NumberText(*D) : std::string("0"));
   }
-  return L;
 }
 
 }  // namespace
@@ -409,10 +412,11 @@ void TpsEditor::RefreshVariables() {
   for (int I = 0; I < Table.Count(); ++I) {
     const TVariable* V = Table.GetVariable(I);
     if (V->Name.empty() || V->Name[0] == '@' || V->Kind == pvtNull || V->Name == "TRUE" || V->Name == "FALSE") continue;
-    QTreeWidgetItem* N = psEditorNode(V->IsExternal ? FPredeclared : FLocals, psEditorVariableText(*V, false), 1);
+    std::string Label, Whole;
+    psEditorVariableTexts(*V, Label, Whole);
+    QTreeWidgetItem* N = psEditorNode(V->IsExternal ? FPredeclared : FLocals, Label, 1);
     // The whole value, shown in Info when the node is chosen (a long text bounded all the same).
-    if (std::holds_alternative<std::string>(V->Value))
-      N->setData(0, psEditorRoleValue, psEditorQ(psEditorVariableText(*V, true)));
+    if (!Whole.empty()) N->setData(0, psEditorRoleValue, psEditorQ(Whole));
   }
   FVariables->setExpanded(true);
 }

@@ -541,7 +541,7 @@ int TStringList::IndexOfObject(std::uint32_t Obj) const {
   TqxStopMeter Meter;
   for (int I = 0; I < Count(); ++I) {
     if (FItems[static_cast<std::size_t>(I)].Obj == Obj) return I;
-    Meter.Add(sizeof(TItem));
+    Meter.Add(StringListItemWork);
   }
   return -1;
 }
@@ -664,19 +664,37 @@ std::size_t StringListNextBreak(std::string_view Text, std::size_t From) {
   return From;
 }
 
+// Splits a text, whole or coming in blocks, into lines at CR, LF or CR LF: Piece(P, Ends) for each
+// run of a line within a block, Ends telling whether a break follows it (a CR LF cut between two
+// blocks is one break). A final run without a break is a line of its own unless empty.
+class TStringListBlockLines {
+public:
+  template <class F> void Feed(std::string_view Block, F&& Piece) {
+    std::size_t P = FAfterCR && !Block.empty() && Block.front() == '\n' ? 1 : 0;
+    FAfterCR = false;
+    while (P < Block.size()) {
+      const std::size_t E = StringListNextBreak(Block, P);
+      Piece(Block.substr(P, E - P), E < Block.size());
+      if (E == Block.size()) return;
+      P = E + 1;
+      if (Block[E] == '\r') {
+        if (P == Block.size()) FAfterCR = true;
+        else if (Block[P] == '\n') ++P;
+      }
+    }
+  }
+private:
+  bool FAfterCR = false;   // the last block ended in CR: an LF starting the next one belongs to it
+};
+
 // Calls Line(L) for each line of Text, split at CR, LF or CR LF (no line after a final break),
 // with stop questions as the bytes and lines go.
 template <class F> void StringListLines(std::string_view Text, F&& Line) {
   TqxStopMeter Meter;
-  std::size_t P = 0;
-  while (P < Text.size()) {
-    std::size_t E = StringListNextBreak(Text, P);
-    Line(Text.substr(P, E - P));
-    Meter.Add(E - P + StringListItemWork);
-    if (E < Text.size() && Text[E] == '\r') ++E;
-    if (E < Text.size() && Text[E] == '\n') ++E;
-    P = E;
-  }
+  TStringListBlockLines().Feed(Text, [&](std::string_view L, bool) {
+    Line(L);
+    Meter.Add(L.size() + StringListItemWork);
+  });
 }
 
 }  // namespace
@@ -871,21 +889,16 @@ void TStringList::LoadFromFile(const std::string& Name) {
   TStringListFile File(Name);
   TqxUtf8Check Utf8;
   std::size_t Lines = 0, Longest = 0, Run = 0;   // Run: bytes of the line under way
-  bool AfterCR = false;
+  TStringListBlockLines Counting;
   File.Blocks([&](std::string_view Block) {
     Utf8.Feed(Block);
-    std::size_t P = AfterCR && Block.front() == '\n' ? 1 : 0;
-    AfterCR = false;
-    for (std::size_t E = 0; (E = StringListNextBreak(Block, P)) < Block.size(); P = E + 1) {
+    Counting.Feed(Block, [&](std::string_view Piece, bool Ends) {
+      Run += Piece.size();
+      if (!Ends) return;
       ++Lines;
-      Longest = std::max(Longest, Run + E - P);
+      Longest = std::max(Longest, Run);
       Run = 0;
-      if (Block[E] == '\r') {
-        if (E + 1 == Block.size()) AfterCR = true;
-        else if (Block[E + 1] == '\n') ++E;
-      }
-    }
-    Run += Block.size() - std::min(P, Block.size());
+    });
   });
   if (Run > 0) ++Lines;
   Longest = std::max(Longest, Run);
@@ -900,28 +913,19 @@ void TStringList::LoadFromFile(const std::string& Name) {
       else if (Sorted) Put(ConcatStoppable({L}));   // a sorted list keeps views until it has placed them
       else Put(L);
     };
-    AfterCR = false;
+    TStringListBlockLines Making;
     File.Blocks([&](std::string_view Block) {
-      std::size_t P = AfterCR && Block.front() == '\n' ? 1 : 0;
-      AfterCR = false;
-      for (std::size_t E = 0; P < Block.size(); P = E + 1) {
-        E = StringListNextBreak(Block, P);
-        if (E == Block.size()) {
-          Pending.append(Block.substr(P));
-          break;
-        }
-        if (Pending.empty()) {
-          Line(Block.substr(P, E - P));
+      Making.Feed(Block, [&](std::string_view Piece, bool Ends) {
+        if (!Ends) {
+          Pending.append(Piece);
+        } else if (Pending.empty()) {
+          Line(Piece);
         } else {
-          Pending.append(Block.substr(P, E - P));
+          Pending.append(Piece);
           Line(Pending);
           Pending.clear();
         }
-        if (Block[E] == '\r') {
-          if (E + 1 == Block.size()) AfterCR = true;
-          else if (Block[E + 1] == '\n') ++E;
-        }
-      }
+      });
     });
     if (!Pending.empty()) Line(Pending);
   });

@@ -518,7 +518,7 @@ std::string StringListJoined(const std::vector<std::string>& Words, const char* 
 // that read or write a whole list: a file of 2 million lines (80 MB) saved and loaded, UTF-8 and
 // Windows-1252, a file of one line of 24 MB (each byte two in UTF-8) loaded and saved, the list
 // as comma text and back, and written into an output document. Under the address sanitizer a
-// tenth of the sizes, only the questions counted.
+// tenth of the sizes (but the line's), only the questions counted.
 TEST(StringListLong, LongRunsAskOften) {
   const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
   const std::vector<std::string> Words = StringListDistinctWords(200000 / Scale);
@@ -595,7 +595,7 @@ TEST(StringListLong, LongRunsAskOften) {
          Expected = Words.size() * 10 + 1;
        }, [&] { Big.LoadFromFile(Latin1); }},
       {"LoadFromFile of one long Windows-1252 line", Big, [&] {
-         StringListPutFile(Latin1, std::string(24000000 / Scale, '\xE9'));
+         StringListPutFile(Latin1, std::string(24000000, '\xE9'));   // a few blocks in either build
          Expected = 1;
        }, [&] { Big.LoadFromFile(Latin1); }},
       {"SaveToFile of one long line", Big, [&] { Expected = 1; }, [&] { Big.SaveToFile(Latin1); }},
@@ -706,9 +706,8 @@ TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
 // A save stopped at any of its questions (the first, halfway, the last) keeps the earlier file as
 // it was and leaves no temporary file beside it; a save run to its end writes every line.
 TEST(StringListLong, AStoppedSaveKeepsTheEarlierFile) {
-  const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
   TStringList L;
-  const std::vector<std::string> Words = StringListDistinctWords(400000 / Scale);
+  const std::vector<std::string> Words = StringListDistinctWords(400000);   // 16 MB of lines
   L.AddMany(Words.size(), [&Words](TStringList::TPut& Put) {
     for (const std::string& W : Words) Put(W + " com um pouco mais de texto");
   });
