@@ -81,6 +81,12 @@ QTreeWidgetItem* psEditorNode(QTreeWidgetItem* Parent, const std::string& Text, 
   return N;
 }
 
+// A message of the compiler as Info shows it: a message quotes the script's line or token, which
+// may be of any length, so a long one is bounded (its position, in front, stays).
+QString psEditorInfoLine(const std::string& Message) {
+  return psEditorQ(TextPreview(Message, TextPreviewWholeChars, true));
+}
+
 std::string psEditorTime(qint64 Ms) { return FormatFloat(static_cast<double>(Ms) / 1000.0, 15, 0); }
 
 // A variable as the tree shows it: name: type, then the class of an object or " = " + the value.
@@ -306,12 +312,12 @@ void TpsEditor::Compile() {
   }
   const qint64 Ms = T.elapsed();
   if (Ok && Errors.empty()) {
-    for (const std::string& L : FLexMessages) Info->addItem(psEditorQ(L));
+    for (const std::string& L : FLexMessages) Info->addItem(psEditorInfoLine(L));
     Info->addItem(psEditorQ("Compilado com Sucesso em " + psEditorTime(Ms) + " segundos !"));
     if (RefreshAfterCompile) RefreshVariables();
   } else {
     if (Errors.empty()) Errors = FLexMessages;
-    for (const std::string& L : Errors) Info->addItem(psEditorQ(L));
+    for (const std::string& L : Errors) Info->addItem(psEditorInfoLine(L));
   }
 }
 

@@ -44,6 +44,7 @@
 #include "qxScriptRunner.h"
 #include "SysUtilsEx.h"
 #include "qxPrompts.h"
+#include "qxTextPreview.h"
 
 #include "../fixtures/Sanitized.h"
 
@@ -265,6 +266,22 @@ TEST_F(psEditorTest, VariablesShowNamedBoundedLabels) {
   }
   EXPECT_EQ(Chars[1] - Chars[0], 2 * (std::to_string(Long).size() - std::string("10000").size()))
       << Chars[0] << " and " << Chars[1] << " characters";
+}
+
+// A compiler message quotes the script's line or token: one of 100,000 characters reaches Info
+// bounded (TextPreview), its position in front kept.
+TEST_F(psEditorTest, LongCompilerMessagesReachInfoBounded) {
+  TpsEditor* E = Open({"BEGIN", "  " + std::string(100000, 'a') + " := 1", "END."});   // an unknown name
+  E->btnCompile->trigger();
+  ASSERT_GT(E->Info->count(), 0);
+  bool Bounded = false;
+  for (int I = 0; I < E->Info->count(); ++I) {
+    const QString T = E->Info->item(I)->text();
+    EXPECT_LE(T.size(), static_cast<qsizetype>(TextPreviewWholeChars + 30)) << I;
+    Bounded = Bounded || T.endsWith(QStringLiteral(" caracteres)"));
+  }
+  EXPECT_TRUE(Bounded);
+  EXPECT_TRUE(E->Info->item(0)->text().startsWith(QStringLiteral("(Lin: 2  Col: ")));
 }
 
 TEST_F(psEditorTest, StopEndsALoopingScript) {
