@@ -208,17 +208,12 @@ namespace {
 std::vector<std::string> StringListPlainLines(const std::string& Bytes) {
   const std::string Text = BytesToUtf8(Bytes);
   std::vector<std::string> R;
-  std::string Line;
-  for (std::size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] != '\r' && Text[I] != '\n') {
-      Line += Text[I];
-      continue;
-    }
-    R.push_back(Line);
-    Line.clear();
-    if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+  std::size_t P = 0;
+  for (std::size_t E; (E = Text.find_first_of("\r\n", P)) != std::string::npos; P = E + 1) {
+    R.push_back(Text.substr(P, E - P));
+    if (Text.compare(E, 2, "\r\n") == 0) ++E;
   }
-  if (!Line.empty()) R.push_back(Line);
+  if (P < Text.size()) R.push_back(Text.substr(P));
   return R;
 }
 
@@ -286,6 +281,50 @@ TEST(StringList, FilesGiveTheLinesOfTheWholeFile) {
       EXPECT_EQ(E.Message(), "Não foi possível abrir o arquivo " + R);
     }
     EXPECT_EQ(L.Strings(), std::vector<std::string>{"fica"});
+  }
+  std::filesystem::remove(Name);
+}
+
+namespace {
+
+// The bytes the process has read through the system so far (/proc/self/io), -1 when not told.
+long long StringListBytesRead() {
+  std::ifstream In("/proc/self/io");
+  std::string Key;
+  long long Value = -1;
+  while (In >> Key >> Value)
+    if (Key == "rchar:") return Value;
+  return -1;
+}
+
+}  // namespace
+
+// LoadFromFile asks as it reads, counted by the bytes read rather than by the clock: never more
+// than two blocks of 8 MiB of the file read between two questions (nor before the first or after
+// the last), in either of its two readings of a 24 MB file, UTF-8 or not.
+TEST(StringListLong, LoadFromFileAsksAsItReads) {
+  if (StringListBytesRead() < 0) GTEST_SKIP() << "the system does not tell the bytes read";
+  const std::string Name = GetTempDirWithSlash() + "stringlist_reads.txt";
+  std::string Text;
+  while (Text.size() < 24000000) Text += "Água com açúcar e um pouco de texto\r\n";
+  for (const std::string& Tail : {std::string(), std::string("caf\xE9\r\n")}) {
+    StringListPutFile(Name, Text + Tail);
+    TStringList L;
+    long long Last = StringListBytesRead(), Longest = 0, Asked = 0;
+    {
+      TqxStopCheckScope Check([&] {
+        const long long Now = StringListBytesRead();
+        Longest = std::max(Longest, Now - Last);
+        Last = Now;
+        ++Asked;
+        return false;
+      });
+      L.LoadFromFile(Name);
+    }
+    Longest = std::max(Longest, StringListBytesRead() - Last);
+    EXPECT_GE(Asked, 3);
+    EXPECT_LE(Longest, static_cast<long long>(2 * StopCheckBlockBytes)) << Tail;
+    EXPECT_EQ(L.Get(0), Tail.empty() ? "Água com açúcar e um pouco de texto" : "Ã\xC2\x81gua com aÃ§Ãºcar e um pouco de texto");   // C3 81 read as Windows-1252
   }
   std::filesystem::remove(Name);
 }
@@ -516,7 +555,7 @@ std::string StringListJoined(const std::vector<std::string>& Words, const char* 
 // clearing of long lists; a split of a million pieces into a sorted list holding a million,
 // whose last pass (the merged list made in its order) alone takes over 0.3 s; and the routines
 // that read or write a whole list: a file of 2 million lines (80 MB) saved and loaded, UTF-8 and
-// Windows-1252, a file of one line of 24 MB (each byte two in UTF-8) loaded and saved, the list
+// Windows-1252, a file of one line of 12 MB (each byte two in UTF-8) loaded and saved, the list
 // as comma text and back, and written into an output document. Under the address sanitizer a
 // tenth of the sizes (but the line's), only the questions counted.
 TEST(StringListLong, LongRunsAskOften) {
@@ -595,7 +634,7 @@ TEST(StringListLong, LongRunsAskOften) {
          Expected = Words.size() * 10 + 1;
        }, [&] { Big.LoadFromFile(Latin1); }},
       {"LoadFromFile of one long Windows-1252 line", Big, [&] {
-         StringListPutFile(Latin1, std::string(24000000, '\xE9'));   // a few blocks in either build
+         StringListPutFile(Latin1, std::string(12000000, '\xE9'));   // over a block in either build
          Expected = 1;
        }, [&] { Big.LoadFromFile(Latin1); }},
       {"SaveToFile of one long line", Big, [&] { Expected = 1; }, [&] { Big.SaveToFile(Latin1); }},
@@ -707,9 +746,10 @@ TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
 // it was and leaves no temporary file beside it; a save run to its end writes every line.
 TEST(StringListLong, AStoppedSaveKeepsTheEarlierFile) {
   TStringList L;
-  const std::vector<std::string> Words = StringListDistinctWords(400000);   // 16 MB of lines
-  L.AddMany(Words.size(), [&Words](TStringList::TPut& Put) {
-    for (const std::string& W : Words) Put(W + " com um pouco mais de texto");
+  const std::vector<std::string> Words = StringListDistinctWords(100000);   // 30 MB of lines
+  const std::string Tail(300, '-');
+  L.AddMany(Words.size(), [&](TStringList::TPut& Put) {
+    for (const std::string& W : Words) Put(W + Tail);
   });
   const std::filesystem::path Dir = std::filesystem::path(GetTempDirWithSlash()) / "stringlist_save";
   std::filesystem::create_directories(Dir);
