@@ -34,6 +34,7 @@
 #include "qxObjectNodes.h"
 #include "qxPrompts.h"
 #include "qxScript.h"
+#include "qxTextPreview.h"
 #include "qxVars.h"
 #include "qxWaitCursor.h"
 #include "qxWorkbookWaitBox.h"
@@ -53,20 +54,23 @@ std::vector<TLibRegistration>& ScriptLibraryRegistrations() {
   return List;
 }
 
-// Information, warnings and errors as message boxes over the active window.
+// Information, warnings and errors as message boxes over the active window. A message may carry
+// a script's text (an error raised with it): a long one shows bounded (TextPreview), line breaks
+// read as DisplayText reads them.
 class TqxMessageBoxNotifier : public IqxNotifier {
 public:
   void info(const std::string& Text) override {
-    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Informação"),
-                             QString::fromStdString(DisplayText(Text)));
+    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Informação"), Shown(Text));
   }
   void warning(const std::string& Text) override {
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Aviso"),
-                         QString::fromStdString(DisplayText(Text)));
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Aviso"), Shown(Text));
   }
   void error(const std::string& Text) override {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Erro"),
-                          QString::fromStdString(DisplayText(Text)));
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Erro"), Shown(Text));
+  }
+private:
+  static QString Shown(const std::string& Text) {
+    return QString::fromStdString(TextPreview(Text, TextPreviewWholeChars, true));
   }
 };
 

@@ -166,30 +166,17 @@ TqxBeepHook& BeepHook() {
 
 // ---- UTF-8 and case folding ----------------------------------------------------------------
 
-namespace {
-
-// Walks at most Count characters of Text from the byte offset From (a character's start), with a
-// stop question after each StopCheckBlockBytes of text; Walked := the characters walked. Returns
-// the byte offset where the walk ended.
-size_t Utf8Walk(std::string_view Text, size_t From, size_t Count, size_t& Walked) {
+size_t Utf8Advance(std::string_view Text, size_t From, size_t Count) {
+  // A stop question after each StopCheckBlockBytes of text walked.
   char32_t Cp = 0;
-  size_t N = 0;
-  for (size_t Next = From + StopCheckBlockBytes; N < Count && From < Text.size(); ++N) {
+  for (size_t N = 0, Next = From + StopCheckBlockBytes; N < Count && From < Text.size(); ++N) {
     From += Utf8Step(Text, From, Cp);
     if (From >= Next) {
       CheckStopRequest();
       Next = From + StopCheckBlockBytes;
     }
   }
-  Walked = N;
   return std::min(From, Text.size());
-}
-
-}  // namespace
-
-size_t Utf8Advance(std::string_view Text, size_t From, size_t Count) {
-  size_t Walked = 0;
-  return Utf8Walk(Text, From, Count, Walked);
 }
 
 std::u32string Utf8Decode(std::string_view Text) {
@@ -250,9 +237,30 @@ std::string Utf8Encode(std::u32string_view Text) {
 }
 
 int Utf8Length(std::string_view Text) {
-  // Counted in place: a long text is not decoded into four bytes a character to be counted.
+  // Counted in place, ASCII 32 or 8 bytes at a time (each byte a character of its own), the rest a
+  // character at a time: a long text is neither decoded nor stepped through byte by byte.
   size_t Count = 0;
-  Utf8Walk(Text, 0, Text.size(), Count);
+  char32_t Cp = 0;
+  for (size_t I = 0, Next = StopCheckBlockBytes; I < Text.size();) {
+    const size_t End = std::min(Text.size(), Next);
+    while (I < End) {
+      std::uint64_t W[4] = {};
+      if (I + 32 <= End && (std::memcpy(W, Text.data() + I, 32), ((W[0] | W[1] | W[2] | W[3]) & 0x8080808080808080ull) == 0)) {
+        I += 32;
+        Count += 32;
+      } else if (I + 8 <= End && (std::memcpy(W, Text.data() + I, 8), (W[0] & 0x8080808080808080ull) == 0)) {
+        I += 8;
+        Count += 8;
+      } else {
+        I += Utf8Step(Text, I, Cp);
+        ++Count;
+      }
+    }
+    if (I < Text.size()) {
+      CheckStopRequest();
+      Next = I + StopCheckBlockBytes;
+    }
+  }
   return static_cast<int>(Count);
 }
 
@@ -1204,6 +1212,7 @@ std::string SystemErrorText(int Err) {
     case EIO: return "Erro de entrada e saída no dispositivo.";
     case ELOOP: return "Há ligações simbólicas demais no caminho.";
     case EFBIG: return "O arquivo é grande demais.";
+    case EINVAL: return "Argumento inválido.";
     default: return "Erro do sistema " + std::to_string(Err) + ".";
   }
 }

@@ -1,4 +1,8 @@
 #include "qxCodePage.h"
+
+#include <cstdint>
+#include <cstring>
+
 #include "SysUtilsEx.h"
 
 namespace {
@@ -14,37 +18,44 @@ constexpr char16_t Cp1252High[32] = {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view Text) {
-  const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
-  const std::size_t N = Text.size();
-  std::size_t I = 0;
-  while (I < N) {
-    const unsigned char B = P[I];
-    if (B < 0x80) {
-      ++I;
+void TqxUtf8Check::Feed(std::string_view Piece) {
+  const auto* P = reinterpret_cast<const unsigned char*>(Piece.data());
+  const std::size_t N = Piece.size();
+  for (std::size_t I = 0; I < N && FValid; ++I) {
+    if (FNeed == 0) {
+      // ASCII eight bytes at a time.
+      for (std::uint64_t W = 0; I + 8 <= N; I += 8) {
+        std::memcpy(&W, P + I, 8);
+        if (W & 0x8080808080808080ull) break;
+      }
+      if (I >= N) break;
+      const unsigned char B = P[I];
+      if (B < 0x80) continue;
+      if (B >= 0xC2 && B <= 0xDF) {
+        FNeed = 1; FCp = B & 0x1F; FMin = 0x80;
+      } else if (B >= 0xE0 && B <= 0xEF) {
+        FNeed = 2; FCp = B & 0x0F; FMin = 0x800;
+      } else if (B >= 0xF0 && B <= 0xF4) {
+        FNeed = 3; FCp = B & 0x07; FMin = 0x10000;
+      } else {
+        FValid = false;
+      }
       continue;
     }
-    int More;
-    char32_t Cp, Min;
-    if (B >= 0xC2 && B <= 0xDF) {
-      More = 1; Cp = B & 0x1F; Min = 0x80;
-    } else if (B >= 0xE0 && B <= 0xEF) {
-      More = 2; Cp = B & 0x0F; Min = 0x800;
-    } else if (B >= 0xF0 && B <= 0xF4) {
-      More = 3; Cp = B & 0x07; Min = 0x10000;
-    } else {
-      return false;
+    const unsigned char C = P[I];
+    if ((C & 0xC0) != 0x80) {
+      FValid = false;
+      break;
     }
-    if (N - I <= static_cast<std::size_t>(More)) return false;
-    for (int K = 1; K <= More; ++K) {
-      const unsigned char C = P[I + K];
-      if ((C & 0xC0) != 0x80) return false;
-      Cp = (Cp << 6) | (C & 0x3F);
-    }
-    if (Cp < Min || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return false;
-    I += More + 1;
+    FCp = (FCp << 6) | (C & 0x3F);
+    if (--FNeed == 0 && (FCp < FMin || FCp > 0x10FFFF || (FCp >= 0xD800 && FCp <= 0xDFFF))) FValid = false;
   }
-  return true;
+}
+
+bool IsValidUtf8(std::string_view Text) {
+  TqxUtf8Check Check;
+  Check.Feed(Text);
+  return Check.Valid();
 }
 
 bool IsAsciiText(std::string_view Text) {
@@ -58,9 +69,19 @@ std::string Win1252ToUtf8(std::string_view Bytes) {
   Out.reserve(Bytes.size() + Bytes.size() / 4);
   for (char C : Bytes) {
     const unsigned char B = static_cast<unsigned char>(C);
-    if (B < 0x80) Out += C;
-    else if (B < 0xA0) AppendUtf8(Out, Cp1252High[B - 0x80]);
-    else AppendUtf8(Out, B);
+    if (B < 0x80) {
+      Out += C;
+      continue;
+    }
+    // Every character of the code page lies below U+10000: two or three bytes, written here.
+    const char32_t Cp = B < 0xA0 ? Cp1252High[B - 0x80] : B;
+    if (Cp < 0x800) {
+      Out += static_cast<char>(0xC0 | (Cp >> 6));
+    } else {
+      Out += static_cast<char>(0xE0 | (Cp >> 12));
+      Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    }
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
   }
   return Out;
 }

@@ -129,6 +129,8 @@ void TqxSafeSave::Fail(int Err) {
 
 void TqxSafeSave::Open() {
   int Err = 0;
+  // A name holding character 0 would reach the system cut there, naming another file.
+  if (FTarget.find('\0') != std::string::npos) Fail(EINVAL);
   if (!SafeSaveResolve(FTarget, FResolved, Err)) Fail(Err);
   struct stat St;
   if (::stat(FResolved.c_str(), &St) == 0) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "qxCodePage.h"
 #include "qxNotifier.h"
 #include "qxScriptWindows.h"
+#include "qxTextPreview.h"
 
 TRunTime::TRunTime(QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(QStringLiteral(" Pascal Script Run Time"));
@@ -42,25 +44,33 @@ void RunTimeKeepRun() {
 
 namespace {
 
+// A script's text as a dialog shows it: a long one bounded (TextPreview), so that the dialog lays
+// out a few thousand characters whatever the script holds.
+QString RunTimeShown(const std::string& Text, bool OneLine = false) {
+  return QString::fromStdString(OneLine ? TextPreview(Text, TextPreviewLabelChars)
+                                        : TextPreview(Text, TextPreviewWholeChars, true));
+}
+
 class RunTimeDesktopUI : public IpsUIService {
 public:
   bool InputQuery(const std::string& Caption, const std::string& Prompt, std::string& Value) override {
     bool Ok = false;
-    const QString Text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(Caption),
-                                               QString::fromStdString(Prompt), QLineEdit::Normal,
-                                               QString::fromStdString(Value), &Ok);
-    if (Ok) Value = Text.toStdString();
+    // A value too long for the field starts as its preview: given back unchanged, it stays whole.
+    const QString Start = QString::fromStdString(TextPreview(Value, TextPreviewWholeChars));
+    const QString Text = QInputDialog::getText(QApplication::activeWindow(), RunTimeShown(Caption, true),
+                                               RunTimeShown(Prompt), QLineEdit::Normal, Start, &Ok);
+    if (Ok && Text != Start) Value = Text.toStdString();
     return Ok;
   }
   void ShowMessage(const std::string& Text) override {
     QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                             QString::fromStdString(Text));
+                             RunTimeShown(Text));
   }
   bool SelectDirectory(const std::string& Caption, const std::string& Root, std::string& Directory) override {
     // Qt cannot confine the chooser to Root; it starts there.
     const QString Start = Root.empty() ? QDir::homePath() : QString::fromStdString(Root);
     const QString Dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                                          QString::fromStdString(Caption), Start);
+                                                          RunTimeShown(Caption, true), Start);
     if (Dir.isEmpty()) return false;
     Directory = Dir.toStdString();
     return true;
@@ -87,11 +97,22 @@ QPlainTextEdit* ShowScriptTextDocument(const std::string& FileName) {
   W->setLineWrapMode(QPlainTextEdit::NoWrap);
   W->setFont(ScriptEditorFont(12));
   W->setWindowTitle(QString::fromStdString(std::filesystem::path(FileName).filename().string()));
-  // CR LF and lone CR end lines as LF does.
-  QString Text = QString::fromStdString(BytesToUtf8(Bytes));
-  Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  W->setPlainText(Text);
+  // CR LF and lone CR end lines as LF does. A line of more than TextPreviewWholeChars characters
+  // shows as its preview: the window lays out each line whole, and one of millions of characters
+  // would hold it for seconds. The file keeps its whole text.
+  const std::string Text = BytesToUtf8(Bytes);
+  std::string Shown;
+  Shown.reserve(Text.size());
+  for (std::size_t P = 0; P < Text.size();) {
+    const std::size_t E = std::min(Text.size(), Text.find_first_of("\r\n", P));
+    const std::string_view Line = std::string_view(Text).substr(P, E - P);
+    if (Line.size() > TextPreviewWholeChars) Shown += TextPreview(Line, TextPreviewWholeChars);
+    else Shown += Line;
+    if (E == Text.size()) break;
+    Shown += '\n';
+    P = E + (Text.compare(E, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  W->setPlainText(QString::fromStdString(Shown));
   W->resize(640, 420);
   // Freed with the application when still open then.
   TrackScriptWindow(W, 0);

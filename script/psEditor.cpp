@@ -27,6 +27,7 @@
 #include "Lib_GlobalObjects.h"
 #include "psEditorComp.h"
 #include "psPascalScript.h"
+#include "SysUtilsEx.h"
 #include "qxActionManager.h"
 #include "qxApplication.h"
 #include "qxDescricoes.h"
@@ -38,11 +39,13 @@
 #include "qxSafeSave.h"
 #include "qxScript.h"
 #include "qxScriptRunner.h"
+#include "qxTextPreview.h"
 
 namespace {
 
 constexpr int psEditorRoleRoutine = Qt::UserRole + 1;  // a TFunctionObject*
 constexpr int psEditorRoleClass = Qt::UserRole + 2;    // a TpsClass*
+constexpr int psEditorRoleValue = Qt::UserRole + 3;    // a variable's text with its whole value
 
 const char* const psEditorOpenFilter = "Pascal Script (*.PScript)|*.PScript|Pascal (*.pas)|*.pas|Todos os arquivos (*.*)|*.*";
 const char* const psEditorSaveFilter = "Pascal Script(*.PScript)|*.PScript|Pascal (*.pas)|*.pas|Todos os arquivos (*.*)|*.*";
@@ -78,7 +81,32 @@ QTreeWidgetItem* psEditorNode(QTreeWidgetItem* Parent, const std::string& Text, 
   return N;
 }
 
+// A message of the compiler as Info shows it: a message quotes the script's line or token, which
+// may be of any length, so a long one is bounded (its position, in front, stays).
+QString psEditorInfoLine(const std::string& Message) {
+  return psEditorQ(TextPreview(Message, TextPreviewWholeChars, true));
+}
+
 std::string psEditorTime(qint64 Ms) { return FormatFloat(static_cast<double>(Ms) / 1000.0, 15, 0); }
+
+// A variable as the tree shows it: name: type, then the class of an object or " = " + the value.
+// A text shows its first characters and its length (TextPreview), counted once for its two forms:
+// the one line of its Label, and the longer form, line breaks kept, of the information pane
+// (Whole; left empty for the other kinds). What reaches the widgets never grows with the text.
+void psEditorVariableTexts(const TVariable& V, std::string& Label, std::string& Whole) {
+  Label = V.Name + ": " + TypeName(V.Kind);
+  Whole.clear();
+  if (V.Kind == pvtObject) {
+    Label += V.ClassRef ? " (" + V.ClassRef->Name + ")" : std::string(" (não inicializado)");
+  } else if (const auto* S = std::get_if<std::string>(&V.Value)) {
+    const int Chars = Utf8Length(*S);
+    Whole = Label + " = " + TextPreview(*S, TextPreviewWholeChars, true, Chars);
+    Label += " = " + TextPreview(*S, TextPreviewLabelChars, false, Chars);
+  } else {
+    const auto* D = std::get_if<double>(&V.Value);
+    Label += " = " + (D ? psCORE::TVirtualMachine::NumberText(*D) : std::string("0"));
+  }
+}
 
 }  // namespace
 
@@ -284,12 +312,12 @@ void TpsEditor::Compile() {
   }
   const qint64 Ms = T.elapsed();
   if (Ok && Errors.empty()) {
-    for (const std::string& L : FLexMessages) Info->addItem(psEditorQ(L));
+    for (const std::string& L : FLexMessages) Info->addItem(psEditorInfoLine(L));
     Info->addItem(psEditorQ("Compilado com Sucesso em " + psEditorTime(Ms) + " segundos !"));
     if (RefreshAfterCompile) RefreshVariables();
   } else {
     if (Errors.empty()) Errors = FLexMessages;
-    for (const std::string& L : Errors) Info->addItem(psEditorQ(L));
+    for (const std::string& L : Errors) Info->addItem(psEditorInfoLine(L));
   }
 }
 
@@ -390,22 +418,22 @@ void TpsEditor::RefreshVariables() {
   for (int I = 0; I < Table.Count(); ++I) {
     const TVariable* V = Table.GetVariable(I);
     if (V->Name.empty() || V->Name[0] == '@' || V->Kind == pvtNull || V->Name == "TRUE" || V->Name == "FALSE") continue;
-    std::string L = V->Name + ": " + TypeName(V->Kind);
-    if (V->Kind == pvtObject) {
-      L += V->ClassRef ? " (" + V->ClassRef->Name + ")" : std::string(" (não inicializado)");
-    } else {
-      std::string Val = "0";
-      if (const auto* S = std::get_if<std::string>(&V->Value)) Val = *S;
-      else if (const auto* D = std::get_if<double>(&V->Value)) Val = psCORE::TVirtualMachine::NumberText(*D);
-      L += " = " + Val;
-    }
-    psEditorNode(V->IsExternal ? FPredeclared : FLocals, L, 1);
+    std::string Label, Whole;
+    psEditorVariableTexts(*V, Label, Whole);
+    QTreeWidgetItem* N = psEditorNode(V->IsExternal ? FPredeclared : FLocals, Label, 1);
+    // The whole value, shown in Info when the node is chosen (a long text bounded all the same).
+    if (!Whole.empty()) N->setData(0, psEditorRoleValue, psEditorQ(Whole));
   }
   FVariables->setExpanded(true);
 }
 
 void TpsEditor::ShowNodeInfo(QTreeWidgetItem* Node) {
   if (!Node) return;
+  if (const QVariant Value = Node->data(0, psEditorRoleValue); Value.isValid()) {
+    Info->clear();
+    Info->addItem(Value.toString());
+    return;
+  }
   if (auto* F = static_cast<TFunctionObject*>(Node->data(0, psEditorRoleRoutine).value<void*>())) {
     Info->clear();
     Info->addItem(psEditorQ(F->Name + ": " + F->Description));

@@ -168,7 +168,7 @@ void ScriptSplitInto(TStringList& L, std::string_view Text, std::string_view Del
 }
 
 std::unique_ptr<TStringList> ScriptRemoveDuplicates(const TStringList& L) {
-  const auto Line = [&L](std::size_t I) -> const std::string& { return L.Get(static_cast<int>(I)); };
+  const auto Line = [&L](std::size_t I) { return L.View(static_cast<int>(I)); };
   const std::vector<std::size_t> Kept = FirstOccurrences(static_cast<std::size_t>(L.Count()), Line);
   auto R = std::make_unique<TStringList>();
   R->AddMany(Kept.size(), [&](TStringList::TPut& Put) {

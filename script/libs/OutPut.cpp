@@ -110,7 +110,14 @@ void TOutPut::WriteBlankLines(int N) {
 }
 
 void TOutPut::WriteStrings(const TStringList& List) {
-  for (int I = 0; I < List.Count(); ++I) WriteLn(List.Get(I), true);
+  // WriteLn(S, True) of each, in one go: stop questions as they go, and a stop adds none.
+  const int N = List.Count();
+  Lines.AddMany(static_cast<std::size_t>(N), [&](TStringList::TPut& Put) {
+    for (int I = 0; I < N; ++I) {
+      if (Kind == okHTML) Put(List.Get(I) + "<BR>");
+      else Put(List.View(I));
+    }
+  });
 }
 
 void TOutPut::Show() {

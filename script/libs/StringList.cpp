@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 #include <unicode/ucol.h>
@@ -111,8 +113,13 @@ void StringListGatherFreed() {
   std::free(Allocate(std::size_t{1} << 16));
 }
 
-// Frees S's storage, Freed counting the strings so freed: every few thousand the allocator
-// gathers them (StringListGatherFreed) while their blocks are still in the cache.
+// Frees a string of the list, or one moved in, Freed counting the strings so freed: every few
+// thousand the allocator gathers them (StringListGatherFreed) while their blocks are still in the
+// cache.
+void StringListFree(TStringListItem& It, std::size_t& Freed) {
+  It.Free();
+  if (++Freed % 4096 == 0) StringListGatherFreed();
+}
 void StringListFree(std::string& S, std::size_t& Freed) {
   std::string().swap(S);
   if (++Freed % 4096 == 0) StringListGatherFreed();
@@ -200,19 +207,43 @@ TStringListCollationFails::TStringListCollationFails() {
 
 TStringListCollationFails::~TStringListCollationFails() { --GStringListCollationFails; }
 
+void TStringListItem::Assign(std::string_view S) {
+  if (S.size() <= InPlaceRoom) {
+    char Text[InPlaceRoom];
+    std::memcpy(Text, S.data(), S.size());   // S may lie in the block given back below
+    Free();
+    std::memcpy(FBytes, Text, S.size());
+    FBytes[InPlaceRoom] = static_cast<char>(InPlaceRoom - S.size());
+    return;
+  }
+  CheckTextLength(S.size());
+  // A long text is copied a block at a time with stop questions between; a stop leaves the item
+  // as it was.
+  std::unique_ptr<char[]> Block = std::make_unique_for_overwrite<char[]>(S.size());
+  ForEachBlockStoppable(S, [&](std::string_view Piece) {
+    std::memcpy(Block.get() + (Piece.data() - S.data()), Piece.data(), Piece.size());
+  });
+  char* P = Block.release();
+  Free();
+  const auto Size = static_cast<std::uint32_t>(S.size());
+  std::memcpy(FBytes, &P, sizeof P);
+  std::memcpy(FBytes + sizeof P, &Size, sizeof Size);
+  FBytes[InPlaceRoom] = ApartMark;
+}
+
 void TStringList::CheckIndex(int Index) const {
   if (Index < 0 || Index >= Count()) throw ERangeError("Índice da lista fora dos limites (" + std::to_string(Index) + ")");
 }
 
-const std::string& TStringList::Get(int Index) const {
+std::string_view TStringList::View(int Index) const {
   CheckIndex(Index);
-  return FItems[static_cast<std::size_t>(Index)].S;
+  return FItems[static_cast<std::size_t>(Index)].View();
 }
 
 void TStringList::Put(int Index, const std::string& S) {
   if (FSorted) throw Exception(StringListSortedError);
   CheckIndex(Index);
-  FItems[static_cast<std::size_t>(Index)].S = S;
+  FItems[static_cast<std::size_t>(Index)].Assign(S);
   Changed();
 }
 
@@ -233,7 +264,7 @@ bool TStringList::Find(const std::string& S, int& Index) const {
   int L = 0, H = Count() - 1;
   while (L <= H) {
     const int I = (L + H) / 2;
-    const int C = StringListCompare(FItems[static_cast<std::size_t>(I)].S, S);
+    const int C = StringListCompare(FItems[static_cast<std::size_t>(I)].View(), S);
     if (C < 0) {
       L = I + 1;
     } else {
@@ -256,7 +287,7 @@ int TStringList::AddObject(const std::string& S, std::uint32_t Obj) {
     if (Duplicates == dupIgnore) return Index;
     if (Duplicates == dupError) throw Exception(StringListDuplicateError);
   }
-  FItems.insert(FItems.begin() + Index, TItem{S, Obj});
+  FItems.insert(FItems.begin() + Index, TItem(S, Obj));
   Changed();
   return Index;
 }
@@ -268,8 +299,8 @@ void TStringList::AddStrings(const TStringList& Other) {
   const bool Self = &Other == this;
   AddMany(N, [&Other, N, Self](TPut& Put) {
     for (std::size_t I = 0; I < N; ++I) {
-      if (Self) Put(std::string(Other.FItems[I].S), Other.FItems[I].Obj);
-      else Put(std::string_view(Other.FItems[I].S), Other.FItems[I].Obj);
+      if (Self) Put(std::string(Other.FItems[I].View()), Other.FItems[I].Obj);
+      else Put(Other.FItems[I].View(), Other.FItems[I].Obj);
     }
   });
 }
@@ -280,7 +311,7 @@ void TStringList::TPut::operator()(std::string&& S, std::uint32_t Obj) {
     FOwned.push_back(std::move(S));
     operator()(std::string_view(FOwned.back()), Obj);
   } else {
-    FList.FItems.push_back(TItem{std::move(S), Obj});
+    FList.FItems.emplace_back(std::string_view(S), Obj);
   }
 }
 
@@ -289,9 +320,7 @@ void TStringList::TPut::operator()(std::string_view S, std::uint32_t Obj) {
   if (FList.FSorted) {
     FPieces.push_back({S.data(), static_cast<std::uint32_t>(S.size()), Obj});
   } else {
-    FList.FItems.emplace_back();
-    FList.FItems.back().S.assign(S);
-    FList.FItems.back().Obj = Obj;
+    FList.FItems.emplace_back(S, Obj);
   }
 }
 
@@ -327,8 +356,8 @@ void TStringList::Clear() {
   TqxStopMeter Meter;
   std::size_t Freed = 0;
   while (!FItems.empty()) {
-    Meter.Add(FItems.back().S.size() + StringListItemWork);
-    StringListFree(FItems.back().S, Freed);
+    Meter.Add(FItems.back().size() + StringListItemWork);
+    StringListFree(FItems.back(), Freed);
     FItems.pop_back();
   }
   StringListGatherFreed();
@@ -381,11 +410,11 @@ void TStringList::PlaceAdded(TPut& Put) {
     if (Old <= M * Depth) {
       std::vector<TStringListSortItem> OldKeys;
       OldKeys.reserve(Old);
-      for (std::size_t I = 0; I < Old; ++I) OldKeys.push_back(Keys.Make(FItems[I].S, I, Meter));
+      for (std::size_t I = 0; I < Old; ++I) OldKeys.push_back(Keys.Make(FItems[I].View(), I, Meter));
       std::size_t K = 0;
       for (std::size_t J = 0; J < M; ++J) {
         int C = -1;
-        while (K < Old && (C = Compare(OldKeys[K], FItems[K].S, New[J], Pieces[New[J].Index].View())) < 0) ++K;
+        while (K < Old && (C = Compare(OldKeys[K], FItems[K].View(), New[J], Pieces[New[J].Index].View())) < 0) ++K;
         At[J] = K;
         OldEqual[J] = K < Old && C == 0;
       }
@@ -397,12 +426,12 @@ void TStringList::PlaceAdded(TPut& Put) {
         while (L < H) {
           const std::size_t Mid = L + (H - L) / 2;
           Meter.Add(StringListCollateWork);
-          if (StringListCompare(FItems[Mid].S, S) < 0) L = Mid + 1;
+          if (StringListCompare(FItems[Mid].View(), S) < 0) L = Mid + 1;
           else H = Mid;
         }
         Meter.Add(StringListCollateWork);
         At[J] = From = L;
-        OldEqual[J] = L < Old && StringListCompare(FItems[L].S, S) == 0;
+        OldEqual[J] = L < Old && StringListCompare(FItems[L].View(), S) == 0;
       }
     }
     if (!Accept) {
@@ -442,7 +471,7 @@ void TStringList::PlaceAdded(TPut& Put) {
       }
       const TPiece& P = Pieces[Order[J]];
       TItem& It = FItems[--W];
-      It.S.assign(P.View());
+      It.Assign(P.View());
       It.Obj = P.Obj;
       Placed = J;
       Meter.Add(P.Size + StringListItemWork);
@@ -462,7 +491,7 @@ void TStringList::PlaceAdded(TPut& Put) {
     std::size_t Freed = 0, J = Placed;
     for (std::size_t P = W, I = K; P < Count; ++P) {
       if (J < M && At[J] <= I) {
-        StringListFree(FItems[P].S, Freed);
+        StringListFree(FItems[P], Freed);
         do ++J;
         while (J < M && !Kept[J]);
       } else {
@@ -483,7 +512,7 @@ void TStringList::Insert(int Index, const std::string& S) { InsertObject(Index, 
 void TStringList::InsertObject(int Index, const std::string& S, std::uint32_t Obj) {
   if (FSorted) throw Exception(StringListSortedError);
   if (Index < 0 || Index > Count()) throw ERangeError("Índice da lista fora dos limites (" + std::to_string(Index) + ")");
-  FItems.insert(FItems.begin() + Index, TItem{S, Obj});
+  FItems.insert(FItems.begin() + Index, TItem(S, Obj));
   Changed();
 }
 
@@ -507,7 +536,7 @@ int TStringList::IndexOf(const std::string& S) const {
   }
   TqxStopMeter Meter;
   for (int I = 0; I < Count(); ++I) {
-    const std::string& It = FItems[static_cast<std::size_t>(I)].S;
+    const std::string_view It = FItems[static_cast<std::size_t>(I)].View();
     if (CompareTextFold(It, S) == 0) return I;
     Meter.Add(std::min(It.size(), S.size()) + StringListItemWork);
   }
@@ -515,33 +544,36 @@ int TStringList::IndexOf(const std::string& S) const {
 }
 
 std::string TStringList::GetName(int Index) const {
-  const std::string& S = Get(Index);
+  const std::string_view S = View(Index);
   const std::size_t P = S.find('=');
-  return P == std::string::npos ? std::string() : S.substr(0, P);
+  return P == std::string_view::npos ? std::string() : std::string(S.substr(0, P));
 }
 
 int TStringList::IndexOfName(const std::string& Name) const {
   TqxStopMeter Meter;
   for (int I = 0; I < Count(); ++I) {
-    const std::string& S = FItems[static_cast<std::size_t>(I)].S;
+    const std::string_view S = FItems[static_cast<std::size_t>(I)].View();
     const std::size_t P = S.find('=');
-    if (P != std::string::npos && CompareTextFold(std::string_view(S).substr(0, P), Name) == 0) return I;
+    if (P != std::string_view::npos && CompareTextFold(S.substr(0, P), Name) == 0) return I;
     Meter.Add(std::min(S.size(), P) + StringListItemWork);
   }
   return -1;
 }
 
 int TStringList::IndexOfObject(std::uint32_t Obj) const {
-  for (int I = 0; I < Count(); ++I)
+  TqxStopMeter Meter;
+  for (int I = 0; I < Count(); ++I) {
     if (FItems[static_cast<std::size_t>(I)].Obj == Obj) return I;
+    Meter.Add(StringListItemWork);
+  }
   return -1;
 }
 
 std::string TStringList::GetValue(const std::string& Name) const {
   const int I = IndexOfName(Name);
   if (I < 0) return {};
-  const std::string& S = FItems[static_cast<std::size_t>(I)].S;
-  return S.substr(S.find('=') + 1);
+  const std::string_view S = FItems[static_cast<std::size_t>(I)].View();
+  return std::string(S.substr(S.find('=') + 1));
 }
 
 void TStringList::SetValue(const std::string& Name, const std::string& Value) {
@@ -561,8 +593,8 @@ bool TStringList::Equals(const TStringList& Other) const {
   if (Count() != Other.Count()) return false;
   TqxStopMeter Meter;
   for (std::size_t I = 0; I < FItems.size(); ++I) {
-    if (FItems[I].S != Other.FItems[I].S) return false;
-    Meter.Add(FItems[I].S.size() + StringListItemWork);
+    if (FItems[I].View() != Other.FItems[I].View()) return false;
+    Meter.Add(FItems[I].size() + StringListItemWork);
   }
   return true;
 }
@@ -606,10 +638,10 @@ void TStringList::Sort() {
       TStringListKeys Keys;
       std::vector<TStringListSortItem> Items;
       Items.reserve(FItems.size());
-      for (std::size_t I = 0; I < FItems.size(); ++I) Items.push_back(Keys.Make(FItems[I].S, I, Meter));
+      for (std::size_t I = 0; I < FItems.size(); ++I) Items.push_back(Keys.Make(FItems[I].View(), I, Meter));
       StringListQuickSort(Items, 0, Count() - 1, [this, &Meter](const TStringListSortItem& A, const TStringListSortItem& B) {
         const int C = StringListKeyCompare(A, B, Meter);
-        return C != 0 ? C : CompareTextFold(FItems[A.Index].S, FItems[B.Index].S);
+        return C != 0 ? C : CompareTextFold(FItems[A.Index].View(), FItems[B.Index].View());
       });
       for (std::size_t I = 0; I < Items.size(); ++I) Order[I] = Items[I].Index;
     }
@@ -628,56 +660,98 @@ void TStringList::SetSorted(bool Value) {
 std::string TStringList::GetTextStr() const {
   // Sized first, so that the text is asked for once and not copied as it grows.
   std::size_t Size = 0;
-  for (const TItem& It : FItems) Size += It.S.size() + 2;
+  for (const TItem& It : FItems) Size += It.size() + 2;
   CheckTextLength(Size);
   std::string T;
   T.reserve(Size);
   TqxStopMeter Meter;
   for (const TItem& It : FItems) {
-    T.append(It.S).append("\r\n");
-    Meter.Add(It.S.size() + StringListItemWork);
+    T.append(It.View()).append("\r\n");
+    Meter.Add(It.size() + StringListItemWork);
   }
   return T;
 }
 
 namespace {
 
+// The offset of the first CR or LF of Text from From on, Text.size() when none: eight bytes at a
+// time up to the word that holds one.
+std::size_t StringListNextBreak(std::string_view Text, std::size_t From) {
+  constexpr std::uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+  const auto HasZero = [](std::uint64_t W) { return (W - Ones) & ~W & High; };
+  for (std::uint64_t W = 0; From + 8 <= Text.size(); From += 8) {
+    std::memcpy(&W, Text.data() + From, 8);
+    if (HasZero(W ^ (Ones * '\n')) | HasZero(W ^ (Ones * '\r'))) break;
+  }
+  while (From < Text.size() && Text[From] != '\r' && Text[From] != '\n') ++From;
+  return From;
+}
+
+// Splits a text, whole or coming in blocks, into lines at CR, LF or CR LF: Piece(P, Ends) for each
+// run of a line within a block, Ends telling whether a break follows it (a CR LF cut between two
+// blocks is one break). A final run without a break is a line of its own unless empty.
+class TStringListBlockLines {
+public:
+  template <class F> void Feed(std::string_view Block, F&& Piece) {
+    std::size_t P = FAfterCR && !Block.empty() && Block.front() == '\n' ? 1 : 0;
+    FAfterCR = false;
+    while (P < Block.size()) {
+      const std::size_t E = StringListNextBreak(Block, P);
+      Piece(Block.substr(P, E - P), E < Block.size());
+      if (E == Block.size()) return;
+      P = E + 1;
+      if (Block[E] == '\r') {
+        if (P == Block.size()) FAfterCR = true;
+        else if (Block[P] == '\n') ++P;
+      }
+    }
+  }
+private:
+  bool FAfterCR = false;   // the last block ended in CR: an LF starting the next one belongs to it
+};
+
 // Calls Line(L) for each line of Text, split at CR, LF or CR LF (no line after a final break),
 // with stop questions as the bytes and lines go.
 template <class F> void StringListLines(std::string_view Text, F&& Line) {
   TqxStopMeter Meter;
-  std::size_t P = 0;
-  while (P < Text.size()) {
-    std::size_t E = P;
-    while (E < Text.size() && Text[E] != '\r' && Text[E] != '\n') ++E;
-    Line(Text.substr(P, E - P));
-    Meter.Add(E - P + StringListItemWork);
-    if (E < Text.size() && Text[E] == '\r') ++E;
-    if (E < Text.size() && Text[E] == '\n') ++E;
-    P = E;
-  }
+  TStringListBlockLines().Feed(Text, [&](std::string_view L, bool) {
+    Line(L);
+    Meter.Add(L.size() + StringListItemWork);
+  });
 }
 
 }  // namespace
 
 void TStringList::SetTextStr(const std::string& Text) {
-  Clear();
   // The lines counted first, then put in the room asked for once (a sorted list sorted once).
   std::size_t N = 0;
   StringListLines(Text, [&N](std::string_view) { ++N; });
-  AddMany(N, [&Text](TPut& Put) { StringListLines(Text, [&Put](std::string_view L) { Put(L); }); });
+  ReplaceBy(N, [&Text](TPut& Put) { StringListLines(Text, [&Put](std::string_view L) { Put(L); }); });
 }
 
 std::string TStringList::GetCommaText() const {
-  if (Count() == 1 && FItems[0].S.empty()) return "\"\"";
-  std::string T;
-  for (std::size_t I = 0; I < FItems.size(); ++I) {
-    const std::string& S = FItems[I].S;
-    bool Quote = false;
+  if (Count() == 1 && FItems[0].size() == 0) return "\"\"";
+  const auto Quoted = [](std::string_view S) {
     for (char C : S)
-      if (static_cast<unsigned char>(C) <= ' ' || C == '"' || C == ',') Quote = true;
+      if (static_cast<unsigned char>(C) <= ' ' || C == '"' || C == ',') return true;
+    return false;
+  };
+  // Sized first, so that the text is asked for once and not copied as it grows.
+  std::size_t Size = 0;
+  TqxStopMeter Meter;
+  for (const TItem& It : FItems) {
+    const std::string_view S = It.View();
+    Size += S.size() + 1;
+    if (Quoted(S)) Size += 2 + static_cast<std::size_t>(std::count(S.begin(), S.end(), '"'));
+    Meter.Add(S.size() + StringListItemWork);
+  }
+  CheckTextLength(Size);
+  std::string T;
+  T.reserve(Size);
+  for (std::size_t I = 0; I < FItems.size(); ++I) {
+    const std::string_view S = FItems[I].View();
     if (I > 0) T += ',';
-    if (Quote) {
+    if (Quoted(S)) {
       T += '"';
       for (char C : S) {
         if (C == '"') T += '"';
@@ -687,6 +761,7 @@ std::string TStringList::GetCommaText() const {
     } else {
       T += S;
     }
+    Meter.Add(S.size() + StringListItemWork);
   }
   return T;
 }
@@ -705,19 +780,20 @@ template <class F> void StringListCommaItems(const std::string& Text, F&& Item) 
   while (P < N && Text[P] != '\0') {
     std::string S;
     if (Text[P] == '"') {
+      // Up to the closing quote a run at a time, a doubled quote giving one.
       ++P;
       while (P < N) {
-        if (Text[P] == '"') {
-          if (P + 1 < N && Text[P + 1] == '"') {
-            S += '"';
-            P += 2;
-            continue;
-          }
+        const std::size_t Q = std::min(N, Text.find('"', P));
+        S.append(Text, P, Q - P);
+        P = Q + 1;
+        if (Q + 1 < N && Text[Q + 1] == '"') {
+          S += '"';
           ++P;
-          break;
+          continue;
         }
-        S += Text[P++];
+        break;
       }
+      P = std::min(P, N);
     } else {
       const std::size_t Start = P;
       while (P < N && static_cast<unsigned char>(Text[P]) > ' ' && Text[P] != ',') ++P;
@@ -737,27 +813,163 @@ template <class F> void StringListCommaItems(const std::string& Text, F&& Item) 
 }  // namespace
 
 void TStringList::SetCommaText(const std::string& Text) {
-  Clear();
   std::size_t N = 0;
   StringListCommaItems(Text, [&N](std::string&&) { ++N; });
-  AddMany(N, [&Text](TPut& Put) { StringListCommaItems(Text, [&Put](std::string&& S) { Put(std::move(S)); }); });
+  ReplaceBy(N, [&Text](TPut& Put) { StringListCommaItems(Text, [&Put](std::string&& S) { Put(std::move(S)); }); });
 }
 
+namespace {
+
+// A file read a block at a time, from its start as often as asked: a regular file from the disk
+// each time, so that nothing of it is kept; anything else (a pipe, a device) kept in memory as it
+// is first read. A failure raises "Não foi possível abrir o arquivo " + the name.
+class TStringListFile {
+public:
+  explicit TStringListFile(const std::string& Name) : FName(Name) {
+    // A name holding character 0 would open the file its first part names.
+    if (Name.empty() || Name.find('\0') != std::string::npos) Fail();
+    FFd = ::open(Name.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat St {};
+    if (FFd < 0 || ::fstat(FFd, &St) != 0) Fail();
+    FSeekable = S_ISREG(St.st_mode);
+  }
+  ~TStringListFile() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TStringListFile(const TStringListFile&) = delete;
+  TStringListFile& operator=(const TStringListFile&) = delete;
+
+  // Bytes read at a time: checked, split into lines and made strings, a block is a few
+  // milliseconds of work.
+  static constexpr std::size_t BlockBytes = std::size_t{1} << 20;
+
+  // Calls Fn(Block) for each block of the file in order, with a stop question between blocks.
+  template <class F> void Blocks(F&& Fn) {
+    if (FKeptWhole) {
+      for (std::size_t From = 0; From < FKept.size(); From += BlockBytes) {
+        if (From > 0) CheckStopRequest();
+        Fn(std::string_view(FKept).substr(From, BlockBytes));
+      }
+      return;
+    }
+    if (FSeekable && ::lseek(FFd, 0, SEEK_SET) != 0) Fail();
+    if (!FBuffer) FBuffer = std::make_unique_for_overwrite<char[]>(BlockBytes);
+    for (bool First = true;; First = false) {
+      if (!First) CheckStopRequest();
+      const std::string_view Block(FBuffer.get(), ReadBlock());
+      if (Block.empty()) break;
+      if (!FSeekable) AppendStoppable(FKept, Block);
+      Fn(Block);
+    }
+    FKeptWhole = !FSeekable;
+  }
+
+private:
+  [[noreturn]] void Fail() const { throw Exception("Não foi possível abrir o arquivo " + FName); }
+  // Fills the buffer (less only at the end of the file); returns the bytes read.
+  std::size_t ReadBlock() {
+    std::size_t Got = 0;
+    while (Got < BlockBytes) {
+      const ssize_t N = ::read(FFd, FBuffer.get() + Got, BlockBytes - Got);
+      if (N < 0 && errno == EINTR) continue;
+      if (N < 0) Fail();
+      if (N == 0) break;
+      Got += static_cast<std::size_t>(N);
+    }
+    return Got;
+  }
+  std::string FName;
+  int FFd = -1;
+  bool FSeekable = false, FKeptWhole = false;
+  std::unique_ptr<char[]> FBuffer;
+  std::string FKept;
+};
+
+}  // namespace
+
+namespace {
+
+// Bytes read as Windows-1252, a megabyte at a time with stop questions between: a line of a file
+// may be of any length.
+std::string StringListFrom1252(std::string_view Bytes) {
+  constexpr std::size_t Piece = std::size_t{1} << 20;
+  if (Bytes.size() <= Piece) return Win1252ToUtf8(Bytes);
+  std::string Out;
+  for (std::size_t From = 0; From < Bytes.size(); From += Piece) {
+    if (From > 0) CheckStopRequest();
+    AppendStoppable(Out, Win1252ToUtf8(Bytes.substr(From, Piece)));
+  }
+  return Out;
+}
+
+}  // namespace
+
 void TStringList::LoadFromFile(const std::string& Name) {
-  std::ifstream In(Name, std::ios::binary);
-  if (!In) throw Exception("Não foi possível abrir o arquivo " + Name);
-  const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-  if (In.bad()) throw Exception("Não foi possível abrir o arquivo " + Name);
-  SetTextStr(BytesToUtf8(Bytes));
+  // Read twice a block at a time, never whole: first to learn whether the file is UTF-8 (else each
+  // line is read as Windows-1252), how many lines it holds (the room asked for once) and its
+  // longest line; then to make the lines. The list so costs its strings and a block, and a stop
+  // between blocks leaves it as it was.
+  TStringListFile File(Name);
+  TqxUtf8Check Utf8;
+  std::size_t Lines = 0, Longest = 0, Run = 0;   // Run: bytes of the line under way
+  TStringListBlockLines Counting;
+  File.Blocks([&](std::string_view Block) {
+    Utf8.Feed(Block);
+    Counting.Feed(Block, [&](std::string_view Piece, bool Ends) {
+      Run += Piece.size();
+      if (!Ends) return;
+      ++Lines;
+      Longest = std::max(Longest, Run);
+      Run = 0;
+    });
+  });
+  if (Run > 0) ++Lines;
+  Longest = std::max(Longest, Run);
+  const bool Valid = Utf8.Valid();
+  ReplaceBy(Lines, [&](TPut& Put) {
+    // A line cut between two blocks is gathered here, in room asked for once.
+    std::string Pending;
+    Pending.reserve(Longest);
+    const bool Sorted = FSorted;
+    const auto Line = [&Put, Valid, Sorted](std::string_view L) {
+      if (!Valid) Put(StringListFrom1252(L));
+      else if (Sorted) Put(ConcatStoppable({L}));   // a sorted list keeps views until it has placed them
+      else Put(L);
+    };
+    TStringListBlockLines Making;
+    File.Blocks([&](std::string_view Block) {
+      Making.Feed(Block, [&](std::string_view Piece, bool Ends) {
+        if (!Ends) {
+          Pending.append(Piece);
+        } else if (Pending.empty()) {
+          Line(Piece);
+        } else {
+          Pending.append(Piece);
+          Line(Pending);
+          Pending.clear();
+        }
+      });
+    });
+    if (!Pending.empty()) Line(Pending);
+  });
 }
 
 void TStringList::SaveToFile(const std::string& Name) const {
-  SaveFileSafely(Name, GetTextStr());
+  // Written a line at a time through the save's buffer (a long line a block at a time), with stop
+  // questions as they go: no text of the whole list is made. A stop keeps the earlier file.
+  TqxSafeSave Save(Name);
+  TqxStopMeter Meter;
+  for (const TItem& It : FItems) {
+    ForEachBlockStoppable(It.View(), [&Save](std::string_view Block) { Save.Write(Block); });
+    Save.Write("\r\n");
+    Meter.Add(It.size() + StringListItemWork);
+  }
+  Save.Commit();
 }
 
 std::vector<std::string> TStringList::Strings() const {
   std::vector<std::string> V;
   V.reserve(FItems.size());
-  for (const TItem& It : FItems) V.push_back(It.S);
+  for (const TItem& It : FItems) V.emplace_back(It.View());
   return V;
 }

@@ -7,10 +7,12 @@
 // collation, case aside (ICU's collator, behind this plain interface).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "psBase.h"
@@ -33,11 +35,75 @@ public:
   TStringListCollationFails& operator=(const TStringListCollationFails&) = delete;
 };
 
-// One string of the list with its object.
-struct TStringListItem {
-  std::string S;
+// One string of the list with its object, in 20 bytes: a text of up to 15 bytes is held in place,
+// a longer one in a block of its own. A list of millions of short lines (a file read whole) so
+// costs about the size of its text, not three to four times it.
+class TStringListItem {
+public:
+  TStringListItem() noexcept { SetEmpty(); }
+  TStringListItem(std::string_view S, std::uint32_t AObj) : Obj(AObj) {
+    SetEmpty();
+    Assign(S);
+  }
+  TStringListItem(const TStringListItem& Other) : Obj(Other.Obj) {
+    SetEmpty();
+    Assign(Other.View());
+  }
+  TStringListItem(TStringListItem&& Other) noexcept : Obj(Other.Obj) {
+    std::memcpy(FBytes, Other.FBytes, sizeof FBytes);
+    Other.SetEmpty();
+  }
+  TStringListItem& operator=(const TStringListItem& Other) {
+    if (this != &Other) {
+      Assign(Other.View());
+      Obj = Other.Obj;
+    }
+    return *this;
+  }
+  TStringListItem& operator=(TStringListItem&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      std::memcpy(FBytes, Other.FBytes, sizeof FBytes);
+      Obj = Other.Obj;
+      Other.SetEmpty();
+    }
+    return *this;
+  }
+  ~TStringListItem() { Free(); }
+
+  std::string_view View() const noexcept {
+    if (!Apart()) return {FBytes, static_cast<std::size_t>(InPlaceRoom - FBytes[InPlaceRoom])};
+    const char* P = nullptr;
+    std::uint32_t Size = 0;
+    std::memcpy(&P, FBytes, sizeof P);
+    std::memcpy(&Size, FBytes + sizeof P, sizeof Size);
+    return {P, Size};
+  }
+  std::size_t size() const noexcept { return View().size(); }
+  // Replaces the text (S may be this item's own); a text beyond MaxTextBytes is refused.
+  void Assign(std::string_view S);
+  // Empties the text, giving its block back.
+  void Free() noexcept {
+    if (Apart()) {
+      char* P = nullptr;
+      std::memcpy(&P, FBytes, sizeof P);
+      delete[] P;
+    }
+    SetEmpty();
+  }
+
   std::uint32_t Obj = 0;
+
+private:
+  static constexpr std::size_t InPlaceRoom = 15;
+  static constexpr char ApartMark = static_cast<char>(0xFF);
+  bool Apart() const noexcept { return FBytes[InPlaceRoom] == ApartMark; }
+  void SetEmpty() noexcept { FBytes[InPlaceRoom] = static_cast<char>(InPlaceRoom); }
+  // In place: the text, then in the last byte 15 minus its size. Apart: the block's address and
+  // its size (32 bits: a text holds at most MaxTextBytes), then ApartMark in the last byte.
+  char FBytes[InPlaceRoom + 1];
 };
+static_assert(sizeof(TStringListItem) == 20);
 
 // What a sorted list does with a string it already holds (the numbering of the platform list).
 enum TDuplicates : std::uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
@@ -54,7 +120,9 @@ public:
   TStringList() = default;
 
   int Count() const noexcept { return static_cast<int>(FItems.size()); }
-  const std::string& Get(int Index) const;
+  std::string Get(int Index) const { return std::string(View(Index)); }
+  // The string at Index where it lies, valid until the list changes.
+  std::string_view View(int Index) const;
   // Replaces the string at Index; a sorted list refuses ("Operação não permitida em uma lista ordenada").
   void Put(int Index, const std::string& S);
   std::uint32_t GetObject(int Index) const;
@@ -140,6 +208,12 @@ public:
   void SetSorted(bool Value);
   TDuplicates Duplicates = dupIgnore;
 
+  // The routines below read or write the whole list or text with stop questions as the bytes and
+  // strings go. Those that replace the content put it in the list only once it is made, as
+  // AddMany adds to an empty list (a sorted one keeps its rules): a stop, or any failure but a
+  // refused duplicate, leaves the list as it was; a refused duplicate leaves the strings before
+  // it, as Clear and Add in turn would. OnChange is called once.
+
   // Every string followed by CR LF.
   std::string GetTextStr() const;
   // Replaces the content by the lines of Text, split at CR, LF or CR LF.
@@ -149,11 +223,14 @@ public:
   // Replaces the content by the comma- or blank-separated, optionally double-quoted items of Text.
   void SetCommaText(const std::string& Text);
 
-  // Lines of a text file (UTF-8, or Windows-1252 where not valid UTF-8); an unreadable file
-  // raises "Não foi possível abrir o arquivo " + Name and leaves the list as it was.
+  // Replaces the content by the lines of a text file (UTF-8, or Windows-1252 where the file is not
+  // valid UTF-8), split as SetTextStr splits. The file is read a block at a time, never whole: the
+  // list costs its strings and a block. An unreadable file (or a name holding character 0) raises
+  // "Não foi possível abrir o arquivo " + Name.
   void LoadFromFile(const std::string& Name);
-  // Writes the strings as lines ending in CR LF, through TqxSafeSave (a failure keeps the
-  // earlier file): Exception 'Não foi possível gravar o arquivo "<Name>". <motivo>'.
+  // Writes the strings as lines ending in CR LF, through TqxSafeSave a line at a time (a stop or
+  // a failure keeps the earlier file): Exception 'Não foi possível gravar o arquivo "<Name>".
+  // <motivo>'.
   void SaveToFile(const std::string& Name) const;
 
   std::vector<std::string> Strings() const;
@@ -174,6 +251,27 @@ private:
   // The strings Put holds, put where Add would have put them in turn (sorted once, duplicates
   // ruled).
   void PlaceAdded(TPut& Put);
+  // Replaces the content by what AddMany(Count, Fill) adds to an empty list of the same settings,
+  // as the routines that replace the whole content do; the old strings are freed afterwards, with
+  // stop questions.
+  template <class F> void ReplaceBy(std::size_t Count, F&& Fill) {
+    TStringList Made;
+    Made.FSorted = FSorted;
+    Made.Duplicates = Duplicates;
+    try {
+      Made.AddMany(Count, std::forward<F>(Fill));
+    } catch (...) {
+      // AddMany keeps what it added only when it refused a duplicate.
+      if (!Made.FItems.empty()) {
+        FItems.swap(Made.FItems);
+        Changed();
+      }
+      throw;
+    }
+    FItems.swap(Made.FItems);
+    Changed();
+    Made.Clear();
+  }
   std::vector<TItem> FItems;
   bool FSorted = false;
   int FUpdateCount = 0;

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SysUtilsEx.h"
 #include "qxCodePage.h"
+
+#include "../fixtures/RandomMixedText.h"
 
 namespace {
 
@@ -17,6 +25,34 @@ TEST(CodePage, Utf8Validation) {
       {"\xE2\x82", false},                // cut short
   };
   for (const Case& C : Cases) EXPECT_EQ(IsValidUtf8(C.Text), C.Valid) << C.Text;
+}
+
+// A text fed in pieces cut anywhere (inside a character too) is judged as the whole is: valid
+// exactly when Utf8Decode finds no byte outside a sequence (it reads such a byte as U+DC00 + the
+// byte). Texts of random pieces, ASCII runs of every length among them (read eight bytes at a
+// time), each cut at every place and at every pair of places.
+TEST(CodePage, Utf8CheckInPiecesAgreesWithDecoding) {
+  std::mt19937 Gen(11);
+  std::vector<std::string> Texts = {"", "a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82", "\xC0\xAF",
+                                    "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "abcdefgh\xC3"};
+  for (int I = 0; I < 300; ++I)
+    Texts.push_back(qxfix::RandomMixedText({"a", "abcdefghijk", "ç", "€", "😀", "\xC3", "\x80", "\xE9", "\xED\xA0\x80"},
+                                           static_cast<std::size_t>(I % 9), Gen));
+  for (const std::string& T : Texts) {
+    SCOPED_TRACE(T);
+    bool Expected = true;
+    for (const char32_t Cp : Utf8Decode(T)) Expected = Expected && !(Cp >= 0xDC80 && Cp <= 0xDCFF);
+    EXPECT_EQ(IsValidUtf8(T), Expected);
+    const std::string_view V = T;
+    for (std::size_t Cut = 0; Cut <= T.size(); ++Cut)
+      for (std::size_t Cut2 = Cut; Cut2 <= T.size(); ++Cut2) {
+        TqxUtf8Check Check;
+        Check.Feed(V.substr(0, Cut));
+        Check.Feed(V.substr(Cut, Cut2 - Cut));
+        Check.Feed(V.substr(Cut2));
+        EXPECT_EQ(Check.Valid(), Expected) << Cut << " " << Cut2;
+      }
+  }
 }
 
 TEST(CodePage, Windows1252Decoding) {

@@ -173,6 +173,8 @@ TEST(SafeSave, RefusalsNameTheSystemsReason) {
       {F.Dir / "sem" / "pasta.txt", "O arquivo ou a pasta não existe."},   // ENOENT
       {F.Dir / "pasta", "O nome é de uma pasta."},                         // EISDIR
       {F.Dir / "laco1", "Há ligações simbólicas demais no caminho."},      // ELOOP
+      // A name holding character 0 would be cut there by the system, naming "a.txt".
+      {(F.Dir / "a.txt").string() + std::string(1, '\0') + "b", "Argumento inválido."},   // EINVAL
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Target.string());

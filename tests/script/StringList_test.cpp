@@ -10,11 +10,16 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Lib_String.h"
+#include "OutPut.h"
 #include "StringList.h"
 #include "SysUtilsEx.h"
+#include "qxCodePage.h"
 #include "qxExceptions.h"
 #include "qxFileUtils.h"
 #include "qxNotifier.h"
@@ -190,6 +195,200 @@ TEST(StringList, ScrambledTextSurvivesAFile) {
     for (int Key = 0; Key < 300; ++Key) EXPECT_EQ(Decrypt(M.Get(Key), Key), T) << T << " " << Key;
   }
   std::filesystem::remove(Name);
+}
+
+// Strings of every length around the 15 bytes a list holds in place, and their own texts put
+// back, move about the list as in a plain vector of strings.
+TEST(StringList, StringsOfEveryLengthKeepTheirText) {
+  std::vector<std::string> Model;
+  TStringList L;
+  for (std::size_t N = 0; N <= 40; ++N) {
+    std::string S;
+    for (std::size_t I = 0; I < N; ++I) S += static_cast<char>('a' + (N + I) % 26);
+    if (N % 7 == 3) S += "ç";
+    Model.push_back(S);
+    L.Add(S);
+  }
+  EXPECT_EQ(L.Strings(), Model);
+  for (int I = 0; I < L.Count(); ++I) L.Put(I, L.Get(I));   // the text it holds, put back
+  L.Exchange(0, 40);
+  std::swap(Model[0], Model[40]);
+  L.Delete(3);
+  Model.erase(Model.begin() + 3);
+  L.Insert(5, std::string(16, 'q'));
+  Model.insert(Model.begin() + 5, std::string(16, 'q'));
+  L.Put(6, "curta");
+  Model[6] = "curta";
+  EXPECT_EQ(L.Strings(), Model);
+  TStringList Copy;
+  Copy.AddStrings(L);
+  Copy.AddStrings(Copy);
+  std::vector<std::string> Twice = Model;
+  Twice.insert(Twice.end(), Model.begin(), Model.end());
+  EXPECT_EQ(Copy.Strings(), Twice);
+  L.SetSorted(true);
+  std::vector<std::string> Sorted = Model;
+  std::sort(Sorted.begin(), Sorted.end(), [](const std::string& A, const std::string& B) { return A < B; });
+  std::vector<std::string> Got = L.Strings();
+  std::sort(Got.begin(), Got.end());
+  EXPECT_EQ(Got, Sorted);   // the same strings, in the collation's order
+}
+
+namespace {
+
+// The lines of a file as the plain way reads them: the whole file decoded (UTF-8, else Windows-1252),
+// then split at CR, LF or CR LF, no line after a final break.
+std::vector<std::string> StringListPlainLines(const std::string& Bytes) {
+  const std::string Text = BytesToUtf8(Bytes);
+  std::vector<std::string> R;
+  std::size_t P = 0;
+  for (std::size_t E; (E = Text.find_first_of("\r\n", P)) != std::string::npos; P = E + 1) {
+    R.push_back(Text.substr(P, E - P));
+    if (Text.compare(E, 2, "\r\n") == 0) ++E;
+  }
+  if (P < Text.size()) R.push_back(Text.substr(P));
+  return R;
+}
+
+void StringListPutFile(const std::string& Name, const std::string& Bytes) {
+  std::ofstream(Name, std::ios::binary | std::ios::trunc) << Bytes;
+}
+
+}  // namespace
+
+// A file is read a block (8 MiB) at a time, twice, yet gives the lines of the whole file read at
+// once: a CR LF, a line and a character cut between two blocks, a file UTF-8 in its first block
+// and not in its second (read as Windows-1252 throughout: the "ç" of the first block is then
+// "Ã§"), and small files of every kind of break. Loaded into a list holding other strings (they
+// go) and into a sorted list (the same strings, sorted). A file that is a pipe is read the same
+// way; a name holding character 0, a folder and a missing file are refused, the list kept.
+TEST(StringList, FilesGiveTheLinesOfTheWholeFile) {
+  const std::size_t B = StopCheckBlockBytes;
+  const std::string Name = GetTempDirWithSlash() + "stringlist_blocks.txt";
+  const std::string Contents[] = {
+      "", "a", "a\r\nb\r\n", "a\n\rb", "\r\n\r\n", "\n", "m\xE9" "dia\r\nx", "média\nçã\r",
+      std::string(B - 1, 'x') + "\r\nyy\r\n",                      // CR LF across the blocks
+      std::string(B - 3, 'x') + "abcdef\nz",                        // a line across them
+      std::string(B - 1, 'x') + "ç\n" + "ok",                       // "ç" cut between them
+      "a\xC3\xA7\n" + std::string(B, 'x') + "\n\xE9\n",             // UTF-8, then a lone E9
+      std::string(B - 1, 'x') + "\n\nfim",                         // an empty line starts a block
+  };
+  for (const bool Sorted : {false, true}) {
+    for (const std::string& C : Contents) {
+      if (Sorted && C.size() > B / 2) continue;   // the collation of megabytes tells nothing more
+      SCOPED_TRACE(std::to_string(C.size()) + " bytes: " + C.substr(0, 20));
+      StringListPutFile(Name, C);
+      TStringList L = StringListOf({"antes", "de ler"});
+      L.Duplicates = dupAccept;
+      L.SetSorted(Sorted);
+      L.LoadFromFile(Name);
+      std::vector<std::string> Expected = StringListPlainLines(C);
+      std::vector<std::string> Got = L.Strings();
+      if (Sorted) {
+        std::sort(Expected.begin(), Expected.end());
+        std::sort(Got.begin(), Got.end());
+      }
+      EXPECT_TRUE(Got == Expected) << Got.size() << " lines, " << Expected.size() << " expected";
+    }
+  }
+  // A pipe: read once, kept, and gone through twice.
+  const std::string Fifo = GetTempDirWithSlash() + "stringlist_fifo";
+  std::filesystem::remove(Fifo);
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Piped = std::string(B + 10, 'p') + "\r\nç\r\n\xE9";
+  std::thread Writer([&] { StringListPutFile(Fifo, Piped); });
+  TStringList P;
+  P.LoadFromFile(Fifo);
+  Writer.join();
+  EXPECT_TRUE(P.Strings() == StringListPlainLines(Piped));
+  std::filesystem::remove(Fifo);
+
+  StringListPutFile(Name, "x\ny\n");
+  const std::string Refused[] = {Name + std::string(1, '\0') + "z", GetTempDirWithSlash(), Name + ".nada"};
+  for (const std::string& R : Refused) {
+    TStringList L = StringListOf({"fica"});
+    try {
+      L.LoadFromFile(R);
+      ADD_FAILURE() << R;
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), "Não foi possível abrir o arquivo " + R);
+    }
+    EXPECT_EQ(L.Strings(), std::vector<std::string>{"fica"});
+  }
+  std::filesystem::remove(Name);
+}
+
+namespace {
+
+// The bytes the process has read through the system so far (/proc/self/io), -1 when not told.
+long long StringListBytesRead() {
+  std::ifstream In("/proc/self/io");
+  std::string Key;
+  long long Value = -1;
+  while (In >> Key >> Value)
+    if (Key == "rchar:") return Value;
+  return -1;
+}
+
+}  // namespace
+
+// LoadFromFile asks as it reads, counted by the bytes read rather than by the clock: never more
+// than two blocks of 8 MiB of the file read between two questions (nor before the first or after
+// the last), in either of its two readings of a 24 MB file, UTF-8 or not.
+TEST(StringListLong, LoadFromFileAsksAsItReads) {
+  if (StringListBytesRead() < 0) GTEST_SKIP() << "the system does not tell the bytes read";
+  const std::string Name = GetTempDirWithSlash() + "stringlist_reads.txt";
+  std::string Text;
+  while (Text.size() < 24000000) Text += "Água com açúcar e um pouco de texto\r\n";
+  for (const std::string& Tail : {std::string(), std::string("caf\xE9\r\n")}) {
+    StringListPutFile(Name, Text + Tail);
+    TStringList L;
+    long long Last = StringListBytesRead(), Longest = 0, Asked = 0;
+    {
+      TqxStopCheckScope Check([&] {
+        const long long Now = StringListBytesRead();
+        Longest = std::max(Longest, Now - Last);
+        Last = Now;
+        ++Asked;
+        return false;
+      });
+      L.LoadFromFile(Name);
+    }
+    Longest = std::max(Longest, StringListBytesRead() - Last);
+    EXPECT_GE(Asked, 3);
+    EXPECT_LE(Longest, static_cast<long long>(2 * StopCheckBlockBytes)) << Tail;
+    EXPECT_EQ(L.Get(0), Tail.empty() ? "Água com açúcar e um pouco de texto" : "Ã\xC2\x81gua com aÃ§Ãºcar e um pouco de texto");   // C3 81 read as Windows-1252
+  }
+  std::filesystem::remove(Name);
+}
+
+// A file of short lines costs its strings, not several times the file: the peak rise of a load
+// of 4 million lines of 9 characters (44 MB) stays under twice the file and a block (it was 5.5
+// times the file when the file was read whole and its lines made from a copy). Not under the
+// address sanitizer, whose quarantine keeps freed memory.
+TEST(StringListLong, LoadingAFileCostsAboutItsSize) {
+  if (qxfix::SanitizedBuild) GTEST_SKIP() << "the sanitizer's memory is not the program's";
+  const std::string Name = GetTempDirWithSlash() + "stringlist_short_lines.txt";
+  {
+    std::string Text;
+    Text.reserve(44000000);
+    char Line[16];
+    for (int I = 0; I < 4000000; ++I) {
+      std::snprintf(Line, sizeof Line, "%09d\r\n", I);
+      Text += Line;
+    }
+    StringListPutFile(Name, Text);
+  }
+  const double FileMb = static_cast<double>(std::filesystem::file_size(Name)) / (1 << 20);
+  const qxfix::TBoundedRun Run = qxfix::RunBounded([&] {
+    TStringList L;
+    L.LoadFromFile(Name);
+    return std::to_string(L.Count()) + " " + L.Get(L.Count() - 1);
+  });
+  std::filesystem::remove(Name);
+  EXPECT_EQ(Run.Said, "4000000 003999999");
+  EXPECT_LT(Run.PeakRiseMb, 2 * FileMb + static_cast<double>(StopCheckBlockBytes >> 20));
+  std::printf("LoadFromFile de %.0f MB: pico %.0f MB a mais, %.2f s\n", FileMb, Run.PeakRiseMb, Run.CpuSeconds);
 }
 
 namespace {
@@ -386,9 +585,12 @@ std::string StringListJoined(const std::vector<std::string>& Words, const char* 
 // minutes without a question: a split of 200,000 pieces into a sorted list, AddStrings of 100,000
 // into a sorted list of as many (and of 2,000 into one of 200,000), sorting, the lines of a text
 // into a sorted list, a split of 10 million pieces into a list, and the searches, text and
-// clearing of long lists; and a split of a million pieces into a sorted list holding a million,
-// whose last pass (the merged list made in its order) alone takes over 0.3 s. Under the address
-// sanitizer a tenth of the sizes, only the questions counted.
+// clearing of long lists; a split of a million pieces into a sorted list holding a million,
+// whose last pass (the merged list made in its order) alone takes over 0.3 s; and the routines
+// that read or write a whole list: a file of 2 million lines (80 MB) saved and loaded, UTF-8 and
+// Windows-1252, a file of one line of 12 MB (each byte two in UTF-8) loaded and saved, the list
+// as comma text and back, and written into an output document. Under the address sanitizer a
+// tenth of the sizes (but the line's), only the questions counted.
 TEST(StringListLong, LongRunsAskOften) {
   const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
   const std::vector<std::string> Words = StringListDistinctWords(200000 / Scale);
@@ -399,8 +601,10 @@ TEST(StringListLong, LongRunsAskOften) {
   for (std::size_t I = 0; I < 10000000 / Scale; ++I) Tiny += "a ";
   TStringList L, Other, Big, Long;
   std::size_t Expected = 0;
-  int Found = 0;
-  std::string Got;
+  int Found = 0, FoundObject = 0;
+  std::string Got, Comma;
+  const std::string File = GetTempDirWithSlash() + "stringlist_long.txt", Latin1 = File + ".1252";
+  TOutPut Out(okText);
   struct Case {
     const char* Name;
     const TStringList& Counted;   // the list whose count is checked afterwards
@@ -455,6 +659,23 @@ TEST(StringListLong, LongRunsAskOften) {
          Expected = Words.size() * 10;
        }, [&] { Found = Long.IndexOf("ausente"); }},
       {"GetTextStr", Long, [&] { Expected = Words.size() * 10; }, [&] { Got = Long.GetTextStr(); }},
+      {"SaveToFile", Long, [&] { Expected = Words.size() * 10; }, [&] { Long.SaveToFile(File); }},
+      {"LoadFromFile", Big, [&] { Expected = Words.size() * 10; }, [&] { Big.LoadFromFile(File); }},
+      {"LoadFromFile of a Windows-1252 file", Big, [&] {
+         std::filesystem::copy_file(File, Latin1, std::filesystem::copy_options::overwrite_existing);
+         std::ofstream(Latin1, std::ios::binary | std::ios::app) << "caf\xE9\r\n";
+         Expected = Words.size() * 10 + 1;
+       }, [&] { Big.LoadFromFile(Latin1); }},
+      {"LoadFromFile of one long Windows-1252 line", Big, [&] {
+         StringListPutFile(Latin1, std::string(12000000, '\xE9'));   // over a block in either build
+         Expected = 1;
+       }, [&] { Big.LoadFromFile(Latin1); }},
+      {"SaveToFile of one long line", Big, [&] { Expected = 1; }, [&] { Big.SaveToFile(Latin1); }},
+      {"GetCommaText", Long, [&] { Expected = Words.size() * 10; }, [&] { Comma = Long.GetCommaText(); }},
+      {"SetCommaText", Big, [&] { Expected = Words.size() * 10; }, [&] { Big.SetCommaText(Comma); }},
+      {"IndexOfObject absent", Long, [&] { Expected = Words.size() * 10; }, [&] { FoundObject = Long.IndexOfObject(7); }},
+      {"WriteStrings", Out.Lines, [&] { Out.Lines.Clear(); Expected = Words.size() * 10; },
+       [&] { Out.WriteStrings(Long); }},
       {"Clear", Long, [&] { Expected = 0; }, [&] { Long.Clear(); }},
   };
   for (const Case& C : Cases) {
@@ -477,18 +698,31 @@ TEST(StringListLong, LongRunsAskOften) {
     std::printf("%s: %ld perguntas, intervalo mais longo %.3f s\n", C.Name, Gaps.Asked, Gaps.Longest);
   }
   EXPECT_EQ(Found, -1);
+  EXPECT_EQ(FoundObject, -1);
   EXPECT_EQ(Got.size(), 10 * (Lines.size() + Words.size() * 25));   // each line 25 bytes longer
+  EXPECT_EQ(StringListFileText(File), Got);
+  EXPECT_EQ(Big.Get(Big.Count() - 1), Words.back() + " e mais um pouco de texto");   // the comma text read back
+  std::filesystem::remove(File);
+  std::filesystem::remove(Latin1);
+  std::filesystem::remove(Out.FileName);
 }
 
 // A long run stopped at any of its questions leaves the list as it was: its strings, their order
 // and objects, sorted or not. Split into a sorted list (its strings made only at the last pass,
 // which moves the old ones up past them, so that a stop there frees them and moves the old ones
-// back), AddStrings of a sorted list's own strings (copies made first) and Sort, each stopped at
-// its first question, halfway, and at its last two (in the last pass: sizes whose last pass asks
-// at least once). Under the address sanitizer a tenth of the sizes.
+// back), AddStrings of a sorted list's own strings (copies made first), Sort, and the routines
+// that replace the whole list (a file of 20 MB loaded into a list and into a sorted one, the same
+// text as lines and as comma text), each stopped at its first question, halfway, and at its last
+// two (in the last pass: sizes whose last pass asks at least once). Under the address sanitizer a
+// tenth of the sizes.
 TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
   const std::size_t Scale = qxfix::SanitizedBuild ? 10 : 1;
   const TStringListSplitCase Many = StringListSplitCaseOf(80000 / Scale);
+  std::string FileText;   // a line a word, 20 MB in all
+  const std::size_t Pad = (std::size_t{20} << 20) / Many.Words.size();
+  for (const std::string& W : Many.Words) FileText += W + std::string(Pad, 'x') + "\r\n";
+  const std::string File = GetTempDirWithSlash() + "stringlist_stopped.txt";
+  StringListPutFile(File, FileText);
   TStringList L;
   const auto Fill = [&L](const std::vector<std::string>& From, bool Sorted) {
     L.SetSorted(false);
@@ -507,6 +741,10 @@ TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
       {"Split into a sorted list", [&] { Fill(Many.Held, true); }, [&] { ScriptSplitInto(L, Many.Text, " "); }},
       {"AddStrings of its own", [&] { Fill(Many.Held, true); }, [&] { L.AddStrings(L); }},
       {"Sort", [&] { Fill(Many.Words, false); }, [&] { L.SetSorted(true); }},
+      {"LoadFromFile", [&] { Fill(Many.Held, false); }, [&] { L.LoadFromFile(File); }},
+      {"LoadFromFile into a sorted list", [&] { Fill(Many.Held, true); }, [&] { L.LoadFromFile(File); }},
+      {"SetTextStr", [&] { Fill(Many.Held, false); }, [&] { L.SetTextStr(FileText); }},
+      {"SetCommaText", [&] { Fill(Many.Held, true); }, [&] { L.SetCommaText(FileText); }},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -534,4 +772,40 @@ TEST(StringListLong, AStoppedRunLeavesTheListAsItWas) {
       EXPECT_EQ(L.GetSorted(), WasSorted);
     }
   }
+  std::filesystem::remove(File);
+}
+
+// A save stopped at any of its questions (the first, halfway, the last) keeps the earlier file as
+// it was and leaves no temporary file beside it; a save run to its end writes every line.
+TEST(StringListLong, AStoppedSaveKeepsTheEarlierFile) {
+  TStringList L;
+  const std::vector<std::string> Words = StringListDistinctWords(100000);   // 30 MB of lines
+  const std::string Tail(300, '-');
+  L.AddMany(Words.size(), [&](TStringList::TPut& Put) {
+    for (const std::string& W : Words) Put(W + Tail);
+  });
+  const std::filesystem::path Dir = std::filesystem::path(GetTempDirWithSlash()) / "stringlist_save";
+  std::filesystem::create_directories(Dir);
+  const std::string File = (Dir / "lista.txt").string();
+  StringListPutFile(File, "anterior\r\n");
+  long Asked = 0;
+  {
+    TqxStopCheckScope Count([&Asked] {
+      ++Asked;
+      return false;
+    });
+    L.SaveToFile(File);
+  }
+  ASSERT_GE(Asked, 3);
+  EXPECT_EQ(StringListFileText(File), L.GetTextStr());
+  StringListPutFile(File, "anterior\r\n");
+  for (const long Stop : {1L, Asked / 2, Asked}) {
+    SCOPED_TRACE("stopped at question " + std::to_string(Stop) + " of " + std::to_string(Asked));
+    long Question = 0;
+    TqxStopCheckScope StopThere([&Question, Stop] { return ++Question == Stop; });
+    EXPECT_THROW(L.SaveToFile(File), EStopRequested);
+    EXPECT_EQ(StringListFileText(File), "anterior\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
+  }
+  std::filesystem::remove_all(Dir);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,9 @@
 #include "qxScriptRunner.h"
 #include "SysUtilsEx.h"
 #include "qxPrompts.h"
+#include "qxTextPreview.h"
+
+#include "../fixtures/Sanitized.h"
 
 namespace fs = std::filesystem;
 
@@ -188,6 +192,96 @@ TEST_F(psEditorTest, CompileRunAndErrorPositions) {
   ASSERT_FALSE(Notes.Notices().empty());
   EXPECT_EQ(Notes.Notices().back().Text.rfind("falhou.\rErro ocorrido na linha", 0), 0u);
   EXPECT_TRUE(E->btnRun->isEnabled());
+}
+
+namespace {
+
+// The characters the tree holds under Node: every node's text and tip, and every text it carries
+// beside them.
+std::size_t psEditorTreeChars(const QTreeWidgetItem* Node) {
+  std::size_t N = 0;
+  for (int I = 0; I < Node->childCount(); ++I) {
+    const QTreeWidgetItem* C = Node->child(I);
+    N += static_cast<std::size_t>(C->text(0).size() + C->toolTip(0).size());
+    for (int Role = Qt::UserRole; Role < Qt::UserRole + 16; ++Role)
+      N += static_cast<std::size_t>(C->data(0, Role).toString().size());
+    N += psEditorTreeChars(C);
+  }
+  return N;
+}
+
+}  // namespace
+
+// Every variable's label names it and stays short whatever it holds: a text of 10^8 characters
+// (10^6 under the address sanitizer) shows its first sixty and its length, a short one whole, a
+// text from the host with line breaks, a tab and bytes that are not UTF-8 (read as
+// Windows-1252: E9 é, 80 €) one line of blanks for its breaks, an object never set "(não
+// inicializado)". Choosing a text's node shows it in Info with its line breaks, bounded the same
+// way. The characters handed to the tree are the same for a text of 10^4 characters as for the
+// long one, but for the digits of its length (in the label and in Info). Expected texts by hand.
+TEST_F(psEditorTest, VariablesShowNamedBoundedLabels) {
+  const std::size_t Long = QX_TEST_ASAN ? 1000000 : 100000000;
+  std::string Lines;   // "linha 1\r\nlinha 2\tfim " ten times: 210 characters
+  for (int I = 0; I < 10; ++I) Lines += "linha 1\r\nlinha 2\tfim ";
+  std::size_t Chars[2] = {0, 0};
+  for (const std::size_t Size : {std::size_t{10000}, Long}) {
+    std::vector<std::unique_ptr<TVariable>> Vars;
+    Vars.push_back(std::make_unique<TVariable>("H1", pvtString, TVariableValue{std::string("x\xE9y\x80")}, nullptr, true));
+    Vars.push_back(std::make_unique<TVariable>("H2", pvtString, TVariableValue{Lines}, nullptr, true));
+    TpsEditor* E = Open({"VAR S, CURTA: STRING; O: OBJECT; N: INTEGER;", "BEGIN",
+                         "  S := AddCharR('a', '', " + std::to_string(Size) + ");", "  CURTA := 'oi';", "  N := 3",
+                         "END."},
+                        {}, std::move(Vars));
+    E->btnRun->trigger();
+    ASSERT_EQ(Notes.Notices().size(), 0u) << Notes.Notices()[0].Text;
+    const std::string Count = "… (" + std::to_string(Size) + " caracteres)";
+    std::set<std::string> Labels;
+    for (QTreeWidgetItem* B : {E->LocalsNode(), E->PredeclaredNode()})
+      for (int I = 0; I < B->childCount(); ++I) Labels.insert(B->child(I)->text(0).toStdString());
+    EXPECT_EQ(Labels, (std::set<std::string>{
+                          "S: String = " + std::string(60, 'a') + Count,
+                          "CURTA: String = oi",
+                          "O: Object (não inicializado)",
+                          "N: Integer = 3",
+                          "H1: String = xéy€",
+                          "H2: String = linha 1  linha 2 fim linha 1  linha 2 fim linha 1  linha 2 f… (210 caracteres)",
+                      }));
+    EXPECT_TRUE(E->LocalsNode()->parent()->isExpanded());
+    std::string WholeLines = "H2: String = ";
+    for (int I = 0; I < 10; ++I) WholeLines += "linha 1\nlinha 2 fim ";
+    for (QTreeWidgetItem* B : {E->LocalsNode(), E->PredeclaredNode()})
+      for (int I = 0; I < B->childCount(); ++I) {
+        const std::string L = B->child(I)->text(0).toStdString();
+        E->ShowNodeInfo(B->child(I));
+        const std::string Info = E->Info->count() ? E->Info->item(0)->text().toStdString() : std::string();
+        if (L.rfind("S: ", 0) == 0) {
+          EXPECT_EQ(Info, "S: String = " + std::string(5000, 'a') + Count);
+        }
+        if (L.rfind("H2: ", 0) == 0) {
+          EXPECT_EQ(Info, WholeLines);
+        }
+      }
+    Chars[Size == Long] = psEditorTreeChars(E->LocalsNode()->parent());
+    delete E;
+  }
+  EXPECT_EQ(Chars[1] - Chars[0], 2 * (std::to_string(Long).size() - std::string("10000").size()))
+      << Chars[0] << " and " << Chars[1] << " characters";
+}
+
+// A compiler message quotes the script's line or token: one of 100,000 characters reaches Info
+// bounded (TextPreview), its position in front kept.
+TEST_F(psEditorTest, LongCompilerMessagesReachInfoBounded) {
+  TpsEditor* E = Open({"BEGIN", "  " + std::string(100000, 'a') + " := 1", "END."});   // an unknown name
+  E->btnCompile->trigger();
+  ASSERT_GT(E->Info->count(), 0);
+  bool Bounded = false;
+  for (int I = 0; I < E->Info->count(); ++I) {
+    const QString T = E->Info->item(I)->text();
+    EXPECT_LE(T.size(), static_cast<qsizetype>(TextPreviewWholeChars + 30)) << I;
+    Bounded = Bounded || T.endsWith(QStringLiteral(" caracteres)"));
+  }
+  EXPECT_TRUE(Bounded);
+  EXPECT_TRUE(E->Info->item(0)->text().startsWith(QStringLiteral("(Lin: 2  Col: ")));
 }
 
 TEST_F(psEditorTest, StopEndsALoopingScript) {

@@ -7,8 +7,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -132,6 +135,62 @@ TEST(LibWindows, TextDocumentShowsInAReadOnlyWindow) {
   EXPECT_EQ(ShowScriptTextDocument(Missing), nullptr);
   ASSERT_EQ(Notes.Notices().size(), 1u);
   EXPECT_EQ(Notes.Notices()[0], (TqxNotice{TqxNoticeKind::Warning, "Não foi possível abrir o documento " + Missing}));
+  fs::remove_all(Dir);
+}
+
+// A script's long texts reach its dialogs and the document window bounded: ShowMessage of a
+// million characters shows its first 5000 and the count, a short message with its line breaks;
+// InputQuery's prompt is bounded and a long value starts as its preview, given back whole when
+// the user leaves it as it is and replaced when the user types; a document line of a million
+// characters shows as its preview, the lines around it whole. Expected texts by hand.
+TEST(LibWindows, LongTextsReachTheDialogsBounded) {
+  LibWindowsApp();
+  const std::string Million(1000000, 'x');
+  const QString Preview = QString::fromStdString(std::string(5000, 'x') + "… (1000000 caracteres)");
+  std::vector<QString> Seen;
+  QString Typed;
+  QTimer Poll;
+  Poll.setInterval(20);
+  QObject::connect(&Poll, &QTimer::timeout, [&] {
+    QWidget* Modal = QApplication::activeModalWidget();
+    if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
+      Seen.push_back(Box->text());
+      Box->accept();
+    } else if (auto* In = qobject_cast<QInputDialog*>(Modal)) {
+      Seen.push_back(In->labelText());
+      Seen.push_back(In->textValue());
+      if (!Typed.isEmpty()) In->setTextValue(Typed);
+      In->accept();
+    }
+  });
+  Poll.start();
+  IpsUIService& UI = DesktopScriptUIService();
+  UI.ShowMessage(Million);
+  UI.ShowMessage("linha 1\r\nlinha 2");
+  std::string Value = Million;
+  EXPECT_TRUE(UI.InputQuery("Título", Million, Value));
+  EXPECT_EQ(Value, Million);   // left as it was: still whole
+  Typed = QStringLiteral("novo");
+  EXPECT_TRUE(UI.InputQuery("Título", "Valor:", Value));
+  EXPECT_EQ(Value, "novo");
+  Poll.stop();
+  ASSERT_EQ(Seen.size(), 6u);
+  EXPECT_EQ(Seen[0], Preview);
+  EXPECT_EQ(Seen[1], QStringLiteral("linha 1\nlinha 2"));
+  EXPECT_EQ(Seen[2], Preview);
+  EXPECT_EQ(Seen[3], Preview);
+  EXPECT_EQ(Seen[4], QStringLiteral("Valor:"));
+  EXPECT_EQ(Seen[5], Preview);
+
+  const fs::path Dir = fs::temp_directory_path() / "qx_libwindows_long";
+  fs::create_directories(Dir);
+  const fs::path File = Dir / "OutPut_Script.txt";
+  std::ofstream(File, std::ios::binary) << "antes\r\n" << std::string(1000000, 'y') << "\r\ndepois\r\n";
+  QPlainTextEdit* W = ShowScriptTextDocument(File.string());
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->toPlainText().toStdString(), "antes\n" + std::string(5000, 'y') + "… (1000000 caracteres)\ndepois\n");
+  EXPECT_EQ(LibWindowsRead(File).size(), 1000017u);   // the file keeps the whole line
+  delete W;
   fs::remove_all(Dir);
 }
 
