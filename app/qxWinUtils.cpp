@@ -77,10 +77,85 @@ void CloseAndDestroyForm(QWidget* Form) {
   if (Inner) delete Inner.data();
 }
 
+void BringFormToFront(QWidget* Form) {
+  if (Form == nullptr) return;
+  if (auto* Sub = qobject_cast<QMdiSubWindow*>(Form->parentWidget())) {
+    Form->show();
+    if (Sub->isMinimized()) Sub->showNormal();
+    else Sub->show();
+    Sub->raise();
+    if (QMdiArea* Area = Sub->mdiArea()) Area->setActiveSubWindow(Sub);
+    return;
+  }
+  Form->show();
+  if (Form->isMinimized()) Form->showNormal();
+  Form->raise();
+  Form->activateWindow();
+}
+
 // ---- Windows that fit ------------------------------------------------------------------------------
+
+namespace {
+
+// Keeps one subwindow with the window it shows (FollowMdiContent); lives with the subwindow.
+class TqxMdiContentFollower : public QObject {
+public:
+  static constexpr const char* Name = "qxMdiContentFollower";
+
+  explicit TqxMdiContentFollower(QMdiSubWindow& Sub) : QObject(&Sub), FSub(&Sub) {
+    setObjectName(QString::fromLatin1(Name));
+    Sub.installEventFilter(this);
+    Watch(Sub.widget());
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    const QEvent::Type Type = Event->type();
+    // The subwindow's widget taken out or freed (the subwindow learns it from its children), or
+    // hidden on its own (a close, or a hide; a minimising subwindow hides it too): looked at once
+    // the event is over, when the subwindow's state says which it was.
+    if ((Watched == FSub && (Type == QEvent::ChildRemoved || Type == QEvent::ChildAdded)) ||
+        (Watched == FContent && Type == QEvent::HideToParent))
+      QMetaObject::invokeMethod(this, [this] { Follow(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  void Watch(QWidget* Content) {
+    if (Content == FContent) return;
+    if (FContent) FContent->removeEventFilter(this);
+    FContent = Content;
+    if (Content == nullptr) return;
+    Content->installEventFilter(this);
+    FHad = true;
+  }
+
+  void Follow() {
+    QWidget* Content = FSub->widget();
+    if (Content == nullptr) {
+      if (FHad) FSub->deleteLater();
+      return;
+    }
+    Watch(Content);
+    if (Content->isHidden() && FSub->isVisible() && !FSub->isMinimized()) FSub->hide();
+  }
+
+  QMdiSubWindow* FSub;
+  QPointer<QWidget> FContent;
+  bool FHad = false;   // a widget was shown: a subwindow left without one goes
+};
+
+}  // namespace
+
+void FollowMdiContent(QMdiSubWindow& Sub) {
+  if (Sub.findChild<TqxMdiContentFollower*>(QString::fromLatin1(TqxMdiContentFollower::Name), Qt::FindDirectChildrenOnly))
+    return;
+  new TqxMdiContentFollower(Sub);   // owned by Sub
+}
 
 QMdiSubWindow* ShowMdiChild(QMdiArea& Area, QWidget* Child, const QSize& Wanted) {
   QMdiSubWindow* Sub = Area.addSubWindow(Child);
+  FollowMdiContent(*Sub);
   if (Child->testAttribute(Qt::WA_DeleteOnClose)) Sub->setAttribute(Qt::WA_DeleteOnClose);
   Sub->resize(Wanted);
   Sub->show();

@@ -32,12 +32,21 @@ QWidget* FindFormByTag(std::intptr_t Tag);
 // Closes Form (its close handler runs now) and destroys it at once, also when it refuses to close
 // or would only be deleted later; an MDI child's subwindow goes with it.
 void CloseAndDestroyForm(QWidget* Form);
+// Form (a top-level window, or the widget an MDI subwindow shows) shown in front and active: a
+// minimised subwindow restored, a hidden one shown, raised above the area's other windows.
+void BringFormToFront(QWidget* Form);
 
 // ---- Windows that fit ------------------------------------------------------------------------------
 
 // Adds Child to Area as an MDI window (the subwindow is not deleted on close unless Child asks
-// for it) and shows it at Wanted, bounded by the area's visible part, lying fully inside it.
+// for it) and shows it at Wanted, bounded by the area's visible part, lying fully inside it; the
+// subwindow follows Child (FollowMdiContent).
 QMdiSubWindow* ShowMdiChild(QMdiArea& Area, QWidget* Child, const QSize& Wanted);
+// Sub goes as the window it shows goes: hidden when that window closes or hides itself (not when
+// Sub is minimised, which hides it too), freed once that window is freed or taken out, so that no
+// empty frame stays behind an editor's "Ok" or "Fechar". Shown again with it (as Qt shows a
+// subwindow whose widget is shown). Later calls on the same Sub do nothing.
+void FollowMdiContent(QMdiSubWindow& Sub);
 // Shrinks Sub to its area's visible part where it is larger (never below its minimum size) and
 // moves it so that it lies fully inside, when it can; its other windows are left alone.
 void FitInsideMdiArea(QMdiSubWindow& Sub);
