@@ -299,6 +299,60 @@ TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
   EXPECT_EQ(OutputAt(0).BlockCount(), 3);   // the title and the two tables
 }
 
+// A chart made after the document's viewer floats shares the room with it on the design screen:
+// Normal(100, 15) at x = 85 and 130, "&Aplicar", then " Gráfico" and "&Aplicar". The viewer
+// keeps the size (and the area its page is read in) it had; the chart, at least the size its labels read at,
+// covers none of the calculator's controls and, cascaded over the viewer where the screen has no
+// room beside it, leaves the viewer's title bar in sight; every window lies on the screen.
+TEST_F(ProbToolsDialogs, CalculatorChartLeavesTheViewerItsReadingArea) {
+  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+  RegisterProbToolsActions(App->Actions());
+  TqxQtChartBuilder Charts;
+  TqxChartBuilderScope Scope(Charts);
+  bool Ran = false;
+  const auto Checks = [&](TfoProb_CalculoDeProbabilidade* F) {
+    ASSERT_NE(F, nullptr);
+    const QRect Screen = F->screen()->availableGeometry();
+    ASSERT_EQ(Screen.size(), QSize(1280, 720));   // the test program's screen
+    F->distrib->setCurrentRow(8);                 // Normal
+    SetText(*F, "EdtPar1", "100");
+    SetText(*F, "EdtPar2", "15");
+    F->cbValor->setEditText("85 130");
+    ASSERT_TRUE(F->RbProbAcumDC->isChecked());
+    Click(*F, "btnOK");
+    const std::vector<TBXML_Viewer*> Viewers = FloatsAbove<TBXML_Viewer>(*F);
+    ASSERT_EQ(Viewers.size(), 1u);
+    TBXML_Viewer* Viewer = Viewers.front();
+    const QSize Read = Viewer->size(), Page = Viewer->Browser()->size();
+    F->rbDC_G->click();
+    Click(*F, "btnOK");
+    QCoreApplication::processEvents();
+    const std::vector<TfoChart*> Floated = FloatsAbove<TfoChart>(*F);
+    ASSERT_EQ(Floated.size(), 1u);
+    const TfoChart* Chart = Floated.front();
+    EXPECT_TRUE(InFrontOfModal(Chart, *F));
+    EXPECT_EQ(Viewer->size(), Read);
+    EXPECT_EQ(Viewer->Browser()->size(), Page);
+    EXPECT_GE(Chart->width(), FloatChartLeast.width());
+    EXPECT_GE(Chart->height(), FloatChartLeast.height());
+    const QRect Over = Chart->frameGeometry();
+    for (const QRect& K : FloatScene(*F).Keep) EXPECT_FALSE(Over.intersects(K)) << K.x() << "," << K.y();
+    const QRect ViewerFrame = Viewer->frameGeometry();
+    EXPECT_FALSE(Over.intersects(QRect(ViewerFrame.topLeft(), QPoint(ViewerFrame.right(), Viewer->geometry().top() - 1))));
+    for (const QWidget* W : {static_cast<const QWidget*>(F), static_cast<const QWidget*>(Viewer), static_cast<const QWidget*>(Chart)})
+      EXPECT_TRUE(Screen.contains(W->frameGeometry())) << W->metaObject()->className();
+    EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
+    Ran = true;
+  };
+  QTimer::singleShot(0, [&] {
+    QWidget* Modal = QApplication::activeModalWidget();
+    Checks(qobject_cast<TfoProb_CalculoDeProbabilidade*>(Modal));
+    if (Modal != nullptr) Modal->close();
+  });
+  App->Actions().Execute("actnProb_CalculoDeDistribuicoes");
+  ASSERT_TRUE(Ran);
+}
+
 TEST_F(ProbToolsDialogs, DistributionChartsTitleAndStepTheirAxes) {
   TqxQtChartBuilder Charts;
   TqxChartBuilderScope Scope(Charts);
