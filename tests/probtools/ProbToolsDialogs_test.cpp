@@ -1,6 +1,7 @@
 // The probability tools' dialogs, driven offscreen as a user would: controls found by name, a
 // scripted file chooser and the recording notifier and chart builder.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -110,6 +111,21 @@ protected:
   static void SetText(QWidget& W, const char* Name, const char* Text) { Child<QLineEdit>(W, Name)->setText(Text); }
   static void Click(QWidget& W, const char* Name) {
     QTest::mouseClick(Child<QAbstractButton>(W, Name), Qt::LeftButton);
+  }
+  // Runs the calculator as its action does, Checks acting in it while it is the modal window; it
+  // closes however the checks end. False when Checks never ran.
+  bool RunCalculator(const std::function<void(TfoProb_CalculoDeProbabilidade*)>& Checks) {
+    App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+    RegisterProbToolsActions(App->Actions());
+    bool Ran = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      Checks(qobject_cast<TfoProb_CalculoDeProbabilidade*>(Modal));
+      Ran = true;
+      if (Modal != nullptr) Modal->close();
+    });
+    App->Actions().Execute("actnProb_CalculoDeDistribuicoes");
+    return Ran;
   }
   static void ExpectFits(QWidget& W) {
     const QSize S = W.sizeHint().expandedTo(W.minimumSizeHint());
@@ -245,8 +261,6 @@ TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTreeInFrontOfTheCalculator) {
 // new result at the end; once the calculator closes, the viewer is a window of the main window's area
 // and the document stays in the tree.
 TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
-  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
-  RegisterProbToolsActions(App->Actions());
   QPointer<TBXML_Viewer> Viewer;
   bool Ran = false;
   const auto Checks = [&](TfoProb_CalculoDeProbabilidade* F) {
@@ -282,13 +296,7 @@ TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
     EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
     Ran = true;
   };
-  QTimer::singleShot(0, [&] {
-    // However the checks end, the dialog closes and the action returns.
-    QWidget* Modal = QApplication::activeModalWidget();
-    Checks(qobject_cast<TfoProb_CalculoDeProbabilidade*>(Modal));
-    if (Modal != nullptr) Modal->close();
-  });
-  App->Actions().Execute("actnProb_CalculoDeDistribuicoes");
+  ASSERT_TRUE(RunCalculator(Checks));
   ASSERT_TRUE(Ran);
   ASSERT_FALSE(Viewer.isNull());
   EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
@@ -305,8 +313,6 @@ TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
 // covers none of the calculator's controls and, cascaded over the viewer where the screen has no
 // room beside it, leaves the viewer's title bar in sight; every window lies on the screen.
 TEST_F(ProbToolsDialogs, CalculatorChartLeavesTheViewerItsReadingArea) {
-  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
-  RegisterProbToolsActions(App->Actions());
   TqxQtChartBuilder Charts;
   TqxChartBuilderScope Scope(Charts);
   bool Ran = false;
@@ -344,12 +350,7 @@ TEST_F(ProbToolsDialogs, CalculatorChartLeavesTheViewerItsReadingArea) {
     EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
     Ran = true;
   };
-  QTimer::singleShot(0, [&] {
-    QWidget* Modal = QApplication::activeModalWidget();
-    Checks(qobject_cast<TfoProb_CalculoDeProbabilidade*>(Modal));
-    if (Modal != nullptr) Modal->close();
-  });
-  App->Actions().Execute("actnProb_CalculoDeDistribuicoes");
+  ASSERT_TRUE(RunCalculator(Checks));
   ASSERT_TRUE(Ran);
 }
 
