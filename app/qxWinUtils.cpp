@@ -148,8 +148,8 @@ private:
 }  // namespace
 
 void FollowMdiContent(QMdiSubWindow& Sub) {
-  if (Sub.findChild<TqxMdiContentFollower*>(QString::fromLatin1(TqxMdiContentFollower::Name), Qt::FindDirectChildrenOnly))
-    return;
+  const QString Name = QString::fromLatin1(TqxMdiContentFollower::Name);
+  if (Sub.findChild<TqxMdiContentFollower*>(Name, Qt::FindDirectChildrenOnly)) return;
   new TqxMdiContentFollower(Sub);   // owned by Sub
 }
 
@@ -731,7 +731,8 @@ QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
     if (FloatClearPlace(S, Wanted, Least, true, true)) return {};
     return FloatStripShift(S, Wanted, Least, [Wanted](const TqxFloatScene& M, QSize Size) {
       const std::vector<QRect> Keep = FloatPadded(M.Keep);
-      return std::none_of(M.Floats.begin(), M.Floats.end(), [&Keep](const QRect& F) { return FloatCovered(F, Keep) > 0; }) &&
+      const auto Covers = [&Keep](const QRect& F) { return FloatCovered(F, Keep) > 0; };
+      return std::none_of(M.Floats.begin(), M.Floats.end(), Covers) &&
              FloatClearPlace(M, Wanted, Size, true, true).has_value();
     });
   }

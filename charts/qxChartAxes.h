@@ -11,9 +11,14 @@
 //   root of the span's ratio on short spans), in the program's general format ("1E6");
 // - axes of texts (classes of bars, levels, names) at their positions: all of them, upright, or
 //   every k-th with the others marked by a short tick.
+// Labels are fitted again whenever the plot's size changes (the window moved into or out of the
+// main window, resized, restored), to the room Qt gives them then; a first label along the bottom
+// that Qt would hide (starting before the axis' own start) is left out.
 // A title longer than the plot is broken between its words; it is cut only where a word alone is
-// longer. The chart's own title is broken so too, within the chart's width. Where a label at either end of the axis would reach past the chart's edge (Qt keeps no
-// room beyond the plot for them), the chart's margin on that side grows to hold it. Used by the chart renderer and by the charts drawn outside the chart model.
+// longer. The chart's own title is broken so too, within the chart's width. Where a label at
+// either end of the axis would reach past the chart's edge (Qt keeps no room beyond the plot for
+// them), the chart's margin on that side grows to hold it. Used by the chart renderer and by the
+// charts drawn outside the chart model.
 #include <functional>
 #include <string>
 #include <utility>

@@ -374,14 +374,16 @@ TEST(WinUtils, ALaterFloatLeavesAPageItsReadingSize) {
   QScreen* Screen = QApplication::primaryScreen();
   ASSERT_NE(Screen, nullptr);
   const QRect Room = Screen->availableGeometry();
-  if (Room.width() < 800 || Room.height() < 560 || Room.height() >= 480 + 8 + 404) GTEST_SKIP() << "a screen of another size";
+  if (Room.width() < 800 || Room.height() < 560 || Room.height() >= 480 + 8 + 404)
+    GTEST_SKIP() << "a screen of another size";
   QDialog D;
   D.setWindowModality(Qt::ApplicationModal);
   auto* Fill = new QPushButton("Aplicar", &D);
   D.show();
   const QRect Frame = D.frameGeometry(), Client = D.geometry();
+  const QSize Decoration = Frame.size() - Client.size();
   D.setGeometry(Room.left() + Client.left() - Frame.left(), Room.top() + Client.top() - Frame.top(),
-                Room.width() - 640 - (Frame.width() - Client.width()), Room.height() - (Frame.height() - Client.height()));
+                Room.width() - 640 - Decoration.width(), Room.height() - Decoration.height());
   Fill->setGeometry(D.rect());
   auto* Page = new QWidget;
   ASSERT_TRUE(FloatAboveModal(Page, [](QWidget* W, bool) { delete W; }, FloatLeast, FloatWanted));

@@ -344,9 +344,10 @@ TEST_F(ProbToolsDialogs, CalculatorChartLeavesTheViewerItsReadingArea) {
     const QRect Over = Chart->frameGeometry();
     for (const QRect& K : FloatScene(*F).Keep) EXPECT_FALSE(Over.intersects(K)) << K.x() << "," << K.y();
     const QRect ViewerFrame = Viewer->frameGeometry();
-    EXPECT_FALSE(Over.intersects(QRect(ViewerFrame.topLeft(), QPoint(ViewerFrame.right(), Viewer->geometry().top() - 1))));
-    for (const QWidget* W : {static_cast<const QWidget*>(F), static_cast<const QWidget*>(Viewer), static_cast<const QWidget*>(Chart)})
-      EXPECT_TRUE(Screen.contains(W->frameGeometry())) << W->metaObject()->className();
+    const QRect ViewerBar(ViewerFrame.topLeft(), QPoint(ViewerFrame.right(), Viewer->geometry().top() - 1));
+    EXPECT_FALSE(Over.intersects(ViewerBar));
+    const QWidget* Windows[] = {F, Viewer, Chart};
+    for (const QWidget* W : Windows) EXPECT_TRUE(Screen.contains(W->frameGeometry())) << W->metaObject()->className();
     EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
     Ran = true;
   };
