@@ -11,6 +11,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLogValueAxis>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -22,10 +24,12 @@
 #include "../fixtures/SettledCharts.h"
 #include "../fixtures/WizardKinds.h"
 #include "foChart.h"
+#include "foDataSet_Graficos.h"
 #include "qxChartAxes.h"
 #include "qxAvaliator.h"
 #include "qxChartNodes.h"
 #include "qxDataSet.h"
+#include "qxObjectNodes.h"
 #include "qxGeneral.h"
 #include "qxGraficos.h"
 #include "qxNumText.h"
@@ -425,7 +429,7 @@ protected:
 // The scatter of values near 1.23456789012E13 that differ in their last digits: floated, its 14
 // digits stand upright; in the main window, a little shorter, they cannot, and stand whole side by
 // side, fewer of them.
-std::unique_ptr<TqxChartDocument> ChartReadsFourteenDigitScatter() {
+std::unique_ptr<TqxDataSet> ChartReadsFourteenDigitData() {
   auto DS = std::make_unique<TqxDataSet>("D");
   DS->GetStruct().AddNumeric("x", "", 20, 8);
   DS->GetStruct().AddNumeric("y", "", 20, 8);
@@ -434,6 +438,11 @@ std::unique_ptr<TqxChartDocument> ChartReadsFourteenDigitScatter() {
     DS->Set(I, 1, 12345678901200.0 + 10.0 * I);
     DS->Set(I, 2, (I * 7) % 11);
   }
+  return DS;
+}
+
+std::unique_ptr<TqxChartDocument> ChartReadsFourteenDigitScatter() {
+  auto DS = ChartReadsFourteenDigitData();
   TFunctions None;
   auto Docs = BuildDataSetCharts(1, {"x", {"y"}, "", ""}, {}, "", *DS, None, {});
   return Docs.size() == 1 ? std::move(Docs[0]) : nullptr;
@@ -458,35 +467,51 @@ TEST_F(ChartReadsWherever, EveryKindOfLongValues) {
   Check("dispersão de 14 dígitos", ChartReadsFourteenDigitScatter());
 }
 
-// The 14-digit scatter moved into the main window keeps every digit of its labels: labels whole
-// (no label cut to "123456789012..."), each reading back as a multiple of its axis' step.
+// The chart wizard's scatter of x (14 digits) against y, made with "Concluir" and moved into the
+// main window by "Fechar": labels whole there (none cut to "123456789012..."), each of its 14
+// digits, within the data's span.
 TEST_F(ChartReadsWherever, FourteenDigitsStayWholeInTheMainWindow) {
-  auto Doc = ChartReadsFourteenDigitScatter();
-  ASSERT_TRUE(Doc);
-  QDialog Dialog(&Window());
-  Dialog.setWindowModality(Qt::ApplicationModal);
-  Dialog.show();
-  auto* W = new TfoChart(std::move(Doc));
-  ASSERT_NE(AddChartToTree(W), nullptr);
-  ShowChartAsMdi(W);
+  auto DS = ChartReadsFourteenDigitData();
+  TfoDataSet_Graficos Wizard(DS.get());
+  Wizard.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+  Wizard.show();
+  Wizard.Btn_AvancarClick();
+  Wizard.SetKind(1);   // "de Dispersão bivariado"
+  using TAdd = void (TfoDataSet_Graficos::*)();
+  for (const auto& [Column, Add] : {std::pair<const char*, TAdd>{"x", &TfoDataSet_Graficos::AddToX},
+                                    std::pair<const char*, TAdd>{"y", &TfoDataSet_Graficos::AddToY}}) {
+    Wizard.lbVariaveis2->clearSelection();
+    for (int I = 0; I < Wizard.lbVariaveis2->count(); ++I)
+      Wizard.lbVariaveis2->item(I)->setSelected(Wizard.lbVariaveis2->item(I)->text() == Column);
+    (Wizard.*Add)();
+  }
+  ASSERT_TRUE(Wizard.Btn_Avancar->isEnabled());
+  QTest::mouseClick(Wizard.Btn_Avancar, Qt::LeftButton);   // "Conclui&r"
+  ASSERT_EQ(App->ChartFolder->childCount(), 1);
+  auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(0)));
+  ASSERT_NE(Node, nullptr);
+  QPointer<TfoChart> W = Node->Window();
+  ASSERT_FALSE(W.isNull());
+  EXPECT_TRUE(W->isWindow());   // floated in front of the wizard
   SettleChartLayouts();
-  Dialog.hide();
+  QTest::mouseClick(Wizard.Btn_Cancela, Qt::LeftButton);   // "F&echar"
   SettleChartLayouts();
-  ASSERT_NE(qobject_cast<QMdiSubWindow*>(W->parentWidget()), nullptr);
+  ASSERT_FALSE(W.isNull());
+  ASSERT_TRUE(InMainWindowArea(W, Window()));
   const std::vector<TAxisTickLabels> Axes = AxisTickLabels(*W->View().chart());
   ASSERT_FALSE(Axes.empty());
   const TAxisTickLabels& Bottom = Axes.front();
   ASSERT_EQ(Bottom.Axis.rfind("eixo inferior", 0), 0u) << Bottom.Axis;
-  EXPECT_FALSE(Bottom.Truncated);
+  EXPECT_FALSE(Bottom.Truncated) << ::testing::PrintToString(Bottom.Texts);
   ASSERT_GE(Bottom.Texts.size(), 2u);
   for (const std::string& T : Bottom.Texts) {
+    EXPECT_EQ(T.size(), 14u) << T;
     double V = 0;
     ASSERT_TRUE(TryParseFloat(T, V)) << T;
     // By hand: the data run from 12345678901210 to 12345678901450.
     EXPECT_GE(V, 12345678901200.0) << T;
     EXPECT_LE(V, 12345678901460.0) << T;
   }
-  delete App->FindNode(W);
 }
 
 // ---- Chart titles ---------------------------------------------------------------------------------
