@@ -609,8 +609,11 @@ bool TfoPrincipal::eventFilter(QObject* Watched, QEvent* Event) {
   // A child is whole only once polished (when added it may still be half built); the polish
   // comes before its first show.
   if (Event->type() == QEvent::ChildPolished && Watched == FMdi->viewport()) {
-    if (auto* Sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(Event)->child()))
+    if (auto* Sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(Event)->child())) {
       Sub->installEventFilter(this);
+      // However it was added, no empty frame stays behind a window that closes.
+      FollowMdiContent(*Sub);
+    }
   } else if (Event->type() == QEvent::Show) {
     if (auto* Sub = qobject_cast<QMdiSubWindow*>(Watched); Sub && !Sub->isMaximized() && !Sub->isMinimized())
       FitInsideMdiArea(*Sub);

@@ -47,8 +47,8 @@ TBXML_Viewer* ShowInViewer(TBXML_Output& Doc, const std::string& Title, TBXML_Vi
   Viewer->SetTitle(Title);
   if (!Viewer->HTMLFileName().empty()) App->AddTempFile(Viewer->HTMLFileName());
   // Made or refreshed by a button of a modal window: in front of it now, in the main window once
-  // none is open.
-  if (!FloatAboveModal(Viewer, DockOutputViewer, FloatLeast)) DockOutputViewer(Viewer, true);
+  // none is open. A page is read at the size it was given: a chart made later never squeezes it.
+  if (!FloatAboveModal(Viewer, DockOutputViewer, FloatLeast, FloatWanted)) DockOutputViewer(Viewer, true);
   if (Refresh) Viewer->ScrollToEnd();
   return Viewer;
 }

@@ -77,10 +77,85 @@ void CloseAndDestroyForm(QWidget* Form) {
   if (Inner) delete Inner.data();
 }
 
+void BringFormToFront(QWidget* Form) {
+  if (Form == nullptr) return;
+  if (auto* Sub = qobject_cast<QMdiSubWindow*>(Form->parentWidget())) {
+    Form->show();
+    if (Sub->isMinimized()) Sub->showNormal();
+    else Sub->show();
+    Sub->raise();
+    if (QMdiArea* Area = Sub->mdiArea()) Area->setActiveSubWindow(Sub);
+    return;
+  }
+  Form->show();
+  if (Form->isMinimized()) Form->showNormal();
+  Form->raise();
+  Form->activateWindow();
+}
+
 // ---- Windows that fit ------------------------------------------------------------------------------
+
+namespace {
+
+// Keeps one subwindow with the window it shows (FollowMdiContent); lives with the subwindow.
+class TqxMdiContentFollower : public QObject {
+public:
+  static constexpr const char* Name = "qxMdiContentFollower";
+
+  explicit TqxMdiContentFollower(QMdiSubWindow& Sub) : QObject(&Sub), FSub(&Sub) {
+    setObjectName(QString::fromLatin1(Name));
+    Sub.installEventFilter(this);
+    Watch(Sub.widget());
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    const QEvent::Type Type = Event->type();
+    // The subwindow's widget taken out or freed (the subwindow learns it from its children), or
+    // hidden on its own (a close, or a hide; a minimising subwindow hides it too): looked at once
+    // the event is over, when the subwindow's state says which it was.
+    if ((Watched == FSub && (Type == QEvent::ChildRemoved || Type == QEvent::ChildAdded)) ||
+        (Watched == FContent && Type == QEvent::HideToParent))
+      QMetaObject::invokeMethod(this, [this] { Follow(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  void Watch(QWidget* Content) {
+    if (Content == FContent) return;
+    if (FContent) FContent->removeEventFilter(this);
+    FContent = Content;
+    if (Content == nullptr) return;
+    Content->installEventFilter(this);
+    FHad = true;
+  }
+
+  void Follow() {
+    QWidget* Content = FSub->widget();
+    if (Content == nullptr) {
+      if (FHad) FSub->deleteLater();
+      return;
+    }
+    Watch(Content);
+    if (Content->isHidden() && FSub->isVisible() && !FSub->isMinimized()) FSub->hide();
+  }
+
+  QMdiSubWindow* FSub;
+  QPointer<QWidget> FContent;
+  bool FHad = false;   // a widget was shown: a subwindow left without one goes
+};
+
+}  // namespace
+
+void FollowMdiContent(QMdiSubWindow& Sub) {
+  const QString Name = QString::fromLatin1(TqxMdiContentFollower::Name);
+  if (Sub.findChild<TqxMdiContentFollower*>(Name, Qt::FindDirectChildrenOnly)) return;
+  new TqxMdiContentFollower(Sub);   // owned by Sub
+}
 
 QMdiSubWindow* ShowMdiChild(QMdiArea& Area, QWidget* Child, const QSize& Wanted) {
   QMdiSubWindow* Sub = Area.addSubWindow(Child);
+  FollowMdiContent(*Sub);
   if (Child->testAttribute(Qt::WA_DeleteOnClose)) Sub->setAttribute(Qt::WA_DeleteOnClose);
   Sub->resize(Wanted);
   Sub->show();
@@ -148,17 +223,27 @@ public:
   }
 
   // Window above this modal window, shown (unless the user had closed it) and raised; never
-  // smaller than Least where the screen has room.
-  void Take(QWidget* Window, TDock Dock, bool Shown, QSize Least) {
+  // smaller than Least where the screen has room, and once placed never shrunk below Readable for
+  // a later window.
+  void Take(QWidget* Window, TDock Dock, bool Shown, QSize Least, QSize Readable) {
     const auto Known = std::find_if(FFloats.begin(), FFloats.end(), [Window](const TFloat& F) { return F.Window == Window; });
-    if (Known == FFloats.end()) {
+    const bool New = Known == FFloats.end();
+    if (New) {
       Window->setParent(FModal, Window->windowFlags() | Qt::Window);
       Place(*Window, Least);
-      FFloats.push_back({Window, std::move(Dock), Least, Window->size()});
+      FFloats.push_back({Window, std::move(Dock), Least, Readable, Window->size()});
     }
     if (!Shown) return;
     Window->show();
     Window->raise();
+    if (!New) return;
+    // Only a shown window has its whole least size (its children laid out by its style: a viewer's
+    // grows with the name of its file), which its next layout would impose on the place it was
+    // given, reaching past it: placed anew at that size.
+    if (QLayout* L = Window->layout()) L->activate();
+    if (Window->size() == FFloats.back().Given) return;
+    Place(*Window, Least);
+    FFloats.back().Given = Window->size();
   }
 
   // Those that cover the modal window's controls where they stand (it grew under them, or shows
@@ -197,6 +282,7 @@ private:
     QPointer<QWidget> Window;
     TDock Dock;
     QSize Least;
+    QSize Readable;
     QSize Given;   // the size it was given (the user may have changed it since)
   };
 
@@ -226,14 +312,14 @@ private:
 
   // No place of Least is clear of the modal window's controls and of the windows floating already
   // (a chart beside a wide dialog, then its document's page): those still of the size they were
-  // given shrink to their least, toward their top left (covering nothing new), where that opens
-  // one; R when it does not.
+  // given shrink to the size they read at, toward their top left (covering nothing new), where
+  // that opens one; R when it does not (R then covers some of them: cascaded over them).
   QRect MakeRoom(const TqxFloatScene& Scene, QSize Wanted, QSize Least, const QRect& R) {
     TqxFloatScene Less = Scene;
     std::vector<std::pair<TFloat*, QSize>> Shrunk;
     for (TFloat& F : FFloats) {
       if (!F.Window || !F.Window->isVisible() || F.Window->size() != F.Given) continue;
-      const QSize Floor = FloorOf(*F.Window, F.Least).boundedTo(F.Given);
+      const QSize Floor = FloorOf(*F.Window, F.Least).expandedTo(F.Readable).boundedTo(F.Given);
       const QRect Was = F.Window->frameGeometry();
       const auto At = std::find(Less.Floats.begin(), Less.Floats.end(), Was);
       if (Floor == F.Given || At == Less.Floats.end()) continue;
@@ -258,7 +344,7 @@ private:
       if (!F.Window) continue;   // closed and freed meanwhile
       const bool Shown = F.Window->isVisible();
       if (Next != nullptr) {
-        Of(Next).Take(F.Window, std::move(F.Dock), Shown, F.Least);
+        Of(Next).Take(F.Window, std::move(F.Dock), Shown, F.Least, F.Readable);
       } else {
         // A plain widget again, which the dock may take in (as setParent(QWidget*) would make it).
         F.Window->setParent(nullptr, F.Window->windowFlags() & ~Qt::WindowType_Mask);
@@ -273,11 +359,11 @@ private:
 
 }  // namespace
 
-bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock, QSize Least) {
+bool FloatAboveModal(QWidget* Window, std::function<void(QWidget*, bool)> Dock, QSize Least, QSize Readable) {
   QWidget* Modal = QApplication::activeModalWidget();
   if (Window == nullptr || Modal == nullptr || Modal == Window || !Modal->isVisible()) return false;
   if (qobject_cast<QMdiSubWindow*>(Window->parentWidget()) != nullptr) return false;   // docked already
-  TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true, Least);
+  TqxModalFloats::Of(Modal).Take(Window, std::move(Dock), true, Least, Readable.isValid() ? Readable : Least);
   return true;
 }
 
@@ -492,7 +578,10 @@ TqxFloatScene FloatScene(const QWidget& Dialog) {
       S.Keep.push_back(R);
       if (qobject_cast<const QPushButton*>(W)) S.Buttons.push_back(R);
     } else if (W->parentWidget() == &Dialog && W->isWindow() && W->isVisible()) {
-      S.Floats.push_back(W->frameGeometry());
+      const QRect Frame = W->frameGeometry();
+      S.Floats.push_back(Frame);
+      if (const int Bar = W->geometry().top() - Frame.top(); Bar > 0)
+        S.FloatBars.emplace_back(Frame.topLeft(), QSize(Frame.width(), Bar));
     }
   }
   return S;
@@ -516,7 +605,12 @@ std::optional<QRect> FloatClearPlace(const TqxFloatScene& S, QSize Wanted, QSize
     const std::vector<QRect> Spare = FloatPadded(S.Spare);
     Obstacles.insert(Obstacles.end(), Spare.begin(), Spare.end());
   }
-  if (!OverFloats) Obstacles.insert(Obstacles.end(), S.Floats.begin(), S.Floats.end());
+  if (!OverFloats) {
+    Obstacles.insert(Obstacles.end(), S.Floats.begin(), S.Floats.end());
+  } else {
+    const std::vector<QRect> Bars = FloatPadded(S.FloatBars);
+    Obstacles.insert(Obstacles.end(), Bars.begin(), Bars.end());
+  }
   std::optional<std::pair<TqxFloatRank, QRect>> Best;
   for (const QRect& F : FloatFreeRects(S.Room, Obstacles)) {
     const QSize Size = Wanted.boundedTo(F.size());
@@ -598,15 +692,14 @@ int FloatBesideWidth(const QWidget& Window) {
   return ScreenRoom(Window).width() - FloatGap - (FloatChartLeast.width() + Decoration);
 }
 
-QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
-  if (S.Room.isEmpty() || !S.Floats.empty()) return {};
-  Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
-  Least = Least.boundedTo(Wanted);
-  if (FloatClearPlace(S, Wanted, Least, false, false)) return {};
+namespace {
+
+// The least move of the dialog, within the room, that opens a strip of the wanted size, else of
+// the least, beside it (to its right, left, below, above) where Clear (the scene so moved, the
+// size) finds a place; (0, 0) when none does.
+QPoint FloatStripShift(const TqxFloatScene& S, QSize Wanted, QSize Least,
+                       const std::function<bool(const TqxFloatScene&, QSize)>& Clear) {
   const QRect& D = S.Dialog;
-  // The least moves that open a strip of the wanted size, else of the least, beside the dialog
-  // (to its right, left, below, above), the dialog kept on the screen; the smallest that leaves
-  // a place which covers nothing.
   for (const QSize& Size : {Wanted, Least}) {
     const int W = Size.width() + FloatGap, H = Size.height() + FloatGap;
     const QPoint Moves[] = {QPoint(std::min(0, S.Room.right() + 1 - W - (D.right() + 1)), 0),
@@ -617,10 +710,40 @@ QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
     for (const QPoint& By : Moves) {
       if (!S.Room.contains(D.translated(By))) continue;
       if (Best && By.manhattanLength() >= Best->manhattanLength()) continue;
-      if (FloatClearPlace(FloatSceneMoved(S, By), Wanted, Size, false, false)) Best = By;
+      if (Clear(FloatSceneMoved(S, By), Size)) Best = By;
     }
     if (Best) return *Best;
   }
+  return {};
+}
+
+}  // namespace
+
+QPoint FloatDialogShift(const TqxFloatScene& S, QSize Wanted, QSize Least) {
+  if (S.Room.isEmpty()) return {};
+  Wanted = Wanted.boundedTo(S.Room.size()).expandedTo(QSize(1, 1));
+  Least = Least.boundedTo(Wanted);
+  if (FloatClearPlace(S, Wanted, Least, false, false)) return {};
+  if (!S.Floats.empty()) {
+    // Windows float already: no move while a place clear of the controls is left (over a
+    // manager's tree, or cascaded over them); else they stay where they are, and the dialog moves
+    // only where none of them then covers its controls.
+    if (FloatClearPlace(S, Wanted, Least, true, true)) return {};
+    return FloatStripShift(S, Wanted, Least, [Wanted](const TqxFloatScene& M, QSize Size) {
+      const std::vector<QRect> Keep = FloatPadded(M.Keep);
+      const auto Covers = [&Keep](const QRect& F) { return FloatCovered(F, Keep) > 0; };
+      return std::none_of(M.Floats.begin(), M.Floats.end(), Covers) &&
+             FloatClearPlace(M, Wanted, Size, true, true).has_value();
+    });
+  }
+  // The least moves that open a strip beside the dialog, the dialog kept on the screen; the
+  // smallest that leaves a place which covers nothing.
+  if (const QPoint By = FloatStripShift(S, Wanted, Least, [Wanted](const TqxFloatScene& M, QSize Size) {
+        return FloatClearPlace(M, Wanted, Size, false, false).has_value();
+      });
+      !By.isNull())
+    return By;
+  const QRect& D = S.Dialog;
   // No move opens such a strip (a dialog too large for one beside it): the move to an edge or a
   // corner of the room after which the window covers least (of the buttons first, then of the
   // other controls, then of what it may cover), where that is less than where the dialog stands;

@@ -32,12 +32,21 @@ QWidget* FindFormByTag(std::intptr_t Tag);
 // Closes Form (its close handler runs now) and destroys it at once, also when it refuses to close
 // or would only be deleted later; an MDI child's subwindow goes with it.
 void CloseAndDestroyForm(QWidget* Form);
+// Form (a top-level window, or the widget an MDI subwindow shows) shown in front and active: a
+// minimised subwindow restored, a hidden one shown, raised above the area's other windows.
+void BringFormToFront(QWidget* Form);
 
 // ---- Windows that fit ------------------------------------------------------------------------------
 
 // Adds Child to Area as an MDI window (the subwindow is not deleted on close unless Child asks
-// for it) and shows it at Wanted, bounded by the area's visible part, lying fully inside it.
+// for it) and shows it at Wanted, bounded by the area's visible part, lying fully inside it; the
+// subwindow follows Child (FollowMdiContent).
 QMdiSubWindow* ShowMdiChild(QMdiArea& Area, QWidget* Child, const QSize& Wanted);
+// Sub goes as the window it shows goes: hidden when that window closes or hides itself (not when
+// Sub is minimised, which hides it too), freed once that window is freed or taken out, so that no
+// empty frame stays behind an editor's "Ok" or "Fechar". Shown again with it (as Qt shows a
+// subwindow whose widget is shown). Later calls on the same Sub do nothing.
+void FollowMdiContent(QMdiSubWindow& Sub);
 // Shrinks Sub to its area's visible part where it is larger (never below its minimum size) and
 // moves it so that it lies fully inside, when it can; its other windows are left alone.
 void FitInsideMdiArea(QMdiSubWindow& Sub);
@@ -56,8 +65,11 @@ QRect DialogArea(const QWidget& Dialog);
 // under it (placed anew); once none is, Dock(Window, Shown) takes it (Shown: the user had not
 // closed it meanwhile). False, doing nothing, when no modal window is open or Window is a child
 // window of an MDI area already (the caller docks Window itself). Least is the client size Window
-// is never floated below (where the screen has room for it).
-bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock, QSize Least);
+// is never floated below (where the screen has room for it); Readable (Least when invalid) the size
+// it reads at, below which a window floated after it never shrinks it: where no room is left for
+// both, the later one covers some of it.
+bool FloatAboveModal(QWidget* Window, std::function<void(QWidget* Window, bool Shown)> Dock, QSize Least,
+                     QSize Readable = QSize());
 
 // The windows floating above Modal (FloatAboveModal) that cover its controls where they stand, as
 // after it grew under them, are placed anew where they cover less, in the order made (as they
@@ -84,6 +96,7 @@ struct TqxFloatScene {
   std::vector<QRect> Buttons;  // its push buttons (in Keep too)
   std::vector<QRect> Spare;    // what it may cover where nothing else leaves room (SetFloatMayCover)
   std::vector<QRect> Floats;   // the frames of the windows floating in front of it already
+  std::vector<QRect> FloatBars;   // their title bars, which a window cascaded over them leaves in sight
 };
 
 // The scene of a window about to float in front of Dialog (shown): its screen's available area,
@@ -91,7 +104,7 @@ struct TqxFloatScene {
 // tables, line and text edits, combo and spin boxes and sliders (those marked by SetFloatMayCover
 // in Spare, the others in Keep), those of the pages of its tab widgets that are not in front too
 // (laid out where they would show: the user may switch to them while a window floats), and the
-// windows floating in front of it (visible windows whose parent it is).
+// windows floating in front of it (visible windows whose parent it is) with their title bars.
 TqxFloatScene FloatScene(const QWidget& Dialog);
 
 // The frame of a window floated in front of the scene's dialog: Wanted is the frame size it
@@ -100,15 +113,19 @@ TqxFloatScene FloatScene(const QWidget& Dialog);
 // below, above), else where it can be largest, down to Least, over the part of the dialog
 // furthest from its buttons. Only where no place of at least Least is left otherwise does it
 // cover the least it can of Spare (over a manager's tree), then of the earlier floats (cascaded
-// over them), then of both; where every place of Least covers some of Keep, it takes the one that
-// covers least of the buttons, then of Keep, then of Spare, then of the floats.
+// over them: their title bars left in sight), then of both; where every place of Least covers
+// some of Keep, it takes the one that covers least of the buttons, then of Keep, then of Spare,
+// then of the floats.
 QRect PlaceFloat(const TqxFloatScene& Scene, QSize Wanted, QSize Least);
 // Where PlaceFloat finds no place of Least that covers nothing, and no window floats in front of
 // the dialog yet: the least move of the dialog, within Room, that opens a strip beside it where
 // such a place of the wanted size, else of Least, lies. Where no move opens such a strip (a
 // dialog too large for the screen's room beside it), the move to an edge or corner of Room after
 // which a place of Least covers least (buttons first, then the rest of Keep, then Spare), where
-// that is less than without it. (0, 0) when none is needed or none helps.
+// that is less than without it. Where windows float already and every place of Least covers some
+// of Keep even over them: the least such strip move after which a place of Least covers nothing
+// of Keep (cascaded over the floats, or over Spare), none of the floats, which stay, covering any
+// of the moved Keep. (0, 0) when none is needed or none helps.
 QPoint FloatDialogShift(const TqxFloatScene& Scene, QSize Wanted, QSize Least);
 
 // The widest frame Window may take on its screen while a chart of FloatChartLeast (decorated as

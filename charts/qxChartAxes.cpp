@@ -5,7 +5,10 @@
 #include <set>
 
 #include <QChart>
+#include <QGraphicsLayout>
+#include <QLegend>
 #include <QGraphicsItem>
+#include <QGraphicsTextItem>
 #include <QHash>
 #include <QLogValueAxis>
 #include <QPainter>
@@ -210,13 +213,14 @@ void TqxTickAxis::SetTwin(QLogValueAxis* Log) {
 
 void TqxTickAxis::SetFixedRange(double Lo, double Hi) {
   FRange = [Lo, Hi](double) { return std::pair{Lo, Hi}; };
-  Fit(FPixels > 0 ? FPixels : 300, FAcross > 0 ? FAcross : 200, FAxisLength);
+  Fit(FPixels > 0 ? FPixels : 300, FAcross > 0 ? FAcross : 200, FAxisLength, FStartRoom);
 }
 
-void TqxTickAxis::Fit(double Pixels, double Across, double AxisLength) {
+void TqxTickAxis::Fit(double Pixels, double Across, double AxisLength, double StartRoom) {
   FPixels = Pixels;
   FAcross = Across;
   FAxisLength = AxisLength;
+  FStartRoom = StartRoom;
   TMeasure M;
   FitTitle(Pixels, M);
   switch (FKind) {
@@ -234,21 +238,32 @@ void TqxTickAxis::FollowPlot(QChart& Chart, double Pixels, double Across) {
   auto Followed = std::make_shared<std::pair<double, double>>(-1, -1);   // none yet
   QObject::connect(&Chart, &QChart::plotAreaChanged, this, [this, Followed](const QRectF& Area) {
     if (Area.width() < 1 || Area.height() < 1 || FChart.isNull()) return;
-    // The room the axes share, as Qt lays them out: the chart's height below its title, or its
-    // width from the left edge to the plot's right one (the legend stands beyond), less the
-    // margins. The axis' length as Qt shares it among the labels: that width, or the chart's height.
+    // The room Qt lays the axes and the plot out in: the chart less its layout's margins, its own
+    // (grown to hold the end labels) and a legend below or on the left. Across the axes it
+    // shares: from the plot's top to that room's bottom, or from its left to the plot's right
+    // (Qt's own room, a little more, also counts the other axes' half labels). The axis' length
+    // as Qt shares it among the labels: that width, or that bottom measured from the chart's top
+    // (what Qt hands a vertical axis as its height).
     const QRectF Whole = FChart->rect();
+    qreal L = 0, T = 0, R = 0, B = 0;
+    if (const QGraphicsLayout* Layout = FChart->layout()) Layout->getContentsMargins(&L, &T, &R, &B);
+    const QMargins Mg = FChart->margins();
+    double Left = Whole.left() + L + Mg.left(), Bottom = Whole.bottom() - B - Mg.bottom();
+    if (QLegend* Legend = FChart->legend(); Legend != nullptr && Legend->isVisible() && Legend->isAttachedToChart()) {
+      if (Legend->alignment() == Qt::AlignLeft) Left = std::max(Left, Legend->geometry().right());
+      if (Legend->alignment() == Qt::AlignBottom) Bottom = std::min(Bottom, Legend->geometry().top());
+    }
     const double Px = FHorizontal ? Area.width() : Area.height();
-    const double Wide = Area.right() - Whole.left() - 20;
-    const double Ac = FHorizontal ? Whole.bottom() - Area.top() - 10 : Wide;
-    const double Axis = FHorizontal ? Wide : Whole.height() - 20;
+    const double Ac = FHorizontal ? Bottom - Area.top() : Area.right() - Left;
+    const double Axis = FHorizontal ? Area.right() - Left : Bottom - Whole.top();
+    const double Start = FHorizontal ? Area.left() - Left : -1;
     if (Followed->first >= 0 && std::fabs(Px - Followed->first) <= ChartAxesSlack &&
         std::fabs(Ac - Followed->second) <= ChartAxesSlack)
       return;
     *Followed = {Px, Ac};
     // After the layout pass that told the plot's size: changed within it, the labels would keep
     // the room they had.
-    QMetaObject::invokeMethod(this, [this, Px, Ac, Axis] { Fit(Px, Ac, Axis); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, Px, Ac, Axis, Start] { Fit(Px, Ac, Axis, Start); }, Qt::QueuedConnection);
   });
 }
 
@@ -277,7 +292,7 @@ bool TqxTickAxis::Fits(const TCandidate& C, double Lo, double Hi, double Pixels,
     const QSizeF Box = M.Box(Font, ChartAxesHtml(Text), C.Angle);
     const double Along = FHorizontal ? Box.width() : Box.height(), Side = FHorizontal ? Box.height() : Box.width();
     if (Along > Room) return false;
-    if (Side + Beside > ChartAxesAxisShare * Across) return false;
+    if (Side + Beside > std::floor(ChartAxesAxisShare * std::max(1.0, Across - Slack))) return false;
     const double Pos = (V - Lo) / (Hi - Lo) * Length;
     if (!Uncut && PrevHalf >= 0 && Pos - PrevPos < PrevHalf + Along / 2 + ChartAxesGap) return false;
     PrevPos = Pos;
@@ -385,6 +400,16 @@ void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
     if (ChartAxesTickCount(Lo, Hi, S.Value()) < 3) break;
     Steps.push_back(S);
   }
+  // Qt hides a label along the bottom that would start before the axis' own start (the room left
+  // of the plot that the left axis takes), which a first tick at the plot's start often has: such
+  // ticks are left out, as on a plot up to the slack shorter and an axis start up to the slack
+  // nearer (a smaller change fits no labels anew).
+  const double Length = std::max(1.0, Pixels - ChartAxesSlack);
+  const auto Shown = [&](const std::pair<double, std::string>& T, int Angle) {
+    if (!FHorizontal || FStartRoom < 0) return true;
+    const double Along = M.Box(labelsFont(), ChartAxesHtml(T.second), Angle).width();
+    return (T.first - Lo) / (Hi - Lo) * Length - Along / 2 >= ChartAxesSlack - FStartRoom;
+  };
   const auto Make = [&](const TqxTickStep& S, TqxTickForm Form, int Angle) {
     TCandidate C;
     C.Angle = Angle;
@@ -393,6 +418,7 @@ void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
     for (double K = From; K <= To && C.Ticks.size() < 1000; ++K) {
       std::string Text = ChartAxesValueText(S.Tick(K), S.Power, Form);
       if (Text.empty()) return TCandidate{};   // a form that does not hold
+      if (C.Ticks.empty() && !Shown({S.Tick(K), Text}, Angle)) continue;
       C.Ticks.emplace_back(S.Tick(K), std::move(Text));
     }
     return C;
@@ -408,32 +434,33 @@ void TqxTickAxis::FitValues(double Pixels, double Across, TMeasure& M) {
     setTickAnchor(0.0);
     setTickInterval(FStep);
   };
-  // A coarser step first while three ticks remain, then a shorter form, then upright labels.
-  const auto Fitting = [&](const std::vector<TqxTickStep>& Ladder) {
+  // A coarser step first while Least labels remain, then a shorter form, then upright labels.
+  const auto Fitting = [&](const std::vector<TqxTickStep>& Ladder, std::size_t Least) {
     for (int Angle : Angles)
       for (TqxTickForm Form : Forms)
         for (const TqxTickStep& S : Ladder) {
           TCandidate C = Make(S, Form, Angle);
-          if (C.Ticks.empty() || !Fits(C, Lo, Hi, Pixels, Across, M)) continue;
+          if (C.Ticks.size() < Least || !Fits(C, Lo, Hi, Pixels, Across, M)) continue;
           Take(C, S);
           return true;
         }
     return false;
   };
-  if (Fitting(Steps)) return;
+  if (Fitting(Steps, 3)) return;
   // Else the coarsest step in the shortest form, while Qt cuts none of its labels (on a short axis
   // they stand close).
   const TCandidate Last = Make(Steps.back(), TqxTickForm::Short, Angles.front());
-  if (Fits(Last, Lo, Hi, Pixels, Across, M, true)) return Take(Last, Steps.back());
+  if (Last.Ticks.size() >= 3 && Fits(Last, Lo, Hi, Pixels, Across, M, true)) return Take(Last, Steps.back());
   // Where no three labelled ticks stand whole (labels of many digits on a short axis, too long
   // side by side and, upright, for the room across), two still give the axis' scale, which labels
-  // cut to "..." would not: the steps that give exactly two, every rung and its multiples.
+  // cut to "..." would not: the steps that give two or three (the first of which may be left out),
+  // every rung and its multiples.
   std::vector<TqxTickStep> Pairs;
-  for (TqxTickStep S = First; Pairs.size() < 60 && ChartAxesTickCount(Lo, Hi, S.Value()) >= 2; S = S.Coarser())
+  for (TqxTickStep S = First; Pairs.size() < 120 && ChartAxesTickCount(Lo, Hi, S.Value()) >= 2; S = S.Coarser())
     for (TqxTickStep T = S; T.Times < 10; ++T.Times)
-      if (ChartAxesTickCount(Lo, Hi, T.Value()) == 2) Pairs.push_back(T);
+      if (const double N = ChartAxesTickCount(Lo, Hi, T.Value()); N == 2 || N == 3) Pairs.push_back(T);
   std::sort(Pairs.begin(), Pairs.end(), [](const TqxTickStep& A, const TqxTickStep& B) { return A.Value() < B.Value(); });
-  if (Fitting(Pairs)) return;
+  if (Fitting(Pairs, 2)) return;
   // Nothing fits (a plot too short for two labels): the coarsest three, cut by Qt.
   Take(Last, Steps.back());
 }
@@ -553,26 +580,141 @@ void TqxTickAxis::FitTexts(double Pixels, double Across, TMeasure& M) {
   if (FMarks != nullptr) FMarks->update();
 }
 
-// The title in lines no longer than the plot, broken between words (a word longer than the plot
-// on a line of its own, which Qt cuts).
-void TqxTickAxis::FitTitle(double Pixels, TMeasure& M) {
-  if (FTitle.empty()) return;
-  const QFont Font = titleFont();
-  const QStringList Words = QString::fromStdString(FTitle).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+namespace {
+
+// Text in lines no wider than Width in Font, broken between words (a word longer than Width on a
+// line of its own).
+QStringList ChartAxesWordLines(const QString& Text, const QFont& Font, double Width, TqxTickAxis::TMeasure& M) {
   QStringList Lines;
-  for (const QString& W : Words) {
+  for (const QString& W : Text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     if (!Lines.isEmpty()) {
       const QString Longer = Lines.back() + QLatin1Char(' ') + W;
-      if (M.Box(Font, Longer.toHtmlEscaped(), 0).width() <= Pixels) {
+      if (M.Box(Font, Longer.toHtmlEscaped(), 0).width() <= Width) {
         Lines.back() = Longer;
         continue;
       }
     }
     Lines << W;
   }
+  return Lines;
+}
+
+}  // namespace
+
+// The title in lines no longer than the plot, broken between words (a word longer than the plot
+// on a line of its own, which Qt cuts).
+void TqxTickAxis::FitTitle(double Pixels, TMeasure& M) {
+  if (FTitle.empty()) return;
+  QStringList Lines = ChartAxesWordLines(QString::fromStdString(FTitle), titleFont(), Pixels, M);
   for (QString& L : Lines) L = L.toHtmlEscaped();
   const QString Html = Lines.join(QStringLiteral("<br>"));
   if (titleText() != Html) setTitleText(Html);
+}
+
+namespace {
+
+// The most lines a chart's title is broken into (a title of more lines keeps them).
+constexpr int ChartTitleMostLines = 3;
+
+// Keeps the title of one chart fitted to the chart's width; lives with the chart.
+class TqxChartTitleFit : public QObject {
+public:
+  TqxChartTitleFit(QChart& Chart, const std::vector<std::string>& Lines) : QObject(&Chart), FChart(&Chart) {
+    for (const std::string& L : Lines) FLines << QString::fromStdString(L);
+    FWhole = FLines.join(QLatin1Char('\n'));
+    QObject::connect(&Chart, &QGraphicsWidget::geometryChanged, this, [this] { Fit(); });
+    QObject::connect(&Chart, &QChart::plotAreaChanged, this, [this] { Fit(); });
+    Fit();
+  }
+
+private:
+  // The room Qt gives the title: the chart less its layout's margins and its own (grown to hold
+  // the end labels of the axes), a pixel of rounding less.
+  double Room() const {
+    qreal L = 0, T = 0, R = 0, B = 0;
+    if (const QGraphicsLayout* Layout = FChart->layout()) Layout->getContentsMargins(&L, &T, &R, &B);
+    const QMargins Mg = FChart->margins();
+    return FChart->rect().width() - L - R - Mg.left() - Mg.right() - 1;
+  }
+
+  // Line cut to Width with "..." at its end.
+  QString Cut(const QString& Line, double Width) {
+    const QFont Font = FChart->titleFont();
+    for (qsizetype N = Line.size() - 1; N > 0; --N) {
+      const QString Shorter = Line.left(N).trimmed() + QStringLiteral("...");
+      if (FMeasure.Box(Font, Shorter.toHtmlEscaped(), 0).width() <= Width) return Shorter;
+    }
+    return QStringLiteral("...");
+  }
+
+  void Fit() {
+    const double Width = Room();
+    if (Width < 1) {
+      // Not laid out yet: the title as it stands, fitted at the first layout.
+      QStringList Html;
+      for (const QString& L : FLines) Html << L.toHtmlEscaped();
+      if (FChart->title().isEmpty()) FChart->setTitle(Html.join(QStringLiteral("<br>")));
+      return;
+    }
+    if (Width == FWidth) return ShowWhole();
+    FWidth = Width;
+    const QFont Font = FChart->titleFont();
+    const int Most = std::max(ChartTitleMostLines, static_cast<int>(FLines.size()));
+    QStringList Out;
+    for (qsizetype I = 0; I < FLines.size(); ++I) {
+      // What this line may take: the lines left after those the lines below it need.
+      const int Budget = Most - static_cast<int>(Out.size()) - static_cast<int>(FLines.size() - I - 1);
+      QStringList Parts = ChartAxesWordLines(FLines[I], Font, Width, FMeasure);
+      if (Parts.isEmpty()) Parts << QString();
+      while (Parts.size() > std::max(1, Budget)) Parts[Parts.size() - 2] += QLatin1Char(' ') + Parts.takeLast();
+      Out << Parts;
+    }
+    bool Cuts = false;
+    for (QString& L : Out) {
+      if (FMeasure.Box(Font, L.toHtmlEscaped(), 0).width() > Width) {
+        L = Cut(L, Width);
+        Cuts = true;
+      }
+      L = L.toHtmlEscaped();
+    }
+    const QString Html = Out.join(QStringLiteral("<br>"));
+    if (FChart->title() != Html) FChart->setTitle(Html);
+    FCut = Cuts;
+    ShowWhole();
+  }
+
+  // The whole title as the tool tip of the title shown (the chart's text item in the title's font
+  // that starts as the title does), where that is cut: by this fitting, or by Qt where its room is
+  // less than measured.
+  void ShowWhole() {
+    const QString Whole = FWhole.simplified(), Dots = QStringLiteral("...");
+    for (QGraphicsItem* I : FChart->childItems()) {
+      auto* T = dynamic_cast<QGraphicsTextItem*>(I);
+      if (T == nullptr || T->font() != FChart->titleFont()) continue;
+      const QString Shown = T->toPlainText().simplified();
+      QString Head = Shown.section(QLatin1Char(' '), 0, 0);
+      if (Head.endsWith(Dots)) Head.chop(Dots.size());
+      if (Head.isEmpty() || !Whole.startsWith(Head)) continue;
+      T->setToolTip(FCut || Shown.count(Dots) > Whole.count(Dots) ? FWhole : QString());
+    }
+  }
+
+  QChart* FChart;
+  QStringList FLines;
+  QString FWhole;
+  double FWidth = -1;
+  bool FCut = false;
+  TqxTickAxis::TMeasure FMeasure;
+};
+
+}  // namespace
+
+void FollowChartTitle(QChart& Chart, const std::vector<std::string>& Lines) {
+  if (Lines.empty()) {
+    Chart.setTitle(QString());
+    return;
+  }
+  new TqxChartTitleFit(Chart, Lines);   // owned by the chart
 }
 
 bool IsValueAxis(const QAbstractAxis& A) {

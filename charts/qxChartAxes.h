@@ -11,9 +11,14 @@
 //   root of the span's ratio on short spans), in the program's general format ("1E6");
 // - axes of texts (classes of bars, levels, names) at their positions: all of them, upright, or
 //   every k-th with the others marked by a short tick.
+// Labels are fitted again whenever the plot's size changes (the window moved into or out of the
+// main window, resized, restored), to the room Qt gives them then; a first label along the bottom
+// that Qt would hide (starting before the axis' own start) is left out.
 // A title longer than the plot is broken between its words; it is cut only where a word alone is
-// longer. Where a label at either end of the axis would reach past the chart's edge (Qt keeps no
-// room beyond the plot for them), the chart's margin on that side grows to hold it. Used by the chart renderer and by the charts drawn outside the chart model.
+// longer. The chart's own title is broken so too, within the chart's width. Where a label at
+// either end of the axis would reach past the chart's edge (Qt keeps no room beyond the plot for
+// them), the chart's margin on that side grows to hold it. Used by the chart renderer and by the
+// charts drawn outside the chart model.
 #include <functional>
 #include <string>
 #include <utility>
@@ -56,8 +61,9 @@ public:
   // Ticks and labels for a plot Pixels long, Across being the room across the axis that the
   // chart's axes share (for an axis along the bottom: the chart's height less its title; along the
   // left: its width less the legend) and AxisLength the length Qt shares among the labels (0: the
-  // plot's).
-  void Fit(double Pixels, double Across, double AxisLength = 0);
+  // plot's), StartRoom the room between the plot's start and the axis' own start, where Qt hides
+  // a first label that reaches further (an axis along the bottom; below 0: unknown).
+  void Fit(double Pixels, double Across, double AxisLength = 0, double StartRoom = -1);
   // Fitted now to Pixels and Across, then to the plot of Chart at its first layout and whenever
   // its length or the room across it changes by more than a few pixels (labels that move the plot
   // a little cannot make it swing); the short ticks of unwritten texts are drawn on Chart.
@@ -72,9 +78,11 @@ public:
   // Positions (in the axis' units) of the texts left unwritten, each marked by a short tick.
   const std::vector<double>& Unwritten() const { return FUnwritten; }
 
+  // Boxes of texts as Qt Charts measures its labels and titles (defined with the fitting).
+  class TMeasure;
+
 private:
   struct TCandidate;
-  class TMeasure;
   void FitValues(double Pixels, double Across, TMeasure& M);
   void FitLogarithmic(double Pixels, double Across, TMeasure& M);
   void FitTexts(double Pixels, double Across, TMeasure& M);
@@ -93,7 +101,7 @@ private:
   int FOwnAngle = 0;
   std::string FTitle;
   QLogValueAxis* FTwin = nullptr;
-  double FPixels = -1, FAcross = -1, FAxisLength = 0;   // the plot's last known size
+  double FPixels = -1, FAcross = -1, FAxisLength = 0, FStartRoom = -1;   // the plot's last known size
   double FStep = 0, FBase = 10;
   int FEvery = 1;
   std::vector<std::pair<double, std::string>> FLabels;
@@ -108,6 +116,13 @@ private:
   QPointer<QChart> FChart;
   QGraphicsItem* FMarks = nullptr;   // owned by the chart
 };
+
+// The title of Chart, Lines (plain text), in lines no wider than the room Qt gives it (the chart
+// less its margins), broken between words as an axis title is: as many lines as it has, up to
+// three where it has fewer. A line still too long (a word longer than the room, or more words than
+// those lines hold) ends in "...", and the whole title is then the tool tip of the title shown.
+// Fitted now and whenever the chart's size or margins change.
+void FollowChartTitle(QChart& Chart, const std::vector<std::string>& Lines);
 
 // Whether A's labels read numbers (a value or logarithmic axis), not texts naming places.
 bool IsValueAxis(const QAbstractAxis& A);

@@ -54,8 +54,6 @@ TColor QColorToTColor(const QColor& Color) {
 
 namespace {
 
-QString ChartRenderText(const std::string& S) { return QString::fromStdString(S).toHtmlEscaped(); }
-
 Qt::PenStyle ChartRenderPenStyle(int Style) {
   switch (Style) {
     case qxpenDash: return Qt::DashLine;
@@ -713,9 +711,7 @@ void RenderChart(const TqxChartModel& Model, QChart& Chart) {
   Chart.setBackgroundBrush(TColorToQColor(Model.Color));
   Chart.setPlotAreaBackgroundBrush(TColorToQColor(Model.BackColor));
   Chart.setPlotAreaBackgroundVisible(true);
-  QStringList Title;
-  for (const auto& L : Model.Title) Title << ChartRenderText(L);
-  Chart.setTitle(Title.join("<br>"));
+  FollowChartTitle(Chart, Model.Title);
   Chart.legend()->setVisible(Model.LegendVisible);
   Chart.legend()->setReverseMarkers(Model.LegendInverted);
   Chart.legend()->setColor(TColorToQColor(Model.LegendColor));

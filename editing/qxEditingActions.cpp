@@ -79,8 +79,7 @@ void EditDataSets() {
     TqxDataSet* D = Node->AsDataSet();
     if (!D || (M && M->CheckLocked(*D))) continue;
     if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxMatrix*>(D)))) {
-      W->show();
-      W->raise();
+      BringFormToFront(W);
       continue;
     }
     OpenDataSetEditor(*D, false);
@@ -92,8 +91,7 @@ void EditMatrices() {
     TqxMatrix* M = Node->AsMatrix();
     if (!M || Node->AsDataSet()) continue;
     if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxMatrix*>(M)))) {
-      W->show();
-      W->raise();
+      BringFormToFront(W);
       continue;
     }
     OpenMatrixEditor(*M, false, 1);
@@ -105,8 +103,7 @@ void EditVectors() {
     TqxDFVec* V = Node->AsVector();
     if (!V) continue;
     if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(static_cast<const TqxVec*>(V)))) {
-      W->show();
-      W->raise();
+      BringFormToFront(W);
       continue;
     }
     OpenVectorEditor(*V, false, 1);
@@ -121,8 +118,7 @@ void EditColumn() {
   TqxActionManager* M = ActionManager();
   if (C->GetDataSet() && M && M->CheckLocked(*C->GetDataSet())) return;
   if (QWidget* W = FindFormByTag(reinterpret_cast<std::intptr_t>(C))) {
-    W->show();
-    W->raise();
+    BringFormToFront(W);
     return;
   }
   TfoDataSetCol_Base::Create(*C, false, true, true);

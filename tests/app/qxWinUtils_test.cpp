@@ -277,9 +277,12 @@ TEST(WinUtils, FloatOverTheTreeWhereNothingElseLeavesRoom) {
 
 // No room beside the dialog for the first window it floats: the dialog moves aside as little as
 // opens a strip of the wanted size (by hand: 1280 - 960 - 528 = -208, to the left first), or of
-// the least size; not when a place is free already or when a window floats already. Where no
-// move opens one, it moves to the corner that leaves the window covering least of it, buttons
-// first.
+// the least size; not when a place is free already. Where no move opens one, it moves to the
+// corner that leaves the window covering least of it, buttons first. A window floating already
+// stays where it is: the dialog moves only where no place clear of its controls is left even over
+// that window, and only to where that window covers none of it (by hand: a window on the right
+// lets it move 208 to the left, one on the left 208 to the right, the strip beside it then 524
+// pixels wide, the later window cascaded over the earlier).
 TEST(WinUtils, DialogMovesAsideForItsFirstFloat) {
   TqxFloatScene S;
   S.Room = FloatRoom;
@@ -300,6 +303,13 @@ TEST(WinUtils, DialogMovesAsideForItsFirstFloat) {
   EXPECT_EQ(FloatDialogShift(S, FloatWanted, FloatLeast), QPoint(0, 0));   // 316 pixels beside suffice
   TqxFloatScene Floated = S;
   Floated.Floats = {QRect(964, 134, 316, 480)};
+  EXPECT_EQ(FloatDialogShift(Floated, FloatWanted, FloatChartLeast), QPoint(-208, 0));
+  Floated.Floats = {QRect(0, 134, 316, 480)};
+  EXPECT_EQ(FloatDialogShift(Floated, FloatWanted, FloatChartLeast), QPoint(208, 0));
+  // Both strips taken by windows 316 wide: a window of 300 cascades over one of them, no move.
+  Floated.Floats = {QRect(0, 134, 316, 480), QRect(964, 134, 316, 480)};
+  EXPECT_EQ(FloatDialogShift(Floated, FloatWanted, QSize(300, 400)), QPoint(0, 0));
+  // Windows on both sides: every move would put one of them over the dialog.
   EXPECT_EQ(FloatDialogShift(Floated, FloatWanted, FloatChartLeast), QPoint(0, 0));
   // 1151 x 564 at (64, 78) leaves 129 x 156 pixels beside it: at any corner the window covers
   // 355 x 248 of it (by hand, the controls padded by 4: 480 - 129 + 4, 400 - 156 + 4), at every
@@ -356,6 +366,39 @@ TEST(WinUtils, ModalDialogMakesRoomForAChart) {
   D.close();
 }
 
+// A page floated first keeps the size it reads at when a chart floats after it: a dialog whose
+// button fills it leaves a strip 640 pixels wide on the screen's right, the page takes the top of
+// it at the wanted size, and the chart, with no room left below the page, is cascaded over the
+// page rather than the page squeezed to its least size to make room below it.
+TEST(WinUtils, ALaterFloatLeavesAPageItsReadingSize) {
+  QScreen* Screen = QApplication::primaryScreen();
+  ASSERT_NE(Screen, nullptr);
+  const QRect Room = Screen->availableGeometry();
+  if (Room.width() < 800 || Room.height() < 560 || Room.height() >= 480 + 8 + 404)
+    GTEST_SKIP() << "a screen of another size";
+  QDialog D;
+  D.setWindowModality(Qt::ApplicationModal);
+  auto* Fill = new QPushButton("Aplicar", &D);
+  D.show();
+  const QRect Frame = D.frameGeometry(), Client = D.geometry();
+  const QSize Decoration = Frame.size() - Client.size();
+  D.setGeometry(Room.left() + Client.left() - Frame.left(), Room.top() + Client.top() - Frame.top(),
+                Room.width() - 640 - Decoration.width(), Room.height() - Decoration.height());
+  Fill->setGeometry(D.rect());
+  auto* Page = new QWidget;
+  ASSERT_TRUE(FloatAboveModal(Page, [](QWidget* W, bool) { delete W; }, FloatLeast, FloatWanted));
+  const QSize Read = Page->size();
+  ASSERT_EQ(Read, FloatWanted);
+  auto* Chart = new QWidget;
+  ASSERT_TRUE(FloatAboveModal(Chart, [](QWidget* W, bool) { delete W; }, FloatChartLeast));
+  EXPECT_EQ(Page->size(), Read);
+  EXPECT_GE(Chart->width(), FloatChartLeast.width());
+  EXPECT_GE(Chart->height(), FloatChartLeast.height());
+  EXPECT_FALSE(Chart->frameGeometry().intersects(D.frameGeometry()));
+  EXPECT_TRUE(Room.contains(Chart->frameGeometry()));
+  D.close();
+}
+
 // The scene of a dialog: the visible part of what the user works with, not labels, hidden
 // controls or what a scroll area hides, and its title bar; the windows floating in front of it.
 TEST(WinUtils, FloatSceneOfADialog) {
@@ -394,6 +437,29 @@ TEST(WinUtils, FloatSceneOfADialog) {
   EXPECT_GT(O.y(), Frame.top()) << "a platform that draws no frame: the title bar goes untested";
   EXPECT_EQ(S.Buttons, std::vector<QRect>{QRect(300, 260, 80, 28).translated(O)});
   EXPECT_EQ(S.Floats, std::vector<QRect>{Float->frameGeometry()});
+  // Its title bar, which a window cascaded over it leaves in sight.
+  const QRect FloatFrame = Float->frameGeometry();
+  std::vector<QRect> Bars;
+  if (Float->geometry().top() > FloatFrame.top())
+    Bars.emplace_back(FloatFrame.topLeft(), QSize(FloatFrame.width(), Float->geometry().top() - FloatFrame.top()));
+  EXPECT_EQ(S.FloatBars, Bars);
+}
+
+// Cascaded over an earlier window, a window leaves its title bar in sight: both strips beside a
+// dialog at the top of the screen taken by windows as tall as the screen, the third one covers one
+// of them below its title bar (padded by 4; level with the dialog's top it would cover it).
+TEST(WinUtils, CascadedFloatLeavesTheTitleBarInSight) {
+  TqxFloatScene S;
+  S.Room = FloatRoom;
+  S.Dialog = QRect(320, 0, 640, 452);
+  S.Keep = {S.Dialog};
+  S.Floats = {QRect(0, 0, 316, 720), QRect(964, 0, 316, 720)};
+  S.FloatBars = {QRect(0, 0, 316, 24), QRect(964, 0, 316, 24)};
+  const QRect R = PlaceFloat(S, FloatWanted, QSize(300, 400));
+  EXPECT_EQ(R.size(), QSize(316, 480));
+  EXPECT_EQ(R.top(), 28);
+  EXPECT_FALSE(FloatCoversAny(R, {S.Dialog.adjusted(-4, -4, 4, 4)}));
+  EXPECT_TRUE(FloatRoom.contains(R));
 }
 
 }  // namespace

@@ -10,15 +10,26 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLogValueAxis>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "../app/AppTestSupport.h"
 #include "../fixtures/AxisTickLabels.h"
 #include "../fixtures/SettledCharts.h"
 #include "../fixtures/WizardKinds.h"
 #include "foChart.h"
+#include "foDataSet_Graficos.h"
 #include "qxChartAxes.h"
 #include "qxAvaliator.h"
+#include "qxChartNodes.h"
+#include "qxDataSet.h"
+#include "qxObjectNodes.h"
 #include "qxGeneral.h"
 #include "qxGraficos.h"
 #include "qxNumText.h"
@@ -359,5 +370,202 @@ TEST(ChartReads, LongLabelsOnAShortAxisStayWhole) {
     };
     Check(*W.View().chart(), "janela");
     BlockImageFaults(W.Document(), [&Check](const QChart& C) { return Check(C, "imagem do bloco"); });
+  }
+}
+
+// ---- Every chart kind read whole wherever its window goes --------------------------------------
+
+namespace {
+
+// A chart of Name as a user meets it: floated in front of a modal dialog (made there), moved into
+// the main window's area as the dialog closes, that window then widened, narrowed, and minimised
+// and restored; at every step what it shows reads (ChartReadFaults): the labels fitted again to
+// the chart's size then.
+class ChartReadsWherever : public AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Start();
+    Window().setGeometry(0, 0, 1280, 720);
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+  }
+  void Check(const std::string& Name, std::unique_ptr<TqxChartDocument> Doc) {
+    ASSERT_TRUE(Doc) << Name;
+    const std::vector<std::string> Title = Doc->Chart.Title;
+    QDialog Dialog(&Window());
+    Dialog.setWindowModality(Qt::ApplicationModal);
+    Dialog.resize(300, 200);
+    Dialog.show();
+    auto* W = new TfoChart(std::move(Doc));
+    ASSERT_NE(AddChartToTree(W), nullptr) << Name;
+    QPointer<TfoChart> Chart = W;
+    ShowChartAsMdi(W);
+    const auto Read = [&](const char* Where) {
+      SettleChartLayouts();
+      ASSERT_FALSE(Chart.isNull());
+      for (const std::string& F : ChartReadFaults(*Chart->View().chart(), Title))
+        ADD_FAILURE() << Name << ", " << Where << " (" << Chart->width() << " x " << Chart->height() << "): " << F;
+    };
+    EXPECT_TRUE(Chart->isWindow()) << Name;
+    Read("flutuando");
+    Dialog.hide();
+    auto* Sub = qobject_cast<QMdiSubWindow*>(Chart->parentWidget());
+    ASSERT_NE(Sub, nullptr) << Name;
+    Read("na janela principal");
+    const QSize Docked = Sub->size();
+    Sub->resize(Docked + QSize(140, 80));
+    Read("ampliado");
+    Sub->resize(Docked - QSize(40, 30));
+    Read("reduzido");
+    Sub->showMinimized();
+    SettleChartLayouts();
+    Sub->showNormal();
+    Read("restaurado");
+    delete App->FindNode(Chart.data());   // the node frees the window
+  }
+};
+
+// The scatter of values near 1.23456789012E13 that differ in their last digits: floated, its 14
+// digits stand upright; in the main window, a little shorter, they cannot, and stand whole side by
+// side, fewer of them.
+std::unique_ptr<TqxDataSet> ChartReadsFourteenDigitData() {
+  auto DS = std::make_unique<TqxDataSet>("D");
+  DS->GetStruct().AddNumeric("x", "", 20, 8);
+  DS->GetStruct().AddNumeric("y", "", 20, 8);
+  DS->SetRowCount(25);
+  for (int I = 1; I <= 25; ++I) {
+    DS->Set(I, 1, 12345678901200.0 + 10.0 * I);
+    DS->Set(I, 2, (I * 7) % 11);
+  }
+  return DS;
+}
+
+std::unique_ptr<TqxChartDocument> ChartReadsFourteenDigitScatter() {
+  auto DS = ChartReadsFourteenDigitData();
+  TFunctions None;
+  auto Docs = BuildDataSetCharts(1, {"x", {"y"}, "", ""}, {}, "", *DS, None, {});
+  return Docs.size() == 1 ? std::move(Docs[0]) : nullptr;
+}
+
+}  // namespace
+
+// Every wizard kind on the example class scaled to 11 and 15 digits, the builders' charts of long
+// values and the scatter of 14-digit values, wherever their windows go.
+TEST_F(ChartReadsWherever, EveryKindOfLongValues) {
+  TFunctions Functions;
+  Functions.Add("2*x", 0, 1, 0.25);
+  const std::vector<TqxChartKindInputs> In = WizardTurmaInputs();
+  auto DS = ChartReadsLongTurma();
+  ASSERT_TRUE(DS);
+  for (int Kind = 0; Kind < qxChartKindCount; ++Kind) {
+    auto Docs = BuildDataSetCharts(Kind, In[static_cast<std::size_t>(Kind)], {}, "", *DS, Functions, {"2*x"});
+    ASSERT_EQ(Docs.size(), 1u) << Kind;
+    Check(std::string("Gráfico ") + ChartKind(Kind).Item + " (valores longos)", std::move(Docs[0]));
+  }
+  for (auto& C : ChartReadsLongCases()) Check(C.Name, std::move(C.Doc));
+  Check("dispersão de 14 dígitos", ChartReadsFourteenDigitScatter());
+}
+
+// The chart wizard's scatter of x (14 digits) against y, made with "Concluir" and moved into the
+// main window by "Fechar": labels whole there (none cut to "123456789012..."), each of its 14
+// digits, within the data's span.
+TEST_F(ChartReadsWherever, FourteenDigitsStayWholeInTheMainWindow) {
+  auto DS = ChartReadsFourteenDigitData();
+  TfoDataSet_Graficos Wizard(DS.get());
+  Wizard.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+  Wizard.show();
+  Wizard.Btn_AvancarClick();
+  Wizard.SetKind(1);   // "de Dispersão bivariado"
+  using TAdd = void (TfoDataSet_Graficos::*)();
+  for (const auto& [Column, Add] : {std::pair<const char*, TAdd>{"x", &TfoDataSet_Graficos::AddToX},
+                                    std::pair<const char*, TAdd>{"y", &TfoDataSet_Graficos::AddToY}}) {
+    Wizard.lbVariaveis2->clearSelection();
+    for (int I = 0; I < Wizard.lbVariaveis2->count(); ++I)
+      Wizard.lbVariaveis2->item(I)->setSelected(Wizard.lbVariaveis2->item(I)->text() == Column);
+    (Wizard.*Add)();
+  }
+  ASSERT_TRUE(Wizard.Btn_Avancar->isEnabled());
+  QTest::mouseClick(Wizard.Btn_Avancar, Qt::LeftButton);   // "Conclui&r"
+  ASSERT_EQ(App->ChartFolder->childCount(), 1);
+  auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(0)));
+  ASSERT_NE(Node, nullptr);
+  QPointer<TfoChart> W = Node->Window();
+  ASSERT_FALSE(W.isNull());
+  EXPECT_TRUE(W->isWindow());   // floated in front of the wizard
+  SettleChartLayouts();
+  QTest::mouseClick(Wizard.Btn_Cancela, Qt::LeftButton);   // "F&echar"
+  SettleChartLayouts();
+  ASSERT_FALSE(W.isNull());
+  ASSERT_TRUE(InMainWindowArea(W, Window()));
+  const std::vector<TAxisTickLabels> Axes = AxisTickLabels(*W->View().chart());
+  ASSERT_FALSE(Axes.empty());
+  const TAxisTickLabels& Bottom = Axes.front();
+  ASSERT_EQ(Bottom.Axis.rfind("eixo inferior", 0), 0u) << Bottom.Axis;
+  EXPECT_FALSE(Bottom.Truncated) << ::testing::PrintToString(Bottom.Texts);
+  ASSERT_GE(Bottom.Texts.size(), 2u);
+  for (const std::string& T : Bottom.Texts) {
+    EXPECT_EQ(T.size(), 14u) << T;
+    double V = 0;
+    ASSERT_TRUE(TryParseFloat(T, V)) << T;
+    // By hand: the data run from 12345678901210 to 12345678901450.
+    EXPECT_GE(V, 12345678901200.0) << T;
+    EXPECT_LE(V, 12345678901460.0) << T;
+  }
+}
+
+// ---- Chart titles ---------------------------------------------------------------------------------
+
+// A chart's title breaks between words as the axis titles do, up to three lines (more where it has
+// more of its own), in the window at its default size and in the image of its block: whole where
+// that holds it; where a word is longer than the chart, or the words need more than three lines,
+// cut to "..." with the whole title as the tool tip.
+TEST(ChartTitles, BreakBetweenWordsUpToThreeLines) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Title;
+    std::size_t LeastLines, MostLines;
+    bool Cut;
+  };
+  std::string Words, Long(160, 'x');
+  for (int I = 0; I < 60; ++I) Words += "palavra" + std::to_string(I) + " ";
+  const TCase Cases[] = {
+      {"curto", {"Gráfico da Distribuição: Normal"}, 1, 1, false},
+      {"densidade do usuário",
+       {"Função de densidade: Distribuição contínua definida: 0.5*exp(-abs(x-123456789.123456))"}, 2, 3, false},
+      {"duas linhas próprias", {"Primeira linha do título", "Segunda linha do título"}, 2, 2, false},
+      {"palavra mais longa que o gráfico", {"Título " + Long}, 2, 2, true},
+      {"palavras demais para três linhas", {Words}, 3, 3, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = std::make_unique<TqxChartDocument>("t");
+    Doc->Chart.Title = C.Title;
+    auto& S = Doc->SeriesList.GetSeries(Doc->SeriesList.AddLineSeries("l", clBlue));
+    for (int I = 0; I <= 10; ++I) AddXY(S, I, I * I);
+    std::string Whole;
+    for (const std::string& L : C.Title) Whole += (Whole.empty() ? "" : "\n") + L;
+    TfoChart W(std::move(Doc));
+    W.show();
+    SettleChartLayouts();
+    const auto Expect = [&](const QChart& Chart, const char* Where) {
+      const TChartTitleShown T = ChartTitleShown(Chart, C.Title);
+      ASSERT_TRUE(T.Found) << Where;
+      EXPECT_GE(T.Lines.size(), C.LeastLines) << Where << ": " << ::testing::PrintToString(T.Lines);
+      EXPECT_LE(T.Lines.size(), C.MostLines) << Where << ": " << ::testing::PrintToString(T.Lines);
+      EXPECT_EQ(T.Cut, C.Cut) << Where << ": " << ::testing::PrintToString(T.Lines);
+      if (!C.Cut) {
+        std::string Shown;
+        for (const std::string& L : T.Lines) Shown += (Shown.empty() ? "" : " ") + L;
+        EXPECT_EQ(QString::fromStdString(Shown).simplified(), QString::fromStdString(Whole).simplified()) << Where;
+      }
+      EXPECT_EQ(T.ToolTip, C.Cut ? Whole : std::string()) << Where;
+      for (const std::string& F : ChartTitleFaults(Chart, C.Title)) ADD_FAILURE() << Where << ": " << F;
+    };
+    Expect(*W.View().chart(), "janela");
+    BlockImageFaults(W.Document(), [&Expect](const QChart& Chart) {
+      Expect(Chart, "imagem do bloco");
+      return std::vector<std::string>{};
+    });
   }
 }

@@ -1,7 +1,7 @@
 // The charts of the probability tools keep the scale of their value axes at their windows'
 // default size: at least three labelled ticks on each, whole and apart, in the chart window the
 // distribution trees open (Normal(100, 15) read only "100" along its bottom axis) and in the
-// image of its block, and in the user density's own chart.
+// image of its block, and in the user density's own chart; the user density's title whole.
 #include <memory>
 #include <string>
 #include <tuple>
@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "../fixtures/SettledCharts.h"
 #include "Prob_Usuario.h"
 #include "foChart.h"
+#include "foProb_EditorExpressoes.h"
 #include "kpEdit.h"
 #include "qxChartBuilder.h"
 #include "qxChartNodes.h"
@@ -138,4 +140,63 @@ TEST_F(DistChartAxes, UserDensityChartKeepsItsScale) {
     for (const std::string& Fault : ChartLabelFaults(*F.grUserDens->chart())) ADD_FAILURE() << Fault;
   }
   EXPECT_TRUE(Notices.Notices().empty()) << Notices.Notices().front().Text;
+}
+
+// The user density's chart of the distribution tree (Contínuas > Definir, its density typed in the
+// expression editor, "Gráfico") titles it with the user's whole expression, on two or three lines
+// where one does not hold it, floated in front of the tree and in the main window once the tree
+// closes.
+TEST_F(DistChartAxes, UserDensityTitleShowsTheWholeExpression) {
+  TqxQtChartBuilder Charts;
+  TqxChartBuilderScope Scope(Charts);
+  TfoGeral_Gerente_ProbDist W;
+  W.setWindowModality(Qt::ApplicationModal);   // as its action shows it
+  W.show();
+  QTreeWidgetItem* Define = nullptr;
+  for (int I = 0; I < W.ContinuousItem->childCount(); ++I)
+    if (W.ContinuousItem->child(I)->text(0) == "Definir") Define = W.ContinuousItem->child(I);
+  ASSERT_NE(Define, nullptr);
+  W.Frame->ArvoreClick(Define);
+  auto* D = dynamic_cast<probdist::TfoProb_DP_Cont_User*>(W.Frame->DockedDialog());
+  ASSERT_NE(D, nullptr);
+  const std::string Expression = "0.5*exp(-abs(x-123456789.123456))";
+  QTimer::singleShot(0, [&Expression] {
+    auto* Editor = qobject_cast<TfoProb_EditorExpressoes*>(QApplication::activeModalWidget());
+    if (Editor == nullptr) return;
+    Editor->EdExp->setText(QString::fromStdString(Expression));
+    // 40 on either side of the centre: the density integrates to 1 - exp(-40), 1 to double precision.
+    Editor->edLLimit->setText("123456749.123456");
+    Editor->edHLimit->setText("123456829.123456");
+    Editor->Ok();
+  });
+  D->BBAbreConjClick();
+  for (QCheckBox* B : {D->cbPA, D->cbC, D->cbMD, D->cbD, D->cbI})
+    if (B) B->setChecked(false);
+  D->cbG->setChecked(true);
+  const int Before = App->ChartFolder->childCount();
+  QTest::mouseClick(D->btnGerar, Qt::LeftButton);
+  EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
+  ASSERT_EQ(App->ChartFolder->childCount(), Before + 1);
+  auto* Node = dynamic_cast<TChartNode*>(NodeOf(App->ChartFolder->child(Before)));
+  ASSERT_NE(Node, nullptr);
+  TfoChart* Chart = Node->Window();
+  ASSERT_NE(Chart, nullptr);
+  const std::vector<std::string> Title = Chart->Chart().Title;
+  ASSERT_FALSE(Title.empty());
+  EXPECT_EQ(Title.back(), "Função de densidade: Distribuição contínua definida: " + Expression);
+  for (const bool Docked : {false, true}) {
+    SCOPED_TRACE(Docked ? "na janela principal" : "flutuando");
+    if (Docked) W.close();
+    SettleChartLayouts();
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(Chart->parentWidget()) != nullptr, Docked);
+    const TChartTitleShown Shown = ChartTitleShown(*Chart->View().chart(), Title);
+    ASSERT_TRUE(Shown.Found);
+    EXPECT_FALSE(Shown.Cut);
+    EXPECT_GE(Shown.Lines.size(), 2u);
+    EXPECT_LE(Shown.Lines.size(), 3u);
+    std::string Joined;
+    for (const std::string& L : Shown.Lines) Joined += L + " ";
+    EXPECT_NE(Joined.find(Expression), std::string::npos) << Joined;
+    for (const std::string& F : ChartReadFaults(*Chart->View().chart(), Title)) ADD_FAILURE() << F;
+  }
 }

@@ -1,6 +1,7 @@
 // The probability tools' dialogs, driven offscreen as a user would: controls found by name, a
 // scripted file chooser and the recording notifier and chart builder.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -110,6 +111,21 @@ protected:
   static void SetText(QWidget& W, const char* Name, const char* Text) { Child<QLineEdit>(W, Name)->setText(Text); }
   static void Click(QWidget& W, const char* Name) {
     QTest::mouseClick(Child<QAbstractButton>(W, Name), Qt::LeftButton);
+  }
+  // Runs the calculator as its action does, Checks acting in it while it is the modal window; it
+  // closes however the checks end. False when Checks never ran.
+  bool RunCalculator(const std::function<void(TfoProb_CalculoDeProbabilidade*)>& Checks) {
+    App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
+    RegisterProbToolsActions(App->Actions());
+    bool Ran = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* Modal = QApplication::activeModalWidget();
+      Checks(qobject_cast<TfoProb_CalculoDeProbabilidade*>(Modal));
+      Ran = true;
+      if (Modal != nullptr) Modal->close();
+    });
+    App->Actions().Execute("actnProb_CalculoDeDistribuicoes");
+    return Ran;
   }
   static void ExpectFits(QWidget& W) {
     const QSize S = W.sizeHint().expandedTo(W.minimumSizeHint());
@@ -245,8 +261,6 @@ TEST_F(ProbToolsDialogs, CalculatorChartEntersTheTreeInFrontOfTheCalculator) {
 // new result at the end; once the calculator closes, the viewer is a window of the main window's area
 // and the document stays in the tree.
 TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
-  App->PluginFolder = QX_VIEWER_PLUGIN_DIR;
-  RegisterProbToolsActions(App->Actions());
   QPointer<TBXML_Viewer> Viewer;
   bool Ran = false;
   const auto Checks = [&](TfoProb_CalculoDeProbabilidade* F) {
@@ -282,13 +296,7 @@ TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
     EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
     Ran = true;
   };
-  QTimer::singleShot(0, [&] {
-    // However the checks end, the dialog closes and the action returns.
-    QWidget* Modal = QApplication::activeModalWidget();
-    Checks(qobject_cast<TfoProb_CalculoDeProbabilidade*>(Modal));
-    if (Modal != nullptr) Modal->close();
-  });
-  App->Actions().Execute("actnProb_CalculoDeDistribuicoes");
+  ASSERT_TRUE(RunCalculator(Checks));
   ASSERT_TRUE(Ran);
   ASSERT_FALSE(Viewer.isNull());
   EXPECT_TRUE(InMainWindowArea(Viewer, Window()));
@@ -297,6 +305,54 @@ TEST_F(ProbToolsDialogs, CalculatorOutputIsSeenInFrontOfItAndFollowsEachApply) {
   ASSERT_EQ(App->OutputFolder->childCount(), 1);
   EXPECT_EQ(Text(App->OutputFolder->child(0)), "Distribuições de Probabilidade");
   EXPECT_EQ(OutputAt(0).BlockCount(), 3);   // the title and the two tables
+}
+
+// A chart made after the document's viewer floats shares the room with it on the design screen:
+// Normal(100, 15) at x = 85 and 130, "&Aplicar", then " Gráfico" and "&Aplicar". The viewer
+// keeps the size (and the area its page is read in) it had; the chart, at least the size its labels read at,
+// covers none of the calculator's controls and, cascaded over the viewer where the screen has no
+// room beside it, leaves the viewer's title bar in sight; every window lies on the screen.
+TEST_F(ProbToolsDialogs, CalculatorChartLeavesTheViewerItsReadingArea) {
+  TqxQtChartBuilder Charts;
+  TqxChartBuilderScope Scope(Charts);
+  bool Ran = false;
+  const auto Checks = [&](TfoProb_CalculoDeProbabilidade* F) {
+    ASSERT_NE(F, nullptr);
+    const QRect Screen = F->screen()->availableGeometry();
+    ASSERT_EQ(Screen.size(), QSize(1280, 720));   // the test program's screen
+    F->distrib->setCurrentRow(8);                 // Normal
+    SetText(*F, "EdtPar1", "100");
+    SetText(*F, "EdtPar2", "15");
+    F->cbValor->setEditText("85 130");
+    ASSERT_TRUE(F->RbProbAcumDC->isChecked());
+    Click(*F, "btnOK");
+    const std::vector<TBXML_Viewer*> Viewers = FloatsAbove<TBXML_Viewer>(*F);
+    ASSERT_EQ(Viewers.size(), 1u);
+    TBXML_Viewer* Viewer = Viewers.front();
+    const QSize Read = Viewer->size(), Page = Viewer->Browser()->size();
+    F->rbDC_G->click();
+    Click(*F, "btnOK");
+    QCoreApplication::processEvents();
+    const std::vector<TfoChart*> Floated = FloatsAbove<TfoChart>(*F);
+    ASSERT_EQ(Floated.size(), 1u);
+    const TfoChart* Chart = Floated.front();
+    EXPECT_TRUE(InFrontOfModal(Chart, *F));
+    EXPECT_EQ(Viewer->size(), Read);
+    EXPECT_EQ(Viewer->Browser()->size(), Page);
+    EXPECT_GE(Chart->width(), FloatChartLeast.width());
+    EXPECT_GE(Chart->height(), FloatChartLeast.height());
+    const QRect Over = Chart->frameGeometry();
+    for (const QRect& K : FloatScene(*F).Keep) EXPECT_FALSE(Over.intersects(K)) << K.x() << "," << K.y();
+    const QRect ViewerFrame = Viewer->frameGeometry();
+    const QRect ViewerBar(ViewerFrame.topLeft(), QPoint(ViewerFrame.right(), Viewer->geometry().top() - 1));
+    EXPECT_FALSE(Over.intersects(ViewerBar));
+    const QWidget* Windows[] = {F, Viewer, Chart};
+    for (const QWidget* W : Windows) EXPECT_TRUE(Screen.contains(W->frameGeometry())) << W->metaObject()->className();
+    EXPECT_TRUE(Notices.Notices().empty()) << (Notices.Notices().empty() ? "" : Notices.Notices()[0].Text);
+    Ran = true;
+  };
+  ASSERT_TRUE(RunCalculator(Checks));
+  ASSERT_TRUE(Ran);
 }
 
 TEST_F(ProbToolsDialogs, DistributionChartsTitleAndStepTheirAxes) {

@@ -1,2 +1,4 @@
-// The probability tools' tests run as the shell's do: one QApplication on the offscreen platform.
-#include "../app/main.cpp"
+// The probability tools' tests run as the charts' do: one QApplication on the offscreen platform,
+// on a screen of the design size (what their windows float in front of them is placed as a user
+// of such a screen sees it).
+#include "../charts/main.cpp"
