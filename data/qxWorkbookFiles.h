@@ -66,6 +66,10 @@ inline constexpr std::size_t qxWorkbookMaxMerges = 4096;       // per sheet
 // Attributes of one element of an ".xlsx" part: no element of a workbook has a quarter of them,
 // and the XML parser's time grows with the square of an element's attributes.
 inline constexpr int qxXlsxMaxAttributes = 64;
+// Characters between the '&' and the ';' of a reference in an ".xlsx" part: the longest a
+// character needs is 8 ("#x10FFFF"); more (leading zeros, say) only cost the XML parser time in
+// the square of the reference's length, and such a part is refused ("XML inválido: <parte>").
+inline constexpr int qxXlsxMaxReference = 32;
 
 // The ".xlsx" workbook held in Bytes: sheets in the workbook's order with their names, shared
 // and inline strings, numbers as doubles with their number formats, fonts (name, size, colour,
@@ -122,6 +126,14 @@ std::string WorkbookCancelledMessage(const std::string& Path);
 // RemoveStaleTempFolders in qxFileUtils.h). A file that cannot be written raises EqxWorkbookFile
 // 'erro ao gravar o arquivo "<FileName>": <motivo>'.
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName);
+
+// Whether SaveXlsxFile writes defined name Name of a book of SheetCount sheets: a workbook file
+// takes names and formulas of fewer than 128 characters, of a sheet the book has.
+bool WorkbookNameWritable(const TqxDefinedName& Name, int SheetCount);
+// What a save of Book cannot keep of its formulas, in the words the user reads before it writes
+// ("As fórmulas de 3 células não serão gravadas (só os seus valores), a primeira na célula B5 da
+// folha Resumo."); empty when every formula and defined name is kept.
+std::string WorkbookFormulasNotKeptMessage(const TqxWorkbook& Book);
 
 // The name a book is saved under: a name ending ".xls" (any case) ends ".xlsx" instead, as that
 // is the format written; any other name stands.

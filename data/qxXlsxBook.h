@@ -44,6 +44,12 @@
 
 // "AB12" as 0-based row and column; false when it is not a cell inside the sheet's limits.
 bool XlsxCellRef(std::string_view Ref, int& Row, int& Col);
+// An ISO 8601 date, date and time, or time ("2024-03-01", "2024-03-01T13:45:30.5Z", "13:45:30")
+// as a workbook's serial number: days since 30 December 1899 and the day's fraction, the days
+// before 1 March 1900 counted as workbooks of the 1900 system count them (they hold a 29 February
+// 1900, serial 60), or days since 1 January 1904 for a book of the 1904 system. A zone is left
+// out. False for any other text.
+bool XlsxIsoSerial(std::string_view Text, bool System1904, double& Serial);
 
 // What a reader keeps: the cells' values (the workbook importer), or also what a sheet window
 // shows (styles, merges, column widths, row heights).
