@@ -216,8 +216,8 @@ private:
       const auto R = static_cast<lxw_row_t>(Key.first);
       const auto C = static_cast<lxw_col_t>(Key.second);
       lxw_format* F = Format(Cell.Style);
-      if (!Cell.Formula.empty())  // its value is written into the part afterwards
-        Check(worksheet_write_formula_num(WS, R, C, Cell.Formula.c_str(), F, 0));
+      if (!Cell.Formula.empty())  // its value is written into the part afterwards; the library drops one '='
+        Check(worksheet_write_formula_num(WS, R, C, ("=" + Cell.Formula.str()).c_str(), F, 0));
       else if (Cell.IsNumber)
         Check(worksheet_write_number(WS, R, C, Cell.Number, F));
       else if (Cell.Text.empty())
@@ -570,12 +570,14 @@ static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileN
         }
       }
   }
-  // libfreexl leaves formula cells out and gives an error value as 1: the values the file stores.
+  // libfreexl leaves formula cells out and gives an error value as 1: the values the file stores
+  // (the formulas themselves, in the file's own code, are not read: a save says it drops them).
   std::ifstream In(FileName, std::ios::binary);
   const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   XlsStoredCells(Bytes, [&](const TqxXlsStoredCell& V) {
     if (V.Sheet >= Book->SheetCount() || V.Row >= qxWorkbookMaxRows || V.Col >= qxWorkbookMaxCols) return;
     TqxWorksheet& Sheet = Book->Sheet(V.Sheet);
+    if (V.Formula) Sheet.FormulaNotKept(V.Row, V.Col);  // its value is read, not the formula
     if (V.Kind == TqxXlsStoredCell::TKind::Empty) {
       Sheet.Erase(V.Row, V.Col);
       return;
@@ -634,6 +636,9 @@ std::string WorkbookXlsSerialize(const TqxWorkbook& Book) {
         WorkbookXlsPutText(Out, Cell.Text);
       if (Date) Out += static_cast<char>(Format - std::begin(WorkbookXlsDateFormats));
     }
+    const TqxWorksheet::TFormulasNotKept& N = S.FormulasNotKept();
+    const std::uint64_t NotKept[3] = {N.Count, static_cast<std::uint64_t>(N.Row), static_cast<std::uint64_t>(N.Col)};
+    WorkbookXlsPut(Out, NotKept, sizeof NotKept);
   }
   return Out;
 }
@@ -695,6 +700,10 @@ std::unique_ptr<TqxWorkbook> WorkbookXlsDeserialize(std::string_view Bytes) {
         throw EqxWorkbookFile("planilha .xls ilegível");
       }
     }
+    std::uint64_t NotKept[3] = {0, 0, 0};
+    In.Get(NotKept, sizeof NotKept);
+    if (NotKept[1] >= qxWorkbookMaxRows || NotKept[2] >= qxWorkbookMaxCols) throw EqxWorkbookFile("planilha .xls ilegível");
+    S.FormulaNotKept(static_cast<int>(NotKept[1]), static_cast<int>(NotKept[2]), NotKept[0]);
   }
   if (!In.AtEnd()) throw EqxWorkbookFile("planilha .xls ilegível");
   Book->SetActiveSheet(0);

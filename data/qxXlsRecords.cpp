@@ -186,6 +186,7 @@ bool XlsStoredCells(std::string_view Bytes, const std::function<void(const TqxXl
         Cell.Row = static_cast<int>(XlsLe(R, 2));
         Cell.Col = static_cast<int>(XlsLe(R + 2, 2));
         Cell.Text.clear();
+        Cell.Formula = true;
         if (XlsLe(R + 12, 2) != 0xFFFF) {
           std::uint64_t Bits = XlsLe(R + 6, 8);
           std::memcpy(&Cell.Number, &Bits, sizeof Bits);
@@ -226,6 +227,7 @@ bool XlsStoredCells(std::string_view Bytes, const std::function<void(const TqxXl
         Cell.Col = static_cast<int>(XlsLe(R + 2, 2));
         Cell.Kind = TqxXlsStoredCell::TKind::Error;
         Cell.Text = XlsErrorText(R[6]);
+        Cell.Formula = false;
         Take(Cell);
       }
     }

@@ -15,6 +15,7 @@ struct TqxXlsStoredCell {
   enum class TKind : std::uint8_t { Number, Text, Truth, Error, Empty };
   int Sheet = 0, Row = 0, Col = 0;
   TKind Kind = TKind::Number;
+  bool Formula = false;  // a formula's value (else an error value standing alone)
   double Number = 0;  // Number; Truth: 1 or 0
   std::string Text;   // Text (UTF-8); Error: "#DIV/0!", "#N/A", ...
 };

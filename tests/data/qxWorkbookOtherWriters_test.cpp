@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "qxNumText.h"
@@ -151,6 +152,7 @@ const TWriterBook WriterBooks[] = {
     {"formas.xlsx", "formas.xlsx", true},            // other writers' shapes
     {"mesmo.xlsx", "mesmo.xlsx", true},
     {"mesmo.xls", "mesmo.xlsx", false},  // the same book as ".xls": the same values
+    {"libreoffice.xls", "libreoffice.xlsx", false},  // formulas' values from an ".xls"
 };
 
 }  // namespace
@@ -159,8 +161,26 @@ TEST(WorkbookOtherWriters, BothReadersReadEveryCellAsOpenpyxlReadsIt) {
   for (const TWriterBook& B : WriterBooks) {
     const std::string Path = (WritersFolder() / B.File).string();
     const std::vector<TExpected> Expected = ExpectedOf(B.ReadsAs);
-    CheckSheetWindow(*LoadWorkbookFile(Path), Expected, B.Formulas, B.File);
+    const auto Book = LoadWorkbookFile(Path);
+    CheckSheetWindow(*Book, Expected, B.Formulas, B.File);
     CheckImporter(Path, Expected, B.File);
+    if (B.Formulas) continue;
+    // An ".xls" is read for its values: a save would say it drops every formula, naming the
+    // first (in sheet order, then row, then column).
+    std::size_t Count = 0;
+    std::tuple<int, int, int> First{1 << 30, 0, 0};
+    for (const TExpected& E : Expected) {
+      if (E.Formula.empty()) continue;
+      ++Count;
+      int Row = 0, Col = 0;
+      ASSERT_TRUE(XlsxCellRef(E.Cell, Row, Col));
+      First = std::min(First, std::tuple<int, int, int>{Book->FindSheet(E.Sheet), Row, Col});
+    }
+    const auto [Sheet, Row, Col] = First;
+    EXPECT_EQ(WorkbookFormulasNotKeptMessage(*Book), "As fórmulas de " + std::to_string(Count) +
+                                                         " células não serão gravadas (só os seus valores), a primeira na célula " +
+                                                         WorkbookCellName(Row, Col) + " da folha " + Book->Sheet(Sheet).Caption() + ".")
+        << B.File;
   }
 }
 
