@@ -1333,6 +1333,9 @@ void XlsxReadSharedStrings(TXlsxXml& X, TXlsxTexts& Strings, TXlsxBudget& Budget
   }
 }
 
+// The built-in number formats a file names by their number alone; the dates' and times' too, so
+// that a date read from an ".xlsx" keeps a date's format, as one read from an ".xls" does, and a
+// save writes it as a date again.
 const char* XlsxBuiltinFormat(long long Id) {
   switch (Id) {
     case 1: return "0";
@@ -1342,6 +1345,18 @@ const char* XlsxBuiltinFormat(long long Id) {
     case 9: return "0%";
     case 10: return "0.00%";
     case 11: return "0.00E+00";
+    case 14: return "mm-dd-yy";
+    case 15: return "d-mmm-yy";
+    case 16: return "d-mmm";
+    case 17: return "mmm-yy";
+    case 18: return "h:mm AM/PM";
+    case 19: return "h:mm:ss AM/PM";
+    case 20: return "h:mm";
+    case 21: return "h:mm:ss";
+    case 22: return "m/d/yy h:mm";
+    case 45: return "mm:ss";
+    case 46: return "[h]:mm:ss";
+    case 47: return "mmss.0";
     default: return "";
   }
 }

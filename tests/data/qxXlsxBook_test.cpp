@@ -140,7 +140,8 @@ TEST_F(XlsxBookTest, WhatWorkbookProgramsWriteReadsAsItStands) {
     else
       EXPECT_EQ(Cell->Text, C.Text) << C.Row << "," << C.Col;
   }
-  EXPECT_EQ(S.Find(1, 1)->Style.NumberFormat, "");  // built-in format 14 is shown as a plain number
+  // Built-in format 14, a date's (ECMA-376 Part 1, 18.8.30): kept, so that a save keeps the date.
+  EXPECT_EQ(S.Find(1, 1)->Style.NumberFormat, "mm-dd-yy");
   EXPECT_EQ(S.Find(1, 1)->Style.FontName, "Calibri");
   EXPECT_EQ(S.Find(999, 25)->Style.FontName, qxWorkbookDefaultFont);  // no style named: ours
   EXPECT_EQ(S.CellCount(), 14u);
