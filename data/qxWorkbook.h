@@ -186,10 +186,10 @@ public:
   void Clear();                  // every cell and merge (widths and heights stay)
 
   // Formulas of this sheet that a save cannot write back: array formulas and data tables read
-  // from a file (their cells keep their values), and the formulas of cells that inserted or
-  // deleted rows or columns moved (their references would name other cells; the formulas are
-  // dropped, the values stay). How many, and the first of them (0-based), so that a save can say
-  // so before it writes.
+  // from an ".xlsx", and the formulas of an ".xls" (their cells keep their values), and the
+  // formulas of cells that inserted or deleted rows or columns moved (their references would name
+  // other cells; the formulas are dropped, the values stay). How many, and the first of them
+  // (0-based), so that a save can say so before it writes.
   struct TFormulasNotKept {
     std::size_t Count = 0;
     int Row = 0, Col = 0;

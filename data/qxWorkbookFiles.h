@@ -76,7 +76,10 @@ inline constexpr int qxXlsxMaxReference = 32;
 // bold, italic), alignment, wrap, merges, column widths and row heights. The first sheet is active.
 // Name stands for the file in the messages of EqxWorkbookLimit (see qxXlsxBook.h for the bounds).
 std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes, const std::string& Name = {});
-// The ".xls" workbook (BIFF, read by libfreexl) in file FileName: sheet names, texts and numbers.
+// The ".xls" workbook (BIFF, read by libfreexl, and its formula and error cells by qxXlsRecords)
+// in file FileName: sheet names, texts and numbers, dates as their serial numbers (with a date
+// format), truth values 1 and 0, each formula cell the value it stores (its formula counted as
+// not kept), an empty text no cell.
 // The reading runs in a child process; while it works the wait hook (below) is asked, and when
 // it answers false the child is killed and EqxWorkbookCancelled is raised. A book of more than
 // MaxCells cells (below qxWorkbookMaxCells: the bound of a sheet window) is refused with

@@ -173,6 +173,9 @@ bool XlsStoredCells(std::string_view Bytes, const std::function<void(const TqxXl
   for (; Record(At, Kind, D) && Kind != 0x000A; At += 4 + D.size())
     if (Kind == 0x0085 && D.size() >= 4) Sheets.push_back(XlsLe(reinterpret_cast<const unsigned char*>(D.data()), 4));
   if (Kind != 0x000A) return false;
+  // The sheets' records lie apart in the stream: walking more bytes than it holds is a file made
+  // to name the same records again and again.
+  std::uint64_t Walked = 0;
   for (std::size_t S = 0; S < Sheets.size(); ++S) {
     At = Sheets[S];
     if (At >= Book.size() || !Record(At, Kind, D) || Kind != 0x0809) return false;
@@ -180,6 +183,7 @@ bool XlsStoredCells(std::string_view Bytes, const std::function<void(const TqxXl
     Cell.Sheet = static_cast<int>(S);
     bool StringDue = false;  // a formula's text follows in the next string record
     for (At += 4 + D.size(); Record(At, Kind, D) && Kind != 0x000A; At += 4 + D.size()) {
+      if ((Walked += 4 + D.size()) > Book.size()) return false;
       const auto* R = reinterpret_cast<const unsigned char*>(D.data());
       if (Kind == 0x0006 && D.size() >= 14) {  // a formula and its value
         StringDue = false;
