@@ -145,6 +145,7 @@ void TqxWorksheet::Erase(int Row, int Col) { FCells.erase({Row, Col}); }
 void TqxWorksheet::Clear() {
   FCells.clear();
   FMerges.reset();
+  FNotKept = {};  // their cells are gone
 }
 
 void TqxWorksheet::FormulaNotKept(int Row, int Col, std::size_t Count) {

@@ -183,7 +183,7 @@ public:
   void SetText(int Row, int Col, std::string_view Text);
   void SetNumber(int Row, int Col, double Value, TqxStyleText NumberFormat = {});
   void Erase(int Row, int Col);  // the cell, content and style
-  void Clear();                  // every cell and merge (widths and heights stay)
+  void Clear();                  // every cell and merge (widths and heights stay), and the formulas not kept
 
   // Formulas of this sheet that a save cannot write back: array formulas and data tables read
   // from an ".xlsx", and the formulas of an ".xls" (their cells keep their values), and the

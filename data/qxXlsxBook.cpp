@@ -2004,7 +2004,7 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     R.Watch.Check();
     const TXlsxPart& Part = Book.Parts[S.Part];
     if (Seen[S.Part]) {
-      if (Part.CellElements > CellsLeft) throw EqxWorkbookFile("células demais");
+      if (Part.CellElements > CellsLeft) throw EqxWorkbookFile("células demais na folha " + S.Name);
       CellsLeft -= Part.CellElements;
       if (Window && Part.Cells.size() > WindowCellsLeft) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(Book.Path));
       if (Window) WindowCellsLeft -= Part.Cells.size();

@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
   // formulas with their values, an array formula, truth values "true" and "false", dates as ISO
   // texts, inline strings of runs and empty ones, rows and cells without numbers, defined names;
   // and references whose ';' comes late (100,000 letters; twelve of '>' with 100,000 leading
-  // zeros), which the reading refuses before the parser sees them.
+  // zeros), which the reading refuses before the parser sees them; twelve sections of 100,000 '>'.
   {
     using namespace qxcraft;
     std::vector<TCraftPart> Book = CraftBook({"worksheets/sheet1.xml"});
@@ -328,6 +328,11 @@ int main(int argc, char** argv) {
                      "<c t=\"inlineStr\"><is><t>&#" + std::string(100000, '0') + "62;</t></is></c>", 12,
                      "</row></sheetData></worksheet>"});
     PutXlsx("referencias-de-zeros.xlsx", CraftZip(Zeros));
+    std::vector<TCraftPart> Sections = CraftBook({"worksheets/sheet1.xml"});
+    Sections.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData><row>",
+                        "<c t=\"inlineStr\"><is><t><![CDATA[" + std::string(100000, '>') + "]]></t></is></c>", 12,
+                        "</row></sheetData></worksheet>"});
+    PutXlsx("secoes-de-maior.xlsx", CraftZip(Sections));
   }
   // Sheets written as one part in entries of the same bytes (the second and third; the first has
   // its own), with row heights and merges written into the parts; and two entries of the same

@@ -847,4 +847,8 @@ TEST(Workbook, FormulasThatASaveCannotKeepAreSaid) {
   EXPECT_EQ(WorkbookFormulasNotKeptMessage(B),
             "As fórmulas de 3 células não serão gravadas (só os seus valores), a primeira na célula D4 da folha Medidas. "
             "2 nomes definidos não serão gravados.");
+  // Cleared sheets have no cells whose formulas a save would drop.
+  B.Sheet(0).Clear();
+  B.Sheet(1).Clear();
+  EXPECT_EQ(WorkbookFormulasNotKeptMessage(B), "2 nomes definidos não serão gravados.");
 }
