@@ -127,6 +127,7 @@ void TqxWorksheet::SetText(int Row, int Col, std::string_view Text) {
   C.IsNumber = false;
   C.Number = 0;
   C.Text = Text;
+  C.Formula.clear();
 }
 
 void TqxWorksheet::SetNumber(int Row, int Col, double Value, TqxStyleText NumberFormat) {
@@ -134,6 +135,7 @@ void TqxWorksheet::SetNumber(int Row, int Col, double Value, TqxStyleText Number
   C.IsNumber = true;
   C.Number = Value;
   C.Text.clear();
+  C.Formula.clear();
   C.Style.NumberFormat = std::move(NumberFormat);
 }
 
@@ -142,6 +144,29 @@ void TqxWorksheet::Erase(int Row, int Col) { FCells.erase({Row, Col}); }
 void TqxWorksheet::Clear() {
   FCells.clear();
   FMerges.reset();
+  FNotKept = {};  // their cells are gone
+}
+
+void TqxWorksheet::FormulaNotKept(int Row, int Col, std::size_t Count) {
+  if (Count == 0) return;
+  if (FNotKept.Count == 0 || std::pair(Row, Col) < std::pair(FNotKept.Row, FNotKept.Col)) {
+    FNotKept.Row = Row;
+    FNotKept.Col = Col;
+  }
+  FNotKept.Count += Count;
+}
+
+// A formula names cells by where they stand: once rows or columns moved, it would name others.
+void TqxWorksheet::FormulasMoved() {
+  DropFormulasIf([](std::string_view) { return true; });
+}
+
+void TqxWorksheet::DropFormulasIf(const std::function<bool(std::string_view)>& Drop) {
+  for (auto& [Key, Cell] : FCells)
+    if (!Cell.Formula.empty() && Drop(Cell.Formula.view())) {
+      FormulaNotKept(Key.first, Key.second);
+      Cell.Formula.clear();
+    }
 }
 
 template <class T, class F>
@@ -191,6 +216,7 @@ void TqxWorksheet::InsertRow(int Row) {
     if (K.first >= Row) ++K.first;
     return K;
   });
+  FormulasMoved();
 }
 
 void TqxWorksheet::DeleteRow(int Row) {
@@ -199,6 +225,7 @@ void TqxWorksheet::DeleteRow(int Row) {
     if (K.first > Row) --K.first;
     return K;
   });
+  FormulasMoved();
 }
 
 void TqxWorksheet::InsertCol(int Col) {
@@ -206,6 +233,7 @@ void TqxWorksheet::InsertCol(int Col) {
     if (K.second >= Col) ++K.second;
     return K;
   });
+  FormulasMoved();
 }
 
 void TqxWorksheet::DeleteCol(int Col) {
@@ -214,6 +242,7 @@ void TqxWorksheet::DeleteCol(int Col) {
     if (K.second > Col) --K.second;
     return K;
   });
+  FormulasMoved();
 }
 
 int TqxWorksheet::UsedRowCount() const { return FCells.empty() ? 0 : FCells.rbegin()->first.first + 1; }
@@ -378,6 +407,16 @@ bool TqxWorkbook::AddSheet(const std::string& Caption) {
   return true;
 }
 
+// A '!' outside the texts of a formula follows a sheet's name.
+bool WorkbookFormulaNamesSheet(std::string_view Formula) {
+  bool InText = false;
+  for (char C : Formula) {
+    if (C == '"') InText = !InText;
+    else if (C == '!' && !InText) return true;
+  }
+  return false;
+}
+
 int WorkbookCaptionClash(const std::vector<std::string_view>& Captions) {
   // Ordered by the captions with letters folded, then by place: an equal neighbour is a clash.
   const auto Fold = [](char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; };
@@ -401,11 +440,24 @@ bool TqxWorkbook::SetSheetCaption(int Index, const std::string& Caption) {
   TqxWorksheet& S = Sheet(Index);
   const int Other = FindSheet(Caption);
   if (Caption.empty() || (Other >= 0 && Other != Index)) return false;
+  if (Caption != S.Caption()) {
+    for (TqxWorksheet& W : FSheets) W.DropFormulasIf(WorkbookFormulaNamesSheet);
+    const auto Gone = std::remove_if(FNames.begin(), FNames.end(),
+                                     [](const TqxDefinedName& N) { return WorkbookFormulaNamesSheet(N.Formula); });
+    FNamesNotKept += static_cast<std::size_t>(FNames.end() - Gone);
+    FNames.erase(Gone, FNames.end());
+  }
   S.SetCaptionUnchecked(Caption);
   return true;
 }
 
 // ---- texts ----
+
+std::string WorkbookCellName(int Row, int Col) {
+  std::string Letters;
+  for (int C = Col + 1; C > 0; C = (C - 1) / 26) Letters.insert(Letters.begin(), static_cast<char>('A' + (C - 1) % 26));
+  return Letters + std::to_string(Row + 1);
+}
 
 std::string ShortestFloatText(double Value) { return FormatFloatGeneral(Value); }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -142,6 +143,10 @@ struct TqxCell {
   bool IsNumber = false;
   double Number = 0;  // when IsNumber
   TqxCellText Text;   // when not IsNumber (UTF-8)
+  // The formula a file gave the cell (its text without the leading '='; empty: none), kept beside
+  // the value it had when the file was written, which the cell holds: a save writes both back. No
+  // formula is computed here; a value written into the cell replaces its formula.
+  TqxCellText Formula;
   TqxCellStyle Style;
 };
 
@@ -178,12 +183,29 @@ public:
   void SetText(int Row, int Col, std::string_view Text);
   void SetNumber(int Row, int Col, double Value, TqxStyleText NumberFormat = {});
   void Erase(int Row, int Col);  // the cell, content and style
-  void Clear();                  // every cell and merge (widths and heights stay)
+  void Clear();                  // every cell and merge (widths and heights stay), and the formulas not kept
+
+  // Formulas of this sheet that a save cannot write back: array formulas and data tables read
+  // from an ".xlsx", and the formulas of an ".xls" (their cells keep their values), and the
+  // formulas of cells that inserted or deleted rows or columns moved (their references would name
+  // other cells; the formulas are dropped, the values stay). How many, and the first of them
+  // (0-based), so that a save can say so before it writes.
+  struct TFormulasNotKept {
+    std::size_t Count = 0;
+    int Row = 0, Col = 0;
+    bool operator==(const TFormulasNotKept&) const = default;
+  };
+  const TFormulasNotKept& FormulasNotKept() const { return FNotKept; }
+  // Count more formulas not kept, the first of them at (Row, Col).
+  void FormulaNotKept(int Row, int Col, std::size_t Count = 1);
+  // Drops the formulas for which Drop answers true (their cells keep their values), counted as not kept.
+  void DropFormulasIf(const std::function<bool(std::string_view)>& Drop);
   bool Empty() const { return FCells.empty(); }
   std::size_t CellCount() const { return FCells.size(); }
 
   // Whole rows or columns inserted or deleted at Index: the cells past it shift down or right
   // (up or left); cells shifted past the sheet's end are dropped. Merges, widths and heights stay.
+  // The sheet's formulas are dropped (their values stay) and counted as not kept.
   void InsertRow(int Row);
   void DeleteRow(int Row);
   void InsertCol(int Col);
@@ -242,8 +264,11 @@ private:
   // on a copy, or on the part the same change to it made for another sheet.
   template <class T, class F> static void Own(std::shared_ptr<TLayoutPart<T>>& Part, const TLayoutChange& Change, F&& Apply);
 
+  void FormulasMoved();
+
   std::string FCaption;
   std::map<std::pair<int, int>, TqxCell> FCells;
+  TFormulasNotKept FNotKept;
   // Null: nothing set.
   std::shared_ptr<TLayoutPart<std::vector<TqxCellRange>>> FMerges;
   std::shared_ptr<TLayoutPart<std::vector<TqxColRun>>> FColWidths;
@@ -275,6 +300,15 @@ inline constexpr std::size_t qxWorksheetRowHeightBytes = sizeof(std::pair<const 
 inline constexpr std::size_t qxWorksheetColRunBytes = sizeof(TqxColRun);
 inline constexpr std::size_t qxWorksheetMergeBytes = sizeof(TqxCellRange);
 
+// A name that formulas may use for a cell, a range or a value, as workbook files define it: for
+// the whole book (Sheet -1) or for one sheet (its index).
+struct TqxDefinedName {
+  std::string Name;
+  std::string Formula;  // without the leading '='
+  int Sheet = -1;
+  bool operator==(const TqxDefinedName&) const = default;
+};
+
 class TqxWorkbook {
 public:
   TqxWorkbook() = default;  // no sheets
@@ -289,13 +323,23 @@ public:
   int FindSheet(std::string_view Caption) const;  // -1 when absent
   // Appends a sheet; false (nothing added) for an empty caption or one another sheet has.
   bool AddSheet(const std::string& Caption);
-  // Renames sheet Index; false (unchanged) for an empty caption or one another sheet has.
+  // Renames sheet Index; false (unchanged) for an empty caption or one another sheet has. Formulas
+  // and names that name a sheet by its caption would name no sheet once its caption changed: those
+  // of the whole book are dropped and counted as not kept (the cells keep their values).
   bool SetSheetCaption(int Index, const std::string& Caption);
   // Appends a sheet whose caption the caller checked with the others (WorkbookCaptionClash).
   void AddCheckedSheet(std::string Caption) { FSheets.emplace_back(std::move(Caption)); }
 
+  // The names the book's formulas may use, kept from the file it was read from and written back.
+  std::vector<TqxDefinedName>& DefinedNames() { return FNames; }
+  const std::vector<TqxDefinedName>& DefinedNames() const { return FNames; }
+  // Names not written back by a save (a renamed sheet drops those that name a sheet): how many.
+  std::size_t NamesNotKept() const { return FNamesNotKept; }
+
 private:
   std::vector<TqxWorksheet> FSheets;
+  std::vector<TqxDefinedName> FNames;
+  std::size_t FNamesNotKept = 0;
   int FActive = 0;
 };
 
@@ -308,6 +352,11 @@ int WorkbookCaptionClash(const std::vector<std::string_view>& Captions);
 // "0.000", "#,##0.00", "0.0%"), or, for the general format and formats not understood, the
 // shortest text that reads back to the same double.
 std::string CellDisplayText(const TqxCell& Cell);
+// Whether a formula names a sheet (a reference such as "Dados!A1" or "'Folha 2'!B3"): it names
+// no sheet once that sheet's caption changed or the cell went to another book.
+bool WorkbookFormulaNamesSheet(std::string_view Formula);
+// "A1" of a 0-based cell.
+std::string WorkbookCellName(int Row, int Col);
 // The general format of the sheets (FormatFloatGeneral): the shortest text that reads back to the
 // same double, fixed from 1E-4 up to below 1E15 ("30", "0.001"), else "1E15", "1.5E-7".
 std::string ShortestFloatText(double Value);

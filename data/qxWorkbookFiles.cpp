@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <strings.h>
@@ -39,6 +40,7 @@
 #include "qxNumText.h"
 #include "qxXlsxBook.h"
 #include "qxSafeSave.h"
+#include "qxXlsRecords.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ bool WorkbookSameSheet(const TqxWorksheet& A, const TqxWorksheet& B) {
     return false;
   for (auto I = A.Cells().begin(), J = B.Cells().begin(); I != A.Cells().end(); ++I, ++J) {
     const TqxCell &X = I->second, &Y = J->second;
-    if (I->first != J->first || X.IsNumber != Y.IsNumber || !(X.Style == Y.Style) ||
+    if (I->first != J->first || X.IsNumber != Y.IsNumber || !(X.Style == Y.Style) || !(X.Formula == Y.Formula) ||
         (X.IsNumber ? std::bit_cast<std::uint64_t>(X.Number) != std::bit_cast<std::uint64_t>(Y.Number) : !(X.Text == Y.Text)))
       return false;
   }
@@ -109,8 +111,9 @@ std::vector<int> WorkbookSameSheets(const TqxWorkbook& Book) {
     if (I == 0) continue;
     std::uint64_t H = Mix(Mix(Mix(Layout(S.Merges()), Layout(S.ColWidthRuns())), Layout(S.RowHeights())), S.CellCount());
     for (const auto& [Key, Cell] : S.Cells())
-      H = Mix(Mix(H, static_cast<std::uint64_t>(Key.first) << 32 | static_cast<std::uint32_t>(Key.second)),
-              Cell.IsNumber ? std::bit_cast<std::uint64_t>(Cell.Number) : Cell.Text.size());
+      H = Mix(Mix(Mix(H, static_cast<std::uint64_t>(Key.first) << 32 | static_cast<std::uint32_t>(Key.second)),
+                  Cell.IsNumber ? std::bit_cast<std::uint64_t>(Cell.Number) : Cell.Text.size()),
+              Cell.Formula.size());
     const auto [From, To] = Seen.equal_range(H);
     const auto Match = std::find_if(From, To, [&](const auto& E) { return WorkbookSameSheet(Book.Sheet(E.second), S); });
     if (Match != To)
@@ -152,6 +155,18 @@ public:
       if (Same[static_cast<std::size_t>(I)] == I) WriteSheet(Book.Sheet(I), WS);
     }
     if (Book.SheetCount() == 0 && !workbook_add_worksheet(FBook, nullptr)) throw EqxWorkbookFile("folha recusada");
+    // The names the formulas use, a sheet's own as "<sheet>!<name>" (names it cannot take are
+    // left out, as WorkbookFormulasNotKeptMessage told before the save).
+    for (const TqxDefinedName& N : Book.DefinedNames()) {
+      if (!WorkbookNameWritable(N, Book.SheetCount())) continue;
+      std::string Name = N.Name;
+      if (N.Sheet >= 0) {
+        std::string Quoted = "'";
+        for (char C : Names[static_cast<std::size_t>(N.Sheet)]) Quoted += C == '\'' ? std::string("''") : std::string(1, C);
+        Name = Quoted + "'!" + Name;
+      }
+      workbook_define_name(FBook, Name.c_str(), ("=" + N.Formula).c_str());
+    }
     lxw_workbook* B = FBook;
     FBook = nullptr;
     errno = 0;
@@ -201,7 +216,9 @@ private:
       const auto R = static_cast<lxw_row_t>(Key.first);
       const auto C = static_cast<lxw_col_t>(Key.second);
       lxw_format* F = Format(Cell.Style);
-      if (Cell.IsNumber)
+      if (!Cell.Formula.empty())  // its value is written into the part afterwards; the library drops one '='
+        Check(worksheet_write_formula_num(WS, R, C, ("=" + Cell.Formula.str()).c_str(), F, 0));
+      else if (Cell.IsNumber)
         Check(worksheet_write_number(WS, R, C, Cell.Number, F));
       else if (Cell.Text.empty())
         Check(worksheet_write_blank(WS, R, C, F));
@@ -214,9 +231,28 @@ private:
   std::map<TqxCellStyle, lxw_format*> FFormats;
 };
 
+// Whether Text is one of the error values a formula gives ("#DIV/0!", "#N/A", ...).
+bool WorkbookErrorValue(std::string_view Text) {
+  for (const char* E : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A", "#GETTING_DATA"})
+    if (Text == E) return true;
+  return false;
+}
+
+// Text as the content of an element.
+void WorkbookXmlText(std::string& Out, std::string_view Text) {
+  for (char C : Text) {
+    if (C == '&') Out += "&amp;";
+    else if (C == '<') Out += "&lt;";
+    else if (C == '>') Out += "&gt;";
+    else Out += C;
+  }
+}
+
 // libxlsxwriter prints numbers with 16 significant digits, which alters doubles that need 17
-// and turns the largest ones into text no reader accepts. The sheet parts are rewritten with the
-// shortest text that reads back to the very same double; the other parts are copied as stored.
+// and turns the largest ones into text no reader accepts; and it gives each formula the value 0.
+// The sheet parts are rewritten with the shortest text that reads back to the very same double,
+// and each formula with the value its cell holds: a number, a text ("str", or "e" for an error
+// value), or none when no program has computed it yet. The other parts are copied as stored.
 std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet& S) {
   std::string Out;
   Out.reserve(Xml.size() + Xml.size() / 8);
@@ -233,17 +269,29 @@ std::string WorkbookNumberCellsExact(const std::string& Xml, const TqxWorksheet&
     if (Xml[TagEnd - 1] == '/' || !XlsxCellRef(std::string_view(Xml).substr(RefBegin, RefEnd - RefBegin), Row, Col))
       continue;
     const TqxCell* Cell = S.Find(Row, Col);
-    if (!Cell || !Cell->IsNumber || !std::isfinite(Cell->Number)) continue;
+    const bool Formula = Cell && !Cell->Formula.empty();
+    if (!Cell || (!Formula && (!Cell->IsNumber || !std::isfinite(Cell->Number)))) continue;
     const std::size_t CellEnd = Xml.find("</c>", Pos);
     const std::size_t V = Xml.find("<v>", Pos);
     if (CellEnd == std::string::npos || V == std::string::npos || V > CellEnd) continue;
     const std::size_t VEnd = Xml.find("</v>", V);
     if (VEnd == std::string::npos || VEnd > CellEnd) continue;
-    char Buf[64];
-    const auto R = std::to_chars(Buf, Buf + sizeof Buf, Cell->Number);  // shortest text that reads back exactly
-    Out.append(Xml, Copied, V + 3 - Copied);
-    Out.append(Buf, R.ptr);
-    Copied = VEnd;
+    if (Cell->IsNumber) {
+      char Buf[64];
+      const auto R = std::to_chars(Buf, Buf + sizeof Buf, Cell->Number);  // shortest text that reads back exactly
+      Out.append(Xml, Copied, V + 3 - Copied);
+      Out.append(Buf, R.ptr);
+      Copied = VEnd;
+    } else if (!Cell->Text.empty()) {
+      Out.append(Xml, Copied, TagEnd - Copied);
+      Out += WorkbookErrorValue(Cell->Text.view()) ? " t=\"e\"" : " t=\"str\"";
+      Out.append(Xml, TagEnd, V + 3 - TagEnd);
+      WorkbookXmlText(Out, Cell->Text.view());
+      Copied = VEnd;
+    } else {
+      Out.append(Xml, Copied, V - Copied);  // no value
+      Copied = VEnd + 4;
+    }
     Pos = CellEnd + 4;
   }
   Out.append(Xml, Copied, std::string::npos);
@@ -298,13 +346,6 @@ std::string WorkbookRowHeight(int Px) {
   char Buf[32];
   const auto R = std::to_chars(Buf, Buf + sizeof Buf, std::min(std::max(Px, 0), 546) * 0.75);
   return " ht=\"" + std::string(Buf, R.ptr) + "\" customHeight=\"1\"";
-}
-
-// "A1" of a 0-based cell.
-std::string WorkbookCellName(int Row, int Col) {
-  std::string Letters;
-  for (int C = Col + 1; C > 0; C = (C - 1) / 26) Letters.insert(Letters.begin(), static_cast<char>('A' + (C - 1) % 26));
-  return Letters + std::to_string(Row + 1);
 }
 
 // Writes sheet part Xml (the library's, number cells already exact) to Out with the sheet's row
@@ -465,7 +506,12 @@ std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes, const std::st
   }
 }
 
-// The ".xls" reading itself, run in the child process of LoadXlsFile.
+// The number formats the ".xls" reading gives its dates, times, and dates with times: libfreexl
+// tells them apart by the cell's format and gives their texts, read back into serial numbers.
+const char* const WorkbookXlsDateFormats[3] = {"yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"};
+
+// The ".xls" reading itself, run in the child process of LoadXlsFile. A date is its serial number
+// (with a date format), as an ".xlsx" holds it; a truth value 1 or 0; an empty text no cell.
 static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileName, std::size_t MaxCells) {
   const void* H = nullptr;
   struct TCloser {
@@ -481,37 +527,76 @@ static std::unique_ptr<TqxWorkbook> WorkbookLoadXlsHere(const std::string& FileN
     throw EqxWorkbookFile("número de folhas inválido");
   auto Book = std::make_unique<TqxWorkbook>();
   std::size_t CellsLeft = std::min(MaxCells, qxWorkbookMaxCells);
+  const TqxStyleText Formats[3] = {WorkbookXlsDateFormats[0], WorkbookXlsDateFormats[1], WorkbookXlsDateFormats[2]};
   for (unsigned short I = 0; I < Count; ++I) {
     const char* Name = nullptr;
-    if (freexl_get_worksheet_name(H, I, &Name) != FREEXL_OK || !Name || !Book->AddSheet(Name))
-      throw EqxWorkbookFile("nome de folha inválido");
-    if (freexl_select_active_worksheet(H, I) != FREEXL_OK) throw EqxWorkbookFile("folha ilegível");
+    if (freexl_get_worksheet_name(H, I, &Name) != FREEXL_OK || !Name) throw EqxWorkbookFile("nome de folha ilegível");
+    if (!Book->AddSheet(Name)) throw EqxWorkbookFile("nome de folha inválido: \"" + std::string(Name) + "\"");
+    const std::string Where = " na folha " + std::string(Name);
+    if (freexl_select_active_worksheet(H, I) != FREEXL_OK) throw EqxWorkbookFile("folha ilegível: " + std::string(Name));
     unsigned int Rows = 0;
     unsigned short Cols = 0;
-    if (freexl_worksheet_dimensions(H, &Rows, &Cols) != FREEXL_OK) throw EqxWorkbookFile("dimensão ilegível");
-    if (Rows > static_cast<unsigned>(qxWorkbookMaxRows) || Cols > qxWorkbookMaxCols) throw EqxWorkbookFile("dimensão inválida");
+    if (freexl_worksheet_dimensions(H, &Rows, &Cols) != FREEXL_OK) throw EqxWorkbookFile("dimensão ilegível" + Where);
+    if (Rows > static_cast<unsigned>(qxWorkbookMaxRows) || Cols > qxWorkbookMaxCols) throw EqxWorkbookFile("dimensão inválida" + Where);
     TqxWorksheet& Sheet = Book->Sheet(I);
     for (unsigned int R = 0; R < Rows; ++R)
       for (unsigned short C = 0; C < Cols; ++C) {
         FreeXL_CellValue V{};
         if (freexl_get_cell_value(H, R, C, &V) != FREEXL_OK || V.type == FREEXL_CELL_NULL) continue;
+        const bool Text = V.type != FREEXL_CELL_INT && V.type != FREEXL_CELL_DOUBLE;
+        if (Text && (!V.value.text_value || !*V.value.text_value)) continue;  // an empty text: no value
         if (CellsLeft == 0) {
           if (MaxCells < qxWorkbookMaxCells) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(FileName));
-          throw EqxWorkbookFile("células demais");
+          throw EqxWorkbookFile("células demais" + Where);
         }
         --CellsLeft;
+        const std::string Cell = " na célula " + WorkbookCellName(static_cast<int>(R), C) + Where;
+        const int Date = V.type == FREEXL_CELL_DATE ? 0 : V.type == FREEXL_CELL_TIME ? 1 : V.type == FREEXL_CELL_DATETIME ? 2 : -1;
+        double Serial = 0;
         switch (V.type) {
           case FREEXL_CELL_INT: Sheet.SetNumber(static_cast<int>(R), C, V.value.int_value); break;
           case FREEXL_CELL_DOUBLE:
-            if (!std::isfinite(V.value.double_value)) throw EqxWorkbookFile("número inválido");
+            if (!std::isfinite(V.value.double_value)) throw EqxWorkbookFile("número inválido" + Cell);
             Sheet.SetNumber(static_cast<int>(R), C, V.value.double_value);
             break;
-          default:
-            Sheet.SetText(static_cast<int>(R), C, V.value.text_value ? V.value.text_value : "");
+          case FREEXL_CELL_DATE:
+          case FREEXL_CELL_TIME:
+          case FREEXL_CELL_DATETIME:
+            if (!XlsxIsoSerial(V.value.text_value, false, Serial))
+              throw EqxWorkbookFile("data inválida" + Cell + ": \"" + std::string(V.value.text_value) + "\"");
+            Sheet.SetNumber(static_cast<int>(R), C, Serial, Formats[Date]);
             break;
+          default: Sheet.SetText(static_cast<int>(R), C, V.value.text_value); break;
         }
       }
   }
+  // libfreexl leaves formula cells out and gives an error value as 1: the values the file stores
+  // (the formulas themselves, in the file's own code, are not read: a save says it drops them).
+  std::ifstream In(FileName, std::ios::binary);
+  const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  XlsStoredCells(Bytes, [&](const TqxXlsStoredCell& V) {
+    if (V.Sheet >= Book->SheetCount() || V.Row >= qxWorkbookMaxRows || V.Col >= qxWorkbookMaxCols) return;
+    TqxWorksheet& Sheet = Book->Sheet(V.Sheet);
+    if (V.Formula) Sheet.FormulaNotKept(V.Row, V.Col);  // its value is read, not the formula
+    if (V.Kind == TqxXlsStoredCell::TKind::Empty) {
+      Sheet.Erase(V.Row, V.Col);
+      return;
+    }
+    if (!Sheet.Find(V.Row, V.Col)) {
+      if (CellsLeft == 0) {
+        if (MaxCells < qxWorkbookMaxCells) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(FileName));
+        throw EqxWorkbookFile("células demais na folha " + Sheet.Caption());
+      }
+      --CellsLeft;
+    }
+    if (V.Kind == TqxXlsStoredCell::TKind::Number || V.Kind == TqxXlsStoredCell::TKind::Truth) {
+      if (!std::isfinite(V.Number))
+        throw EqxWorkbookFile("número inválido na célula " + WorkbookCellName(V.Row, V.Col) + " da folha " + Sheet.Caption());
+      Sheet.SetNumber(V.Row, V.Col, V.Number);
+    } else {
+      Sheet.SetText(V.Row, V.Col, V.Text);
+    }
+  });
   Book->SetActiveSheet(0);
   return Book;
 }
@@ -540,13 +625,20 @@ std::string WorkbookXlsSerialize(const TqxWorkbook& Book) {
     for (const auto& [Key, Cell] : S.Cells()) {
       const std::int32_t RC[2] = {Key.first, Key.second};
       WorkbookXlsPut(Out, RC, sizeof RC);
-      const char Kind = Cell.IsNumber ? 'N' : 'T';
-      Out += Kind;
+      // 'N' a number, 'D' a date's number followed by its format's index, 'T' a text.
+      const auto Format = std::find(std::begin(WorkbookXlsDateFormats), std::end(WorkbookXlsDateFormats),
+                                    std::string_view(Cell.Style.NumberFormat));
+      const bool Date = Cell.IsNumber && !Cell.Style.NumberFormat.empty() && Format != std::end(WorkbookXlsDateFormats);
+      Out += Date ? 'D' : Cell.IsNumber ? 'N' : 'T';
       if (Cell.IsNumber)
         WorkbookXlsPut(Out, &Cell.Number, sizeof Cell.Number);
       else
         WorkbookXlsPutText(Out, Cell.Text);
+      if (Date) Out += static_cast<char>(Format - std::begin(WorkbookXlsDateFormats));
     }
+    const TqxWorksheet::TFormulasNotKept& N = S.FormulasNotKept();
+    const std::uint64_t NotKept[3] = {N.Count, static_cast<std::uint64_t>(N.Row), static_cast<std::uint64_t>(N.Col)};
+    WorkbookXlsPut(Out, NotKept, sizeof NotKept);
   }
   return Out;
 }
@@ -594,17 +686,24 @@ std::unique_ptr<TqxWorkbook> WorkbookXlsDeserialize(std::string_view Bytes) {
         throw EqxWorkbookFile("dimensão inválida");
       char Kind = 0;
       In.Get(&Kind, 1);
-      if (Kind == 'N') {
+      if (Kind == 'N' || Kind == 'D') {
         double V = 0;
         In.Get(&V, sizeof V);
-        if (!std::isfinite(V)) throw EqxWorkbookFile("número inválido");
-        S.SetNumber(RC[0], RC[1], V);
+        if (!std::isfinite(V)) throw EqxWorkbookFile("planilha .xls ilegível");
+        char Format = 0;
+        if (Kind == 'D') In.Get(&Format, 1);
+        if (Format < 0 || Format > 2) throw EqxWorkbookFile("planilha .xls ilegível");
+        S.SetNumber(RC[0], RC[1], V, Kind == 'D' ? TqxStyleText(WorkbookXlsDateFormats[static_cast<int>(Format)]) : TqxStyleText());
       } else if (Kind == 'T') {
         S.SetText(RC[0], RC[1], In.Text());
       } else {
         throw EqxWorkbookFile("planilha .xls ilegível");
       }
     }
+    std::uint64_t NotKept[3] = {0, 0, 0};
+    In.Get(NotKept, sizeof NotKept);
+    if (NotKept[1] >= qxWorkbookMaxRows || NotKept[2] >= qxWorkbookMaxCols) throw EqxWorkbookFile("planilha .xls ilegível");
+    S.FormulaNotKept(static_cast<int>(NotKept[1]), static_cast<int>(NotKept[2]), NotKept[0]);
   }
   if (!In.AtEnd()) throw EqxWorkbookFile("planilha .xls ilegível");
   Book->SetActiveSheet(0);
@@ -786,6 +885,44 @@ void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName) {
   while (In.read(Buf, sizeof Buf) || In.gcount() > 0) Out.Write(std::string_view(Buf, static_cast<std::size_t>(In.gcount())));
   if (In.bad()) WorkbookSaveFailed(FileName, EIO);
   Out.Commit();
+}
+
+bool WorkbookNameWritable(const TqxDefinedName& Name, int SheetCount) {
+  constexpr std::size_t Most = 127;  // the writer's bound, its closing NUL left out
+  return !Name.Name.empty() && !Name.Formula.empty() && Name.Name.size() <= Most && Name.Formula.size() + 1 <= Most &&
+         Name.Sheet < SheetCount;
+}
+
+std::string WorkbookFormulasNotKeptMessage(const TqxWorkbook& Book) {
+  std::size_t Cells = 0;
+  int Sheet = -1;
+  TqxWorksheet::TFormulasNotKept First;
+  for (int I = 0; I < Book.SheetCount(); ++I) {
+    const TqxWorksheet::TFormulasNotKept& N = Book.Sheet(I).FormulasNotKept();
+    if (N.Count == 0) continue;
+    if (Sheet < 0) {
+      Sheet = I;
+      First = N;
+    }
+    Cells += N.Count;
+  }
+  std::size_t Names = Book.NamesNotKept();
+  for (const TqxDefinedName& N : Book.DefinedNames())
+    if (!WorkbookNameWritable(N, Book.SheetCount())) ++Names;
+  std::string Said;
+  const std::string Where = "célula " + WorkbookCellName(First.Row, First.Col) + " da folha " +
+                            (Sheet >= 0 ? Book.Sheet(Sheet).Caption() : std::string());
+  if (Cells == 1)
+    Said = "A fórmula da " + Where + " não será gravada (só o seu valor).";
+  else if (Cells > 1)
+    Said = "As fórmulas de " + FormatFloat(static_cast<double>(Cells), 15, 0) +
+           " células não serão gravadas (só os seus valores), a primeira na " + Where + ".";
+  if (Names > 0) {
+    if (!Said.empty()) Said += ' ';
+    Said += Names == 1 ? std::string("Um nome definido não será gravado.")
+                       : FormatFloat(static_cast<double>(Names), 15, 0) + " nomes definidos não serão gravados.";
+  }
+  return Said;
 }
 
 std::string WorkbookSaveName(const std::string& FileName) {

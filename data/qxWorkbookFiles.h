@@ -66,13 +66,20 @@ inline constexpr std::size_t qxWorkbookMaxMerges = 4096;       // per sheet
 // Attributes of one element of an ".xlsx" part: no element of a workbook has a quarter of them,
 // and the XML parser's time grows with the square of an element's attributes.
 inline constexpr int qxXlsxMaxAttributes = 64;
+// Characters between the '&' and the ';' of a reference in an ".xlsx" part: the longest a
+// character needs is 8 ("#x10FFFF"); more (leading zeros, say) only cost the XML parser time in
+// the square of the reference's length, and such a part is refused ("XML inválido: <parte>").
+inline constexpr int qxXlsxMaxReference = 32;
 
 // The ".xlsx" workbook held in Bytes: sheets in the workbook's order with their names, shared
 // and inline strings, numbers as doubles with their number formats, fonts (name, size, colour,
 // bold, italic), alignment, wrap, merges, column widths and row heights. The first sheet is active.
 // Name stands for the file in the messages of EqxWorkbookLimit (see qxXlsxBook.h for the bounds).
 std::unique_ptr<TqxWorkbook> ReadXlsxBytes(std::string_view Bytes, const std::string& Name = {});
-// The ".xls" workbook (BIFF, read by libfreexl) in file FileName: sheet names, texts and numbers.
+// The ".xls" workbook (BIFF, read by libfreexl, and its formula and error cells by qxXlsRecords)
+// in file FileName: sheet names, texts and numbers, dates as their serial numbers (with a date
+// format), truth values 1 and 0, each formula cell the value it stores (its formula counted as
+// not kept), an empty text no cell.
 // The reading runs in a child process; while it works the wait hook (below) is asked, and when
 // it answers false the child is killed and EqxWorkbookCancelled is raised. A book of more than
 // MaxCells cells (below qxWorkbookMaxCells: the bound of a sheet window) is refused with
@@ -122,6 +129,14 @@ std::string WorkbookCancelledMessage(const std::string& Path);
 // RemoveStaleTempFolders in qxFileUtils.h). A file that cannot be written raises EqxWorkbookFile
 // 'erro ao gravar o arquivo "<FileName>": <motivo>'.
 void SaveXlsxFile(const TqxWorkbook& Book, const std::string& FileName);
+
+// Whether SaveXlsxFile writes defined name Name of a book of SheetCount sheets: a workbook file
+// takes names and formulas of fewer than 128 characters, of a sheet the book has.
+bool WorkbookNameWritable(const TqxDefinedName& Name, int SheetCount);
+// What a save of Book cannot keep of its formulas, in the words the user reads before it writes
+// ("As fórmulas de 3 células não serão gravadas (só os seus valores), a primeira na célula B5 da
+// folha Resumo."); empty when every formula and defined name is kept.
+std::string WorkbookFormulasNotKeptMessage(const TqxWorkbook& Book);
 
 // The name a book is saved under: a name ending ".xls" (any case) ends ".xlsx" instead, as that
 // is the format written; any other name stands.

@@ -73,6 +73,7 @@ void TqxWorkbookSheet::WriteText(int Row, int Col, const std::string& Text) {
   C.IsNumber = false;
   C.Number = 0;
   C.Text = Text;
+  C.Formula.clear();
   if (FCentered) {
     C.Style.HAlign = TqxHAlign::Center;
     C.Style.VAlign = TqxVAlign::Center;
@@ -85,6 +86,7 @@ void TqxWorkbookSheet::WriteNumberText(int Row, int Col, double Value, std::uint
   C.IsNumber = true;
   C.Number = Value;
   C.Text.clear();
+  C.Formula.clear();
   C.Style.NumberFormat = FixedNumberFormat(std::min<int>(Decimals, 18));
   if (FCentered) {
     C.Style.HAlign = TqxHAlign::Center;

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "qxNumText.h"
+#include "qxXlsxFormula.h"
 
 std::string WorkbookTooBigMessage(const std::string& Path, std::uint64_t Bound) {
   constexpr std::uint64_t GiB = 1ull << 30;
@@ -62,26 +63,134 @@ bool XlsxCellRef(std::string_view Ref, int& Row, int& Col) {
   return true;
 }
 
+// Days from 1 March of year 0 (proleptic Gregorian) to Y-M-D, so that the leap day ends a year.
+static long long XlsxDayNumber(long long Y, int M, int D) {
+  if (M <= 2) --Y;
+  const long long Era = (Y >= 0 ? Y : Y - 399) / 400;
+  const long long Yoe = Y - Era * 400;
+  const long long Doy = (153 * (M + (M > 2 ? -3 : 9)) + 2) / 5 + D - 1;
+  return Era * 146097 + Yoe * 365 + Yoe / 4 - Yoe / 100 + Doy;
+}
+
+bool XlsxIsoSerial(std::string_view S, bool System1904, double& Serial) {
+  std::size_t I = 0;
+  const auto Number = [&](int Digits, int& V) {
+    V = 0;
+    for (int K = 0; K < Digits; ++K, ++I) {
+      if (I >= S.size() || S[I] < '0' || S[I] > '9') return false;
+      V = V * 10 + (S[I] - '0');
+    }
+    return true;
+  };
+  const auto Take = [&](char C) { return I < S.size() && S[I] == C && (++I, true); };
+  double Days = 0;
+  bool HasDate = false;
+  if (S.size() >= 10 && S[4] == '-') {
+    int Y = 0, M = 0, D = 0;
+    if (!Number(4, Y) || !Take('-') || !Number(2, M) || !Take('-') || !Number(2, D) || M < 1 || M > 12 || D < 1)
+      return false;
+    static const int Last[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool Day1900 = !System1904 && Y == 1900 && M == 2 && D == 29;  // the day 1900 books count
+    if (D > Last[M - 1] || (M == 2 && D == 29 && !Day1900 && (Y % 4 != 0 || (Y % 100 == 0 && Y % 400 != 0))))
+      return false;
+    const long long Day = XlsxDayNumber(Y, M, D);
+    if (Day1900) {
+      Days = 60;
+    } else if (System1904) {
+      Days = static_cast<double>(Day - XlsxDayNumber(1904, 1, 1));
+    } else {
+      const long long N = Day - XlsxDayNumber(1899, 12, 30);
+      Days = static_cast<double>(N < 61 ? N - 1 : N);
+    }
+    HasDate = true;
+    if (I == S.size()) {
+      Serial = Days;
+      return true;
+    }
+    if (!Take('T') && !Take(' ')) return false;
+  }
+  int H = 0, Mi = 0, Se = 0;
+  if (!Number(2, H) || !Take(':') || !Number(2, Mi) || H > 24 || Mi > 59) return false;
+  double Seconds = 0;
+  if (Take(':')) {
+    if (!Number(2, Se) || Se > 60) return false;
+    Seconds = Se;
+    if (Take('.')) {
+      double Scale = 0.1;
+      const std::size_t From = I;
+      for (; I < S.size() && S[I] >= '0' && S[I] <= '9'; ++I, Scale /= 10) Seconds += (S[I] - '0') * Scale;
+      if (I == From) return false;
+    }
+  }
+  // A zone is left out, as workbook programs leave it.
+  if (Take('Z')) {
+  } else if (I < S.size() && (S[I] == '+' || S[I] == '-')) {
+    ++I;
+    int Zh = 0, Zm = 0;
+    if (!Number(2, Zh) || (Take(':'), !Number(2, Zm))) return false;
+  }
+  if (I != S.size() || (!HasDate && S.empty())) return false;
+  Serial = Days + (H * 3600.0 + Mi * 60.0 + Seconds) / 86400.0;
+  return true;
+}
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Values of attributes and texts, refused as the file's fault when they are not what they say.
+// A refusal names the part, and for a cell the sheet and the cell, with the text found.
 
-long long XlsxInt(std::string_view S, const char* What) {
-  long long V = 0;
-  if (S.empty() || S.size() > 12) throw EqxWorkbookFile(std::string("número inválido em ") + What);
+// Text as a refusal quotes it: between double quotes, a long one cut (between characters).
+std::string XlsxQuoted(std::string_view Text) {
+  constexpr std::size_t Most = 60;
+  if (Text.size() <= Most) return "\"" + std::string(Text) + "\"";
+  std::size_t Cut = Most;
+  while (Cut > 0 && (static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80) --Cut;
+  return "\"" + std::string(Text.substr(0, Cut)) + "...\"";
+}
+
+// "<What> em <Part>: "<Found>"", the refusal of a part's value.
+[[noreturn]] void XlsxRefused(const std::string& What, const std::string& Part, std::string_view Found) {
+  throw EqxWorkbookFile(What + " em " + Part + ": " + XlsxQuoted(Found));
+}
+
+// A whole number of at most 12 digits, no sign.
+bool XlsxTryInt(std::string_view S, long long& V) {
+  V = 0;
+  if (S.empty() || S.size() > 12) return false;
   for (char C : S) {
-    if (C < '0' || C > '9') throw EqxWorkbookFile(std::string("número inválido em ") + What);
+    if (C < '0' || C > '9') return false;
     V = V * 10 + (C - '0');
   }
+  return true;
+}
+
+// A finite number; a saved negative zero keeps its sign.
+bool XlsxTryReal(std::string_view S, double& V) {
+  if (!TryParseFloat(S, V) || !std::isfinite(V)) return false;
+  if (V == 0.0 && S.starts_with('-')) V = -0.0;
+  return true;
+}
+
+// The attribute value S of part Part as a whole number or a number; refused as "<What> inválido".
+long long XlsxInt(std::string_view S, const std::string& What, const std::string& Part) {
+  long long V = 0;
+  if (!XlsxTryInt(S, V)) XlsxRefused(What + " inválido", Part, S);
   return V;
 }
 
-double XlsxReal(std::string_view S, const char* What) {
+double XlsxReal(std::string_view S, const std::string& What, const std::string& Part) {
   double V = 0;
-  if (!TryParseFloat(S, V) || !std::isfinite(V)) throw EqxWorkbookFile(std::string("número inválido em ") + What);
-  if (V == 0.0 && S.starts_with('-')) return -0.0;  // a saved negative zero keeps its sign
+  if (!XlsxTryReal(S, V)) XlsxRefused(What + " inválido", Part, S);
   return V;
+}
+
+// S without the blanks, tabs and line ends XML allows around a value.
+std::string_view XlsxTrimmed(std::string_view S) {
+  const auto Blank = [](char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; };
+  while (!S.empty() && Blank(S.front())) S.remove_prefix(1);
+  while (!S.empty() && Blank(S.back())) S.remove_suffix(1);
+  return S;
 }
 
 bool XlsxFlag(std::string_view V) { return V == "1" || V == "true"; }
@@ -528,21 +637,27 @@ private:
 // bytes, and says so as if memory had run out. A document type declaration, which no part of a
 // workbook has (it could declare entities), is refused.
 //
-// The parser looks for the end of a start tag, or of a character data section, again from its
-// start each time more bytes come while a '>' stands inside it: a value or section of n such
-// characters costs it time in n squared (a 10 MB one, a minute). So a '>' inside an attribute's
-// value reaches it as "&gt;", and a character data section as the text it stands for (its '<',
-// '&', '>' and ']' as references), which the parser reads in one pass and the readings take as
-// they took the section (a text, joined to the texts about it).
+// The parser looks for the end of a start tag, of a character data section, or of a reference
+// again from its start each time more bytes come while it is still open: a value, section or
+// reference of n characters costs it time in n squared (a 10 MB one, a minute). So a '>' inside
+// an attribute's value reaches it as "&gt;"; a character data section as the text it stands for,
+// with only what text must escape escaped ('<', '&', and a '>' that would follow "]]"), which the
+// parser reads in one pass as it reads the same text written plainly, and the readings take as
+// they took the section (a text, joined to the texts about it); and a reference longer than
+// qxXlsxMaxReference (no character, named or by number with its leading zeros, needs that many)
+// is refused before the parser sees it.
 class TXlsxTagScan {
 public:
+  // Why Feed refused the bytes.
+  enum class TRefusal : std::uint8_t { None, Attributes, Declaration, Reference };
+
   // The bytes Feed may write for N bytes given: a character written as a reference takes at most
   // 5, and the start of a tag held back is given back with the bytes after it.
   static constexpr std::size_t MaxOut(std::size_t N) { return 5 * N + MaxHeld; }
 
   // Writes to Out what the parser is to see of In[0, N) (at most MaxOut(N) bytes) and returns
-  // their count; npos once the bytes so far hold an element with too many attributes or a
-  // document type declaration.
+  // their count; npos once the bytes so far hold an element with too many attributes, a document
+  // type declaration or a reference too long (Refusal says which).
   std::size_t Feed(const char* In, std::size_t N, char* Out) {
     char* const Start = Out;
     auto Put = [&](char C) {
@@ -552,18 +667,65 @@ public:
       std::memcpy(Out, T.data(), T.size());
       Out += T.size();
     };
+    // A character of a text (of a section when CData): a '>' after "]]" in what the parser reads
+    // is written as a reference, unless the text itself wrote "]]>" (the parser refuses that).
+    auto PutTextChar = [&](char C, bool CData) {
+      if (C == ']') {
+        *Out++ = C;
+        ++FTrail;
+        FTextRun = CData ? 0 : FTextRun + 1;
+        return;
+      }
+      if (C == '>' && FTrail >= 2 && (CData || FTextRun < 2)) PutText("&gt;");
+      else if (CData && C == '<') PutText("&lt;");
+      else if (CData && C == '&') PutText("&amp;");
+      else *Out++ = C;
+      FTrail = FTextRun = 0;
+    };
     for (const char *P = In, *End = In + N; P < End; ++P) {
       const char C = *P;
       switch (FState) {
         case Text: {
-          const char* Lt = static_cast<const char*>(std::memchr(P, '<', static_cast<std::size_t>(End - P)));
-          const char* Stop = Lt ? Lt : End;
-          std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
-          Out += Stop - P;
-          Lengthen(static_cast<std::size_t>(Stop - P));
-          if (!Lt) return static_cast<std::size_t>(Out - Start);
-          P = Lt;
-          FState = Open;
+          // A reference still open; then the text up to the next '<' or '&'. The text's first
+          // characters after a section's ']' one by one, the rest as they stand.
+          for (;;) {
+            if (FRef >= 0) {
+              char* const From = Out;
+              for (; P < End && FRef >= 0; ++P) {
+                if (*P == ';') FRef = -1;
+                else if (++FRef > qxXlsxMaxReference) return Refuse(TRefusal::Reference);
+                *Out++ = *P;
+              }
+              Lengthen(static_cast<std::size_t>(Out - From));
+              FTrail = FTextRun = 0;
+              if (P == End) return static_cast<std::size_t>(Out - Start);
+            }
+            for (; FTrail > 0 && P < End && *P != '<' && *P != '&'; ++P) {
+              PutTextChar(*P, false);
+              Lengthen(1);
+            }
+            const char* Stop = P;
+            while (Stop < End && *Stop != '<' && *Stop != '&') ++Stop;
+            if (Stop > P) {
+              std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
+              Out += Stop - P;
+              Lengthen(static_cast<std::size_t>(Stop - P));
+              std::size_t Run = 0;  // the ']' the text ends with
+              while (Run < static_cast<std::size_t>(Stop - P) && Stop[-1 - static_cast<std::ptrdiff_t>(Run)] == ']') ++Run;
+              FTrail = FTextRun = Run;
+            }
+            if (Stop == End) return static_cast<std::size_t>(Out - Start);
+            if (*Stop == '&') {
+              *Out++ = '&';
+              Lengthen(1);
+              FRef = 0;
+              P = Stop + 1;
+              continue;
+            }
+            P = Stop;
+            FState = Open;
+            break;
+          }
           break;
         }
         case Open:
@@ -576,6 +738,7 @@ public:
           if (FState != Bang) {
             Put('<');
             Put(C);
+            if (!FDrop) FTrail = FTextRun = 0;
           }
           break;
         case Tag:
@@ -585,27 +748,30 @@ public:
             FState = Value;
             FRun = 0;
           } else if (C == '=') {
-            if (++FCount > qxXlsxMaxAttributes) return std::string_view::npos;
+            if (++FCount > qxXlsxMaxAttributes) return Refuse(TRefusal::Attributes);
           } else if (C == '>') {
             FState = Text;
           }
           break;
         case Value: {
-          const char* Q = static_cast<const char*>(std::memchr(P, FQuote, static_cast<std::size_t>(End - P)));
-          const char* Stop = Q ? Q : End;
           char* const From = Out;
-          for (const char* Gt; (Gt = static_cast<const char*>(std::memchr(P, '>', static_cast<std::size_t>(Stop - P))));) {
-            std::memcpy(Out, P, static_cast<std::size_t>(Gt - P));
-            Out += Gt - P;
-            PutText("&gt;");
-            P = Gt + 1;
+          for (; P < End && *P != FQuote; ++P) {
+            const char V = *P;
+            if (FRef >= 0) {
+              if (V == ';') FRef = -1;
+              else if (++FRef > qxXlsxMaxReference) return Refuse(TRefusal::Reference);
+              *Out++ = V;
+            } else if (V == '>') {
+              PutText("&gt;");
+            } else {
+              if (V == '&') FRef = 0;
+              *Out++ = V;
+            }
           }
-          std::memcpy(Out, P, static_cast<std::size_t>(Stop - P));
-          Out += Stop - P;
           Lengthen(static_cast<std::size_t>(Out - From));  // the parser bounds the value as written
-          if (!Q) return static_cast<std::size_t>(Out - Start);
+          if (P == End) return static_cast<std::size_t>(Out - Start);
           *Out++ = FQuote;
-          P = Q;
+          FRef = -1;
           FState = Tag;
           FRun = 0;
           break;
@@ -627,7 +793,7 @@ public:
             FState = CData;
             FBrackets = 0;
           } else if (!CommentOpen.starts_with(Head) && !CDataOpen.starts_with(Head)) {
-            return std::string_view::npos;
+            return Refuse(TRefusal::Declaration);
           }
           break;
         }
@@ -635,19 +801,17 @@ public:
           // "]]>" ends the section: the last two ']' are held until the character after them.
           Lengthen(1);
           if (C == ']') {
-            if (FBrackets == 2) PutText("&#93;");
+            if (FBrackets == 2) PutTextChar(']', true);
             else ++FBrackets;
             break;
           }
           if (C == '>' && FBrackets == 2) {
             FState = Text;
+            FBrackets = 0;
             break;
           }
-          for (; FBrackets > 0; --FBrackets) PutText("&#93;");
-          if (C == '<') PutText("&lt;");
-          else if (C == '&') PutText("&amp;");
-          else if (C == '>') PutText("&gt;");
-          else *Out++ = C;
+          for (; FBrackets > 0; --FBrackets) PutTextChar(']', true);
+          PutTextChar(C, true);
           break;
         case Pi:
         case Comment:
@@ -656,6 +820,7 @@ public:
           if (C == '>' && ((FState == Pi && (FLast & 0xFFFF) == Last3('\0', '?', '>')) ||
                            (FState == Comment && FLast == Last3('-', '-', '>')))) {
             // A comment or an instruction left out joins the texts about it.
+            if (!FDrop) FTrail = FTextRun = 0;
             FState = Text;
             FDrop = false;
           }
@@ -680,8 +845,8 @@ public:
     return static_cast<std::size_t>(FCount) + 2;
   }
 
-  // Whether what stopped the bytes is a declaration (else an element with too many attributes).
-  bool InDeclaration() const { return FState == Bang; }
+  // What stopped the bytes.
+  TRefusal Refusal() const { return FRefusal; }
   // The most bytes of one text so far: character data between elements (comments and
   // instructions left out, and character data sections within, as the parser joins them), or an
   // attribute's value; entities counted as written, so never less than the text read.
@@ -689,6 +854,10 @@ public:
 
 private:
   static constexpr std::size_t MaxHeld = 9;  // "<![CDATA"
+  std::size_t Refuse(TRefusal Why) {
+    FRefusal = Why;
+    return std::string_view::npos;
+  }
   void Lengthen(std::size_t N) {
     FRun += N;
     FLongest = std::max(FLongest, FRun);
@@ -703,9 +872,13 @@ private:
   int FCount = 0;           // in a tag: its attributes so far; after "<!": the characters kept in FHead
   char FHead[8] = {};       // what follows "<!", until it tells a comment or character data
   int FBrackets = 0;        // in a character data section: the ']' held back (at most 2)
+  int FRef = -1;            // in a reference: the characters after its '&' so far; -1 outside one
+  std::size_t FTrail = 0;   // the ']' the text written so far ends with
+  std::size_t FTextRun = 0;  // of them, those of the plain text at hand (not of a section)
   std::uint32_t FLast = 0;  // the last three characters seen, one a byte
   bool FDrop = false;        // the bytes at hand are left out
   bool FFirst = true;        // no markup seen yet
+  TRefusal FRefusal = TRefusal::None;
   std::uint64_t FRun = 0, FLongest = 0;  // bytes of the text at hand, of the longest
 };
 
@@ -769,7 +942,12 @@ int XlsxStreamRead(void* Context, char* Buf, int Len) {
       return -1;
     }
   }
-  const std::size_t Given = std::min(S->ReadyEnd - S->ReadyAt, static_cast<std::size_t>(std::max(Len, 0)));
+  // The text reader lets go of the bytes it has parsed only when it holds at most 512 unparsed
+  // after a node: given more at a time, it would keep every byte of a part whose texts are long
+  // (a 120 MB part of twelve 10 MB texts, 128 MB more). Given 512 at most, it keeps a node's.
+  constexpr std::size_t ReaderChunk = 512;
+  const std::size_t Given =
+      std::min({S->ReadyEnd - S->ReadyAt, static_cast<std::size_t>(std::max(Len, 0)), ReaderChunk});
   std::memcpy(Buf, S->Ready.data() + S->ReadyAt, Given);
   S->ReadyAt += Given;
   return static_cast<int>(Given);
@@ -836,6 +1014,8 @@ public:
   const xmlChar* Intern(const char* Name) const { return xmlTextReaderConstString(FReader, BAD_CAST Name); }
   bool IsEmptyElement() const { return xmlTextReaderIsEmptyElement(FReader) == 1; }
   std::uint64_t BytesRead() const { return FStream.Bytes; }
+  // The part's name in the container, as refusals name it.
+  const std::string& PartName() const { return FName; }
 
   // Calls Visit(local name, value) for each attribute of the element at hand (namespace
   // declarations left out). The value lasts only for the call.
@@ -884,7 +1064,11 @@ private:
       case TXlsxStop::Damaged: throw EqxWorkbookFile("parte danificada: " + FName);
       case TXlsxStop::BookTooBig: FStream.Reading->Budget.Refuse();
       case TXlsxStop::Markup:
-        throw EqxWorkbookFile((FStream.Tags.InDeclaration() ? "declaração de tipo recusada: " : "atributos demais: ") + FName);
+        switch (FStream.Tags.Refusal()) {
+          case TXlsxTagScan::TRefusal::Declaration: throw EqxWorkbookFile("declaração de tipo recusada: " + FName);
+          case TXlsxTagScan::TRefusal::Attributes: throw EqxWorkbookFile("atributos demais: " + FName);
+          default: throw EqxWorkbookFile("XML inválido: " + FName);
+        }
       case TXlsxStop::Cancelled: FStream.Reading->Watch.Cancelled();
     }
   }
@@ -965,8 +1149,9 @@ public:
     FBytes.reserve(static_cast<std::size_t>(Bytes));
     FEnds.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(Bytes / 8, qxWorkbookMaxCells)));  // "<t></t>" at least
   }
-  std::uint32_t Add(std::string_view S, TXlsxBudget& Budget) {
-    if (Count() >= qxWorkbookMaxCells) throw EqxWorkbookFile("textos demais");
+  // Text S of part Part (named in the refusal past the bound).
+  std::uint32_t Add(std::string_view S, TXlsxBudget& Budget, const std::string& Part) {
+    if (Count() >= qxWorkbookMaxCells) throw EqxWorkbookFile("textos demais em " + Part);
     if (FAsCells) {
       Budget.Keep(XlsxWindowTextBytes(S.size()));
       FCells.emplace_back(S);
@@ -994,10 +1179,11 @@ private:
 
 // A cell in 16 bytes: its place, kind and style in one key that sorts by row, then column; its
 // number (the double's bits) or the index of its text.
-enum XlsxKind : std::uint64_t { XlsxStyledOnly = 0, XlsxNumber = 1, XlsxShared = 2, XlsxOwn = 3, XlsxTrue = 4, XlsxFalse = 5 };
+enum XlsxKind : std::uint64_t { XlsxStyledOnly = 0, XlsxNumber = 1, XlsxShared = 2, XlsxOwn = 3 };
 inline constexpr int XlsxPlaceShift = 30, XlsxKindShift = 27;
 inline constexpr std::uint64_t XlsxStyleMask = (1u << XlsxKindShift) - 1;
 inline constexpr std::size_t XlsxMaxStyles = 1u << 16;  // cell formats a workbook program offers
+inline constexpr std::size_t XlsxMaxNames = 1u << 16;   // defined names of a book
 
 struct TXlsxCell {
   std::uint64_t Key = 0;
@@ -1033,6 +1219,11 @@ struct TXlsxPart {
   std::vector<TqxColRun> ColWidths;  // in column order, as the part leaves them
   std::vector<std::pair<int, int>> RowHeights;
   std::vector<TqxCellRange> Merges;
+  // A sheet window's formulas: each cell's place and text (in Formulas of the book), in the
+  // part's order; and the formulas not kept, how many and the place of the first.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> Formulas;
+  std::size_t FormulasNotKept = 0;
+  std::uint64_t FirstNotKept = 0;
 };
 
 struct TXlsxSheet {
@@ -1048,7 +1239,10 @@ struct TqxXlsxBook::TData {
   std::vector<TXlsxSheet> Sheets;
   std::vector<TXlsxPart> Parts;
   TXlsxTexts Shared, Own;
+  TXlsxTexts Formulas;  // a sheet window's
   std::vector<TqxCellStyle> Styles;
+  bool System1904 = false;  // serial numbers of dates count days from 1904
+  std::vector<TqxDefinedName> Names;  // a sheet window's
 };
 
 namespace {
@@ -1061,24 +1255,40 @@ struct TXlsxSheetRef {
 };
 
 // Each sheet's name and id counted as read: the reading keeps both, and a sheet window the name
-// again as its sheet's caption.
-void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs, TXlsxBudget& Budget) {
+// again as its sheet's caption. Also the book's date system, and for a sheet window (Book kept
+// with its layout) the names its formulas may use.
+void XlsxReadWorkbookPart(TXlsxXml& X, std::vector<TXlsxSheetRef>& Refs, TXlsxBudget& Budget, TqxXlsxBook::TData& Book) {
   const xmlChar* Sheets = X.Intern("sheets");
   const xmlChar* Sheet = X.Intern("sheet");
-  bool InSheets = false;
+  const xmlChar* Pr = X.Intern("workbookPr");
+  const xmlChar* Names = X.Intern("definedNames");
+  const xmlChar* Name = X.Intern("definedName");
+  const xmlChar* Section = nullptr;
+  std::string V;
   while (X.Next()) {
-    if (X.IsEnd() && X.Depth() == 1 && X.Name() == Sheets) InSheets = false;
+    if (X.IsEnd() && X.Depth() == 1) Section = nullptr;
     if (!X.IsElement()) continue;
-    if (X.Depth() == 1 && X.Name() == Sheets) {
-      InSheets = !X.IsEmptyElement();
-    } else if (InSheets && X.Depth() == 2 && X.Name() == Sheet) {
-      if (Refs.size() >= static_cast<std::size_t>(qxWorkbookMaxSheets)) throw EqxWorkbookFile("folhas demais");
+    if (X.Depth() == 1) {
+      Section = X.IsEmptyElement() ? nullptr : X.Name();
+      if (X.Name() == Pr && X.Attribute("date1904", V)) Book.System1904 = XlsxFlag(V);
+    } else if (Section == Sheets && X.Depth() == 2 && X.Name() == Sheet) {
+      if (Refs.size() >= static_cast<std::size_t>(qxWorkbookMaxSheets)) throw EqxWorkbookFile("folhas demais em " + X.PartName());
       TXlsxSheetRef R;
       X.Attribute("name", R.Name);
       X.Attribute("id", R.Id);
       Budget.KeepName(sizeof(TXlsxSheetRef) + sizeof(TXlsxSheet) + XlsxStringBytes(R.Name.size()) + XlsxStringBytes(R.Id.size()));
       Budget.Keep(XlsxStringBytes(R.Name.size()));
       Refs.push_back(std::move(R));
+    } else if (Section == Names && X.Depth() == 2 && X.Name() == Name && Book.Keep == TqxXlsxKeep::Layout) {
+      if (Book.Names.size() >= XlsxMaxNames) throw EqxWorkbookFile("nomes definidos demais em " + X.PartName());
+      TqxDefinedName N;
+      X.Attribute("name", N.Name);
+      long long Local = -1;
+      if (X.Attribute("localSheetId", V) && !XlsxTryInt(V, Local)) XlsxRefused("localSheetId inválido", X.PartName(), V);
+      N.Sheet = Local < 0 || Local >= qxWorkbookMaxSheets ? -1 : static_cast<int>(Local);
+      X.ElementText(N.Formula);
+      Budget.Keep(sizeof(TqxDefinedName) + XlsxStringBytes(N.Name.size()) + XlsxStringBytes(N.Formula.size()));
+      Book.Names.push_back(std::move(N));
     }
   }
 }
@@ -1119,10 +1329,13 @@ void XlsxReadSharedStrings(TXlsxXml& X, TXlsxTexts& Strings, TXlsxBudget& Budget
   while (X.Next()) {
     if (!X.IsElement() || X.Depth() != 1 || X.Name() != Si) continue;
     XlsxStringItem(X, Item, Buf);
-    Strings.Add(Item, Budget);
+    Strings.Add(Item, Budget, X.PartName());
   }
 }
 
+// The built-in number formats a file names by their number alone; the dates' and times' too, so
+// that a date read from an ".xlsx" keeps a date's format, as one read from an ".xls" does, and a
+// save writes it as a date again.
 const char* XlsxBuiltinFormat(long long Id) {
   switch (Id) {
     case 1: return "0";
@@ -1132,6 +1345,18 @@ const char* XlsxBuiltinFormat(long long Id) {
     case 9: return "0%";
     case 10: return "0.00%";
     case 11: return "0.00E+00";
+    case 14: return "mm-dd-yy";
+    case 15: return "d-mmm-yy";
+    case 16: return "d-mmm";
+    case 17: return "mmm-yy";
+    case 18: return "h:mm AM/PM";
+    case 19: return "h:mm:ss AM/PM";
+    case 20: return "h:mm";
+    case 21: return "h:mm:ss";
+    case 22: return "m/d/yy h:mm";
+    case 45: return "mm:ss";
+    case 46: return "[h]:mm:ss";
+    case 47: return "mmss.0";
     default: return "";
   }
 }
@@ -1153,7 +1378,7 @@ std::uint32_t XlsxColor(TXlsxXml& X) {
     return C;
   }
   if (X.Attribute("indexed", V)) {
-    const long long I = XlsxInt(V, "cor");
+    const long long I = XlsxInt(V, "índice de cor", X.PartName());
     const auto& P = WorkbookPalette();
     if (I >= 8 && I < 8 + static_cast<long long>(P.size())) return P[static_cast<std::size_t>(I - 8)];
     if (I < 8) return P[static_cast<std::size_t>(I)];
@@ -1210,16 +1435,16 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget, bool 
     if (D == 1) {
       Section = X.IsEmptyElement() ? nullptr : N;
     } else if (D == 2 && Section == NumFmts && N == NumFmt) {
-      if (Formats.size() >= XlsxMaxStyles) throw EqxWorkbookFile("formatos demais");
+      if (Formats.size() >= XlsxMaxStyles) throw EqxWorkbookFile("formatos demais em " + X.PartName());
       std::string Id, Code;
       X.Attribute("numFmtId", Id);
       X.Attribute("formatCode", Code);
-      const long long FmtId = XlsxInt(Id, "numFmt");
+      const long long FmtId = XlsxInt(Id, "numFmtId", X.PartName());
       if (!KeepTexts) continue;
       Budget.Keep(FormatBytes);
       Formats[FmtId] = Text(Code);
     } else if (D == 2 && Section == Fonts && N == Font) {
-      if (FontStyles.size() >= XlsxMaxStyles) throw EqxWorkbookFile("fontes demais");
+      if (FontStyles.size() >= XlsxMaxStyles) throw EqxWorkbookFile("fontes demais em " + X.PartName());
       Budget.Keep(sizeof(TqxCellStyle));
       FontStyles.emplace_back();
       InFont = !X.IsEmptyElement();
@@ -1230,14 +1455,14 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget, bool 
       else if (N == Name) { if (KeepTexts && X.Attribute("val", V)) S.FontName = Text(V); }
       else if (N == Color) S.Color = XlsxColor(X);
       else if (N == Sz) {
-        const double Size = XlsxReal(X.Attribute("val", V) ? std::string_view(V) : "10", "tamanho da fonte");
+        const double Size = XlsxReal(X.Attribute("val", V) ? std::string_view(V) : "10", "tamanho de fonte", X.PartName());
         S.FontSize = Size >= 1 && Size <= 409 ? static_cast<int>(std::lround(Size)) : qxWorkbookDefaultFontSize;
       }
     } else if (D == 2 && Section == CellXfs && N == Xf) {
-      if (Xfs.size() >= XlsxMaxStyles) throw EqxWorkbookFile("estilos demais");
+      if (Xfs.size() >= XlsxMaxStyles) throw EqxWorkbookFile("estilos demais em " + X.PartName());
       TXf F;
-      F.FontId = XlsxInt(X.Attribute("fontId", V) ? std::string_view(V) : "0", "fontId");
-      F.NumFmtId = XlsxInt(X.Attribute("numFmtId", V) ? std::string_view(V) : "0", "numFmtId");
+      F.FontId = XlsxInt(X.Attribute("fontId", V) ? std::string_view(V) : "0", "fontId", X.PartName());
+      F.NumFmtId = XlsxInt(X.Attribute("numFmtId", V) ? std::string_view(V) : "0", "numFmtId", X.PartName());
       Budget.Keep(sizeof(TXf) + sizeof(TqxCellStyle) + FormatBytes);  // the style made of it, a built-in format's node
       Xfs.push_back(F);
       InXf = !X.IsEmptyElement();
@@ -1272,15 +1497,15 @@ std::vector<TqxCellStyle> XlsxReadStyles(TXlsxXml& X, TXlsxBudget& Budget, bool 
   return Styles;
 }
 
-// Reads one sheet part into Part. CellsLeft counts down the cells the book may still hold, and
-// for a sheet window (Layout) WindowCellsLeft the cells it may still keep; what the window keeps
-// of the part counts against its bound as it is read.
+// Reads one sheet part into Part, Sheet the (first) sheet naming it. CellsLeft counts down the
+// cells the book may still hold, and for a sheet window (Layout) WindowCellsLeft the cells it may
+// still keep; what the window keeps of the part counts against its bound as it is read.
 class TXlsxSheetReader {
 public:
   TXlsxSheetReader(TXlsxReading& Reading, TXlsxXml& X, TqxXlsxBook::TData& Book, TXlsxPart& Part,
-                   std::size_t& CellsLeft, std::size_t& WindowCellsLeft)
-      : FWatch(Reading.Watch), FBudget(Reading.Budget), FX(X), FBook(Book), FPart(Part), FCellsLeft(CellsLeft),
-        FWindowCellsLeft(WindowCellsLeft), FLayout(Book.Keep == TqxXlsxKeep::Layout) {
+                   const std::string& Sheet, std::size_t& CellsLeft, std::size_t& WindowCellsLeft)
+      : FWatch(Reading.Watch), FBudget(Reading.Budget), FX(X), FBook(Book), FPart(Part), FSheet(Sheet),
+        FCellsLeft(CellsLeft), FWindowCellsLeft(WindowCellsLeft), FLayout(Book.Keep == TqxXlsxKeep::Layout) {
     FDimension = X.Intern("dimension");
     FColsTag = X.Intern("cols");
     FColTag = X.Intern("col");
@@ -1289,6 +1514,7 @@ public:
     FCellTag = X.Intern("c");
     FValueTag = X.Intern("v");
     FInlineTag = X.Intern("is");
+    FFormulaTag = X.Intern("f");
     FMergeCells = X.Intern("mergeCells");
     FMergeCell = X.Intern("mergeCell");
   }
@@ -1329,10 +1555,22 @@ public:
   }
 
 private:
+  // "<What> na folha <sheet>: "<Found>"", the refusal of a value of the sheet's part.
+  [[noreturn]] void SheetRefused(const std::string& What, std::string_view Found) const {
+    throw EqxWorkbookFile(What + " na folha " + FSheet + ": " + XlsxQuoted(Found));
+  }
+  // "<What> na folha <sheet>", a refusal with no text to quote.
+  [[noreturn]] void SheetLimit(const std::string& What) const { throw EqxWorkbookFile(What + " na folha " + FSheet); }
+  // "<What> na célula B5 da folha <sheet>: "<Found>"", the refusal of the cell at hand's value.
+  [[noreturn]] void CellRefused(const char* What, std::string_view Found) const {
+    throw EqxWorkbookFile(std::string(What) + " na célula " + WorkbookCellName(FRow, FCol) + " da folha " + FSheet + ": " +
+                          XlsxQuoted(Found));
+  }
+
   void Dimension() {
     TqxCellRange R;
-    if (!XlsxRangeRef(FX.Attribute("ref", FText) ? std::string_view(FText) : "A1", R))
-      throw EqxWorkbookFile("dimensão inválida");
+    const std::string_view Ref = FX.Attribute("ref", FText) ? std::string_view(FText) : "A1";
+    if (!XlsxRangeRef(Ref, R)) SheetRefused("dimensão inválida", Ref);
     // A hint for the room the cells need, never more than the part can hold (a cell takes at
     // least 15 bytes of XML).
     const std::uint64_t Declared = (std::uint64_t(R.Row2) - R.Row1 + 1) * (std::uint64_t(R.Col2) - R.Col1 + 1);
@@ -1351,11 +1589,12 @@ private:
         HasWidth = true;
       }
     });
-    const long long First = XlsxInt(Min, "col"), Last = XlsxInt(Max, "col");
-    if (First < 1 || Last < First || Last > qxWorkbookMaxCols) throw EqxWorkbookFile("coluna inválida");
+    long long First = 0, Last = 0;
+    if (!XlsxTryInt(Min, First) || First < 1 || First > qxWorkbookMaxCols) SheetRefused("coluna inválida", Min);
+    if (!XlsxTryInt(Max, Last) || Last < First || Last > qxWorkbookMaxCols) SheetRefused("coluna inválida", Max);
     if (!HasWidth) return;
-    const double Chars = XlsxReal(Width, "largura");
-    if (Chars < 0 || Chars > 255) throw EqxWorkbookFile("largura inválida");
+    double Chars = 0;
+    if (!XlsxTryReal(Width, Chars) || Chars < 0 || Chars > 255) SheetRefused("largura inválida", Width);
     // Pixels of a width in characters of a 7-pixel digit.
     const int Px = static_cast<int>(std::trunc((256 * Chars + std::trunc(128.0 / 7)) / 256 * 7));
     if (Last - First >= 256) return;  // a default for the rest of the sheet: the default stands
@@ -1366,6 +1605,8 @@ private:
     std::fill(FWidths.begin() + (First - 1), FWidths.begin() + Last, static_cast<std::uint16_t>(Px + 1));
   }
 
+  // A row without a number follows the one before it, or, when its first cell names its place,
+  // stands where that cell does; a row with a number holds only cells of that row.
   void Row() {
     bool HasRef = false, HasHeight = false;
     std::string Height, Custom;
@@ -1382,15 +1623,20 @@ private:
       }
     });
     if (HasRef) {
-      const long long N = XlsxInt(FText, "linha");
-      if (N < 1 || N > qxWorkbookMaxRows) throw EqxWorkbookFile("linha inválida");
+      long long N = 0;
+      if (!XlsxTryInt(FText, N) || N < 1 || N > qxWorkbookMaxRows) SheetRefused("linha inválida", FText);
       FRow = static_cast<int>(N - 1);
-    } else if (++FRow >= qxWorkbookMaxRows) {
-      throw EqxWorkbookFile("linha inválida");
+    } else if (FRow + 1 >= qxWorkbookMaxRows) {
+      SheetLimit("linha além da última");
+    } else {
+      ++FRow;
     }
+    FRowNumbered = HasRef;
+    FRowPlaced = HasRef;
     if (HasHeight && XlsxFlag(Custom)) {
-      const double Pt = XlsxReal(Height, "altura");
-      if (Pt < 0 || Pt > 409.5) throw EqxWorkbookFile("altura inválida");
+      double Pt = 0;
+      if (!XlsxTryReal(Height, Pt) || Pt < 0 || Pt > 409.5)
+        SheetRefused("altura inválida da linha " + std::to_string(FRow + 1), Height);
       if (FLayout) {
         FBudget.Keep(XlsxWindowRowHeightBytes);
         FPart.RowHeights.emplace_back(FRow, static_cast<int>(std::lround(Pt * 4 / 3)));
@@ -1407,9 +1653,42 @@ private:
     }
   }
 
+  // The formula of the cell at hand, from its <f> (Kind: its t attribute; Shared: its si; Text:
+  // its text): kept for a sheet window; a shared one is its first cell's text moved to this cell.
+  // Array formulas and data tables (and shared ones whose first cell the part does not hold) are
+  // not kept: the cell keeps its value, and the sheet counts the formula as not kept.
+  void Formula(const std::string& Kind, const std::string& Shared, bool HasShared, const std::string& Text) {
+    const std::uint64_t Place = XlsxPlace(FRow, FCol);
+    std::string_view Keep = Text;
+    std::string Moved;
+    if (Kind == "shared") {
+      long long Si = 0;
+      if (!HasShared || !XlsxTryInt(Shared, Si)) return NotKept(Place);
+      const auto It = FShared.find(Si);
+      if (It == FShared.end() && !Text.empty()) {
+        // The first cell of the shared formula: its text, kept for the others (counted as kept).
+        FBudget.Keep(XlsxStringBytes(Text.size()) + XlsxHeap(48));
+        FShared.emplace(Si, TShared{FRow, FCol, Text});
+      } else if (It == FShared.end() || !XlsxMoveFormula(It->second.Text, FRow - It->second.Row, FCol - It->second.Col, Moved)) {
+        return NotKept(Place);
+      } else {
+        Keep = Moved;
+      }
+    } else if (Kind == "array" || Kind == "dataTable") {
+      return NotKept(Place);
+    }
+    if (Keep.empty()) return;
+    FBudget.Keep(sizeof(std::pair<std::uint64_t, std::uint32_t>));
+    FPart.Formulas.emplace_back(Place, FBook.Formulas.Add(Keep, FBudget, FX.PartName()));
+  }
+
+  void NotKept(std::uint64_t Place) {
+    if (FPart.FormulasNotKept++ == 0 || Place < FPart.FirstNotKept) FPart.FirstNotKept = Place;
+  }
+
   void Cell() {
     // Every cell of the file counts, with a value or not: empty ones cost the reading as much.
-    if (FCellsLeft == 0) throw EqxWorkbookFile("células demais");
+    if (FCellsLeft == 0) SheetLimit("células demais");
     --FCellsLeft;
     ++FPart.CellElements;
     bool HasRef = false, HasStyle = false;
@@ -1428,18 +1707,25 @@ private:
     });
     if (HasRef) {
       int R = 0, C = 0;
-      if (!XlsxCellRef(FText, R, C) || R != FRow) throw EqxWorkbookFile("célula inválida: " + FText);
+      if (!XlsxCellRef(FText, R, C)) SheetRefused("referência de célula inválida", FText);
+      if (R != FRow && (FRowNumbered || FRowPlaced))
+        SheetRefused("célula fora da linha " + std::to_string(FRow + 1), FText);
+      FRow = R;
       FCol = C;
-    } else if (++FCol >= qxWorkbookMaxCols) {
-      throw EqxWorkbookFile("coluna inválida");
+    } else if (FCol + 1 >= qxWorkbookMaxCols) {
+      SheetLimit("célula além da última coluna da linha " + std::to_string(FRow + 1));
+    } else {
+      ++FCol;
     }
+    FRowPlaced = true;
     std::uint64_t StyleSlot = 0;
     if (HasStyle) {
-      const long long S = XlsxInt(FStyleText, "estilo");
+      long long S = 0;
+      if (!XlsxTryInt(FStyleText, S)) CellRefused("estilo inválido", FStyleText);
       if (S < static_cast<long long>(FBook.Styles.size())) StyleSlot = static_cast<std::uint64_t>(S) + 1;
     }
-    // The first <v> and the first <is> of the cell; a formula's cached value is its <v>.
-    bool HasV = false, HasIs = false;
+    // The first <v>, <is> and <f> of the cell; a formula's value is its <v>.
+    bool HasV = false, HasIs = false, HasF = false, HasShared = false;
     if (!FX.IsEmptyElement()) {
       while (FX.Next()) {
         if (FX.IsEnd()) {
@@ -1453,33 +1739,64 @@ private:
         } else if (FX.Name() == FInlineTag && !HasIs) {
           XlsxStringItem(FX, FInline, FText);
           HasIs = true;
+        } else if (FX.Name() == FFormulaTag && !HasF) {
+          HasF = true;
+          if (!FLayout) continue;  // the importer reads values alone
+          FFormulaKind.assign("normal");
+          FX.Attributes([&](const xmlChar* N, std::string_view V) {
+            const char* Name = reinterpret_cast<const char*>(N);
+            if (std::strcmp(Name, "t") == 0) FFormulaKind.assign(V);
+            else if (std::strcmp(Name, "si") == 0) {
+              FShare.assign(V);
+              HasShared = true;
+            }
+          });
+          FX.ElementText(FFormula);
         }
       }
     }
+    // What the cell holds: a value that is empty (a formula no program has computed, an empty
+    // inline string) is no value, as a spreadsheet program shows it.
     const bool IsInline = FType == "inlineStr";
-    const bool HasValue = HasV || IsInline;
-    if (!HasValue && StyleSlot == 0) return;
+    const bool IsText = IsInline || FType == "str" || FType == "e";
+    const std::string_view Found = IsInline ? std::string_view(FInline) : IsText ? std::string_view(FValue) : XlsxTrimmed(FValue);
+    const bool HasValue = (IsInline ? HasIs : HasV) && !Found.empty();
+    if (!HasValue && StyleSlot == 0 && !HasF) return;
     FPart.Rows = std::max(FPart.Rows, FRow + 1);
     FPart.Cols = std::max(FPart.Cols, FCol + 1);
+    if (FLayout && HasF) Formula(FFormulaKind, FShare, HasShared, FFormula);
     std::uint64_t Kind = XlsxStyledOnly, Value = 0;
     if (!HasValue) {
-      if (!FLayout) return;  // only the extent counts when styles are not kept
+      const bool Keeps = StyleSlot != 0 || (!FPart.Formulas.empty() && FPart.Formulas.back().first == XlsxPlace(FRow, FCol));
+      if (!FLayout || !Keeps) return;  // only the extent counts when nothing is kept of it
     } else if (FType == "s") {
-      const long long I = XlsxInt(FValue, "texto compartilhado");
-      if (I >= static_cast<long long>(FBook.Shared.Count())) throw EqxWorkbookFile("texto compartilhado inexistente");
+      long long I = 0;
+      if (!XlsxTryInt(Found, I)) CellRefused("índice de texto compartilhado inválido", Found);
+      if (I >= static_cast<long long>(FBook.Shared.Count())) CellRefused("texto compartilhado inexistente", Found);
       Kind = XlsxShared;
       Value = static_cast<std::uint64_t>(I);
-    } else if (IsInline) {
+    } else if (IsText) {
       Kind = XlsxOwn;
-      Value = FBook.Own.Add(HasIs ? std::string_view(FInline) : std::string_view(), FBudget);
+      Value = FBook.Own.Add(Found, FBudget, FX.PartName());
     } else if (FType == "b") {
-      Kind = FValue == "1" ? XlsxTrue : XlsxFalse;
-    } else if (FType == "str" || FType == "e") {
-      Kind = XlsxOwn;
-      Value = FBook.Own.Add(FValue, FBudget);
-    } else {
+      // A truth value is the number 1 or 0, as the ".xls" reading gives it.
+      double V = 0;
+      if (Found == "true" || Found == "1") V = 1;
+      else if (Found == "false" || Found == "0") V = 0;
+      else if (XlsxTryReal(Found, V)) V = V != 0 ? 1 : 0;
+      else CellRefused("valor lógico inválido", Found);
       Kind = XlsxNumber;
-      Value = std::bit_cast<std::uint64_t>(XlsxReal(FValue, "número"));
+      Value = std::bit_cast<std::uint64_t>(V);
+    } else if (FType == "d") {
+      double V = 0;
+      if (!XlsxIsoSerial(Found, FBook.System1904, V)) CellRefused("data inválida", Found);
+      Kind = XlsxNumber;
+      Value = std::bit_cast<std::uint64_t>(V);
+    } else {
+      double V = 0;
+      if (!XlsxTryReal(Found, V)) CellRefused("número inválido", Found);
+      Kind = XlsxNumber;
+      Value = std::bit_cast<std::uint64_t>(V);
     }
     if (FLayout) {
       if (FWindowCellsLeft == 0) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(FBook.Path));
@@ -1495,9 +1812,9 @@ private:
 
   void Merge() {
     TqxCellRange Range;
-    if (!XlsxRangeRef(FX.Attribute("ref", FText) ? std::string_view(FText) : "", Range))
-      throw EqxWorkbookFile("mesclagem inválida");
-    if (FPart.Merges.size() >= qxWorkbookMaxMerges) throw EqxWorkbookFile("mesclagens demais");
+    const std::string_view Ref = FX.Attribute("ref", FText) ? std::string_view(FText) : "";
+    if (!XlsxRangeRef(Ref, Range)) SheetRefused("mesclagem inválida", Ref);
+    if (FPart.Merges.size() >= qxWorkbookMaxMerges) SheetLimit("mesclagens demais");
     if (FLayout) {
       FBudget.Keep(XlsxWindowMergeBytes);
       FPart.Merges.push_back(Range);
@@ -1563,16 +1880,25 @@ private:
   TXlsxXml& FX;
   TqxXlsxBook::TData& FBook;
   TXlsxPart& FPart;
+  const std::string& FSheet;
   std::size_t& FCellsLeft;
   std::size_t& FWindowCellsLeft;
   const bool FLayout;
   int FRow = -1, FCol = -1;
+  bool FRowNumbered = false;  // the row at hand has a number
+  bool FRowPlaced = false;    // the row at hand stands where its number or its first cell put it
   std::uint64_t FReserve = 0;
   bool FSorted = true;
-  std::string FText, FStyleText, FType, FValue, FInline;
+  std::string FText, FStyleText, FType, FValue, FInline, FFormula, FFormulaKind, FShare;
+  // The first cell of each shared formula, by its number: where it stands and its text.
+  struct TShared {
+    int Row, Col;
+    std::string Text;
+  };
+  std::map<long long, TShared> FShared;
   std::vector<std::uint16_t> FWidths;  // by column: 0 unset, else the width in pixels + 1
   const xmlChar *FDimension, *FColsTag, *FColTag, *FSheetData, *FRowTag, *FCellTag, *FValueTag, *FInlineTag,
-      *FMergeCells, *FMergeCell;
+      *FFormulaTag, *FMergeCells, *FMergeCell;
 };
 
 void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
@@ -1583,14 +1909,15 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   std::vector<TXlsxSheetRef> Refs;
   {
     TXlsxXml X(R, Ref, "xl/workbook.xml");
-    XlsxReadWorkbookPart(X, Refs, Budget);
+    XlsxReadWorkbookPart(X, Refs, Budget, Book);
   }
-  if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha");
+  if (Refs.empty()) throw EqxWorkbookFile("nenhuma folha em xl/workbook.xml");
   {
     // Names as the sheet windows take them: not empty, no two alike but for letter case.
     std::vector<std::string_view> Names;
     for (const TXlsxSheetRef& R : Refs) Names.push_back(R.Name);
-    if (const int Bad = WorkbookCaptionClash(Names); Bad >= 0) throw EqxWorkbookFile("nome de folha inválido: " + Refs[Bad].Name);
+    if (const int Bad = WorkbookCaptionClash(Names); Bad >= 0)
+      XlsxRefused("nome de folha inválido", "xl/workbook.xml", Refs[Bad].Name);
   }
   std::map<std::string, std::string> Targets;
   std::string SharedPart = "xl/sharedStrings.xml", StylesPart = "xl/styles.xml";
@@ -1664,7 +1991,8 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
   for (std::size_t P = 0; P < Book.Parts.size(); ++P) {
     TXlsxPart& Part = Book.Parts[P];
     TXlsxXml X(R, Part.Ref, PartNames[P]);
-    TXlsxSheetReader(R, X, Book, Part, CellsLeft, WindowCellsLeft).Read();
+    const auto First = std::find_if(Book.Sheets.begin(), Book.Sheets.end(), [&](const TXlsxSheet& S) { return S.Part == P; });
+    TXlsxSheetReader(R, X, Book, Part, First->Name, CellsLeft, WindowCellsLeft).Read();
     Part.Unpacked = X.BytesRead();
   }
   // A part named again by a later sheet: its cells count again, and so do the bytes it unpacked
@@ -1676,7 +2004,7 @@ void XlsxRead(TXlsxReading& R, TqxXlsxBook::TData& Book) {
     R.Watch.Check();
     const TXlsxPart& Part = Book.Parts[S.Part];
     if (Seen[S.Part]) {
-      if (Part.CellElements > CellsLeft) throw EqxWorkbookFile("células demais");
+      if (Part.CellElements > CellsLeft) throw EqxWorkbookFile("células demais na folha " + S.Name);
       CellsLeft -= Part.CellElements;
       if (Window && Part.Cells.size() > WindowCellsLeft) throw EqxWorkbookLimit(WorkbookTooManyCellsMessage(Book.Path));
       if (Window) WindowCellsLeft -= Part.Cells.size();
@@ -1700,6 +2028,7 @@ std::unique_ptr<TqxXlsxBook::TData> XlsxReadData(const std::string& Path, TqxXls
     if (Keep == TqxXlsxKeep::Layout) {
       Data->Shared.KeepAsCellTexts();
       Data->Own.KeepAsCellTexts();
+      Data->Formulas.KeepAsCellTexts();
     }
     TXlsxWatch Watch(Wait, Path);
     TXlsxZip Zip = MakeZip(Watch);
@@ -1755,8 +2084,6 @@ bool TqxXlsxBook::Find(int Sheet, int Row, int Col, TValue& Value) const {
       return true;
     case XlsxShared: Value.Text = FData->Shared.Get(It->Value); return true;
     case XlsxOwn: Value.Text = FData->Own.Get(It->Value); return true;
-    case XlsxTrue: Value.Text = "VERDADEIRO"; return true;
-    case XlsxFalse: Value.Text = "FALSO"; return true;
     default: return false;
   }
 }
@@ -1767,7 +2094,6 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
   auto Book = std::make_unique<TqxWorkbook>();
   // The cells hold the reading's texts, each shared by every cell showing it, in every sheet;
   // the sheets naming one part share its widths, heights and merges (those of its first sheet).
-  const TqxCellText True("VERDADEIRO"), False("FALSO");
   std::vector<int> FirstSheet(FData->Parts.size(), -1);
   // Parts of one layout (a writer's sheets of the same widths, heights and merges, each in a part
   // of its own) share it too: a part is compared with the first earlier one of as many of each.
@@ -1800,7 +2126,7 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
       try {
         Sheet.AddMerges(Part.Merges);
       } catch (const EqxWorkbookRange&) {
-        throw EqxWorkbookFile("mesclagem inválida");
+        throw EqxWorkbookFile("mesclagens sobrepostas na folha " + S.Name);
       }
     }
     for (const TXlsxCell& C : Part.Cells) {
@@ -1814,12 +2140,18 @@ std::unique_ptr<TqxWorkbook> TqxXlsxBook::MakeWorkbook(IqxWorkbookWait* Wait) co
           break;
         case XlsxShared: Cell.Text = FData->Shared.Cell(C.Value); break;
         case XlsxOwn: Cell.Text = FData->Own.Cell(C.Value); break;
-        case XlsxTrue: Cell.Text = True; break;
-        case XlsxFalse: Cell.Text = False; break;
         default: break;
       }
     }
+    for (const auto& [Place, Text] : Part.Formulas) {
+      Watch.Check();
+      Sheet.At(static_cast<int>(Place >> 14), static_cast<int>(Place & 0x3FFF)).Formula = FData->Formulas.Cell(Text);
+    }
+    if (Part.FormulasNotKept > 0)
+      Sheet.FormulaNotKept(static_cast<int>(Part.FirstNotKept >> 14), static_cast<int>(Part.FirstNotKept & 0x3FFF),
+                           Part.FormulasNotKept);
   }
+  Book->DefinedNames() = FData->Names;
   Book->SetActiveSheet(0);
   return Book;
 }

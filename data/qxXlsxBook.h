@@ -3,11 +3,13 @@
 // by its directory (zip64 records included), each part inflated with zlib and checked against
 // its size and checksum, every XML part through libxml2's pull parser (no document tree), the
 // shared strings once. A cell keeps its value and, when asked, its style's index: a text cell
-// holds the index of its string. The importer's reading keeps its texts one after the other, a
-// text being copied only when a caller reads its cell; a sheet window's reading keeps each text
-// as the window's cells hold it, so that the book made for the window (MakeWorkbook) shares it
-// among the cells showing it, as the styles share their font names and formats, and the sheets
-// naming one part share its widths, heights and merges.
+// holds the index of its string; a cell whose value is empty (a formula no program computed, an
+// empty inline string) holds none. A sheet window's reading also keeps each formula (a shared
+// one moved to each cell of its range) and the book's defined names. The importer's reading
+// keeps its texts one after the other, a text being copied only when a caller reads its cell; a
+// sheet window's reading keeps each text as the window's cells hold it, so that the book made
+// for the window (MakeWorkbook) shares it among the cells showing it, as the styles share their
+// font names and formats, and the sheets naming one part share its widths, heights and merges.
 //
 // The file is outside input, so the work is bounded: each part is unpacked at most once (sheets
 // naming the same part, directory entries naming the same bytes, or entries of the same packed
@@ -28,7 +30,9 @@
 // more than qxXlsxMaxAttributes attributes is refused before it is parsed, a text longer than
 // libxml2 reads ("texto longo demais em <parte>") by its cause, and column widths are kept as
 // runs of columns. No markup costs the parser more than its length: a '>' inside an attribute's
-// value reaches it as a reference, and a character data section as the text it stands for. Over the bound the reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a
+// value reaches it as a reference, a character data section as the text it stands for (escaped
+// only where text must be), and a reference longer than qxXlsxMaxReference is refused unparsed.
+// Over the bound the reading stops with EqxWorkbookLimit (WorkbookTooBigMessage), and a
 // std::bad_alloc inside it becomes EqxWorkbookLimit (WorkbookNoMemoryMessage); any other fault of
 // the file raises EqxWorkbookFile with the reason. The user's wait (IqxWorkbookWait) is asked
 // throughout: while the directory is read and the parts unpack, and in every loop over the
@@ -44,6 +48,12 @@
 
 // "AB12" as 0-based row and column; false when it is not a cell inside the sheet's limits.
 bool XlsxCellRef(std::string_view Ref, int& Row, int& Col);
+// An ISO 8601 date, date and time, or time ("2024-03-01", "2024-03-01T13:45:30.5Z", "13:45:30")
+// as a workbook's serial number: days since 30 December 1899 and the day's fraction, the days
+// before 1 March 1900 counted as workbooks of the 1900 system count them (they hold a 29 February
+// 1900, serial 60), or days since 1 January 1904 for a book of the 1904 system. A zone is left
+// out. False for any other text.
+bool XlsxIsoSerial(std::string_view Text, bool System1904, double& Serial);
 
 // What a reader keeps: the cells' values (the workbook importer), or also what a sheet window
 // shows (styles, merges, column widths, row heights).

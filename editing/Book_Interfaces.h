@@ -26,7 +26,8 @@ public:
   virtual void SetReadOnly(bool Value) = 0;
   // True when written; the book stays as it was either way.
   virtual bool SaveToFile(const std::string& FileName) = 0;
-  // Exception "Arquivo Inválido: " + FileName when it cannot be read; the book then stays as it was.
+  // Exception "Arquivo Inválido: " + FileName + " (<reason>)" when it cannot be read; the book then
+  // stays as it was.
   virtual void LoadFromFile(const std::string& FileName) = 0;
   // The frame itself, whatever the index (a book page has one frame).
   virtual QWidget* GetPage(int Index) = 0;

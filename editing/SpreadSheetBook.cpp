@@ -160,8 +160,8 @@ void TqxSheetFrameBase::LoadWorkbook(const std::string& FileName) {
   } catch (const EqxWorkbookLimit& E) {
     // Too large or out of memory: the reader's message says so to the user.
     throw Exception(E.Message());
-  } catch (const EqxWorkbookFile&) {
-    throw Exception(qxSheetInvalidFile + FileName);
+  } catch (const EqxWorkbookFile& E) {
+    throw Exception(qxSheetInvalidFile + FileName + " (" + E.Message() + ")");
   }
   FWorkbook = std::move(*Loaded);
   FWorkbook.SetActiveSheet(0);
@@ -169,6 +169,8 @@ void TqxSheetFrameBase::LoadWorkbook(const std::string& FileName) {
 }
 
 bool TqxSheetFrameBase::SaveWorkbook(const std::string& FileName) {
+  // What the file cannot keep is said before it is written.
+  if (const std::string Lost = WorkbookFormulasNotKeptMessage(FWorkbook); !Lost.empty()) GetNotifier().warning(Lost);
   try {
     SaveXlsxFile(FWorkbook, WorkbookSaveName(FileName));
     return true;

@@ -78,9 +78,11 @@ public:
   QMenu& Menu() const { return *FMenu; }
 
   // Reads the workbook in FileName in place of the one shown; the first sheet becomes active.
-  // A file that cannot be read raises Exception "Arquivo Inválido: " + FileName, the book as it was.
+  // A file that cannot be read raises Exception "Arquivo Inválido: " + FileName + " (<the
+  // reader's reason>)", the book as it was.
   void LoadWorkbook(const std::string& FileName);
-  // Writes the book as ".xlsx" under WorkbookSaveName(FileName); false when it could not be written.
+  // Writes the book as ".xlsx" under WorkbookSaveName(FileName); false when it could not be
+  // written. Formulas the file cannot keep are first told as a warning (WorkbookFormulasNotKeptMessage).
   bool SaveWorkbook(const std::string& FileName);
   // The menu items: the open question, then the hourglass while loading and the message of a
   // failure; the save question, then the message of a failure, or the name written when it
@@ -192,7 +194,7 @@ public:
   int ShowModal() override;
   void BeginUpdate() override;
   void EndUpdate() override;
-  // Exception "Arquivo Inválido: " + FileName when it cannot be read (the book unchanged).
+  // Exception "Arquivo Inválido: " + FileName + " (<reason>)" when it cannot be read (the book unchanged).
   void LoadFromFile(const std::string& FileName) override;
   bool SaveToFile(const std::string& FileName) override;
   // Exception "Nome de folha inválido ou repetido" when refused.

@@ -294,6 +294,46 @@ int main(int argc, char** argv) {
     const std::string LongZip = CraftZip(Long);
     PutXlsx("marcacao-longa.xlsx", LongZip);
   }
+  // What other writers write: formulas without a stored value (<v></v>, <v/>, none), shared
+  // formulas with their values, an array formula, truth values "true" and "false", dates as ISO
+  // texts, inline strings of runs and empty ones, rows and cells without numbers, defined names;
+  // and references whose ';' comes late (100,000 letters; twelve of '>' with 100,000 leading
+  // zeros), which the reading refuses before the parser sees them; twelve sections of 100,000 '>'.
+  {
+    using namespace qxcraft;
+    std::vector<TCraftPart> Book = CraftBook({"worksheets/sheet1.xml"});
+    Book[0].Head.replace(Book[0].Head.find("</workbook>"), 11,
+                         "<definedNames><definedName name=\"Taxa\">S1!$A$1</definedName><definedName name=\"Local\" "
+                         "localSheetId=\"0\">S1!$B$4:$B$6</definedName></definedNames></workbook>");
+    Book.push_back({"xl/worksheets/sheet1.xml",
+                    "<worksheet " + CraftNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f>A1*2</f><v></v></c>"
+                    "<c r=\"C1\"><f>A1+1</f><v/></c><c r=\"D1\"><f>A1-1</f></c><c r=\"E1\" t=\"str\"><f>\"a\"&amp;A1</f><v>a2</v></c>"
+                    "<c r=\"F1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"G1\" t=\"b\"><f>A1&gt;1</f><v>true</v></c>"
+                    "<c r=\"H1\" t=\"b\"><v>false</v></c><c r=\"I1\" t=\"d\"><v>2024-03-01T13:45:30</v></c></row>"
+                    "<row><c t=\"inlineStr\"><is><r><t>em </t></r><r><rPr><b/></rPr><t>negrito</t></r></is></c>"
+                    "<c t=\"inlineStr\"><is/></c><c t=\"inlineStr\"/><c s=\"0\"/></row>"
+                    "<row r=\"4\"><c r=\"A4\"><v>10</v></c><c r=\"B4\"><f t=\"shared\" ref=\"B4:B6\" si=\"0\">A4*2+$A$4</f>"
+                    "<v>30</v></c></row><row><c r=\"A5\"><v>11</v></c><c r=\"B5\"><f t=\"shared\" si=\"0\"/><v>32</v></c></row>"
+                    "<row><c><v>12</v></c><c><f t=\"shared\" si=\"0\"/><v>34</v></c><c><f t=\"array\" ref=\"C6\">SUM(A4:A6*2)</f>"
+                    "<v>66</v></c><c><f t=\"shared\" si=\"7\"/><v>1</v></c></row></sheetData></worksheet>",
+                    "", 0, ""});
+    PutXlsx("formulas.xlsx", CraftZip(Book));
+    std::vector<TCraftPart> Letters = CraftBook({"worksheets/sheet1.xml"});
+    Letters.push_back({"xl/worksheets/sheet1.xml",
+                       "<worksheet " + CraftNs + "><sheetData><row><c t=\"inlineStr\"><is><t>&", "a", 100000,
+                       ";</t></is></c></row></sheetData></worksheet>"});
+    PutXlsx("referencia-longa.xlsx", CraftZip(Letters));
+    std::vector<TCraftPart> Zeros = CraftBook({"worksheets/sheet1.xml"});
+    Zeros.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData><row>",
+                     "<c t=\"inlineStr\"><is><t>&#" + std::string(100000, '0') + "62;</t></is></c>", 12,
+                     "</row></sheetData></worksheet>"});
+    PutXlsx("referencias-de-zeros.xlsx", CraftZip(Zeros));
+    std::vector<TCraftPart> Sections = CraftBook({"worksheets/sheet1.xml"});
+    Sections.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData><row>",
+                        "<c t=\"inlineStr\"><is><t><![CDATA[" + std::string(100000, '>') + "]]></t></is></c>", 12,
+                        "</row></sheetData></worksheet>"});
+    PutXlsx("secoes-de-maior.xlsx", CraftZip(Sections));
+  }
   // Sheets written as one part in entries of the same bytes (the second and third; the first has
   // its own), with row heights and merges written into the parts; and two entries of the same
   // bytes a book names by two relationships.

@@ -1,7 +1,7 @@
 #pragma once
 // The round trip shared by the workbook targets: a book a reader accepted is saved by our writer
-// to Path and read back with the same sheets and cells (and, when Styles is set, the styles a
-// workbook file keeps: bold, italic, size, colour, alignment, wrap). A save reads back in the
+// to Path and read back with the same sheets and cells, formulas included (and, when Styles is
+// set, the styles a workbook file keeps: bold, italic, size, colour, alignment, wrap). A save reads back in the
 // reader whose bound its cells are within: the sheet window's (a million cells), else the
 // importer's (values only, up to its five million), as a book made by a script may hold more
 // cells than a window opens.
@@ -58,6 +58,7 @@ inline void WorkbookRoundTrip(const TqxWorkbook& Book, const std::string& Path, 
       const TqxCell* C = B.Find(Key.first, Key.second);
       Check(C && C->IsNumber == Cell.IsNumber && C->Number == Cell.Number && C->Text == Cell.Text,
             "a cell changed in the round trip");
+      Check(C->Formula == Cell.Formula, "a formula changed in the round trip");
       if (!Styles) continue;
       const TqxCellStyle &X = Cell.Style, &Y = C->Style;
       Check(X.Bold == Y.Bold && X.Italic == Y.Italic && X.FontSize == Y.FontSize && X.Color == Y.Color &&

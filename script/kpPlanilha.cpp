@@ -316,6 +316,8 @@ void TPlanilha::LoadFromFile(const std::string& FileName) {
       if (!Book || Book->SheetCount() == 0) throw Exception(Fail);
       Loaded = Book->Sheet(Book->ActiveSheet());
       Loaded.SetCaptionUnchecked(F.Sheet().Caption());
+      // The sheet leaves its book: formulas naming a sheet would name none.
+      Loaded.DropFormulasIf(WorkbookFormulaNamesSheet);
     } else if (!Bytes.empty()) {
       PasteWorksheetText(Loaded, 0, 0, BytesToUtf8(Bytes));
     }
@@ -347,6 +349,8 @@ void TPlanilha::SaveToFile(const std::string& FileName, const std::string& Kind)
   }
   // No maintained library writes the old binary format: workbooks are always ".xlsx".
   const std::string Written = WorkbookSaveName(FileName);
+  if (const std::string Lost = WorkbookFormulasNotKeptMessage(CheckedForm().Book()); !Lost.empty())
+    GetNotifier().warning(Lost);
   try {
     SaveXlsxFile(CheckedForm().Book(), Written);
   } catch (const Exception& E) {
@@ -360,6 +364,7 @@ void TPlanilha::WriteText(int Row, int Col, const std::string& Text) {
   C.IsNumber = false;
   C.Number = 0;
   C.Text = Text;
+  C.Formula.clear();
   Changed(Row, Col);
 }
 
@@ -375,6 +380,7 @@ void TPlanilha::WriteNumber(int Row, int Col, int Decimals, double Value) {
   C.IsNumber = true;
   C.Number = Value;
   C.Text.clear();
+  C.Formula.clear();
   Changed(Row, Col);
 }
 

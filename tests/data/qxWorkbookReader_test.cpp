@@ -113,13 +113,19 @@ TEST(WorkbookReader, UnreadableFilesRaiseTheReadersReason) {
   fs::remove_all(Dir);
 }
 
-// Date cells of an ".xls" come as libfreexl gives them: ISO texts ("YYYY-MM-DD" and
-// "YYYY-MM-DD HH:MM:SS", its documented forms); the values are those make_dados_xls.py wrote.
-TEST(WorkbookReader, XlsDatesReadAsIsoTexts) {
+// Date cells of an ".xls" read as an ".xlsx" holds them: their serial numbers (libfreexl gives
+// ISO texts, read back); the values are those make_dados_xls.py wrote. A sheet window keeps a date
+// format with each.
+TEST(WorkbookReader, XlsDatesReadAsSerialNumbers) {
+  const std::string Path = (fs::path(QX_FIXTURES_DIR) / "workbook" / "datas.xls").string();
   TWorkbookReader R;
-  R.OpenWorkbook((fs::path(QX_FIXTURES_DIR) / "workbook" / "datas.xls").string());
-  EXPECT_EQ(R.GetCell(1, 1), "2024-01-31");
-  EXPECT_EQ(R.GetCell(2, 1), "1999-12-31 13:45:30");
+  R.OpenWorkbook(Path);
+  EXPECT_EQ(R.GetCell(1, 1), "45322");  // R: as.numeric(as.Date("2024-01-31") - as.Date("1899-12-30"))
+  // python: 36525 + (13 * 3600 + 45 * 60 + 30) / 86400, 36525 the serial of 1999-12-31 as above
+  EXPECT_EQ(R.GetCell(2, 1), "36525.57326388889");
+  const auto Book = LoadWorkbookFile(Path);
+  EXPECT_EQ(Book->Sheet(0).Find(0, 0)->Style.NumberFormat, "yyyy-mm-dd");
+  EXPECT_EQ(Book->Sheet(0).Find(1, 0)->Style.NumberFormat, "yyyy-mm-dd hh:mm:ss");
 }
 
 // Damaged ".xls" files (found by fuzzing) on which libfreexl reads past a stack buffer

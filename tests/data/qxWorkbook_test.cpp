@@ -750,7 +750,7 @@ TEST_F(WorkbookFiles, InlineStringsAndCellsWithoutReferencesRead) {
   EXPECT_EQ(B->Sheet(0).Caption(), "S");
   EXPECT_EQ(B->Sheet(0).Find(0, 0)->Text, "ola");
   EXPECT_EQ(B->Sheet(0).Find(0, 1)->Number, 0.0015);
-  EXPECT_EQ(B->Sheet(0).Find(0, 2)->Text, "VERDADEIRO");
+  EXPECT_EQ(B->Sheet(0).Find(0, 2)->Number, 1);  // a truth value: 1
 }
 
 TEST_F(WorkbookFiles, FailedSaveLeavesTheEarlierFile) {
@@ -764,4 +764,98 @@ TEST_F(WorkbookFiles, FailedSaveLeavesTheEarlierFile) {
   EXPECT_EQ(WorkbookSaveName("a/b.xlsx"), "a/b.xlsx");
   EXPECT_EQ(WorkbookSaveName("dados.txt"), "dados.txt");
   EXPECT_EQ(WorkbookTestRead(Path("antigo.xlsx")), "antes");
+}
+
+// A book of the program's own with formulas (their values as a spreadsheet program left them: a
+// number, a text, an error value, none) and defined names: saved, the file holds each formula with
+// its value as workbook files write them, and both readers read back the same values, the sheet
+// window the same formulas and names.
+TEST_F(WorkbookFiles, FormulasSaveWithTheirValuesAndReadBack) {
+  TqxWorkbook B;
+  B.AddSheet("Dados");
+  B.AddSheet("Resumo");
+  TqxWorksheet& S = B.Sheet(0);
+  S.SetNumber(0, 0, 2);
+  S.SetNumber(1, 0, 3);
+  const auto Formula = [](TqxWorksheet& W, int Row, int Col, const char* F) { W.At(Row, Col).Formula = TqxCellText(F); };
+  S.SetNumber(2, 0, 5);
+  Formula(S, 2, 0, "A1+A2");
+  S.SetText(3, 0, "2x");
+  Formula(S, 3, 0, "A1&\"x\"");
+  S.SetText(4, 0, "#DIV/0!");
+  Formula(S, 4, 0, "1/0");
+  Formula(S, 5, 0, "A1*2");  // never computed: no value
+  B.Sheet(1).SetNumber(0, 1, 0.1 + 0.2);
+  Formula(B.Sheet(1), 0, 1, "SUM(Dados!A1:A2)/50");
+  B.DefinedNames() = {{"Taxa", "Dados!$A$1"}, {"Local", "Resumo!$B$1", 1}};
+  SaveXlsxFile(B, Path("formulas.xlsx"));
+
+  // The file's own XML (unzip): each formula with its value, typed as workbook files type them.
+  const std::string Xml = Path("dados.xml"), Names = Path("livro.xml");
+  ASSERT_EQ(std::system(("unzip -p '" + Path("formulas.xlsx") + "' xl/worksheets/sheet1.xml > '" + Xml + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("unzip -p '" + Path("formulas.xlsx") + "' xl/workbook.xml > '" + Names + "'").c_str()), 0);
+  const std::string Sheet = WorkbookTestRead(Xml), Book = WorkbookTestRead(Names);
+  for (const char* Part : {"<f>A1+A2</f><v>5</v>", "t=\"str\"><f>A1&amp;\"x\"</f><v>2x</v>",
+                           "t=\"e\"><f>1/0</f><v>#DIV/0!</v>", "<f>A1*2</f></c>"})
+    EXPECT_NE(Sheet.find(Part), std::string::npos) << Part;
+  EXPECT_NE(Book.find("<definedName name=\"Taxa\">Dados!$A$1</definedName>"), std::string::npos) << Book;
+  EXPECT_NE(Book.find("<definedName name=\"Local\" localSheetId=\"1\">Resumo!$B$1</definedName>"), std::string::npos) << Book;
+
+  const auto L = LoadWorkbookFile(Path("formulas.xlsx"));
+  const TqxWorksheet& D = L->Sheet(0);
+  EXPECT_EQ(D.Find(2, 0)->Number, 5);
+  EXPECT_EQ(D.Find(2, 0)->Formula, "A1+A2");
+  EXPECT_EQ(D.Find(3, 0)->Text, "2x");
+  EXPECT_EQ(D.Find(3, 0)->Formula, "A1&\"x\"");
+  EXPECT_EQ(D.Find(4, 0)->Text, "#DIV/0!");
+  EXPECT_EQ(D.Find(5, 0)->Formula, "A1*2");
+  EXPECT_TRUE(!D.Find(5, 0)->IsNumber && D.Find(5, 0)->Text.empty());
+  EXPECT_EQ(L->Sheet(1).Find(0, 1)->Number, 0.1 + 0.2);
+  EXPECT_EQ(L->Sheet(1).Find(0, 1)->Formula, "SUM(Dados!A1:A2)/50");
+  // The file lists the names in their order (the writer's), here Local before Taxa.
+  EXPECT_EQ(L->DefinedNames(), (std::vector<TqxDefinedName>{B.DefinedNames()[1], B.DefinedNames()[0]}));
+  EXPECT_EQ(WorkbookFormulasNotKeptMessage(*L), "");
+  const auto V = TqxXlsxBook::ReadFile(Path("formulas.xlsx"), TqxXlsxKeep::Values);
+  TqxXlsxBook::TValue Value;
+  EXPECT_TRUE(V->Find(0, 2, 0, Value) && Value.IsNumber && Value.Number == 5);
+  EXPECT_TRUE(V->Find(0, 4, 0, Value) && Value.Text == "#DIV/0!");
+  EXPECT_FALSE(V->Find(0, 5, 0, Value));  // no value: an empty cell
+}
+
+// What a save cannot keep is counted and said: formulas whose cells rows or columns moved, those
+// and the names that name a sheet renamed, names the file cannot take; a value written into a cell
+// replaces its formula (the user's own change, nothing to say).
+TEST(Workbook, FormulasThatASaveCannotKeepAreSaid) {
+  TqxWorkbook B;
+  B.AddSheet("Dados");
+  B.AddSheet("Resumo");
+  const auto Formula = [&](int Sheet, int Row, int Col, const char* F) {
+    B.Sheet(Sheet).SetNumber(Row, Col, 1);
+    B.Sheet(Sheet).At(Row, Col).Formula = TqxCellText(F);
+  };
+  Formula(0, 4, 1, "A5*2");
+  Formula(0, 2, 3, "B1");
+  Formula(1, 0, 0, "Dados!B5");
+  Formula(1, 1, 0, "A1+1");
+  EXPECT_EQ(WorkbookFormulasNotKeptMessage(B), "");
+  B.Sheet(1).SetNumber(1, 0, 7);  // typed over: the formula goes
+  EXPECT_EQ(B.Sheet(1).Find(1, 0)->Formula, "");
+  B.Sheet(0).InsertRow(1);
+  EXPECT_EQ(B.Sheet(0).Find(5, 1)->Formula, "");
+  EXPECT_EQ(B.Sheet(0).Find(5, 1)->Number, 1);
+  EXPECT_EQ(B.Sheet(0).FormulasNotKept(), (TqxWorksheet::TFormulasNotKept{2, 3, 3}));
+  EXPECT_EQ(WorkbookFormulasNotKeptMessage(B),
+            "As fórmulas de 2 células não serão gravadas (só os seus valores), a primeira na célula D4 da folha Dados.");
+  B.DefinedNames() = {{"Taxa", "Dados!$A$1"}, {"Dois", "2"}, {std::string(128, 'n'), "1"}};
+  ASSERT_TRUE(B.SetSheetCaption(0, "Medidas"));
+  EXPECT_EQ(B.Sheet(1).Find(0, 0)->Formula, "");
+  EXPECT_EQ(B.DefinedNames().size(), 2u);
+  EXPECT_EQ(B.NamesNotKept(), 1u);
+  EXPECT_EQ(WorkbookFormulasNotKeptMessage(B),
+            "As fórmulas de 3 células não serão gravadas (só os seus valores), a primeira na célula D4 da folha Medidas. "
+            "2 nomes definidos não serão gravados.");
+  // Cleared sheets have no cells whose formulas a save would drop.
+  B.Sheet(0).Clear();
+  B.Sheet(1).Clear();
+  EXPECT_EQ(WorkbookFormulasNotKeptMessage(B), "2 nomes definidos não serão gravados.");
 }

@@ -112,7 +112,7 @@ TEST_F(XlsxBookTest, WhatWorkbookProgramsWriteReadsAsItStands) {
       {2, 3, "  dois  espaços ", false, 0},  {2, 4, "-0.0015", true, -0.0015},
       {3, 1, "8.5", true, 8.5},              // a formula: its cached value
       {3, 2, "ab", false, 0},                {3, 3, "#DIV/0!", false, 0},
-      {3, 4, "VERDADEIRO", false, 0},        {3, 5, "FALSO", false, 0},
+      {3, 4, "1", true, 1},                  {3, 5, "0", true, 0},  // truth values: 1 and 0, as from an ".xls"
       {1000, 26, "7", true, 7},              {500, 10, "", false, 0},  // inside a gap: empty
   };
   TWorkbookReader R;
@@ -140,10 +140,157 @@ TEST_F(XlsxBookTest, WhatWorkbookProgramsWriteReadsAsItStands) {
     else
       EXPECT_EQ(Cell->Text, C.Text) << C.Row << "," << C.Col;
   }
-  EXPECT_EQ(S.Find(1, 1)->Style.NumberFormat, "");  // built-in format 14 is shown as a plain number
+  // Built-in format 14, a date's (ECMA-376 Part 1, 18.8.30): kept, so that a save keeps the date.
+  EXPECT_EQ(S.Find(1, 1)->Style.NumberFormat, "mm-dd-yy");
   EXPECT_EQ(S.Find(1, 1)->Style.FontName, "Calibri");
   EXPECT_EQ(S.Find(999, 25)->Style.FontName, qxWorkbookDefaultFont);  // no style named: ours
   EXPECT_EQ(S.CellCount(), 14u);
+}
+
+// The shapes other writers use, read as a spreadsheet program reads them (expected values by hand
+// from the XML below; serial numbers of dates by R: as.numeric(as.Date(d) - as.Date("1899-12-30"))
+// and the day's fraction): an empty value (a formula no program computed, an empty inline string,
+// a styled cell) is an empty cell in both readers, the sheet window keeping the formula; truth
+// values written "true" and "false"; dates as ISO texts; rows and cells without their number, a
+// row without a number standing where its first cell says.
+TEST_F(XlsxBookTest, OtherWritersShapesReadAsTheyMean) {
+  std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
+  Parts.push_back({"xl/styles.xml",
+                   "<styleSheet " + CraftNs + "><fonts count=\"1\"><font><b/></font></fonts><cellXfs count=\"1\">"
+                   "<xf numFmtId=\"0\" fontId=\"0\"/></cellXfs></styleSheet>",
+                   "", 0, ""});
+  Parts.push_back({"xl/worksheets/sheet1.xml",
+                   "<worksheet " + CraftNs + "><sheetData>"
+                   "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"
+                   "<c r=\"C1\"><f>A1+B1</f><v></v></c><c r=\"D1\"><f>A1*B1</f><v/></c><c r=\"E1\"><f>A1-B1</f></c>"
+                   "<c r=\"F1\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"G1\" t=\"inlineStr\"><is/></c><c r=\"H1\" t=\"inlineStr\"/>"
+                   "<c r=\"I1\" s=\"0\"/><c r=\"J1\" t=\"inlineStr\" s=\"0\"><is><t></t></is></c></row>"
+                   "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>true</v></c><c r=\"B2\" t=\"b\"><v>false</v></c>"
+                   "<c r=\"C2\" t=\"b\"><v>1</v></c><c r=\"D2\" t=\"b\"><v> 0 </v></c><c r=\"E2\"><v> 7.5\n</v></c></row>"
+                   "<row r=\"3\"><c r=\"A3\" t=\"d\"><v>2024-03-01</v></c><c r=\"B3\" t=\"d\"><v>2024-03-01T12:00:00Z</v></c>"
+                   "<c r=\"C3\" t=\"d\"><v>13:45:30</v></c><c r=\"D3\" t=\"d\"><v>1900-02-28T00:00:00.000</v></c>"
+                   "<c r=\"E3\" t=\"d\"><v>1900-03-01</v></c><c r=\"F3\" t=\"d\"><v>2024-03-01T06:00:00+03:00</v></c></row>"
+                   "<row><c><v>40</v></c><c t=\"inlineStr\"><is><r><t>a</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\"> b</t></r></is></c></row>"
+                   "<row><c r=\"C7\"><v>73</v></c><c><v>74</v></c></row>"
+                   "<row><c><v>80</v></c></row>"
+                   "</sheetData></worksheet>",
+                   "", 0, ""});
+  const std::string Path = Write("formas.xlsx", Parts);
+  struct TCase {
+    const char* Cell;
+    const char* Text;  // as the importer gives it; "" no value
+    bool IsNumber;
+    double Number;
+    const char* Formula;  // as the sheet window keeps it
+  };
+  const TCase Cases[] = {
+      {"C1", "", false, 0, "A1+B1"},   {"D1", "", false, 0, "A1*B1"}, {"E1", "", false, 0, "A1-B1"},
+      {"F1", "", false, 0, "\"\""},    {"G1", "", false, 0, ""},      {"H1", "", false, 0, ""},
+      {"I1", "", false, 0, ""},        {"J1", "", false, 0, ""},
+      {"A2", "1", true, 1, ""},        {"B2", "0", true, 0, ""},      {"C2", "1", true, 1, ""},
+      {"D2", "0", true, 0, ""},        {"E2", "7.5", true, 7.5, ""},
+      {"A3", "45352", true, 45352, ""},        // 2024-03-01
+      {"B3", "45352.5", true, 45352.5, ""},    // noon
+      {"C3", "0.5732638888888889", true, 49530.0 / 86400, ""},  // a time alone: 13 h 45 min 30 s
+      {"D3", "59", true, 59, ""},              // before 1 March 1900 a day less (1900 counted as leap)
+      {"E3", "61", true, 61, ""},
+      {"F3", "45352.25", true, 45352.25, ""},  // the zone left out
+      {"A4", "40", true, 40, ""},      {"B4", "a b", false, 0, ""},   // row 4: after row 3
+      {"C7", "73", true, 73, ""},      {"D7", "74", true, 74, ""},    // row 7: where its first cell is
+      {"A8", "80", true, 80, ""},
+  };
+  TWorkbookReader R;
+  R.OpenWorkbook(Path);
+  const auto Book = LoadWorkbookFile(Path);
+  const TqxWorksheet& S = Book->Sheet(0);
+  for (const TCase& C : Cases) {
+    int Row = 0, Col = 0;
+    ASSERT_TRUE(XlsxCellRef(C.Cell, Row, Col));
+    EXPECT_EQ(R.GetCell(Row + 1, Col + 1), C.Text) << C.Cell;
+    const TqxCell* Cell = S.Find(Row, Col);
+    if (C.IsNumber) {
+      ASSERT_NE(Cell, nullptr) << C.Cell;
+      EXPECT_TRUE(Cell->IsNumber) << C.Cell;
+      EXPECT_EQ(Cell->Number, C.Number) << C.Cell;
+    } else if (*C.Text != 0) {
+      ASSERT_NE(Cell, nullptr) << C.Cell;
+      EXPECT_EQ(Cell->Text, C.Text) << C.Cell;
+    } else if (Cell) {
+      EXPECT_TRUE(!Cell->IsNumber && Cell->Text.empty()) << C.Cell;  // no value (a style, a formula)
+    }
+    EXPECT_EQ(Cell ? Cell->Formula.str() : std::string(), C.Formula) << C.Cell;
+  }
+  EXPECT_EQ(S.Find(0, 6), nullptr);  // an empty inline string without a style: no cell
+  EXPECT_TRUE(S.Find(0, 8) && S.Find(0, 8)->Style.Bold);  // a styled cell without a value keeps its style
+  int Rows = 0, Cols = 0;
+  R.Dimensions(Rows, Cols);
+  EXPECT_EQ(Rows, 8);
+  EXPECT_EQ(Cols, 10);
+  // The 1904 system counts days from 1 January 1904.
+  Parts[0].Head.insert(Parts[0].Head.find("<sheets>"), "<workbookPr date1904=\"1\"/>");
+  Parts.back() = {"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData><row><c t=\"d\"><v>1904-01-02</v></c>"
+                  "</row></sheetData></worksheet>", "", 0, ""};
+  R.OpenWorkbook(Write("1904.xlsx", Parts));
+  EXPECT_EQ(R.GetCell(1, 1), "1");
+}
+
+// Every refusal names its part, and for a cell the sheet, the cell and the text found, in both
+// readers alike; none reads "número inválido em número" (texts by hand from the XML below).
+TEST_F(XlsxBookTest, RefusalsNameThePartTheSheetAndTheCell) {
+  struct TCase {
+    const char* Sheet;   // the sheet part's content, in <worksheet>
+    const char* Styles;  // the styles part, when given
+    const char* Said;
+  };
+  const TCase Cases[] = {
+      {"<sheetData><row r=\"5\"><c r=\"B5\"><v>1,2.3</v></c></row></sheetData>", nullptr,
+       "número inválido na célula B5 da folha Resumo: \"1,2.3\""},
+      {"<sheetData><row><c t=\"s\"><v>x</v></c></row></sheetData>", nullptr,
+       "índice de texto compartilhado inválido na célula A1 da folha Resumo: \"x\""},
+      {"<sheetData><row><c t=\"s\"><v>5</v></c></row></sheetData>", nullptr,
+       "texto compartilhado inexistente na célula A1 da folha Resumo: \"5\""},
+      {"<sheetData><row r=\"2\"><c r=\"C2\" t=\"b\"><v>sim</v></c></row></sheetData>", nullptr,
+       "valor lógico inválido na célula C2 da folha Resumo: \"sim\""},
+      {"<sheetData><row><c t=\"d\"><v>2023-02-29</v></c></row></sheetData>", nullptr,
+       "data inválida na célula A1 da folha Resumo: \"2023-02-29\""},
+      {"<sheetData><row><c s=\"x\"><v>1</v></c></row></sheetData>", nullptr, "estilo inválido na célula A1 da folha Resumo: \"x\""},
+      {"<sheetData><row r=\"0\"/></sheetData>", nullptr, "linha inválida na folha Resumo: \"0\""},
+      {"<sheetData><row r=\"1\"><c r=\"1A\"><v>1</v></c></row></sheetData>", nullptr,
+       "referência de célula inválida na folha Resumo: \"1A\""},
+      {"<sheetData><row r=\"1\"><c r=\"B2\"><v>1</v></c></row></sheetData>", nullptr,
+       "célula fora da linha 1 na folha Resumo: \"B2\""},
+      {"<cols><col min=\"0\" max=\"1\"/></cols><sheetData/>", nullptr, "coluna inválida na folha Resumo: \"0\""},
+      {"<cols><col min=\"1\" max=\"1\" width=\"x\"/></cols><sheetData/>", nullptr, "largura inválida na folha Resumo: \"x\""},
+      {"<sheetData><row r=\"3\" ht=\"alta\" customHeight=\"1\"/></sheetData>", nullptr,
+       "altura inválida da linha 3 na folha Resumo: \"alta\""},
+      {"<sheetData/><mergeCells><mergeCell ref=\"B2:A1\"/></mergeCells>", nullptr, "mesclagem inválida na folha Resumo: \"B2:A1\""},
+      {"<dimension ref=\"A1:XFE2000000\"/><sheetData/>", nullptr, "dimensão inválida na folha Resumo: \"A1:XFE2000000\""},
+      {"<sheetData/>", "<cellXfs><xf numFmtId=\"x\"/></cellXfs>", "numFmtId inválido em xl/styles.xml: \"x\""},
+      {"<sheetData/>", "<fonts><font><sz val=\"grande\"/></font></fonts>", "tamanho de fonte inválido em xl/styles.xml: \"grande\""},
+      {"<sheetData><row><c t=\"inlineStr\"><is><t>&#00000000000000000000000000000062;</t></is></c></row></sheetData>", nullptr,
+       "XML inválido: xl/worksheets/sheet1.xml"},  // 33 characters between '&' and ';'
+  };
+  for (const TCase& C : Cases) {
+    std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
+    Parts[0].Head.replace(Parts[0].Head.find("name=\"S1\""), 9, "name=\"Resumo\"");
+    if (C.Styles) Parts.push_back({"xl/styles.xml", "<styleSheet " + CraftNs + ">" + C.Styles + "</styleSheet>", "", 0, ""});
+    Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + ">" + C.Sheet + "</worksheet>", "", 0, ""});
+    const std::string Path = Write("recusa.xlsx", Parts);
+    EXPECT_EQ(SheetWindowRefusal(Path), std::string("(EqxWorkbookFile) ") + C.Said) << C.Sheet;
+    EXPECT_EQ(ImporterRefusal(Path), std::string("(EqxWorkbookFile) ") + C.Said) << C.Sheet;
+  }
+  // Two sheets alike but for letter case, named in the workbook's part.
+  std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml", "worksheets/sheet1.xml"});
+  Parts[0].Head.replace(Parts[0].Head.find("name=\"S2\""), 9, "name=\"s1\"");
+  Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData/></worksheet>", "", 0, ""});
+  EXPECT_EQ(ImporterRefusal(Write("nomes.xlsx", Parts)), "(EqxWorkbookFile) nome de folha inválido em xl/workbook.xml: \"s1\"");
+  // The longest reference that stands for a character (32 characters from '&' to ';') is read.
+  Parts = CraftBook({"worksheets/sheet1.xml"});
+  Parts.push_back({"xl/worksheets/sheet1.xml", "<worksheet " + CraftNs + "><sheetData><row><c t=\"inlineStr\"><is><t>"
+                   "&#0000000000000000000000000000062;&#x10FFFF;</t></is></c></row></sheetData></worksheet>", "", 0, ""});
+  TWorkbookReader R;
+  R.OpenWorkbook(Write("referencia.xlsx", Parts));
+  EXPECT_EQ(R.GetCell(1, 1), ">\xF4\x8F\xBF\xBF");  // U+10FFFF in UTF-8, by hand
 }
 
 // Sheets naming the same part read the same cells, the part unpacked once.
@@ -207,8 +354,8 @@ TEST_F(XlsxBookTest, CraftedWorkbooksAreRefused) {
   EXPECT_EQ(SheetWindowRefusal(SheetsPath), TooBig(SheetsPath));
   EXPECT_EQ(ImporterRefusal(SheetsPath), TooBig(SheetsPath));
   // Empty cells count as cells: past the book's 5,000,000 the reading stops.
-  EXPECT_EQ(SheetWindowRefusal(EmptyPath), "(EqxWorkbookFile) células demais");
-  EXPECT_EQ(ImporterRefusal(EmptyPath), "(EqxWorkbookFile) células demais");
+  EXPECT_EQ(SheetWindowRefusal(EmptyPath), "(EqxWorkbookFile) células demais na folha S1");
+  EXPECT_EQ(ImporterRefusal(EmptyPath), "(EqxWorkbookFile) células demais na folha S1");
 }
 
 // Out of memory while reading: the reader's own refusal, never a std::bad_alloc escaping. Run in
@@ -721,6 +868,57 @@ TEST_F(XlsxBookTest, CraftedShapesAreReadOrRefusedWithinBounds) {
     const std::string Value = "<c x=\"" + std::string(2400000, '>') + "\"><v>1</v></c>";
     P.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>", Value, 3, "</row></sheetData></worksheet>"});
     Shapes.push_back({"valores de '>' de 2,4 MB", P, {}, FirstCell, "janela " + One + " | importador " + One, true});
+  }
+  // References whose ';' comes late: '&' or "&#" followed by 9.9 MB of letters, digits or blanks,
+  // and the reference of '>' written with 9.9 MB of leading zeros, in a sheet, the shared strings,
+  // the workbook's attributes and the relationships; and twelve such references of '>' in one
+  // part (116 KB of file). The parser took time in the square of each (40 s for one, 8 minutes
+  // for the twelve): each is refused before the parser sees it. Twelve sections of 9.9 MB of '>'
+  // read in the time of the same text written plainly.
+  {
+    constexpr std::uint64_t Run = 9900000;
+    const std::string Sheet = "xl/worksheets/sheet1.xml", Inline = "<c t=\"inlineStr\"><is><t>";
+    const auto Refused = [](const std::string& Part) {
+      return "janela recusado: XML inválido: " + Part + " | importador recusado: XML inválido: " + Part;
+    };
+    struct TRef {
+      const char* Name;
+      std::string Open, Fill, Close;
+    };
+    const TRef Refs[] = {{"referência de letras", "&", "a", ";"},
+                         {"referência de dígitos", "&#", "1", ";"},
+                         {"referência de brancos", "&", " ", ";"},
+                         {"referência de zeros", "&#", "0", "62;"}};
+    for (const TRef& F : Refs) {
+      std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+      P.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>" + Inline + F.Open, F.Fill, Run,
+                   F.Close + "</t></is></c></row></sheetData></worksheet>"});
+      Shapes.push_back({F.Name, P, {}, FirstCell, Refused(Sheet)});
+    }
+    std::vector<TCraftPart> Twelve = CraftBook({"worksheets/sheet1.xml"});
+    Twelve.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>",
+                      Inline + "&#" + std::string(Run, '0') + "62;</t></is></c>", 12, "</row></sheetData></worksheet>"});
+    Shapes.push_back({"doze referências de zeros", Twelve, {}, FirstCell, Refused(Sheet)});
+    std::vector<TCraftPart> Strings = CraftBook({"worksheets/sheet1.xml"});
+    Strings.push_back({"xl/sharedStrings.xml", "<sst " + CraftNs + "><si><t>&", "b", Run, ";</t></si></sst>"});
+    Strings.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData/></worksheet>", "", 0, ""});
+    Shapes.push_back({"referência nos textos compartilhados", Strings, {}, FirstCell, Refused("xl/sharedStrings.xml")});
+    for (const std::string Part : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels"}) {
+      std::vector<TCraftPart> P = CraftBook({"worksheets/sheet1.xml"});
+      TCraftPart& Into = Part == P[0].Name ? P[0] : P[1];
+      const std::size_t At = Into.Head.find('>');  // the end of the root's start tag
+      Into.Tail = "\"" + Into.Head.substr(At) + Into.Tail;
+      Into.Head = Into.Head.substr(0, At) + " x=\"&#";
+      Into.Body = "0";
+      Into.Times = Run;
+      P.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData/></worksheet>", "", 0, ""});
+      Shapes.push_back({"", P, {}, FirstCell, Refused(Part), false, false, 1u << 20, "referência em atributo de " + Part});
+    }
+    std::vector<TCraftPart> Sections = CraftBook({"worksheets/sheet1.xml"});
+    Sections.push_back({Sheet, "<worksheet " + CraftNs + "><sheetData><row>",
+                        Inline + "<![CDATA[" + std::string(Run, '>') + "]]></t></is></c>", 12, "</row></sheetData></worksheet>"});
+    const std::string Read = "lido: 1 folhas, A1 = >>>>>>>>... (9900000 bytes)";
+    Shapes.push_back({"doze seções de '>'", Sections, {}, FirstCell, "janela " + Read + " | importador " + Read, true});
   }
   // Books of 2 MB (a picture that does not pack beside parts that do) padded with names: 65,536
   // fonts and number formats of 3,800 bytes each (formats of one id, each replacing the one

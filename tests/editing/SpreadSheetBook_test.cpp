@@ -226,7 +226,7 @@ TEST(SpreadSheetBook, BadFilesLeaveTheBookAsItWas) {
   TqxNotifierScope NotesScope(Notes);
   TSpreadSheetBook B;
   B.GetActiveSheet().WriteText(1, 1, "antes");
-  // A text file named ".xls", and a ".xlsx" cut short: the window's own message.
+  // A text file named ".xls", and a ".xlsx" cut short: the window's own message, with the reader's reason.
   const std::string Text = (Dir / "texto.xls").string();
   { std::ofstream(Text) << "não é planilha\n"; }
   TqxWorkbook W;
@@ -251,8 +251,8 @@ TEST(SpreadSheetBook, BadFilesLeaveTheBookAsItWas) {
     std::ofstream(Large, std::ios::binary) << CraftZip(Parts);
   }
   const std::pair<std::string, std::string> Cases[] = {
-      {Text, "Arquivo Inválido: " + Text},
-      {Cut, "Arquivo Inválido: " + Cut},
+      {Text, "Arquivo Inválido: " + Text + " (formato de planilha desconhecido)"},
+      {Cut, "Arquivo Inválido: " + Cut + " (não é um arquivo zip)"},
       {Large, "A planilha \"" + Large + "\" é grande demais para ser mostrada (mais de 1 milhão de células)."}};
   for (const auto& [File, Message] : Cases) {
     Notes.Clear();
@@ -360,4 +360,57 @@ TEST(SpreadSheetBook, SaveRemovesTheFolderAKilledRunLeft) {
   EXPECT_TRUE(std::filesystem::exists(*Chooser.SaveFile));
   EXPECT_FALSE(std::filesystem::exists(Killed));
   EXPECT_TRUE(std::filesystem::is_directory(GetTempDirWithSlash()));
+}
+
+// A book written by another program with formulas: opened, its refusal or its formulas as the
+// reader left them; saved over an earlier file, what cannot be kept (formas.xlsx's array
+// formula, fixtures/workbook/make_escritores.py) is said while the earlier file still stands,
+// and the formulas that can are in the file written.
+TEST(SpreadSheetBook, ASaveSaysWhatFormulasItCannotKeepBeforeWriting) {
+  const auto Dir = qxfix::NewFolder();
+  qxfix::TScriptedChooser Chooser;
+  qxfix::TChooserScope Scope(Chooser);
+  // Records each message with the bytes of the target file at that moment.
+  struct TNotes : IqxNotifier {
+    std::string Target;
+    std::vector<std::pair<std::string, std::string>> Said;
+    void Note(const std::string& Text) {
+      std::ifstream In(Target, std::ios::binary);
+      Said.push_back({Text, std::string(std::istreambuf_iterator<char>(In), {})});
+    }
+    void info(const std::string& T) override { Note(T); }
+    void warning(const std::string& T) override { Note(T); }
+    void error(const std::string& T) override { Note(T); }
+  } Notes;
+  TqxNotifierScope NotesScope(Notes);
+  Notes.Target = (Dir / "salvo.xlsx").string();
+  { std::ofstream(Notes.Target) << "antes"; }
+  TSpreadSheetBook B;
+  Chooser.OpenFiles = {(std::filesystem::path(QX_FIXTURES_DIR) / "workbook" / "formas.xlsx").string()};
+  B.Form()->Frame().OpenFromMenu();
+  ASSERT_TRUE(Notes.Said.empty());
+  EXPECT_EQ(B.GetActiveSheet().GetFloat(4, 2), 30);  // B4, its formula's value
+  Chooser.SaveFile = Notes.Target;
+  B.Form()->Frame().SaveFromMenu();
+  ASSERT_EQ(Notes.Said.size(), 1u);
+  EXPECT_EQ(Notes.Said[0].first, "A fórmula da célula C6 da folha Dados não será gravada (só o seu valor).");
+  EXPECT_EQ(Notes.Said[0].second, "antes");
+  const auto Saved = LoadWorkbookFile(Notes.Target);
+  EXPECT_EQ(Saved->Sheet(0).Find(4, 1)->Formula, "A5*2+$A$4");  // B5, a shared formula written out
+  EXPECT_EQ(Saved->Sheet(0).Find(5, 2)->Number, 66);              // C6 keeps its value
+  // A cell the reader refuses: the window's message with the reader's reason.
+  const std::string Bad = (Dir / "ruim.xlsx").string();
+  {
+    using namespace qxcraft;
+    std::vector<TCraftPart> Parts = CraftBook({"worksheets/sheet1.xml"});
+    Parts.push_back({"xl/worksheets/sheet1.xml",
+                     "<worksheet " + CraftNs + "><sheetData><row r=\"5\"><c r=\"B5\"><v>1,2.3</v></c></row></sheetData></worksheet>",
+                     "", 0, ""});
+    std::ofstream(Bad, std::ios::binary) << CraftZip(Parts);
+  }
+  Notes.Said.clear();
+  Chooser.OpenFiles = {Bad};
+  B.Form()->Frame().OpenFromMenu();
+  ASSERT_EQ(Notes.Said.size(), 1u);
+  EXPECT_EQ(Notes.Said[0].first, "Arquivo Inválido: " + Bad + " (número inválido na célula B5 da folha S1: \"1,2.3\")");
 }

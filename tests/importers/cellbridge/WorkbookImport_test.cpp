@@ -334,3 +334,39 @@ TEST(WorkbookImport, SlowReadingCancelledFromTheWaitBox) {
   EXPECT_FALSE(Run.Published);
   EXPECT_TRUE(Run.NamesOffered.empty());
 }
+
+// A book openpyxl wrote (fixtures/workbook/make_escritores.py), whose formulas have no stored
+// value: it imports, each formula a missing value of its numeric column, every other cell as
+// openpyxl reads it (fixtures/workbook/esperado.txt), truth values 1 and 0, dates their serial
+// numbers.
+TEST(WorkbookImport, FormulasWithoutValuesImportAsMissing) {
+  const std::string File = (std::filesystem::path(QX_FIXTURES_DIR) / "workbook" / "openpyxl.xlsx").string();
+  const TImportRun Run = Import(File, [](TDlgExcel& D) {
+    D.ColumnsEdit()->setText(QStringLiteral("B-G"));
+    D.RowsEdit()->setText(QStringLiteral("1-4"));
+    D.SelectButton()->click();
+    D.OKButton()->click();
+  });
+  EXPECT_EQ(Run.Error, "");
+  ASSERT_TRUE(Run.Published);
+  const TqxDataSet& Data = *Run.Published;
+  ASSERT_EQ(Data.GetNCols(), 6);
+  ASSERT_EQ(Data.GetNRows(), 3);
+  // The factory makes each title a variable's name: "média" becomes "m_dia".
+  const char* const Names[] = {"nota1", "nota2", "soma", "m_dia", "aprovado", "data"};
+  for (int J = 1; J <= 6; ++J) {
+    EXPECT_EQ(Data.GetCol(J)->GetName(), Names[J - 1]);
+    EXPECT_FALSE(Data.GetCol(J)->IsFactor()) << Names[J - 1];
+  }
+  const double Expected[3][6] = {{7.5, 8, MissValue, MissValue, 1, 45352},
+                                 {5, 6.25, MissValue, MissValue, 0, 45352 + 49530.0 / 86400},
+                                 {9.75, MissValue, MissValue, MissValue, 1, 30600.0 / 86400}};
+  for (int I = 1; I <= 3; ++I)
+    for (int J = 1; J <= 6; ++J) {
+      if (Expected[I - 1][J - 1] == MissValue)
+        EXPECT_TRUE(IsMissValue(Data.Get(I, J))) << I << "," << J;
+      else
+        EXPECT_NEAR(Data.Get(I, J), Expected[I - 1][J - 1], 1e-9) << I << "," << J;
+    }
+  EXPECT_TRUE(Run.Reports.empty());
+}
