@@ -49,7 +49,7 @@ long double ShapeLnGammaOnePlus(double A);
 inline constexpr double MaxSmallShape = 0.0625;
 // ln X for X > 0 to about 2e-19 relative.
 long double ExtendedLog(double X);
-// ln X for X > 0 (subnormals included) as Hi + Lo, to about 2^-61 absolute, in double arithmetic
+// ln X for 0 < X < 2^1023 (subnormals included) as Hi + Lo, to about 2^-61 absolute, in double arithmetic
 // only (no extended operation).
 TDoublePair LogPairOf(double X);
 // ln X for X > 0 to about 4e-17 absolute (a double log1p: cheaper).

@@ -2950,12 +2950,15 @@ bool TTails(double T, double DF, const TTConstants& K, TTTails& R, bool Density 
     // e^(C + M ln y): far out (M |ln y| beyond FarExponent) with M ln(1 + t^2 / DF) as a pair
     // (StudentPower) and C taken off it exactly, where M ln y in the extended format kept
     // its rounding times itself (tails of 15 to 250 DF up to 0.9 ulps off, a tenth or more beyond
-    // half an ulp from P = 1e-60 on). Not beyond t^2 / DF = 2^1000 (t^2 would leave the doubles).
+    // half an ulp from P = 1e-60 on). Not beyond t^2 / DF = 2^1000 nor beyond t^2 = 2^1022: the
+    // pair takes t^2 as a double (from DF = 2^22 on the first bound alone let |t| past 1.3e154
+    // through, whose square overflowed and sent the pair's log outside its table; the tail there
+    // lies far below the least double).
     // Far: known beyond FarExponent without ln y (LnY then unused).
     const auto PowerTerm = [&](long double C, long double M, long double LnY, bool Far = false) {
       if (!Far) {
         const long double E = M * LnY;
-        if (!(-E > FarExponent) || !(T2 <= 0x1p1000L * DF)) return ExpExtended(C + E);
+        if (!(-E > FarExponent) || !(T2 <= 0x1p1000L * DF && T2 < 0x1p1022L)) return ExpExtended(C + E);
       }
       return StudentPower(T, DF, M, C);
     };
