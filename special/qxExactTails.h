@@ -8,6 +8,7 @@
 
 #include "qxConstTypes.h"
 #include "qxDoublePair.h"
+#include "qxExtendedPrecision.h"
 #include "qxMath.h"
 #include "qxProbabilityStatus.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "qxExtendedPrecision.h"
+
 // t - ln(1 + t) without cancellation, the exponent of every large-shape expansion: with
 // w = t / (2 + t), ln(1 + t) = 2 atanh(w) = 2 (w + w^3 / 3 + w^5 / 5 + ...), so that
 // t - ln(1 + t) = t w - 2 w^3 S(w^2), S(v) = 1/3 + v / 5 + v^2 / 7 + ..., each part of the size of
