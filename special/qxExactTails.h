@@ -1,8 +1,8 @@
 #pragma once
 // The extended-precision tails of the gamma, beta and Student t laws that the probabilities compute
-// (qxFuncoesDeProbabilidade.cpp), as the quantile searches (qxQuantiles.cpp) evaluate them at each
-// step; and the small helpers both units share. Internal to the special functions: callers of the
-// probabilities and quantiles include qxFuncoesDeProbabilidade.h.
+// (qxGammaTails.h, qxBetaTails.h, qxStudentTTails.h), as the quantile searches (qxQuantiles.cpp)
+// evaluate them at each step; and the small helpers both share. Internal to the special
+// functions: callers of the probabilities and quantiles include qxFuncoesDeProbabilidade.h.
 #include <cmath>
 #include <cstdint>
 
