@@ -268,40 +268,24 @@ table('BetaQuantile.BothShapesSmall', F, 'BothShapesFarBelowOne', ['Law', 'P', '
                                     r.value('B'))})
 
 
-def accuracy(r):
+def by_function(r):
+    """The value of the routine a row names (F::FProb, F::Beta, ... as the tests call them)."""
     fn = r.word('Fn')
     x, a, b, up = r.value('X'), r.value('P1'), r.value('P2'), r.upper()
-    if fn == 'FProb':
-        return {'Expected': one_tail('F', up, x, a, b)}
-    if fn == 'BetaP':
-        return {'Expected': one_tail('Beta', up, x, a, b)}
-    if fn == 'TOne':
-        return {'Expected': R.tail('t', up, x, a)}
+    kind = {'FProb': 'f', 'FDist': 'f', 'BetaP': 'beta', 'Beta': 'beta', 'TOne': 't', 'ChiSq': 'chi',
+            'Gamma': 'gamma'}.get(fn)
+    if kind:
+        return {'Expected': R.tail(kind, up, x, a, b)}
     if fn == 'TTwo':
         return {'Expected': R.tail('t2', up, abs(x), a)}
-    if fn == 'ChiSq':
-        return {'Expected': one_tail('Chi', up, x, a)}
-    if fn == 'Gamma':
-        return {'Expected': R.tail('gamma', up, x, a)}
     kind = {'QChiSq': 'chi', 'QF': 'f', 'QBeta': 'beta', 'QTOne': 't', 'QTTwo': 't2'}[fn]
     return {'Expected': R.quantile(kind, up, x, a, b)}
 
 
 table('Accuracy.AgainstMpmath', F, 'TailsAndQuantilesAgainstMpmath', ['Fn', 'X', 'P1', 'P2', 'Tail', 'Expected', 'Acc'],
-      40, accuracy)
+      40, by_function)
 
-
-def exact_far(r):
-    fn = r.word('Fn')
-    x, a, b, up = r.value('X'), r.value('P1'), r.value('P2'), r.upper()
-    if fn == 'Beta':
-        return {'Expected': one_tail('Beta', up, x, a, b)}
-    if fn == 'FDist':
-        return {'Expected': one_tail('F', up, x, a, b)}
-    return {'Expected': R.tail('t', up, x, a)}
-
-
-table('ExactTails.FarOut', F, 'CorrectlyRoundedFarOut', ['Fn', 'X', 'P1', 'P2', 'Tail', 'Expected'], 50, exact_far)
+table('ExactTails.FarOut', F, 'CorrectlyRoundedFarOut', ['Fn', 'X', 'P1', 'P2', 'Tail', 'Expected'], 50, by_function)
 table('QuantileTables.ChiSquare', F, 'TEST(QuantileTables, ChiSquare)', ['P', 'DF', 'Tail', 'Expected'], 60,
       lambda r: {'Expected': R.quantile('chi', r.upper(), r.value('P'), r.value('DF'))})
 table('QuantileTables.Beta', F, 'TEST(QuantileTables, Beta)', ['P', 'A', 'B', 'Tail', 'Expected'], 60,
