@@ -99,8 +99,11 @@ inline TFractionTable FractionTable(double A, double B) {
 
 // Whether a slowly converging fraction has settled, from its last two relative changes: the rest
 // is about Change r / (1 - r), r = Change / Last.
+// (Static, as the tails' other templates: file-local to each file that takes it, as when it shared
+// one with its callers, so that the compiler keeps its copies specialised to them; shared by
+// several files, the gamma fraction's loop spilled an extended value a step.)
 template <typename Real>
-bool SlowFractionSettled(Real Change, Real Last) {
+static bool SlowFractionSettled(Real Change, Real Last) {
   const Real R = Change / Last;
   return R < 1 && Change * R <= (1 - R) * (DBL_EPSILON / 4);
 }
@@ -124,7 +127,7 @@ bool SlowFractionSettled(Real Change, Real Last) {
 // (B + m + 1/2) times constants of m alone, with no division (and no pair's entry) at any B;
 // HalfATabled: those products made beforehand (WithHalfATable, at a held DF), from HalfATable.
 template <typename Real, bool Slow = false, bool InPlace = false, bool HalfA = false, bool HalfATabled = false>
-bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
+static bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = MaxFractionSteps,
                   const TFractionTable* Table = nullptr, const long double* HalfATable = nullptr) {
   constexpr Real Eps = 2.0 * DBL_EPSILON;
   constexpr Real Big = 0x1p+500, Small = 0x1p-500;
@@ -307,7 +310,7 @@ bool BetaFraction(Real A, Real B, Real X, long double& Result, int MaxSteps = Ma
 // the recurrence, but stable where the terms nearly cancel (x near 1 with a large b, where the
 // recurrence loses everything).
 template <bool Slow = false>
-bool BetaFractionLentz(long double A, long double B, long double X, long double& Result, int MaxSteps) {
+static bool BetaFractionLentz(long double A, long double B, long double X, long double& Result, int MaxSteps) {
   using Real = long double;
   constexpr Real Tiny = 1e-300;
   constexpr Real Eps = 2.0 * DBL_EPSILON;

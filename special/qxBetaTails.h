@@ -238,8 +238,11 @@ inline bool LargeShapeTails(double A, double B, long double S, long double& Lowe
 // cancellation at up to b ulps: Lentz's method there, which stays stable where the recurrence
 // does not. The thresholds are compared as products (no division on the way in).
 // Pre: the prefactor, or a callable that forms it (called once the fraction has settled).
+// (Static, as the tails' other templates: file-local to each file that takes it, as when it shared
+// one with its callers, so that the compiler keeps its copies specialised to them; shared by
+// several files, the gamma fraction's loop spilled an extended value a step.)
 template <typename TPre = long double>
-bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& Tail, int MaxSteps, bool Precise,
+static bool BetaSide(double A, double B, long double X, const TPre& Pre, long double& Tail, int MaxSteps, bool Precise,
               bool Slow = false, bool NewShape = false, bool HalfA = false,
               const long double* HalfATable = nullptr) {
   long double H = 0.0L;
@@ -444,7 +447,7 @@ long double FarPowerPrefactor(double A, double B, const TBetaPoint& Point, long 
 struct TPairLnInvB {};
 
 template <typename TLnInvB>
-TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
+static TBetaTail BetaTail(double A, double B, long double X, long double Y, long double LnX, long double LnY,
                    const TLnInvB& LnInvB, bool Precise = true, int Wanted = -1, bool ExactPrefactor = false,
                    const long double* Lambda = nullptr, const long double* Prefactor = nullptr,
                    const TBetaPoint* Point = nullptr) {

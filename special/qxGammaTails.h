@@ -35,8 +35,11 @@ inline long double KummerSum(long double A, long double X) {
 // the steps leave a few ulps, which the probabilities avoid by running it in long double. The
 // change between convergents is tested by two products instead of a division per step (the last
 // convergent is divided out once), and the convergents are rescaled by a power of two.
+// (Static, as the tails' other templates: file-local to each file that takes it, as when it shared
+// one with its callers, so that the compiler keeps its copies specialised to them; shared by
+// several files, the gamma fraction's loop spilled an extended value a step.)
 template <typename Real>
-bool GammaFraction(Real X, Real A, long double& Result) {
+static bool GammaFraction(Real X, Real A, long double& Result) {
   // Near X = A the convergents close in slowly, and the change of the last one understates the
   // distance left: the extended run asks for a change well below a double's last bit.
   const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-18) : static_cast<Real>(4e-16);
@@ -75,7 +78,7 @@ bool GammaFraction(Real X, Real A, long double& Result) {
 // division then stands outside the chain of products, where a division per term would wait on
 // the one before it.
 template <typename Real>
-bool GammaSeries(Real X, Real A, long double& Result) {
+static bool GammaSeries(Real X, Real A, long double& Result) {
   const Real Tolerance = sizeof(Real) > sizeof(double) ? static_cast<Real>(1e-20) : static_cast<Real>(1e-17);
   constexpr Real Big = static_cast<Real>(0x1p+500), Small = static_cast<Real>(0x1p-500);
   const Real X2 = X * X;
