@@ -1,3 +1,5 @@
+// The uniform asymptotic expansion of I_x(A, B) about the mean of two large shapes: its
+// coefficients and sums per pair, the far form, and the start of its inversion.
 #include "qxBetaAsymptotic.h"
 
 #include <algorithm>

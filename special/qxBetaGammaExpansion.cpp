@@ -1,3 +1,4 @@
+// The coefficients d_n of the expansion of I_x(A, B) in incomplete gammas for one large shape.
 #include "qxBetaGammaExpansion.h"
 
 #include <algorithm>

@@ -1,13 +1,14 @@
 #pragma once
 // The extended-precision tails of the gamma, beta and Student t laws that the probabilities compute
-// (qxFuncoesDeProbabilidade.cpp), as the quantile searches (qxQuantiles.cpp) evaluate them at each
-// step; and the small helpers both units share. Internal to the special functions: callers of the
-// probabilities and quantiles include qxFuncoesDeProbabilidade.h.
+// (qxGammaTails.h, qxBetaTails.h, qxStudentTTails.h), as the quantile searches (qxQuantiles.cpp)
+// evaluate them at each step; and the small helpers both share. Internal to the special
+// functions: callers of the probabilities and quantiles include qxFuncoesDeProbabilidade.h.
 #include <cmath>
 #include <cstdint>
 
 #include "qxConstTypes.h"
 #include "qxDoublePair.h"
+#include "qxExtendedPrecision.h"
 #include "qxMath.h"
 #include "qxProbabilityStatus.h"
 
@@ -49,7 +50,7 @@ long double ShapeLnGammaOnePlus(double A);
 inline constexpr double MaxSmallShape = 0.0625;
 // ln X for X > 0 to about 2e-19 relative.
 long double ExtendedLog(double X);
-// ln X for X > 0 (subnormals included) as Hi + Lo, to about 2^-61 absolute, in double arithmetic
+// ln X for 0 < X < 2^1023 (subnormals included) as Hi + Lo, to about 2^-61 absolute, in double arithmetic
 // only (no extended operation).
 TDoublePair LogPairOf(double X);
 // ln X for X > 0 to about 4e-17 absolute (a double log1p: cheaper).

@@ -1,3 +1,4 @@
+// Temme's uniform asymptotic expansion of the incomplete gamma functions about the mean.
 #include "qxGammaExpansion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The upper incomplete gamma of a whole or half-whole shape by its finite sums, and P's series there.
 #include "qxGammaFiniteSums.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// ln Gamma(Z) for Z in [2, 3) by eight Taylor pieces.
 #include "qxLnGammaNearTwo.h"
 
 namespace {

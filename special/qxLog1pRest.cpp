@@ -1,3 +1,4 @@
+// t - ln(1 + t) without cancellation: its series beyond the table, and the table of its values.
 #include "qxLog1pRest.h"
 
 #include <array>

@@ -1,10 +1,11 @@
 #pragma once
-#include <array>
-
 // t - ln(1 + t) without cancellation, the exponent of every large-shape expansion: with
 // w = t / (2 + t), ln(1 + t) = 2 atanh(w) = 2 (w + w^3 / 3 + w^5 / 5 + ...), so that
 // t - ln(1 + t) = t w - 2 w^3 S(w^2), S(v) = 1/3 + v / 5 + v^2 / 7 + ..., each part of the size of
 // the whole (the log itself would cancel against t near 0).
+#include <array>
+
+#include "qxExtendedPrecision.h"
 
 // S(V) = (atanh(w) - w) / w^3 for V = w^2 in [0, 0.3], to about 1e-18 relative where V <= 0.03
 // (its part after 1/3 in double precision) and to the extended format's last places above.

@@ -1,3 +1,4 @@
+// The chi-square, beta, F and t quantiles: steps on the exact tails from each law's starts.
 #include "qxQuantiles.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bracketed root finders: a scan for sign changes, Brent's method, a three-point interpolation.
 #include "qxRootFinders.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The scaled complementary error function far out, beyond its table of pieces.
 #include "qxScaledErfc.h"
 
 long double ScaledErfcFar(long double Y, long double Y2) {

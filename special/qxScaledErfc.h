@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "qxExtendedPrecision.h"
 #include "qxWholePart.h"
 
 // 1 / sqrt(pi) to the extended format, the constant of erfc and its relatives.

@@ -1,3 +1,4 @@
+// Student's t inner tail at whole degrees of freedom in closed form.
 #include "qxStudentTClosedForms.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 //   n even: P(|T| <= |t|) = s sum_{k < n/2} (1/2)_k / k! c^2k,
 //   n odd:  P(|T| <= |t|) = (2 / pi) (theta + s c sum_{k < (n - 1)/2} k! / (3/2)_k c^2k),
 // sums of positive terms, a few where the continued fraction takes a dozen steps or more.
+#include "qxExtendedPrecision.h"
 
 // The degrees of freedom served: whole, from 1 to below this (above, the expansion in incomplete
 // gammas serves).

@@ -743,6 +743,24 @@ TEST(TDistProb, FarTailsOfEveryDegreesOfFreedomToTheLastDigit) {
   }
 }
 
+// From DF = 2^22 on a |t| beyond 1.3e154 (t^2 beyond the doubles) still took the far tail's exact
+// exponent, whose pair squared t as a double: the square overflowed and the pair's log read past
+// its table (a crash). There P(T > |t|) < (DF / t^2)^(DF/2) (by hand) lies far below the least
+// double: 0, its complement 1, on either side and either way of counting the tails.
+TEST(TDistProb, BeyondTheDoublesSquareAtLargeDF) {
+  struct Case { double T, DF; } const Cases[] = {{2e154, 1.5e8}, {-1.5e154, 1e9}, {3e156, 1e12}, {1.4e154, 2e7}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.T << " at DF " << C.DF);
+    const bool Positive = C.T > 0.0;
+    std::uint16_t S = 99;
+    EXPECT_EQ(TDistProb(C.T, C.DF, One, Upper, S), Positive ? 0.0 : 1.0);
+    EXPECT_EQ(TDistProb(C.T, C.DF, One, Lower, S), Positive ? 1.0 : 0.0);
+    EXPECT_EQ(TDistProb(C.T, C.DF, Two, Upper, S), 0.0);
+    EXPECT_EQ(TDistProb(C.T, C.DF, Two, Lower, S), 1.0);
+    EXPECT_EQ(S, qxpsOk);
+  }
+}
+
 // Far beta tails of a shape below 20 or far below the other (P = 1e-148 to 1e-299): the double
 // nearest each tail (mpmath, 2F1 at 50 digits). The term of the small variable, A ln x or
 // B ln(1 - x) up to 700, had kept its extended log's rounding times itself: 0.67 to 1.16 ulps off
