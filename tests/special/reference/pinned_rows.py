@@ -92,14 +92,14 @@ class Row:
 
 # ---- The tables ----------------------------------------------------------------------------------
 
-SPECS = []
+TABLES = []
 
 
 def table(name, file, anchor, fields, dps, compute, tolerance=None):
     """COMPUTE(row) gives {field: value} for the fields the table pins. TOLERANCE: ('rel', r) or
     ('ulps', u), the test's own check of a table whose values are not all exact (R's values, an
     old bisection's), where a row only within it counts apart."""
-    SPECS.append((name, file, anchor, fields, dps, compute, tolerance))
+    TABLES.append((name, file, anchor, fields, dps, compute, tolerance))
 
 
 def within(text, value, row, tolerance):
@@ -385,14 +385,14 @@ def near_one_fields(row):
     return row
 
 
-SPECS_ARRAYS = {'QuantilesNearOne.Rows': ('qxQuantilesNearOne_test.cpp', 'QuantileRows[] = {',
+TABLES_ARRAYS = {'QuantilesNearOne.Rows': ('qxQuantilesNearOne_test.cpp', 'QuantileRows[] = {',
                                           ['Kind', 'A', 'B', 'Tail', 'Expected'], 80, near_one)}
 
 
 # ---- Running them --------------------------------------------------------------------------------
 
-def run(spec, verbose):
-    name, file, anchor, fields, dps, compute, tolerance = spec
+def run(table, verbose):
+    name, file, anchor, fields, dps, compute, tolerance = table
     path = os.path.join(TESTS, file)
     rows = table_rows(path, anchor)
     good = bad = near = 0
@@ -437,14 +437,14 @@ def main():
     verbose = '-v' in sys.argv
     args = [a for a in sys.argv[1:] if a != '-v']
     wanted = args[0] if args else ''
-    specs = SPECS + [(k,) + v + (None,) for k, v in SPECS_ARRAYS.items()]
+    tables = TABLES + [(k,) + v + (None,) for k, v in TABLES_ARRAYS.items()]
     totals = [0, 0, 0]
-    for spec in specs:
-        if wanted not in spec[0]:
+    for table in tables:
+        if wanted not in table[0]:
             continue
-        counts = run(spec, verbose)
+        counts = run(table, verbose)
         totals = [t + c for t, c in zip(totals, counts)]
-        print('%-52s %4d as written, %3d within their tolerance, %3d not' % ((spec[0],) + counts), flush=True)
+        print('%-52s %4d as written, %3d within their tolerance, %3d not' % ((table[0],) + counts), flush=True)
     print('%-52s %4d as written, %3d within their tolerance, %3d not' % tuple(['all'] + totals))
     return 1 if totals[2] else 0
 
